@@ -1,0 +1,23 @@
+# cw_library(<name> [DEPS ...]): one library from every .cpp beside the calling CMakeLists.
+# Headers are included by repository-rooted path ("engine/core/decimal.h").
+function(cw_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PUBLIC POINTERHOLDER_TRANSITION=4)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# cw_tests(<name> [DEPS ...]): one GoogleTest binary from every *_test.cpp beside the
+# calling CMakeLists, registered with CTest.
+include(GoogleTest)
+function(cw_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR};CW_MODELS_DIR=${CW_MODELS_DIR}")
+endfunction()

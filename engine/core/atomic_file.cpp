@@ -1,0 +1,58 @@
+#include "engine/core/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+
+namespace cw {
+
+void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
+  const std::filesystem::path temp =
+      target.parent_path() / ("." + target.filename().string() + "." + random_hex(4) + ".tmp");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw IoError("cannot create state file");
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      ::close(fd);
+      std::filesystem::remove(temp);
+      throw IoError("cannot write state file");
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  for (int attempt = 1;; ++attempt) {
+    std::error_code error;
+    std::filesystem::rename(temp, target, error);
+    if (!error) return;
+    if (attempt >= options.rename_attempts) {
+      std::filesystem::remove(temp, error);
+      throw IoError("cannot replace state file");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.rename_pause_ms));
+  }
+}
+
+void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii) {
+  write_file_atomic(target, dumps(value, JsonStyle{.indent = 1, .ensure_ascii = ensure_ascii}));
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw IoError("cannot open file");
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw IoError("cannot read file");
+  return buffer.str();
+}
+
+}  // namespace cw

@@ -1,0 +1,25 @@
+#pragma once
+// State files are written to a hidden temporary file beside the target
+// (".<name>.<8 hex>.tmp") and moved over it by an atomic rename, retried while
+// another process holds the target.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/json.h"
+
+namespace cw {
+
+struct AtomicWriteOptions {
+  int rename_attempts = 40;
+  int rename_pause_ms = 50;
+};
+
+// Throws IoError when the file cannot be written; the temporary file is removed.
+void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
+// JSON state file: UTF-8, indent 1.
+void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true);
+// The whole file; throws IoError.
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace cw

@@ -1,0 +1,189 @@
+#include "engine/core/decimal.h"
+
+#include <algorithm>
+
+#include "engine/core/errors.h"
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+using Coefficient = Decimal::Coefficient;
+
+// Largest magnitude we accept: 10^38 - 1 fits comfortably in a signed 128-bit value.
+constexpr Coefficient pow10(int exponent) {
+  Coefficient result = 1;
+  for (int i = 0; i < exponent; ++i) result *= 10;
+  return result;
+}
+constexpr Coefficient kLimit = pow10(38);
+
+bool checked_mul(Coefficient a, Coefficient b, Coefficient* out) {
+  if (__builtin_mul_overflow(a, b, out)) return false;
+  return *out < kLimit && *out > -kLimit;
+}
+bool checked_add(Coefficient a, Coefficient b, Coefficient* out) {
+  if (__builtin_add_overflow(a, b, out)) return false;
+  return *out < kLimit && *out > -kLimit;
+}
+
+Coefficient scale_up(Coefficient value, int places) {
+  Coefficient result = 0;
+  if (!checked_mul(value, pow10(places), &result)) throw OverflowError("decimal overflow");
+  return result;
+}
+
+std::string digits_of(Coefficient magnitude) {
+  if (magnitude == 0) return "0";
+  std::string digits;
+  while (magnitude > 0) {
+    digits.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  }
+  std::reverse(digits.begin(), digits.end());
+  return digits;
+}
+
+}  // namespace
+
+std::optional<Decimal> Decimal::parse(std::string_view text) {
+  std::size_t pos = 0;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  Coefficient coefficient = 0;
+  int scale = 0;
+  bool seen_point = false;
+  bool seen_digit = false;
+  while (pos < text.size()) {
+    if (text[pos] == '.') {
+      if (seen_point) return std::nullopt;
+      seen_point = true;
+      ++pos;
+      continue;
+    }
+    const auto [code_point, length] = decode_utf8(text, pos);
+    const int digit = decimal_digit_value(code_point);
+    if (digit < 0) return std::nullopt;
+    pos += length;
+    seen_digit = true;
+    if (!checked_mul(coefficient, 10, &coefficient) || !checked_add(coefficient, digit, &coefficient)) {
+      throw OverflowError("decimal overflow");
+    }
+    if (seen_point && ++scale > kMaxScale) throw OverflowError("decimal overflow");
+  }
+  if (!seen_digit) return std::nullopt;
+  return Decimal(negative ? -coefficient : coefficient, scale);
+}
+
+Decimal Decimal::from_text(std::string_view text) {
+  auto value = parse(text);
+  if (!value) throw InvalidValue("not a decimal number");
+  return *value;
+}
+
+Decimal Decimal::from_int(std::int64_t value, int scale) { return from_parts(scale_up(value, scale), scale); }
+
+Decimal Decimal::from_parts(Coefficient coefficient, int scale) {
+  if (scale < 0 || scale > kMaxScale) throw InvalidValue("decimal scale out of range");
+  if (coefficient >= kLimit || coefficient <= -kLimit) throw OverflowError("decimal overflow");
+  return Decimal(coefficient, scale);
+}
+
+Decimal Decimal::operator-() const { return Decimal(-coefficient_, scale_); }
+
+Decimal Decimal::abs() const { return Decimal(coefficient_ < 0 ? -coefficient_ : coefficient_, scale_); }
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+  const int scale = std::max(a.scale_, b.scale_);
+  Coefficient sum = 0;
+  if (!checked_add(scale_up(a.coefficient_, scale - a.scale_), scale_up(b.coefficient_, scale - b.scale_), &sum)) {
+    throw OverflowError("decimal overflow");
+  }
+  return Decimal(sum, scale);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+
+Decimal operator*(const Decimal& a, const Decimal& b) {
+  Coefficient product = 0;
+  if (!checked_mul(a.coefficient_, b.coefficient_, &product)) throw OverflowError("decimal overflow");
+  const int scale = a.scale_ + b.scale_;
+  if (scale > Decimal::kMaxScale) throw OverflowError("decimal overflow");
+  return Decimal(product, scale);
+}
+
+Decimal Decimal::normalized() const {
+  Coefficient coefficient = coefficient_;
+  int scale = scale_;
+  while (scale > 0 && coefficient % 10 == 0) {
+    coefficient /= 10;
+    --scale;
+  }
+  return Decimal(coefficient, scale);
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  const Decimal x = a.normalized();
+  const Decimal y = b.normalized();
+  if ((x.coefficient_ < 0) != (y.coefficient_ < 0)) return x.coefficient_ < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+  const int scale = std::max(x.scale_, y.scale_);
+  Coefficient left = 0;
+  Coefficient right = 0;
+  const bool left_ok = checked_mul(x.coefficient_, pow10(scale - x.scale_), &left);
+  const bool right_ok = checked_mul(y.coefficient_, pow10(scale - y.scale_), &right);
+  if (left_ok && right_ok) return left <=> right;
+  // Whichever could not be aligned is the one of larger magnitude.
+  const bool negative = x.coefficient_ < 0;
+  const bool left_bigger = !left_ok;
+  if (negative) return left_bigger ? std::strong_ordering::less : std::strong_ordering::greater;
+  return left_bigger ? std::strong_ordering::greater : std::strong_ordering::less;
+}
+
+bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == std::strong_ordering::equal; }
+
+std::optional<Decimal> Decimal::rescaled(int scale) const {
+  if (scale < 0 || scale > kMaxScale) return std::nullopt;
+  if (scale >= scale_) {
+    Coefficient result = 0;
+    if (!checked_mul(coefficient_, pow10(scale - scale_), &result)) return std::nullopt;
+    return Decimal(result, scale);
+  }
+  const Coefficient divisor = pow10(scale_ - scale);
+  if (coefficient_ % divisor != 0) return std::nullopt;
+  return Decimal(coefficient_ / divisor, scale);
+}
+
+std::string Decimal::plain() const {
+  std::string digits = digits_of(coefficient_ < 0 ? -coefficient_ : coefficient_);
+  if (scale_ > 0) {
+    if (static_cast<int>(digits.size()) <= scale_) digits.insert(0, static_cast<std::size_t>(scale_ + 1) - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(scale_), 1, '.');
+  }
+  return coefficient_ < 0 ? "-" + digits : digits;
+}
+
+std::string Decimal::to_string() const {
+  const std::string digits = digits_of(coefficient_ < 0 ? -coefficient_ : coefficient_);
+  const int adjusted = -scale_ + static_cast<int>(digits.size()) - 1;
+  if (adjusted >= -6) return plain();
+  std::string text = digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  text += "E" + std::to_string(adjusted);
+  return coefficient_ < 0 ? "-" + text : text;
+}
+
+std::size_t Decimal::hash() const {
+  const Decimal value = normalized();
+  const auto raw = static_cast<unsigned __int128>(value.coefficient_);
+  const auto low = static_cast<std::uint64_t>(raw);
+  const auto high = static_cast<std::uint64_t>(raw >> 64);
+  std::size_t seed = std::hash<std::uint64_t>{}(low);
+  seed ^= std::hash<std::uint64_t>{}(high) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+  seed ^= std::hash<int>{}(value.scale_) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+  return seed;
+}
+
+}  // namespace cw

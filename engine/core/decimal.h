@@ -1,0 +1,72 @@
+#pragma once
+// Exact decimal for money: a 128-bit coefficient and a non-negative scale.
+// Equality and hashing are by numeric value (12.5 == 12.50); the text keeps the
+// scale ("1234.50"). There is no negative zero. Overflow throws OverflowError.
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cw {
+
+class Decimal {
+ public:
+  using Coefficient = __int128;
+  static constexpr int kMaxScale = 30;
+
+  // Zero with no decimal places.
+  constexpr Decimal() = default;
+
+  // "-12.50", "+3", "0.5", ".5", "7."; digits may be any Unicode decimal digit
+  // (read by its value). No exponent, separators or spaces. None on anything else.
+  static std::optional<Decimal> parse(std::string_view text);
+  // As parse, but throws InvalidValue on text that is not a decimal.
+  static Decimal from_text(std::string_view text);
+  static Decimal from_int(std::int64_t value, int scale = 0);
+  // coefficient * 10^-scale; throws InvalidValue on a scale outside 0..kMaxScale.
+  static Decimal from_parts(Coefficient coefficient, int scale);
+
+  Coefficient coefficient() const { return coefficient_; }
+  int scale() const { return scale_; }
+  bool is_zero() const { return coefficient_ == 0; }
+  bool is_negative() const { return coefficient_ < 0; }
+
+  Decimal operator-() const;
+  Decimal abs() const;
+  friend Decimal operator+(const Decimal& a, const Decimal& b);
+  friend Decimal operator-(const Decimal& a, const Decimal& b);
+  friend Decimal operator*(const Decimal& a, const Decimal& b);
+  Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
+  Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
+
+  friend bool operator==(const Decimal& a, const Decimal& b);
+  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+
+  // The same value with `scale` places, only when no digit is lost.
+  std::optional<Decimal> rescaled(int scale) const;
+  // The same value with trailing zeros of the fraction removed.
+  Decimal normalized() const;
+
+  // Python's str(Decimal): plain notation with the scale kept ("1234.50"),
+  // scientific only where the value is tiny ("1E-7").
+  std::string to_string() const;
+  // Always plain notation with the scale kept.
+  std::string plain() const;
+
+  std::size_t hash() const;
+
+ private:
+  constexpr Decimal(Coefficient coefficient, int scale) : coefficient_(coefficient), scale_(scale) {}
+
+  Coefficient coefficient_ = 0;
+  int scale_ = 0;
+};
+
+}  // namespace cw
+
+template <>
+struct std::hash<cw::Decimal> {
+  std::size_t operator()(const cw::Decimal& value) const { return value.hash(); }
+};

@@ -1,0 +1,19 @@
+#include "engine/core/errors.h"
+
+#include <new>
+#include <typeinfo>
+
+namespace cw {
+
+std::string_view exception_type_name(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->type_name();
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return "MemoryError";
+  if (dynamic_cast<const std::out_of_range*>(&error)) return "IndexError";
+  if (dynamic_cast<const std::invalid_argument*>(&error)) return "ValueError";
+  if (dynamic_cast<const std::overflow_error*>(&error)) return "OverflowError";
+  if (dynamic_cast<const std::runtime_error*>(&error)) return "RuntimeError";
+  if (dynamic_cast<const std::logic_error*>(&error)) return "LogicError";
+  return "Exception";
+}
+
+}  // namespace cw

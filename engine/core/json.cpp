@@ -1,0 +1,196 @@
+#include "engine/core/json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+  out += '"';
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto [c, length] = decode_utf8(text, pos);
+    pos += length;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\b':
+        out += "\\b";
+        continue;
+      case '\f':
+        out += "\\f";
+        continue;
+      default:
+        break;
+    }
+    char buffer[16];
+    if (c < 0x20 || (ensure_ascii && c >= 0x7F)) {
+      if (c >= 0x10000) {
+        const char32_t v = c - 0x10000;
+        std::snprintf(buffer, sizeof(buffer), "\\u%04x\\u%04x", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+      } else {
+        std::snprintf(buffer, sizeof(buffer), "\\u%04x", static_cast<unsigned>(c));
+      }
+      out += buffer;
+    } else {
+      out += encode_utf8(c);
+    }
+  }
+  out += '"';
+}
+
+struct Writer {
+  const JsonStyle& style;
+  std::string item_separator;
+  std::string key_separator;
+  std::string out;
+
+  void newline(int level) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(*style.indent * level), ' ');
+  }
+
+  void write(const Json& value, int level) {
+    switch (value.type()) {
+      case Json::value_t::null:
+        out += "null";
+        return;
+      case Json::value_t::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
+      case Json::value_t::number_integer:
+        out += std::to_string(value.get<std::int64_t>());
+        return;
+      case Json::value_t::number_unsigned:
+        out += std::to_string(value.get<std::uint64_t>());
+        return;
+      case Json::value_t::number_float:
+        out += python_float_repr(value.get<double>());
+        return;
+      case Json::value_t::string:
+        write_string(out, value.get_ref<const std::string&>(), style.ensure_ascii);
+        return;
+      case Json::value_t::array: {
+        if (value.empty()) {
+          out += "[]";
+          return;
+        }
+        out += '[';
+        bool first = true;
+        for (const auto& item : value) {
+          if (!first) out += item_separator;
+          first = false;
+          if (style.indent) newline(level + 1);
+          write(item, level + 1);
+        }
+        if (style.indent) newline(level);
+        out += ']';
+        return;
+      }
+      case Json::value_t::object: {
+        if (value.empty()) {
+          out += "{}";
+          return;
+        }
+        std::vector<std::pair<const std::string*, const Json*>> items;
+        for (auto it = value.begin(); it != value.end(); ++it) items.emplace_back(&it.key(), &it.value());
+        if (style.sort_keys) {
+          std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            return to_code_points(*a.first) < to_code_points(*b.first);
+          });
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [key, item] : items) {
+          if (!first) out += item_separator;
+          first = false;
+          if (style.indent) newline(level + 1);
+          write_string(out, *key, style.ensure_ascii);
+          out += key_separator;
+          write(*item, level + 1);
+        }
+        if (style.indent) newline(level);
+        out += '}';
+        return;
+      }
+      case Json::value_t::binary:
+      case Json::value_t::discarded:
+        throw InvalidValue("value is not JSON serialisable");
+    }
+  }
+};
+
+}  // namespace
+
+std::string python_float_repr(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+  // Shortest round-trip digits, then Python's choice of notation.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+  std::string scientific(buffer, result.ptr);
+  const std::size_t e = scientific.find('e');
+  std::string mantissa = scientific.substr(0, e);
+  const int exponent = std::stoi(scientific.substr(e + 1));
+  const bool negative = mantissa[0] == '-';
+  if (negative) mantissa.erase(0, 1);
+  std::string digits;
+  for (char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text;
+  if (exponent >= -4 && exponent < 16) {
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point <= 0) {
+      text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (point >= static_cast<int>(digits.size())) {
+      text = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0') + ".0";
+    } else {
+      text = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+    }
+  } else {
+    text = digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    char exp_text[8];
+    std::snprintf(exp_text, sizeof(exp_text), "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    text += exp_text;
+  }
+  return negative ? "-" + text : text;
+}
+
+std::string dumps(const Json& value, const JsonStyle& style) {
+  Writer writer{style, style.item_separator.value_or(style.indent ? "," : ", "), style.key_separator.value_or(": "), {}};
+  writer.write(value, 0);
+  return std::move(writer.out);
+}
+
+Json parse_json(std::string_view text) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception&) {
+    throw InvalidValue("malformed JSON");
+  }
+}
+
+}  // namespace cw

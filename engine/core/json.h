@@ -1,0 +1,31 @@
+#pragma once
+// JSON: parsed with nlohmann::ordered_json; written by our own writer wherever the
+// bytes are fixed, reproducing Python's json.dumps byte for byte.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace cw {
+
+using Json = nlohmann::ordered_json;
+
+struct JsonStyle {
+  // None: one line. A number: newline and that many spaces per level.
+  std::optional<int> indent;
+  bool ensure_ascii = true;
+  bool sort_keys = false;
+  // Python's separators: (",", ": ") with an indent, (", ", ": ") without.
+  std::optional<std::string> item_separator;
+  std::optional<std::string> key_separator;
+};
+
+// json.dumps(value, indent=..., ensure_ascii=..., sort_keys=..., separators=...).
+std::string dumps(const Json& value, const JsonStyle& style = {});
+// Python's repr of a float ("1.0", "0.98765", "1e-05", "1e+16", "inf" as "Infinity").
+std::string python_float_repr(double value);
+// Parses JSON text; throws InvalidValue on malformed text.
+Json parse_json(std::string_view text);
+
+}  // namespace cw

@@ -1,0 +1,233 @@
+#include "engine/core/regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include "engine/core/errors.h"
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+constexpr std::string_view kSpaceClass =
+    R"(\x{9}-\x{d}\x{1c}-\x{20}\x{85}\x{a0}\x{1680}\x{2000}-\x{200a}\x{2028}\x{2029}\x{202f}\x{205f}\x{3000})";
+
+pcre2_code* as_code(void* code) { return static_cast<pcre2_code*>(code); }
+
+}  // namespace
+
+std::string expand_whitespace_classes(std::string_view pattern) {
+  std::string out;
+  bool in_class = false;
+  bool class_start = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      const char next = pattern[i + 1];
+      if (next == 'Q') {
+        const std::size_t close = pattern.find("\\E", i + 2);
+        const std::size_t stop = close == std::string_view::npos ? pattern.size() : close + 2;
+        out.append(pattern.substr(i, stop - i));
+        i = stop - 1;
+      } else if (next == 's') {
+        out += in_class ? std::string(kSpaceClass) : "[" + std::string(kSpaceClass) + "]";
+        ++i;
+      } else if (next == 'S') {
+        if (in_class) throw InvalidValue("\\S inside a character class is not supported");
+        out += "[^" + std::string(kSpaceClass) + "]";
+        ++i;
+      } else {
+        out += c;
+        out += next;
+        ++i;
+      }
+      class_start = false;
+      continue;
+    }
+    if (!in_class && c == '[') {
+      in_class = true;
+      class_start = true;
+      out += c;
+      if (i + 1 < pattern.size() && pattern[i + 1] == '^') {
+        out += '^';
+        ++i;
+      }
+      continue;
+    }
+    if (in_class && c == ']' && !class_start) in_class = false;
+    if (in_class && c == '[' && i + 1 < pattern.size() && pattern[i + 1] == ':') {
+      const std::size_t close = pattern.find(":]", i + 2);
+      if (close != std::string_view::npos) {
+        out.append(pattern.substr(i, close + 2 - i));
+        i = close + 1;
+        class_start = false;
+        continue;
+      }
+    }
+    class_start = false;
+    out += c;
+  }
+  return out;
+}
+
+bool Match::matched(std::string_view name) const { return matched(index_of(name)); }
+
+std::size_t Match::index_of(std::string_view name) const {
+  if (names_) {
+    for (const auto& [group_name, index] : *names_) {
+      if (group_name == name) return index;
+    }
+  }
+  throw NotFound("no such group in pattern");
+}
+
+std::optional<std::string> Match::group(std::size_t index) const {
+  if (!matched(index)) return std::nullopt;
+  return subject_->substr(spans_[index].first, spans_[index].second - spans_[index].first);
+}
+
+std::optional<std::string> Match::group(std::string_view name) const {
+  // Several groups may share a name; the first that took part answers.
+  std::optional<std::string> result;
+  if (names_) {
+    for (const auto& [group_name, index] : *names_) {
+      if (group_name == name && matched(index)) return group(index);
+    }
+  }
+  index_of(name);
+  return result;
+}
+
+std::size_t Match::start(std::string_view name) const { return start(index_of(name)); }
+std::size_t Match::end(std::string_view name) const { return end(index_of(name)); }
+
+Regex::Regex(std::string_view pattern) : pattern_(pattern) {
+  const std::string expanded = expand_whitespace_classes(pattern);
+  int error_code = 0;
+  PCRE2_SIZE error_offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expanded.data()), expanded.size(),
+                                   PCRE2_UTF | PCRE2_UCP | PCRE2_DUPNAMES, &error_code, &error_offset, nullptr);
+  if (code == nullptr) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(error_code, message, sizeof(message));
+    throw InvalidValue(std::string("pattern does not compile: ") + reinterpret_cast<const char*>(message));
+  }
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+  code_ = code;
+
+  std::uint32_t name_count = 0;
+  std::uint32_t entry_size = 0;
+  PCRE2_SPTR table = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_NAMECOUNT, &name_count);
+  pcre2_pattern_info(code, PCRE2_INFO_NAMEENTRYSIZE, &entry_size);
+  pcre2_pattern_info(code, PCRE2_INFO_NAMETABLE, &table);
+  auto names = std::make_shared<std::vector<std::pair<std::string, std::size_t>>>();
+  for (std::uint32_t i = 0; i < name_count; ++i) {
+    PCRE2_SPTR entry = table + i * entry_size;
+    const std::size_t index = (static_cast<std::size_t>(entry[0]) << 8) | entry[1];
+    names->emplace_back(reinterpret_cast<const char*>(entry + 2), index);
+  }
+  // The table is sorted by name; keep group order within one name.
+  names_ = std::move(names);
+}
+
+Regex::~Regex() {
+  if (code_ != nullptr) pcre2_code_free(as_code(code_));
+}
+
+Regex::Regex(Regex&& other) noexcept : pattern_(std::move(other.pattern_)), code_(other.code_), names_(std::move(other.names_)) {
+  other.code_ = nullptr;
+}
+
+Regex& Regex::operator=(Regex&& other) noexcept {
+  if (this != &other) {
+    if (code_ != nullptr) pcre2_code_free(as_code(code_));
+    pattern_ = std::move(other.pattern_);
+    code_ = other.code_;
+    names_ = std::move(other.names_);
+    other.code_ = nullptr;
+  }
+  return *this;
+}
+
+std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const {
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(as_code(code_), nullptr);
+  if (data == nullptr) throw std::bad_alloc();
+  const int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from,
+                             options, data, nullptr);
+  if (rc < 0) {
+    pcre2_match_data_free(data);
+    if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
+    throw InvalidValue("pattern matching failed");
+  }
+  const std::uint32_t pairs = pcre2_get_ovector_count(data);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+  Match match;
+  match.subject_ = subject;
+  match.names_ = names_;
+  std::uint32_t capture_count = 0;
+  pcre2_pattern_info(as_code(code_), PCRE2_INFO_CAPTURECOUNT, &capture_count);
+  match.spans_.reserve(capture_count + 1);
+  for (std::uint32_t i = 0; i <= capture_count; ++i) {
+    if (i < pairs && ovector[2 * i] != PCRE2_UNSET) {
+      match.spans_.emplace_back(ovector[2 * i], ovector[2 * i + 1]);
+    } else {
+      match.spans_.emplace_back(Match::npos, Match::npos);
+    }
+  }
+  pcre2_match_data_free(data);
+  return match;
+}
+
+std::optional<Match> Regex::search(std::string_view text, std::size_t from) const {
+  return run(std::make_shared<const std::string>(text), from, 0);
+}
+
+std::optional<Match> Regex::match(std::string_view text) const {
+  return run(std::make_shared<const std::string>(text), 0, PCRE2_ANCHORED);
+}
+
+std::optional<Match> Regex::fullmatch(std::string_view text) const {
+  return run(std::make_shared<const std::string>(text), 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
+}
+
+std::vector<Match> Regex::find_all(std::string_view text) const {
+  auto subject = std::make_shared<const std::string>(text);
+  std::vector<Match> matches;
+  std::size_t from = 0;
+  bool after_empty = false;
+  while (from <= subject->size()) {
+    std::optional<Match> found =
+        run(subject, from, after_empty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0u);
+    if (!found && after_empty) {
+      // Step past one character and search normally again.
+      if (from >= subject->size()) break;
+      from += decode_utf8(*subject, from).second;
+      after_empty = false;
+      continue;
+    }
+    if (!found) break;
+    after_empty = found->end() == found->start();
+    from = found->end();
+    matches.push_back(std::move(*found));
+  }
+  return matches;
+}
+
+std::string Regex::replace(std::string_view text, const std::function<std::string(const Match&)>& replacement) const {
+  std::string out;
+  std::size_t last = 0;
+  for (const Match& match : find_all(text)) {
+    out.append(text.substr(last, match.start() - last));
+    out += replacement(match);
+    last = match.end();
+  }
+  out.append(text.substr(last));
+  return out;
+}
+
+std::string Regex::replace(std::string_view text, std::string_view literal) const {
+  return replace(text, [&](const Match&) { return std::string(literal); });
+}
+
+}  // namespace cw

@@ -1,0 +1,33 @@
+#include "engine/model/evidence.h"
+
+#include <algorithm>
+
+namespace cw {
+
+std::vector<FontRun> PrimitiveToken::font_runs() const {
+  std::vector<FontRun> runs;
+  for (const CharEvidence& c : chars) {
+    if (!runs.empty() && runs.back().font_name == c.font_name && runs.back().font_size == c.font_size) {
+      ++runs.back().count;
+    } else {
+      runs.push_back(FontRun{.font_name = c.font_name, .font_size = c.font_size, .count = 1});
+    }
+  }
+  return runs;
+}
+
+std::vector<std::optional<std::string>> PrimitiveToken::font_resource_refs() const {
+  std::vector<std::optional<std::string>> refs;
+  for (const CharEvidence& c : chars) {
+    if (std::find(refs.begin(), refs.end(), c.font_resource_ref) == refs.end()) refs.push_back(c.font_resource_ref);
+  }
+  return refs;
+}
+
+std::vector<PrimitiveToken> TokenDocument::all_tokens() const {
+  std::vector<PrimitiveToken> tokens;
+  for (const TokenPage& page : pages) tokens.insert(tokens.end(), page.tokens.begin(), page.tokens.end());
+  return tokens;
+}
+
+}  // namespace cw

@@ -1,0 +1,90 @@
+#pragma once
+// Text-layer evidence: every drawn character with the font resource that drew it,
+// the words built from them, and the pages and document that hold them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cw {
+
+inline constexpr std::string_view EXTRACTION_TEXT_LAYER = "text_layer";
+
+// PDF user-space points, origin bottom-left, never rounded or normalised.
+struct BoundingBox {
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+
+  double baseline() const { return y0; }
+  double width() const { return x1 - x0; }
+  bool operator==(const BoundingBox&) const = default;
+};
+
+struct CharEvidence {
+  std::string text;
+  BoundingBox box;
+  // Typography only: never decides which resource drew the character.
+  std::string font_name;
+  double font_size;
+  double advance;
+  bool upright;
+  // Absent: not attributed to an audited resource; never filled in later.
+  std::optional<std::string> font_resource_ref;
+  std::optional<std::int64_t> code;
+
+  bool operator==(const CharEvidence&) const = default;
+};
+
+struct FontRun {
+  std::string font_name;
+  double font_size;
+  int count;
+  bool operator==(const FontRun&) const = default;
+};
+
+struct PrimitiveToken {
+  std::string token_id;
+  std::string text;
+  BoundingBox box;
+  int page_number;
+  std::string font_name;
+  double font_size;
+  std::string document_ref;
+  std::vector<CharEvidence> chars = {};
+  std::string extraction_path = std::string(EXTRACTION_TEXT_LAYER);
+
+  // Consecutive characters of one font name and size; sizes compared exactly.
+  std::vector<FontRun> font_runs() const;
+  bool is_mixed_font() const { return font_runs().size() > 1; }
+  // Distinct resources in first-use order; none (unattributed) listed once.
+  std::vector<std::optional<std::string>> font_resource_refs() const;
+  bool is_mixed_font_resource() const { return font_resource_refs().size() > 1; }
+
+  bool operator==(const PrimitiveToken&) const = default;
+};
+
+struct TokenPage {
+  int number;
+  double width;
+  double height;
+  std::vector<PrimitiveToken> tokens;
+  bool operator==(const TokenPage&) const = default;
+};
+
+struct TokenDocument {
+  std::string document_ref;
+  // SHA-256 of the file; a cross-run correlator, never logged.
+  std::string content_digest;
+  std::vector<TokenPage> pages;
+  std::string extraction_path;
+  std::string extractor;
+
+  int page_count() const { return static_cast<int>(pages.size()); }
+  std::vector<PrimitiveToken> all_tokens() const;
+  bool operator==(const TokenDocument&) const = default;
+};
+
+}  // namespace cw

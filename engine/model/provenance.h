@@ -1,0 +1,85 @@
+#pragma once
+// Provenance: every emitted value with the printed tokens, raw text and rule it
+// was read from, or the assertion it came from.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/date.h"
+#include "engine/core/decimal.h"
+#include "engine/model/evidence.h"
+
+namespace cw {
+
+inline constexpr std::string_view PARSER_NAME = "cobblewhistle.engine";
+inline constexpr std::string_view PARSER_VERSION = "1b.0";
+inline constexpr std::string_view SOURCE_PRINTED = "printed";
+inline constexpr std::string_view SOURCE_USER_ASSERTED = "user_asserted";
+
+// The four kinds a field may carry: money, counts, dates and text.
+template <typename T>
+concept FieldValueType = std::is_same_v<T, Decimal> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, Date> ||
+                         std::is_same_v<T, std::string>;
+
+struct TokenRef {
+  std::string token_id;
+  std::string raw_text;
+  BoundingBox box;
+  int page_number;
+
+  static TokenRef of(const PrimitiveToken& token);
+  bool operator==(const TokenRef&) const = default;
+};
+
+struct AssociationEvidence {
+  std::string assembly_rule;
+  double anchor_baseline;
+  double baseline_tolerance;
+  double continuation_max_gap;
+  int page_number;
+  std::vector<double> member_baselines;
+  std::string anchor_position = "top";
+  bool operator==(const AssociationEvidence&) const = default;
+};
+
+struct FieldProvenance {
+  std::string field_name;
+  std::string raw_text;
+  std::vector<TokenRef> tokens;
+  std::string normalisation_rule;
+  int page_number;
+  std::string document_ref;
+  std::string content_digest;
+  std::string extraction_path;
+  std::string parser_name = std::string(PARSER_NAME);
+  std::string parser_version = std::string(PARSER_VERSION);
+
+  // Envelope of the tokens' boxes; throws InvalidValue when there are none.
+  BoundingBox box() const;
+  bool operator==(const FieldProvenance&) const = default;
+};
+
+template <FieldValueType T>
+struct ParsedField {
+  T value;
+  FieldProvenance provenance;
+  bool operator==(const ParsedField&) const = default;
+};
+
+struct AssertionProvenance {
+  std::string field_name;
+  std::string source;
+  std::string document_ref;
+  bool operator==(const AssertionProvenance&) const = default;
+};
+
+template <FieldValueType T>
+struct AssertedField {
+  T value;
+  AssertionProvenance provenance;
+  bool operator==(const AssertedField&) const = default;
+};
+
+}  // namespace cw

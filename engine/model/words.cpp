@@ -1,0 +1,181 @@
+#include "engine/model/words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+
+std::string_view word_source_name(WordSource source) {
+  switch (source) {
+    case WordSource::kText:
+      return SOURCE_TEXT;
+    case WordSource::kOcr:
+      return SOURCE_OCR;
+    case WordSource::kFormField:
+      return SOURCE_FORM_FIELD;
+  }
+  return SOURCE_TEXT;
+}
+
+const PageWords& WordDocument::page(int number) const {
+  for (const PageWords& entry : pages) {
+    if (entry.number == number) return entry;
+  }
+  throw NotFound("page " + std::to_string(number) + " is not in this document");
+}
+
+bool WordDocument::has_page(int number) const {
+  return std::any_of(pages.begin(), pages.end(), [&](const PageWords& entry) { return entry.number == number; });
+}
+
+const Word* WordDocument::word(std::string_view word_id) const {
+  for (const PageWords& entry : pages) {
+    for (const Word& candidate : entry.words) {
+      if (candidate.word_id == word_id) return &candidate;
+    }
+  }
+  return nullptr;
+}
+
+WordDocument WordDocument::sliced(int first, int last, std::string new_ref) const {
+  std::vector<PageWords> kept;
+  for (const PageWords& entry : pages) {
+    if (first <= entry.number && entry.number <= last) kept.push_back(entry);
+  }
+  return WordDocument{.document_ref = std::move(new_ref),
+                      .content_digest = content_digest,
+                      .acquisition = acquisition,
+                      .pages = std::move(kept),
+                      .masthead = first == 1 ? masthead : std::vector<Word>{}};
+}
+
+WordDocument WordDocument::with_masthead(std::vector<Word> words) const {
+  WordDocument copy = *this;
+  copy.masthead = std::move(words);
+  return copy;
+}
+
+WordDocument from_tokens(const TokenDocument& document, std::string_view acquisition,
+                         const std::vector<std::string>& unconfirmed) {
+  const std::unordered_set<std::string> unconfirmed_ids(unconfirmed.begin(), unconfirmed.end());
+  std::vector<PageWords> pages;
+  pages.reserve(document.pages.size());
+  for (const TokenPage& token_page : document.pages) {
+    std::vector<Word> words;
+    words.reserve(token_page.tokens.size());
+    for (const PrimitiveToken& token : token_page.tokens) {
+      words.push_back(Word{.word_id = token.token_id,
+                           .text = token.text,
+                           .page = token_page.number,
+                           .x0 = token.box.x0,
+                           .y0 = token.box.y0,
+                           .x1 = token.box.x1,
+                           .y1 = token.box.y1,
+                           .source = WordSource::kText,
+                           .confidence = 1.0,
+                           .raw_text = token.text,
+                           .repairs = {},
+                           .confirmed = !unconfirmed_ids.contains(token.token_id)});
+    }
+    pages.push_back(PageWords{.number = token_page.number,
+                              .width = token_page.width,
+                              .height = token_page.height,
+                              .words = std::move(words)});
+  }
+  return WordDocument{.document_ref = document.document_ref,
+                      .content_digest = document.content_digest,
+                      .acquisition = std::string(acquisition),
+                      .pages = std::move(pages)};
+}
+
+WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,
+                      std::string_view acquisition) {
+  std::vector<PageWords> out;
+  out.reserve(pages.size());
+  for (const OcrPage& ocr_page : pages) {
+    std::vector<Word> words;
+    words.reserve(ocr_page.boxes.size());
+    for (std::size_t index = 0; index < ocr_page.boxes.size(); ++index) {
+      const OcrBox& box = ocr_page.boxes[index];
+      words.push_back(Word{.word_id = std::string(document_ref) + ".p" + std::to_string(ocr_page.number) + ".o" +
+                                      std::to_string(index),
+                           .text = box.text,
+                           .page = ocr_page.number,
+                           .x0 = box.x0,
+                           .y0 = box.y0,
+                           .x1 = box.x1,
+                           .y1 = box.y1,
+                           .source = WordSource::kOcr,
+                           .confidence = box.confidence,
+                           .raw_text = box.raw_text,
+                           .repairs = box.repairs,
+                           .confirmed = true});
+    }
+    out.push_back(
+        PageWords{.number = ocr_page.number, .width = ocr_page.width, .height = ocr_page.height, .words = std::move(words)});
+  }
+  return WordDocument{.document_ref = std::string(document_ref),
+                      .content_digest = std::string(content_digest),
+                      .acquisition = std::string(acquisition),
+                      .pages = std::move(out)};
+}
+
+std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance) {
+  std::vector<const Word*> ordered;
+  ordered.reserve(words.size());
+  for (const Word& word : words) ordered.push_back(&word);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Word* a, const Word* b) {
+    if (a->mid_y() != b->mid_y()) return a->mid_y() > b->mid_y();
+    return a->x0 < b->x0;
+  });
+  std::vector<std::vector<const Word*>> lines;
+  for (const Word* word : ordered) {
+    bool placed = false;
+    for (auto& line : lines) {
+      if (std::fabs(line.front()->mid_y() - word->mid_y()) <= tolerance) {
+        line.push_back(word);
+        placed = true;
+        break;
+      }
+    }
+    if (!placed) lines.push_back({word});
+  }
+  std::vector<std::vector<Word>> result;
+  result.reserve(lines.size());
+  for (auto& line : lines) {
+    std::stable_sort(line.begin(), line.end(), [](const Word* a, const Word* b) { return a->x0 < b->x0; });
+    std::vector<Word> copy;
+    copy.reserve(line.size());
+    for (const Word* word : line) copy.push_back(*word);
+    result.push_back(std::move(copy));
+  }
+  return result;
+}
+
+std::string line_text(const std::vector<Word>& line, std::string_view joiner) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i > 0) text += joiner;
+    text += line[i].text;
+  }
+  return text;
+}
+
+std::optional<LineMatch> search_line(const std::vector<Word>& line, const Regex& pattern) {
+  std::optional<Match> match = pattern.search(line_text(line));
+  if (!match) return std::nullopt;
+  std::vector<Word> hit;
+  std::size_t offset = 0;
+  for (const Word& word : line) {
+    const std::size_t start = offset;
+    const std::size_t end = offset + word.text.size();
+    if (start < match->end() && end > match->start()) hit.push_back(word);
+    offset = end + 1;
+  }
+  return LineMatch{.match = std::move(*match), .words = std::move(hit)};
+}
+
+}  // namespace cw

@@ -1,0 +1,92 @@
+#pragma once
+// The one word model for the text layer, OCR and table cells, with printed-line
+// grouping and line search.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/regex.h"
+#include "engine/model/evidence.h"
+#include "engine/model/ocr_page.h"
+
+namespace cw {
+
+inline constexpr std::string_view ACQUISITION_TEXT_LAYER = "text_layer";
+inline constexpr std::string_view ACQUISITION_TEXT_LAYER_OCR_CONFIRMED = "text_layer_ocr_confirmed";
+inline constexpr std::string_view ACQUISITION_OCR = "ocr";
+inline constexpr std::string_view ACQUISITION_OCR_TEXT_REFUSED = "ocr_text_layer_refused";
+inline constexpr std::string_view ACQUISITION_TABLE = "table";
+
+enum class WordSource : int { kText = 0, kOcr = 1, kFormField = 2 };
+inline constexpr std::string_view SOURCE_TEXT = "text";
+inline constexpr std::string_view SOURCE_OCR = "ocr";
+inline constexpr std::string_view SOURCE_FORM_FIELD = "form_field";
+std::string_view word_source_name(WordSource source);
+
+struct Word {
+  std::string word_id;
+  std::string text;
+  int page;
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+  WordSource source;
+  double confidence;
+  std::string raw_text;
+  std::vector<std::string> repairs = {};
+  bool confirmed = true;
+
+  double mid_y() const { return (y0 + y1) / 2; }
+  double height() const { return y1 - y0; }
+  bool operator==(const Word&) const = default;
+};
+
+struct PageWords {
+  int number;
+  double width;
+  double height;
+  std::vector<Word> words;
+  bool operator==(const PageWords&) const = default;
+};
+
+struct WordDocument {
+  std::string document_ref;
+  std::string content_digest;
+  std::string acquisition;
+  std::vector<PageWords> pages;
+  std::vector<Word> masthead = {};
+
+  int page_count() const { return static_cast<int>(pages.size()); }
+  // Throws NotFound "page <n> is not in this document".
+  const PageWords& page(int number) const;
+  bool has_page(int number) const;
+  // First word with this id on the pages (never the masthead), or null.
+  const Word* word(std::string_view word_id) const;
+  WordDocument sliced(int first, int last, std::string document_ref) const;
+  WordDocument with_masthead(std::vector<Word> words) const;
+  bool operator==(const WordDocument&) const = default;
+};
+
+WordDocument from_tokens(const TokenDocument& document, std::string_view acquisition = ACQUISITION_TEXT_LAYER,
+                         const std::vector<std::string>& unconfirmed = {});
+WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,
+                      std::string_view acquisition = ACQUISITION_OCR);
+
+// Printed lines, top of the page first, each left to right; tolerance measured from
+// each line's first (anchor) word.
+std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance = 2.0);
+std::string line_text(const std::vector<Word>& line, std::string_view joiner = " ");
+
+struct LineMatch {
+  Match match;
+  std::vector<Word> words;
+};
+// First match in the line's text joined by single spaces, with exactly the words
+// the match overlaps.
+std::optional<LineMatch> search_line(const std::vector<Word>& line, const Regex& pattern);
+
+}  // namespace cw

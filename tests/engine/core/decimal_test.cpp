@@ -1,0 +1,88 @@
+#include "engine/core/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+namespace {
+
+TEST(DecimalTest, AddsExactlyAndKeepsTheLargerScale) {
+  EXPECT_EQ((Decimal::from_text("12.5") + Decimal::from_text("7.25")).to_string(), "19.75");
+  EXPECT_EQ((Decimal::from_parts(0, 2) + Decimal::from_text("12.5")).to_string(), "12.50");
+  EXPECT_EQ((Decimal::from_text("0.10") - Decimal::from_text("0.3")).to_string(), "-0.20");
+}
+
+TEST(DecimalTest, EqualityAndHashAreByValue) {
+  const Decimal a = Decimal::from_text("12.5");
+  const Decimal b = Decimal::from_text("12.50");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(std::hash<Decimal>{}(a), std::hash<Decimal>{}(b));
+  EXPECT_EQ(b.to_string(), "12.50");
+  std::unordered_set<Decimal> set{a, b};
+  EXPECT_EQ(set.size(), 1u);
+  EXPECT_LT(Decimal::from_text("-1"), Decimal::from_text("0.001"));
+  EXPECT_GT(Decimal::from_text("100.0"), Decimal::from_text("99.999"));
+}
+
+TEST(DecimalTest, NegatingZeroNeverGivesMinusZero) {
+  EXPECT_EQ((-Decimal::from_text("0.00")).to_string(), "0.00");
+  EXPECT_EQ(Decimal::from_text("-0.00").to_string(), "0.00");
+  EXPECT_EQ((-Decimal::from_text("1.50")).to_string(), "-1.50");
+  EXPECT_EQ(Decimal::from_text("-1.50").abs().to_string(), "1.50");
+}
+
+TEST(DecimalTest, ParsesPrintedDigitsOnly) {
+  struct Case {
+    const char* text;
+    const char* expected;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"1234.50", "1234.50"},
+      {"+3", "3"},
+      {".5", "0.5"},
+      {"7.", "7"},
+      {"\xd9\xa1\xd9\xa2.\xd9\xa5", "12.5"},  // Arabic-Indic digits read by value
+      {"", nullptr},
+      {"-", nullptr},
+      {"1,234.50", nullptr},
+      {"1.2.3", nullptr},
+      {" 1", nullptr},
+      {"1e5", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = Decimal::parse(c.text);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(value.has_value());
+    } else {
+      ASSERT_TRUE(value.has_value());
+      EXPECT_EQ(value->to_string(), c.expected);
+    }
+  }
+  EXPECT_THROW(Decimal::from_text("abc"), InvalidValue);
+}
+
+TEST(DecimalTest, OverflowThrows) {
+  const Decimal big = Decimal::from_text("99999999999999999999999999999999999999");
+  EXPECT_THROW(big + Decimal::from_text("1"), OverflowError);
+  EXPECT_THROW(Decimal::from_text("999999999999999999999999999999999999999"), OverflowError);
+}
+
+TEST(DecimalTest, RescalesOnlyWithoutLoss) {
+  EXPECT_EQ(Decimal::from_text("12.5").rescaled(2)->to_string(), "12.50");
+  EXPECT_EQ(Decimal::from_text("12.50").rescaled(1)->to_string(), "12.5");
+  EXPECT_FALSE(Decimal::from_text("12.505").rescaled(2).has_value());
+}
+
+TEST(DecimalTest, TextFollowsPythonStr) {
+  EXPECT_EQ(Decimal::from_text("0.0000001").to_string(), "1E-7");
+  EXPECT_EQ(Decimal::from_text("0.000001").to_string(), "0.000001");
+  EXPECT_EQ(Decimal::from_text("0.0000001").plain(), "0.0000001");
+  EXPECT_EQ(Decimal::from_text("0.05").to_string(), "0.05");
+}
+
+}  // namespace
+}  // namespace cw

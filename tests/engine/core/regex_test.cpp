@@ -1,0 +1,72 @@
+#include "engine/core/regex.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+namespace {
+
+TEST(RegexTest, WhitespaceIsTheEngineClass) {
+  const Regex space(R"(^\s$)");
+  struct Case {
+    const char* text;
+    bool is_space;
+  };
+  const Case cases[] = {
+      {" ", true},           {"\t", true},         {"\n", true},
+      {"\x1c", true},        // information separators are bidi B/S
+      {"\xc2\xa0", true},    // no-break space is Zs
+      {"\xe3\x80\x80", true},  // ideographic space
+      {"\xe1\xa0\x8e", false},  // Mongolian vowel separator is no longer a space
+      {"\xe2\x80\x8b", false},  // zero-width space is Cf
+      {"a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(space.search(c.text).has_value(), c.is_space);
+  }
+  EXPECT_TRUE(Regex(R"([\s,]+)").fullmatch(" ,\xc2\xa0").has_value());
+  EXPECT_TRUE(Regex(R"(\S+)").fullmatch("abc").has_value());
+  EXPECT_FALSE(Regex(R"(\S)").search("\xc2\xa0").has_value());
+  // Escaped backslash and \Q..\E are left alone.
+  EXPECT_TRUE(Regex(R"(\\s)").search("\\s").has_value());
+  EXPECT_TRUE(Regex(R"(\Q\s\E)").search("\\s").has_value());
+}
+
+TEST(RegexTest, DigitsAreUnicodeDecimalDigits) {
+  EXPECT_TRUE(Regex(R"(^\d+$)").search("\xd9\xa1\xd9\xa2").has_value());
+  EXPECT_FALSE(Regex(R"(^\d$)").search("\xc2\xb2").has_value());  // superscript two is not Nd
+}
+
+TEST(RegexTest, CaseSensitiveAndAsciiRanges) {
+  EXPECT_FALSE(Regex("abc").search("ABC").has_value());
+  EXPECT_FALSE(Regex("^[A-Z]$").search("\xc3\x89").has_value());
+}
+
+TEST(RegexTest, GroupsAndOffsets) {
+  const Regex pattern(R"((?<amount>\d+\.\d\d)(?<sign>-)?)");
+  const auto match = pattern.search("Balance 12.50 x");
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->start(), 8u);
+  EXPECT_EQ(match->end(), 13u);
+  EXPECT_EQ(match->str("amount"), "12.50");
+  EXPECT_FALSE(match->group("sign").has_value());
+  EXPECT_THROW(match->group("missing"), NotFound);
+  EXPECT_FALSE(pattern.match("x 12.50").has_value());
+  EXPECT_TRUE(pattern.fullmatch("12.50-").has_value());
+  EXPECT_FALSE(pattern.fullmatch("12.50 ").has_value());
+}
+
+TEST(RegexTest, FindAllAndReplace) {
+  const Regex digits(R"(\d+)");
+  const auto all = digits.find_all("a1b22c333");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[2].str(), "333");
+  EXPECT_EQ(digits.replace("a1b22", "#"), "a#b#");
+  EXPECT_EQ(Regex("x*").replace("ab", "-"), "-a-b-");
+  EXPECT_THROW(Regex("(unclosed"), InvalidValue);
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,140 @@
+#include "engine/model/words.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+namespace {
+
+Word word_at(std::string id, std::string text, double x0, double mid_y, double width = 10) {
+  return Word{.word_id = std::move(id),
+              .text = text,
+              .page = 1,
+              .x0 = x0,
+              .y0 = mid_y - 5,
+              .x1 = x0 + width,
+              .y1 = mid_y + 5,
+              .source = WordSource::kText,
+              .confidence = 1.0,
+              .raw_text = text};
+}
+
+std::vector<std::string> ids(const std::vector<Word>& words) {
+  std::vector<std::string> out;
+  for (const Word& word : words) out.push_back(word.word_id);
+  return out;
+}
+
+TEST(RowsByYTest, ToleranceIsMeasuredFromTheAnchor) {
+  const auto lines = rows_by_y({word_at("a", "a", 0, 700.0), word_at("b", "b", 20, 698.5), word_at("c", "c", 40, 697.0)});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(ids(lines[0]), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ids(lines[1]), (std::vector<std::string>{"c"}));
+}
+
+TEST(RowsByYTest, InclusiveToleranceAndOrdering) {
+  EXPECT_EQ(rows_by_y({word_at("a", "a", 0, 100.0), word_at("b", "b", 5, 102.0)}).size(), 1u);
+  EXPECT_EQ(rows_by_y({word_at("a", "a", 0, 100.0), word_at("b", "b", 5, std::nextafter(102.0, 200.0))}).size(), 2u);
+  EXPECT_TRUE(rows_by_y({}).empty());
+  // Left to right whatever the input order; equal x0: higher mid_y first.
+  const auto line = rows_by_y({word_at("r", "r", 50, 100), word_at("low", "l", 0, 99.5), word_at("high", "h", 0, 100.5)});
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(ids(line[0]), (std::vector<std::string>{"high", "low", "r"}));
+  EXPECT_EQ(rows_by_y({word_at("a", "a", 0, 100), word_at("b", "b", 5, 100)}, -1).size(), 2u);
+}
+
+TEST(SearchLineTest, ReturnsExactlyTheOverlappedWords) {
+  const std::vector<Word> line{word_at("w1", "Opening", 0, 100), word_at("w2", "Balance", 50, 100),
+                               word_at("w3", "1,234.56", 100, 100)};
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {R"(\d[\d,]*\.\d\d)", {"w3"}},
+      {R"(B.*4)", {"w2", "w3"}},          // from the B of Balance to the 4
+      {R"( (?=Balance))", {}},            // only the joining space
+      {R"(ing Bal)", {"w1", "w2"}},       // part of each word takes the whole word
+      {R"((?=Balance))", {}},             // empty match at a word's first character
+      {R"(Open(?=ing))", {"w1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const auto found = search_line(line, Regex(c.pattern));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(ids(found->words), c.words);
+  }
+  EXPECT_FALSE(search_line(line, Regex("Closing")).has_value());
+  const auto empty = search_line({}, Regex("^$"));
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->words.empty());
+  // An empty match strictly inside a word takes that word.
+  EXPECT_EQ(ids(search_line(line, Regex("(?<=Open)"))->words), (std::vector<std::string>{"w1"}));
+  EXPECT_EQ(line_text(line, ""), "OpeningBalance1,234.56");
+}
+
+TEST(WordModelTest, FromOcrNumbersBoxesPerPage) {
+  const OcrBox box{.x0 = 1, .y0 = 2, .x1 = 3, .y1 = 4, .text = "12.50", .raw_text = "12.5O", .confidence = 0.9,
+                   .repairs = {"o_to_zero"}};
+  const auto document = from_ocr("document_2", "digest", {OcrPage{3, 612, 792, {box, box}}, OcrPage{5, 612, 792, {box}}});
+  ASSERT_EQ(document.page_count(), 2);
+  EXPECT_EQ(document.pages[0].words[0].word_id, "document_2.p3.o0");
+  EXPECT_EQ(document.pages[0].words[1].word_id, "document_2.p3.o1");
+  EXPECT_EQ(document.pages[1].words[0].word_id, "document_2.p5.o0");
+  const Word& word = document.pages[0].words[0];
+  EXPECT_EQ(word.source, WordSource::kOcr);
+  EXPECT_EQ(word.raw_text, "12.5O");
+  EXPECT_EQ(word.repairs, std::vector<std::string>{"o_to_zero"});
+  EXPECT_TRUE(word.confirmed);
+  EXPECT_EQ(document.acquisition, "ocr");
+}
+
+TEST(WordModelTest, FromTokensMarksOnlyNamedTokensUnconfirmed) {
+  const PrimitiveToken token{.token_id = "document_1.p1.t0", .text = "$164.61.", .box = {1, 2, 3, 4}, .page_number = 1,
+                             .font_name = "F", .font_size = 9, .document_ref = "document_1"};
+  PrimitiveToken other = token;
+  other.token_id = "document_1.p1.t1";
+  const TokenDocument tokens{"document_1", "d", {TokenPage{1, 612, 792, {token, other}}, TokenPage{2, 612, 792, {}}},
+                             "text_layer", "x"};
+  const auto document = from_tokens(tokens, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, {"document_1.p1.t1", "nope"});
+  EXPECT_TRUE(document.pages[0].words[0].confirmed);
+  EXPECT_FALSE(document.pages[0].words[1].confirmed);
+  EXPECT_EQ(document.pages[0].words[0].raw_text, "$164.61.");
+  EXPECT_EQ(document.pages[0].words[0].confidence, 1.0);
+  EXPECT_TRUE(document.pages[1].words.empty());
+  EXPECT_TRUE(from_tokens(tokens).pages[0].words[1].confirmed);
+}
+
+TEST(WordModelTest, LookupsSlicesAndMasthead) {
+  auto page = [](int number) {
+    return PageWords{number, 612, 792, {word_at("w" + std::to_string(number), "x", 0, 100)}};
+  };
+  const WordDocument document = WordDocument{"document_1", "d", "text_layer", {page(1), page(2), page(3), page(4), page(5)}}
+                                    .with_masthead({word_at("m", "TD", 0, 780)});
+  EXPECT_EQ(document.page(2).number, 2);
+  try {
+    document.page(9);
+    FAIL() << "expected NotFound";
+  } catch (const NotFound& error) {
+    EXPECT_STREQ(error.what(), "page 9 is not in this document");
+  }
+  EXPECT_FALSE(document.has_page(0));
+  EXPECT_EQ(document.word("m"), nullptr);
+  ASSERT_NE(document.word("w3"), nullptr);
+  const auto middle = document.sliced(2, 3, "document_1.s2");
+  EXPECT_EQ(middle.page_count(), 2);
+  EXPECT_EQ(middle.pages[0].number, 2);
+  EXPECT_TRUE(middle.masthead.empty());
+  EXPECT_EQ(document.sliced(1, 1, "r").masthead.size(), 1u);
+  EXPECT_EQ(document.sliced(4, 2, "r").page_count(), 0);
+  EXPECT_TRUE(document.with_masthead({}).masthead.empty());
+  const Word tall = word_at("t", "t", 0, 105);
+  EXPECT_EQ(tall.mid_y(), 105.0);
+  EXPECT_EQ(tall.height(), 10.0);
+}
+
+}  // namespace
+}  // namespace cw

@@ -9,4 +9,5 @@ bash scripts/build.sh
 if [ -x build/app/cobblewhistle ]; then
   exec build/app/cobblewhistle "$@"
 fi
-exec build/engine/core/cw_smoke
+# Until the command line is built, the main job is a short smoke run of the engine records.
+exec build/tests/engine/model/engine_model_tests --gtest_brief=1

@@ -1,0 +1,221 @@
+#pragma once
+// What a statement reader hands over: every value with the printed words it was
+// read from and the rule that read it, rows, printed controls, what could not be
+// read, and the identity as printed. Readers read; the statement checks judge.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/date.h"
+#include "engine/core/decimal.h"
+#include "engine/core/errors.h"
+#include "engine/core/expected.h"
+#include "engine/model/words.h"
+
+namespace cw {
+
+// Support statuses. A status changes nothing in detection, reading or checking;
+// it travels with each statement result.
+inline constexpr std::string_view SUPPORTED = "SUPPORTED";
+inline constexpr std::string_view EXPERIMENTAL = "EXPERIMENTAL";
+
+// Control roles.
+inline constexpr std::string_view ROLE_REQUIRED = "required";
+inline constexpr std::string_view ROLE_CONDITIONAL = "conditional";
+
+// Document kinds.
+inline constexpr std::string_view DOC_BANK_STATEMENT = "bank_statement";
+inline constexpr std::string_view DOC_CARD_STATEMENT = "card_statement";
+inline constexpr std::string_view DOC_CSV_EXPORT = "csv_export";
+
+// How consecutive statements of one account join.
+inline constexpr std::string_view JOIN_SAME_DAY = "same_day";
+inline constexpr std::string_view JOIN_NEXT_DAY = "next_day";
+
+// Control ids. The names and values differ for totals and counts on purpose:
+// code and stored data use the values.
+inline constexpr std::string_view OPENING_BALANCE = "opening_balance";
+inline constexpr std::string_view CLOSING_BALANCE = "closing_balance";
+inline constexpr std::string_view TOTAL_DEBITS = "printed_debit_total";
+inline constexpr std::string_view TOTAL_CREDITS = "printed_credit_total";
+inline constexpr std::string_view DEBIT_COUNT = "printed_debit_count";
+inline constexpr std::string_view CREDIT_COUNT = "printed_credit_count";
+inline constexpr std::array<std::string_view, 6> CONTROL_IDS = {
+    OPENING_BALANCE, CLOSING_BALANCE, TOTAL_DEBITS, TOTAL_CREDITS, DEBIT_COUNT, CREDIT_COUNT};
+
+// A closing balance read from the last row's running balance, not from a caption.
+inline constexpr std::string_view LOCATOR_FINAL_BALANCE_ROW = "final_running_balance_row";
+// A figure on a shared page that belongs to another statement of the same input.
+inline constexpr std::string_view EXCLUDE_OTHER_STATEMENT = "other_statement_of_this_input";
+
+inline constexpr std::string_view kValueWithoutWordsMessage = "a read value must carry the words it was read from";
+inline constexpr std::string_view kRowAmountMessage = "a row has exactly one of debit and credit";
+
+template <typename T>
+struct ValueFields {
+  T value;
+  std::vector<Word> words;
+  std::string rule;
+  bool operator==(const ValueFields&) const = default;
+};
+
+// A value and the printed words it was read from, under a named rule. Held as a
+// date, an exact decimal (money), an integer (count) or a text. A value without
+// words cannot exist.
+template <typename T>
+class Value {
+ public:
+  static Expected<Value, InvalidValue> create(ValueFields<T> fields) {
+    if (fields.words.empty()) return Unexpected{InvalidValue(std::string(kValueWithoutWordsMessage))};
+    return Value(std::move(fields));
+  }
+  // As create, throwing the refusal.
+  static Value make(ValueFields<T> fields) {
+    auto result = create(std::move(fields));
+    if (!result) throw result.error();
+    return std::move(result).value();
+  }
+
+  const T& value() const { return fields_.value; }
+  const std::vector<Word>& words() const { return fields_.words; }
+  const std::string& rule() const { return fields_.rule; }
+
+  // The words' texts joined with exactly one space; nothing inside a word changes.
+  std::string raw_text() const { return line_text(fields_.words, " "); }
+  // The page of the first word.
+  int page() const { return fields_.words.front().page; }
+
+  bool operator==(const Value&) const = default;
+
+ private:
+  explicit Value(ValueFields<T> fields) : fields_(std::move(fields)) {}
+  ValueFields<T> fields_;
+};
+
+using DateValue = Value<Date>;
+using MoneyValue = Value<Decimal>;
+using CountValue = Value<std::int64_t>;
+using TextValue = Value<std::string>;
+
+struct ReadRowFields {
+  int page;
+  DateValue date;
+  TextValue description;
+  std::optional<MoneyValue> debit;
+  std::optional<MoneyValue> credit;
+  std::optional<MoneyValue> balance = std::nullopt;
+  // All the words of the printed row; empty means the words of date, description,
+  // amount and balance, in that order.
+  std::vector<Word> words = {};
+  bool operator==(const ReadRowFields&) const = default;
+};
+
+// One printed transaction: exactly one of debit and credit.
+class ReadRow {
+ public:
+  static Expected<ReadRow, InvalidValue> create(ReadRowFields fields);
+  static ReadRow make(ReadRowFields fields);
+
+  int page() const { return fields_.page; }
+  const DateValue& date() const { return fields_.date; }
+  const TextValue& description() const { return fields_.description; }
+  const std::optional<MoneyValue>& debit() const { return fields_.debit; }
+  const std::optional<MoneyValue>& credit() const { return fields_.credit; }
+  const std::optional<MoneyValue>& balance() const { return fields_.balance; }
+  const std::vector<Word>& words() const { return fields_.words; }
+
+  // The amount that is set: the debit, else the credit.
+  const MoneyValue& amount() const { return fields_.debit ? *fields_.debit : *fields_.credit; }
+  bool is_debit() const { return fields_.debit.has_value(); }
+  // `words`, or when empty the words of date, description, amount and balance.
+  std::vector<Word> printed_words() const;
+
+  bool operator==(const ReadRow&) const = default;
+
+ private:
+  explicit ReadRow(ReadRowFields fields) : fields_(std::move(fields)) {}
+  ReadRowFields fields_;
+};
+
+// A balance or total, or a count.
+using ControlFigure = std::variant<MoneyValue, CountValue>;
+
+struct ReadControl {
+  std::string control_id;
+  ControlFigure value;
+  // None for a control of the whole statement; else the page whose control box it is.
+  std::optional<int> page = std::nullopt;
+  std::vector<Word> label_words = {};
+  std::optional<std::string> locator = std::nullopt;
+  bool operator==(const ReadControl&) const = default;
+};
+
+// Something the reader could not read. Structural only: never printed text or a figure.
+struct ReadFinding {
+  std::string reason;
+  std::optional<int> page = std::nullopt;
+  std::optional<std::string> detail = std::nullopt;
+  bool operator==(const ReadFinding&) const = default;
+};
+
+// The identity as printed; anything not read is none.
+struct ReadIdentity {
+  std::optional<TextValue> institution;
+  std::optional<TextValue> product;
+  std::optional<TextValue> account_label;
+  std::optional<DateValue> period_start;
+  std::optional<DateValue> period_end;
+  std::optional<TextValue> currency = std::nullopt;
+  bool operator==(const ReadIdentity&) const = default;
+};
+
+// The month, day and (where printed) year a row date prints.
+struct PrintedDate {
+  int month;
+  int day;
+  std::optional<int> year;
+  bool operator==(const PrintedDate&) const = default;
+};
+
+using PrintedDateReader = std::function<std::optional<PrintedDate>(std::string_view raw)>;
+using DatePlacer = std::function<std::optional<Date>(int month, int day, const ReadIdentity& identity, int tail_days)>;
+
+// How a reader's row dates are printed and placed, so the checks can re-derive each
+// row date from its recorded words. Both operations must be pure.
+struct RowDates {
+  std::string rule;
+  PrintedDateReader printed;
+  DatePlacer place;
+};
+
+// A money-shaped word left out of rows and controls, with the rule that excluded it.
+using Exclusion = std::pair<Word, std::string>;
+
+struct ParsedStatement {
+  ReadIdentity identity;
+  std::vector<int> pages;
+  std::vector<int> transaction_pages;
+  std::vector<ReadRow> rows;
+  std::vector<ReadControl> controls;
+  std::vector<ReadFinding> read_findings = {};
+  std::vector<Exclusion> excluded = {};
+
+  // The first control with this id and exactly this page (none: a control of the
+  // whole statement only), or null.
+  const ReadControl* control(std::string_view control_id, std::optional<int> page = std::nullopt) const;
+  bool operator==(const ParsedStatement&) const = default;
+};
+
+// Whether a recorded row date follows from its words under the reader's row-date
+// rule. An impossible printed date does not re-derive; nothing here raises for it,
+// so one reader's bad line never becomes an engine error.
+bool row_date_rederives(const DateValue& date, const RowDates* row_dates, const ReadIdentity& identity,
+                        int tail_days);
+
+}  // namespace cw

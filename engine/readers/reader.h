@@ -1,0 +1,86 @@
+#pragma once
+// The interface of one layout of one institution's document: its declarations
+// (id, routes, status, required controls, period join) and its two operations.
+// A reader is a record of declarations plus small functions; a layout family is
+// one function set configured by a layout record per bank.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/words.h"
+#include "engine/readers/contract.h"
+
+namespace cw {
+
+// Detection picks the best score only where it reaches this and beats the runner-up
+// by at least DETECTION_MARGIN.
+inline constexpr double DETECTION_THRESHOLD = 0.75;
+inline constexpr double DETECTION_MARGIN = 0.2;
+
+inline constexpr std::string_view kDetectPagesMessage = "detect_pages must be a whole number of pages, at least 1";
+inline constexpr std::string_view kTailDaysMessage = "period_tail_days out of range";
+inline constexpr int kMaxPeriodTailDays = 1;
+
+using DetectFunction = std::function<double(const WordDocument& document)>;
+using ReadFunction = std::function<std::vector<ParsedStatement>(const WordDocument& document)>;
+using CouldDetectFunction = std::function<bool(const WordDocument& first_pages)>;
+
+struct Reader {
+  // Unique across the registry: lower-case words joined by hyphens, e.g.
+  // "td-visa-statement-text-g1".
+  std::string id;
+  // Lower-case institution key ("td", "rbc", ...).
+  std::string institution;
+  // DOC_BANK_STATEMENT, DOC_CARD_STATEMENT or DOC_CSV_EXPORT.
+  std::string doc_kind;
+  // SUPPORTED or EXPERIMENTAL.
+  std::string status;
+  // Acquisition labels whose words this reader may read.
+  std::set<std::string> acquisitions;
+  // Control ids whose absence blocks a PASS.
+  std::set<std::string> required_controls;
+  // True when every transaction page prints a control box.
+  bool page_controls;
+  // JOIN_SAME_DAY or JOIN_NEXT_DAY.
+  std::string period_join;
+  // True when the institution is printed only as a logo.
+  bool masthead_ocr;
+  // Confidence in [0, 1] that the document prints this layout; reads only the first
+  // detect_pages pages unless could_detect is declared.
+  DetectFunction detect;
+  // The statements the document holds, in printed order.
+  ReadFunction read;
+
+  // Optional declarations; the defaults are what an undeclared member means.
+  // No row_dates: none of the reader's row dates re-derive.
+  std::optional<RowDates> row_dates = std::nullopt;
+  std::optional<int> detect_pages = std::nullopt;
+  // Empty: judged by its detect score on the leading pages.
+  CouldDetectFunction could_detect = nullptr;
+  std::optional<int> period_tail_days = std::nullopt;
+};
+
+// A raw detection score made usable: not finite counts as 0, the rest is clamped
+// into [0, 1].
+double normalise_score(double raw);
+// The reader's normalised score; a raise counts as 0 and logs
+// "reader_detect_error reader=<id> exception=<type name>" (never the message).
+double detection_score(const Reader& reader, const WordDocument& document);
+// The position of the chosen score: the highest, when it reaches DETECTION_THRESHOLD
+// and beats the runner-up by DETECTION_MARGIN; else none.
+std::optional<std::size_t> choose_reader(const std::vector<double>& scores);
+
+// The reader's detect_pages (1 when undeclared); throws InvalidValue below 1.
+int detect_pages_of(const Reader& reader);
+// The greatest detect_pages among the candidates, 1 when there are none.
+int pages_needed(const std::vector<const Reader*>& candidates);
+// Whether a document starting with these pages could still reach the threshold.
+bool could_be_detected(const Reader& reader, const WordDocument& first_pages);
+// The reader's period_tail_days (0 when undeclared); throws InvalidValue outside 0..1.
+int tail_days_of(const Reader& reader);
+
+}  // namespace cw

@@ -1,0 +1,14 @@
+// Every statement reader instance, each under its registry name. A reader component
+// adds one line here; the order in which lines are written does not matter, since
+// the registry sorts them by name.
+#include "engine/readers/registry.h"
+
+namespace cw {
+
+std::vector<RegistryEntry> registry_entries() {
+  return {
+      // {.name = "TD_VISA_TEXT", .reader = &td_visa::READER},
+  };
+}
+
+}  // namespace cw

@@ -1,0 +1,47 @@
+#pragma once
+// The statement fixture kit: a declarative description of generated statement
+// pages, emitted as words, as a text-layer PDF or as a degraded scan. No real
+// statement is ever committed; every reader is tested on documents built here.
+#include <string>
+#include <vector>
+
+namespace cw::fixture {
+
+enum class Align { kLeft, kRight, kCenter };
+enum class Face { kRegular, kBold };
+
+// One printed word: drawn as one show operation, so the text layer yields exactly it.
+struct TextItem {
+  std::string text;
+  // The anchor: left edge, right edge or centre, by `align`.
+  double x;
+  double baseline;
+  double size = 9.0;
+  Face face = Face::kRegular;
+  Align align = Align::kLeft;
+};
+
+enum class ImageKind { kLogo, kCheque, kBarcode };
+
+struct ImageItem {
+  ImageKind kind;
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+};
+
+struct Page {
+  double width = 612.0;
+  double height = 792.0;
+  std::vector<TextItem> words = {};
+  std::vector<ImageItem> images = {};
+};
+
+struct Document {
+  std::vector<Page> pages;
+  // Words an OCR of page 1's masthead band would give (a logo's text).
+  std::vector<TextItem> masthead = {};
+};
+
+}  // namespace cw::fixture

@@ -1,0 +1,63 @@
+#pragma once
+// Emitters of a fixture document: words, a text-layer PDF, a degraded scan.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/model/words.h"
+#include "tests/support/fixture_document.h"
+
+namespace cw::fixture {
+
+// How the text layer's fonts are set up.
+enum class FontMode {
+  // Helvetica with WinAnsiEncoding, no ToUnicode, nothing embedded: a plain text layer.
+  kBase14,
+  // An embedded TrueType font whose ToUnicode agrees with its encoding.
+  kEmbeddedAgreeing,
+  // An embedded TrueType font whose ToUnicode swaps digits: the encoding and the map disagree.
+  kEmbeddedConflicting,
+};
+
+// OCR-shaped distortions of the words, for reader tests on the OCR routes.
+struct OcrShape {
+  // Uniform vertical and horizontal noise, in points.
+  double jitter = 0.0;
+  // Neighbouring words on one line closer than this gap (points) become one box.
+  double merge_gap = 0.0;
+  // Letter O read for digit 0 in every n-th money word (0: never).
+  int o_for_zero_every = 0;
+  // Boxes drawn this much taller than the text (a barcode's box, for example).
+  double extra_height = 0.0;
+  unsigned seed = 1;
+  double confidence = 0.95;
+};
+
+struct WordOptions {
+  std::string document_ref = "document_1";
+  std::string content_digest = "0000000000000000000000000000000000000000000000000000000000000000";
+  std::string acquisition = "text_layer";
+  // The font mode the PDF would be drawn in, so boxes match what the text layer reads.
+  FontMode font_mode = FontMode::kBase14;
+  std::optional<OcrShape> ocr = std::nullopt;
+};
+
+// The words the document prints, as the text layer or an OCR engine would give them.
+WordDocument to_word_document(const Document& document, const WordOptions& options = {});
+// The bytes of a text-layer PDF drawing each word as one show operation.
+std::string to_pdf(const Document& document, FontMode mode = FontMode::kBase14);
+
+struct ScanOptions {
+  double dpi = 150.0;
+  double skew_degrees = 0.3;
+  double noise_sigma = 6.0;
+  int blur_kernel = 3;
+  int jpeg_quality = 75;
+  unsigned seed = 7;
+};
+// The PDF rendered, degraded and wrapped as an image-only PDF.
+std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options = {});
+
+void write_bytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace cw::fixture

@@ -1,0 +1,86 @@
+#include "tests/support/fixture_mutators.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/errors.h"
+
+namespace cw::fixture {
+
+Document with_text(Document document, std::size_t page, std::size_t word, std::string text) {
+  document.pages.at(page).words.at(word).text = std::move(text);
+  return document;
+}
+
+Document shifted(Document document, std::size_t page, std::size_t word, double dx, double dy) {
+  TextItem& item = document.pages.at(page).words.at(word);
+  item.x += dx;
+  item.baseline += dy;
+  return document;
+}
+
+Document merged(Document document, std::size_t page, std::size_t first, std::size_t second) {
+  auto& words = document.pages.at(page).words;
+  TextItem joined = words.at(first);
+  joined.text += " " + words.at(second).text;
+  joined.align = Align::kLeft;
+  words[first] = joined;
+  words.erase(words.begin() + static_cast<std::ptrdiff_t>(second));
+  return document;
+}
+
+Document without_page(Document document, std::size_t page) {
+  document.pages.erase(document.pages.begin() + static_cast<std::ptrdiff_t>(page));
+  return document;
+}
+
+Document with_page_duplicated(Document document, std::size_t page) {
+  const Page copy = document.pages.at(page);
+  document.pages.insert(document.pages.begin() + static_cast<std::ptrdiff_t>(page) + 1, copy);
+  return document;
+}
+
+Document with_pages_swapped(Document document, std::size_t a, std::size_t b) {
+  std::swap(document.pages.at(a), document.pages.at(b));
+  return document;
+}
+
+Document with_stray_word(Document document, std::size_t page, TextItem item) {
+  document.pages.at(page).words.push_back(std::move(item));
+  return document;
+}
+
+Document with_texts_mapped(Document document, std::string (*map)(const std::string&)) {
+  for (Page& page : document.pages) {
+    for (TextItem& item : page.words) item.text = map(item.text);
+  }
+  return document;
+}
+
+Document bound(const std::vector<Document>& documents) {
+  Document out;
+  for (const Document& document : documents) {
+    out.pages.insert(out.pages.end(), document.pages.begin(), document.pages.end());
+  }
+  if (!documents.empty()) out.masthead = documents.front().masthead;
+  return out;
+}
+
+std::string one_cent_more(const std::string& amount) {
+  std::string text = amount;
+  // Walk the digits from the right, carrying.
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] < '0' || text[i] > '9') continue;
+    if (text[i] < '9') {
+      ++text[i];
+      return text;
+    }
+    text[i] = '0';
+  }
+  const std::size_t first_digit = text.find_first_of("0123456789");
+  if (first_digit == std::string::npos) throw InvalidValue("no digit to change");
+  text.insert(first_digit, "1");
+  return text;
+}
+
+}  // namespace cw::fixture

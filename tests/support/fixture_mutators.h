@@ -1,0 +1,27 @@
+#pragma once
+// Mutations of a fixture that a reader must notice or survive.
+#include <string>
+#include <vector>
+
+#include "tests/support/fixture_document.h"
+
+namespace cw::fixture {
+
+// Word `word` of page `page` (0-based indexes) with new text, e.g. one amount off by 0.01.
+Document with_text(Document document, std::size_t page, std::size_t word, std::string text);
+Document shifted(Document document, std::size_t page, std::size_t word, double dx, double dy = 0.0);
+// Two words printed as one: the second's text appended to the first, the second removed.
+Document merged(Document document, std::size_t page, std::size_t first, std::size_t second);
+Document without_page(Document document, std::size_t page);
+Document with_page_duplicated(Document document, std::size_t page);
+Document with_pages_swapped(Document document, std::size_t a, std::size_t b);
+// A figure printed where nothing accounts for it.
+Document with_stray_word(Document document, std::size_t page, TextItem item);
+// Each word's text passed through `strip`: signs or markers removed.
+Document with_texts_mapped(Document document, std::string (*map)(const std::string&));
+// Several statements bound in one input, in order; the first keeps its masthead.
+Document bound(const std::vector<Document>& documents);
+// The amount text one cent away ("1,234.56" -> "1,234.57"); keeps separators and signs.
+std::string one_cent_more(const std::string& amount);
+
+}  // namespace cw::fixture

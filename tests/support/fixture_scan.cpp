@@ -1,0 +1,98 @@
+#include <memory>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include "engine/core/errors.h"
+#include "tests/support/fixture_emitters.h"
+
+namespace cw::fixture {
+namespace {
+
+cv::Mat render_grey(poppler::page& page, double dpi) {
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_argb32);
+  poppler::image image = renderer.render_page(&page, dpi, dpi);
+  if (!image.is_valid()) throw Error("page did not render");
+  const cv::Mat argb(image.height(), image.width(), CV_8UC4, image.data(), static_cast<std::size_t>(image.bytes_per_row()));
+  cv::Mat grey;
+  cv::cvtColor(argb, grey, cv::COLOR_BGRA2GRAY);
+  return grey;
+}
+
+cv::Mat degrade(const cv::Mat& page, const ScanOptions& options, cv::RNG& random) {
+  cv::Mat out;
+  const cv::Point2f centre(static_cast<float>(page.cols) / 2, static_cast<float>(page.rows) / 2);
+  cv::warpAffine(page, out, cv::getRotationMatrix2D(centre, options.skew_degrees, 1.0), page.size(), cv::INTER_LINEAR,
+                 cv::BORDER_CONSTANT, cv::Scalar(255));
+  if (options.noise_sigma > 0) {
+    cv::Mat noise(out.size(), CV_16S);
+    random.fill(noise, cv::RNG::NORMAL, 0, options.noise_sigma);
+    cv::Mat wide;
+    out.convertTo(wide, CV_16S);
+    wide += noise;
+    wide.convertTo(out, CV_8U);
+  }
+  if (options.blur_kernel > 1) cv::GaussianBlur(out, out, cv::Size(options.blur_kernel, options.blur_kernel), 0);
+  return out;
+}
+
+}  // namespace
+
+std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options) {
+  std::unique_ptr<poppler::document> source(poppler::document::load_from_raw_data(pdf_bytes.data(),
+                                                                                  static_cast<int>(pdf_bytes.size())));
+  if (!source) throw InvalidValue("fixture PDF does not open");
+  cv::RNG random(options.seed);
+  std::string objects;
+  std::vector<std::string> bodies;
+  std::vector<std::string> kids;
+  // Objects: 1 catalog, 2 pages, then per page: image, content, page.
+  for (int index = 0; index < source->pages(); ++index) {
+    std::unique_ptr<poppler::page> page(source->create_page(index));
+    const poppler::rectf box = page->page_rect();
+    const cv::Mat scan = degrade(render_grey(*page, options.dpi), options, random);
+    std::vector<unsigned char> jpeg;
+    cv::imencode(".jpg", scan, jpeg, {cv::IMWRITE_JPEG_QUALITY, options.jpeg_quality});
+    const int image_id = 3 + static_cast<int>(bodies.size());
+    bodies.push_back("<< /Type /XObject /Subtype /Image /Width " + std::to_string(scan.cols) + " /Height " +
+                     std::to_string(scan.rows) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+                     std::to_string(jpeg.size()) + " >>\nstream\n" + std::string(jpeg.begin(), jpeg.end()) + "\nendstream");
+    const std::string width = std::to_string(box.width());
+    const std::string height = std::to_string(box.height());
+    const std::string content = "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n";
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    const int page_id = 3 + static_cast<int>(bodies.size());
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height +
+                     "] /Resources << /XObject << /Im0 " + std::to_string(image_id) + " 0 R >> >> /Contents " +
+                     std::to_string(image_id + 1) + " 0 R >>");
+    kids.push_back(std::to_string(page_id) + " 0 R");
+  }
+  std::string kid_list;
+  for (const auto& kid : kids) kid_list += kid + " ";
+  bodies.insert(bodies.begin(), "<< /Type /Pages /Kids [" + kid_list + "] /Count " + std::to_string(kids.size()) + " >>");
+  bodies.insert(bodies.begin(), "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace cw::fixture

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_metrics.h"
+#include "tests/support/fixture_mutators.h"
+
+namespace cw::fixture {
+namespace {
+
+Document sample() {
+  Page page;
+  page.words = {
+      TextItem{.text = "Opening", .x = 72, .baseline = 700},
+      TextItem{.text = "Balance", .x = 110, .baseline = 700, .face = Face::kBold},
+      TextItem{.text = "1,234.56", .x = 540, .baseline = 700, .align = Align::kRight},
+      TextItem{.text = "Caf\xc3\xa9", .x = 72, .baseline = 680},
+  };
+  page.images = {ImageItem{ImageKind::kLogo, 72, 740, 150, 770}};
+  Document document{.pages = {page, Page{.words = {TextItem{.text = "Continued", .x = 72, .baseline = 60}}}}};
+  document.masthead = {TextItem{.text = "Bank", .x = 80, .baseline = 750, .size = 14}};
+  return document;
+}
+
+TEST(FixtureKitTest, WordsCarryHelveticaMetrics) {
+  // Helvetica's published widths: "a" 556, "1" 556, "," 278, "." 278.
+  EXPECT_EQ(winansi_widths(Face::kRegular)['a'], 556);
+  EXPECT_EQ(winansi_widths(Face::kRegular)[','], 278);
+  const WordDocument words = to_word_document(sample());
+  ASSERT_EQ(words.page_count(), 2);
+  const Word& amount = words.pages[0].words[2];
+  EXPECT_EQ(amount.text, "1,234.56");
+  EXPECT_DOUBLE_EQ(amount.x1, 540.0);
+  EXPECT_NEAR(amount.x1 - amount.x0, (6 * 556 + 2 * 278) * 9 / 1000.0, 1e-9);
+  EXPECT_EQ(amount.y0, 700.0);
+  EXPECT_EQ(words.masthead.size(), 1u);
+  EXPECT_EQ(words.masthead[0].source, WordSource::kOcr);
+}
+
+TEST(FixtureKitTest, OcrShapeMergesAndConfuses) {
+  WordOptions options{.acquisition = "ocr", .ocr = OcrShape{.merge_gap = 15, .o_for_zero_every = 1}};
+  const Document document{.pages = {Page{.words = {TextItem{.text = "Opening", .x = 72, .baseline = 700},
+                                                   TextItem{.text = "Balance", .x = 110, .baseline = 700},
+                                                   TextItem{.text = "100.00", .x = 400, .baseline = 700}}}}};
+  const WordDocument words = to_word_document(document, options);
+  ASSERT_EQ(words.pages[0].words.size(), 2u);
+  EXPECT_EQ(words.pages[0].words[0].text, "Opening Balance");
+  EXPECT_EQ(words.pages[0].words[1].text, "1OO.OO");
+  EXPECT_EQ(words.pages[0].words[1].word_id, "document_1.p1.o1");
+}
+
+TEST(FixtureKitTest, PdfDrawsEveryWordWhereTheWordsSay) {
+  for (FontMode mode : {FontMode::kBase14, FontMode::kEmbeddedAgreeing}) {
+    const std::string bytes = to_pdf(sample(), mode);
+    std::unique_ptr<poppler::document> pdf(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->pages(), 2);
+    std::unique_ptr<poppler::page> page(pdf->create_page(0));
+    const auto boxes = page->text_list();
+    ASSERT_EQ(boxes.size(), 4u);
+    // Poppler lists boxes in its own reading order.
+    auto box_of = [&](const std::string& text) {
+      for (const auto& box : boxes) {
+        if (box.text().to_latin1() == text) return box.bbox();
+      }
+      ADD_FAILURE() << "missing " << text;
+      return poppler::rectf();
+    };
+    EXPECT_NEAR(box_of("1,234.56").right(), 540.0, 0.5);
+    EXPECT_NEAR(box_of("Opening").left(), 72.0, 0.5);
+    EXPECT_NEAR(box_of("Caf\xe9").left(), 72.0, 0.5);
+  }
+}
+
+TEST(FixtureKitTest, ConflictingMapSwapsDigits) {
+  const Document document{.pages = {Page{.words = {TextItem{.text = "17.38", .x = 72, .baseline = 700}}}}};
+  const std::string bytes = to_pdf(document, FontMode::kEmbeddedConflicting);
+  std::unique_ptr<poppler::document> pdf(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+  std::unique_ptr<poppler::page> page(pdf->create_page(0));
+  EXPECT_EQ(page->text_list().at(0).text().to_latin1(), "71.83");
+}
+
+TEST(FixtureKitTest, ScanIsImageOnly) {
+  const std::string scan = to_scan_pdf(to_pdf(sample()), ScanOptions{.dpi = 72});
+  std::unique_ptr<poppler::document> pdf(poppler::document::load_from_raw_data(scan.data(), static_cast<int>(scan.size())));
+  ASSERT_TRUE(pdf);
+  ASSERT_EQ(pdf->pages(), 2);
+  std::unique_ptr<poppler::page> page(pdf->create_page(0));
+  EXPECT_TRUE(page->text_list().empty());
+  EXPECT_NEAR(page->page_rect().width(), 612.0, 0.01);
+}
+
+TEST(FixtureKitTest, Mutators) {
+  struct Case {
+    const char* amount;
+    const char* more;
+  };
+  const Case cases[] = {{"1,234.56", "1,234.57"}, {"9.99", "10.00"}, {"-0.09", "-0.10"}, {"$99.99 CR", "$100.00 CR"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(one_cent_more(c.amount), c.more);
+  }
+  const Document document = sample();
+  EXPECT_EQ(merged(document, 0, 0, 1).pages[0].words[0].text, "Opening Balance");
+  EXPECT_EQ(without_page(document, 0).pages.size(), 1u);
+  EXPECT_EQ(with_page_duplicated(document, 0).pages.size(), 3u);
+  EXPECT_EQ(with_pages_swapped(document, 0, 1).pages[0].words[0].text, "Continued");
+  EXPECT_EQ(shifted(document, 0, 0, 8.0).pages[0].words[0].x, 80.0);
+  EXPECT_EQ(bound({document, document}).pages.size(), 4u);
+}
+
+}  // namespace
+}  // namespace cw::fixture

@@ -32,7 +32,11 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
   ::close(fd);
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
-    std::filesystem::rename(temp, target, error);
+    if (options.rename) {
+      options.rename(temp, target, error);
+    } else {
+      std::filesystem::rename(temp, target, error);
+    }
     if (!error) return;
     if (attempt >= options.rename_attempts) {
       std::filesystem::remove(temp, error);

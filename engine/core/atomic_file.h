@@ -3,6 +3,7 @@
 // (".<name>.<8 hex>.tmp") and moved over it by an atomic rename, retried while
 // another process holds the target.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace cw {
 struct AtomicWriteOptions {
   int rename_attempts = 40;
   int rename_pause_ms = 50;
+  // Moves the temporary file over the target; empty means std::filesystem::rename.
+  // Lets tests stand in for another process holding the target.
+  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)>
+      rename = {};
 };
 
 // Throws IoError when the file cannot be written; the temporary file is removed.

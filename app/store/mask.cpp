@@ -1,0 +1,192 @@
+#include "app/store/mask.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+constexpr std::string_view MASKED_DIGEST = "0000000000000000";
+constexpr std::string_view MASKED_ACCOUNT = "****00";
+
+enum class FieldKind { text, money, date };
+
+// A uniform draw from 0..bound by rejection, so no order of the digits is favoured.
+unsigned uniform_below_or_equal(unsigned bound) {
+  const unsigned range = bound + 1;
+  const unsigned limit = 256 - 256 % range;
+  for (;;) {
+    const unsigned byte = random_bytes(1)[0];
+    if (byte < limit) return byte % range;
+  }
+}
+
+// Drawn once, before the first masking; 0 keeps its place so zero stays zero.
+std::array<char, 10> draw_digit_table() {
+  std::array<char, 9> shuffled = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  for (unsigned i = 8; i >= 1; --i) std::swap(shuffled[i], shuffled[uniform_below_or_equal(i)]);
+  std::array<char, 10> table{'0'};
+  std::copy(shuffled.begin(), shuffled.end(), table.begin() + 1);
+  return table;
+}
+
+const std::array<char, 10>& digit_table() {
+  static const std::array<char, 10> table = draw_digit_table();
+  return table;
+}
+
+bool is_empty_or_null(const Json& value) { return value.is_null() || (value.is_object() && value.empty()); }
+
+// A field's value as text, for the period ranks.
+std::string period_text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return dumps(value);
+}
+
+void mask_field(Json& parent, const char* key, FieldKind kind, long long i) {
+  if (!parent.contains(key)) return;
+  Json& field = parent[key];
+  if (is_empty_or_null(field)) return;
+  switch (kind) {
+    case FieldKind::text: {
+      const std::string value = std::string(WORDS[static_cast<std::size_t>(i % 10)]) + " " +
+                                std::to_string(1000 + (37 * i) % 9000);
+      field["value"] = value;
+      field["raw_text"] = digits(value);
+      break;
+    }
+    case FieldKind::money: {
+      const Json& old = field["value"];
+      if (old.is_null()) {
+        field["raw_text"] = nullptr;
+        break;
+      }
+      const std::string value = digits(old.is_string() ? old.get<std::string>() : dumps(old));
+      field["value"] = value;
+      field["raw_text"] = digits(value);
+      break;
+    }
+    case FieldKind::date: {
+      const std::string value = fmt::format("2026-03-{:02d}", 1 + i % 28);
+      field["value"] = value;
+      field["raw_text"] = value;
+      break;
+    }
+  }
+}
+
+// Calls `visit` on each item of a list member; an absent or null member holds none.
+template <typename Visit>
+void for_each_item(Json& object, const char* key, Visit&& visit) {
+  if (!object.contains(key) || object[key].is_null()) return;
+  Json& list = object[key];
+  if (!list.is_array()) throw InvalidValue(std::string("a wire member that is not a list: ") + key);
+  for (Json& item : list) visit(item);
+}
+
+void mask_text_member(Json& object, const char* key) {
+  if (object.contains(key) && object[key].is_string()) object[key] = digits(object[key].get<std::string>());
+}
+
+void mask_check(Json& check) {
+  for (const char* key : {"printed", "computed", "delta"}) mask_text_member(check, key);
+  if (check.contains("detail") && check["detail"].is_string()) {
+    // Only the values of key=value pairs: the keys keep their digits.
+    static const Regex values{"=[^;]*"};
+    check["detail"] = values.replace(check["detail"].get<std::string>(),
+                                     [](const Match& match) { return digits(match.str()); });
+  }
+  for_each_item(check, "comparisons", [](Json& comparison) {
+    for (const char* key : {"printed", "compared", "difference"}) mask_text_member(comparison, key);
+  });
+}
+
+void clear_finding_details(Json& holder) {
+  for_each_item(holder, "findings", [](Json& finding) { finding["detail"] = nullptr; });
+}
+
+void mask_statement(Json& statement, const std::vector<std::string>& ranked_starts) {
+  statement["content_digest"] = MASKED_DIGEST;
+  if (statement.contains("identity") && !is_empty_or_null(statement["identity"])) {
+    Json& identity = statement["identity"];
+    identity["account_label_masked"] = MASKED_ACCOUNT;
+    Json& start = identity.at("period_start");
+    Json& end = identity.at("period_end");
+    if (!start.is_object() || !end.is_object()) throw InvalidValue("a statement period that is not a field");
+    const std::string text = period_text(start.at("value"));
+    const auto rank = std::find(ranked_starts.begin(), ranked_starts.end(), text) - ranked_starts.begin();
+    const std::string month = fmt::format("{:02d}", 1 + rank % 12);
+    start["value"] = start["raw_text"] = "2026-" + month + "-01";
+    end["value"] = end["raw_text"] = "2026-" + month + "-28";
+  }
+  long long position = 0;
+  for_each_item(statement, "rows", [&position](Json& row) {
+    mask_field(row, "txn_date", FieldKind::date, position);
+    mask_field(row, "description", FieldKind::text, position);
+    mask_field(row, "amount", FieldKind::money, position);
+    mask_field(row, "running_balance", FieldKind::money, position);
+    ++position;
+  });
+  for_each_item(statement, "controls", [](Json& control) { mask_field(control, "value", FieldKind::money, 0); });
+  if (statement.contains("row_totals") && !is_empty_or_null(statement["row_totals"])) {
+    Json& totals = statement["row_totals"];
+    for (const char* side : {"debit", "credit"}) {
+      if (!totals.contains(side) || is_empty_or_null(totals[side])) continue;
+      const Json& amount = totals[side].at("amount");
+      if (!amount.is_string()) throw InvalidValue("a row total whose amount is not text");
+      totals[side]["amount"] = digits(amount.get<std::string>());
+    }
+  }
+  for_each_item(statement, "checks", mask_check);
+  if (statement.contains("integrity") && !is_empty_or_null(statement["integrity"])) {
+    for_each_item(statement["integrity"], "checks", mask_check);
+  }
+  clear_finding_details(statement);
+}
+
+std::string period_start_text(const Json& statement) {
+  if (!statement.is_object() || !statement.contains("identity")) return "";
+  const Json& identity = statement["identity"];
+  if (!identity.is_object() || identity.empty() || !identity.contains("period_start")) return "";
+  const Json& start = identity["period_start"];
+  if (!start.is_object() || !start.contains("value")) return "";
+  return period_text(start["value"]);
+}
+
+}  // namespace
+
+std::string digits(std::string_view text) {
+  static const Regex digit{"\\d"};
+  return digit.replace(text, [](const Match& match) {
+    const int value = decimal_digit_value(decode_utf8(match.subject(), match.start()).first);
+    return std::string(1, digit_table()[static_cast<std::size_t>(value)]);
+  });
+}
+
+std::string masked_name(long long index, std::string_view ext) {
+  return fmt::format("statement-{:02d}{}", index, ext);
+}
+
+Json mask_result(const Json& result) {
+  Json masked = result;
+  if (!masked.is_object()) throw InvalidValue("a run result that is not an object");
+  std::vector<std::string> ranked_starts;
+  for_each_item(masked, "statements", [&](Json& statement) { ranked_starts.push_back(period_start_text(statement)); });
+  // Empty texts (statements without a period) sort first.
+  std::sort(ranked_starts.begin(), ranked_starts.end());
+  for_each_item(masked, "statements", [&](Json& statement) { mask_statement(statement, ranked_starts); });
+  long long position = 1;
+  for_each_item(masked, "inputs", [&position](Json& input) { input["display_name"] = masked_name(position++); });
+  clear_finding_details(masked);
+  return masked;
+}
+
+}  // namespace cw

@@ -1,0 +1,27 @@
+#pragma once
+// Masked mode, for design screenshots only: stored results served with synthetic
+// descriptions, dates and names and every digit substituted under a permutation
+// drawn once per process. The stored data never changes.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/core/json.h"
+
+namespace cw {
+
+// The synthetic row descriptions.
+inline constexpr std::array<std::string_view, 10> WORDS = {
+    "E-TRANSFER", "POS PURCHASE", "SERVICE FEE", "DEPOSIT",  "PAYROLL",
+    "BILL PAYMENT", "TRANSFER",   "CHEQUE",      "INTEREST", "CARD PAYMENT"};
+
+// Every decimal digit (any script) replaced through the process's digit table,
+// which keeps 0 as 0; everything else stays in place.
+std::string digits(std::string_view text);
+// "statement-" and the index padded to two digits, then the extension.
+std::string masked_name(long long index, std::string_view ext = ".pdf");
+// A masked copy of a run-result wire object; the argument is left unchanged.
+// Throws when the object breaks the wire shape.
+Json mask_result(const Json& result);
+
+}  // namespace cw

@@ -1,0 +1,103 @@
+#include "app/store/processor.h"
+
+#include <pthread.h>
+
+#include "engine/core/log.h"
+
+namespace cw {
+namespace {
+
+constexpr const char* APP_LOG = "cobblewhistle.app";
+
+}  // namespace
+
+Processor::Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options)
+    : store_(store), account_key_(std::move(account_key)), engine_(std::move(engine)), options_(std::move(options)) {
+  worker_ = std::thread([this] { work(); });
+  pthread_setname_np(worker_.native_handle(), "qz-engine_0");
+}
+
+Processor::~Processor() {
+  shutdown();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::future<void> Processor::submit(const RunMeta& meta) {
+  std::lock_guard hold(mutex_);
+  if (stopping_) throw ProcessorStopped();
+  Job& job = queue_.emplace_back(Job{.owner = meta.owner, .run_id = meta.run_id, .done = {}});
+  std::future<void> done = job.done.get_future();
+  wake_.notify_one();
+  return done;
+}
+
+void Processor::shutdown() {
+  std::deque<Job> cancelled;
+  {
+    std::lock_guard hold(mutex_);
+    stopping_ = true;
+    cancelled.swap(queue_);
+    wake_.notify_one();
+  }
+  for (Job& job : cancelled) job.done.set_exception(std::make_exception_ptr(JobCancelled()));
+}
+
+void Processor::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock hold(mutex_);
+      wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    // What escapes a job stays in its future.
+    try {
+      process(job.owner, job.run_id);
+      job.done.set_value();
+    } catch (...) {
+      job.done.set_exception(std::current_exception());
+    }
+  }
+}
+
+std::vector<InputDocument> Processor::input_documents(const RunMeta& meta) {
+  std::vector<InputDocument> inputs;
+  for (const StoredFile& file : meta.files) {
+    const auto path = store_.file_path(meta, file.file_id);
+    if (!path) throw StoredFileMissing(file.file_id);
+    inputs.push_back(InputDocument::make(
+        {.path = *path, .display_name = file.name, .currency_assertion = file.currency_assertion}));
+  }
+  return inputs;
+}
+
+void Processor::process(const std::string& owner, const std::string& run_id) {
+  auto found = store_.meta(owner, run_id);
+  // Deleted after it was queued: nothing to do and nothing to say.
+  if (!found) return;
+  RunMeta meta = std::move(*found);
+  meta.status = std::string(STATUS_PROCESSING);
+  store_.update(meta);
+  try {
+    const std::vector<InputDocument> inputs = input_documents(meta);
+    PageCounter counter(store_, meta, options_.clock);
+    const EngineOutput output = engine_(inputs, account_key_, [&counter] { counter(); });
+    store_.save_result(meta, output.result_json);
+    meta.status = std::string(STATUS_DONE);
+    meta.error = std::nullopt;
+    log_event(spdlog::level::info, APP_LOG, "run_done",
+              {{"run", LogId(run_id)}, {"inputs", inputs.size()}, {"statements", output.statement_count}});
+  } catch (const std::exception& error) {
+    meta.status = std::string(STATUS_FAILED);
+    meta.error = std::string(ENGINE_FAILED);
+    // The error's type only: its message may name a file.
+    log_event(spdlog::level::warn, APP_LOG, "run_failed",
+              {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
+  }
+  // The final status and page count together, unless the run was deleted meanwhile.
+  if (store_.meta(owner, run_id)) store_.update(meta);
+}
+
+}  // namespace cw

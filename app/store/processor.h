@@ -1,0 +1,106 @@
+#pragma once
+// Runs the engine over stored runs on one background worker, one run at a time
+// in the order submitted, off the request threads.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/store/page_counter.h"
+#include "app/store/run_store.h"
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+#include "engine/model/inputs.h"
+
+namespace cw {
+
+// The error sentence of a run the engine did not complete.
+inline constexpr std::string_view ENGINE_FAILED =
+    "The engine did not complete this run. Try again, and if it keeps happening, tell us.";
+
+// Called once for each scanned page read, on the thread that reads it.
+using PageListener = std::function<void()>;
+
+struct EngineOutput {
+  // The run-result wire text, stored whole as "result.json".
+  std::string result_json;
+  std::size_t statement_count;
+};
+
+// Reads the inputs as one run and serialises the result with the account key,
+// calling `on_page` for every OCR page it reads; throws when the run cannot be read.
+using EngineStep =
+    std::function<EngineOutput(const std::vector<InputDocument>& inputs, const Bytes& account_key,
+                               const PageListener& on_page)>;
+
+struct ProcessorOptions {
+  // The clock of the page counter.
+  SecondsClock clock = monotonic_seconds;
+};
+
+// A stored file of the run is not there to read.
+class StoredFileMissing : public NotFound {
+ public:
+  explicit StoredFileMissing(std::string_view file_id) : NotFound("stored file not found: " + std::string(file_id)) {}
+  std::string_view type_name() const override { return "StoredFileMissing"; }
+};
+
+// The job was still queued when the processor shut down; it never ran.
+class JobCancelled : public Error {
+ public:
+  JobCancelled() : Error("the job was cancelled at shutdown") {}
+  std::string_view type_name() const override { return "JobCancelled"; }
+};
+
+// A job submitted after shutdown.
+class ProcessorStopped : public Error {
+ public:
+  ProcessorStopped() : Error("cannot schedule new jobs after shutdown") {}
+  std::string_view type_name() const override { return "ProcessorStopped"; }
+};
+
+class Processor {
+ public:
+  Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options = {});
+  // Shuts down, then waits for the running job to end.
+  ~Processor();
+  Processor(const Processor&) = delete;
+  Processor& operator=(const Processor&) = delete;
+
+  // Queues the run by its ids; the worker reads its record afresh when it starts.
+  // Throws ProcessorStopped after shutdown.
+  std::future<void> submit(const RunMeta& meta);
+  // Accepts no more jobs and cancels the queued ones; the running job goes on to
+  // its end. Does not wait.
+  void shutdown();
+
+ private:
+  struct Job {
+    std::string owner;
+    std::string run_id;
+    std::promise<void> done;
+  };
+
+  void work();
+  void process(const std::string& owner, const std::string& run_id);
+  std::vector<InputDocument> input_documents(const RunMeta& meta);
+
+  RunStore& store_;
+  const Bytes account_key_;
+  EngineStep engine_;
+  ProcessorOptions options_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> queue_;
+  bool stopping_ = false;
+  // Started last, once everything it reads is in place.
+  std::thread worker_;
+};
+
+}  // namespace cw

@@ -1,0 +1,79 @@
+#include "app/store/run_ids.h"
+
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "engine/core/date.h"
+#include "engine/core/hashing.h"
+#include "engine/core/regex.h"
+
+namespace cw {
+namespace {
+
+struct Civil {
+  std::chrono::year_month_day date;
+  std::chrono::hh_mm_ss<std::chrono::seconds> clock;
+};
+
+Civil civil(LocalTime time) {
+  const auto day = std::chrono::floor<std::chrono::days>(time);
+  return {.date = std::chrono::year_month_day(day), .clock = std::chrono::hh_mm_ss(time - day)};
+}
+
+}  // namespace
+
+bool is_run_id(std::string_view text) {
+  static const Regex pattern{RUN_ID};
+  return pattern.fullmatch(text).has_value();
+}
+
+bool is_file_id(std::string_view text) {
+  static const Regex pattern{FILE_ID};
+  return pattern.fullmatch(text).has_value();
+}
+
+LocalTime local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm fields{};
+  localtime_r(&now, &fields);
+  const auto day = std::chrono::local_days(std::chrono::year(fields.tm_year + 1900) /
+                                           std::chrono::month(static_cast<unsigned>(fields.tm_mon + 1)) /
+                                           std::chrono::day(static_cast<unsigned>(fields.tm_mday)));
+  return day + std::chrono::hours(fields.tm_hour) + std::chrono::minutes(fields.tm_min) +
+         std::chrono::seconds(fields.tm_sec);
+}
+
+std::string compact_stamp(LocalTime time) {
+  const Civil parts = civil(time);
+  return fmt::format("{:04d}{:02d}{:02d}{:02d}{:02d}{:02d}", static_cast<int>(parts.date.year()),
+                     static_cast<unsigned>(parts.date.month()), static_cast<unsigned>(parts.date.day()),
+                     parts.clock.hours().count(), parts.clock.minutes().count(), parts.clock.seconds().count());
+}
+
+std::string created_at_text(LocalTime time) {
+  const Civil parts = civil(time);
+  return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}", static_cast<int>(parts.date.year()),
+                     static_cast<unsigned>(parts.date.month()), static_cast<unsigned>(parts.date.day()),
+                     parts.clock.hours().count(), parts.clock.minutes().count(), parts.clock.seconds().count());
+}
+
+std::optional<LocalTime> parse_created_at(std::string_view text) {
+  static const Regex pattern{"([0-9]{4}-[0-9]{2}-[0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})"};
+  const auto match = pattern.fullmatch(text);
+  if (!match) return std::nullopt;
+  const auto date = parse_iso_date(match->str(1));
+  if (!date) return std::nullopt;
+  const int hour = std::stoi(match->str(2));
+  const int minute = std::stoi(match->str(3));
+  const int second = std::stoi(match->str(4));
+  if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return std::chrono::local_days(*date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+         std::chrono::seconds(second);
+}
+
+NewRunId new_run_id(LocalTime time) {
+  return {.run_id = compact_stamp(time) + "-" + random_hex(4), .created_at = created_at_text(time)};
+}
+
+}  // namespace cw

@@ -1,0 +1,158 @@
+#include "app/store/run_store.h"
+
+#include <algorithm>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_extra_name(std::string_view name) {
+  return std::find(EXTRA_NAMES.begin(), EXTRA_NAMES.end(), name) != EXTRA_NAMES.end();
+}
+
+std::optional<Json> read_json_file(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  return parse_json(read_file(path));
+}
+
+}  // namespace
+
+ByteStream istream_reader(std::istream& stream) {
+  return [&stream](std::size_t max_bytes) {
+    std::string piece(max_bytes, '\0');
+    stream.read(piece.data(), static_cast<std::streamsize>(max_bytes));
+    if (stream.bad()) throw IoError("cannot read an upload");
+    piece.resize(static_cast<std::size_t>(stream.gcount()));
+    return piece;
+  };
+}
+
+LocalRunStore::LocalRunStore(const fs::path& root, LocalRunStoreOptions options) : options_(std::move(options)) {
+  fs::create_directories(root);
+  root_ = fs::canonical(root);
+}
+
+std::optional<fs::path> LocalRunStore::run_dir(std::string_view run_id) const {
+  if (!is_run_id(run_id)) return std::nullopt;
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(root_ / std::string(run_id), error);
+  // A link named like a run that leads elsewhere is never served.
+  if (error || resolved.parent_path() != root_) return std::nullopt;
+  return resolved;
+}
+
+fs::path LocalRunStore::existing_run_dir(const RunMeta& meta) const {
+  auto dir = run_dir(meta.run_id);
+  // Records come from this store, so an id that does not validate is a fault here.
+  if (!dir) throw InvalidValue("a run record whose id does not validate");
+  return *dir;
+}
+
+std::optional<RunMeta> LocalRunStore::read(std::string_view run_id) const {
+  const auto dir = run_dir(run_id);
+  if (!dir) return std::nullopt;
+  const fs::path path = *dir / "meta.json";
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  // A damaged record makes its run absent; nothing is repaired.
+  try {
+    return run_meta_from_json(parse_json(read_file(path)));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void LocalRunStore::write_if_run_exists(const fs::path& dir, const fs::path& target, std::string_view text) {
+  std::lock_guard hold(lock_);
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) return;
+  write_file_atomic(target, text, options_.write);
+}
+
+std::vector<RunMeta> LocalRunStore::all_runs() {
+  std::vector<RunMeta> runs;
+  std::error_code error;
+  if (!fs::is_directory(root_, error)) return runs;
+  for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
+    if (auto meta = read(entry->path().filename().string())) runs.push_back(std::move(*meta));
+  }
+  // The fixed-width created_at sorts as text in the order of time.
+  std::sort(runs.begin(), runs.end(), [](const RunMeta& a, const RunMeta& b) { return a.created_at > b.created_at; });
+  return runs;
+}
+
+std::vector<RunMeta> LocalRunStore::runs_of(std::string_view owner) {
+  std::vector<RunMeta> runs = all_runs();
+  std::erase_if(runs, [owner](const RunMeta& meta) { return meta.owner != owner; });
+  return runs;
+}
+
+std::optional<RunMeta> LocalRunStore::meta(std::string_view owner, std::string_view run_id) {
+  auto meta = read(run_id);
+  if (!meta || meta->owner != owner) return std::nullopt;
+  return meta;
+}
+
+void LocalRunStore::update(const RunMeta& meta) {
+  const fs::path dir = existing_run_dir(meta);
+  write_if_run_exists(dir, dir / "meta.json", run_meta_text(meta));
+}
+
+std::optional<fs::path> LocalRunStore::file_path(const RunMeta& meta, std::string_view file_id) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir || !is_file_id(file_id)) return std::nullopt;
+  const auto entry = std::find_if(meta.files.begin(), meta.files.end(),
+                                  [file_id](const StoredFile& file) { return file.file_id == file_id; });
+  if (entry == meta.files.end()) return std::nullopt;
+  std::error_code error;
+  const fs::path base = fs::weakly_canonical(*dir / "files", error);
+  if (error) return std::nullopt;
+  fs::path resolved = fs::weakly_canonical(base / entry->stored_name, error);
+  // Only a regular file directly inside files/ is ever served.
+  if (error || resolved.parent_path() != base || !fs::is_regular_file(resolved, error)) return std::nullopt;
+  return resolved;
+}
+
+std::optional<Json> LocalRunStore::result(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return std::nullopt;
+  return read_json_file(*dir / "result.json");
+}
+
+void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {
+  const fs::path dir = existing_run_dir(meta);
+  write_if_run_exists(dir, dir / "result.json", text);
+}
+
+fs::path LocalRunStore::extra_path(const RunMeta& meta, std::string_view name) const {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir || !is_extra_name(name)) throw StorageError(std::string(NOT_PART_OF_A_RUN));
+  return *dir / (std::string(name) + ".json");
+}
+
+std::optional<Json> LocalRunStore::extra(const RunMeta& meta, std::string_view name) {
+  return read_json_file(extra_path(meta, name));
+}
+
+void LocalRunStore::save_extra(const RunMeta& meta, std::string_view name, std::string_view text) {
+  const fs::path path = extra_path(meta, name);
+  write_if_run_exists(path.parent_path(), path, text);
+}
+
+bool LocalRunStore::remove(std::string_view run_id) {
+  const auto dir = run_dir(run_id);
+  std::error_code error;
+  if (!dir || !fs::exists(fs::symlink_status(*dir, error))) return false;
+  {
+    std::lock_guard hold(lock_);
+    // Best effort: whatever resists removal stays, and the answer says so.
+    fs::remove_all(*dir, error);
+  }
+  return !fs::exists(fs::symlink_status(*dir, error));
+}
+
+}  // namespace cw

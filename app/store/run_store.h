@@ -1,0 +1,118 @@
+#pragma once
+// Stored runs and document batches: one directory per run under a store root,
+// holding the uploaded files, "meta.json", "result.json" and the side files.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/store/run_ids.h"
+#include "app/store/run_meta.h"
+#include "app/store/store_errors.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/json.h"
+
+namespace cw {
+
+// Reads up to the given number of bytes; an empty result is the end of the stream.
+using ByteStream = std::function<std::string(std::size_t max_bytes)>;
+
+// One file offered to a new run.
+struct Upload {
+  // The name the person sees; recorded in the run's record and nowhere else.
+  std::string name;
+  ByteStream stream;
+  // The stored name's suffix with its dot (".pdf"); the caller vouches that it
+  // holds no path separator.
+  std::string extension;
+  std::optional<std::string> currency = std::nullopt;
+};
+
+// A ByteStream over an open stream, which stays the caller's to close.
+ByteStream istream_reader(std::istream& stream);
+
+// Where stored runs live; the seam at which another storage could stand.
+class RunStore {
+ public:
+  virtual ~RunStore() = default;
+
+  // Stores the uploads as a new "queued" run; throws UploadTooLarge over a limit,
+  // and leaves nothing behind on any failure.
+  virtual RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
+                         std::int64_t max_run) = 0;
+  // The owner's runs, newest first.
+  virtual std::vector<RunMeta> runs_of(std::string_view owner) = 0;
+  // A run of another owner looks exactly like a missing one.
+  virtual std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) = 0;
+  // Writes the record back; does nothing for a run that was deleted.
+  virtual void update(const RunMeta& meta) = 0;
+  virtual std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) = 0;
+  // The parsed "result.json", or none; a damaged one throws.
+  virtual std::optional<Json> result(const RunMeta& meta) = 0;
+  virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
+  // Whether the run's directory existed and is gone.
+  virtual bool remove(std::string_view run_id) = 0;
+  // Every owner's runs, newest first.
+  virtual std::vector<RunMeta> all_runs() = 0;
+  // A side file, parsed, or none; a name outside EXTRA_NAMES is refused.
+  virtual std::optional<Json> extra(const RunMeta& meta, std::string_view name) = 0;
+  virtual void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) = 0;
+};
+
+struct LocalRunStoreOptions {
+  // The local time a new run is named by.
+  std::function<LocalTime()> clock = local_now;
+  AtomicWriteOptions write = {};
+};
+
+// Runs on this computer's disk, under the application's data folder. No cache:
+// every operation reads the disk afresh.
+class LocalRunStore final : public RunStore {
+ public:
+  // Creates the root with its parents.
+  explicit LocalRunStore(const std::filesystem::path& root, LocalRunStoreOptions options = {});
+
+  // Absolute and link-resolved.
+  const std::filesystem::path& root() const { return root_; }
+
+  RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
+                 std::int64_t max_run) override;
+  std::vector<RunMeta> runs_of(std::string_view owner) override;
+  std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override;
+  void update(const RunMeta& meta) override;
+  std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) override;
+  std::optional<Json> result(const RunMeta& meta) override;
+  void save_result(const RunMeta& meta, std::string_view text) override;
+  bool remove(std::string_view run_id) override;
+  std::vector<RunMeta> all_runs() override;
+  std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;
+  void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override;
+
+  // The directory of a run id that validates and resolves directly under the
+  // root; none for anything else. The directory need not exist.
+  std::optional<std::filesystem::path> run_dir(std::string_view run_id) const;
+
+ private:
+  std::optional<RunMeta> read(std::string_view run_id) const;
+  std::filesystem::path existing_run_dir(const RunMeta& meta) const;
+  std::filesystem::path extra_path(const RunMeta& meta, std::string_view name) const;
+  // Writes the file when the run directory still exists, under the lock.
+  void write_if_run_exists(const std::filesystem::path& dir, const std::filesystem::path& target,
+                           std::string_view text);
+  void store_uploads(RunMeta& meta, const std::filesystem::path& files_dir, std::span<const Upload> uploads,
+                     std::int64_t max_file, std::int64_t max_run);
+
+  std::filesystem::path root_;
+  LocalRunStoreOptions options_;
+  // Held around every write into a run directory and around its removal, so a
+  // write never recreates a run that is being deleted.
+  std::mutex lock_;
+};
+
+}  // namespace cw

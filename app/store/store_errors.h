@@ -1,0 +1,29 @@
+#pragma once
+// Refusals of the run store: one sentence each, safe to show the person as it is.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+
+inline constexpr std::string_view NOT_PART_OF_A_RUN = "That record is not part of a run.";
+inline constexpr std::string_view RUN_TOO_LARGE = "These files are larger than one run allows. Split them into two runs.";
+
+class StorageError : public Error {
+ public:
+  using Error::Error;
+  std::string_view type_name() const override { return "StorageError"; }
+};
+
+class UploadTooLarge : public StorageError {
+ public:
+  using StorageError::StorageError;
+  std::string_view type_name() const override { return "UploadTooLarge"; }
+};
+
+// "A file is larger than <whole MiB> MB."
+std::string file_too_large_sentence(std::int64_t max_file_bytes);
+
+}  // namespace cw

@@ -1,0 +1,94 @@
+#pragma once
+// Temporary folders, fake upload streams and a log capture for the store tests.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+
+#include "app/store/run_store.h"
+#include "engine/core/hashing.h"
+#include "engine/core/log.h"
+
+namespace cw::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() : path_(std::filesystem::temp_directory_path() / ("cw-store-test-" + random_hex(6))) {
+    std::filesystem::create_directories(path_);
+    path_ = std::filesystem::canonical(path_);
+  }
+  ~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// What a fake stream was asked for.
+struct StreamLog {
+  int reads = 0;
+};
+
+// A stream that hands out the given pieces one per read, then the end.
+inline ByteStream pieces_stream(std::vector<std::string> pieces, std::shared_ptr<StreamLog> log = nullptr) {
+  auto state = std::make_shared<std::vector<std::string>>(std::move(pieces));
+  auto next = std::make_shared<std::size_t>(0);
+  return [state, next, log](std::size_t) {
+    if (log) ++log->reads;
+    if (*next >= state->size()) return std::string();
+    return (*state)[(*next)++];
+  };
+}
+
+// A stream of `size` bytes served in CHUNK pieces.
+inline ByteStream sized_stream(std::size_t size, std::shared_ptr<StreamLog> log = nullptr) {
+  auto left = std::make_shared<std::size_t>(size);
+  return [left, log](std::size_t max_bytes) {
+    if (log) ++log->reads;
+    const std::size_t take = std::min(*left, max_bytes);
+    *left -= take;
+    return std::string(take, 'x');
+  };
+}
+
+inline Upload upload_of(std::string name, std::string bytes, std::string extension = ".pdf") {
+  return Upload{.name = std::move(name), .stream = pieces_stream({std::move(bytes)}), .extension = std::move(extension)};
+}
+
+// Collects the lines of the application's logger while it lives.
+class LogCapture {
+ public:
+  LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+    sink_->set_pattern("%l %v");
+    logger_ = component_logger("cobblewhistle.app");
+    logger_->sinks().push_back(sink_);
+  }
+  ~LogCapture() {
+    auto& sinks = logger_->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+  }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> lines = sink_->last_formatted();
+    for (std::string& line : lines) {
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    }
+    return lines;
+  }
+
+ private:
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+  std::shared_ptr<spdlog::logger> logger_;
+};
+
+}  // namespace cw::testing

@@ -1,0 +1,90 @@
+#include "engine/checks/binding.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace cw::statement_checks {
+
+std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
+  std::vector<TokenRef> refs;
+  refs.reserve(words.size());
+  for (const Word& word : words) {
+    refs.push_back(TokenRef{.token_id = word.word_id,
+                            .raw_text = word.text,
+                            .box = BoundingBox{word.x0, word.y0, word.x1, word.y1},
+                            .page_number = word.page});
+  }
+  return refs;
+}
+
+std::string extraction_path(const std::vector<Word>& words, const WordDocument& document) {
+  const bool all_ocr = std::all_of(words.begin(), words.end(),
+                                   [](const Word& word) { return word.source == WordSource::kOcr; });
+  return all_ocr && !words.empty() ? std::string(ACQUISITION_OCR) : document.acquisition;
+}
+
+ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
+  const std::vector<Word> words = read_row.printed_words();
+  std::vector<double> baselines;
+  for (const Word& word : words) baselines.push_back(word.y0);
+  // The top of the page first: y grows upward.
+  std::sort(baselines.begin(), baselines.end(), std::greater<>());
+  baselines.erase(std::unique(baselines.begin(), baselines.end()), baselines.end());
+
+  const MoneyValue& amount = read_row.amount();
+  const std::string direction(read_row.is_debit() ? DIRECTION_DEBIT : DIRECTION_CREDIT);
+  // The direction is the column the amount was printed in; its evidence is the amount's words.
+  const TextValue direction_value = TextValue::make(
+      {.value = direction, .words = amount.words(), .rule = std::string(DIRECTION_COLUMN) + ":" + direction});
+  std::vector<std::string> consumed;
+  consumed.reserve(words.size());
+  for (const Word& word : words) consumed.push_back(word.word_id);
+
+  return ParsedRow{
+      .row_index = index,
+      .page_number = read_row.page(),
+      .region = RowRegion{.page_number = read_row.page(),
+                          .top_baseline = baselines.front(),
+                          .bottom_baseline = baselines.back()},
+      .txn_date = field(read_row.date(), "txn_date", ctx),
+      .description = field(read_row.description(), "description", ctx),
+      .amount = field(amount, "amount", ctx),
+      .direction = field(direction_value, "direction", ctx),
+      .running_balance = read_row.balance() ? std::optional(field(*read_row.balance(), "running_balance", ctx))
+                                            : std::nullopt,
+      .association = AssociationEvidence{.assembly_rule = "reader:" + ctx.reader.id,
+                                         .anchor_baseline = amount.words().front().y0,
+                                         .baseline_tolerance = 0.0,
+                                         .continuation_max_gap = 0.0,
+                                         .page_number = read_row.page(),
+                                         .member_baselines = baselines},
+      .consumed_token_ids = std::move(consumed),
+  };
+}
+
+std::string control_key(const ReadControl& control) {
+  if (!control.page) return control.control_id;
+  return "page_" + std::to_string(*control.page) + "." + control.control_id;
+}
+
+BoundControl bound(const ReadControl& control, const Reader& reader, const Context& ctx) {
+  const std::string key = control_key(control);
+  const bool required = control.page.has_value() || reader.required_controls.contains(control.control_id);
+  std::vector<std::string> consumed;
+  for (const Word& word : control.label_words) consumed.push_back(word.word_id);
+  // A count stays an integer; a balance or total stays an exact decimal.
+  ControlValue value = std::visit([&](const auto& read) -> ControlValue { return field(read, key, ctx); },
+                                  control.value);
+  std::visit(
+      [&](const auto& read) {
+        for (const Word& word : read.words()) consumed.push_back(word.word_id);
+      },
+      control.value);
+  return BoundControl{.control_id = key,
+                      .role = std::string(required ? ROLE_REQUIRED : ROLE_CONDITIONAL),
+                      .presence = std::string(PRESENT_BOUND),
+                      .value = std::move(value),
+                      .consumed_token_ids = std::move(consumed)};
+}
+
+}  // namespace cw::statement_checks

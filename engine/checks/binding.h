@@ -1,0 +1,56 @@
+#pragma once
+// Binding what a reader read into records that carry their evidence: every value with
+// its words, rule, page, statement, content digest, route and reader.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/checks/vocabulary.h"
+#include "engine/model/provenance.h"
+#include "engine/model/rows.h"
+#include "engine/model/words.h"
+#include "engine/readers/contract.h"
+#include "engine/readers/reader.h"
+
+namespace cw::statement_checks {
+
+// What every binding of one statement needs: who read it, from what, under which reference.
+struct Context {
+  const Reader& reader;
+  const WordDocument& document;
+  std::string statement_ref;
+};
+
+// One reference per word, in order: the text readers saw and the word's box unchanged.
+std::vector<TokenRef> token_refs(const std::vector<Word>& words);
+
+// "ocr" when every word of the value was read by OCR, else the document's acquisition.
+std::string extraction_path(const std::vector<Word>& words, const WordDocument& document);
+
+template <FieldValueType T>
+ParsedField<T> field(const Value<T>& value, std::string_view name, const Context& ctx) {
+  return ParsedField<T>{
+      .value = value.value(),
+      .provenance = FieldProvenance{.field_name = std::string(name),
+                                    .raw_text = value.raw_text(),
+                                    .tokens = token_refs(value.words()),
+                                    .normalisation_rule = value.rule(),
+                                    .page_number = value.page(),
+                                    .document_ref = ctx.statement_ref,
+                                    .content_digest = ctx.document.content_digest,
+                                    .extraction_path = extraction_path(value.words(), ctx.document),
+                                    .parser_name = "reader:" + ctx.reader.id},
+  };
+}
+
+// A read row with its region, direction (the column its amount was printed in) and
+// association evidence; `index` counts from 0 over the statement's rows.
+ParsedRow row(int index, const ReadRow& read_row, const Context& ctx);
+
+// "page_<n>.<control id>" for a per-page control box, the bare id for a statement control.
+std::string control_key(const ReadControl& control);
+
+// A read control with its role (every per-page box is required) and key.
+BoundControl bound(const ReadControl& control, const Reader& reader, const Context& ctx);
+
+}  // namespace cw::statement_checks

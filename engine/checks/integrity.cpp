@@ -1,0 +1,111 @@
+#include "engine/checks/integrity.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/checks/control_helpers.h"
+#include "engine/checks/money_words.h"
+#include "engine/checks/vocabulary.h"
+
+namespace cw::statement_checks {
+
+namespace {
+
+CheckResult passed(std::string_view check_id) {
+  return CheckResult{.check_id = std::string(check_id), .status = std::string(PASS)};
+}
+
+CheckResult failed(std::string_view check_id, std::string_view reason, std::optional<std::string> detail) {
+  return CheckResult{.check_id = std::string(check_id),
+                     .status = std::string(FAIL),
+                     .reason = std::string(reason),
+                     .detail = std::move(detail)};
+}
+
+}  // namespace
+
+CheckResult provenance_check(std::span<const StatementValue> values, const ParsedStatement& parsed,
+                             const Reader& reader) {
+  int bad_values = 0;
+  for (const StatementValue& value : values) {
+    if (!value.is_figure()) continue;
+    // Compared as numbers: a printed 1,234.50 recorded as 1234.5 re-derives.
+    const std::optional<Decimal> reread = reread_figure(value.rule, value.raw_text);
+    if (!reread || *reread != *value.figure) ++bad_values;
+  }
+  int bad_dates = 0;
+  for (const ReadRow& row : parsed.rows) {
+    if (!date_rederives(row.date(), parsed, reader)) ++bad_dates;
+  }
+  if (bad_values == 0 && bad_dates == 0) return passed(PROVENANCE);
+  return failed(PROVENANCE, "value_does_not_rederive",
+                "values=" + std::to_string(bad_values) + ";dates=" + std::to_string(bad_dates));
+}
+
+CheckResult injectivity_check(std::span<const StatementValue> values, const ParsedStatement& parsed) {
+  std::map<std::string, int> uses;
+  for (const StatementValue& value : values) {
+    if (!value.is_figure()) continue;
+    for (const Word& word : *value.words) ++uses[word.word_id];
+  }
+  // A closing balance read from the last row's balance shares that row's words, once.
+  std::set<std::string> located;
+  for (const ReadControl& control : parsed.controls) {
+    if (control.locator != LOCATOR_FINAL_BALANCE_ROW) continue;
+    for (const Word& word : control_words(control)) located.insert(word.word_id);
+  }
+  for (const std::string& word_id : located) --uses[word_id];
+  int reused = 0;
+  for (const auto& [word_id, count] : uses) reused += count > 1 ? 1 : 0;
+  if (reused == 0) return passed(INJECTIVITY);
+  return failed(INJECTIVITY, "word_used_twice", "words=" + std::to_string(reused));
+}
+
+Coverage coverage_check(std::span<const StatementValue> values, const ParsedStatement& parsed,
+                        const WordDocument& document) {
+  std::set<std::string> accounted;
+  for (const StatementValue& value : values) {
+    for (const Word& word : *value.words) accounted.insert(word.word_id);
+  }
+  for (const ReadRow& row : parsed.rows) {
+    for (const Word& word : row.words()) accounted.insert(word.word_id);
+  }
+  for (const ReadControl& control : parsed.controls) {
+    for (const Word& word : control.label_words) accounted.insert(word.word_id);
+  }
+  for (const auto& [word, rule] : parsed.excluded) accounted.insert(word.word_id);
+
+  Coverage result{.check = passed(COVERAGE)};
+  std::set<int> pages;
+  // A claimed page the document lacks is the reader contract's to report.
+  for (const int page : parsed.pages) {
+    if (!document.has_page(page)) continue;
+    for (const Word& word : money_words(document.page(page).words)) {
+      if (accounted.contains(word.word_id)) continue;
+      result.unaccounted.push_back(word);
+      pages.insert(word.page);
+    }
+  }
+  if (result.unaccounted.empty()) return result;
+  std::string page_list;
+  for (const int page : pages) page_list += (page_list.empty() ? "" : ",") + std::to_string(page);
+  result.check = failed(COVERAGE, "unaccounted_money_words",
+                        "words=" + std::to_string(result.unaccounted.size()) + ";pages=" + page_list);
+  return result;
+}
+
+IntegrityReport integrity(const ParsedStatement& parsed, const WordDocument& document, const Reader& reader,
+                          std::span<const int> tail) {
+  const std::vector<StatementValue> statement_values = values(parsed);
+  Coverage coverage = coverage_check(statement_values, parsed, document);
+  IntegrityReport report{.checks = {provenance_check(statement_values, parsed, reader),
+                                    injectivity_check(statement_values, parsed), std::move(coverage.check),
+                                    route_check(statement_values, parsed, document),
+                                    reader_contract_check(parsed, document), dates_check(parsed, tail)}};
+  for (const Word& word : coverage.unaccounted) report.unaccounted.push_back(unaccounted(word, document));
+  for (const auto& [word, rule] : parsed.excluded) report.exclusions.emplace_back(word.word_id, rule);
+  return report;
+}
+
+}  // namespace cw::statement_checks

@@ -1,0 +1,46 @@
+#pragma once
+// Which reader, if any, reads a document's layout: every candidate scores the
+// document, and the best wins only with MIN_SCORE and MARGIN over the runner-up.
+// Never picks a reader for coming closest.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/words.h"
+#include "engine/readers/reader.h"
+
+namespace cw {
+
+inline constexpr double MIN_SCORE = 0.75;
+inline constexpr double MARGIN = 0.2;
+inline constexpr std::string_view READER_NOT_AVAILABLE = "reader_not_available";
+inline constexpr std::string_view READER_AMBIGUOUS = "reader_ambiguous";
+inline constexpr std::string_view kDetectPagesInvalid = "detect_pages must be a whole number of pages, at least 1";
+
+struct Detection {
+  // The institution key the masthead names.
+  std::optional<std::string> institution;
+  const Reader* reader;
+  double score = 0.0;
+  double runner_up = 0.0;
+  // None when a reader is chosen.
+  std::optional<std::string> reason = std::nullopt;
+
+  // "institution=<key>" or "institution=unknown": structural, never document text.
+  std::string description() const;
+};
+
+// One reader's score: a failing detector logs "reader_detect_error" and scores 0, a
+// value that is not finite scores 0 silently, the rest is clamped into [0, 1].
+double guarded_score(const Reader& reader, const WordDocument& document);
+Detection detect(const WordDocument& document, const std::vector<const Reader*>& readers);
+// How many leading pages detection needs among the readers (1 with none); throws
+// InvalidValue for a reader declaring fewer than 1.
+int detect_pages(const std::vector<const Reader*>& readers);
+// Whether any reader could still be detected on a document starting with `first`.
+bool could_detect(const WordDocument& first, const std::vector<const Reader*>& readers);
+// The institution key a description carries; none for "unknown" or anything else.
+std::optional<std::string> institution_from_description(const std::optional<std::string>& detail);
+
+}  // namespace cw

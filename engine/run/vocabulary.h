@@ -1,0 +1,59 @@
+#pragma once
+// What the run's roads share: their constants, the outcome one input contributes
+// to the run, the engine logger's name, and the printed form of a page list.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/results.h"
+
+namespace cw {
+
+// Public: the reason of the two checks that cannot run on a statement no reader reads,
+// and the reason of an input whose processing failed.
+inline constexpr std::string_view LAYOUT_GENERATION_UNKNOWN = "layout_generation_unknown";
+inline constexpr std::string_view ENGINE_ERROR = "engine_error";
+// Fewer text-layer tokens than this make a PDF a scan; intake routing reads it too.
+inline constexpr int SCAN_TOKEN_FLOOR = 20;
+
+}  // namespace cw
+
+namespace cw::run {
+
+// The first OCR engine's name: images and scans are recognised with it.
+inline constexpr std::string_view SCAN_ENGINE = "rapidocr";
+// Words recognised from a scan are read a second time by the second engine.
+inline constexpr bool SCAN_SECOND_READ = true;
+inline constexpr std::string_view ROUTE_FINDING_CHECK = "extraction.route_confirmation";
+inline constexpr std::string_view PAGE_NOT_ACCOUNTED_FOR = "page_not_accounted_for";
+inline constexpr std::string_view PAGE_CLAIMED_TWICE = "page_claimed_twice";
+inline constexpr std::string_view READER_ERROR = "reader_error";
+inline constexpr std::string_view OCR_FAILED = "ocr_failed";
+inline constexpr std::string_view IMAGE_UNREADABLE = "image_unreadable";
+inline constexpr std::string_view PAGE_TURNED_UPSIDE_DOWN = "page_turned_upside_down";
+
+inline constexpr std::string_view INPUT_CHECK = "input";
+inline constexpr std::string_view DISCOVERY_CHECK = "discovery";
+inline constexpr std::string_view ACQUISITION_CHECK = "acquisition";
+inline constexpr std::string_view OCR_CHECK = "ocr";
+inline constexpr std::string_view DETECT_CHECK = "detect";
+inline constexpr std::string_view READ_CHECK = "read";
+// The statement checks' value and counts check ids, named on results no reader produced.
+inline constexpr std::string_view kValueCheck = "value";
+inline constexpr std::string_view kCountsCheck = "counts";
+
+inline const std::string kEngineLog = "cobblewhistle.engine";
+
+// What one input contributes to a run.
+struct InputOutcome {
+  InputResult input;
+  std::vector<StatementResult> statements = {};
+  // Findings about the input rather than one of its statements.
+  std::vector<Finding> findings = {};
+  bool operator==(const InputOutcome&) const = default;
+};
+
+// "[2, 4]"; "[]" for none.
+std::string page_list(const std::vector<int>& pages);
+
+}  // namespace cw::run

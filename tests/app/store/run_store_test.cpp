@@ -1,0 +1,330 @@
+#include "app/store/run_store.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/errors.h"
+#include "store_test_support.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::upload_of;
+
+constexpr std::int64_t kMiB = 1048576;
+
+std::string file_text(const fs::path& path) { return read_file(path); }
+
+void write_text(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::size_t entries_under(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+class RunStoreTest : public ::testing::Test {
+ protected:
+  RunMeta create(std::vector<Upload> uploads, std::string owner = "local", std::int64_t max_file = 50 * kMiB,
+                 std::int64_t max_run = 200 * kMiB) {
+    return store.create(owner, uploads, max_file, max_run);
+  }
+
+  TempDir temp;
+  LocalRunStore store{temp.path() / "data" / "runs"};
+};
+
+TEST_F(RunStoreTest, RootIsCreatedAbsoluteAndResolved) {
+  EXPECT_TRUE(fs::is_directory(temp.path() / "data" / "runs"));
+  EXPECT_EQ(store.root(), fs::canonical(temp.path() / "data" / "runs"));
+}
+
+TEST_F(RunStoreTest, StoresUploadsByPositionAndWritesTheRecordLast) {
+  auto stored = create({upload_of("Relev\xC3\xA9 mars.pdf", "%PDF-1.4 one"), upload_of("b.pdf", ""),
+                        upload_of("../../etc/passwd", "a,b\n", ".csv")});
+  EXPECT_EQ(stored.status, "queued");
+  EXPECT_EQ(stored.owner, "local");
+  ASSERT_EQ(stored.files.size(), 3u);
+  EXPECT_EQ(stored.files[2], (StoredFile{.file_id = "document_3", .name = "../../etc/passwd", .stored_name = "f3.csv",
+                                         .size = 4, .currency_assertion = std::nullopt}));
+  // A zero-byte upload is an empty file of size 0.
+  EXPECT_EQ(stored.files[1].size, 0);
+  const fs::path dir = store.root() / stored.run_id;
+  EXPECT_EQ(file_text(dir / "files" / "f1.pdf"), "%PDF-1.4 one");
+  EXPECT_EQ(file_text(dir / "files" / "f2.pdf"), "");
+  EXPECT_EQ(file_text(dir / "meta.json"), run_meta_text(stored));
+  EXPECT_EQ(store.meta("local", stored.run_id), stored);
+  // Nothing but the files folder and the record.
+  EXPECT_EQ(entries_under(dir), 2u);
+}
+
+TEST_F(RunStoreTest, CurrencyAssertionIsRecorded) {
+  Upload upload = upload_of("a.pdf", "x");
+  upload.currency = "CAD";
+  EXPECT_EQ(create({upload}).files[0].currency_assertion, "CAD");
+}
+
+TEST_F(RunStoreTest, EmptyUploadListGivesAQueuedRunWithoutFiles) {
+  const RunMeta stored = create({});
+  EXPECT_TRUE(stored.files.empty());
+  EXPECT_EQ(store.meta("local", stored.run_id), stored);
+}
+
+TEST_F(RunStoreTest, SizeLimitsAtTheirBoundaries) {
+  struct Case {
+    const char* why;
+    std::vector<std::int64_t> sizes;
+    std::int64_t max_file;
+    std::int64_t max_run;
+    const char* refusal;  // null: stored
+  };
+  const std::string run_sentence = std::string(RUN_TOO_LARGE);
+  const Case kCases[] = {
+      {"a file of exactly the per-file limit", {2 * kMiB}, 2 * kMiB, 10 * kMiB, nullptr},
+      {"one byte more", {2 * kMiB + 1}, 2 * kMiB, 10 * kMiB, "A file is larger than 2 MB."},
+      {"two files adding up to exactly the run limit", {kMiB, 2 * kMiB}, 2 * kMiB, 3 * kMiB, nullptr},
+      {"one byte more in the second file", {kMiB, 2 * kMiB + 1}, 3 * kMiB, 3 * kMiB, run_sentence.c_str()},
+      {"one piece over both limits names the file", {kMiB + 10}, kMiB + 5, kMiB + 5, "A file is larger than 1 MB."},
+      {"a per-file limit under one MiB", {kMiB}, kMiB - 1, 10 * kMiB, "A file is larger than 0 MB."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    std::vector<Upload> uploads;
+    for (const std::int64_t size : c.sizes) {
+      uploads.push_back(Upload{.name = "a.pdf", .stream = testing::sized_stream(static_cast<std::size_t>(size)),
+                               .extension = ".pdf"});
+    }
+    if (c.refusal == nullptr) {
+      const RunMeta stored = create(uploads, "local", c.max_file, c.max_run);
+      EXPECT_EQ(stored.files.back().size, c.sizes.back());
+      EXPECT_TRUE(store.remove(stored.run_id));
+      continue;
+    }
+    try {
+      create(uploads, "local", c.max_file, c.max_run);
+      ADD_FAILURE() << "stored";
+    } catch (const UploadTooLarge& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.refusal);
+    }
+    // The whole run directory is gone, the first file with it.
+    EXPECT_EQ(entries_under(store.root()), 0u);
+  }
+}
+
+TEST_F(RunStoreTest, FiftyMegabyteLimitSentence) {
+  EXPECT_EQ(file_too_large_sentence(52428800), "A file is larger than 50 MB.");
+}
+
+TEST_F(RunStoreTest, ReadingStopsAtThePieceThatCrossesTheLimit) {
+  auto log = std::make_shared<testing::StreamLog>();
+  std::vector<Upload> uploads{
+      Upload{.name = "big.pdf", .stream = testing::sized_stream(10 * kMiB, log), .extension = ".pdf"}};
+  EXPECT_THROW(create(uploads, "local", 2 * kMiB, 20 * kMiB), UploadTooLarge);
+  // Two pieces pass, the third crosses; the rest of the stream is never read.
+  EXPECT_EQ(log->reads, 3);
+}
+
+TEST_F(RunStoreTest, AFailingStreamRemovesTheRunAndPassesItsError) {
+  std::vector<Upload> uploads{upload_of("a.pdf", "fine"),
+                              Upload{.name = "b.pdf",
+                                     .stream = [](std::size_t) -> std::string { throw IoError("connection reset"); },
+                                     .extension = ".pdf"}};
+  EXPECT_THROW(create(uploads), IoError);
+  EXPECT_EQ(entries_under(store.root()), 0u);
+}
+
+TEST_F(RunStoreTest, AnExtensionThatCouldLeaveTheFilesFolderIsRefused) {
+  for (const char* extension : {"/../../meta.json", ".pdf/x", "..", ".p\\df"}) {
+    SCOPED_TRACE(extension);
+    EXPECT_THROW(create({upload_of("a.pdf", "x", extension)}), InvalidValue);
+    EXPECT_EQ(entries_under(store.root()), 0u);
+  }
+}
+
+TEST_F(RunStoreTest, OwnersSeeOnlyTheirOwnRuns) {
+  const RunMeta mine = create({}, "local");
+  const RunMeta theirs = create({}, "someone-else");
+  EXPECT_EQ(store.meta("local", theirs.run_id), std::nullopt);
+  EXPECT_EQ(store.runs_of("local"), std::vector<RunMeta>{mine});
+  EXPECT_EQ(store.all_runs().size(), 2u);
+}
+
+TEST(RunStoreListing, NewestFirstAndOnlyRealRuns) {
+  TempDir temp;
+  std::vector<LocalTime> times = {LocalTime(std::chrono::seconds(1000)), LocalTime(std::chrono::seconds(3000)),
+                                  LocalTime(std::chrono::seconds(2000))};
+  std::size_t next = 0;
+  LocalRunStore store(temp.path() / "runs", {.clock = [&] { return times[next++]; }});
+  const RunMeta first = store.create("local", {}, 1, 1);
+  const RunMeta third = store.create("local", {}, 1, 1);
+  const RunMeta second = store.create("local", {}, 1, 1);
+  // A folder named like a run without a record, a damaged record, and a stray file.
+  fs::create_directory(store.root() / "20990101000000-0000abcd");
+  fs::create_directory(store.root() / "20990101000000-0000abce");
+  write_text(store.root() / "20990101000000-0000abce" / "meta.json", "{\"run_id\": ");
+  write_text(store.root() / "notes.txt", "x");
+  const auto runs = store.all_runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].run_id, third.run_id);
+  EXPECT_EQ(runs[1].run_id, second.run_id);
+  EXPECT_EQ(runs[2].run_id, first.run_id);
+  fs::remove_all(store.root());
+  EXPECT_TRUE(store.all_runs().empty());
+}
+
+TEST_F(RunStoreTest, RunIdsAreValidatedIntoTheRoot) {
+  const fs::path outside = temp.path() / "outside";
+  fs::create_directories(outside / "files");
+  const RunMeta real = create({});
+  write_text(outside / "meta.json", file_text(store.root() / real.run_id / "meta.json"));
+  // A link named like a run id that leads elsewhere is never served.
+  fs::create_directory_symlink(outside, store.root() / "20250314093005-5f0c2a9e");
+  EXPECT_EQ(store.run_dir("20250314093005-5f0c2a9e"), std::nullopt);
+  EXPECT_EQ(store.meta("local", "20250314093005-5f0c2a9e"), std::nullopt);
+  EXPECT_FALSE(store.remove("20250314093005-5f0c2a9e"));
+  EXPECT_TRUE(fs::exists(outside / "meta.json"));
+  for (const char* id : {"../outside", "..", "", "20250314093005-5F0C2A9E"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(store.run_dir(id), std::nullopt);
+    EXPECT_EQ(store.meta("local", id), std::nullopt);
+    EXPECT_FALSE(store.remove(id));
+  }
+  EXPECT_EQ(store.run_dir(real.run_id), store.root() / real.run_id);
+}
+
+TEST_F(RunStoreTest, RecordsWithForeignIdsAreRefused) {
+  RunMeta forged = create({});
+  forged.run_id = "../outside";
+  EXPECT_THROW(store.update(forged), InvalidValue);
+  EXPECT_THROW(store.save_result(forged, "{}"), InvalidValue);
+  try {
+    store.save_extra(forged, "codes", "{}");
+    ADD_FAILURE() << "written";
+  } catch (const StorageError& refusal) {
+    EXPECT_EQ(std::string(refusal.what()), NOT_PART_OF_A_RUN);
+  }
+  EXPECT_EQ(store.result(forged), std::nullopt);
+  EXPECT_FALSE(fs::exists(temp.path() / "data" / "outside"));
+}
+
+TEST_F(RunStoreTest, FilePathServesOnlyStoredFilesInsideFiles) {
+  RunMeta stored = create({upload_of("a.pdf", "one"), upload_of("b.pdf", "two")});
+  const fs::path files = store.root() / stored.run_id / "files";
+  EXPECT_EQ(store.file_path(stored, "document_2"), files / "f2.pdf");
+  EXPECT_EQ(store.file_path(stored, "document_3"), std::nullopt);
+  EXPECT_EQ(store.file_path(stored, "f1.pdf"), std::nullopt);
+  fs::remove(files / "f2.pdf");
+  EXPECT_EQ(store.file_path(stored, "document_2"), std::nullopt);
+  // A record whose stored name leads out of files/ is never served.
+  RunMeta tampered = stored;
+  tampered.files[0].stored_name = "../meta.json";
+  EXPECT_EQ(store.file_path(tampered, "document_1"), std::nullopt);
+  tampered.files[0].stored_name = "/etc/hostname";
+  EXPECT_EQ(store.file_path(tampered, "document_1"), std::nullopt);
+  // Nor a link inside files/ that leads elsewhere.
+  write_text(temp.path() / "secret.pdf", "secret");
+  fs::create_symlink(temp.path() / "secret.pdf", files / "f9.pdf");
+  tampered.files[0].stored_name = "f9.pdf";
+  EXPECT_EQ(store.file_path(tampered, "document_1"), std::nullopt);
+}
+
+TEST_F(RunStoreTest, ResultsAndSideFiles) {
+  const RunMeta stored = create({});
+  EXPECT_EQ(store.result(stored), std::nullopt);
+  store.save_result(stored, "{\"statements\": []}");
+  EXPECT_EQ(store.result(stored), parse_json("{\"statements\": []}"));
+  write_text(store.root() / stored.run_id / "result.json", "{\"statements\": [");
+  // A damaged result is an error, not an absence.
+  EXPECT_THROW(store.result(stored), InvalidValue);
+
+  EXPECT_EQ(store.extra(stored, "codes"), std::nullopt);
+  store.save_extra(stored, "codes", "{\"document_1\": {\"0\": \"4000\"}}");
+  EXPECT_EQ(file_text(store.root() / stored.run_id / "codes.json"), "{\"document_1\": {\"0\": \"4000\"}}");
+  EXPECT_EQ(store.extra(stored, "codes"), parse_json("{\"document_1\": {\"0\": \"4000\"}}"));
+  for (const char* name : {"result", "codes.json", "meta", "../codes", ""}) {
+    SCOPED_TRACE(name);
+    try {
+      store.save_extra(stored, name, "{}");
+      ADD_FAILURE() << "written";
+    } catch (const StorageError& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), NOT_PART_OF_A_RUN);
+    }
+    EXPECT_THROW(store.extra(stored, name), StorageError);
+  }
+}
+
+TEST_F(RunStoreTest, DeletedRunsStayDeleted) {
+  RunMeta stored = create({upload_of("a.pdf", "one")});
+  EXPECT_FALSE(store.remove("20250314093005-5f0c2a9e"));
+  EXPECT_TRUE(store.remove(stored.run_id));
+  EXPECT_FALSE(store.remove(stored.run_id));
+  EXPECT_TRUE(store.all_runs().empty());
+  stored.status = "done";
+  store.update(stored);
+  store.save_result(stored, "{}");
+  store.save_extra(stored, "codes", "{}");
+  EXPECT_FALSE(fs::exists(store.root() / stored.run_id));
+}
+
+TEST_F(RunStoreTest, DamagedRecordMakesTheRunAbsent) {
+  const RunMeta stored = create({});
+  write_text(store.root() / stored.run_id / "meta.json", "\xff\xfe not json");
+  EXPECT_EQ(store.meta("local", stored.run_id), std::nullopt);
+  EXPECT_TRUE(store.all_runs().empty());
+  // Nothing is repaired.
+  EXPECT_EQ(file_text(store.root() / stored.run_id / "meta.json"), "\xff\xfe not json");
+}
+
+// Stands in for another process holding the target for the first few attempts.
+struct HeldRename {
+  int refusals;
+  int attempts = 0;
+  void operator()(const fs::path& from, const fs::path& to, std::error_code& error) {
+    if (++attempts <= refusals) {
+      error = std::make_error_code(std::errc::permission_denied);
+      return;
+    }
+    fs::rename(from, to, error);
+  }
+};
+
+TEST(RunStoreAtomicWrite, ARenameHeldAFewTimesThenReleasedReplacesTheRecord) {
+  TempDir temp;
+  auto held = std::make_shared<HeldRename>(HeldRename{.refusals = 0});
+  LocalRunStore store(temp.path(),
+                      {.write = {.rename_pause_ms = 1, .rename = [held](const fs::path& a, const fs::path& b,
+                                                                        std::error_code& e) { (*held)(a, b, e); }}});
+  RunMeta stored = store.create("local", {}, 1, 1);
+  held->refusals = 39;
+  held->attempts = 0;
+  stored.status = "processing";
+  store.update(stored);
+  EXPECT_EQ(held->attempts, 40);
+  EXPECT_EQ(store.meta("local", stored.run_id)->status, "processing");
+  EXPECT_EQ(entries_under(store.root() / stored.run_id), 2u);
+}
+
+TEST(RunStoreAtomicWrite, ARenameHeldThroughEveryAttemptKeepsTheOldRecord) {
+  TempDir temp;
+  auto held = std::make_shared<HeldRename>(HeldRename{.refusals = 0});
+  LocalRunStore store(temp.path(),
+                      {.write = {.rename_pause_ms = 1, .rename = [held](const fs::path& a, const fs::path& b,
+                                                                        std::error_code& e) { (*held)(a, b, e); }}});
+  RunMeta stored = store.create("local", {}, 1, 1);
+  const std::string before = file_text(store.root() / stored.run_id / "meta.json");
+  held->refusals = 40;
+  held->attempts = 0;
+  stored.status = "done";
+  EXPECT_THROW(store.update(stored), IoError);
+  EXPECT_EQ(held->attempts, 40);
+  EXPECT_EQ(file_text(store.root() / stored.run_id / "meta.json"), before);
+  // No temporary file stays behind.
+  EXPECT_EQ(entries_under(store.root() / stored.run_id), 2u);
+}
+
+}  // namespace
+}  // namespace cw

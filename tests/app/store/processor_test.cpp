@@ -1,0 +1,222 @@
+#include "app/store/processor.h"
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include "store_test_support.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::upload_of;
+
+// What the fake engine was handed.
+struct SeenInput {
+  fs::path path;
+  std::optional<std::string> display_name;
+  std::optional<std::string> currency_assertion;
+  bool operator==(const SeenInput&) const = default;
+};
+
+class ProcessorTest : public ::testing::Test {
+ protected:
+  RunMeta create(std::vector<Upload> uploads) { return store.create("local", uploads, 1 << 20, 1 << 20); }
+  RunMeta on_disk(const RunMeta& meta) { return *store.meta("local", meta.run_id); }
+  fs::path dir_of(const RunMeta& meta) { return store.root() / meta.run_id; }
+
+  testing::TempDir temp;
+  LocalRunStore store{temp.path() / "runs"};
+  testing::LogCapture log;
+  std::atomic<double> now{10.0};
+  ProcessorOptions options{.clock = [this] { return now.load(); }};
+  const Bytes key = Bytes(32, 0x5a);
+};
+
+TEST_F(ProcessorTest, ARunReachesDoneWithItsResultAndCounts) {
+  Upload first = upload_of("Relev\xC3\xA9 mars.pdf", "%PDF one");
+  first.currency = "CAD";
+  const RunMeta run = create({first, upload_of("card.csv", "a,b\n", ".csv")});
+  std::vector<SeenInput> seen;
+  Bytes seen_key;
+  Processor processor(store, key, [&](const std::vector<InputDocument>& inputs, const Bytes& account_key,
+                                      const PageListener& on_page) {
+    for (const auto& input : inputs) {
+      seen.push_back({input.path(), input.display_name(), input.currency_assertion()});
+    }
+    seen_key = account_key;
+    on_page();
+    on_page();
+    return EngineOutput{.result_json = "{\n \"statements\": []\n}", .statement_count = 1};
+  }, options);
+  processor.submit(run).get();
+
+  const fs::path files = dir_of(run) / "files";
+  EXPECT_EQ(seen, (std::vector<SeenInput>{{files / "f1.pdf", "Relev\xC3\xA9 mars.pdf", "CAD"},
+                                          {files / "f2.csv", "card.csv", std::nullopt}}));
+  EXPECT_EQ(seen_key, key);
+  const RunMeta done = on_disk(run);
+  EXPECT_EQ(done.status, "done");
+  EXPECT_EQ(done.error, std::nullopt);
+  EXPECT_EQ(done.pages_read, 2);
+  EXPECT_EQ(done.files_done, 0);
+  EXPECT_EQ(read_file(dir_of(run) / "result.json"), "{\n \"statements\": []\n}");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=2 statements=1"});
+}
+
+TEST_F(ProcessorTest, ARunWithoutStatementsIsStillDone) {
+  const RunMeta run = create({upload_of("a.pdf", "x")});
+  Processor processor(store, key, [](auto&&...) { return EngineOutput{.result_json = "{}", .statement_count = 0}; },
+                      options);
+  processor.submit(run).get();
+  EXPECT_EQ(on_disk(run).status, "done");
+  EXPECT_EQ(on_disk(run).pages_read, 0);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=1 statements=0"});
+}
+
+TEST_F(ProcessorTest, FailuresEndTheRunFailedAndLogOnlyTheErrorType) {
+  struct Case {
+    const char* why;
+    const char* exception;
+  };
+  const Case kCases[] = {
+      {"the engine throws", "InvalidValue"},
+      {"a stored file was removed", "StoredFileMissing"},
+      {"a stored currency assertion is not three capitals", "InvalidCurrencyAssertion"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    testing::LogCapture case_log;
+    RunMeta run = create({upload_of("Secret Client.pdf", "x")});
+    if (std::string_view(c.exception) == "StoredFileMissing") fs::remove(dir_of(run) / "files" / "f1.pdf");
+    if (std::string_view(c.exception) == "InvalidCurrencyAssertion") {
+      run.files[0].currency_assertion = "cad";
+      store.update(run);
+    }
+    Processor processor(store, key, [](auto&&...) -> EngineOutput { throw InvalidValue("unreadable"); }, options);
+    processor.submit(run).get();
+    const RunMeta failed = on_disk(run);
+    EXPECT_EQ(failed.status, "failed");
+    EXPECT_EQ(failed.error, ENGINE_FAILED);
+    EXPECT_FALSE(fs::exists(dir_of(run) / "result.json"));
+    EXPECT_EQ(case_log.lines(),
+              std::vector<std::string>{"warning run_failed run=" + run.run_id + " exception=" + c.exception});
+  }
+}
+
+TEST_F(ProcessorTest, ProgressIsWrittenWhileTheEngineRuns) {
+  const RunMeta run = create({upload_of("scan.pdf", "x")});
+  std::vector<std::pair<std::string, std::int64_t>> seen_on_disk;
+  Processor processor(store, key, [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
+    on_page();  // within the first second: not written
+    seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
+    now = now + 1.0;
+    on_page();  // a second after the counter was made: written
+    seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
+    on_page();  // within the next second: not written
+    seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
+    return EngineOutput{.result_json = "{}", .statement_count = 1};
+  }, options);
+  processor.submit(run).get();
+  EXPECT_EQ(seen_on_disk, (std::vector<std::pair<std::string, std::int64_t>>{
+                              {"processing", 0}, {"processing", 2}, {"processing", 2}}));
+  EXPECT_EQ(on_disk(run).pages_read, 3);
+}
+
+TEST_F(ProcessorTest, ARunDeletedWhileProcessingDoesNotComeBack) {
+  const RunMeta run = create({upload_of("scan.pdf", "x")});
+  Processor processor(store, key, [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
+    EXPECT_TRUE(store.remove(run.run_id));
+    now = now + 5.0;
+    on_page();
+    return EngineOutput{.result_json = "{}", .statement_count = 1};
+  }, options);
+  processor.submit(run).get();
+  EXPECT_FALSE(fs::exists(dir_of(run)));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=1 statements=1"});
+}
+
+// An engine whose first call waits until the test lets it go.
+struct GatedEngine {
+  std::promise<void> started;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<std::size_t> input_counts;
+  std::mutex mutex;
+
+  EngineStep step() {
+    return [this](const std::vector<InputDocument>& inputs, const Bytes&, const PageListener&) {
+      bool first = false;
+      {
+        std::lock_guard hold(mutex);
+        first = input_counts.empty();
+        input_counts.push_back(inputs.size());
+      }
+      if (first) {
+        started.set_value();
+        released.wait();
+      }
+      return EngineOutput{.result_json = "{}", .statement_count = 0};
+    };
+  }
+};
+
+TEST_F(ProcessorTest, RunsAreProcessedOneAtATimeInOrder) {
+  GatedEngine engine;
+  const RunMeta one = create({upload_of("a.pdf", "x")});
+  const RunMeta two = create({upload_of("a.pdf", "x"), upload_of("b.pdf", "x")});
+  const RunMeta three = create({upload_of("a.pdf", "x"), upload_of("b.pdf", "x"), upload_of("c.pdf", "x")});
+  Processor processor(store, key, engine.step(), options);
+  auto first = processor.submit(one);
+  engine.started.get_future().wait();
+  auto second = processor.submit(two);
+  auto third = processor.submit(three);
+  // While the first job runs, the others wait their turn.
+  EXPECT_EQ(on_disk(two).status, "queued");
+  engine.release.set_value();
+  first.get();
+  second.get();
+  third.get();
+  EXPECT_EQ(engine.input_counts, (std::vector<std::size_t>{1, 2, 3}));
+}
+
+TEST_F(ProcessorTest, ARunDeletedBeforeItsJobStartsLeavesNoTrace) {
+  GatedEngine engine;
+  const RunMeta blocker = create({upload_of("a.pdf", "x")});
+  const RunMeta doomed = create({upload_of("b.pdf", "x")});
+  Processor processor(store, key, engine.step(), options);
+  auto first = processor.submit(blocker);
+  engine.started.get_future().wait();
+  auto second = processor.submit(doomed);
+  ASSERT_TRUE(store.remove(doomed.run_id));
+  engine.release.set_value();
+  first.get();
+  second.get();
+  EXPECT_FALSE(fs::exists(dir_of(doomed)));
+  EXPECT_EQ(engine.input_counts.size(), 1u);
+  // Only the first run's line.
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + blocker.run_id + " inputs=1 statements=0"});
+}
+
+TEST_F(ProcessorTest, ShutdownCancelsQueuedRunsAndRefusesNewOnes) {
+  GatedEngine engine;
+  const RunMeta running = create({upload_of("a.pdf", "x")});
+  const RunMeta queued = create({upload_of("b.pdf", "x")});
+  Processor processor(store, key, engine.step(), options);
+  auto first = processor.submit(running);
+  engine.started.get_future().wait();
+  auto second = processor.submit(queued);
+  processor.shutdown();
+  EXPECT_THROW(second.get(), JobCancelled);
+  EXPECT_THROW(processor.submit(queued), ProcessorStopped);
+  // The running job goes on to its end.
+  engine.release.set_value();
+  first.get();
+  EXPECT_EQ(on_disk(running).status, "done");
+  EXPECT_EQ(on_disk(queued).status, "queued");
+  EXPECT_EQ(engine.input_counts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace cw

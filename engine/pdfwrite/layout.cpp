@@ -1,0 +1,221 @@
+#include "engine/pdfwrite/layout.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/errors.h"
+#include "engine/core/unicode.h"
+
+namespace cw::pdf {
+namespace {
+
+// Liberation Sans has Helvetica's metrics and is embedded, so any name prints.
+constexpr const char* kFamily = "Liberation Sans";
+constexpr double kCellPadX = 3.0;
+constexpr double kCellPadY = 2.0;
+// The first baseline sits this share of the font size below the line's top.
+constexpr double kAscent = 0.8;
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct LaidOut {
+  std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout{nullptr, g_object_unref};
+  int lines = 0;
+};
+
+LaidOut lay_out(cairo_t* cr, const std::string& text, double size, bool bold, bool italic, std::optional<double> width,
+                Align align) {
+  LaidOut result;
+  result.layout.reset(pango_cairo_create_layout(cr));
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, kFamily);
+  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font, italic ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+  pango_layout_set_font_description(result.layout.get(), font);
+  pango_font_description_free(font);
+  if (width) {
+    pango_layout_set_width(result.layout.get(), static_cast<int>(*width * PANGO_SCALE));
+    pango_layout_set_wrap(result.layout.get(), PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_alignment(result.layout.get(), align == Align::kCentre  ? PANGO_ALIGN_CENTER
+                                                  : align == Align::kRight ? PANGO_ALIGN_RIGHT
+                                                                           : PANGO_ALIGN_LEFT);
+  // Plain text, never markup: whatever the text holds is shown as it is.
+  pango_layout_set_text(result.layout.get(), text.c_str(), static_cast<int>(text.size()));
+  result.lines = pango_layout_get_line_count(result.layout.get());
+  return result;
+}
+
+// Draws the laid-out lines with our own leading, from `top`.
+void draw_lines(cairo_t* cr, const LaidOut& laid, double left, double top, double size, double leading, int first,
+                int count) {
+  PangoLayoutIter* iter = pango_layout_get_iter(laid.layout.get());
+  int index = 0;
+  do {
+    if (index >= first && index < first + count) {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+      const double baseline = top + (index - first) * leading + (leading - size) / 2 + size * kAscent;
+      cairo_move_to(cr, left + static_cast<double>(logical.x) / PANGO_SCALE, baseline);
+      pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    }
+    ++index;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+}
+
+class Writer {
+ public:
+  Writer(const Document& document, cairo_t* cr) : doc_(document), cr_(cr), y_(document.margin) {}
+
+  void paragraph(const Paragraph& p) {
+    const std::string text = collapse_whitespace(p.text);
+    const LaidOut laid = lay_out(cr_, text, p.style.size, p.style.bold, p.style.italic, frame_width(), p.style.align);
+    if (y_ > doc_.margin) y_ += p.style.space_before;
+    int drawn = 0;
+    while (drawn < laid.lines) {
+      int fit = static_cast<int>((bottom() - y_) / p.style.leading);
+      if (fit <= 0) {
+        new_page();
+        continue;
+      }
+      fit = std::min(fit, laid.lines - drawn);
+      draw_lines(cr_, laid, doc_.margin, y_, p.style.size, p.style.leading, drawn, fit);
+      y_ += fit * p.style.leading;
+      drawn += fit;
+    }
+    y_ += p.style.space_after;
+  }
+
+  void spacer(const Spacer& s) { y_ = std::min(y_ + s.height, bottom()); }
+
+  void table(const Table& t) {
+    if (t.rows.empty()) return;
+    const double header_height = row_height(t, t.rows[0]);
+    for (std::size_t index = 0; index < t.rows.size(); ++index) {
+      const double height = row_height(t, t.rows[index]);
+      if (y_ + height > bottom() && y_ > doc_.margin) {
+        new_page();
+        if (t.repeat_header && index > 0) draw_row(t, 0, header_height);
+      }
+      draw_row(t, index, height);
+    }
+  }
+
+  void new_page() {
+    cairo_show_page(cr_);
+    y_ = doc_.margin;
+  }
+
+ private:
+  double frame_width() const { return doc_.page_width - 2 * doc_.margin; }
+  double bottom() const { return doc_.page_height - doc_.margin; }
+
+  double cell_height(const TableCell& cell, double width) {
+    if (const auto* p = std::get_if<Paragraph>(&cell)) {
+      const LaidOut laid =
+          lay_out(cr_, collapse_whitespace(p->text), p->style.size, p->style.bold, p->style.italic, width, p->style.align);
+      return laid.lines * p->style.leading;
+    }
+    return std::get<PlainCell>(cell).size * 1.2;
+  }
+
+  double row_height(const Table& t, const std::vector<TableCell>& row) {
+    double height = 0;
+    for (std::size_t column = 0; column < row.size() && column < t.column_widths.size(); ++column) {
+      height = std::max(height, cell_height(row[column], t.column_widths[column] - 2 * kCellPadX));
+    }
+    return height + 2 * kCellPadY;
+  }
+
+  void draw_row(const Table& t, std::size_t index, double height) {
+    double width = 0;
+    for (double w : t.column_widths) width += w;
+    if (index > 0 && !t.row_backgrounds.empty()) {
+      const auto& background = t.row_backgrounds[(index - 1) % t.row_backgrounds.size()];
+      if (background) {
+        cairo_set_source_rgb(cr_, background->red, background->green, background->blue);
+        cairo_rectangle(cr_, doc_.margin, y_, width, height);
+        cairo_fill(cr_);
+      }
+    }
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    double x = doc_.margin;
+    const auto& row = t.rows[index];
+    for (std::size_t column = 0; column < row.size() && column < t.column_widths.size(); ++column) {
+      const double inner = t.column_widths[column] - 2 * kCellPadX;
+      if (const auto* p = std::get_if<Paragraph>(&row[column])) {
+        const LaidOut laid = lay_out(cr_, collapse_whitespace(p->text), p->style.size, p->style.bold, p->style.italic,
+                                     inner, p->style.align);
+        draw_lines(cr_, laid, x + kCellPadX, y_ + kCellPadY, p->style.size, p->style.leading, 0, laid.lines);
+      } else {
+        const PlainCell& plain = std::get<PlainCell>(row[column]);
+        const LaidOut laid = lay_out(cr_, plain.text, plain.size, plain.bold, false, std::nullopt, Align::kLeft);
+        PangoRectangle logical;
+        pango_layout_get_extents(laid.layout.get(), nullptr, &logical);
+        const double text_width = static_cast<double>(logical.width) / PANGO_SCALE;
+        const double left = plain.align == Align::kRight    ? x + t.column_widths[column] - kCellPadX - text_width
+                            : plain.align == Align::kCentre ? x + (t.column_widths[column] - text_width) / 2
+                                                            : x + kCellPadX;
+        draw_lines(cr_, laid, left, y_ + kCellPadY, plain.size, plain.size * 1.2, 0, 1);
+      }
+      x += t.column_widths[column];
+    }
+    y_ += height;
+    if (index == 0 && t.header_line) {
+      cairo_set_source_rgb(cr_, t.header_line->red, t.header_line->green, t.header_line->blue);
+      cairo_set_line_width(cr_, t.header_line_width);
+      cairo_move_to(cr_, doc_.margin, y_);
+      cairo_line_to(cr_, doc_.margin + width, y_);
+      cairo_stroke(cr_);
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+    }
+  }
+
+  const Document& doc_;
+  cairo_t* cr_;
+  double y_;
+};
+
+}  // namespace
+
+Colour Colour::from_hex(const char* hex) {
+  const unsigned long value = std::strtoul(hex + (hex[0] == '#' ? 1 : 0), nullptr, 16);
+  return Colour{static_cast<double>((value >> 16) & 0xFF) / 255.0, static_cast<double>((value >> 8) & 0xFF) / 255.0,
+                static_cast<double>(value & 0xFF) / 255.0};
+}
+
+std::string render(const Document& document) {
+  std::string bytes;
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(append_bytes, &bytes, document.page_width, document.page_height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document.title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, document.author.c_str());
+  cairo_t* cr = cairo_create(surface);
+  {
+    Writer writer(document, cr);
+    for (const Flowable& item : document.content) {
+      if (const auto* p = std::get_if<Paragraph>(&item)) writer.paragraph(*p);
+      else if (const auto* s = std::get_if<Spacer>(&item)) writer.spacer(*s);
+      else writer.table(std::get<Table>(item));
+    }
+  }
+  cairo_show_page(cr);
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) throw Error("the PDF could not be drawn");
+  return bytes;
+}
+
+}  // namespace cw::pdf

@@ -1,0 +1,77 @@
+#include "engine/pdfwrite/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+namespace cw::pdf {
+namespace {
+
+std::unique_ptr<poppler::document> open(const std::string& bytes) {
+  return std::unique_ptr<poppler::document>(
+      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+std::string page_text(poppler::document& document, int index) {
+  std::unique_ptr<poppler::page> page(document.create_page(index));
+  const auto bytes = page->text().to_utf8();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+Document long_table_document() {
+  Table table{.column_widths = {mm(88), mm(24), mm(28)}, .repeat_header = true,
+              .row_backgrounds = {std::nullopt, Colour::from_hex("#f4f4f5")}, .header_line = Colour::from_hex("#808080")};
+  table.rows.push_back({PlainCell{.text = "Check", .bold = true}, PlainCell{.text = "Status", .bold = true},
+                        PlainCell{.text = "Printed", .bold = true}});
+  for (int i = 0; i < 120; ++i) {
+    table.rows.push_back({Paragraph{.text = "Row " + std::to_string(i) + " a & b <c>", .style = {.size = 7.5, .leading = 9}},
+                          PlainCell{.text = "PASS"}, PlainCell{.text = "1,234.50", .align = Align::kRight}});
+  }
+  return Document{.page_width = kA4LongSide, .page_height = kA4ShortSide, .margin = mm(12),
+                  .title = "Reconciliation certificate", .author = "Sheafwright",
+                  .content = {Paragraph{.text = "Reconciliation   certificate",
+                                        .style = {.bold = true, .size = 18, .leading = 22, .align = Align::kCentre}},
+                              Spacer{mm(4)}, table}};
+}
+
+TEST(PdfLayoutTest, LongTableRepeatsItsHeaderOnEveryPage) {
+  const std::string bytes = render(long_table_document());
+  auto document = open(bytes);
+  ASSERT_TRUE(document);
+  ASSERT_GE(document->pages(), 3);
+  for (int index = 0; index < document->pages(); ++index) {
+    SCOPED_TRACE(index);
+    const std::string text = page_text(*document, index);
+    EXPECT_NE(text.find("Status"), std::string::npos);
+  }
+  EXPECT_NE(page_text(*document, 0).find("Row 0 a & b <c>"), std::string::npos);
+  EXPECT_NE(page_text(*document, 0).find("Reconciliation certificate"), std::string::npos);
+  const auto title = document->info_key("Title").to_utf8();
+  EXPECT_EQ(std::string(title.begin(), title.end()), "Reconciliation certificate");
+  const auto author = document->info_key("Author").to_utf8();
+  EXPECT_EQ(std::string(author.begin(), author.end()), "Sheafwright");
+  std::unique_ptr<poppler::page> first(document->create_page(0));
+  EXPECT_NEAR(first->page_rect().width(), 841.89, 0.01);
+}
+
+TEST(PdfLayoutTest, RightAlignedCellsEndAtTheColumnEdge) {
+  // Poppler reads the bytes in place: keep them alive.
+  const std::string bytes = render(long_table_document());
+  auto document = open(bytes);
+  std::unique_ptr<poppler::page> page(document->create_page(0));
+  for (const auto& box : page->text_list()) {
+    const auto text = box.text().to_utf8();
+    if (std::string(text.begin(), text.end()) == "1,234.50") {
+      // Column 3 ends 12 + 88 + 24 + 28 mm from the left, less the cell's inner margin.
+      EXPECT_NEAR(box.bbox().right(), mm(152) - 3.0, 1.0);
+      return;
+    }
+  }
+  FAIL() << "amount not drawn";
+}
+
+}  // namespace
+}  // namespace cw::pdf

@@ -1,0 +1,93 @@
+#include "engine/wire/statement.h"
+
+#include "engine/wire/checks.h"
+#include "engine/wire/values.h"
+
+namespace cw {
+namespace {
+
+Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+
+}  // namespace
+
+std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory) {
+  if (!profile_id) return std::nullopt;
+  for (const ReaderKind& reader : directory.readers) {
+    if (reader.id == *profile_id) return reader.doc_kind;
+  }
+  return std::nullopt;
+}
+
+namespace wire {
+
+Json row_totals(const StatementResult& statement) {
+  Json totals = Json::object();
+  for (const std::string_view direction : {DIRECTION_DEBIT, DIRECTION_CREDIT}) {
+    int count = 0;
+    for (const ParsedRow& row : statement.rows) {
+      if (row.direction.value == direction) ++count;
+    }
+    Json side = Json::object();
+    side["count"] = std::to_string(count);
+    side["amount"] = text(statement.total(direction));
+    totals[std::string(direction)] = std::move(side);
+  }
+  return totals;
+}
+
+std::optional<std::string> detected_institution(const StatementResult& statement, const WireDirectory& directory) {
+  for (const Finding& entry : statement.findings) {
+    if (entry.check_id == DETECT_FINDING) return directory.institution_from_description(entry.detail);
+  }
+  return std::nullopt;
+}
+
+Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory) {
+  const Json comparisons = page_comparisons(statement);
+  Json rows = Json::array();
+  for (std::size_t position = 0; position < statement.rows.size(); ++position) {
+    // Paired by position: the n-th row written takes the n-th balance, if there is one.
+    const std::optional<Decimal> from_rows = position < statement.balance_from_rows.size()
+                                                 ? std::optional<Decimal>(statement.balance_from_rows[position])
+                                                 : std::nullopt;
+    rows.push_back(row(statement.rows[position], from_rows));
+  }
+  Json controls = Json::array();
+  for (const BoundControl& entry : statement.controls) controls.push_back(control(entry));
+  Json checks = Json::array();
+  for (const CheckResult& entry : statement.checks) {
+    checks.push_back(entry.check_id == PAGE_CONTROLS_CHECK ? check(entry, comparisons) : check(entry));
+  }
+  Json findings = Json::array();
+  for (const Finding& entry : statement.findings) findings.push_back(finding(entry));
+
+  Json object = Json::object();
+  object["document_ref"] = statement.document_ref;
+  object["content_digest"] = statement.content_digest;
+  object["disposition"] = statement.disposition;
+  object["identity"] = statement.identity ? identity(*statement.identity, account_key) : Json(nullptr);
+  object["profile_id"] = optional_text(statement.profile_id);
+  object["variant_id"] = optional_text(statement.variant_id);
+  object["acquisition_mode"] = optional_text(statement.acquisition_mode);
+  object["calibration_strategy"] = optional_text(statement.calibration_strategy);
+  object["direction_strategy"] = optional_text(statement.direction_strategy);
+  object["control_scope"] = optional_text(statement.control_scope);
+  object["support_status"] = optional_text(statement.support_status);
+  object["rows"] = std::move(rows);
+  // Kept empty: part of the v1 contract that nothing fills.
+  object["unreadable_rows"] = Json::array();
+  object["controls"] = std::move(controls);
+  object["checks"] = std::move(checks);
+  object["integrity"] = integrity(statement.integrity);
+  object["findings"] = std::move(findings);
+  object["page_count"] = statement.page_count;
+  object["fingerprint_landmarks_missing"] = Json::array();
+  object["fingerprint_candidate_profile_ids"] = Json::array();
+  object["row_totals"] = row_totals(statement);
+  object["detected_institution"] = optional_text(detected_institution(statement, directory));
+  object["document_kind"] = optional_text(document_kind(statement.profile_id, directory));
+  return object;
+}
+
+}  // namespace wire
+}  // namespace cw

@@ -1,0 +1,45 @@
+#pragma once
+// One statement result as its wire object, with the totals of the rows read, the
+// institution detection named for an unread layout and the reader's document kind.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/hashing.h"
+#include "engine/core/json.h"
+#include "engine/model/results.h"
+
+namespace cw {
+
+inline constexpr std::string_view DETECT_FINDING = "detect";
+
+// One registered reader: its id and the document kind it declares.
+struct ReaderKind {
+  std::string id;
+  std::string doc_kind;
+};
+
+// What the wire needs to know of the reader registry and of detection. Handed in,
+// so the projection does not depend on the readers it describes.
+struct WireDirectory {
+  // Every registered reader, in registry order.
+  std::vector<ReaderKind> readers;
+  // Detection's reading of a detect finding's detail: the institution key it
+  // names when that key is registered, else none.
+  std::function<std::optional<std::string>(const std::optional<std::string>& description)> institution_from_description;
+};
+
+// The kind declared by the first registered reader whose id equals `profile_id`.
+std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory);
+
+namespace wire {
+
+Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory);
+Json row_totals(const StatementResult& statement);
+// Read from the first detect finding only, even when it names nothing.
+std::optional<std::string> detected_institution(const StatementResult& statement, const WireDirectory& directory);
+
+}  // namespace wire
+}  // namespace cw

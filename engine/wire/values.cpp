@@ -1,0 +1,142 @@
+#include "engine/wire/values.h"
+
+#include <variant>
+
+#include "engine/core/unicode.h"
+#include "engine/model/words.h"
+
+namespace cw {
+namespace {
+
+// Letters (L*) and anything with a numeric value, in the order and case printed.
+std::u32string letters_and_digits(std::string_view label) {
+  std::u32string kept;
+  for (std::size_t pos = 0; pos < label.size();) {
+    const auto [c, length] = decode_utf8(label, pos);
+    pos += length;
+    if (is_alpha(c) || numeric_type(c) != "None") kept += c;
+  }
+  return kept;
+}
+
+Json currency_object(const StatementIdentity& identity) {
+  Json currency = Json::object();
+  currency["value"] = currency_value(identity.currency);
+  currency["source"] = std::string(identity.currency_source());
+  currency["note"] = std::string(identity.currency_note());
+  // An asserted currency was never printed, so it has no text or page to show.
+  if (const auto* printed = std::get_if<ParsedField<std::string>>(&identity.currency)) {
+    currency["raw_text"] = printed->provenance.raw_text;
+    currency["page_number"] = printed->provenance.page_number;
+  } else {
+    currency["raw_text"] = nullptr;
+    currency["page_number"] = nullptr;
+  }
+  return currency;
+}
+
+}  // namespace
+
+std::string mask_account(std::string_view label) {
+  const std::u32string kept = letters_and_digits(label);
+  const std::size_t tail = kept.size() < 2 ? kept.size() : 2;
+  return "****" + from_code_points(std::u32string_view(kept).substr(kept.size() - tail));
+}
+
+std::string account_key_id(std::string_view label, const Bytes& key) {
+  const std::string canonical = to_upper(from_code_points(letters_and_digits(label)));
+  std::string id = to_hex(hmac_sha256(key, canonical)).substr(0, 16);
+  for (char& c : id) {
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return id;
+}
+
+namespace wire {
+
+std::string text(const Decimal& value) { return value.plain(); }
+std::string text(std::int64_t value) { return std::to_string(value); }
+std::string text(const Date& value) { return iso(value); }
+std::string text(const std::string& value) { return value; }
+
+Json box(int page, const std::optional<BoundingBox>& box) {
+  if (!box) return nullptr;
+  Json object = Json::object();
+  object["page"] = page;
+  object["x0"] = box->x0;
+  object["y0"] = box->y0;
+  object["x1"] = box->x1;
+  object["y1"] = box->y1;
+  return object;
+}
+
+Json field_evidence(const std::string& value_text, const FieldProvenance& provenance) {
+  Json boxes = Json::array();
+  for (const TokenRef& token : provenance.tokens) boxes.push_back(box(token.page_number, token.box));
+  Json object = Json::object();
+  object["value"] = value_text;
+  object["raw_text"] = provenance.raw_text;
+  object["page_number"] = provenance.page_number;
+  object["normalisation_rule"] = provenance.normalisation_rule;
+  object["extraction_path"] = provenance.extraction_path;
+  object["source"] = provenance.extraction_path == ACQUISITION_OCR ? "ocr" : "text";
+  object["token_count"] = provenance.tokens.size();
+  object["boxes"] = std::move(boxes);
+  return object;
+}
+
+Json identity(const StatementIdentity& identity, const std::optional<Bytes>& account_key) {
+  const std::string& label = identity.account_label.value;
+  Json object = Json::object();
+  object["institution_family"] = field(identity.institution_family);
+  object["product_type"] = field(identity.product_type);
+  object["currency"] = currency_object(identity);
+  object["account_ref"] = identity.account_ref;
+  object["account_label_masked"] = mask_account(label);
+  if (account_key && !account_key->empty()) {
+    object["account_key_id"] = account_key_id(label, *account_key);
+  } else {
+    object["account_key_id"] = nullptr;
+  }
+  object["period_start"] = field(identity.period_start);
+  object["period_end"] = field(identity.period_end);
+  object["layout_generation"] = identity.layout_generation;
+  return object;
+}
+
+Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows) {
+  Json object = Json::object();
+  object["row_index"] = row.row_index;
+  object["page_number"] = row.page_number;
+  object["baseline"] = row.region.top_baseline;
+  object["txn_date"] = field(row.txn_date);
+  object["description"] = field(row.description);
+  object["amount"] = field(row.amount);
+  object["direction"] = field(row.direction);
+  object["running_balance"] = row.running_balance ? field(*row.running_balance) : Json(nullptr);
+  object["balance_from_rows"] = from_rows ? Json(text(*from_rows)) : Json(nullptr);
+  return object;
+}
+
+std::string control_value_text(const ControlValue& value) {
+  return std::visit([](const auto& field) { return text(field.value); }, value);
+}
+
+Decimal control_value_decimal(const ControlValue& value) {
+  if (const auto* count = std::get_if<ParsedField<std::int64_t>>(&value)) return Decimal::from_int(count->value);
+  return std::get<ParsedField<Decimal>>(value).value;
+}
+
+Json control(const BoundControl& control) {
+  Json object = Json::object();
+  object["control_id"] = control.control_id;
+  object["role"] = control.role;
+  object["presence"] = control.presence;
+  object["value"] = control.value ? std::visit([](const auto& value) { return field(value); }, *control.value) : Json(nullptr);
+  object["binding_rule"] = nullptr;
+  object["rejected_candidate_count"] = 0;
+  return object;
+}
+
+}  // namespace wire
+}  // namespace cw

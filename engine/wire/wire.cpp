@@ -1,0 +1,133 @@
+#include "engine/wire/wire.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/errors.h"
+#include "engine/model/provenance.h"
+#include "engine/wire/checks.h"
+
+namespace cw {
+
+const std::filesystem::path SCHEMA_PATH = std::filesystem::absolute(CW_SCHEMA_PATH);
+
+namespace wire {
+namespace {
+
+Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+
+Json extraction(const ExtractionAssessment& assessment) {
+  Json findings = Json::array();
+  for (const ExtractionFinding& entry : assessment.findings) {
+    // The font resource, page and detail of a finding stay in the engine.
+    Json object = Json::object();
+    object["category"] = entry.category;
+    object["reason"] = entry.reason;
+    object["blocking"] = entry.blocking;
+    findings.push_back(std::move(object));
+  }
+  Json object = Json::object();
+  object["status"] = assessment.status();
+  object["extraction_path"] = assessment.extraction_path;
+  object["font_resource_count"] = assessment.fonts.size();
+  object["findings"] = std::move(findings);
+  return object;
+}
+
+Json reading_route(const ReadingRoute& route) {
+  Json object = Json::object();
+  object["route"] = route.route;
+  object["reasons"] = route.reasons;
+  return object;
+}
+
+}  // namespace
+
+double round_4(double value) {
+  if (!std::isfinite(value)) return value;
+  // Fixed notation with a precision is exact on the binary value and breaks ties to even.
+  char buffer[400];
+  const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 4);
+  double rounded = 0;
+  std::from_chars(buffer, written.ptr, rounded);
+  return rounded;
+}
+
+Json input(const InputResult& result, const InputDocument* source) {
+  Json object = Json::object();
+  object["document_ref"] = result.document_ref;
+  object["display_name"] = source ? optional_text(source->display_name()) : Json(nullptr);
+  object["accepted"] = result.accepted;
+  object["page_count"] = result.page_count;
+  object["reason"] = optional_text(result.reason);
+  object["currency_assertion"] = source ? optional_text(source->currency_assertion()) : Json(nullptr);
+  object["extraction"] = result.extraction ? extraction(*result.extraction) : Json(nullptr);
+  object["route_confirmation"] = route(result.route_confirmation);
+  object["reading_route"] = result.reading_route ? reading_route(*result.reading_route) : Json(nullptr);
+  return object;
+}
+
+Json route(const std::optional<RouteConfirmation>& confirmation) {
+  if (!confirmation) return nullptr;
+  // Counts only: token ids, observations and pages that disagreed stay in the engine.
+  Json object = Json::object();
+  object["status"] = confirmation->status;
+  object["pages_compared"] = confirmation->pages_compared.size();
+  object["tokens_subject"] = confirmation->tokens_subject;
+  object["tokens_confirmed"] = confirmation->tokens_confirmed;
+  object["codes_subject"] = confirmation->codes_subject;
+  object["codes_confirmed"] = confirmation->codes_confirmed;
+  object["conflicting_codes"] = confirmation->conflicting_codes;
+  object["letter_agreement"] = round_4(confirmation->letter_agreement);
+  return object;
+}
+
+Json chain(const ChainResult& chain) {
+  Json object = Json::object();
+  object["document_ref"] = chain.document_ref;
+  object["status"] = chain.status;
+  object["reason"] = chain.reason;
+  object["predecessor_document_ref"] = optional_text(chain.predecessor_document_ref);
+  return object;
+}
+
+}  // namespace wire
+
+Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+             const std::optional<Bytes>& account_key) {
+  Json input_objects = Json::array();
+  for (std::size_t position = 0; position < result.inputs.size(); ++position) {
+    // Missing documents pair as none; surplus documents are ignored.
+    const InputDocument* source = position < inputs.size() ? &inputs[position] : nullptr;
+    input_objects.push_back(wire::input(result.inputs[position], source));
+  }
+  Json statements = Json::array();
+  for (const StatementResult& entry : result.statements) statements.push_back(wire::statement(entry, account_key, directory));
+  Json chains = Json::array();
+  for (const ChainResult& entry : result.chains) chains.push_back(wire::chain(entry));
+  Json findings = Json::array();
+  for (const Finding& entry : result.findings) findings.push_back(wire::finding(entry));
+
+  Json object = Json::object();
+  object["schema"] = WIRE_SCHEMA;
+  object["parser_version"] = PARSER_VERSION;
+  object["inputs"] = std::move(input_objects);
+  object["statements"] = std::move(statements);
+  object["chains"] = std::move(chains);
+  object["findings"] = std::move(findings);
+  object["inventory_complete"] = result.inventory_complete();
+  return object;
+}
+
+std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+                    const std::optional<Bytes>& account_key) {
+  JsonStyle style;
+  style.indent = 1;
+  style.ensure_ascii = false;
+  return dumps(to_wire(result, directory, inputs, account_key), style);
+}
+
+Json schema() { return parse_json(read_file(SCHEMA_PATH)); }
+
+}  // namespace cw

@@ -1,0 +1,44 @@
+#pragma once
+// The run result as the versioned wire object stored as a run's "result.json":
+// the one form in which a run leaves the engine. It copies what the engine
+// decided and never carries an account label's text or the installation key.
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/hashing.h"
+#include "engine/core/json.h"
+#include "engine/model/inputs.h"
+#include "engine/model/results.h"
+#include "engine/model/route_confirmation.h"
+#include "engine/wire/statement.h"
+
+namespace cw {
+
+inline constexpr std::string_view WIRE_SCHEMA = "cobblewhistle.run-result.v1";
+// The contract document describing the wire object, absolute.
+extern const std::filesystem::path SCHEMA_PATH;
+
+// `inputs` are the documents given to the run, in run order: paired with the
+// input results by position, they supply display names and currency assertions.
+// `account_key` keys the account ids and is never written.
+Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
+             const std::optional<Bytes>& account_key = std::nullopt);
+// to_wire as JSON text: indent 1, non-ASCII kept, no trailing newline.
+std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
+                    const std::optional<Bytes>& account_key = std::nullopt);
+// The contract document, read afresh at every call; throws IoError or InvalidValue.
+Json schema();
+
+namespace wire {
+
+Json input(const InputResult& result, const InputDocument* source);
+Json route(const std::optional<RouteConfirmation>& confirmation);
+Json chain(const ChainResult& chain);
+// Nearest multiple of 0.0001 to the stored double's exact value, ties to even.
+double round_4(double value);
+
+}  // namespace wire
+}  // namespace cw

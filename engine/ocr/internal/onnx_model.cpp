@@ -1,0 +1,46 @@
+#include "engine/ocr/internal/onnx_model.h"
+
+#include <onnxruntime_cxx_api.h>
+
+namespace cw::ocr_internal {
+namespace {
+
+// One environment for the process, never torn down: sessions held until exit
+// must not outlive it. Only errors are logged.
+Ort::Env& environment() {
+  static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr");
+  return *env;
+}
+
+}  // namespace
+
+OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads) {
+  Ort::SessionOptions options;
+  options.SetIntraOpNumThreads(intra_op_threads);
+  options.SetInterOpNumThreads(1);
+  options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+  options.DisableCpuMemArena();
+  options.SetLogSeverityLevel(ORT_LOGGING_LEVEL_ERROR);
+  session_ = std::make_unique<Ort::Session>(environment(), file.c_str(), options);
+  Ort::AllocatorWithDefaultOptions allocator;
+  input_name_ = session_->GetInputNameAllocated(0, allocator).get();
+  output_name_ = session_->GetOutputNameAllocated(0, allocator).get();
+}
+
+OnnxModel::~OnnxModel() = default;
+
+Tensor OnnxModel::run(std::vector<float>& input, const std::vector<std::int64_t>& shape) const {
+  const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+  Ort::Value tensor = Ort::Value::CreateTensor<float>(memory, input.data(), input.size(), shape.data(), shape.size());
+  const char* input_names[] = {input_name_.c_str()};
+  const char* output_names[] = {output_name_.c_str()};
+  std::vector<Ort::Value> outputs =
+      session_->Run(Ort::RunOptions{nullptr}, input_names, &tensor, 1, output_names, 1);
+  const auto info = outputs.front().GetTensorTypeAndShapeInfo();
+  Tensor result{.data = {}, .shape = info.GetShape()};
+  const float* values = outputs.front().GetTensorData<float>();
+  result.data.assign(values, values + info.GetElementCount());
+  return result;
+}
+
+}  // namespace cw::ocr_internal

@@ -1,0 +1,38 @@
+#pragma once
+// One ONNX model in an inference session of its own, on the CPU, with the OCR
+// thread bound as its intra-op threads and one inter-op thread.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ort {
+struct Session;
+}
+
+namespace cw::ocr_internal {
+
+struct Tensor {
+  std::vector<float> data;
+  std::vector<std::int64_t> shape;
+};
+
+class OnnxModel {
+ public:
+  // Throws Ort::Exception when the session cannot be made (a bad file, a refused option).
+  OnnxModel(const std::filesystem::path& file, int intra_op_threads);
+  ~OnnxModel();
+  OnnxModel(const OnnxModel&) = delete;
+  OnnxModel& operator=(const OnnxModel&) = delete;
+
+  // One float input, the first output. Safe to call from several threads at once.
+  Tensor run(std::vector<float>& input, const std::vector<std::int64_t>& shape) const;
+
+ private:
+  std::unique_ptr<Ort::Session> session_;
+  std::string input_name_;
+  std::string output_name_;
+};
+
+}  // namespace cw::ocr_internal

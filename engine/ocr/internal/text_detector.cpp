@@ -1,0 +1,206 @@
+#include "engine/ocr/internal/text_detector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+#include <polyclipping/clipper.hpp>
+
+namespace cw::ocr_internal {
+namespace {
+
+// Python's round: halves go to the even neighbour.
+double round_half_even(double value) { return std::nearbyint(value); }
+
+struct MiniBox {
+  Quad corners;
+  float short_side;
+};
+
+// The rotated rectangle of least area around the points, corners ordered as the
+// DB post-processing expects.
+MiniBox mini_box(const std::vector<cv::Point2f>& points) {
+  const cv::RotatedRect rect = cv::minAreaRect(points);
+  std::array<cv::Point2f, 4> corners;
+  rect.points(corners.data());
+  std::stable_sort(corners.begin(), corners.end(), [](const cv::Point2f& a, const cv::Point2f& b) { return a.x < b.x; });
+  int first = 0, second = 2, third = 3, fourth = 1;
+  if (corners[1].y > corners[0].y) {
+    first = 0;
+    fourth = 1;
+  } else {
+    first = 1;
+    fourth = 0;
+  }
+  if (corners[3].y > corners[2].y) {
+    second = 2;
+    third = 3;
+  } else {
+    second = 3;
+    third = 2;
+  }
+  return MiniBox{.corners = {corners[first], corners[second], corners[third], corners[fourth]},
+                 .short_side = std::min(rect.size.width, rect.size.height)};
+}
+
+// The mean probability inside the box.
+double box_score(const cv::Mat& probability, const Quad& box) {
+  const int width = probability.cols;
+  const int height = probability.rows;
+  float min_x = box[0].x, max_x = box[0].x, min_y = box[0].y, max_y = box[0].y;
+  for (const cv::Point2f& p : box) {
+    min_x = std::min(min_x, p.x);
+    max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y);
+    max_y = std::max(max_y, p.y);
+  }
+  const int x_min = std::clamp(static_cast<int>(std::floor(min_x)), 0, width - 1);
+  const int x_max = std::clamp(static_cast<int>(std::ceil(max_x)), 0, width - 1);
+  const int y_min = std::clamp(static_cast<int>(std::floor(min_y)), 0, height - 1);
+  const int y_max = std::clamp(static_cast<int>(std::ceil(max_y)), 0, height - 1);
+  cv::Mat mask = cv::Mat::zeros(y_max - y_min + 1, x_max - x_min + 1, CV_8UC1);
+  std::vector<cv::Point> polygon;
+  for (const cv::Point2f& p : box) {
+    polygon.emplace_back(static_cast<int>(p.x - static_cast<float>(x_min)), static_cast<int>(p.y - static_cast<float>(y_min)));
+  }
+  cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{polygon}, cv::Scalar(1));
+  return cv::mean(probability(cv::Range(y_min, y_max + 1), cv::Range(x_min, x_max + 1)), mask)[0];
+}
+
+// Grows the box by area x ratio / perimeter with round joins, on the integer grid
+// the clipping library works on (coordinates truncated, as pyclipper does).
+std::vector<cv::Point2f> unclip(const Quad& box, float ratio) {
+  double area = 0.0;
+  double perimeter = 0.0;
+  for (std::size_t i = 0; i < box.size(); ++i) {
+    const cv::Point2f& a = box[i];
+    const cv::Point2f& b = box[(i + 1) % box.size()];
+    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    perimeter += std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+  }
+  area = std::abs(area) / 2.0;
+  std::vector<cv::Point2f> grown;
+  if (perimeter <= 0.0) return grown;
+  const double distance = area * ratio / perimeter;
+  ClipperLib::Path path;
+  for (const cv::Point2f& p : box) {
+    path.emplace_back(static_cast<ClipperLib::cInt>(p.x), static_cast<ClipperLib::cInt>(p.y));
+  }
+  ClipperLib::ClipperOffset offset(2.0, 0.25);
+  offset.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+  ClipperLib::Paths solution;
+  offset.Execute(solution, distance);
+  for (const ClipperLib::Path& ring : solution) {
+    for (const ClipperLib::IntPoint& p : ring) grown.emplace_back(static_cast<float>(p.X), static_cast<float>(p.Y));
+  }
+  return grown;
+}
+
+// Reading order: by top edge then left edge, with boxes whose tops lie within 10
+// pixels treated as one line and ordered left to right.
+void sort_reading_order(std::vector<Quad>& boxes) {
+  std::stable_sort(boxes.begin(), boxes.end(), [](const Quad& a, const Quad& b) {
+    return a[0].y != b[0].y ? a[0].y < b[0].y : a[0].x < b[0].x;
+  });
+  for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j-- > 0;) {
+      if (std::abs(boxes[j + 1][0].y - boxes[j][0].y) < 10 && boxes[j + 1][0].x < boxes[j][0].x) {
+        std::swap(boxes[j], boxes[j + 1]);
+      } else {
+        break;
+      }
+    }
+  }
+}
+
+int rounded_to_32(int side) { return static_cast<int>(round_half_even(side / 32.0) * 32); }
+
+}  // namespace
+
+Quad clockwise(const Quad& points) {
+  Quad by_x = points;
+  std::stable_sort(by_x.begin(), by_x.end(), [](const cv::Point2f& a, const cv::Point2f& b) { return a.x < b.x; });
+  auto by_y = [](const cv::Point2f& a, const cv::Point2f& b) { return a.y < b.y; };
+  std::array<cv::Point2f, 2> left = {by_x[0], by_x[1]};
+  std::array<cv::Point2f, 2> right = {by_x[2], by_x[3]};
+  std::stable_sort(left.begin(), left.end(), by_y);
+  std::stable_sort(right.begin(), right.end(), by_y);
+  return {left[0], right[0], right[1], left[1]};
+}
+
+std::vector<Quad> boxes_from_probability(const cv::Mat& probability, int dest_width, int dest_height,
+                                         const DetectionSettings& settings) {
+  cv::Mat bitmap;
+  cv::compare(probability, settings.threshold, bitmap, cv::CMP_GT);  // 255 where text
+  cv::dilate(bitmap, bitmap, cv::Mat::ones(2, 2, CV_8UC1));
+  std::vector<std::vector<cv::Point>> contours;
+  cv::findContours(bitmap, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+  const int width = probability.cols;
+  const int height = probability.rows;
+  std::vector<Quad> boxes;
+  const std::size_t candidates = std::min(contours.size(), static_cast<std::size_t>(settings.max_candidates));
+  for (std::size_t index = 0; index < candidates; ++index) {
+    std::vector<cv::Point2f> contour(contours[index].begin(), contours[index].end());
+    const MiniBox found = mini_box(contour);
+    if (found.short_side < settings.min_size) continue;
+    if (box_score(probability, found.corners) < settings.box_threshold) continue;
+    const std::vector<cv::Point2f> grown = unclip(found.corners, settings.unclip_ratio);
+    if (grown.empty()) continue;
+    const MiniBox expanded = mini_box(grown);
+    if (expanded.short_side < settings.min_size + 2) continue;
+    Quad box = expanded.corners;
+    for (cv::Point2f& p : box) {
+      p.x = static_cast<float>(std::clamp(round_half_even(p.x / static_cast<double>(width) * dest_width), 0.0,
+                                          static_cast<double>(dest_width)));
+      p.y = static_cast<float>(std::clamp(round_half_even(p.y / static_cast<double>(height) * dest_height), 0.0,
+                                          static_cast<double>(dest_height)));
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, const DetectionSettings& settings) {
+  const int height = image.rows;
+  const int width = image.cols;
+  double ratio = 1.0;
+  if (std::min(height, width) < settings.limit_side_len) {
+    ratio = static_cast<double>(settings.limit_side_len) / (height < width ? height : width);
+  }
+  const int resized_height = rounded_to_32(static_cast<int>(height * ratio));
+  const int resized_width = rounded_to_32(static_cast<int>(width * ratio));
+  if (resized_height <= 0 || resized_width <= 0) return {};
+  cv::Mat resized;
+  cv::resize(image, resized, cv::Size(resized_width, resized_height));
+  cv::Mat normalised;
+  resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);  // (x / 255 - 0.5) / 0.5
+
+  std::vector<float> input(static_cast<std::size_t>(3) * resized_height * resized_width);
+  std::vector<cv::Mat> planes;
+  for (int channel = 0; channel < 3; ++channel) {
+    planes.emplace_back(resized_height, resized_width, CV_32FC1,
+                        input.data() + static_cast<std::size_t>(channel) * resized_height * resized_width);
+  }
+  cv::split(normalised, planes);
+  const Tensor output = model.run(input, {1, 3, resized_height, resized_width});
+  const int map_height = static_cast<int>(output.shape.at(2));
+  const int map_width = static_cast<int>(output.shape.at(3));
+  const cv::Mat probability(map_height, map_width, CV_32FC1, const_cast<float*>(output.data.data()));
+
+  std::vector<Quad> boxes;
+  for (const Quad& found : boxes_from_probability(probability, width, height, settings)) {
+    Quad box = clockwise(found);
+    for (cv::Point2f& p : box) {
+      p.x = static_cast<float>(static_cast<int>(std::min(std::max(p.x, 0.0F), static_cast<float>(width - 1))));
+      p.y = static_cast<float>(static_cast<int>(std::min(std::max(p.y, 0.0F), static_cast<float>(height - 1))));
+    }
+    const int rect_width = static_cast<int>(cv::norm(box[0] - box[1]));
+    const int rect_height = static_cast<int>(cv::norm(box[0] - box[3]));
+    if (rect_width <= 3 || rect_height <= 3) continue;
+    boxes.push_back(box);
+  }
+  sort_reading_order(boxes);
+  return boxes;
+}
+
+}  // namespace cw::ocr_internal

@@ -1,0 +1,36 @@
+#pragma once
+// Text-line detection: a DB segmentation model and its post-processing into
+// four-corner boxes (top-left, top-right, bottom-right, bottom-left) in the
+// pixels of the image given.
+#include <array>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ocr/internal/onnx_model.h"
+
+namespace cw::ocr_internal {
+
+using Quad = std::array<cv::Point2f, 4>;
+
+struct DetectionSettings {
+  int limit_side_len = 736;  // the shorter side is raised to at least this
+  float threshold = 0.3F;    // probability that makes a pixel text
+  float box_threshold = 0.5F;
+  int max_candidates = 1000;
+  float unclip_ratio = 1.6F;
+  float min_size = 3.0F;
+};
+
+// Boxes in reading order (top to bottom, left to right within a line).
+std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, const DetectionSettings& settings = {});
+
+// The DB post-processing alone, on a probability map, with boxes scaled to a
+// destination of `dest_width` by `dest_height` pixels (exposed for tests).
+std::vector<Quad> boxes_from_probability(const cv::Mat& probability, int dest_width, int dest_height,
+                                         const DetectionSettings& settings = {});
+
+// Corners ordered top-left, top-right, bottom-right, bottom-left.
+Quad clockwise(const Quad& points);
+
+}  // namespace cw::ocr_internal

@@ -1,0 +1,103 @@
+#include "engine/ocr/internal/text_recogniser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <opencv2/imgproc.hpp>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/errors.h"
+
+namespace cw::ocr_internal {
+namespace {
+
+constexpr int kHeight = 48;
+constexpr int kWidth = 320;
+constexpr std::size_t kBatch = 6;
+
+// Resized to the batch's height keeping its aspect ratio, normalised to [-1, 1]
+// and padded with zeros on the right to `batch_width`, channels first.
+void put_normalised(const cv::Mat& crop, int batch_width, float* destination) {
+  const double ratio = static_cast<double>(crop.cols) / crop.rows;
+  const int resized_width = std::min(batch_width, static_cast<int>(std::ceil(kHeight * ratio)));
+  cv::Mat resized;
+  cv::resize(crop, resized, cv::Size(std::max(resized_width, 1), kHeight));
+  cv::Mat normalised;
+  resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);
+  for (int y = 0; y < kHeight; ++y) {
+    const cv::Vec3f* row = normalised.ptr<cv::Vec3f>(y);
+    for (int x = 0; x < normalised.cols && x < batch_width; ++x) {
+      for (int channel = 0; channel < 3; ++channel) {
+        destination[(static_cast<std::size_t>(channel) * kHeight + y) * batch_width + x] = row[x][channel];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> load_characters(const std::filesystem::path& keys_file) {
+  const std::string text = read_file(keys_file);
+  std::vector<std::string> characters = {"blank"};
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    characters.push_back(std::move(line));
+    start = end + 1;
+  }
+  characters.emplace_back(" ");
+  return characters;
+}
+
+RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, const std::vector<std::string>& characters) {
+  RecognisedLine line{.text = {}, .score = 0.0F};
+  double total = 0.0;
+  int kept = 0;
+  int previous = -1;
+  for (int step = 0; step < steps; ++step) {
+    const float* row = probabilities + static_cast<std::size_t>(step) * classes;
+    const int best = static_cast<int>(std::max_element(row, row + classes) - row);
+    if (best != 0 && best != previous && best < static_cast<int>(characters.size())) {
+      line.text += characters[static_cast<std::size_t>(best)];
+      total += row[best];
+      ++kept;
+    }
+    previous = best;
+  }
+  line.score = kept == 0 ? 0.0F : static_cast<float>(total / kept);
+  return line;
+}
+
+std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
+                                            const std::vector<cv::Mat>& crops) {
+  std::vector<RecognisedLine> lines(crops.size());
+  std::vector<std::size_t> order(crops.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto aspect = [&](std::size_t index) { return static_cast<double>(crops[index].cols) / crops[index].rows; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return aspect(a) < aspect(b); });
+
+  for (std::size_t begin = 0; begin < order.size(); begin += kBatch) {
+    const std::size_t end = std::min(order.size(), begin + kBatch);
+    double widest = static_cast<double>(kWidth) / kHeight;
+    for (std::size_t i = begin; i < end; ++i) widest = std::max(widest, aspect(order[i]));
+    const int batch_width = static_cast<int>(kHeight * widest);
+    const std::size_t image_size = static_cast<std::size_t>(3) * kHeight * batch_width;
+    std::vector<float> input(image_size * (end - begin), 0.0F);
+    for (std::size_t i = begin; i < end; ++i) put_normalised(crops[order[i]], batch_width, input.data() + image_size * (i - begin));
+    const Tensor output =
+        model.run(input, {static_cast<std::int64_t>(end - begin), 3, kHeight, static_cast<std::int64_t>(batch_width)});
+    const int steps = static_cast<int>(output.shape.at(1));
+    const int classes = static_cast<int>(output.shape.at(2));
+    for (std::size_t i = begin; i < end; ++i) {
+      const float* sequence = output.data.data() + (i - begin) * static_cast<std::size_t>(steps) * classes;
+      lines[order[i]] = decode_ctc(sequence, steps, classes, characters);
+    }
+  }
+  return lines;
+}
+
+}  // namespace cw::ocr_internal

@@ -1,0 +1,64 @@
+#pragma once
+// The entry points through which the engine reads pages by OCR: PDF pages and
+// image files, through the per-user page cache, counting every read with the
+// page listener of the calling thread.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/model/ocr_page.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_render.h"
+
+namespace cw {
+
+// Given a page's width and height in points, the region to read instead of the
+// whole page.
+using Crop = std::function<Region(double width, double height)>;
+
+struct OcrPagesOptions {
+  // 1-based page numbers in the order to read them, repeats read again; none
+  // means every page.
+  std::optional<std::vector<int>> pages = std::nullopt;
+  int dpi = DEFAULT_DPI;
+  Crop crop = {};
+  // Keeps a region's boxes apart from the whole page's in the cache; each
+  // distinct crop needs its own non-empty key.
+  std::string region_key = {};
+  // The file's bytes when the caller holds them; the path is then not used.
+  std::optional<std::string> data = std::nullopt;
+  std::string engine = std::string(ENGINE_RAPIDOCR);
+  // Turn a page the orientation classifier calls upside down before reading it.
+  bool upright = false;
+};
+
+// One OcrPage per requested page, in the order asked. Throws InvalidValue for
+// `upright` with a crop (before the file is touched), IoError when the file cannot
+// be read, RenderError for a document or page the renderer cannot open,
+// OcrUnavailable when the engine cannot be built.
+std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPagesOptions& options = {});
+
+struct OcrImageOptions {
+  std::optional<std::string> data = std::nullopt;
+  // The longest side the image is scaled down to before recognition.
+  int max_side = MAX_IMAGE_SIDE_PX;
+  bool upright = false;
+  std::string engine = std::string(ENGINE_RAPIDOCR);
+};
+
+// One image file (JPEG or PNG) read as page 1: one pixel is one point, origin
+// bottom-left, in the frame of the image after its EXIF orientation. Throws
+// IoError when the file cannot be read, ImageUnreadable when it does not decode
+// or has more than MAX_IMAGE_PIXELS pixels, OcrUnavailable as above.
+OcrPage ocr_image(const std::filesystem::path& path, const OcrImageOptions& options = {});
+
+// The factor an image of this size is scaled by before recognition (at most 1).
+double image_scale(double width, double height, int max_side);
+
+// The cache entry suffix of a page's boxes: region key, then the engine unless it
+// is the first engine, then the turn unless it is 0.
+std::string boxes_suffix(std::string_view region_key, std::string_view engine, int rotation);
+
+}  // namespace cw

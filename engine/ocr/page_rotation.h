@@ -1,0 +1,19 @@
+#pragma once
+// Whether a page must be turned upside down before it is read, decided by the
+// page-orientation classifier alone.
+#include <opencv2/core.hpp>
+
+namespace cw {
+
+// The least classifier confidence at which a page is turned.
+inline constexpr double UPSIDE_DOWN_CONFIDENCE = 0.9;
+
+// UPSIDE_DOWN for a classifier answer of angle 180 at confidence 0.9 or more;
+// 0 for anything else, sideways angles included.
+int rotation_from_classifier(double angle, double confidence);
+
+// UPSIDE_DOWN or 0 for one RGB page image. The classifier belongs to the word
+// engine's family, which this build does not include: throws OcrUnavailable.
+int page_rotation(const cv::Mat& image);
+
+}  // namespace cw

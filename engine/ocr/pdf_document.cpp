@@ -1,0 +1,103 @@
+#include "engine/ocr/pdf_document.h"
+
+#include <climits>
+#include <mutex>
+
+#include <opencv2/imgproc.hpp>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include "engine/core/atomic_file.h"
+#include "engine/ocr/ocr_constants.h"
+
+namespace cw {
+namespace {
+
+std::mutex& renderer_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void quiet(const std::string&, void*) {}
+
+// The library's own messages could carry document text; they are dropped.
+void silence_renderer() {
+  static std::once_flag once;
+  std::call_once(once, [] { poppler::set_debug_error_function(quiet, nullptr); });
+}
+
+}  // namespace
+
+struct PdfDocument::State {
+  // The renderer reads from these bytes for as long as the document is open.
+  std::string bytes;
+  std::unique_ptr<poppler::document> document;
+
+  std::unique_ptr<poppler::page> page(int page_index) const {
+    if (page_index < 0 || page_index >= document->pages()) throw RenderError("page index is outside the document");
+    std::unique_ptr<poppler::page> loaded(document->create_page(page_index));
+    if (!loaded) throw RenderError("the page could not be loaded");
+    return loaded;
+  }
+};
+
+PdfDocument::PdfDocument(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+PdfDocument::~PdfDocument() {
+  std::lock_guard<std::mutex> hold(renderer_lock());
+  state_->document.reset();
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::open(std::string bytes) {
+  silence_renderer();
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw RenderError("the document is too large to open");
+  auto state = std::make_unique<State>();
+  state->bytes = std::move(bytes);
+  std::lock_guard<std::mutex> hold(renderer_lock());
+  state->document.reset(
+      poppler::document::load_from_raw_data(state->bytes.data(), static_cast<int>(state->bytes.size())));
+  if (!state->document) throw RenderError("the document could not be opened");
+  if (state->document->is_locked()) {
+    state->document.reset();
+    throw RenderError("the document is protected by a password");
+  }
+  return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(state)));
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::open_file(const std::filesystem::path& path) { return open(read_file(path)); }
+
+int PdfDocument::page_count() const {
+  std::lock_guard<std::mutex> hold(renderer_lock());
+  return state_->document->pages();
+}
+
+PageSize PdfDocument::page_size(int page_index) const {
+  std::lock_guard<std::mutex> hold(renderer_lock());
+  const auto page = state_->page(page_index);
+  const poppler::rectf box = page->page_rect(poppler::crop_box);
+  const auto turn = page->orientation();
+  if (turn == poppler::page::landscape || turn == poppler::page::seascape) return {box.height(), box.width()};
+  return {box.width(), box.height()};
+}
+
+cv::Mat PdfDocument::render(int page_index, double scale) const {
+  std::lock_guard<std::mutex> hold(renderer_lock());
+  const auto page = state_->page(page_index);
+  poppler::page_renderer renderer;
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  renderer.set_paper_color(0xffffffff);
+  renderer.set_image_format(poppler::image::format_argb32);
+  const double resolution = scale * POINTS_PER_INCH;
+  poppler::image drawn = renderer.render_page(page.get(), resolution, resolution);
+  if (!drawn.is_valid()) throw RenderError("the page could not be drawn");
+  // ARGB32 is stored as B, G, R, A bytes on this platform.
+  const cv::Mat bgra(drawn.height(), drawn.width(), CV_8UC4, drawn.data(), static_cast<std::size_t>(drawn.bytes_per_row()));
+  cv::Mat rgb;
+  cv::cvtColor(bgra, rgb, cv::COLOR_BGRA2RGB);
+  return rgb;
+}
+
+}  // namespace cw

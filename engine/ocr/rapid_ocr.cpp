@@ -1,0 +1,177 @@
+#include "engine/ocr/rapid_ocr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+
+#include <opencv2/imgproc.hpp>
+
+#include "engine/core/errors.h"
+#include "engine/ocr/internal/onnx_model.h"
+#include "engine/ocr/internal/text_detector.h"
+#include "engine/ocr/internal/text_recogniser.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/thread_bound.h"
+
+namespace fs = std::filesystem;
+
+namespace cw {
+namespace {
+
+using ocr_internal::Quad;
+
+constexpr const char* kDetectionModel = "ch_PP-OCRv4_det_infer.onnx";
+constexpr const char* kDirectionModel = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
+constexpr const char* kRecognitionModel = "ch_PP-OCRv4_rec_infer.onnx";
+constexpr const char* kCharacterFile = "ppocr_keys_v1.txt";
+
+// The pipeline's default configuration.
+constexpr double kTextScore = 0.5;
+constexpr int kMaxSideLen = 2000;
+constexpr int kMinSideLen = 30;
+constexpr int kMinHeight = 30;
+constexpr double kWidthHeightRatio = 8.0;
+
+double round_half_even(double value) { return std::nearbyint(value); }
+int rounded_to_32(int side) { return static_cast<int>(round_half_even(side / 32.0) * 32); }
+
+// How the image was resized and padded before detection, to map boxes back.
+struct Preparation {
+  cv::Mat image;
+  double ratio_w = 1.0;
+  double ratio_h = 1.0;
+  int padding_top = 0;
+};
+
+// Very large images are brought down to 2000 pixels on the longer side and very
+// small ones up to 30 on the shorter; both to multiples of 32.
+bool resized_to(const cv::Mat& image, double ratio, Preparation& prepared) {
+  const int height = rounded_to_32(static_cast<int>(image.rows * ratio));
+  const int width = rounded_to_32(static_cast<int>(image.cols * ratio));
+  if (height <= 0 || width <= 0) return false;
+  cv::resize(image, prepared.image, cv::Size(width, height));
+  prepared.ratio_h = static_cast<double>(image.rows) / height;
+  prepared.ratio_w = static_cast<double>(image.cols) / width;
+  return true;
+}
+
+std::optional<Preparation> prepare(const cv::Mat& image) {
+  Preparation prepared{.image = image};
+  if (std::max(image.rows, image.cols) > kMaxSideLen) {
+    const double ratio = static_cast<double>(kMaxSideLen) / std::max(image.rows, image.cols);
+    if (!resized_to(image, ratio, prepared)) return std::nullopt;
+  }
+  const cv::Mat current = prepared.image;
+  if (std::min(current.rows, current.cols) < kMinSideLen) {
+    const double ratio = static_cast<double>(kMinSideLen) / std::min(current.rows, current.cols);
+    if (!resized_to(current, ratio, prepared)) return std::nullopt;
+  }
+  // A short or very wide strip is padded above and below so lines are detected.
+  const int height = prepared.image.rows;
+  const int width = prepared.image.cols;
+  if (height <= kMinHeight || static_cast<double>(width) / height > kWidthHeightRatio) {
+    const int new_height = std::max(static_cast<int>(width / kWidthHeightRatio), kMinHeight) * 2;
+    prepared.padding_top = std::abs(new_height - height) / 2;
+    cv::copyMakeBorder(prepared.image, prepared.image, prepared.padding_top, prepared.padding_top, 0, 0,
+                       cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
+  }
+  return prepared;
+}
+
+// The line straightened out of the image; a tall crop is turned a quarter left.
+cv::Mat crop_line(const cv::Mat& image, const Quad& box) {
+  const int width = static_cast<int>(std::max(cv::norm(box[0] - box[1]), cv::norm(box[2] - box[3])));
+  const int height = static_cast<int>(std::max(cv::norm(box[0] - box[3]), cv::norm(box[1] - box[2])));
+  const std::array<cv::Point2f, 4> target = {cv::Point2f(0, 0), cv::Point2f(static_cast<float>(width), 0),
+                                             cv::Point2f(static_cast<float>(width), static_cast<float>(height)),
+                                             cv::Point2f(0, static_cast<float>(height))};
+  const cv::Mat transform = cv::getPerspectiveTransform(box.data(), target.data());
+  cv::Mat crop;
+  cv::warpPerspective(image, crop, transform, cv::Size(width, height), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+  if (static_cast<double>(crop.rows) / crop.cols >= 1.5) cv::rotate(crop, crop, cv::ROTATE_90_COUNTERCLOCKWISE);
+  return crop;
+}
+
+fs::path required(const fs::path& models, const char* name) {
+  fs::path file = models / name;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
+    try {
+      throw IoError("an OCR model file is missing");
+    } catch (...) {
+      std::throw_with_nested(OcrUnavailable(std::string(ENGINE_RAPIDOCR) + " is not installed"));
+    }
+  }
+  return file;
+}
+
+}  // namespace
+
+fs::path models_dir() {
+  if (const char* configured = std::getenv("CW_MODELS_DIR"); configured != nullptr && *configured != '\0') {
+    return configured;
+  }
+  return CW_DEFAULT_MODELS_DIR;
+}
+
+RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads) {
+  const fs::path detection = required(models, kDetectionModel);
+  const fs::path direction = required(models, kDirectionModel);
+  const fs::path recognition = required(models, kRecognitionModel);
+  const fs::path characters = required(models, kCharacterFile);
+  detector_ = std::make_unique<ocr_internal::OnnxModel>(detection, intra_op_threads);
+  direction_ = std::make_unique<ocr_internal::OnnxModel>(direction, intra_op_threads);
+  recogniser_ = std::make_unique<ocr_internal::OnnxModel>(recognition, intra_op_threads);
+  characters_ = ocr_internal::load_characters(characters);
+}
+
+RapidOcr::~RapidOcr() = default;
+
+std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
+  if (image.empty()) return {};
+  const std::optional<Preparation> prepared = prepare(image);
+  if (!prepared) return {};
+  const std::vector<Quad> boxes = ocr_internal::detect_text(*detector_, prepared->image);
+  if (boxes.empty()) return {};
+  std::vector<cv::Mat> crops;
+  crops.reserve(boxes.size());
+  for (const Quad& box : boxes) crops.push_back(crop_line(prepared->image, box));
+  const std::vector<ocr_internal::RecognisedLine> lines =
+      ocr_internal::recognise_lines(*recogniser_, characters_, crops);
+
+  std::vector<PixelBox> result;
+  for (std::size_t index = 0; index < boxes.size(); ++index) {
+    if (lines[index].score < kTextScore) continue;
+    PixelBox box{.xs = {}, .ys = {}, .text = lines[index].text, .confidence = lines[index].score};
+    for (const cv::Point2f& corner : boxes[index]) {
+      const double x = (corner.x) * prepared->ratio_w;
+      const double y = (corner.y - prepared->padding_top) * prepared->ratio_h;
+      box.xs.push_back(std::clamp(x, 0.0, static_cast<double>(image.cols)));
+      box.ys.push_back(std::clamp(y, 0.0, static_cast<double>(image.rows)));
+    }
+    result.push_back(std::move(box));
+  }
+  return result;
+}
+
+std::shared_ptr<const RapidOcr> first_engine() {
+  // Built once and held until the process ends; never torn down, so no session
+  // outlives the runtime's environment at exit.
+  static std::mutex* building = new std::mutex;
+  static std::shared_ptr<const RapidOcr>* built = new std::shared_ptr<const RapidOcr>;
+  std::lock_guard<std::mutex> hold(*building);
+  if (*built) return *built;
+  const fs::path models = models_dir();
+  // The model files first: a missing pipeline is reported before the thread
+  // bound is read.
+  for (const char* name : {kDetectionModel, kDirectionModel, kRecognitionModel, kCharacterFile}) {
+    required(models, name);
+  }
+  const int threads = ocr_threads();
+  *built = std::make_shared<const RapidOcr>(models, threads);
+  return *built;
+}
+
+}  // namespace cw

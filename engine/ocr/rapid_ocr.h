@@ -1,0 +1,57 @@
+#pragma once
+// The first OCR engine ("rapidocr"): a text-line pipeline of detection, a
+// direction classifier (built, but not used for recognition) and CTC
+// recognition on ONNX Runtime, with its own default configuration.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace cw {
+
+namespace ocr_internal {
+class OnnxModel;
+}
+
+// One recognised box in the pixels of the image read: x rightward from the left
+// edge, y downward from the top edge, its outline's corners in order.
+struct PixelBox {
+  std::vector<double> xs;
+  std::vector<double> ys;
+  std::string text;
+  double confidence;
+};
+
+// The folder of the first engine's models: CW_MODELS_DIR when set, else the
+// folder the installer filled at build time.
+std::filesystem::path models_dir();
+
+class RapidOcr {
+ public:
+  // Throws OcrUnavailable "rapidocr is not installed" (the missing file as its
+  // nested cause) when a model file is missing; ONNX Runtime's error when a
+  // session cannot be made.
+  RapidOcr(const std::filesystem::path& models, int intra_op_threads);
+  ~RapidOcr();
+  RapidOcr(const RapidOcr&) = delete;
+  RapidOcr& operator=(const RapidOcr&) = delete;
+
+  // The lines of an 8-bit three-channel image, in reading order; lines whose
+  // recognition score is below 0.5 are dropped.
+  std::vector<PixelBox> read(const cv::Mat& image) const;
+
+ private:
+  std::unique_ptr<ocr_internal::OnnxModel> detector_;
+  std::unique_ptr<ocr_internal::OnnxModel> direction_;
+  std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
+  std::vector<std::string> characters_;
+};
+
+// The process's first engine, built at the first call with the thread bound of
+// that moment and shared by every thread afterwards. A failed build leaves
+// nothing behind: the next call builds again, reading the environment again.
+std::shared_ptr<const RapidOcr> first_engine();
+
+}  // namespace cw

@@ -42,6 +42,12 @@ const std::array<char, 10>& digit_table() {
   return table;
 }
 
+// A member the wire shape requires.
+Json& required(Json& object, const char* key) {
+  if (!object.is_object() || !object.contains(key)) throw InvalidValue(std::string("a wire object lacks ") + key);
+  return object[key];
+}
+
 bool is_empty_or_null(const Json& value) { return value.is_null() || (value.is_object() && value.empty()); }
 
 // A field's value as text, for the period ranks.
@@ -118,10 +124,10 @@ void mask_statement(Json& statement, const std::vector<std::string>& ranked_star
   if (statement.contains("identity") && !is_empty_or_null(statement["identity"])) {
     Json& identity = statement["identity"];
     identity["account_label_masked"] = MASKED_ACCOUNT;
-    Json& start = identity.at("period_start");
-    Json& end = identity.at("period_end");
+    Json& start = required(identity, "period_start");
+    Json& end = required(identity, "period_end");
     if (!start.is_object() || !end.is_object()) throw InvalidValue("a statement period that is not a field");
-    const std::string text = period_text(start.at("value"));
+    const std::string text = period_text(required(start, "value"));
     const auto rank = std::find(ranked_starts.begin(), ranked_starts.end(), text) - ranked_starts.begin();
     const std::string month = fmt::format("{:02d}", 1 + rank % 12);
     start["value"] = start["raw_text"] = "2026-" + month + "-01";
@@ -140,7 +146,7 @@ void mask_statement(Json& statement, const std::vector<std::string>& ranked_star
     Json& totals = statement["row_totals"];
     for (const char* side : {"debit", "credit"}) {
       if (!totals.contains(side) || is_empty_or_null(totals[side])) continue;
-      const Json& amount = totals[side].at("amount");
+      const Json& amount = required(totals[side], "amount");
       if (!amount.is_string()) throw InvalidValue("a row total whose amount is not text");
       totals[side]["amount"] = digits(amount.get<std::string>());
     }

@@ -1,0 +1,177 @@
+#include "engine/export/text.h"
+
+#include <array>
+#include <map>
+#include <utility>
+
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+constexpr std::size_t kStemLimit = 120;
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kDisplayNames = {{
+    {"rbc", "RBC"},
+    {"td", "TD"},
+    {"scotiabank", "Scotiabank"},
+    {"bmo", "BMO"},
+    {"cibc", "CIBC"},
+    {"national", "National Bank"},
+    {"atb", "ATB"},
+    {"servus", "Servus"},
+    {"connectfirst", "Connect First"},
+    {"cwb", "CWB"},
+    {"hsbc", "HSBC"},
+    {"eqbank", "EQ Bank"},
+    {"amex", "American Express"},
+    {"pcfinancial", "PC Financial"},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCheckTitles = {{
+    {"value", "Opening + credits - debits = closing"},
+    {"counts", "Transaction counts"},
+    {"control_check:printed_credit_total", "Total credits"},
+    {"control_check:printed_debit_total", "Total debits"},
+    {"running_balance", "Running balance, row by row"},
+    {"page_controls", "Page totals"},
+    {"integrity.coverage", "Every money figure on the statement pages is accounted for"},
+    {"integrity.provenance_completeness", "Every figure re-derives from the words it was read from"},
+    {"integrity.injectivity", "No printed word used twice"},
+    {"integrity.route_confirmation", "Text layer confirmed by an independent reading"},
+    {"integrity.reader_contract", "Reader declarations honoured"},
+    {"integrity.dates_in_period", "Every row dated inside the statement period"},
+}};
+
+// Characters a file-name part may keep are ASCII letters, digits and "-".
+const Regex& unsafe_pattern() {
+  static const Regex pattern("[^A-Za-z0-9-]+");
+  return pattern;
+}
+
+std::string two_digits(unsigned value) {
+  return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
+
+// Digits of a non-negative plain decimal text with its integer part grouped in threes.
+std::string grouped(const Decimal& value) {
+  std::string text = value.abs().plain();
+  const std::size_t point = text.find('.');
+  std::string integer = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : text.substr(point);
+  for (std::size_t at = integer.size(); at > 3; at -= 3) integer.insert(at - 3, ",");
+  return (value.is_negative() ? "-" : "") + integer + fraction;
+}
+
+std::string strip_dashes(const std::string& text) {
+  const std::size_t first = text.find_first_not_of('-');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of('-') - first + 1);
+}
+
+std::optional<std::string> display_name(std::string_view key) {
+  for (const auto& [known, name] : kDisplayNames) {
+    if (known == key) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> institution_name(const std::optional<std::string>& key_or_text) {
+  if (!key_or_text || key_or_text->empty()) return std::nullopt;
+  if (std::optional<std::string> name = display_name(to_lower(*key_or_text))) return name;
+  return key_or_text;
+}
+
+std::string check_title(std::string_view check_id) {
+  for (const auto& [id, title] : kCheckTitles) {
+    if (id == check_id) return std::string(title);
+  }
+  return std::string(check_id);
+}
+
+std::string ddmmyyyy(const std::optional<Date>& value) {
+  if (!value) return std::string();
+  const int year = static_cast<int>(value->year());
+  std::string year_text = std::to_string(year);
+  if (year_text.size() < 4) year_text.insert(0, 4 - year_text.size(), '0');
+  return two_digits(static_cast<unsigned>(value->day())) + "/" + two_digits(static_cast<unsigned>(value->month())) +
+         "/" + year_text;
+}
+
+bool has_sub_cent(const std::optional<Decimal>& value) { return value && !value->rescaled(2).has_value(); }
+
+std::string money_text(const std::optional<Decimal>& value) {
+  if (!value) return std::string();
+  if (has_sub_cent(value)) return grouped(*value);
+  return grouped(*value->rescaled(2));
+}
+
+std::string plain_money(const Decimal& value) {
+  const std::optional<Decimal> cents = value.rescaled(2);
+  if (!cents) throw SubCentAmount();
+  return cents->plain();
+}
+
+std::string statement_label(const Statement& statement) {
+  const bool has_institution = statement.institution && !statement.institution->empty();
+  const std::optional<std::string> institution =
+      institution_name(has_institution ? statement.institution : statement.detected_institution);
+  std::string head;
+  for (const std::optional<std::string>& part : {institution, statement.product, statement.account_masked}) {
+    if (!part || part->empty()) continue;
+    if (!head.empty()) head += " ";
+    head += *part;
+  }
+  if (head.empty()) head = "Statement " + statement.ref;
+  if (statement.period_start || statement.period_end) {
+    head += ", " + ddmmyyyy(statement.period_start) + " - " + ddmmyyyy(statement.period_end);
+  }
+  return head;
+}
+
+std::string statement_stem(const Statement& statement) {
+  if (!statement.institution) return "statement_" + unsafe_pattern().replace(statement.ref, "-");
+  std::string suffix = statement.account_masked.value_or("");
+  std::erase(suffix, '*');
+  const std::array<std::string, 5> parts = {
+      institution_name(statement.institution).value_or(""),
+      statement.product.value_or(""),
+      suffix.empty() ? std::string() : "xx" + suffix,
+      statement.period_start ? iso(*statement.period_start) : std::string(),
+      statement.period_end ? iso(*statement.period_end) : std::string(),
+  };
+  std::string stem;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    const std::string cleaned = strip_dashes(unsafe_pattern().replace(part, "-"));
+    if (cleaned.empty()) continue;
+    if (!stem.empty()) stem += "_";
+    stem += cleaned;
+  }
+  // Every character left is ASCII, so a byte cut is a character cut.
+  if (stem.size() > kStemLimit) stem.resize(kStemLimit);
+  if (stem.empty()) return "statement_" + statement.ref;
+  return stem;
+}
+
+std::vector<std::string> unique(const std::vector<std::string>& names) {
+  std::map<std::string, int> counts;
+  std::vector<std::string> result;
+  result.reserve(names.size());
+  for (const std::string& name : names) {
+    const int count = ++counts[to_lower(name)];
+    if (count == 1) {
+      result.push_back(name);
+      continue;
+    }
+    const std::size_t dot = name.rfind('.');
+    const std::string number = "_" + std::to_string(count);
+    result.push_back(dot == std::string::npos ? name + number : name.substr(0, dot) + number + name.substr(dot));
+  }
+  return result;
+}
+
+}  // namespace cw

@@ -133,8 +133,9 @@ class StatementSheet {
                                        .currency = currency ? std::optional(text(*currency)) : std::nullopt};
   }
 
-  // One row on its own line: date, description, amount and (optionally) balance words.
-  const ReadRow& add_row(std::string printed_date, Date date_value, bool debit, std::string amount,
+  // One row on its own line: date, description, amount and (optionally) balance words;
+  // a copy is returned, so later additions never invalidate it.
+  ReadRow add_row(std::string printed_date, Date date_value, bool debit, std::string amount,
                          std::optional<std::string> balance = std::nullopt, int page = 1) {
     claim(page);
     const double y = next_line(page);
@@ -153,7 +154,7 @@ class StatementSheet {
   }
 
   // A printed control: a one-word label and its figure on one line.
-  const ReadControl& add_control(std::string_view control_id, std::string printed, std::optional<int> page = std::nullopt,
+  ReadControl add_control(std::string_view control_id, std::string printed, std::optional<int> page = std::nullopt,
                                  std::optional<std::string> locator = std::nullopt) {
     const int on_page = page.value_or(1);
     claim(on_page);
@@ -168,7 +169,7 @@ class StatementSheet {
     statement_.controls.push_back(std::move(control));
     return statement_.controls.back();
   }
-  const ReadControl& add_count(std::string_view control_id, std::int64_t count, std::optional<int> page = std::nullopt) {
+  ReadControl add_count(std::string_view control_id, std::int64_t count, std::optional<int> page = std::nullopt) {
     const int on_page = page.value_or(1);
     claim(on_page);
     const double y = next_line(on_page);

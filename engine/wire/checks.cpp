@@ -38,15 +38,17 @@ const Regex& page_control_pattern() {
   return pattern;
 }
 
-// Any Unicode decimal digits, leading zeros allowed; none when the number is
-// beyond any page (it then selects no rows).
+// Far beyond any real page; a larger number selects no rows rather than overflowing.
+constexpr long long kMaxPageNumber = 1'000'000'000;
+
+// Any Unicode decimal digits, leading zeros allowed.
 std::optional<int> page_number_of(std::string_view digits) {
   long long number = 0;
   for (std::size_t pos = 0; pos < digits.size();) {
     const auto [c, length] = decode_utf8(digits, pos);
     pos += length;
     number = number * 10 + decimal_digit_value(c);
-    if (number > 1'000'000'000) return std::nullopt;
+    if (number > kMaxPageNumber) return std::nullopt;
   }
   return static_cast<int>(number);
 }

@@ -1,9 +1,9 @@
 #include "app/store/blank_pdf.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace cw {
 

@@ -1,8 +1,9 @@
 #include "app/store/installation_key.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace cw {
 namespace {

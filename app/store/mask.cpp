@@ -1,9 +1,9 @@
 #include "app/store/mask.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
@@ -63,8 +63,8 @@ void mask_field(Json& parent, const char* key, FieldKind kind, long long i) {
   if (is_empty_or_null(field)) return;
   switch (kind) {
     case FieldKind::text: {
-      const std::string value = std::string(WORDS[static_cast<std::size_t>(i % 10)]) + " " +
-                                std::to_string(1000 + (37 * i) % 9000);
+      const std::string value =
+          std::string(WORDS[static_cast<std::size_t>(i % 10)]) + " " + std::to_string(1000 + (37 * i) % 9000);
       field["value"] = value;
       field["raw_text"] = digits(value);
       break;
@@ -107,8 +107,8 @@ void mask_check(Json& check) {
   if (check.contains("detail") && check["detail"].is_string()) {
     // Only the values of key=value pairs: the keys keep their digits.
     static const Regex values{"=[^;]*"};
-    check["detail"] = values.replace(check["detail"].get<std::string>(),
-                                     [](const Match& match) { return digits(match.str()); });
+    check["detail"] =
+        values.replace(check["detail"].get<std::string>(), [](const Match& match) { return digits(match.str()); });
   }
   for_each_item(check, "comparisons", [](Json& comparison) {
     for (const char* key : {"printed", "compared", "difference"}) mask_text_member(comparison, key);
@@ -177,9 +177,7 @@ std::string digits(std::string_view text) {
   });
 }
 
-std::string masked_name(long long index, std::string_view ext) {
-  return fmt::format("statement-{:02d}{}", index, ext);
-}
+std::string masked_name(long long index, std::string_view ext) { return fmt::format("statement-{:02d}{}", index, ext); }
 
 Json mask_result(const Json& result) {
   Json masked = result;

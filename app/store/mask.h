@@ -11,9 +11,9 @@
 namespace cw {
 
 // The synthetic row descriptions.
-inline constexpr std::array<std::string_view, 10> WORDS = {
-    "E-TRANSFER", "POS PURCHASE", "SERVICE FEE", "DEPOSIT",  "PAYROLL",
-    "BILL PAYMENT", "TRANSFER",   "CHEQUE",      "INTEREST", "CARD PAYMENT"};
+inline constexpr std::array<std::string_view, 10> WORDS = {"E-TRANSFER", "POS PURCHASE", "SERVICE FEE", "DEPOSIT",
+                                                           "PAYROLL",    "BILL PAYMENT", "TRANSFER",    "CHEQUE",
+                                                           "INTEREST",   "CARD PAYMENT"};
 
 // Every decimal digit (any script) replaced through the process's digit table,
 // which keeps 0 as 0; everything else stays in place.

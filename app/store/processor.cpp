@@ -67,8 +67,8 @@ std::vector<InputDocument> Processor::input_documents(const RunMeta& meta) {
   for (const StoredFile& file : meta.files) {
     const auto path = store_.file_path(meta, file.file_id);
     if (!path) throw StoredFileMissing(file.file_id);
-    inputs.push_back(InputDocument::make(
-        {.path = *path, .display_name = file.name, .currency_assertion = file.currency_assertion}));
+    inputs.push_back(
+        InputDocument::make({.path = *path, .display_name = file.name, .currency_assertion = file.currency_assertion}));
   }
   return inputs;
 }

@@ -35,9 +35,8 @@ struct EngineOutput {
 
 // Reads the inputs as one run and serialises the result with the account key,
 // calling `on_page` for every OCR page it reads; throws when the run cannot be read.
-using EngineStep =
-    std::function<EngineOutput(const std::vector<InputDocument>& inputs, const Bytes& account_key,
-                               const PageListener& on_page)>;
+using EngineStep = std::function<EngineOutput(const std::vector<InputDocument>& inputs, const Bytes& account_key,
+                                              const PageListener& on_page)>;
 
 struct ProcessorOptions {
   // The clock of the page counter.

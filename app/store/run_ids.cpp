@@ -1,8 +1,8 @@
 #include "app/store/run_ids.h"
 
-#include <ctime>
-
 #include <fmt/format.h>
+
+#include <ctime>
 
 #include "engine/core/date.h"
 #include "engine/core/hashing.h"

@@ -35,7 +35,8 @@ std::int64_t count_of(const Json& value) {
   }
   if (value.is_number_float()) {
     const double number = std::trunc(value.get<double>());
-    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) throw InvalidValue("meta.json holds a count out of range");
+    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
+      throw InvalidValue("meta.json holds a count out of range");
     return static_cast<std::int64_t>(number);
   }
   if (value.is_string()) {
@@ -102,9 +103,14 @@ std::string run_meta_text(const RunMeta& meta) {
     });
   }
   const Json record{
-      {"run_id", meta.run_id},   {"created_at", meta.created_at}, {"status", meta.status},
-      {"owner", meta.owner},     {"files", files},                {"error", text_or_null(meta.error)},
-      {"pages_read", meta.pages_read}, {"files_done", meta.files_done},
+      {"run_id", meta.run_id},
+      {"created_at", meta.created_at},
+      {"status", meta.status},
+      {"owner", meta.owner},
+      {"files", files},
+      {"error", text_or_null(meta.error)},
+      {"pages_read", meta.pages_read},
+      {"files_done", meta.files_done},
   };
   JsonStyle style;
   style.indent = 1;

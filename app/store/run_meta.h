@@ -21,8 +21,8 @@ inline constexpr std::string_view STATUS_FAILED = "failed";
 inline constexpr std::string_view LOCAL_OWNER = "local";
 
 // The names a side file of a run may have ("<name>.json"); no other is written.
-inline constexpr std::array<std::string_view, 7> EXTRA_NAMES = {
-    "codes", "client", "request", "cheques", "books", "duplicates", "books_check"};
+inline constexpr std::array<std::string_view, 7> EXTRA_NAMES = {"codes", "client",     "request",    "cheques",
+                                                                "books", "duplicates", "books_check"};
 
 // Uploads are copied in pieces of this many bytes.
 inline constexpr std::size_t CHUNK = 1048576;

@@ -71,7 +71,9 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
   if (!fs::create_directory(files_dir)) {
     throw fs::filesystem_error("run exists", files_dir, std::make_error_code(std::errc::file_exists));
   }
-  RunMeta meta{.run_id = id.run_id, .created_at = id.created_at, .status = std::string(STATUS_QUEUED),
+  RunMeta meta{.run_id = id.run_id,
+               .created_at = id.created_at,
+               .status = std::string(STATUS_QUEUED),
                .owner = std::string(owner)};
   // A half-made run leaves nothing behind: no record, no files.
   try {

@@ -9,7 +9,8 @@
 namespace cw {
 
 inline constexpr std::string_view NOT_PART_OF_A_RUN = "That record is not part of a run.";
-inline constexpr std::string_view RUN_TOO_LARGE = "These files are larger than one run allows. Split them into two runs.";
+inline constexpr std::string_view RUN_TOO_LARGE =
+    "These files are larger than one run allows. Split them into two runs.";
 
 class StorageError : public Error {
  public:

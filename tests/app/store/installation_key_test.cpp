@@ -1,11 +1,10 @@
 #include "app/store/installation_key.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "store_test_support.h"
 

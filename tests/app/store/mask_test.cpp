@@ -1,8 +1,8 @@
 #include "app/store/mask.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/errors.h"
 
@@ -92,9 +92,9 @@ TEST(MaskResult, RowsGetSyntheticDescriptionsDatesAndSubstitutedMoney) {
   };
   // The synthetic values by position, as the masked-mode table lists them.
   constexpr Case kCases[] = {
-      {0, "E-TRANSFER 1000", "2026-03-01"},   {1, "POS PURCHASE 1037", "2026-03-02"},
-      {2, "SERVICE FEE 1074", "2026-03-03"},  {9, "CARD PAYMENT 1333", "2026-03-10"},
-      {10, "E-TRANSFER 1370", "2026-03-11"},  {27, "CHEQUE 1999", "2026-03-28"},
+      {0, "E-TRANSFER 1000", "2026-03-01"},  {1, "POS PURCHASE 1037", "2026-03-02"},
+      {2, "SERVICE FEE 1074", "2026-03-03"}, {9, "CARD PAYMENT 1333", "2026-03-10"},
+      {10, "E-TRANSFER 1370", "2026-03-11"}, {27, "CHEQUE 1999", "2026-03-28"},
       {28, "INTEREST 2036", "2026-03-01"},
   };
   for (const Case& c : kCases) {
@@ -128,8 +128,8 @@ TEST(MaskResult, PeriodsFollowTheRankOfTheirStart) {
        {"01", "01", "03"}},
       {"a statement without identity sorts first", {"2024-05-01", "", "2024-06-01"}, {"02", "none", "03"}},
       {"the thirteenth start wraps to January",
-       {"2024-01-01", "2024-02-01", "2024-03-01", "2024-04-01", "2024-05-01", "2024-06-01", "2024-07-01",
-        "2024-08-01", "2024-09-01", "2024-10-01", "2024-11-01", "2024-12-01", "2025-01-01"},
+       {"2024-01-01", "2024-02-01", "2024-03-01", "2024-04-01", "2024-05-01", "2024-06-01", "2024-07-01", "2024-08-01",
+        "2024-09-01", "2024-10-01", "2024-11-01", "2024-12-01", "2025-01-01"},
        {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "01"}},
   };
   for (const Case& c : kCases) {

@@ -1,8 +1,8 @@
 #include "app/store/processor.h"
 
-#include <atomic>
-
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "store_test_support.h"
 
@@ -40,16 +40,18 @@ TEST_F(ProcessorTest, ARunReachesDoneWithItsResultAndCounts) {
   const RunMeta run = create({first, upload_of("card.csv", "a,b\n", ".csv")});
   std::vector<SeenInput> seen;
   Bytes seen_key;
-  Processor processor(store, key, [&](const std::vector<InputDocument>& inputs, const Bytes& account_key,
-                                      const PageListener& on_page) {
-    for (const auto& input : inputs) {
-      seen.push_back({input.path(), input.display_name(), input.currency_assertion()});
-    }
-    seen_key = account_key;
-    on_page();
-    on_page();
-    return EngineOutput{.result_json = "{\n \"statements\": []\n}", .statement_count = 1};
-  }, options);
+  Processor processor(
+      store, key,
+      [&](const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page) {
+        for (const auto& input : inputs) {
+          seen.push_back({input.path(), input.display_name(), input.currency_assertion()});
+        }
+        seen_key = account_key;
+        on_page();
+        on_page();
+        return EngineOutput{.result_json = "{\n \"statements\": []\n}", .statement_count = 1};
+      },
+      options);
   processor.submit(run).get();
 
   const fs::path files = dir_of(run) / "files";
@@ -67,8 +69,8 @@ TEST_F(ProcessorTest, ARunReachesDoneWithItsResultAndCounts) {
 
 TEST_F(ProcessorTest, ARunWithoutStatementsIsStillDone) {
   const RunMeta run = create({upload_of("a.pdf", "x")});
-  Processor processor(store, key, [](auto&&...) { return EngineOutput{.result_json = "{}", .statement_count = 0}; },
-                      options);
+  Processor processor(
+      store, key, [](auto&&...) { return EngineOutput{.result_json = "{}", .statement_count = 0}; }, options);
   processor.submit(run).get();
   EXPECT_EQ(on_disk(run).status, "done");
   EXPECT_EQ(on_disk(run).pages_read, 0);
@@ -94,7 +96,8 @@ TEST_F(ProcessorTest, FailuresEndTheRunFailedAndLogOnlyTheErrorType) {
       run.files[0].currency_assertion = "cad";
       store.update(run);
     }
-    Processor processor(store, key, [](auto&&...) -> EngineOutput { throw InvalidValue("unreadable"); }, options);
+    Processor processor(
+        store, key, [](auto&&...) -> EngineOutput { throw InvalidValue("unreadable"); }, options);
     processor.submit(run).get();
     const RunMeta failed = on_disk(run);
     EXPECT_EQ(failed.status, "failed");
@@ -108,16 +111,19 @@ TEST_F(ProcessorTest, FailuresEndTheRunFailedAndLogOnlyTheErrorType) {
 TEST_F(ProcessorTest, ProgressIsWrittenWhileTheEngineRuns) {
   const RunMeta run = create({upload_of("scan.pdf", "x")});
   std::vector<std::pair<std::string, std::int64_t>> seen_on_disk;
-  Processor processor(store, key, [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
-    on_page();  // within the first second: not written
-    seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
-    now = now + 1.0;
-    on_page();  // a second after the counter was made: written
-    seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
-    on_page();  // within the next second: not written
-    seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
-    return EngineOutput{.result_json = "{}", .statement_count = 1};
-  }, options);
+  Processor processor(
+      store, key,
+      [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
+        on_page();  // within the first second: not written
+        seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
+        now = now + 1.0;
+        on_page();  // a second after the counter was made: written
+        seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
+        on_page();  // within the next second: not written
+        seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).pages_read);
+        return EngineOutput{.result_json = "{}", .statement_count = 1};
+      },
+      options);
   processor.submit(run).get();
   EXPECT_EQ(seen_on_disk, (std::vector<std::pair<std::string, std::int64_t>>{
                               {"processing", 0}, {"processing", 2}, {"processing", 2}}));
@@ -126,12 +132,15 @@ TEST_F(ProcessorTest, ProgressIsWrittenWhileTheEngineRuns) {
 
 TEST_F(ProcessorTest, ARunDeletedWhileProcessingDoesNotComeBack) {
   const RunMeta run = create({upload_of("scan.pdf", "x")});
-  Processor processor(store, key, [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
-    EXPECT_TRUE(store.remove(run.run_id));
-    now = now + 5.0;
-    on_page();
-    return EngineOutput{.result_json = "{}", .statement_count = 1};
-  }, options);
+  Processor processor(
+      store, key,
+      [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
+        EXPECT_TRUE(store.remove(run.run_id));
+        now = now + 5.0;
+        on_page();
+        return EngineOutput{.result_json = "{}", .statement_count = 1};
+      },
+      options);
   processor.submit(run).get();
   EXPECT_FALSE(fs::exists(dir_of(run)));
   EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=1 statements=1"});

@@ -1,8 +1,8 @@
 #include "app/store/retention.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "engine/core/errors.h"
 #include "store_test_support.h"
@@ -42,12 +42,12 @@ TEST_F(RetentionSweepTest, AgeLimitsAreStrict) {
     bool removed;
   };
   constexpr Case kCases[] = {
-      {"7_days", days(7), false},                 // exactly 7 days old stays
-      {"7_days", days(7) + seconds(1), true},     // one second more goes
+      {"7_days", days(7), false},              // exactly 7 days old stays
+      {"7_days", days(7) + seconds(1), true},  // one second more goes
       {"30_days", days(29), false},
       {"30_days", days(30), false},
       {"30_days", days(31), true},
-      {"on_close", days(400), false},             // not closing: nothing goes
+      {"on_close", days(400), false},  // not closing: nothing goes
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.retention) + " " + std::to_string(c.age.count()));
@@ -122,21 +122,19 @@ TEST_F(RetentionSweepTest, OnlyRunsThatAreGoneAreCounted) {
   EXPECT_FALSE(exists(stuck));
 }
 
-TEST_F(RetentionSweepTest, UnknownRetentionIsRefused) {
-  EXPECT_THROW(sweep(store, "forever"), InvalidValue);
-}
+TEST_F(RetentionSweepTest, UnknownRetentionIsRefused) { EXPECT_THROW(sweep(store, "forever"), InvalidValue); }
 
 TEST(RetentionSettingsTest, DefaultForEveryFileThatGivesNoSetting) {
   testing::TempDir temp;
   const RetentionSettings settings(temp.path(), "7_days");
   EXPECT_EQ(settings.get(), "7_days");  // no file
   constexpr const char* kFiles[] = {
-      "{\"retention\": \"forever\"}",   // not a choice
+      "{\"retention\": \"forever\"}",  // not a choice
       "{\"retention\": null}",
       "{\"retention\": 30}",
       "{\"other\": \"30_days\"}",
-      "[\"30_days\"]",                  // not an object
-      "{\"retention\": ",               // not JSON
+      "[\"30_days\"]",                         // not an object
+      "{\"retention\": ",                      // not JSON
       "\xff\xfe{\"retention\": \"30_days\"}",  // not UTF-8
   };
   for (const char* text : kFiles) {

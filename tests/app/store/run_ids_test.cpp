@@ -18,15 +18,16 @@ TEST(RunIds, RunIdValidation) {
   };
   constexpr Case kCases[] = {
       {"20250314093005-5f0c2a9e", true},
-      {"20250314093005-5F0C2A9E", false},    // upper-case hex
-      {"2025031409300-5f0c2a9e", false},     // 13 digits
-      {"x20250314093005-5f0c2a9e", false},   // a character before
-      {"20250314093005-5f0c2a9e/", false},   // a character after
+      {"20250314093005-5F0C2A9E", false},     // upper-case hex
+      {"2025031409300-5f0c2a9e", false},      // 13 digits
+      {"x20250314093005-5f0c2a9e", false},    // a character before
+      {"20250314093005-5f0c2a9e/", false},    // a character after
       {"../20250314093005-5f0c2a9e", false},  // a way out of the root
       {"..", false},
       {"", false},
       // Arabic-Indic digits are digits, but never part of a folder name here.
-      {"\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA5\xD9\xA0\xD9\xA3\xD9\xA1\xD9\xA4\xD9\xA0\xD9\xA9\xD9\xA3\xD9\xA0\xD9\xA0\xD9\xA5"
+      {"\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA5\xD9\xA0\xD9\xA3\xD9\xA1\xD9\xA4\xD9\xA0\xD9\xA9\xD9\xA3\xD9\xA0\xD9\xA0\xD9"
+       "\xA5"
        "-5f0c2a9e",
        false},
   };
@@ -54,8 +55,8 @@ TEST(RunIds, IdAndCreatedAtNameTheSameInstant) {
 TEST(RunIds, CreatedAtParsesOnlyItsOwnForm) {
   EXPECT_EQ(parse_created_at("2025-03-14T09:30:05"), at(2025, 3, 14, 9, 30, 5));
   EXPECT_EQ(parse_created_at("2024-02-29T23:59:59"), at(2024, 2, 29, 23, 59, 59));
-  for (const char* text : {"yesterday", "2025-03-14", "2025-02-30T00:00:00", "2025-03-14T24:00:00",
-                           "2025-03-14T09:30:05+01:00", ""}) {
+  for (const char* text :
+       {"yesterday", "2025-03-14", "2025-02-30T00:00:00", "2025-03-14T24:00:00", "2025-03-14T09:30:05+01:00", ""}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(parse_created_at(text), std::nullopt);
   }

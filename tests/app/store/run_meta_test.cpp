@@ -12,9 +12,15 @@ const RunMeta kTwoFiles{
     .created_at = "2025-03-14T09:30:05",
     .status = "queued",
     .owner = "local",
-    .files = {StoredFile{.file_id = "document_1", .name = "Relev\xC3\xA9 mars.pdf", .stored_name = "f1.pdf",
-                         .size = 1234, .currency_assertion = "CAD"},
-              StoredFile{.file_id = "document_2", .name = "\xF0\x9F\x93\x84.csv", .stored_name = "f2.csv", .size = 0,
+    .files = {StoredFile{.file_id = "document_1",
+                         .name = "Relev\xC3\xA9 mars.pdf",
+                         .stored_name = "f1.pdf",
+                         .size = 1234,
+                         .currency_assertion = "CAD"},
+              StoredFile{.file_id = "document_2",
+                         .name = "\xF0\x9F\x93\x84.csv",
+                         .stored_name = "f2.csv",
+                         .size = 0,
                          .currency_assertion = std::nullopt}},
 };
 
@@ -53,8 +59,12 @@ TEST(RunMetaText, GoldenBytesWithFilesAndEscapes) {
 }
 
 TEST(RunMetaText, EmptyFileListStaysOnItsLine) {
-  const RunMeta failed{.run_id = "20250314093005-5f0c2a9e", .created_at = "2025-03-14T09:30:05", .status = "failed",
-                       .owner = "local", .error = "The engine did not complete this run.", .pages_read = 3};
+  const RunMeta failed{.run_id = "20250314093005-5f0c2a9e",
+                       .created_at = "2025-03-14T09:30:05",
+                       .status = "failed",
+                       .owner = "local",
+                       .error = "The engine did not complete this run.",
+                       .pages_read = 3};
   EXPECT_EQ(run_meta_text(failed),
             "{\n \"run_id\": \"20250314093005-5f0c2a9e\",\n \"created_at\": \"2025-03-14T09:30:05\",\n"
             " \"status\": \"failed\",\n \"owner\": \"local\",\n \"files\": [],\n"
@@ -77,19 +87,20 @@ TEST(RunMetaFromJson, CountsConvertOrRefuse) {
     std::optional<std::int64_t> expected;  // none: the record is unreadable
   };
   constexpr Case kCases[] = {
-      {"7", 7},          // an integer stays
-      {"7.9", 7},        // a fraction is cut toward zero
-      {"-7.9", -7},      // toward zero, not down
-      {"\"7\"", 7},      // decimal text converts
-      {"null", {}},      // null is no count
+      {"7", 7},           // an integer stays
+      {"7.9", 7},         // a fraction is cut toward zero
+      {"-7.9", -7},       // toward zero, not down
+      {"\"7\"", 7},       // decimal text converts
+      {"null", {}},       // null is no count
       {"\"seven\"", {}},  // nor is a word
-      {"\"7.5\"", {}},   // text must hold a whole number
-      {"true", {}},      // a boolean is not a count
+      {"\"7.5\"", {}},    // text must hold a whole number
+      {"true", {}},       // a boolean is not a count
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pages_read);
-    const std::string text = std::string(R"({"run_id": "r", "created_at": "c", "status": "s", "files": [], "pages_read": )") +
-                             c.pages_read + "}";
+    const std::string text =
+        std::string(R"({"run_id": "r", "created_at": "c", "status": "s", "files": [], "pages_read": )") + c.pages_read +
+        "}";
     if (c.expected) {
       EXPECT_EQ(run_meta_from_json(parse_json(text)).pages_read, *c.expected);
     } else {

@@ -1,8 +1,9 @@
 #include "app/store/run_store.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/errors.h"
 #include "store_test_support.h"
@@ -49,8 +50,11 @@ TEST_F(RunStoreTest, StoresUploadsByPositionAndWritesTheRecordLast) {
   EXPECT_EQ(stored.status, "queued");
   EXPECT_EQ(stored.owner, "local");
   ASSERT_EQ(stored.files.size(), 3u);
-  EXPECT_EQ(stored.files[2], (StoredFile{.file_id = "document_3", .name = "../../etc/passwd", .stored_name = "f3.csv",
-                                         .size = 4, .currency_assertion = std::nullopt}));
+  EXPECT_EQ(stored.files[2], (StoredFile{.file_id = "document_3",
+                                         .name = "../../etc/passwd",
+                                         .stored_name = "f3.csv",
+                                         .size = 4,
+                                         .currency_assertion = std::nullopt}));
   // A zero-byte upload is an empty file of size 0.
   EXPECT_EQ(stored.files[1].size, 0);
   const fs::path dir = store.root() / stored.run_id;
@@ -95,8 +99,8 @@ TEST_F(RunStoreTest, SizeLimitsAtTheirBoundaries) {
     SCOPED_TRACE(c.why);
     std::vector<Upload> uploads;
     for (const std::int64_t size : c.sizes) {
-      uploads.push_back(Upload{.name = "a.pdf", .stream = testing::sized_stream(static_cast<std::size_t>(size)),
-                               .extension = ".pdf"});
+      uploads.push_back(Upload{
+          .name = "a.pdf", .stream = testing::sized_stream(static_cast<std::size_t>(size)), .extension = ".pdf"});
     }
     if (c.refusal == nullptr) {
       const RunMeta stored = create(uploads, "local", c.max_file, c.max_run);
@@ -292,38 +296,49 @@ struct HeldRename {
   }
 };
 
-TEST(RunStoreAtomicWrite, ARenameHeldAFewTimesThenReleasedReplacesTheRecord) {
+class RunStoreAtomicWrite : public ::testing::Test {
+ protected:
+  // The next update meets a target held for this many attempts.
+  void hold_for(int attempts) {
+    held->refusals = attempts;
+    held->attempts = 0;
+  }
+
   TempDir temp;
-  auto held = std::make_shared<HeldRename>(HeldRename{.refusals = 0});
-  LocalRunStore store(temp.path(),
-                      {.write = {.rename_pause_ms = 1, .rename = [held](const fs::path& a, const fs::path& b,
-                                                                        std::error_code& e) { (*held)(a, b, e); }}});
+  std::shared_ptr<HeldRename> held = std::make_shared<HeldRename>(HeldRename{.refusals = 0});
+  LocalRunStore store{temp.path(),
+                      {.write = {.rename_pause_ms = 1,
+                                 .rename = [held = held](const fs::path& from, const fs::path& to,
+                                                         std::error_code& error) { (*held)(from, to, error); }}}};
   RunMeta stored = store.create("local", {}, 1, 1);
-  held->refusals = 39;
-  held->attempts = 0;
+  fs::path dir = store.root() / stored.run_id;
+};
+
+TEST_F(RunStoreAtomicWrite, ARenameHeldAFewTimesThenReleasedReplacesTheRecord) {
+  hold_for(39);
   stored.status = "processing";
   store.update(stored);
   EXPECT_EQ(held->attempts, 40);
   EXPECT_EQ(store.meta("local", stored.run_id)->status, "processing");
-  EXPECT_EQ(entries_under(store.root() / stored.run_id), 2u);
+  EXPECT_EQ(entries_under(dir), 2u);
 }
 
-TEST(RunStoreAtomicWrite, ARenameHeldThroughEveryAttemptKeepsTheOldRecord) {
-  TempDir temp;
-  auto held = std::make_shared<HeldRename>(HeldRename{.refusals = 0});
-  LocalRunStore store(temp.path(),
-                      {.write = {.rename_pause_ms = 1, .rename = [held](const fs::path& a, const fs::path& b,
-                                                                        std::error_code& e) { (*held)(a, b, e); }}});
-  RunMeta stored = store.create("local", {}, 1, 1);
-  const std::string before = file_text(store.root() / stored.run_id / "meta.json");
-  held->refusals = 40;
-  held->attempts = 0;
+TEST_F(RunStoreAtomicWrite, ARenameHeldThroughEveryAttemptKeepsTheOldRecord) {
+  const std::string before = file_text(dir / "meta.json");
+  hold_for(40);
   stored.status = "done";
   EXPECT_THROW(store.update(stored), IoError);
   EXPECT_EQ(held->attempts, 40);
-  EXPECT_EQ(file_text(store.root() / stored.run_id / "meta.json"), before);
+  EXPECT_EQ(file_text(dir / "meta.json"), before);
   // No temporary file stays behind.
-  EXPECT_EQ(entries_under(store.root() / stored.run_id), 2u);
+  EXPECT_EQ(entries_under(dir), 2u);
+}
+
+TEST_F(RunStoreTest, UploadsReadFromAnOpenStream) {
+  std::istringstream source(std::string(2 * kMiB + 3, 'z'));
+  const RunMeta run = create({Upload{.name = "a.pdf", .stream = istream_reader(source), .extension = ".pdf"}});
+  EXPECT_EQ(run.files[0].size, 2 * kMiB + 3);
+  EXPECT_EQ(fs::file_size(store.root() / run.run_id / "files" / "f1.pdf"), 2 * kMiB + 3);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 // Temporary folders, fake upload streams and a log capture for the store tests.
+#include <spdlog/sinks/ringbuffer_sink.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "app/store/run_store.h"
 #include "engine/core/hashing.h"
@@ -61,7 +61,8 @@ inline ByteStream sized_stream(std::size_t size, std::shared_ptr<StreamLog> log 
 }
 
 inline Upload upload_of(std::string name, std::string bytes, std::string extension = ".pdf") {
-  return Upload{.name = std::move(name), .stream = pieces_stream({std::move(bytes)}), .extension = std::move(extension)};
+  return Upload{
+      .name = std::move(name), .stream = pieces_stream({std::move(bytes)}), .extension = std::move(extension)};
 }
 
 // Collects the lines of the application's logger while it lives.

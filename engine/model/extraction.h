@@ -1,6 +1,7 @@
 #pragma once
 // The acquisition gate's records: what was established about each font's mapping
 // and each word boundary, the structural findings and the verdict on a text layer.
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,17 @@ struct WordBoundaryEvidence {
   std::string font_ref;
   double font_size;
   std::string split_reason;
+  // Page points per text-space unit along the writing direction of the previous
+  // glyph, so the ratio compares a gap and an advance in the same space (text
+  // drawn at 1 Tf under a scaled text matrix would otherwise read ten times wide).
+  double advance_scale = 1.0;
+
+  // The gap as a fraction of the preceding glyph's own advance; infinite when that
+  // advance is not positive, so such a boundary never counts as sub-glyph.
+  double gap_advance_ratio() const {
+    double advance = preceding_advance * advance_scale;
+    return preceding_advance > 0 && advance > 0 ? horizontal_gap / advance : std::numeric_limits<double>::infinity();
+  }
   bool operator==(const WordBoundaryEvidence&) const = default;
 };
 
@@ -51,6 +63,9 @@ struct ExtractionFinding {
   std::optional<int> page_number = std::nullopt;
   // Structural only: counts, ratios, classes; never text.
   std::optional<std::string> detail = std::nullopt;
+
+  // "<category>:<reason>".
+  std::string as_text() const { return category + ":" + reason; }
   bool operator==(const ExtractionFinding&) const = default;
 };
 

@@ -1,0 +1,358 @@
+#include "engine/textlayer/content_interpreter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QUtil.hh>
+
+#include "engine/textlayer/internal/glyph_geometry.h"
+#include "engine/textlayer/internal/pdf_values.h"
+
+namespace cw {
+namespace {
+
+struct Operand {
+  enum class Kind { kNumber, kString, kName, kArray, kOther } kind = Kind::kOther;
+  double number = 0;
+  std::string text;
+  std::vector<Operand> items;
+};
+
+struct TextState {
+  std::shared_ptr<const PdfFont> font;
+  double font_size = 0;
+  double char_spacing = 0;
+  double word_spacing = 0;
+  double scaling = 100;
+  double leading = 0;  // kept negated, as T* moves down by TL
+  double rise = 0;
+  Matrix matrix = IDENTITY_MATRIX;
+  double line_x = 0;
+  double line_y = 0;
+};
+
+struct GraphicsState {
+  Matrix ctm;
+  TextState text;
+};
+
+class Interpreter {
+ public:
+  Interpreter(RenderSession& session, std::vector<const void*>& form_chain)
+      : session_(session), form_chain_(form_chain) {}
+
+  void run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm, std::vector<LayoutItem>& out);
+
+ private:
+  void init_resources(QPDFObjectHandle resources);
+  std::shared_ptr<const PdfFont> font_for(QPDFObjectHandle value);
+  void execute(const std::string& op, std::vector<Operand>& operands);
+  void show(const std::vector<Operand>& elements);
+  void draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
+                  DecodedCode code, double& advance);
+  void do_xobject(const std::string& name);
+  void run_form(QPDFObjectHandle form);
+  void new_line(double tx, double ty);
+
+  RenderSession& session_;
+  std::vector<const void*>& form_chain_;
+  QPDFObjectHandle resources_;
+  std::map<std::string, std::shared_ptr<const PdfFont>> font_map_;
+  GraphicsState state_{};
+  std::vector<GraphicsState> stack_;
+  std::vector<LayoutItem>* out_ = nullptr;
+};
+
+// Locale-free; PDF numbers may carry a leading plus sign or bare point.
+double parse_number(const std::string& text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() ? value : 0;
+}
+
+bool numbers(const std::vector<Operand>& operands, std::size_t count) {
+  if (operands.size() < count) return false;
+  return std::all_of(operands.end() - static_cast<std::ptrdiff_t>(count), operands.end(),
+                     [](const Operand& operand) { return operand.kind == Operand::Kind::kNumber; });
+}
+
+double arg(const std::vector<Operand>& operands, std::size_t count, std::size_t index) {
+  return operands[operands.size() - count + index].number;
+}
+
+void Interpreter::init_resources(QPDFObjectHandle resources) {
+  resources_ = resources;
+  font_map_.clear();
+  if (!resources.isDictionary()) return;
+  QPDFObjectHandle fonts = resolved_key(resources, "/Font");
+  if (!fonts.isDictionary()) return;
+  std::int64_t scope = session_.scopes.scope_for(fonts);
+  for (const std::string& key : keys_in_file_order(fonts)) {
+    QPDFObjectHandle value = fonts.getKey(key);
+    std::shared_ptr<const PdfFont> font = font_for(value);
+    font_map_[key] = font;
+    if (!value.isDictionary()) continue;  // a font built from nothing is never registered
+    ResourceIdentity identity = value.isIndirect() ? indirect_identity(value.getObjectID())
+                                                   : direct_identity(scope, key.substr(1));
+    session_.registry.register_resource(identity, value, font);
+  }
+}
+
+std::shared_ptr<const PdfFont> Interpreter::font_for(QPDFObjectHandle value) {
+  if (!value.isIndirect()) return make_font(value);
+  auto [entry, inserted] = session_.indirect_fonts.try_emplace(value.getObjectID());
+  if (inserted) entry->second = make_font(value);
+  return entry->second;
+}
+
+void Interpreter::run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm,
+                      std::vector<LayoutItem>& out) {
+  out_ = &out;
+  state_ = GraphicsState{.ctm = ctm, .text = {}};
+  init_resources(resources);
+  auto input = std::make_shared<BufferInputSource>("content", content);
+  QPDFTokenizer tokenizer;
+  tokenizer.allowEOF();
+  std::vector<Operand> operands;
+  std::vector<std::vector<Operand>> arrays;  // open arrays, innermost last
+  int dictionary_depth = 0;
+  auto push = [&](Operand operand) {
+    if (!arrays.empty()) {
+      arrays.back().push_back(std::move(operand));
+    } else {
+      operands.push_back(std::move(operand));
+    }
+  };
+  while (true) {
+    QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
+    switch (token.getType()) {
+      case QPDFTokenizer::tt_eof:
+        return;
+      case QPDFTokenizer::tt_integer:
+      case QPDFTokenizer::tt_real:
+        push(Operand{.kind = Operand::Kind::kNumber, .number = parse_number(token.getValue()), .text = {}, .items = {}});
+        break;
+      case QPDFTokenizer::tt_string:
+        push(Operand{.kind = Operand::Kind::kString, .number = 0, .text = token.getValue(), .items = {}});
+        break;
+      case QPDFTokenizer::tt_name:
+        push(Operand{.kind = Operand::Kind::kName, .number = 0, .text = token.getValue(), .items = {}});
+        break;
+      case QPDFTokenizer::tt_array_open:
+        arrays.emplace_back();
+        break;
+      case QPDFTokenizer::tt_array_close:
+        if (!arrays.empty()) {
+          std::vector<Operand> items = std::move(arrays.back());
+          arrays.pop_back();
+          push(Operand{.kind = Operand::Kind::kArray, .number = 0, .text = {}, .items = std::move(items)});
+        }
+        break;
+      case QPDFTokenizer::tt_dict_open:
+        ++dictionary_depth;
+        break;
+      case QPDFTokenizer::tt_dict_close:
+        if (dictionary_depth > 0 && --dictionary_depth == 0) push(Operand{});
+        break;
+      case QPDFTokenizer::tt_word: {
+        if (dictionary_depth > 0 || !arrays.empty()) {
+          push(Operand{});  // true, false, null or a stray word inside a structure
+          break;
+        }
+        const std::string& op = token.getValue();
+        if (op == "ID") {
+          // Inline image data runs to EI; one whitespace byte follows ID.
+          char skipped = 0;
+          input->read(&skipped, 1);
+          tokenizer.expectInlineImage(input);
+          tokenizer.readToken(input, "content", true);
+          out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
+        } else if (op != "EI" && op != "BI") {
+          execute(op, operands);
+        }
+        operands.clear();
+        break;
+      }
+      default:
+        break;  // comments, braces, bad tokens
+    }
+  }
+}
+
+void Interpreter::new_line(double tx, double ty) {
+  const auto& [a, b, c, d, e, f] = state_.text.matrix;
+  state_.text.matrix = {a, b, c, d, tx * a + ty * c + e, tx * b + ty * d + f};
+  state_.text.line_x = 0;
+  state_.text.line_y = 0;
+}
+
+void Interpreter::execute(const std::string& op, std::vector<Operand>& operands) {
+  TextState& text = state_.text;
+  if (op == "q") {
+    if (stack_.size() >= GRAPHICS_STATE_MAX_DEPTH) throw ContentLimitExceeded("graphics state nesting is too deep");
+    stack_.push_back(state_);
+  } else if (op == "Q") {
+    if (!stack_.empty()) {
+      state_ = std::move(stack_.back());
+      stack_.pop_back();
+    }
+  } else if (op == "cm" && numbers(operands, 6)) {
+    Matrix m{arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
+             arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
+    state_.ctm = multiply(m, state_.ctm);
+  } else if (op == "BT") {
+    text.matrix = IDENTITY_MATRIX;
+    text.line_x = 0;
+    text.line_y = 0;
+  } else if (op == "Tc" && numbers(operands, 1)) {
+    text.char_spacing = arg(operands, 1, 0);
+  } else if (op == "Tw" && numbers(operands, 1)) {
+    text.word_spacing = arg(operands, 1, 0);
+  } else if (op == "Tz" && numbers(operands, 1)) {
+    text.scaling = arg(operands, 1, 0);
+  } else if (op == "TL" && numbers(operands, 1)) {
+    text.leading = -arg(operands, 1, 0);
+  } else if (op == "Ts" && numbers(operands, 1)) {
+    text.rise = arg(operands, 1, 0);
+  } else if (op == "Tf" && operands.size() >= 2 && operands[operands.size() - 2].kind == Operand::Kind::kName &&
+             operands.back().kind == Operand::Kind::kNumber) {
+    auto found = font_map_.find(operands[operands.size() - 2].text);
+    // An undeclared name selects a font built from nothing, which no resource declares.
+    text.font = found != font_map_.end() ? found->second : make_font(QPDFObjectHandle::newNull());
+    text.font_size = operands.back().number;
+  } else if (op == "Td" && numbers(operands, 2)) {
+    new_line(arg(operands, 2, 0), arg(operands, 2, 1));
+  } else if (op == "TD" && numbers(operands, 2)) {
+    text.leading = arg(operands, 2, 1);
+    new_line(arg(operands, 2, 0), arg(operands, 2, 1));
+  } else if (op == "Tm" && numbers(operands, 6)) {
+    text.matrix = {arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
+                   arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
+    text.line_x = 0;
+    text.line_y = 0;
+  } else if (op == "T*") {
+    new_line(0, text.leading);
+  } else if (op == "Tj" && !operands.empty() && operands.back().kind == Operand::Kind::kString) {
+    show({operands.back()});
+  } else if (op == "TJ" && !operands.empty() && operands.back().kind == Operand::Kind::kArray) {
+    show(operands.back().items);
+  } else if (op == "'" && !operands.empty() && operands.back().kind == Operand::Kind::kString) {
+    new_line(0, text.leading);
+    show({operands.back()});
+  } else if (op == "\"" && operands.size() >= 3 && numbers({operands.end() - 3, operands.end() - 1}, 2) &&
+             operands.back().kind == Operand::Kind::kString) {
+    text.word_spacing = operands[operands.size() - 3].number;
+    text.char_spacing = operands[operands.size() - 2].number;
+    new_line(0, text.leading);
+    show({operands.back()});
+  } else if (op == "Do" && !operands.empty() && operands.back().kind == Operand::Kind::kName) {
+    do_xobject(operands.back().text);
+  }
+}
+
+void Interpreter::show(const std::vector<Operand>& elements) {
+  TextState& text = state_.text;
+  if (!text.font) return;  // nothing is drawn before a font is selected
+  const PdfFont& font = *text.font;
+  std::shared_ptr<const PdfFont> font_object = text.font;
+  const double th = text.scaling * 0.01;
+  const double char_space = text.char_spacing * th;
+  const double word_space = is_multibyte(font) ? 0 : text.word_spacing * th;
+  const double dx_scale = 0.001 * text.font_size * th;
+  const Matrix matrix = multiply(text.matrix, state_.ctm);
+  double& position = font.vertical ? text.line_y : text.line_x;
+  bool need_char_space = false;
+  for (const Operand& element : elements) {
+    if (element.kind == Operand::Kind::kNumber) {
+      position -= element.number * dx_scale;
+      need_char_space = true;
+    } else if (element.kind == Operand::Kind::kString) {
+      for (DecodedCode code : decode_string(font, element.text)) {
+        if (need_char_space) position += char_space;
+        const auto& [a, b, c, d, e, f] = matrix;
+        double x = text.line_x;
+        double y = text.line_y;
+        Matrix at{a, b, c, d, x * a + y * c + e, x * b + y * d + f};
+        double advance = 0;
+        draw_glyph(font, font_object, at, code, advance);
+        position += advance;
+        if (code.code == 32 && word_space != 0) position += word_space;
+        need_char_space = true;
+      }
+    }
+  }
+}
+
+void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
+                             DecodedCode code, double& advance) {
+  const TextState& text = state_.text;
+  AttributedChar character = build_char(font, {.matrix = matrix,
+                                               .font_size = text.font_size,
+                                               .scaling = text.scaling * 0.01,
+                                               .rise = text.rise,
+                                               .code = code.code,
+                                               .cid = code.cid});
+  auto identity = session_.registry.identity_for(font_object.get());
+  if (!identity) {
+    session_.registry.note_unattributable(session_.page_number);
+  } else {
+    session_.registry.mark_used(*identity, session_.page_number);
+    character.character.font_resource_ref = session_.registry.ref(*identity);
+  }
+  advance = character.character.adv;
+  out_->push_back(LayoutItem{std::move(character)});
+}
+
+void Interpreter::do_xobject(const std::string& name) {
+  QPDFObjectHandle xobjects = resolved_key(resources_, "/XObject");
+  QPDFObjectHandle xobject = resolved_key(xobjects, name);
+  if (!xobject.isStream()) return;
+  auto subtype = literal_text(resolved_key(xobject, "/Subtype"));
+  if (subtype == "Image") {
+    out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
+  } else if (subtype == "Form" && resolved_key(xobject, "/BBox").isArray()) {
+    run_form(xobject);
+  }
+}
+
+void Interpreter::run_form(QPDFObjectHandle form) {
+  const void* identity = form.getObjectPtr();
+  // A Form already running further up the chain is not run again.
+  if (std::find(form_chain_.begin(), form_chain_.end(), identity) != form_chain_.end()) return;
+  if (static_cast<int>(form_chain_.size()) >= FORM_MAX_DEPTH) throw ContentLimitExceeded("forms nest too deeply");
+  if (++session_.form_runs > FORM_MAX_RUNS_PER_PAGE) throw ContentLimitExceeded("a page draws too many forms");
+  Matrix form_matrix = IDENTITY_MATRIX;
+  QPDFObjectHandle matrix = resolved_key(form, "/Matrix");
+  if (matrix.isArray() && matrix.getArrayNItems() == 6) {
+    for (int i = 0; i < 6; ++i) form_matrix[i] = number_value(matrix.getArrayItem(i)).value_or(form_matrix[i]);
+  }
+  Matrix ctm = multiply(form_matrix, state_.ctm);
+  QPDFObjectHandle own = resolved_key(form, "/Resources");
+  QPDFObjectHandle resources = own.isDictionary() ? own : resources_;
+  std::array<double, 4> bbox{0, 0, 0, 0};
+  QPDFObjectHandle box = resolved_key(form, "/BBox");
+  for (int i = 0; i < 4 && i < box.getArrayNItems(); ++i) bbox[i] = number_value(box.getArrayItem(i)).value_or(0);
+  LayoutFigure figure{.bbox = envelope(ctm, bbox[0], bbox[1], bbox[2], bbox[3]), .items = {}};
+  std::string content = stream_data(form, PAGE_CONTENT_MAX_BYTES);
+  form_chain_.push_back(identity);
+  Interpreter child(session_, form_chain_);
+  child.run(resources, content, ctm, figure.items);
+  form_chain_.pop_back();
+  out_->push_back(LayoutItem{std::move(figure)});
+}
+
+}  // namespace
+
+void interpret_content(RenderSession& session, QPDFObjectHandle resources, const std::string& content,
+                       const Matrix& ctm, std::vector<LayoutItem>& out) {
+  std::vector<const void*> form_chain;
+  Interpreter interpreter(session, form_chain);
+  interpreter.run(resources, content, ctm, out);
+}
+
+}  // namespace cw

@@ -1,0 +1,91 @@
+#include "engine/textlayer/extract.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/hashing.h"
+#include "engine/textlayer/font_assessment.h"
+#include "engine/textlayer/fragments.h"
+#include "engine/textlayer/render.h"
+#include "engine/textlayer/segmentation.h"
+#include "engine/textlayer/words.h"
+
+namespace cw {
+namespace {
+
+std::string message(const std::string& document_ref, std::string_view phrase) {
+  return document_ref + ": " + std::string(phrase);
+}
+
+std::string read_bytes(const std::string& path, const std::string& document_ref) {
+  try {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      throw std::filesystem::filesystem_error("not a file", path, std::make_error_code(std::errc::is_a_directory));
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+      throw std::filesystem::filesystem_error("cannot open", path, std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    std::ostringstream buffer;
+    buffer << stream.rdbuf();
+    if (stream.bad()) throw std::filesystem::filesystem_error("read failed", path, std::make_error_code(std::errc::io_error));
+    return buffer.str();
+  } catch (const std::filesystem::filesystem_error&) {
+    throw ExtractionError(message(document_ref, PHRASE_UNREADABLE_INPUT), std::current_exception());
+  }
+}
+
+}  // namespace
+
+std::string content_digest(std::string_view data) { return sha256_hex(data); }
+
+ExtractedInput extract_input(const std::string& path, const std::string& document_ref) {
+  const std::string data = read_bytes(path, document_ref);
+  RenderResult rendered;
+  std::vector<TokenPage> pages;
+  std::map<int, std::vector<WordBoundaryEvidence>> boundaries;
+  try {
+    rendered = render_document(data, document_ref);
+    for (const PageLayout& layout : rendered.pages) {
+      PageWordsResult words = group_words(iter_chars(layout), layout.number, document_ref);
+      boundaries[layout.number] = std::move(words.boundaries);
+      pages.push_back(TokenPage{.number = layout.number, .width = layout.width, .height = layout.height,
+                                .tokens = std::move(words.tokens)});
+    }
+  } catch (const ExtractionError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    throw ExtractionError(message(document_ref, PHRASE_NOT_A_PDF), std::current_exception());
+  }
+  if (pages.empty()) throw ExtractionError(message(document_ref, PHRASE_NO_PAGES));
+
+  const std::set<int>& unattributable = rendered.registry->unattributable_pages();
+  auto [fonts, findings] = assess_fonts(rendered.raw_fonts, std::vector<int>(unattributable.begin(), unattributable.end()));
+  for (ExtractionFinding& finding : assess_segmentation(pages, boundaries)) findings.push_back(std::move(finding));
+  for (ExtractionFinding& finding : assess_fragments(pages)) findings.push_back(std::move(finding));
+  ExtractionAssessment assessment{.document_ref = document_ref,
+                                  .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
+                                  .fonts = std::move(fonts),
+                                  .findings = std::move(findings),
+                                  .boundaries = {}};
+  for (const TokenPage& page : pages) {
+    for (WordBoundaryEvidence& boundary : boundaries[page.number]) assessment.boundaries.push_back(std::move(boundary));
+  }
+  TokenDocument document{.document_ref = document_ref,
+                         .content_digest = content_digest(data),
+                         .pages = std::move(pages),
+                         .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
+                         .extractor = std::string(EXTRACTOR)};
+  return ExtractedInput{.document = std::move(document), .assessment = std::move(assessment)};
+}
+
+TokenDocument extract_document(const std::string& path, const std::string& document_ref) {
+  return extract_input(path, document_ref).document;
+}
+
+}  // namespace cw

@@ -1,0 +1,40 @@
+#pragma once
+// The one way into a PDF's text layer: every page's tokens and, in the same call,
+// the gate's assessment of whether they may be used.
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "engine/core/errors.h"
+#include "engine/textlayer/vocabulary.h"
+
+namespace cw {
+
+// The name of the interpreter written into every token document.
+inline constexpr std::string_view EXTRACTOR = "cw-textlayer/qpdf-" "11";
+
+// The one refusal of the text-layer reader: "<document_ref>: <fixed phrase>", with
+// the lower-level failure kept as its cause where there is one.
+class ExtractionError : public Error {
+ public:
+  ExtractionError(const std::string& message, std::exception_ptr cause = nullptr)
+      : Error(message), cause_(std::move(cause)) {}
+  std::string_view type_name() const override { return "ExtractionError"; }
+  std::exception_ptr cause() const { return cause_; }
+
+ private:
+  std::exception_ptr cause_;
+};
+
+inline constexpr std::string_view PHRASE_UNREADABLE_INPUT = "the input could not be read";
+inline constexpr std::string_view PHRASE_NOT_A_PDF = "the input is not a readable PDF";
+inline constexpr std::string_view PHRASE_UNEXPECTED_PAGE = "unexpected page object";
+inline constexpr std::string_view PHRASE_NO_PAGES = "the input contains no pages";
+
+// Throws ExtractionError.
+ExtractedInput extract_input(const std::string& path, const std::string& document_ref);
+TokenDocument extract_document(const std::string& path, const std::string& document_ref);
+// SHA-256 of the bytes as 64 lower-case hex digits.
+std::string content_digest(std::string_view data);
+
+}  // namespace cw

@@ -1,0 +1,64 @@
+#include "engine/textlayer/internal/pdf_values.h"
+
+#include <algorithm>
+#include <set>
+
+#include <qpdf/Pipeline.hh>
+
+namespace cw {
+namespace {
+
+class CappedString : public Pipeline {
+ public:
+  CappedString(std::string& out, std::size_t cap) : Pipeline("capped", nullptr), out_(out), cap_(cap) {}
+  void write(unsigned char const* data, size_t len) override {
+    if (out_.size() + len > cap_) throw StreamUnreadable("a stream decodes beyond the size limit");
+    out_.append(reinterpret_cast<const char*>(data), len);
+  }
+  void finish() override {}
+
+ private:
+  std::string& out_;
+  std::size_t cap_;
+};
+
+}  // namespace
+
+QPDFObjectHandle resolve(QPDFObjectHandle value) {
+  // QPDF resolves an indirect reference on first access; a dangling one is null.
+  return value;
+}
+
+QPDFObjectHandle resolved_key(QPDFObjectHandle dictionary, const std::string& key) {
+  if (dictionary.isStream()) dictionary = dictionary.getDict();
+  if (!dictionary.isDictionary() || !dictionary.hasKey(key)) return QPDFObjectHandle::newNull();
+  return dictionary.getKey(key);
+}
+
+std::optional<std::string> literal_text(QPDFObjectHandle value) {
+  if (!value.isName()) return std::nullopt;
+  std::string name = value.getName();
+  return name.empty() ? name : name.substr(1);
+}
+
+std::optional<double> number_value(QPDFObjectHandle value) {
+  if (value.isInteger()) return static_cast<double>(value.getIntValue());
+  if (value.isReal()) return value.getNumericValue();
+  return std::nullopt;
+}
+
+std::string stream_data(QPDFObjectHandle stream, std::size_t cap) {
+  std::string out;
+  CappedString pipeline(out, cap);
+  bool filtered = stream.pipeStreamData(&pipeline, 0, qpdf_dl_specialized, true, false);
+  if (!filtered) throw StreamUnreadable("a stream could not be decoded");
+  return out;
+}
+
+std::vector<std::string> keys_in_file_order(QPDFObjectHandle dictionary) {
+  std::vector<std::string> keys;
+  for (const std::string& key : dictionary.getKeys()) keys.push_back(key);
+  return keys;
+}
+
+}  // namespace cw

@@ -1,0 +1,37 @@
+#pragma once
+// Small readers over QPDF objects that never fall back to zero-like values: a
+// missing or mistyped value is none.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "engine/core/errors.h"
+
+namespace cw {
+
+// Decoded content beyond this is refused rather than held in memory.
+inline constexpr std::size_t STREAM_MAX_DECODED_BYTES = 64u << 20;
+
+// A stream whose filters fail or whose decoded data exceeds the cap.
+class StreamUnreadable : public Error {
+ public:
+  using Error::Error;
+  std::string_view type_name() const override { return "StreamUnreadable"; }
+};
+
+QPDFObjectHandle resolve(QPDFObjectHandle value);
+// The value under `key` of a dictionary (or a stream's dictionary); null otherwise.
+QPDFObjectHandle resolved_key(QPDFObjectHandle dictionary, const std::string& key);
+// A name's text without the slash; none for any other kind.
+std::optional<std::string> literal_text(QPDFObjectHandle value);
+std::optional<double> number_value(QPDFObjectHandle value);
+// Decoded data of a stream (lossless filters only). Throws StreamUnreadable.
+std::string stream_data(QPDFObjectHandle stream, std::size_t cap = STREAM_MAX_DECODED_BYTES);
+// A dictionary's keys in the order they stand in the file where that can be
+// recovered from the object's source, else in QPDF's (sorted) order.
+std::vector<std::string> keys_in_file_order(QPDFObjectHandle dictionary);
+
+}  // namespace cw

@@ -1,0 +1,147 @@
+#include "engine/textlayer/words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+struct Run {
+  std::vector<const DrawnCharacter*> chars;
+  std::optional<std::string_view> start_reason;
+};
+
+bool is_blank(const std::string& text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    auto [code_point, length] = decode_utf8(text, pos);
+    if (!is_space(code_point)) return false;
+    pos += length;
+  }
+  return true;
+}
+
+BoundingBox box_of(const DrawnCharacter& character) { return character.bbox; }
+
+PrimitiveToken make_token(const Run& run, const std::string& text, int page_number, const std::string& document_ref,
+                          std::size_t index) {
+  BoundingBox box = run.chars.front()->bbox;
+  std::vector<CharEvidence> evidence;
+  evidence.reserve(run.chars.size());
+  for (const DrawnCharacter* character : run.chars) {
+    box.x0 = std::min(box.x0, character->bbox.x0);
+    box.y0 = std::min(box.y0, character->bbox.y0);
+    box.x1 = std::max(box.x1, character->bbox.x1);
+    box.y1 = std::max(box.y1, character->bbox.y1);
+    evidence.push_back(CharEvidence{.text = character->text,
+                                    .box = box_of(*character),
+                                    .font_name = character->fontname,
+                                    .font_size = character->size,
+                                    .advance = character->adv,
+                                    .upright = character->upright,
+                                    .font_resource_ref = character->font_resource_ref,
+                                    .code = character->code});
+  }
+  auto [font_name, font_size] = dominant_font(evidence);
+  return PrimitiveToken{.token_id = token_id(document_ref, page_number, index),
+                        .text = text,
+                        .box = box,
+                        .page_number = page_number,
+                        .font_name = font_name,
+                        .font_size = font_size,
+                        .document_ref = document_ref,
+                        .chars = std::move(evidence),
+                        .extraction_path = std::string(EXTRACTION_TEXT_LAYER)};
+}
+
+}  // namespace
+
+std::string token_id(const std::string& document_ref, int page_number, std::size_t run_index) {
+  return fmt::format("{}.p{}.t{:04d}", document_ref, page_number, run_index);
+}
+
+std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& chars) {
+  std::vector<std::pair<std::pair<std::string, double>, int>> counts;
+  for (const CharEvidence& character : chars) {
+    std::pair<std::string, double> face{character.font_name, character.font_size};
+    auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == face; });
+    if (found == counts.end()) {
+      counts.push_back({face, 1});
+    } else {
+      ++found->second;
+    }
+  }
+  auto best = counts.begin();
+  for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
+    if (entry->second > best->second) best = entry;
+  }
+  return best->first;
+}
+
+WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCharacter& following, int page_number,
+                                   std::string_view split_reason) {
+  bool attributed = previous.font_resource_ref && !previous.font_resource_ref->empty();
+  return WordBoundaryEvidence{.page_number = page_number,
+                              .stream_consecutive = true,
+                              .previous_box = previous.bbox,
+                              .next_box = following.bbox,
+                              .previous_baseline = previous.bbox.y0,
+                              .next_baseline = following.bbox.y0,
+                              .baseline_difference = std::fabs(previous.bbox.y0 - following.bbox.y0),
+                              .horizontal_gap = following.bbox.x0 - previous.bbox.x1,
+                              .preceding_advance = previous.adv,
+                              .font_ref = attributed ? *previous.font_resource_ref : "unattributed",
+                              .font_size = previous.size,
+                              .split_reason = std::string(split_reason),
+                              .advance_scale = previous.advance_scale};
+}
+
+PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_number, const std::string& document_ref) {
+  // Pass 1: drawing runs.
+  std::vector<Run> runs;
+  Run current;
+  for (const DrawnCharacter& character : chars) {
+    if (current.chars.empty()) {
+      current.chars.push_back(&character);
+      continue;
+    }
+    const DrawnCharacter& previous = *current.chars.back();
+    bool same_baseline = std::fabs(previous.bbox.y0 - character.bbox.y0) <= WORD_BASELINE_EPSILON;
+    bool contiguous = std::fabs(previous.bbox.x1 - character.bbox.x0) <= WORD_CONTIGUITY_EPSILON;
+    if (same_baseline && contiguous) {
+      current.chars.push_back(&character);
+      continue;
+    }
+    runs.push_back(std::move(current));
+    current = Run{.chars = {&character}, .start_reason = same_baseline ? SPLIT_GAP_EXCEEDED : SPLIT_BASELINE_BREAK};
+  }
+  if (!current.chars.empty()) runs.push_back(std::move(current));
+
+  // Pass 2: tokens and the boundaries between them.
+  PageWordsResult result;
+  const DrawnCharacter* last_emitted = nullptr;
+  std::ptrdiff_t last_index = -1;
+  for (std::size_t index = 0; index < runs.size(); ++index) {
+    const Run& run = runs[index];
+    std::string text;
+    for (const DrawnCharacter* character : run.chars) text += character->text;
+    if (is_blank(text)) continue;
+    if (last_emitted != nullptr) {
+      std::string_view reason = static_cast<std::ptrdiff_t>(index) > last_index + 1
+                                    ? SPLIT_DRAWN_WHITESPACE
+                                    : run.start_reason.value_or(SPLIT_GAP_EXCEEDED);
+      result.boundaries.push_back(word_boundary(*last_emitted, *run.chars.front(), page_number, reason));
+    }
+    last_emitted = run.chars.back();
+    last_index = static_cast<std::ptrdiff_t>(index);
+    result.tokens.push_back(make_token(run, text, page_number, document_ref, index));
+  }
+  return result;
+}
+
+}  // namespace cw

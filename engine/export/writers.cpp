@@ -1,12 +1,11 @@
 #include "engine/export/files.h"
 
+#include "engine/export/certificate/certificate_pdf.h"
+#include "engine/export/xlsx/workbook.h"
+
 namespace cw {
 namespace {
 
-constexpr std::string_view kNoWorkbook = "Excel workbook export is not available in this version.";
-constexpr std::string_view kNoCertificate =
-    "The reconciliation certificate is not available in this version, so an export that must carry it cannot be "
-    "made.";
 constexpr std::string_view kNoWriter = "That export format is not available in this version.";
 
 [[noreturn]] void unavailable(std::string_view sentence) { throw WriterUnavailable(std::string(sentence)); }
@@ -15,8 +14,9 @@ constexpr std::string_view kNoWriter = "That export format is not available in t
 
 ExportWriters built_writers() {
   return ExportWriters{
-      .workbook = [](const Run&, const std::vector<Statement>&, bool, const std::vector<Statement>&,
-                     const LocalDateTime&, const Codes&) -> std::string { unavailable(kNoWorkbook); },
+      .workbook = [](const Run& run, const std::vector<Statement>& statements, bool marked,
+                     const std::vector<Statement>& summary_scope, const LocalDateTime& generated,
+                     const Codes& codes) { return workbook(run, statements, marked, summary_scope, generated, &codes); },
       .csv_file = [](const std::vector<Statement>&, bool, const Codes&) -> std::string { unavailable(kNoWriter); },
       .iif_file = [](const std::vector<Statement>&, bool, const ExportOptions&, const Codes&) -> std::string {
         unavailable(kNoWriter);
@@ -28,9 +28,7 @@ ExportWriters built_writers() {
                     const Codes&) -> std::vector<std::pair<std::string, std::string>> { unavailable(kNoWriter); },
       .xero_bank_csv = [](const Statement&, bool) -> std::string { unavailable(kNoWriter); },
       .xero_ofx = [](const Statement&, bool, const LocalDateTime&) -> std::string { unavailable(kNoWriter); },
-      .certificate_pdf = [](const Run&, const std::vector<Statement>&, const LocalDateTime&) -> std::string {
-        unavailable(kNoCertificate);
-      },
+      .certificate_pdf = certificate_pdf,
   };
 }
 

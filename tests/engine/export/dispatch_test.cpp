@@ -224,15 +224,15 @@ TEST(ExportDispatch, ASubCentValueMetWhileWritingIsRefusedBySentence) {
   }
 }
 
-TEST(ExportDispatch, AWriterNotInThisBuildRefusesClearly) {
+TEST(ExportDispatch, TheBuiltWritersWriteTheWorkbookAndTheCertificate) {
   const Json wire = wire_run(Json::array({clean_statement()}));
-  try {
-    (void)export_run(wire, "xlsx", request());
-    FAIL() << "written";
-  } catch (const WriterUnavailable& refusal) {
-    EXPECT_STREQ(refusal.what(), "Excel workbook export is not available in this version.");
-  }
-  EXPECT_THROW((void)export_run(wire, "certificate", request()), WriterUnavailable);
+  const ExportBundle workbook = export_run(wire, "xlsx", request());
+  ASSERT_EQ(workbook.files.size(), 1u);
+  EXPECT_TRUE(workbook.files[0].name.ends_with(".xlsx"));
+  EXPECT_TRUE(workbook.files[0].content.starts_with("PK"));
+  const ExportBundle certificate = export_run(wire, "certificate", request());
+  ASSERT_FALSE(certificate.files.empty());
+  EXPECT_TRUE(certificate.files[0].content.starts_with("%PDF"));
 }
 
 TEST(ExportDispatch, ATwoFileDownloadIsTheSameBytesWhenBuiltTwice) {

@@ -12,10 +12,7 @@ Json optional_text(const std::optional<std::string>& value) { return value ? Jso
 
 std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory) {
   if (!profile_id) return std::nullopt;
-  for (const ReaderKind& reader : directory.readers) {
-    if (reader.id == *profile_id) return reader.doc_kind;
-  }
-  return std::nullopt;
+  return directory.reader_doc_kind(profile_id);
 }
 
 namespace wire {

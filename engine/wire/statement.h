@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/hashing.h"
 #include "engine/core/json.h"
@@ -15,23 +14,20 @@ namespace cw {
 
 inline constexpr std::string_view DETECT_FINDING = "detect";
 
-// One registered reader: its id and the document kind it declares.
-struct ReaderKind {
-  std::string id;
-  std::string doc_kind;
-};
-
-// What the wire needs to know of the reader registry and of detection. Handed in,
-// so the projection does not depend on the readers it describes.
+// What the wire needs to know of the reader registry and of detection. Handed in by
+// the layer that links them, so the projection does not depend on the readers it
+// describes (bind the registry's doc_kind_for and detection's
+// institution_from_description).
 struct WireDirectory {
-  // Every registered reader, in registry order.
-  std::vector<ReaderKind> readers;
-  // Detection's reading of a detect finding's detail: the institution key it
-  // names when that key is registered, else none.
+  // The document kind declared by the first registered reader with exactly this id;
+  // none when no reader has it.
+  std::function<std::optional<std::string>(const std::optional<std::string>& profile_id)> reader_doc_kind;
+  // The institution key a detect finding's detail names when that key is
+  // registered, else none.
   std::function<std::optional<std::string>(const std::optional<std::string>& description)> institution_from_description;
 };
 
-// The kind declared by the first registered reader whose id equals `profile_id`.
+// The document kind of the reader that read a statement; none for no profile id.
 std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory);
 
 namespace wire {

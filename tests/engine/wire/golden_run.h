@@ -16,9 +16,11 @@ inline constexpr const char* kGoldenKey = "wire-test-installation-key";
 
 inline WireDirectory golden_directory() {
   return WireDirectory{
-      .readers = {{.id = "northbank_chequing", .doc_kind = "bank_statement"},
-                  {.id = "northbank_chequing_ocr", .doc_kind = "bank_statement"},
-                  {.id = "northbank_visa", .doc_kind = "card_statement"}},
+      .reader_doc_kind = [](const std::optional<std::string>& id) -> std::optional<std::string> {
+        if (id == "northbank_chequing" || id == "northbank_chequing_ocr") return "bank_statement";
+        if (id == "northbank_visa") return "card_statement";
+        return std::nullopt;
+      },
       .institution_from_description = [](const std::optional<std::string>& detail) -> std::optional<std::string> {
         const std::string prefix = "institution=";
         if (!detail || !detail->starts_with(prefix)) return std::nullopt;

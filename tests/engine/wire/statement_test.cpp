@@ -78,13 +78,19 @@ TEST(StatementWireTest, FirstDetectFindingNamesTheInstitution) {
   }
 }
 
-TEST(StatementWireTest, DocumentKindOfTheRegisteredReader) {
-  const WireDirectory directory = golden_directory();
-  EXPECT_EQ(document_kind(std::nullopt, directory), std::nullopt);
-  EXPECT_EQ(document_kind("northbank_visa", directory), "card_statement");
-  EXPECT_EQ(document_kind("northbank_chequing", directory), "bank_statement");
-  EXPECT_EQ(document_kind("Northbank_Visa", directory), std::nullopt);  // exact ids only
-  EXPECT_EQ(document_kind("nobody", directory), std::nullopt);
+TEST(StatementWireTest, DocumentKindOnlyForAProfile) {
+  int lookups = 0;
+  const WireDirectory directory{.reader_doc_kind = [&lookups](const std::optional<std::string>& id) -> std::optional<std::string> {
+    ++lookups;
+    return id == "northbank_visa" ? std::optional<std::string>("card_statement") : std::nullopt;
+  }};
+  StatementResult statement = bare_statement();
+  EXPECT_TRUE(wire::statement(statement, std::nullopt, directory)["document_kind"].is_null());
+  EXPECT_EQ(lookups, 0);
+  statement.profile_id = "northbank_visa";
+  EXPECT_EQ(wire::statement(statement, std::nullopt, directory)["document_kind"], "card_statement");
+  statement.profile_id = "nobody";
+  EXPECT_TRUE(wire::statement(statement, std::nullopt, directory)["document_kind"].is_null());
 }
 
 }  // namespace

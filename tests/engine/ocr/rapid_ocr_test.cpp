@@ -1,0 +1,115 @@
+#include "engine/ocr/rapid_ocr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/errors.h"
+#include "engine/ocr/internal/text_detector.h"
+#include "engine/ocr/internal/text_recogniser.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/recognise.h"
+#include "engine/ocr/thread_bound.h"
+#include "tests/engine/ocr/env_guard.h"
+
+namespace fs = std::filesystem;
+
+namespace cw {
+namespace {
+
+using ocr_internal::Quad;
+
+TEST(CtcDecoding, RepeatsCollapseAndBlanksSeparate) {
+  const std::vector<std::string> characters = {"blank", "a", "b", " "};
+  // Winning classes per step: a a blank a b b blank space.
+  const std::vector<float> steps = {
+      0.1F, 0.9F, 0.0F, 0.0F,  0.2F, 0.8F, 0.0F, 0.0F,  0.9F, 0.1F, 0.0F, 0.0F,  0.3F, 0.7F, 0.0F, 0.0F,
+      0.0F, 0.0F, 0.6F, 0.4F,  0.0F, 0.0F, 0.9F, 0.1F,  1.0F, 0.0F, 0.0F, 0.0F,  0.0F, 0.0F, 0.2F, 0.8F,
+  };
+  const auto line = ocr_internal::decode_ctc(steps.data(), 8, 4, characters);
+  EXPECT_EQ(line.text, "aab ");
+  // The first step of each kept run: 0.9, 0.7, 0.6, 0.8.
+  EXPECT_FLOAT_EQ(line.score, 0.75F);
+  const std::vector<float> blank = {1.0F, 0.0F, 0.0F, 0.0F};
+  EXPECT_EQ(ocr_internal::decode_ctc(blank.data(), 1, 4, characters).score, 0.0F);
+}
+
+TEST(CtcDecoding, CharacterListHasBlankKeysAndSpace) {
+  const auto characters = ocr_internal::load_characters(models_dir() / "ppocr_keys_v1.txt");
+  EXPECT_EQ(characters.size(), 6625u);
+  EXPECT_EQ(characters.front(), "blank");
+  EXPECT_EQ(characters.back(), " ");
+}
+
+TEST(TextDetection, CornersClockwiseFromTopLeft) {
+  const Quad shuffled = {cv::Point2f(50, 40), cv::Point2f(10, 20), cv::Point2f(50, 22), cv::Point2f(9, 38)};
+  const Quad ordered = ocr_internal::clockwise(shuffled);
+  EXPECT_EQ(ordered[0], cv::Point2f(10, 20));
+  EXPECT_EQ(ordered[1], cv::Point2f(50, 22));
+  EXPECT_EQ(ordered[2], cv::Point2f(50, 40));
+  EXPECT_EQ(ordered[3], cv::Point2f(9, 38));
+}
+
+TEST(TextDetection, ATextRegionGrowsByItsUnclipDistance) {
+  // A 60 by 10 region of certain text in a 100 by 100 map, mapped to twice the size.
+  cv::Mat probability = cv::Mat::zeros(100, 100, CV_32FC1);
+  probability(cv::Rect(20, 10, 60, 10)).setTo(1.0F);
+  probability(cv::Rect(20, 60, 2, 2)).setTo(1.0F);  // a speck: too small to be a line
+  const std::vector<Quad> boxes = ocr_internal::boxes_from_probability(probability, 200, 200);
+  ASSERT_EQ(boxes.size(), 1u);
+  // Grown by about 61 x 11 x 1.6 / 144 = 7.5 pixels each way, then doubled.
+  const Quad box = ocr_internal::clockwise(boxes[0]);
+  EXPECT_NEAR(box[0].x, 2 * (20 - 7.5), 4.0);
+  EXPECT_NEAR(box[0].y, 2 * (10 - 7.5), 4.0);
+  EXPECT_NEAR(box[2].x, 2 * (80 + 7.5), 4.0);
+  EXPECT_NEAR(box[2].y, 2 * (20 + 7.5), 4.0);
+}
+
+TEST(FirstEngine, ABlankImageHasNoLines) {
+  const cv::Mat blank(300, 400, CV_8UC3, cv::Scalar(255, 255, 255));
+  EXPECT_TRUE(recognise(blank, 1.0, 0.0, 300.0).empty());
+  // Any engine id but the word engine's is read by the first engine.
+  EXPECT_TRUE(recognise(blank, 1.0, 0.0, 300.0, "something-else").empty());
+  EXPECT_TRUE(first_engine()->read(cv::Mat()).empty());
+}
+
+// The engine is built once per process, so its build is checked in a fresh one.
+TEST(FirstEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fs::path empty = fs::temp_directory_path() / ("ocr-no-models-" + std::to_string(::getpid()));
+        fs::create_directories(empty);
+        testing::EnvGuard models("CW_MODELS_DIR", empty.string());
+        testing::EnvGuard threads(std::string(THREADS_ENV), "two");
+        try {
+          first_engine();
+          std::exit(1);
+        } catch (const OcrUnavailable& error) {
+          // Reported before the thread bound is read.
+          if (std::string(error.what()) != "rapidocr is not installed") std::exit(2);
+          try {
+            std::rethrow_if_nested(error);
+            std::exit(3);
+          } catch (const IoError&) {
+          }
+        }
+        models.set(std::nullopt);
+        try {
+          first_engine();
+          std::exit(4);
+        } catch (const InvalidValue&) {
+        }
+        threads.set("1");
+        const auto built = first_engine();
+        threads.set("two");  // the built engine is kept; nothing reads the bound again
+        if (first_engine() != built) std::exit(5);
+        fs::remove_all(empty);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace cw

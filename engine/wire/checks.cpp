@@ -61,12 +61,9 @@ Json comparison(std::string_view control_id, std::string_view unit, const std::s
   object["printed"] = printed;
   object["basis"] = basis;
   object["compared"] = compared;
-  object["difference"] = difference ? Json(text(*difference)) : Json(nullptr);
+  object["difference"] = text_or_null(difference);
   return object;
 }
-
-Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
-Json optional_text(const std::optional<Decimal>& value) { return value ? Json(text(*value)) : Json(nullptr); }
 
 }  // namespace
 
@@ -83,12 +80,12 @@ Json check(const CheckResult& check, const Json& extra) {
   Json object = Json::object();
   object["check_id"] = check.check_id;
   object["status"] = check.status;
-  object["reason"] = optional_text(check.reason);
-  object["control_id"] = optional_text(check.control_id);
-  object["printed"] = optional_text(check.printed);
-  object["computed"] = optional_text(check.computed);
-  object["delta"] = optional_text(delta);
-  object["detail"] = optional_text(check.detail);
+  object["reason"] = text_or_null(check.reason);
+  object["control_id"] = text_or_null(check.control_id);
+  object["printed"] = text_or_null(check.printed);
+  object["computed"] = text_or_null(check.computed);
+  object["delta"] = text_or_null(delta);
+  object["detail"] = text_or_null(check.detail);
   object["comparisons"] = std::move(comparisons);
   return object;
 }
@@ -97,7 +94,7 @@ Json finding(const Finding& finding) {
   Json object = Json::object();
   object["check_id"] = finding.check_id;
   object["reason"] = finding.reason;
-  object["detail"] = optional_text(finding.detail);
+  object["detail"] = text_or_null(finding.detail);
   return object;
 }
 

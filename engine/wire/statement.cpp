@@ -4,11 +4,6 @@
 #include "engine/wire/values.h"
 
 namespace cw {
-namespace {
-
-Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
-
-}  // namespace
 
 std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory) {
   if (!profile_id) return std::nullopt;
@@ -63,13 +58,13 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
   object["content_digest"] = statement.content_digest;
   object["disposition"] = statement.disposition;
   object["identity"] = statement.identity ? identity(*statement.identity, account_key) : Json(nullptr);
-  object["profile_id"] = optional_text(statement.profile_id);
-  object["variant_id"] = optional_text(statement.variant_id);
-  object["acquisition_mode"] = optional_text(statement.acquisition_mode);
-  object["calibration_strategy"] = optional_text(statement.calibration_strategy);
-  object["direction_strategy"] = optional_text(statement.direction_strategy);
-  object["control_scope"] = optional_text(statement.control_scope);
-  object["support_status"] = optional_text(statement.support_status);
+  object["profile_id"] = text_or_null(statement.profile_id);
+  object["variant_id"] = text_or_null(statement.variant_id);
+  object["acquisition_mode"] = text_or_null(statement.acquisition_mode);
+  object["calibration_strategy"] = text_or_null(statement.calibration_strategy);
+  object["direction_strategy"] = text_or_null(statement.direction_strategy);
+  object["control_scope"] = text_or_null(statement.control_scope);
+  object["support_status"] = text_or_null(statement.support_status);
   object["rows"] = std::move(rows);
   // Kept empty: part of the v1 contract that nothing fills.
   object["unreadable_rows"] = Json::array();
@@ -81,8 +76,8 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
   object["fingerprint_landmarks_missing"] = Json::array();
   object["fingerprint_candidate_profile_ids"] = Json::array();
   object["row_totals"] = row_totals(statement);
-  object["detected_institution"] = optional_text(detected_institution(statement, directory));
-  object["document_kind"] = optional_text(document_kind(statement.profile_id, directory));
+  object["detected_institution"] = text_or_null(detected_institution(statement, directory));
+  object["document_kind"] = text_or_null(document_kind(statement.profile_id, directory));
   return object;
 }
 

@@ -59,6 +59,9 @@ std::string text(std::int64_t value) { return std::to_string(value); }
 std::string text(const Date& value) { return iso(value); }
 std::string text(const std::string& value) { return value; }
 
+Json text_or_null(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+Json text_or_null(const std::optional<Decimal>& value) { return value ? Json(text(*value)) : Json(nullptr); }
+
 Json box(int page, const std::optional<BoundingBox>& box) {
   if (!box) return nullptr;
   Json object = Json::object();
@@ -114,7 +117,7 @@ Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows) {
   object["amount"] = field(row.amount);
   object["direction"] = field(row.direction);
   object["running_balance"] = row.running_balance ? field(*row.running_balance) : Json(nullptr);
-  object["balance_from_rows"] = from_rows ? Json(text(*from_rows)) : Json(nullptr);
+  object["balance_from_rows"] = text_or_null(from_rows);
   return object;
 }
 

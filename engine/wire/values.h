@@ -32,6 +32,9 @@ std::string text(const Decimal& value);
 std::string text(std::int64_t value);
 std::string text(const Date& value);
 std::string text(const std::string& value);
+// The value's text, or null when it is absent.
+Json text_or_null(const std::optional<std::string>& value);
+Json text_or_null(const std::optional<Decimal>& value);
 
 // A read value with how many tokens it came from and where they lie, never the
 // tokens' ids or texts.

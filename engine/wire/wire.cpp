@@ -7,6 +7,7 @@
 #include "engine/core/errors.h"
 #include "engine/model/provenance.h"
 #include "engine/wire/checks.h"
+#include "engine/wire/values.h"
 
 namespace cw {
 
@@ -14,8 +15,6 @@ const std::filesystem::path SCHEMA_PATH = std::filesystem::absolute(CW_SCHEMA_PA
 
 namespace wire {
 namespace {
-
-Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
 
 Json extraction(const ExtractionAssessment& assessment) {
   Json findings = Json::array();
@@ -57,11 +56,11 @@ double round_4(double value) {
 Json input(const InputResult& result, const InputDocument* source) {
   Json object = Json::object();
   object["document_ref"] = result.document_ref;
-  object["display_name"] = source ? optional_text(source->display_name()) : Json(nullptr);
+  object["display_name"] = source ? text_or_null(source->display_name()) : Json(nullptr);
   object["accepted"] = result.accepted;
   object["page_count"] = result.page_count;
-  object["reason"] = optional_text(result.reason);
-  object["currency_assertion"] = source ? optional_text(source->currency_assertion()) : Json(nullptr);
+  object["reason"] = text_or_null(result.reason);
+  object["currency_assertion"] = source ? text_or_null(source->currency_assertion()) : Json(nullptr);
   object["extraction"] = result.extraction ? extraction(*result.extraction) : Json(nullptr);
   object["route_confirmation"] = route(result.route_confirmation);
   object["reading_route"] = result.reading_route ? reading_route(*result.reading_route) : Json(nullptr);
@@ -88,7 +87,7 @@ Json chain(const ChainResult& chain) {
   object["document_ref"] = chain.document_ref;
   object["status"] = chain.status;
   object["reason"] = chain.reason;
-  object["predecessor_document_ref"] = optional_text(chain.predecessor_document_ref);
+  object["predecessor_document_ref"] = text_or_null(chain.predecessor_document_ref);
   return object;
 }
 

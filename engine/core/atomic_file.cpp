@@ -38,7 +38,10 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
       std::filesystem::rename(temp, target, error);
     }
     if (!error) return;
-    if (attempt >= options.rename_attempts) {
+    // Only a target held by another process is worth waiting for.
+    const bool held = error == std::errc::permission_denied || error == std::errc::device_or_resource_busy ||
+                      error == std::errc::text_file_busy;
+    if (!held || attempt >= options.rename_attempts) {
       std::filesystem::remove(temp, error);
       throw IoError("cannot replace state file");
     }
@@ -51,6 +54,8 @@ void write_json_state(const std::filesystem::path& target, const Json& value, bo
 }
 
 std::string read_file(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw IoError("not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IoError("cannot open file");
   std::ostringstream buffer;

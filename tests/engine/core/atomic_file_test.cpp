@@ -33,3 +33,35 @@ TEST(LogTest, EventsCarryOnlyKeyValuePairs) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(AtomicFileTest, RetriesOnlyWhileTheTargetIsHeld) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  std::filesystem::create_directories(dir);
+  int calls = 0;
+  AtomicWriteOptions options{.rename_attempts = 40, .rename_pause_ms = 0,
+                             .rename = [&](const std::filesystem::path&, const std::filesystem::path&, std::error_code& error) {
+                               ++calls;
+                               error = std::make_error_code(std::errc::no_such_file_or_directory);
+                             }};
+  EXPECT_THROW(write_file_atomic(dir / "a.json", "{}", options), IoError);
+  EXPECT_EQ(calls, 1);
+  calls = 0;
+  options.rename = [&](const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+    if (++calls < 3) {
+      error = std::make_error_code(std::errc::permission_denied);
+    } else {
+      std::filesystem::rename(from, to, error);
+    }
+  };
+  write_file_atomic(dir / "a.json", "{}", options);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(read_file(dir / "a.json"), "{}");
+  EXPECT_THROW(read_file(dir), IoError);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cw

@@ -87,7 +87,7 @@ bool RunResult::inventory_complete() const {
         pages += statement.page_count;
       }
     }
-    if (pages != input.page_count) return false;
+    if (pages - input.shared_page_claims != input.page_count) return false;
   }
   return true;
 }

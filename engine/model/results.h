@@ -129,6 +129,9 @@ struct InputResult {
   std::optional<ExtractionAssessment> extraction = std::nullopt;
   std::optional<RouteConfirmation> route_confirmation = std::nullopt;
   std::optional<ReadingRoute> reading_route = std::nullopt;
+  // Claims beyond the first on pages that statements of this input share while each
+  // keeps its own figures: such a page is accounted for once, not once per statement.
+  int shared_page_claims = 0;
   bool operator==(const InputResult&) const = default;
 };
 

@@ -32,6 +32,9 @@ inline constexpr std::string_view OCR_FAILED = "ocr_failed";
 inline constexpr std::string_view IMAGE_UNREADABLE = "image_unreadable";
 inline constexpr std::string_view PAGE_TURNED_UPSIDE_DOWN = "page_turned_upside_down";
 
+// The reason of an input the PDF road cannot read at all.
+inline constexpr std::string_view EXTRACTION_ERROR = "ExtractionError";
+
 inline constexpr std::string_view INPUT_CHECK = "input";
 inline constexpr std::string_view DISCOVERY_CHECK = "discovery";
 inline constexpr std::string_view ACQUISITION_CHECK = "acquisition";

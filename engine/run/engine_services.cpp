@@ -1,0 +1,43 @@
+#include <string>
+
+#include "engine/checks/check_statement.h"
+#include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/region_image.h"
+#include "engine/readers/registry.h"
+#include "engine/run/parse_run.h"
+
+namespace cw::run {
+namespace {
+
+std::vector<OcrPage> recognise_pages(const std::filesystem::path& path, const PageRequest& request) {
+  return ocr_pages(path, OcrPagesOptions{.pages = request.pages,
+                                         .crop = request.top_band ? top_band(*request.top_band) : Crop{},
+                                         .region_key = request.region_key,
+                                         .engine = request.engine,
+                                         .upright = request.upright});
+}
+
+OcrPage recognise_image(std::string_view data, bool upright, std::string_view engine) {
+  // The bytes are all the recogniser reads; the path only names the kind of file.
+  return ocr_image("image", OcrImageOptions{.data = std::string(data), .upright = upright, .engine = std::string(engine)});
+}
+
+}  // namespace
+
+RunServices engine_services() {
+  return RunServices{
+      .readers = READERS.list(),
+      .load_table = nullptr,
+      .extract_pdf = nullptr,
+      .check_statement = [](const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
+                            const RunContext& context, const std::string& statement_ref,
+                            const std::optional<std::string>& currency_assertion) {
+        return check_statement(parsed, reader, document, context, statement_ref, currency_assertion);
+      },
+      .recognise_pages = recognise_pages,
+      .recognise_image = recognise_image,
+      .second_route = {},
+  };
+}
+
+}  // namespace cw::run

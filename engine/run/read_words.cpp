@@ -1,0 +1,125 @@
+#include "engine/run/read_words.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/run/detect.h"
+#include "engine/run/masthead.h"
+#include "engine/run/second_reading.h"
+#include "engine/run/shared_pages.h"
+#include "engine/run/turned_pages.h"
+#include "engine/run/unsupported.h"
+#include "engine/run/vocabulary.h"
+
+namespace cw::run {
+namespace {
+
+bool read_twice(std::string_view acquisition) {
+  return acquisition == ACQUISITION_OCR_TEXT_REFUSED || (acquisition == ACQUISITION_OCR && SCAN_SECOND_READ);
+}
+
+WordDocument second_reading(const WordDocument& words, std::string_view document_ref, const ReadingRequest& request,
+                            const RunServices& services) {
+  try {
+    if (request.second_read) return request.second_read(words);
+    if (!request.path) return confirm_nothing(words);
+    if (!services.second_route.second_pass) throw OcrUnavailable("no second engine");
+    return services.second_route.second_pass(words, *request.path);
+  } catch (const std::exception& error) {
+    log_event(spdlog::level::warn, kEngineLog, "ocr_second_pass_failed",
+              {{"document_ref", LogId(document_ref)}, {"exception", LogId(exception_type_name(error))}});
+    return confirm_nothing(words);
+  }
+}
+
+// Pages of the words no statement claims, in the words' order, then the input's
+// pages that were never read.
+std::vector<int> unaccounted_pages(const WordDocument& words, const std::set<int>& claimed,
+                                   std::optional<int> page_count) {
+  std::vector<int> pages;
+  for (const PageWords& page : words.pages) {
+    if (!claimed.contains(page.number)) pages.push_back(page.number);
+  }
+  if (page_count) {
+    for (int number = 1; number <= *page_count; ++number) {
+      if (!words.has_page(number)) pages.push_back(number);
+    }
+  }
+  return pages;
+}
+
+Finding discovery(std::string_view reason, std::string_view document_ref, const std::vector<int>& pages) {
+  return Finding{.check_id = std::string(DISCOVERY_CHECK),
+                 .reason = std::string(reason),
+                 .detail = "document_ref=" + std::string(document_ref) + ";pages=" + page_list(pages)};
+}
+
+}  // namespace
+
+WordsRead read_words(const WordDocument& input_words, std::string_view document_ref, const RunContext& context,
+                     const ReadingRequest& request, const RunServices& services) {
+  const std::vector<const Reader*> eligible = declaring(services.readers, input_words.acquisition);
+  Detection detection = detect(input_words, eligible);
+  if (!detection.reader && request.path && !detection.institution) {
+    detection = detect(with_ocr_masthead(input_words, *request.path, services.recognise_pages), eligible);
+  }
+  if (!detection.reader) {
+    const int page_count = request.page_count.value_or(input_words.page_count());
+    return {.statements = {unsupported(document_ref, input_words.content_digest, page_count, detection)},
+            .findings = {}};
+  }
+  const Reader& reader = *detection.reader;
+  WordDocument words = input_words;
+  if (reader.masthead_ocr && request.path) {
+    words = with_ocr_masthead(words, *request.path, services.recognise_pages, true);
+  }
+  if (read_twice(words.acquisition)) words = second_reading(words, document_ref, request, services);
+
+  std::vector<ParsedStatement> parsed;
+  try {
+    parsed = reader.read(words);
+  } catch (const std::exception& error) {
+    const std::string_view type = exception_type_name(error);
+    log_event(spdlog::level::warn, kEngineLog, "reader_error",
+              {{"document_ref", LogId(document_ref)}, {"reader", LogId(reader.id)}, {"exception", LogId(type)}});
+    return {.statements = {reader_error_result(document_ref, words.content_digest, words.page_count(), reader, type)},
+            .findings = {}};
+  }
+
+  std::vector<StatementResult> statements;
+  statements.reserve(parsed.size());
+  for (std::size_t index = 0; index < parsed.size(); ++index) {
+    const std::string reference = statement_ref(document_ref, index + 1, parsed.size());
+    StatementResult result =
+        services.check_statement(parsed[index], reader, words, context, reference, request.currency_assertion);
+    statements.push_back(note_turned(std::move(result), parsed[index].pages, request.turned));
+  }
+
+  std::set<int> claimed;
+  for (const ParsedStatement& statement : parsed) claimed.insert(statement.pages.begin(), statement.pages.end());
+  const std::vector<int> unaccounted = unaccounted_pages(words, claimed, request.page_count);
+  const std::set<int> unsafe = unsafely_shared(parsed);
+
+  WordsRead read{.statements = {}, .findings = {}};
+  for (const auto& [page, claims] : page_claims(parsed)) {
+    if (claims > 1 && !unsafe.contains(page)) read.shared_page_claims += claims - 1;
+  }
+  if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));
+  if (!unsafe.empty()) {
+    read.findings.push_back(discovery(PAGE_CLAIMED_TWICE, document_ref, std::vector<int>(unsafe.begin(), unsafe.end())));
+  }
+  for (StatementResult& statement : statements) {
+    if (!read.findings.empty()) {
+      statement.findings.insert(statement.findings.end(), read.findings.begin(), read.findings.end());
+      if (statement.disposition == DISPOSITION_PASS) statement.disposition = std::string(DISPOSITION_FAILED);
+    }
+  }
+  read.statements = std::move(statements);
+  return read;
+}
+
+}  // namespace cw::run

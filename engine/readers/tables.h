@@ -26,9 +26,9 @@ inline constexpr double ROW_TOLERANCE = 0.25;
 // naming cells at A1 and XFD1048576, is refused rather than inflated.
 struct TableLimits {
   // Bytes any one part of a workbook may inflate to.
-  std::uint64_t max_part_bytes = 256ull << 20;
+  std::uint64_t max_part_bytes = 64ull << 20;
   // Bytes all parts read from a workbook may inflate to together.
-  std::uint64_t max_total_bytes = 512ull << 20;
+  std::uint64_t max_total_bytes = 160ull << 20;
   // Cells a sheet may span (rows times columns, empty cells included).
   std::uint64_t max_sheet_cells = 20'000'000;
   // Cells a workbook may span over all its sheets.
@@ -67,9 +67,15 @@ WordDocument load_table_bytes(std::string_view bytes, std::string_view file_name
 std::vector<std::vector<Word>> table_rows(const PageWords& page);
 // The column index of a cell word built by load_table.
 int column(const Word& cell);
+// Each header name, exactly as asked for, with its column, in order of first
+// appearance.
+struct HeaderIndex {
+  std::vector<std::pair<std::string, int>> columns;
+  std::optional<int> find(std::string_view name) const;
+  bool operator==(const HeaderIndex&) const = default;
+};
 // Each name's column in a header row, matched by full case folding (cells trimmed,
-// names not), in order of first appearance; none when any name is missing.
-std::optional<std::vector<std::pair<std::string, int>>> header_index(const std::vector<Word>& row,
-                                                                     const std::vector<std::string>& names);
+// names not); none when any name is missing.
+std::optional<HeaderIndex> header_index(const std::vector<Word>& row, const std::vector<std::string>& names);
 
 }  // namespace cw

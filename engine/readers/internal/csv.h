@@ -1,0 +1,25 @@
+#pragma once
+// CSV bytes as one sheet: strict UTF-8 (byte-order mark dropped), else
+// Windows-1252; lines split at every Unicode line boundary; the common spreadsheet
+// dialect read leniently, so malformed quoting never fails a load.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/readers/internal/table_sheet.h"
+
+namespace cw::internal {
+
+// The text, or none when the bytes are neither UTF-8 nor Windows-1252.
+std::optional<std::string> decode_csv_bytes(std::string_view bytes);
+// Windows-1252 bytes as UTF-8, or none on one of its five undefined bytes.
+std::optional<std::string> decode_windows_1252(std::string_view bytes);
+// The text's lines, boundaries dropped.
+std::vector<std::string> split_lines(std::string_view text);
+// The lines' records, fields untrimmed; an empty line is a record without fields.
+std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines);
+// Decoded text to a sheet of trimmed cells.
+TableSheet csv_sheet(std::string_view text);
+
+}  // namespace cw::internal

@@ -76,7 +76,7 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   }
   for (const auto& [word, rule] : parsed.excluded) accounted.insert(word.word_id);
 
-  Coverage result{.check = passed(COVERAGE)};
+  Coverage result{.check = passed(COVERAGE), .unaccounted = {}};
   std::set<int> pages;
   // A claimed page the document lacks is the reader contract's to report.
   for (const int page : parsed.pages) {

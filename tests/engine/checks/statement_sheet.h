@@ -69,7 +69,9 @@ inline Reader test_reader(const ReaderOptions& options = {}) {
                 .required_controls = options.required,
                 .page_controls = options.page_controls,
                 .period_join = std::string(JOIN_SAME_DAY),
-                .masthead_ocr = false};
+                .masthead_ocr = false,
+                .detect = [](const WordDocument&) { return 1.0; },
+                .read = [](const WordDocument&) { return std::vector<ParsedStatement>{}; }};
   if (options.declares_row_dates) {
     reader.row_dates =
         RowDates{.rule = std::string(kDateRule), .printed = printed_test_date, .place = place_in_end_year};

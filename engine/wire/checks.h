@@ -7,13 +7,12 @@
 #include "engine/core/json.h"
 #include "engine/model/results.h"
 
-namespace cw {
+namespace cw::wire {
 
+// Check ids the wire tells apart (kept in this namespace: the checks library has its own).
 inline constexpr std::string_view PAGE_CONTROLS_CHECK = "page_controls";
 inline constexpr std::string_view VALUE_CHECK = "value";
 inline constexpr std::string_view COUNTS_CHECK = "counts";
-
-namespace wire {
 
 // `extra` follows the check's own comparison in "comparisons".
 Json check(const CheckResult& check, const Json& extra = Json::array());
@@ -23,5 +22,4 @@ Json integrity(const IntegrityReport& report);
 // page-controls check ran (PASS or FAIL); otherwise empty.
 Json page_comparisons(const StatementResult& statement);
 
-}  // namespace wire
-}  // namespace cw
+}  // namespace cw::wire

@@ -12,8 +12,6 @@
 
 namespace cw {
 
-inline constexpr std::string_view DETECT_FINDING = "detect";
-
 // What the wire needs to know of the reader registry and of detection. Handed in by
 // the layer that links them, so the projection does not depend on the readers it
 // describes (bind the registry's doc_kind_for and detection's
@@ -31,6 +29,8 @@ struct WireDirectory {
 std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory);
 
 namespace wire {
+
+inline constexpr std::string_view DETECT_FINDING = "detect";
 
 Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory);
 Json row_totals(const StatementResult& statement);

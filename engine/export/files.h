@@ -48,13 +48,6 @@ struct ExportBundle {
 // The single file unchanged, or a zip named stem + "_" + fmt + ".zip".
 ExportFile download(const ExportBundle& bundle);
 
-// A writer this build does not hold yet refuses rather than pretend.
-class WriterUnavailable : public ExportRefused {
- public:
-  using ExportRefused::ExportRefused;
-  std::string_view type_name() const override { return "WriterUnavailable"; }
-};
-
 // The file writers an export calls, one per format, plus the certificate PDF.
 struct ExportWriters {
   std::function<std::string(const Run& run, const std::vector<Statement>& statements, bool marked,

@@ -1,7 +1,7 @@
 #include "engine/checks/binding.h"
 
 #include <algorithm>
-#include <functional>
+#include <compare>
 
 namespace cw::statement_checks {
 
@@ -27,8 +27,10 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
   const std::vector<Word> words = read_row.printed_words();
   std::vector<double> baselines;
   for (const Word& word : words) baselines.push_back(word.y0);
-  // The top of the page first: y grows upward.
-  std::sort(baselines.begin(), baselines.end(), std::greater<>());
+  // The top of the page first: y grows upward. A total order, so a NaN coordinate from a
+  // broken page cannot break the sort.
+  std::sort(baselines.begin(), baselines.end(),
+            [](double above, double below) { return std::strong_order(above, below) > 0; });
   baselines.erase(std::unique(baselines.begin(), baselines.end()), baselines.end());
 
   const MoneyValue& amount = read_row.amount();

@@ -1,5 +1,7 @@
 #include "engine/checks/binding.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/checks/statement_sheet.h"
@@ -165,6 +167,35 @@ TEST(ControlKey, MatchesTheOnlyFormTheWireParses) {
                                     .value = CountValue::make({.value = 1, .words = {Word{}}, .rule = "count.integer"}),
                                     .page = 12}),
             "page_12.printed_debit_total");
+}
+
+}  // namespace
+}  // namespace cw::statement_checks
+
+namespace cw::statement_checks {
+namespace {
+
+TEST(Row, BrokenCoordinatesDoNotBreakTheBaselines) {
+  checks_test::StatementSheet sheet;
+  std::vector<Word> words;
+  for (int index = 0; index < 40; ++index) {
+    words.push_back(sheet.put("w", 1, 10.0 * index, index % 3 == 0 ? std::nan("") : 500.0 - index % 5));
+  }
+  const Word amount = sheet.put("4.50", 1, 300.0, 500.0);
+  const ReadRow read_row = ReadRow::make(
+      {.page = 1,
+       .date = sheet.date("2026-01-05", checks_test::ymd(2026, 1, 5)),
+       .description = sheet.text("Fee"),
+       .debit = MoneyValue::make({.value = Decimal::from_text("4.50"), .words = {amount}, .rule = "money.signed_suffix"}),
+       .credit = std::nullopt,
+       .words = words});
+  const Context ctx{.reader = kReader, .document = sheet.document(), .statement_ref = "document_1"};
+  const ParsedRow bound_row = row(0, read_row, ctx);
+  std::vector<double> finite;
+  for (const double baseline : bound_row.association.member_baselines) {
+    if (!std::isnan(baseline)) finite.push_back(baseline);
+  }
+  EXPECT_EQ(finite, (std::vector<double>{500.0, 499.0, 498.0, 497.0, 496.0}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <set>
 
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
@@ -92,7 +93,10 @@ void Interpreter::init_resources(QPDFObjectHandle resources) {
   QPDFObjectHandle fonts = resolved_key(resources, "/Font");
   if (!fonts.isDictionary()) return;
   std::int64_t scope = session_.scopes.scope_for(fonts);
-  for (const std::string& key : keys_in_file_order(fonts)) {
+  std::set<std::string> sorted = fonts.getKeys();
+  std::vector<std::string> keys = session_.dictionary_order ? session_.dictionary_order->keys(fonts)
+                                                            : std::vector<std::string>(sorted.begin(), sorted.end());
+  for (const std::string& key : keys) {
     QPDFObjectHandle value = fonts.getKey(key);
     std::shared_ptr<const PdfFont> font = font_for(value);
     font_map_[key] = font;
@@ -171,7 +175,14 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
           input->read(&skipped, 1);
           tokenizer.expectInlineImage(input);
           tokenizer.readToken(input, "content", true);
-          out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
+          // Only an image with the abbreviated /W and /H entries counts as drawn.
+          bool width = false;
+          bool height = false;
+          for (std::size_t key = 0; key + 1 < operands.size(); key += 2) {
+            width = width || (operands[key].kind == Operand::Kind::kName && operands[key].text == "/W");
+            height = height || (operands[key].kind == Operand::Kind::kName && operands[key].text == "/H");
+          }
+          if (width && height) out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
         } else if (op != "EI" && op != "BI") {
           execute(op, operands);
         }
@@ -313,7 +324,7 @@ void Interpreter::do_xobject(const std::string& name) {
   QPDFObjectHandle xobject = resolved_key(xobjects, name);
   if (!xobject.isStream()) return;
   auto subtype = literal_text(resolved_key(xobject, "/Subtype"));
-  if (subtype == "Image") {
+  if (subtype == "Image" && !resolved_key(xobject, "/Width").isNull() && !resolved_key(xobject, "/Height").isNull()) {
     out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
   } else if (subtype == "Form" && resolved_key(xobject, "/BBox").isArray()) {
     run_form(xobject);

@@ -13,6 +13,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/textlayer/font_registry.h"
+#include "engine/textlayer/internal/dictionary_order.h"
 #include "engine/textlayer/page_layout.h"
 
 namespace cw {
@@ -38,6 +39,8 @@ struct RenderSession {
   std::map<std::int64_t, std::shared_ptr<const PdfFont>> indirect_fonts = {};
   int page_number = 0;
   std::size_t form_runs = 0;
+  // Recovers a /Font dictionary's entry order; sorted order without it.
+  DictionaryOrder* dictionary_order = nullptr;
 };
 
 // Interprets one content stream (already decoded) with its resources and initial

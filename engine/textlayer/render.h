@@ -11,8 +11,6 @@
 
 namespace cw {
 
-inline constexpr double DEFAULT_MEDIA_BOX[4] = {0, 0, 612, 792};
-
 struct RenderResult {
   std::vector<PageLayout> pages;
   std::unique_ptr<FontResourceRegistry> registry;
@@ -22,8 +20,5 @@ struct RenderResult {
 // Interprets the PDF held in `data`. Any failure of the PDF layer or the
 // interpreter passes out as thrown.
 RenderResult render_document(const std::string& data, const std::string& document_ref);
-
-// The initial matrix of a page for its media box and rotation (0, 90, 180, 270).
-Matrix page_matrix(const std::array<double, 4>& media_box, int rotation);
 
 }  // namespace cw

@@ -55,10 +55,4 @@ std::string stream_data(QPDFObjectHandle stream, std::size_t cap) {
   return out;
 }
 
-std::vector<std::string> keys_in_file_order(QPDFObjectHandle dictionary) {
-  std::vector<std::string> keys;
-  for (const std::string& key : dictionary.getKeys()) keys.push_back(key);
-  return keys;
-}
-
 }  // namespace cw

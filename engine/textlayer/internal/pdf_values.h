@@ -30,8 +30,5 @@ std::optional<std::string> literal_text(QPDFObjectHandle value);
 std::optional<double> number_value(QPDFObjectHandle value);
 // Decoded data of a stream (lossless filters only). Throws StreamUnreadable.
 std::string stream_data(QPDFObjectHandle stream, std::size_t cap = STREAM_MAX_DECODED_BYTES);
-// A dictionary's keys in the order they stand in the file where that can be
-// recovered from the object's source, else in QPDF's (sorted) order.
-std::vector<std::string> keys_in_file_order(QPDFObjectHandle dictionary);
 
 }  // namespace cw

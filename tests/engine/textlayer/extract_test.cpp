@@ -251,3 +251,29 @@ TEST(ExtractInput, SelfDrawingFormRunsOnce) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(ExtractInput, ResourcesAreNumberedInTheFilesEntryOrder) {
+  // /Zeta stands first in the file although QPDF would sort it last.
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "object stream" : "plain objects");
+    testing::PdfBuilder builder;
+    int zeta = builder.add(testing::helvetica_dictionary());
+    int alpha = builder.add(testing::helvetica_dictionary());
+    std::string resources = "<< /Font << /Zeta " + std::to_string(zeta) + " 0 R /Alpha " + std::to_string(alpha) +
+                            " 0 R >> >>";
+    std::string bytes = pdf_of_pages(
+        builder, {testing::PageSpec{.content = "BT /Alpha 10 Tf 72 700 Td (A) Tj ET", .resources = resources}},
+        "/MediaBox [0 0 612 792]", compressed);
+    testing::TempFile file(bytes);
+    ExtractedInput input = extract_input(file.path(), "document_1");
+    EXPECT_EQ(input.document.pages[0].tokens[0].chars[0].font_resource_ref, "document_1.font_0001");
+    ASSERT_EQ(input.assessment.fonts.size(), 2u);
+    EXPECT_EQ(input.assessment.fonts[0].pages, std::vector<int>{});
+  }
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,6 +1,7 @@
 #pragma once
 // Builds small PDF files in code: numbered objects, streams, a cross-reference
 // table and a trailer, so each interpreter rule gets an exact fixture.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,55 @@ class PdfBuilder {
   // Reserve a number now, fill it later (for parents that name their kids).
   int reserve() { return add(""); }
   void set(int number, const std::string& body) { objects_[number - 1] = body; }
+
+  // Every object that is not a stream goes into one object stream, indexed by a
+  // cross-reference stream (PDF 1.5 packing).
+  std::string build_packed(int root) const {
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    const int count = static_cast<int>(objects_.size());
+    const int container = count + 1;
+    const int xref_number = count + 2;
+    std::vector<int> packed;
+    std::string header;
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+      if (objects_[i].find("stream\n") != std::string::npos) continue;
+      packed.push_back(i + 1);
+      header += std::to_string(i + 1) + " " + std::to_string(body.size()) + " ";
+      body += objects_[i] + "\n";
+    }
+    std::vector<std::string> rows(xref_number + 1);
+    auto row = [](int type, long field2, int field3) {
+      std::string bytes(1, static_cast<char>(type));
+      for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((field2 >> shift) & 0xFF);
+      bytes += static_cast<char>((field3 >> 8) & 0xFF);
+      bytes += static_cast<char>(field3 & 0xFF);
+      return bytes;
+    };
+    rows[0] = row(0, 0, 65535);
+    for (int i = 0; i < count; ++i) {
+      auto index = std::find(packed.begin(), packed.end(), i + 1);
+      if (index != packed.end()) {
+        rows[i + 1] = row(2, container, static_cast<int>(index - packed.begin()));
+        continue;
+      }
+      rows[i + 1] = row(1, static_cast<long>(out.size()), 0);
+      out += std::to_string(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
+    }
+    std::string data = header + body;
+    rows[container] = row(1, static_cast<long>(out.size()), 0);
+    out += std::to_string(container) + " 0 obj\n<< /Type /ObjStm /N " + std::to_string(packed.size()) + " /First " +
+           std::to_string(header.size()) + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream\nendobj\n";
+    std::size_t xref = out.size();
+    rows[xref_number] = row(1, static_cast<long>(xref), 0);
+    std::string table;
+    for (const std::string& entry : rows) table += entry;
+    out += std::to_string(xref_number) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xref_number + 1) +
+           " /W [1 4 2] /Root " + std::to_string(root) + " 0 R /Length " + std::to_string(table.size()) +
+           " >>\nstream\n" + table + "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+  }
 
   std::string build(int root, const std::string& extra_trailer = "") const {
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
@@ -57,7 +107,7 @@ struct PageSpec {
 
 // A document of the given pages under one page tree with a letter media box.
 inline std::string pdf_of_pages(PdfBuilder& builder, const std::vector<PageSpec>& pages,
-                                const std::string& tree_extra = "/MediaBox [0 0 612 792]") {
+                                const std::string& tree_extra = "/MediaBox [0 0 612 792]", bool packed = false) {
   int tree = builder.reserve();
   std::string kids;
   for (const PageSpec& page : pages) {
@@ -68,7 +118,7 @@ inline std::string pdf_of_pages(PdfBuilder& builder, const std::vector<PageSpec>
   }
   builder.set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " " + tree_extra + " >>");
   int catalog = builder.add("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-  return builder.build(catalog);
+  return packed ? builder.build_packed(catalog) : builder.build(catalog);
 }
 
 // Helvetica, WinAnsi, every code 500 units wide except the space (250).

@@ -1,0 +1,116 @@
+#include "engine/textlayer/words.h"
+
+#include <gtest/gtest.h>
+
+namespace cw {
+namespace {
+
+// A 5-point-wide glyph at x on baseline y, attributed unless said otherwise.
+DrawnCharacter glyph(std::string text, double x, double y = 100, double width = 5, std::string font = "A",
+                     std::optional<std::string> ref = "document_1.font_0000") {
+  return DrawnCharacter{.bbox = {x, y, x + width, y + 10},
+                        .fontname = std::move(font),
+                        .size = 10,
+                        .adv = width,
+                        .upright = true,
+                        .font_resource_ref = std::move(ref),
+                        .text = std::move(text),
+                        .code = 65};
+}
+
+std::vector<std::string> texts(const PageWordsResult& result) {
+  std::vector<std::string> out;
+  for (const PrimitiveToken& token : result.tokens) out.push_back(token.text);
+  return out;
+}
+
+TEST(GroupWords, EmptyAndWhitespaceOnlyPagesHaveNoTokens) {
+  EXPECT_TRUE(group_words({}, 1, "document_1").tokens.empty());
+  PageWordsResult blank = group_words({glyph(" ", 0), glyph("\xC2\xA0", 20)}, 1, "document_1");
+  EXPECT_TRUE(blank.tokens.empty());
+  EXPECT_TRUE(blank.boundaries.empty());
+}
+
+TEST(GroupWords, ContiguityToleranceIsTwoSided) {
+  struct Case {
+    const char* why;
+    double second_x;
+    std::size_t tokens;
+    double gap;
+  };
+  constexpr Case kCases[] = {
+      {"0.04 to the right still touches", 5.04, 1, 0},
+      {"0.06 to the right splits", 5.06, 2, 0.06},
+      {"an overlap of 0.06 splits too", 4.94, 2, -0.06},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    PageWordsResult result = group_words({glyph("1", 0), glyph("2", c.second_x)}, 1, "document_1");
+    ASSERT_EQ(result.tokens.size(), c.tokens);
+    if (c.tokens == 2) {
+      EXPECT_EQ(result.boundaries.at(0).split_reason, "gap_exceeded");
+      EXPECT_NEAR(result.boundaries[0].horizontal_gap, c.gap, 1e-9);
+    }
+  }
+}
+
+TEST(GroupWords, BaselineBreakWinsOverGap) {
+  for (double x : {5.0, 8.0}) {
+    PageWordsResult result = group_words({glyph("1", 0, 100), glyph("2", x, 100.02)}, 1, "document_1");
+    ASSERT_EQ(result.boundaries.size(), 1u);
+    EXPECT_EQ(result.boundaries[0].split_reason, "baseline_break");
+    EXPECT_NEAR(result.boundaries[0].baseline_difference, 0.02, 1e-9);
+  }
+}
+
+TEST(GroupWords, DrawnSpaceSplitsAndIdsSkipTheBlankRun) {
+  PageWordsResult result =
+      group_words({glyph("1", 0), glyph("2", 5), glyph(" ", 12), glyph("3", 20), glyph("4", 25)}, 3, "document_1");
+  EXPECT_EQ(texts(result), (std::vector<std::string>{"12", "34"}));
+  EXPECT_EQ(result.tokens[0].token_id, "document_1.p3.t0000");
+  EXPECT_EQ(result.tokens[1].token_id, "document_1.p3.t0002");
+  ASSERT_EQ(result.boundaries.size(), 1u);
+  EXPECT_EQ(result.boundaries[0].split_reason, "drawn_whitespace");
+  EXPECT_DOUBLE_EQ(result.boundaries[0].horizontal_gap, 10.0);
+}
+
+TEST(GroupWords, SpacesThatTouchStayInTheWord) {
+  PageWordsResult joined = group_words({glyph("1", 0), glyph(" ", 5), glyph("2", 10)}, 1, "document_1");
+  EXPECT_EQ(texts(joined), (std::vector<std::string>{"1 2"}));
+  PageWordsResult trailing = group_words({glyph("1", 0), glyph(" ", 5), glyph("2", 12)}, 1, "document_1");
+  EXPECT_EQ(texts(trailing), (std::vector<std::string>{"1 ", "2"}));
+  EXPECT_EQ(trailing.boundaries.at(0).split_reason, "gap_exceeded");
+  EXPECT_DOUBLE_EQ(trailing.boundaries[0].previous_box.x1, 10.0);
+}
+
+TEST(GroupWords, LeadingBlankRunShiftsTheFirstId) {
+  PageWordsResult result = group_words({glyph(" ", 0), glyph("A", 20)}, 1, "document_1");
+  ASSERT_EQ(result.tokens.size(), 1u);
+  EXPECT_EQ(result.tokens[0].token_id, "document_1.p1.t0001");
+  EXPECT_TRUE(result.boundaries.empty());
+}
+
+TEST(GroupWords, DominantFaceIsTheMajorityWithTiesToTheFirst) {
+  PageWordsResult tie = group_words({glyph("a", 0, 100, 5, "A"), glyph("b", 5, 100, 5, "B"), glyph("c", 10, 100, 5, "B"),
+                                     glyph("d", 15, 100, 5, "A")},
+                                    1, "document_1");
+  EXPECT_EQ(tie.tokens.at(0).font_name, "A");
+  PageWordsResult majority =
+      group_words({glyph("a", 0, 100, 5, "A"), glyph("b", 5, 100, 5, "B"), glyph("c", 10, 100, 5, "B")}, 1, "document_1");
+  EXPECT_EQ(majority.tokens.at(0).font_name, "B");
+}
+
+TEST(GroupWords, BoundaryNamesThePreviousCharactersResource) {
+  PageWordsResult result = group_words(
+      {glyph("1", 0, 100, 5, "A", std::nullopt), glyph("2", 9, 100, 5, "A", "document_1.font_0003")}, 1, "document_1");
+  EXPECT_EQ(result.boundaries.at(0).font_ref, "unattributed");
+  EXPECT_EQ(result.tokens[0].chars[0].font_resource_ref, std::nullopt);
+}
+
+TEST(TokenId, PadsToFourDigitsAndNeverCuts) {
+  EXPECT_EQ(token_id("document_1", 3, 12), "document_1.p3.t0012");
+  EXPECT_EQ(token_id("document_1", 3, 12345), "document_1.p3.t12345");
+}
+
+}  // namespace
+}  // namespace cw

@@ -218,8 +218,9 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> cell_position(std::string
 }
 
 XlsxValue whole_or_float(std::string_view stored) {
-  const std::string_view text = strip(stored);
+  std::string_view text = strip(stored);
   if (text.find_first_of(".eE") != std::string_view::npos) {
+    if (text.starts_with('+')) text.remove_prefix(1);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) fail(kWorksheetUnreadableMessage);
@@ -243,7 +244,9 @@ double as_double(const XlsxValue& number) {
   if (const auto* value = std::get_if<double>(&number)) return *value;
   double value = 0;
   const std::string& digits = std::get<WholeNumber>(number).digits;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  // A serial too large for a double is no date either.
+  if (error != std::errc()) fail(kWorksheetUnreadableMessage);
   return value;
 }
 

@@ -142,7 +142,7 @@ TEST(XlsxTest, The1904DateSystemCountsFromItsOwnEpoch) {
 
 TEST(XlsxTest, WorksheetsInOrderHiddenIncludedChartSheetsSkipped) {
   const WorkbookSpec spec{.sheets = {{.name = "First", .rows = "<row r=\"1\">" + inline_cell("A1", "one") + "</row>"},
-                                     {.name = "Chart", .chart = true},
+                                     {.name = "Chart", .rows = "", .chart = true},
                                      {.name = "Hidden", .rows = "<row r=\"11\">" + inline_cell("D11", "two") + "</row>",
                                       .hidden = true}}};
   const WordDocument document = load_workbook(spec);

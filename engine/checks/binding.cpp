@@ -18,8 +18,8 @@ std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
 }
 
 std::string extraction_path(const std::vector<Word>& words, const WordDocument& document) {
-  const bool all_ocr = std::all_of(words.begin(), words.end(),
-                                   [](const Word& word) { return word.source == WordSource::kOcr; });
+  const bool all_ocr =
+      std::all_of(words.begin(), words.end(), [](const Word& word) { return word.source == WordSource::kOcr; });
   return all_ocr && !words.empty() ? std::string(ACQUISITION_OCR) : document.acquisition;
 }
 
@@ -45,15 +45,15 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
   return ParsedRow{
       .row_index = index,
       .page_number = read_row.page(),
-      .region = RowRegion{.page_number = read_row.page(),
-                          .top_baseline = baselines.front(),
-                          .bottom_baseline = baselines.back()},
+      .region =
+          RowRegion{
+              .page_number = read_row.page(), .top_baseline = baselines.front(), .bottom_baseline = baselines.back()},
       .txn_date = field(read_row.date(), "txn_date", ctx),
       .description = field(read_row.description(), "description", ctx),
       .amount = field(amount, "amount", ctx),
       .direction = field(direction_value, "direction", ctx),
-      .running_balance = read_row.balance() ? std::optional(field(*read_row.balance(), "running_balance", ctx))
-                                            : std::nullopt,
+      .running_balance =
+          read_row.balance() ? std::optional(field(*read_row.balance(), "running_balance", ctx)) : std::nullopt,
       .association = AssociationEvidence{.assembly_rule = "reader:" + ctx.reader.id,
                                          .anchor_baseline = amount.words().front().y0,
                                          .baseline_tolerance = 0.0,
@@ -75,8 +75,8 @@ BoundControl bound(const ReadControl& control, const Reader& reader, const Conte
   std::vector<std::string> consumed;
   for (const Word& word : control.label_words) consumed.push_back(word.word_id);
   // A count stays an integer; a balance or total stays an exact decimal.
-  ControlValue value = std::visit([&](const auto& read) -> ControlValue { return field(read, key, ctx); },
-                                  control.value);
+  ControlValue value =
+      std::visit([&](const auto& read) -> ControlValue { return field(read, key, ctx); }, control.value);
   std::visit(
       [&](const auto& read) {
         for (const Word& word : read.words()) consumed.push_back(word.word_id);

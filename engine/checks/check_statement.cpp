@@ -61,8 +61,8 @@ StatementResult check_statement(const ParsedStatement& parsed, const Reader& rea
     if (!forbids(check) || !check.reason) continue;
     // A missing control has no detail of its own: the finding names the control.
     const bool has_detail = check.detail && !check.detail->empty();
-    findings.push_back(
-        Finding{.check_id = check.check_id, .reason = *check.reason, .detail = has_detail ? check.detail : check.control_id});
+    findings.push_back(Finding{
+        .check_id = check.check_id, .reason = *check.reason, .detail = has_detail ? check.detail : check.control_id});
   }
   for (const CheckResult& check : report.checks) {
     if (!forbids(check) || !check.reason) continue;

@@ -91,12 +91,9 @@ CheckResult total_check(const ParsedStatement& parsed, const Reader& reader, std
 std::vector<CheckResult> checks(const ParsedStatement& parsed, const Reader& reader) {
   if (parsed.controls.empty()) {
     // A statement that printed nothing to prove it against cannot pass.
-    const std::array<std::string, 6> ids = {std::string(VALUE_CHECK),
-                                            std::string(COUNTS_CHECK),
-                                            control_check_id(TOTAL_DEBITS),
-                                            control_check_id(TOTAL_CREDITS),
-                                            std::string(RUNNING_BALANCE_CHECK),
-                                            std::string(PAGE_CONTROLS_CHECK)};
+    const std::array<std::string, 6> ids = {std::string(VALUE_CHECK),           std::string(COUNTS_CHECK),
+                                            control_check_id(TOTAL_DEBITS),     control_check_id(TOTAL_CREDITS),
+                                            std::string(RUNNING_BALANCE_CHECK), std::string(PAGE_CONTROLS_CHECK)};
     std::vector<CheckResult> results;
     for (const std::string& id : ids) {
       results.push_back(

@@ -5,10 +5,10 @@ namespace cw::statement_checks {
 namespace {
 
 IdentityOutcome unidentified(std::string check_id, std::string_view reason, std::string detail) {
-  return IdentityOutcome{.identity = std::nullopt,
-                         .findings = {Finding{.check_id = std::move(check_id),
-                                              .reason = std::string(reason),
-                                              .detail = std::move(detail)}}};
+  return IdentityOutcome{
+      .identity = std::nullopt,
+      .findings = {
+          Finding{.check_id = std::move(check_id), .reason = std::string(reason), .detail = std::move(detail)}}};
 }
 
 }  // namespace
@@ -33,9 +33,8 @@ IdentityOutcome identity(const ParsedStatement& parsed, const Context& ctx, cons
   } else if (currency_assertion) {
     currency = AssertedField<std::string>{
         .value = *currency_assertion,
-        .provenance = AssertionProvenance{.field_name = "currency",
-                                          .source = std::string(SOURCE_USER_ASSERTED),
-                                          .document_ref = ctx.statement_ref}};
+        .provenance = AssertionProvenance{
+            .field_name = "currency", .source = std::string(SOURCE_USER_ASSERTED), .document_ref = ctx.statement_ref}};
   } else {
     missing_names.push_back("currency");
   }

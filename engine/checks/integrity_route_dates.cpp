@@ -44,8 +44,8 @@ CheckResult route_check(std::span<const StatementValue> values, const ParsedStat
       if (!word.confirmed) target.insert(word.word_id);
     }
   }
-  const std::string detail = "words=" + std::to_string(unconfirmed.size()) +
-                             ";description_words=" + std::to_string(descriptive.size());
+  const std::string detail =
+      "words=" + std::to_string(unconfirmed.size()) + ";description_words=" + std::to_string(descriptive.size());
   if (!unconfirmed.empty()) {
     // On the OCR routes a word's confirmation comes from the second OCR pass.
     const bool ocr_route =

@@ -55,8 +55,7 @@ std::optional<CheckResult> check_side(const ParsedStatement& parsed, int page,
                        page_part + ";count=" + rows_read + "/0");
   }
   if (count == nullptr || total == nullptr) {
-    return page_result(NOT_RUN, REQUIRED_CONTROL_MISSING, count == nullptr ? side.count_id : side.total_id,
-                       page_part);
+    return page_result(NOT_RUN, REQUIRED_CONTROL_MISSING, count == nullptr ? side.count_id : side.total_id, page_part);
   }
   const Decimal printed_count = decimal(*count);
   const Decimal printed_total = decimal(*total);

@@ -1,8 +1,8 @@
 #include "engine/checks/binding.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "tests/engine/checks/statement_sheet.h"
 
@@ -19,11 +19,10 @@ TEST(TokenRefs, OneReferencePerWordWithTheTextReadersSaw) {
   StatementSheet sheet("ocr");
   Word repaired = sheet.put("12.50", 4, 100.125, 300.5, 20.0, WordSource::kOcr);
   repaired.raw_text = "l2.5O";
-  EXPECT_EQ(token_refs({repaired}),
-            (std::vector<TokenRef>{{.token_id = repaired.word_id,
-                                    .raw_text = "12.50",
-                                    .box = BoundingBox{100.125, 300.5, 120.125, 309.5},
-                                    .page_number = 4}}));
+  EXPECT_EQ(token_refs({repaired}), (std::vector<TokenRef>{{.token_id = repaired.word_id,
+                                                            .raw_text = "12.50",
+                                                            .box = BoundingBox{100.125, 300.5, 120.125, 309.5},
+                                                            .page_number = 4}}));
 }
 
 TEST(Field, ProvenanceOfTwoOcrWordsOnPageFour) {
@@ -35,17 +34,16 @@ TEST(Field, ProvenanceOfTwoOcrWordsOnPageFour) {
   const Context ctx{.reader = kReader, .document = sheet.document(), .statement_ref = "document_3.s2"};
   const ParsedField<Decimal> bound_field = field(value, "amount", ctx);
   EXPECT_EQ(bound_field.value.to_string(), "12.50");
-  EXPECT_EQ(bound_field.provenance,
-            (FieldProvenance{.field_name = "amount",
-                             .raw_text = "Total 12.50",
-                             .tokens = token_refs({first, second}),
-                             .normalisation_rule = "money.sole_figure_in_text",
-                             .page_number = 4,
-                             .document_ref = "document_3.s2",
-                             .content_digest = std::string(64, 'a'),
-                             .extraction_path = "ocr",
-                             .parser_name = "reader:test-bank-statement-g1",
-                             .parser_version = "1b.0"}));
+  EXPECT_EQ(bound_field.provenance, (FieldProvenance{.field_name = "amount",
+                                                     .raw_text = "Total 12.50",
+                                                     .tokens = token_refs({first, second}),
+                                                     .normalisation_rule = "money.sole_figure_in_text",
+                                                     .page_number = 4,
+                                                     .document_ref = "document_3.s2",
+                                                     .content_digest = std::string(64, 'a'),
+                                                     .extraction_path = "ocr",
+                                                     .parser_name = "reader:test-bank-statement-g1",
+                                                     .parser_version = "1b.0"}));
 }
 
 TEST(Field, ExtractionPathByTheWordsSources) {
@@ -81,9 +79,12 @@ TEST(Row, WordsBaselinesRegionAndDirection) {
   const Word amount = sheet.put("4.50", 2, 300.0, 700.0);
   const ReadRow read_row = ReadRow::make(
       {.page = 2,
-       .date = DateValue::make({.value = ymd(2026, 1, 5), .words = {date}, .rule = std::string(checks_test::kDateRule)}),
-       .description = TextValue::make({.value = "Coffee shop", .words = {first_line, second_line}, .rule = "text.as_printed"}),
-       .debit = MoneyValue::make({.value = Decimal::from_text("4.50"), .words = {amount}, .rule = "money.signed_suffix"}),
+       .date =
+           DateValue::make({.value = ymd(2026, 1, 5), .words = {date}, .rule = std::string(checks_test::kDateRule)}),
+       .description =
+           TextValue::make({.value = "Coffee shop", .words = {first_line, second_line}, .rule = "text.as_printed"}),
+       .debit =
+           MoneyValue::make({.value = Decimal::from_text("4.50"), .words = {amount}, .rule = "money.signed_suffix"}),
        .credit = std::nullopt});
   const Context ctx{.reader = kReader, .document = sheet.document(), .statement_ref = "document_1"};
   const ParsedRow bound_row = row(7, read_row, ctx);
@@ -160,9 +161,10 @@ TEST(Bound, KeyRoleAndConsumedWords) {
 }
 
 TEST(ControlKey, MatchesTheOnlyFormTheWireParses) {
-  EXPECT_EQ(control_key(ReadControl{.control_id = "closing_balance",
-                                    .value = CountValue::make({.value = 1, .words = {Word{}}, .rule = "count.integer"})}),
-            "closing_balance");
+  EXPECT_EQ(
+      control_key(ReadControl{.control_id = "closing_balance",
+                              .value = CountValue::make({.value = 1, .words = {Word{}}, .rule = "count.integer"})}),
+      "closing_balance");
   EXPECT_EQ(control_key(ReadControl{.control_id = "printed_debit_total",
                                     .value = CountValue::make({.value = 1, .words = {Word{}}, .rule = "count.integer"}),
                                     .page = 12}),
@@ -182,13 +184,14 @@ TEST(Row, BrokenCoordinatesDoNotBreakTheBaselines) {
     words.push_back(sheet.put("w", 1, 10.0 * index, index % 3 == 0 ? std::nan("") : 500.0 - index % 5));
   }
   const Word amount = sheet.put("4.50", 1, 300.0, 500.0);
-  const ReadRow read_row = ReadRow::make(
-      {.page = 1,
-       .date = sheet.date("2026-01-05", checks_test::ymd(2026, 1, 5)),
-       .description = sheet.text("Fee"),
-       .debit = MoneyValue::make({.value = Decimal::from_text("4.50"), .words = {amount}, .rule = "money.signed_suffix"}),
-       .credit = std::nullopt,
-       .words = words});
+  const ReadRow read_row =
+      ReadRow::make({.page = 1,
+                     .date = sheet.date("2026-01-05", checks_test::ymd(2026, 1, 5)),
+                     .description = sheet.text("Fee"),
+                     .debit = MoneyValue::make(
+                         {.value = Decimal::from_text("4.50"), .words = {amount}, .rule = "money.signed_suffix"}),
+                     .credit = std::nullopt,
+                     .words = words});
   const Context ctx{.reader = kReader, .document = sheet.document(), .statement_ref = "document_1"};
   const ParsedRow bound_row = row(0, read_row, ctx);
   std::vector<double> finite;

@@ -13,7 +13,7 @@ using checks_test::test_reader;
 using checks_test::ymd;
 
 const RunContext kRun(Bytes{7, 7, 7, 7});
-const std::set<std::string> kAllRequired = {"opening_balance",     "closing_balance",     "printed_debit_total",
+const std::set<std::string> kAllRequired = {"opening_balance",      "closing_balance",     "printed_debit_total",
                                             "printed_credit_total", "printed_debit_count", "printed_credit_count"};
 
 struct RowSpec {
@@ -141,7 +141,8 @@ TEST(CheckStatement, UnidentifiedOverridesEverything) {
   EXPECT_EQ(unidentified.disposition, "UNIDENTIFIED");
   EXPECT_FALSE(unidentified.identity.has_value());
   EXPECT_EQ(unidentified.findings,
-            (std::vector<Finding>{{.check_id = "identity", .reason = "identity_not_established", .detail = "missing=currency"}}));
+            (std::vector<Finding>{
+                {.check_id = "identity", .reason = "identity_not_established", .detail = "missing=currency"}}));
 
   // The assertion supplies a currency the statement does not print.
   const StatementResult asserted =
@@ -162,9 +163,9 @@ TEST(CheckStatement, TailRowAdmittedOnlyWhenValueAndContractHold) {
   const StatementResult passing = judge(admitted, tail_reader);
   EXPECT_EQ(passing.disposition, "PASS");
   EXPECT_EQ(passing.integrity.check("integrity.dates_in_period")->detail, "row_dated_after_period=1");
-  EXPECT_EQ(passing.findings, (std::vector<Finding>{{.check_id = "integrity.dates_in_period",
-                                                     .reason = "row_dated_after_period",
-                                                     .detail = "row=2"}}));
+  EXPECT_EQ(passing.findings,
+            (std::vector<Finding>{
+                {.check_id = "integrity.dates_in_period", .reason = "row_dated_after_period", .detail = "row=2"}}));
 
   StatementSheet value_fails = tail_sheet("1275.50");
   const StatementResult failing = judge(value_fails, tail_reader);
@@ -179,9 +180,9 @@ TEST(CheckStatement, TailRowAdmittedOnlyWhenValueAndContractHold) {
   EXPECT_EQ(broken.disposition, "FAILED");
   // The report kept is the one built again without the tail.
   EXPECT_EQ(broken.integrity.check("integrity.dates_in_period")->detail, "rows=1");
-  EXPECT_EQ(broken.finding_texts(), (std::vector<std::string>{"integrity.reader_contract:reader_contract_violated",
-                                                              "integrity.dates_in_period:row_date_outside_period",
-                                                              "read:page_unreadable"}));
+  EXPECT_EQ(broken.finding_texts(),
+            (std::vector<std::string>{"integrity.reader_contract:reader_contract_violated",
+                                      "integrity.dates_in_period:row_date_outside_period", "read:page_unreadable"}));
 }
 
 TEST(CheckStatement, TailFindingsComeBeforeReadFindings) {

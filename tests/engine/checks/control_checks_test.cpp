@@ -53,11 +53,10 @@ TEST(ValueCheck, PrintedScaleDoesNotMatter) {
 TEST(ValueCheck, MissingBalancesAreNotRunWhateverTheRoles) {
   StatementSheet no_opening;
   no_opening.add_control("closing_balance", "10.00");
-  EXPECT_EQ(value_check(no_opening.statement(), test_reader()),
-            (CheckResult{.check_id = "value",
-                         .status = "NOT_RUN",
-                         .reason = "required_control_missing",
-                         .control_id = "opening_balance"}));
+  EXPECT_EQ(value_check(no_opening.statement(), test_reader()), (CheckResult{.check_id = "value",
+                                                                             .status = "NOT_RUN",
+                                                                             .reason = "required_control_missing",
+                                                                             .control_id = "opening_balance"}));
   StatementSheet no_closing;
   no_closing.add_control("opening_balance", "10.00");
   EXPECT_EQ(value_check(no_closing.statement(), test_reader()).control_id, "closing_balance");
@@ -154,11 +153,13 @@ TEST(Checks, NoControlsAtAllGivesSixNotRun) {
   StatementSheet sheet;
   sheet.add_row("2026-01-01", ymd(2026, 1, 1), false, "5.00");
   const std::vector<CheckResult> results = checks(sheet.statement(), test_reader());
-  const std::vector<std::string> ids = {"value", "counts", "control_check:printed_debit_total",
-                                        "control_check:printed_credit_total", "running_balance", "page_controls"};
+  const std::vector<std::string> ids = {
+      "value",           "counts",       "control_check:printed_debit_total", "control_check:printed_credit_total",
+      "running_balance", "page_controls"};
   ASSERT_EQ(results.size(), 6u);
   for (std::size_t index = 0; index < ids.size(); ++index) {
-    EXPECT_EQ(results[index], (CheckResult{.check_id = ids[index], .status = "NOT_RUN", .reason = "no_printed_controls"}));
+    EXPECT_EQ(results[index],
+              (CheckResult{.check_id = ids[index], .status = "NOT_RUN", .reason = "no_printed_controls"}));
   }
 }
 

@@ -28,16 +28,14 @@ TEST(Sum, OneDecimalGainsASecond) {
 TEST(Missing, RequiredIsNotRunConditionalIsNotApplicable) {
   const Reader requiring = checks_test::test_reader({.required = {"printed_debit_count"}});
   const Reader lenient = checks_test::test_reader();
-  EXPECT_EQ(missing("counts", "printed_debit_count", requiring),
-            (CheckResult{.check_id = "counts",
-                         .status = "NOT_RUN",
-                         .reason = "required_control_missing",
-                         .control_id = "printed_debit_count"}));
-  EXPECT_EQ(missing("counts", "printed_debit_count", lenient),
-            (CheckResult{.check_id = "counts",
-                         .status = "NOT_APPLICABLE",
-                         .reason = "not_present_on_statement",
-                         .control_id = "printed_debit_count"}));
+  EXPECT_EQ(missing("counts", "printed_debit_count", requiring), (CheckResult{.check_id = "counts",
+                                                                              .status = "NOT_RUN",
+                                                                              .reason = "required_control_missing",
+                                                                              .control_id = "printed_debit_count"}));
+  EXPECT_EQ(missing("counts", "printed_debit_count", lenient), (CheckResult{.check_id = "counts",
+                                                                            .status = "NOT_APPLICABLE",
+                                                                            .reason = "not_present_on_statement",
+                                                                            .control_id = "printed_debit_count"}));
   EXPECT_EQ(missing("counts", "no_such_control", requiring).status, "NOT_APPLICABLE");
 }
 

@@ -64,10 +64,11 @@ TEST(Identity, AssertedCurrencyWhereNonePrinted) {
   sheet.print_identity(ymd(2026, 1, 1), ymd(2026, 1, 31), std::nullopt);
   const IdentityOutcome outcome = identify(sheet, "CAD");
   ASSERT_TRUE(outcome.identity.has_value());
-  EXPECT_EQ(outcome.identity->currency,
-            (Currency{AssertedField<std::string>{
-                .value = "CAD",
-                .provenance = {.field_name = "currency", .source = "user_asserted", .document_ref = "document_2.s1"}}}));
+  EXPECT_EQ(
+      outcome.identity->currency,
+      (Currency{AssertedField<std::string>{
+          .value = "CAD",
+          .provenance = {.field_name = "currency", .source = "user_asserted", .document_ref = "document_2.s1"}}}));
 }
 
 TEST(Identity, MissingPartsNamedInFixedOrder) {
@@ -95,9 +96,9 @@ TEST(Identity, MissingPartsNamedInFixedOrder) {
     if (!entry.currency) read.currency = std::nullopt;
     const IdentityOutcome outcome = identify(sheet);
     EXPECT_FALSE(outcome.identity.has_value());
-    EXPECT_EQ(outcome.findings, (std::vector<Finding>{{.check_id = "identity",
-                                                       .reason = "identity_not_established",
-                                                       .detail = entry.detail}}));
+    EXPECT_EQ(
+        outcome.findings,
+        (std::vector<Finding>{{.check_id = "identity", .reason = "identity_not_established", .detail = entry.detail}}));
   }
 }
 

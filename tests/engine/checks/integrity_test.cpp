@@ -39,11 +39,10 @@ TEST(Provenance, UnknownRuleIsAFailingValue) {
   sheet.add_control("closing_balance", "10.00");
   auto& control = sheet.statement().controls.back();
   control.value = money_on(std::get<MoneyValue>(control.value).words().front(), "10.00", "money.no_such_rule");
-  EXPECT_EQ(run_provenance(sheet, test_reader()),
-            (CheckResult{.check_id = "integrity.provenance_completeness",
-                         .status = "FAIL",
-                         .reason = "value_does_not_rederive",
-                         .detail = "values=1;dates=0"}));
+  EXPECT_EQ(run_provenance(sheet, test_reader()), (CheckResult{.check_id = "integrity.provenance_completeness",
+                                                               .status = "FAIL",
+                                                               .reason = "value_does_not_rederive",
+                                                               .detail = "values=1;dates=0"}));
 }
 
 TEST(Provenance, FiguresAreComparedAsNumbers) {
@@ -80,7 +79,8 @@ TEST(Provenance, CountRederivesUnderItsGrammar) {
   sheet.add_count("printed_credit_count", 12);
   EXPECT_EQ(run_provenance(sheet, test_reader()).status, "PASS");
   auto& control = sheet.statement().controls.back();
-  control.value = CountValue::make({.value = 13, .words = std::get<CountValue>(control.value).words(), .rule = "count.integer"});
+  control.value =
+      CountValue::make({.value = 13, .words = std::get<CountValue>(control.value).words(), .rule = "count.integer"});
   EXPECT_EQ(run_provenance(sheet, test_reader()).detail, "values=1;dates=0");
 }
 
@@ -129,8 +129,9 @@ TEST(Provenance, YearlessPlacingReceivesTheDeclaredTail) {
       received = tail_days;
       return make_date(2026, static_cast<unsigned>(month), static_cast<unsigned>(day));
     };
-    const DateValue date = DateValue::make(
-        {.value = ymd(2026, 2, 1), .words = {sheet.line_word("02-01", 1)}, .rule = std::string(checks_test::kDateRule)});
+    const DateValue date = DateValue::make({.value = ymd(2026, 2, 1),
+                                            .words = {sheet.line_word("02-01", 1)},
+                                            .rule = std::string(checks_test::kDateRule)});
     EXPECT_TRUE(date_rederives(date, sheet.statement(), reader));
     EXPECT_EQ(received, declared.value_or(0));
   }
@@ -152,10 +153,10 @@ TEST(Injectivity, FinalBalanceRowSharingIsAllowedOnce) {
   EXPECT_EQ(run_injectivity(sheet).detail, "words=1");
   sheet.statement().controls.pop_back();
   sheet.statement().controls.back().locator = std::nullopt;
-  EXPECT_EQ(run_injectivity(sheet), (CheckResult{.check_id = "integrity.injectivity",
-                                                 .status = "FAIL",
-                                                 .reason = "word_used_twice",
-                                                 .detail = "words=1"}));
+  EXPECT_EQ(
+      run_injectivity(sheet),
+      (CheckResult{
+          .check_id = "integrity.injectivity", .status = "FAIL", .reason = "word_used_twice", .detail = "words=1"}));
 }
 
 TEST(Injectivity, CountsDistinctSharedWords) {
@@ -164,9 +165,11 @@ TEST(Injectivity, CountsDistinctSharedWords) {
   const Word one = first.amount().words().front();
   const ReadRow& second = sheet.add_row("2026-01-03", ymd(2026, 1, 3), true, "5.00");
   const Word two = second.amount().words().front();
-  sheet.statement().controls.push_back(ReadControl{.control_id = "printed_debit_total", .value = money_on(one, "10.00")});
+  sheet.statement().controls.push_back(
+      ReadControl{.control_id = "printed_debit_total", .value = money_on(one, "10.00")});
   EXPECT_EQ(run_injectivity(sheet).detail, "words=1");
-  sheet.statement().controls.push_back(ReadControl{.control_id = "printed_debit_total", .value = money_on(two, "5.00")});
+  sheet.statement().controls.push_back(
+      ReadControl{.control_id = "printed_debit_total", .value = money_on(two, "5.00")});
   EXPECT_EQ(run_injectivity(sheet).detail, "words=2");
 }
 
@@ -175,7 +178,8 @@ TEST(Injectivity, DatesAndDescriptionsMayShareAFigureWord) {
   const Word shared = sheet.line_word("10.00", 1);
   sheet.statement().rows.push_back(ReadRow::make(
       {.page = 1,
-       .date = DateValue::make({.value = ymd(2026, 1, 2), .words = {shared}, .rule = std::string(checks_test::kDateRule)}),
+       .date =
+           DateValue::make({.value = ymd(2026, 1, 2), .words = {shared}, .rule = std::string(checks_test::kDateRule)}),
        .description = TextValue::make({.value = "10.00", .words = {shared}, .rule = "text.as_printed"}),
        .debit = money_on(shared, "10.00"),
        .credit = std::nullopt}));
@@ -205,13 +209,12 @@ TEST(Coverage, RowWordsLabelsAndExclusionsAccount) {
   StatementSheet sheet;
   sheet.add_control("closing_balance", "1.00");
   const Word in_row = sheet.line_word("5.00", 1);
-  sheet.statement().rows.push_back(ReadRow::make(
-      {.page = 1,
-       .date = sheet.date("2026-01-02", ymd(2026, 1, 2)),
-       .description = sheet.text("Fee"),
-       .debit = money_on(sheet.line_word("7.00", 1), "7.00"),
-       .credit = std::nullopt,
-       .words = {in_row}}));
+  sheet.statement().rows.push_back(ReadRow::make({.page = 1,
+                                                  .date = sheet.date("2026-01-02", ymd(2026, 1, 2)),
+                                                  .description = sheet.text("Fee"),
+                                                  .debit = money_on(sheet.line_word("7.00", 1), "7.00"),
+                                                  .credit = std::nullopt,
+                                                  .words = {in_row}}));
   sheet.statement().controls.back().label_words.push_back(sheet.line_word("8.00", 1));
   sheet.statement().excluded.emplace_back(sheet.line_word("6.00", 1), "test.footer_average");
   const Coverage coverage = coverage_check(values(sheet.statement()), sheet.statement(), sheet.document());
@@ -238,19 +241,31 @@ TEST(Route, UnconfirmedWordsByWhatTheyFeed) {
   };
   const Case cases[] = {
       {"all confirmed", "text_layer", false, false, {.check_id = "integrity.route_confirmation", .status = "PASS"}},
-      {"only a description word", "text_layer", true, false,
+      {"only a description word",
+       "text_layer",
+       true,
+       false,
        {.check_id = "integrity.route_confirmation", .status = "PASS", .detail = "words=0;description_words=1"}},
-      {"an amount word on OCR", "ocr", false, true,
+      {"an amount word on OCR",
+       "ocr",
+       false,
+       true,
        {.check_id = "integrity.route_confirmation",
         .status = "FAIL",
         .reason = "ocr_passes_disagree",
         .detail = "words=1;description_words=0"}},
-      {"an amount word on the declared OCR route", "ocr_text_layer_refused", false, true,
+      {"an amount word on the declared OCR route",
+       "ocr_text_layer_refused",
+       false,
+       true,
        {.check_id = "integrity.route_confirmation",
         .status = "FAIL",
         .reason = "ocr_passes_disagree",
         .detail = "words=1;description_words=0"}},
-      {"an amount word on a confirmed text layer", "text_layer_ocr_confirmed", true, true,
+      {"an amount word on a confirmed text layer",
+       "text_layer_ocr_confirmed",
+       true,
+       true,
        {.check_id = "integrity.route_confirmation",
         .status = "FAIL",
         .reason = "route_unconfirmed_value",
@@ -259,12 +274,14 @@ TEST(Route, UnconfirmedWordsByWhatTheyFeed) {
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.why);
     StatementSheet sheet(entry.acquisition);
-    const Word description = sheet.put("Coffee", 1, 120.0, 600.0, 30.0, WordSource::kText, !entry.description_unconfirmed);
+    const Word description =
+        sheet.put("Coffee", 1, 120.0, 600.0, 30.0, WordSource::kText, !entry.description_unconfirmed);
     const Word amount = sheet.put("4.00", 1, 300.0, 600.0, 30.0, WordSource::kText, !entry.amount_unconfirmed);
     sheet.statement().rows.push_back(ReadRow::make(
         {.page = 1,
          .date = sheet.date("2026-01-02", ymd(2026, 1, 2)),
-         .description = TextValue::make({.value = "Coffee", .words = {description, description}, .rule = "text.as_printed"}),
+         .description =
+             TextValue::make({.value = "Coffee", .words = {description, description}, .rule = "text.as_printed"}),
          .debit = money_on(amount, "4.00"),
          .credit = std::nullopt}));
     EXPECT_EQ(route_check(values(sheet.statement()), sheet.statement(), sheet.document()), entry.expected);
@@ -348,17 +365,17 @@ TEST(Dates, BoundsAreInsideAndTheTailIsAdmitted) {
   StatementSheet sheet = january_with_rows({ymd(2026, 1, 1), ymd(2026, 1, 31), ymd(2026, 2, 1)});
   EXPECT_EQ(dates_check(sheet.statement(), {}).detail, "rows=1");
   const std::vector<int> tail = {2};
-  EXPECT_EQ(dates_check(sheet.statement(), tail),
-            (CheckResult{.check_id = "integrity.dates_in_period", .status = "PASS", .detail = "row_dated_after_period=1"}));
+  EXPECT_EQ(
+      dates_check(sheet.statement(), tail),
+      (CheckResult{.check_id = "integrity.dates_in_period", .status = "PASS", .detail = "row_dated_after_period=1"}));
 }
 
 TEST(Dates, RowBeforeTheStartIsOutside) {
   StatementSheet sheet = january_with_rows({ymd(2025, 12, 31)});
-  EXPECT_EQ(dates_check(sheet.statement(), {}),
-            (CheckResult{.check_id = "integrity.dates_in_period",
-                         .status = "FAIL",
-                         .reason = "row_date_outside_period",
-                         .detail = "rows=1"}));
+  EXPECT_EQ(dates_check(sheet.statement(), {}), (CheckResult{.check_id = "integrity.dates_in_period",
+                                                             .status = "FAIL",
+                                                             .reason = "row_date_outside_period",
+                                                             .detail = "rows=1"}));
 }
 
 TEST(Dates, PeriodNotReadOrReversed) {
@@ -369,9 +386,8 @@ TEST(Dates, PeriodNotReadOrReversed) {
   StatementSheet reversed;
   reversed.print_identity(ymd(2026, 2, 1), ymd(2026, 1, 31));
   EXPECT_EQ(dates_check(reversed.statement(), {}),
-            (CheckResult{.check_id = "integrity.dates_in_period",
-                         .status = "FAIL",
-                         .reason = "period_start_after_period_end"}));
+            (CheckResult{
+                .check_id = "integrity.dates_in_period", .status = "FAIL", .reason = "period_start_after_period_end"}));
   EXPECT_TRUE(tail_rows(reversed.statement(), 1).empty());
 }
 

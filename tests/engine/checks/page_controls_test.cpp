@@ -28,7 +28,8 @@ TEST(PageControls, LayoutWithoutBoxesIsNotApplicable) {
 
 TEST(PageControls, NoTransactionPagesPasses) {
   StatementSheet sheet;
-  EXPECT_EQ(page_controls_check(sheet.statement(), kBoxes), (CheckResult{.check_id = "page_controls", .status = "PASS"}));
+  EXPECT_EQ(page_controls_check(sheet.statement(), kBoxes),
+            (CheckResult{.check_id = "page_controls", .status = "PASS"}));
 }
 
 TEST(PageControls, ZeroCountWithoutTotalIsInOrderOnlyWithoutRows) {
@@ -52,12 +53,11 @@ TEST(PageControls, ZeroCountWithoutTotalIsInOrderOnlyWithoutRows) {
 TEST(PageControls, MissingFiguresNameTheCountFirst) {
   StatementSheet total_missing;
   total_missing.add_count("printed_debit_count", 3, 3);
-  EXPECT_EQ(page_controls_check(total_missing.statement(), kBoxes),
-            (CheckResult{.check_id = "page_controls",
-                         .status = "NOT_RUN",
-                         .reason = "required_control_missing",
-                         .control_id = "printed_debit_total",
-                         .detail = "page=3"}));
+  EXPECT_EQ(page_controls_check(total_missing.statement(), kBoxes), (CheckResult{.check_id = "page_controls",
+                                                                                 .status = "NOT_RUN",
+                                                                                 .reason = "required_control_missing",
+                                                                                 .control_id = "printed_debit_total",
+                                                                                 .detail = "page=3"}));
   StatementSheet both_missing;
   both_missing.add_control("printed_debit_total", "1.00", 3);
   both_missing.statement().controls.clear();
@@ -66,18 +66,18 @@ TEST(PageControls, MissingFiguresNameTheCountFirst) {
 
 TEST(PageControls, CountDisagreesWhileTotalAgrees) {
   StatementSheet sheet;
-  for (int day = 1; day <= 3; ++day) sheet.add_row("2026-01-0" + std::to_string(day), ymd(2026, 1, day), false, "100.00");
+  for (int day = 1; day <= 3; ++day)
+    sheet.add_row("2026-01-0" + std::to_string(day), ymd(2026, 1, day), false, "100.00");
   zero_box(sheet, true, 1);
   sheet.add_count("printed_credit_count", 2, 1);
   sheet.add_control("printed_credit_total", "300.00", 1);
-  EXPECT_EQ(page_controls_check(sheet.statement(), kBoxes),
-            (CheckResult{.check_id = "page_controls",
-                         .status = "FAIL",
-                         .reason = "page_control_disagrees_with_rows",
-                         .control_id = "printed_credit_total",
-                         .printed = Decimal::from_text("300.00"),
-                         .computed = Decimal::from_text("300.00"),
-                         .detail = "page=1;count=3/2"}));
+  EXPECT_EQ(page_controls_check(sheet.statement(), kBoxes), (CheckResult{.check_id = "page_controls",
+                                                                         .status = "FAIL",
+                                                                         .reason = "page_control_disagrees_with_rows",
+                                                                         .control_id = "printed_credit_total",
+                                                                         .printed = Decimal::from_text("300.00"),
+                                                                         .computed = Decimal::from_text("300.00"),
+                                                                         .detail = "page=1;count=3/2"}));
 }
 
 TEST(PageControls, FirstMissingBoxStopsTheWalk) {
@@ -87,12 +87,11 @@ TEST(PageControls, FirstMissingBoxStopsTheWalk) {
   sheet.add_control("printed_debit_total", "4.00", 1);
   // Page 2 has no box at all, but page 1's credit side is reported first.
   sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "4.00", std::nullopt, 2);
-  EXPECT_EQ(page_controls_check(sheet.statement(), kBoxes),
-            (CheckResult{.check_id = "page_controls",
-                         .status = "NOT_RUN",
-                         .reason = "required_control_missing",
-                         .control_id = "printed_credit_count",
-                         .detail = "page=1"}));
+  EXPECT_EQ(page_controls_check(sheet.statement(), kBoxes), (CheckResult{.check_id = "page_controls",
+                                                                         .status = "NOT_RUN",
+                                                                         .reason = "required_control_missing",
+                                                                         .control_id = "printed_credit_count",
+                                                                         .detail = "page=1"}));
 }
 
 TEST(PageControls, EveryPageInOrderPasses) {

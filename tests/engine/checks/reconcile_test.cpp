@@ -1,10 +1,10 @@
 #include "engine/checks/reconcile.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace cw {
 namespace {
@@ -22,11 +22,15 @@ struct DispositionCase {
 };
 
 constexpr DispositionCase kDispositionCases[] = {
-    {"not applicable permits a pass", {"PASS", "PASS", "NOT_APPLICABLE", "NOT_APPLICABLE", "PASS", "NOT_APPLICABLE"}, "PASS"},
+    {"not applicable permits a pass",
+     {"PASS", "PASS", "NOT_APPLICABLE", "NOT_APPLICABLE", "PASS", "NOT_APPLICABLE"},
+     "PASS"},
     {"one not-run forbids a pass", {"PASS", "PASS", "PASS", "PASS", "NOT_RUN", "PASS"}, "FAILED"},
     {"a fail first", {"FAIL", "PASS", "PASS", "PASS", "PASS", "PASS"}, "FAILED"},
     {"a fail last", {"PASS", "PASS", "PASS", "PASS", "PASS", "FAIL"}, "FAILED"},
-    {"all not applicable", {"NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE"}, "PASS"},
+    {"all not applicable",
+     {"NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE", "NOT_APPLICABLE"},
+     "PASS"},
     {"an unknown status does not forbid", {"PASS", "PASS", "PASS", "PASS", "PASS", "NOT_ASSESSED"}, "PASS"},
 };
 

@@ -28,11 +28,10 @@ TEST(RunningBalance, PerPageOpeningIsNoStatementOpening) {
   StatementSheet sheet;
   sheet.add_control("opening_balance", "100.00", 1);
   sheet.add_row("2026-01-01", ymd(2026, 1, 1), false, "5.00", "105.00");
-  EXPECT_EQ(running_balance_check(sheet.statement()),
-            (CheckResult{.check_id = "running_balance",
-                         .status = "NOT_RUN",
-                         .reason = "required_control_missing",
-                         .control_id = "opening_balance"}));
+  EXPECT_EQ(running_balance_check(sheet.statement()), (CheckResult{.check_id = "running_balance",
+                                                                   .status = "NOT_RUN",
+                                                                   .reason = "required_control_missing",
+                                                                   .control_id = "opening_balance"}));
   EXPECT_TRUE(balance_from_rows(sheet.statement()).empty());
 }
 
@@ -98,14 +97,13 @@ TEST(RunningBalance, BalanceBroughtForwardIsComparedOnEnteringThePage) {
   sheet.add_row("2026-01-01", ymd(2026, 1, 1), true, "15.00", "485.00", 1);
   sheet.add_control("opening_balance", "480.00", 2);
   sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "999.00", "1.00", 2);
-  EXPECT_EQ(running_balance_check(sheet.statement()),
-            (CheckResult{.check_id = "running_balance",
-                         .status = "FAIL",
-                         .reason = "page_balance_forward_disagrees",
-                         .control_id = "opening_balance",
-                         .printed = Decimal::from_text("480.00"),
-                         .computed = Decimal::from_text("485.00"),
-                         .detail = "page=2"}));
+  EXPECT_EQ(running_balance_check(sheet.statement()), (CheckResult{.check_id = "running_balance",
+                                                                   .status = "FAIL",
+                                                                   .reason = "page_balance_forward_disagrees",
+                                                                   .control_id = "opening_balance",
+                                                                   .printed = Decimal::from_text("480.00"),
+                                                                   .computed = Decimal::from_text("485.00"),
+                                                                   .detail = "page=2"}));
 }
 
 TEST(RunningBalance, FirstPageForwardIsComparedWithTheOpening) {

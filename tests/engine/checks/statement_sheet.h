@@ -92,8 +92,8 @@ class StatementSheet {
   }
 
   // One word on its own position; the page is created when first used.
-  Word put(std::string text, int page, double x0, double y0, double width = 30.0,
-           WordSource source = WordSource::kText, bool confirmed = true) {
+  Word put(std::string text, int page, double x0, double y0, double width = 30.0, WordSource source = WordSource::kText,
+           bool confirmed = true) {
     Word word{.word_id = "document_1.p" + std::to_string(page) + ".t" + std::to_string(next_id_++),
               .text = text,
               .page = page,
@@ -109,7 +109,9 @@ class StatementSheet {
     return word;
   }
   // A word at the left margin of the next free line of the page.
-  Word line_word(std::string text, int page, double x0 = 50.0) { return put(std::move(text), page, x0, next_line(page)); }
+  Word line_word(std::string text, int page, double x0 = 50.0) {
+    return put(std::move(text), page, x0, next_line(page));
+  }
   double next_line(int page) {
     auto [found, inserted] = next_y_.try_emplace(page, 740.0);
     found->second -= kLineStep;
@@ -138,7 +140,7 @@ class StatementSheet {
   // One row on its own line: date, description, amount and (optionally) balance words;
   // a copy is returned, so later additions never invalidate it.
   ReadRow add_row(std::string printed_date, Date date_value, bool debit, std::string amount,
-                         std::optional<std::string> balance = std::nullopt, int page = 1) {
+                  std::optional<std::string> balance = std::nullopt, int page = 1) {
     claim(page);
     const double y = next_line(page);
     const MoneyValue amount_value = money_value(amount, put(amount, page, debit ? 300.0 : 380.0, y));
@@ -157,7 +159,7 @@ class StatementSheet {
 
   // A printed control: a one-word label and its figure on one line.
   ReadControl add_control(std::string_view control_id, std::string printed, std::optional<int> page = std::nullopt,
-                                 std::optional<std::string> locator = std::nullopt) {
+                          std::optional<std::string> locator = std::nullopt) {
     const int on_page = page.value_or(1);
     claim(on_page);
     const double y = next_line(on_page);
@@ -177,11 +179,11 @@ class StatementSheet {
     const double y = next_line(on_page);
     const Word label = put("Items", on_page, 50.0, y);
     const Word figure = put(std::to_string(count), on_page, 380.0, y);
-    statement_.controls.push_back(ReadControl{
-        .control_id = std::string(control_id),
-        .value = CountValue::make({.value = count, .words = {figure}, .rule = std::string(COUNT_INTEGER)}),
-        .page = page,
-        .label_words = {label}});
+    statement_.controls.push_back(
+        ReadControl{.control_id = std::string(control_id),
+                    .value = CountValue::make({.value = count, .words = {figure}, .rule = std::string(COUNT_INTEGER)}),
+                    .page = page,
+                    .label_words = {label}});
     return statement_.controls.back();
   }
 

@@ -1,8 +1,13 @@
-# cw_library(<name> [DEPS ...]): one library from every .cpp beside the calling CMakeLists.
+# cw_library(<name> [RECURSE] [DEPS ...]): one library from every .cpp beside the calling
+# CMakeLists (and its internal/ folder; with RECURSE, every folder below it).
 # Headers are included by repository-rooted path ("engine/core/decimal.h").
 function(cw_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
+  endif()
   if(NOT sources)
     # Headers only, so far.
     add_library(${name} INTERFACE)
@@ -17,12 +22,16 @@ function(cw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# cw_tests(<name> [DEPS ...]): one GoogleTest binary from every *_test.cpp beside the
-# calling CMakeLists, registered with CTest.
+# cw_tests(<name> [RECURSE] [DEPS ...]): one GoogleTest binary from every *_test.cpp beside
+# the calling CMakeLists (with RECURSE, in every folder below it too), registered with CTest.
 include(GoogleTest)
 function(cw_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -31,4 +40,15 @@ function(cw_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR};CW_MODELS_DIR=${CW_MODELS_DIR}")
+endfunction()
+
+# Adds every folder below the calling one that has a CMakeLists.txt (one test binary per
+# reader family, for example).
+function(cw_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
 endfunction()

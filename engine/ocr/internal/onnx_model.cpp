@@ -19,7 +19,6 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads) {
   options.SetIntraOpNumThreads(intra_op_threads);
   options.SetInterOpNumThreads(1);
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
-  options.DisableCpuMemArena();
   options.SetLogSeverityLevel(ORT_LOGGING_LEVEL_ERROR);
   session_ = std::make_unique<Ort::Session>(environment(), file.c_str(), options);
   Ort::AllocatorWithDefaultOptions allocator;

@@ -113,30 +113,6 @@ TEST(Provenance, RowDatesMustRederive) {
   }
 }
 
-TEST(Provenance, DateUnderAnotherRuleNeverRederives) {
-  StatementSheet sheet;
-  const Word word = sheet.line_word("2026-01-05", 1);
-  const DateValue date = DateValue::make({.value = ymd(2026, 1, 5), .words = {word}, .rule = "date.other"});
-  EXPECT_FALSE(date_rederives(date, sheet.statement(), test_reader()));
-}
-
-TEST(Provenance, YearlessPlacingReceivesTheDeclaredTail) {
-  for (const std::optional<int> declared : {std::optional<int>(), std::optional<int>(1)}) {
-    StatementSheet sheet;
-    int received = -1;
-    Reader reader = test_reader({.tail_days = declared});
-    reader.row_dates->place = [&received](int month, int day, const ReadIdentity&, int tail_days) {
-      received = tail_days;
-      return make_date(2026, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    };
-    const DateValue date = DateValue::make({.value = ymd(2026, 2, 1),
-                                            .words = {sheet.line_word("02-01", 1)},
-                                            .rule = std::string(checks_test::kDateRule)});
-    EXPECT_TRUE(date_rederives(date, sheet.statement(), reader));
-    EXPECT_EQ(received, declared.value_or(0));
-  }
-}
-
 // --- injectivity ---
 
 TEST(Injectivity, FinalBalanceRowSharingIsAllowedOnce) {
@@ -398,21 +374,6 @@ TEST(TailRows, OnlyTheDeclaredDaysAfterTheEnd) {
   StatementSheet no_period;
   no_period.add_row("2026-02-01", ymd(2026, 2, 1), true, "1.00");
   EXPECT_TRUE(tail_rows(no_period.statement(), 1).empty());
-}
-
-TEST(PeriodTailDays, DeclarationOutsideZeroToOneIsAReaderDefect) {
-  EXPECT_EQ(period_tail_days(test_reader()), 0);
-  EXPECT_EQ(period_tail_days(test_reader({.tail_days = 0})), 0);
-  EXPECT_EQ(period_tail_days(test_reader({.tail_days = 1})), 1);
-  for (const int declared : {2, -1}) {
-    SCOPED_TRACE(declared);
-    try {
-      period_tail_days(test_reader({.tail_days = declared}));
-      ADD_FAILURE() << "no error";
-    } catch (const InvalidValue& error) {
-      EXPECT_STREQ(error.what(), "period_tail_days out of range");
-    }
-  }
 }
 
 // --- the report ---

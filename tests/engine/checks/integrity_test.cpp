@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/errors.h"
 #include "tests/engine/checks/statement_sheet.h"
 
 namespace cw::statement_checks {

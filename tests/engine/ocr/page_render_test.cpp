@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/ocr/recognise.h"
 #include "tests/engine/ocr/pdf_fixture.h"
 
@@ -129,6 +131,19 @@ TEST_F(RenderTest, RegionIsCutFromThePageGrid) {
   EXPECT_TRUE(dark(turned.image, turned.image.rows / 2, turned.image.cols / 2));
   const Render unturned = render_page(*pdf, 0, 200, Region{504, 684, 576, 756}, 0);
   EXPECT_FALSE(dark(unturned.image, unturned.image.rows / 2, unturned.image.cols / 2));
+}
+
+TEST_F(RenderTest, WorkersRenderAtTheSameTime) {
+  // Calls into the renderer are serialised; several documents drawn at once agree.
+  const std::string bytes = testing::make_pdf({{.width = 612, .height = 792, .texts = {}, .filled = {{36, 36, 108, 108}}}});
+  const cv::Mat expected = render_page(*PdfDocument::open(bytes), 0, 100, std::nullopt).image;
+  std::vector<cv::Mat> drawn(4);
+  std::vector<std::thread> workers;
+  for (cv::Mat& image : drawn) {
+    workers.emplace_back([&bytes, &image] { image = render_page(*PdfDocument::open(bytes), 0, 100, std::nullopt).image; });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (const cv::Mat& image : drawn) EXPECT_EQ(cv::norm(image, expected, cv::NORM_INF), 0.0);
 }
 
 TEST_F(RenderTest, RefusesWhatIsNotAPdf) {

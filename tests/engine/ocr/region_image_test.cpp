@@ -52,6 +52,8 @@ TEST(RenderRegionPng, ThePixelsOfTheRegionInTheReadingFrame) {
   const cv::Mat white = cv::imdecode(cv::Mat(1, static_cast<int>(turned.size()), CV_8UC1, turned.data()), cv::IMREAD_COLOR);
   EXPECT_EQ(white.at<cv::Vec3b>(75, 75), cv::Vec3b(255, 255, 255));
   EXPECT_THROW(render_region_png(pdf, 2, {36, 36, 108, 108}), RenderError);
+  // A box wholly off the page leaves no pixels.
+  EXPECT_THROW(render_region_png(pdf, 1, {700, 36, 800, 108}), InvalidValue);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // nothing left behind
   fs::remove_all(folder);
 }

@@ -4,6 +4,7 @@
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/region_image.h"
 #include "engine/readers/registry.h"
+#include "engine/readers/tables.h"
 #include "engine/run/parse_run.h"
 
 namespace cw::run {
@@ -22,12 +23,16 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
   return ocr_image("image", OcrImageOptions{.data = std::string(data), .upright = upright, .engine = std::string(engine)});
 }
 
+WordDocument table(const std::filesystem::path& path, std::string_view document_ref) {
+  return load_table(path, document_ref);
+}
+
 }  // namespace
 
 RunServices engine_services() {
   return RunServices{
       .readers = READERS.list(),
-      .load_table = nullptr,
+      .load_table = table,
       .extract_pdf = nullptr,
       .check_statement = [](const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
                             const RunContext& context, const std::string& statement_ref,

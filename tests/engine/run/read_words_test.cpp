@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/run/fake_checker.h"
 #include "tests/engine/run/log_capture.h"
 #include "tests/engine/run/parsed_builder.h"
 #include "tests/engine/run/statement_builder.h"
@@ -24,21 +25,6 @@ WordDocument words_of(std::vector<int> pages, std::string acquisition = "text_la
   }
   return document;
 }
-
-// Stands in for the statement checks: every statement passes unless told otherwise.
-struct FakeChecker {
-  std::string disposition = "PASS";
-  StatementResult operator()(const ParsedStatement& statement, const Reader& reader, const WordDocument& words,
-                             const RunContext&, const std::string& ref, const std::optional<std::string>&) const {
-    StatementResult result = testing::statement(
-        {.document_ref = ref, .start = testing::day(2024, 1, 1), .end = testing::day(2024, 1, 31)});
-    result.disposition = disposition;
-    result.profile_id = reader.id;
-    result.page_count = static_cast<int>(statement.pages.size());
-    result.content_digest = words.content_digest;
-    return result;
-  }
-};
 
 class ReadWords : public ::testing::Test {
  protected:
@@ -73,7 +59,7 @@ class ReadWords : public ::testing::Test {
   }
 
   Reader reader = testing::fixed_reader("scripted", 0.9);
-  FakeChecker checker;
+  testing::FakeChecker checker;
   SecondRoute second_route;
   RunContext context;
   std::optional<WordDocument> seen;

@@ -133,15 +133,13 @@ std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double 
   });
   std::vector<std::vector<const Word*>> lines;
   for (const Word* word : ordered) {
-    bool placed = false;
-    for (auto& line : lines) {
-      if (std::fabs(line.front()->mid_y() - word->mid_y()) <= tolerance) {
-        line.push_back(word);
-        placed = true;
-        break;
-      }
+    // Words arrive top down and every anchor lies more than the tolerance below the
+    // anchors before it, so only the latest line can take the word.
+    if (!lines.empty() && std::fabs(lines.back().front()->mid_y() - word->mid_y()) <= tolerance) {
+      lines.back().push_back(word);
+    } else {
+      lines.push_back({word});
     }
-    if (!placed) lines.push_back({word});
   }
   std::vector<std::vector<Word>> result;
   result.reserve(lines.size());

@@ -235,6 +235,19 @@ TEST(ExportDispatch, TheBuiltWritersWriteTheWorkbookAndTheCertificate) {
   EXPECT_TRUE(certificate.files[0].content.starts_with("%PDF"));
 }
 
+TEST(ExportDispatch, TheBuiltPostingWritersMarkAStatementWrittenUnderTheOverride) {
+  const Json wire = wire_run(Json::array({clean_statement(), failed_statement()}));
+  const ExportBundle qbo = export_run(wire, "qbo", request(true));
+  ASSERT_EQ(qbo.files.size(), 3u);
+  EXPECT_EQ(qbo.files[0].content.find("NOT RECONCILED"), std::string::npos);
+  EXPECT_NE(qbo.files[1].content.find("<MEMO>NOT RECONCILED - ROW\r\n"), std::string::npos);
+  EXPECT_TRUE(qbo.files[2].content.starts_with("%PDF"));
+  const ExportBundle xero = export_run(wire, "xero_csv", request(true));
+  EXPECT_TRUE(xero.files[1].content.starts_with("Status,*Date,*Amount,Payee,Description,Reference,Cheque Number\r\n"));
+  // Without a chart the IIF writer's own refusal ends the export.
+  EXPECT_THROW((void)export_run(wire, "iif", request(true)), ExportRefused);
+}
+
 TEST(ExportDispatch, ATwoFileDownloadIsTheSameBytesWhenBuiltTwice) {
   const Json wire = wire_run(Json::array({clean_statement(), failed_statement()}));
   const ExportFile first = download(run_export(wire, "csv", request()));

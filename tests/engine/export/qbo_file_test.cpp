@@ -95,6 +95,11 @@ TEST(QboFile, RefusalsInOrder) {
   EXPECT_TRUE(refusal_of(statement).starts_with("This run was stored without an account key"));
   statement.account_key_id = "0123456789ABCDEF";
   EXPECT_EQ(refusal_of(statement), "written");
+  // A currency the ASCII file cannot carry as it stands is refused, never mangled.
+  for (const char* currency : {"C\u00c5D", "C<D"}) {
+    statement.currency = currency;
+    EXPECT_EQ(refusal_of(statement), "A value of this statement cannot be written in the plain text of a QuickBooks file.");
+  }
 }
 
 TEST(QboFile, PayeeAndMemoCuts) {

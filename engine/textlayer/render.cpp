@@ -34,7 +34,7 @@ std::string page_content(QPDFObjectHandle page) {
 
 }  // namespace
 
-RenderResult render_document(const std::string& data, const std::string& document_ref) {
+RenderResult render_document(const std::string& data, const std::string& document_ref, const RenderOptions& options) {
   RenderResult result{.pages = {}, .registry = std::make_unique<FontResourceRegistry>(document_ref), .raw_fonts = {}};
   QPDF pdf;
   pdf.setSuppressWarnings(true);
@@ -44,6 +44,7 @@ RenderResult render_document(const std::string& data, const std::string& documen
   RenderSession session{.registry = *result.registry, .scopes = scopes, .dictionary_order = &order};
   int number = 0;
   for (QPDFObjectHandle& page : enumerate_pages(pdf)) {
+    if (options.page_limit && number >= *options.page_limit) break;
     session.page_number = ++number;
     session.form_runs = 0;
     std::array<double, 4> box = page_media_box(page);
@@ -54,7 +55,7 @@ RenderResult render_document(const std::string& data, const std::string& documen
     result.pages.push_back(std::move(layout));
   }
   // Font dictionaries may still be references into the file: read them while it is open.
-  result.raw_fonts = raw_font_resources(*result.registry);
+  if (options.audit_fonts) result.raw_fonts = raw_font_resources(*result.registry);
   return result;
 }
 

@@ -2,6 +2,7 @@
 // Renders every page of a PDF at character level, with every declared font
 // resource registered and the raw font facts read before the document closes.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,15 @@ struct RenderResult {
   std::vector<RawFontResource> raw_fonts;
 };
 
+struct RenderOptions {
+  // Pages interpreted from the first; none means all.
+  std::optional<int> page_limit = std::nullopt;
+  // The raw font facts are only needed by the gate.
+  bool audit_fonts = true;
+};
+
 // Interprets the PDF held in `data`. Any failure of the PDF layer or the
 // interpreter passes out as thrown.
-RenderResult render_document(const std::string& data, const std::string& document_ref);
+RenderResult render_document(const std::string& data, const std::string& document_ref, const RenderOptions& options = {});
 
 }  // namespace cw

@@ -168,6 +168,27 @@ TEST_F(ParseRun, ReaderErrorKeepsTheRunGoing) {
             std::vector<std::string>{"reader_error document_ref=document_1 reader=failing-table exception=IndexError"});
 }
 
+TEST_F(ParseRun, ReaderDeclaringTheImpossibleFailsItsInputAlone) {
+  // The statement checks refuse a tail beyond one day; that stops this input only,
+  // and what it had read is dropped with it.
+  Reader defective = testing::table_reader();
+  defective.period_tail_days = 5;
+  defective.detect = [](const WordDocument& document) { return document.pages[0].words.size() < 20 ? 0.95 : 0.0; };
+  Reader working = testing::table_reader();
+  working.id = "working-table";
+  working.detect = [](const WordDocument& document) { return document.pages[0].words.size() >= 20 ? 0.95 : 0.0; };
+  const std::filesystem::path short_file =
+      folder.write("short.csv", monthly_csv("2024-03-01", "2024-03-31", "1.00", "1.00", {}));
+  const RunResult result =
+      parse_run_with({input(short_file), input(january())}, testing::table_services({&defective, &working}));
+  EXPECT_EQ(result.inputs[0].reason, "engine_error");
+  EXPECT_EQ(result.findings,
+            (std::vector{Finding{"input", "engine_error", "document_ref=document_1;exception=InvalidValue"}}));
+  ASSERT_EQ(result.statements.size(), 1u);
+  EXPECT_EQ(result.statements[0].document_ref, "document_2");
+  EXPECT_EQ(result.statements[0].disposition, "PASS");
+}
+
 TEST_F(ParseRun, DetectionChoosesByMarginOrNamesTheInputUnsupported) {
   const auto run_with_scores = [&](double first, double second) {
     Reader one = testing::table_reader();

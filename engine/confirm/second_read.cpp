@@ -1,0 +1,154 @@
+#include "engine/confirm/second_read.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/confirm/internal/second_read_keys.h"
+#include "engine/core/decimal.h"
+#include "engine/core/regex.h"
+#include "engine/ocr/ocr_pages.h"
+
+namespace cw {
+namespace confirm_internal {
+namespace {
+
+const Regex& signed_pattern() {
+  static const Regex pattern(
+      R"((?P<lead>(?<![\w.,])-|\()?(?P<number>\d(?:[\d,.]*\d)?)(?P<trail>OD|CR|DR|-(?!\d)|\))?)");
+  return pattern;
+}
+const Regex& figure_pattern() {
+  static const Regex pattern(R"((?:\d{1,3}(?:,\d{3})+|\d+)\.\d{2})");
+  return pattern;
+}
+const Regex& whole_pattern() {
+  static const Regex pattern(R"(\d{1,3}(?:,\d{3})+)");
+  return pattern;
+}
+
+std::string without_commas(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ',') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string canonical(std::string_view number) {
+  if (figure_pattern().fullmatch(number)) return Decimal::from_text(without_commas(number)).plain();
+  if (whole_pattern().fullmatch(number)) return without_commas(number);
+  return std::string(number);
+}
+
+std::map<std::string, int> numbers(std::string_view text) {
+  std::map<std::string, int> keys;
+  for (const Match& match : signed_pattern().find_all(text)) {
+    const std::string number = match.str("number");
+    const std::string lead = match.str("lead");
+    const std::string trail = match.str("trail");
+    const bool split = number.find(',') != std::string::npos && number.find('.') == std::string::npos &&
+                       !whole_pattern().fullmatch(number);
+    if (!split) {
+      ++keys[lead + canonical(number) + trail];
+      continue;
+    }
+    // A comma that is no thousands grouping separates numbers ("31,2025").
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= number.size()) {
+      const std::size_t comma = number.find(',', start);
+      const std::size_t stop = comma == std::string::npos ? number.size() : comma;
+      if (stop > start) pieces.push_back(number.substr(start, stop - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      ++keys[(i == 0 ? lead : "") + pieces[i] + (i + 1 == pieces.size() ? trail : "")];
+    }
+  }
+  return keys;
+}
+
+bool same_line(double ax0, double ay0, double ax1, double ay1, double bx0, double by0, double bx1, double by1) {
+  const double overlap = std::min(ay1, by1) - std::max(ay0, by0);
+  const double shorter = std::min(ay1 - ay0, by1 - by0);
+  const double horizontal = std::min(ax1, bx1) - std::max(ax0, bx0);
+  const double narrower = std::min(ax1 - ax0, bx1 - bx0);
+  return shorter > 0 && overlap >= LINE_OVERLAP * shorter && narrower > 0 && horizontal >= COLUMN_OVERLAP * narrower;
+}
+
+bool same_line(const Word& word, const OcrBox& box) {
+  return same_line(word.x0, word.y0, word.x1, word.y1, box.x0, box.y0, box.x1, box.y1);
+}
+
+}  // namespace confirm_internal
+
+namespace {
+
+using confirm_internal::numbers;
+using confirm_internal::same_line;
+
+void add_into(std::map<std::string, int>& sum, const std::map<std::string, int>& more) {
+  for (const auto& [key, count] : more) sum[key] += count;
+}
+
+}  // namespace
+
+WordDocument confirm_by_second_pass(const WordDocument& words, const std::vector<OcrPage>& second) {
+  std::map<int, const OcrPage*> by_number;
+  for (const OcrPage& page : second) by_number[page.number] = &page;  // a later page of one number counts
+  WordDocument out = words;
+  for (PageWords& page : out.pages) {
+    const auto found = by_number.find(page.number);
+    const OcrPage* other = found == by_number.end() ? nullptr : found->second;
+    const std::vector<Word> original = page.words;
+    for (std::size_t index = 0; index < original.size(); ++index) {
+      const Word& word = original[index];
+      const auto own = numbers(word.text);
+      if (own.empty()) continue;
+      std::vector<const OcrBox*> boxes;
+      if (other != nullptr) {
+        for (const OcrBox& box : other->boxes) {
+          if (same_line(word, box)) boxes.push_back(&box);
+        }
+      }
+      std::map<std::string, int> wanted;
+      if (boxes.empty()) {
+        wanted = own;
+      } else {
+        for (const Word& member : original) {
+          const bool in_cluster =
+              std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox* box) { return same_line(member, *box); });
+          if (in_cluster) add_into(wanted, numbers(member.text));
+        }
+      }
+      std::map<std::string, int> seen;
+      for (const OcrBox* box : boxes) add_into(seen, numbers(box->text));
+      const bool agrees = !boxes.empty() && seen == wanted;
+      if (!agrees) page.words[index].confirmed = false;
+    }
+  }
+  return out;
+}
+
+WordDocument confirm_nothing(const WordDocument& words) { return confirm_by_second_pass(words, {}); }
+
+WordDocument second_pass(const WordDocument& words, const std::filesystem::path& path) {
+  std::vector<int> numbers_to_read;
+  for (const PageWords& page : words.pages) numbers_to_read.push_back(page.number);
+  const std::vector<OcrPage> pages = ocr_pages(path, OcrPagesOptions{.pages = numbers_to_read,
+                                                                    .dpi = DEFAULT_DPI,
+                                                                    .engine = std::string(SECOND_ENGINE),
+                                                                    .upright = true});
+  return confirm_by_second_pass(words, pages);
+}
+
+WordDocument second_pass_image(const WordDocument& words, const std::filesystem::path& path, const std::string& data) {
+  const OcrPage page =
+      ocr_image(path, OcrImageOptions{.data = data, .upright = true, .engine = std::string(SECOND_ENGINE)});
+  return confirm_by_second_pass(words, {page});
+}
+
+}  // namespace cw

@@ -1,0 +1,96 @@
+#include "engine/confirm/second_read.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/confirm/internal/second_read_keys.h"
+
+namespace cw {
+namespace {
+
+using confirm_internal::numbers;
+using confirm_internal::same_line;
+
+Word word(std::string text, double x0, double x1, double y0 = 100, double y1 = 110, bool confirmed = true) {
+  return Word{.word_id = text, .text = text, .page = 1, .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1,
+              .source = WordSource::kOcr, .confidence = 0.9, .raw_text = text, .confirmed = confirmed};
+}
+
+OcrBox box(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
+  return OcrBox{.x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1, .text = text, .raw_text = text, .confidence = 0.9};
+}
+
+WordDocument document(std::vector<Word> words) {
+  return WordDocument{.document_ref = "document_1", .content_digest = "d", .acquisition = "ocr",
+                      .pages = {PageWords{1, 612, 792, std::move(words)}}};
+}
+
+TEST(SecondReadTest, NumbersCompareAsValues) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool agree;
+  };
+  const Case cases[] = {
+      {"1,234.56", "1234.56", true},
+      {"1,23.45", "123.45", false},
+      {"1,23.45", "1 23.45", false},
+      {"August 31,2025", "August 31, 2025", true},  // a comma that is no grouping separates numbers
+      {"07", "7", false},                            // days compare digit for digit
+      {"31/07", "31 07", true},
+      {"12.5", "12.50", false},                      // one decimal is compared as recognised
+      {"5.00)", "5.00", false},                      // marks belong to their key
+      {"5.00 CR", "5.00CR", false},                  // a trail mark must touch its figure
+      {"(12.00)", "(12.00)", true},
+      {"0012.30", "12.30", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    EXPECT_EQ(numbers(c.first) == numbers(c.second), c.agree);
+  }
+  EXPECT_EQ(numbers("no digits"), (std::map<std::string, int>{}));
+  EXPECT_EQ(numbers("31,2025"), (std::map<std::string, int>{{"31", 1}, {"2025", 1}}));
+  EXPECT_EQ(numbers("-1,2,,3-"), (std::map<std::string, int>{{"-1", 1}, {"2", 1}, {"3-", 1}}));
+}
+
+TEST(SecondReadTest, SameLineNeedsHalfOverlapBothWays) {
+  // Exactly half the shorter height and half the narrower width.
+  EXPECT_TRUE(same_line(0, 0, 10, 10, 5, 5, 15, 15));
+  EXPECT_FALSE(same_line(0, 0, 10, 10, 5.01, 5, 15, 15));
+  EXPECT_FALSE(same_line(0, 0, 10, 10, 0, 5, 10, 5));  // zero height
+}
+
+TEST(SecondReadTest, WordsWithoutDigitsAreTheSameRecords) {
+  const WordDocument words = document({word("Coffee", 0, 40), word("12.50", 300, 340)});
+  const WordDocument none = confirm_nothing(words);
+  EXPECT_EQ(none.pages[0].words[0], words.pages[0].words[0]);
+  EXPECT_FALSE(none.pages[0].words[1].confirmed);
+  EXPECT_EQ(none.document_ref, words.document_ref);
+  Word expected = words.pages[0].words[1];
+  expected.confirmed = false;
+  EXPECT_EQ(none.pages[0].words[1], expected);
+}
+
+TEST(SecondReadTest, ClustersCompareWhatTheyPrint) {
+  const WordDocument words = document({word("1,234.56", 300, 340), word("31", 10, 20), word("07", 22, 32)});
+  const OcrPage second{.number = 1, .width = 612, .height = 792,
+                       .boxes = {box("1234.56", 301, 341), box("31", 10, 20), box("7", 22, 32)}};
+  const WordDocument out = confirm_by_second_pass(words, {second});
+  EXPECT_TRUE(out.pages[0].words[0].confirmed);
+  EXPECT_TRUE(out.pages[0].words[1].confirmed);
+  EXPECT_FALSE(out.pages[0].words[2].confirmed);
+  // A second-read page of another number changes nothing; the first page is then unread.
+  const WordDocument other = confirm_by_second_pass(words, {OcrPage{.number = 2, .width = 1, .height = 1, .boxes = {}}});
+  EXPECT_FALSE(other.pages[0].words[0].confirmed);
+}
+
+TEST(SecondReadTest, ANumberReadOnceCannotConfirmTwoReadingsOfIt) {
+  // Two first-read words print 12.00 and one second-read box spanning both reads it once.
+  const WordDocument words = document({word("12.00", 100, 130), word("12.00", 132, 162)});
+  const OcrPage second{.number = 1, .width = 612, .height = 792, .boxes = {box("12.00", 100, 162)}};
+  const WordDocument out = confirm_by_second_pass(words, {second});
+  EXPECT_FALSE(out.pages[0].words[0].confirmed);
+  EXPECT_FALSE(out.pages[0].words[1].confirmed);
+}
+
+}  // namespace
+}  // namespace cw

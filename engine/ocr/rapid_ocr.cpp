@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <optional>
 
 #include <opencv2/imgproc.hpp>
 
@@ -51,9 +52,10 @@ bool resized_to(const cv::Mat& image, double ratio, Preparation& prepared) {
   const int height = rounded_to_32(static_cast<int>(image.rows * ratio));
   const int width = rounded_to_32(static_cast<int>(image.cols * ratio));
   if (height <= 0 || width <= 0) return false;
+  // Ratios compose, so a box maps back through both resizes when both happen.
+  prepared.ratio_h *= static_cast<double>(image.rows) / height;
+  prepared.ratio_w *= static_cast<double>(image.cols) / width;
   cv::resize(image, prepared.image, cv::Size(width, height));
-  prepared.ratio_h = static_cast<double>(image.rows) / height;
-  prepared.ratio_w = static_cast<double>(image.cols) / width;
   return true;
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -21,21 +19,7 @@ namespace {
 // A photographed line: 600 by 200 pixels, one amount drawn 40 pixels high.
 const testing::DrawnText kAmount{60, 80, 40, "1,234.56"};  // baseline 80 pixels above the bottom
 
-std::string amount_png() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 200);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  testing::select_font(cr, kAmount.size);
-  cairo_move_to(cr, kAmount.x, 200 - kAmount.baseline);
-  cairo_show_text(cr, kAmount.text.c_str());
-  cairo_destroy(cr);
-  std::string bytes;
-  cairo_surface_write_to_png_stream(surface, testing::append_to_string, &bytes);
-  cairo_surface_destroy(surface);
-  return bytes;
-}
+std::string amount_png() { return testing::text_png(600, 200, kAmount); }
 
 std::string blank_png(int width, int height) {
   std::vector<unsigned char> bytes;

@@ -60,6 +60,24 @@ inline std::string make_pdf(const std::vector<FixturePage>& pages) {
   return bytes;
 }
 
+// A white image with one text drawn black, as PNG bytes; `baseline` counts pixels
+// up from the bottom edge.
+inline std::string text_png(int width, int height, const DrawnText& text) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  select_font(cr, text.size);
+  cairo_move_to(cr, text.x, height - text.baseline);
+  cairo_show_text(cr, text.text.c_str());
+  cairo_destroy(cr);
+  std::string bytes;
+  cairo_surface_write_to_png_stream(surface, append_to_string, &bytes);
+  cairo_surface_destroy(surface);
+  return bytes;
+}
+
 // Where a text is inked, in PDF points.
 inline Region ink_box(const DrawnText& text) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);

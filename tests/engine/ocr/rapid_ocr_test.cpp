@@ -4,14 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/errors.h"
+#include "engine/ocr/image_decode.h"
 #include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/internal/text_recogniser.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/recognise.h"
 #include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
+#include "tests/engine/ocr/pdf_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +75,22 @@ TEST(FirstEngine, ABlankImageHasNoLines) {
   // Any engine id but the word engine's is read by the first engine.
   EXPECT_TRUE(recognise(blank, 1.0, 0.0, 300.0, "something-else").empty());
   EXPECT_TRUE(first_engine()->read(cv::Mat()).empty());
+}
+
+TEST(FirstEngine, SharedByWorkersAtOnce) {
+  const cv::Mat image = decode_image(testing::text_png(600, 200, {60, 80, 40, "1,234.56"}));
+  const std::vector<PixelBox> alone = first_engine()->read(image);
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[0].text, "1,234.56");
+  std::vector<std::vector<PixelBox>> together(3);
+  std::vector<std::thread> workers;
+  for (auto& result : together) workers.emplace_back([&image, &result] { result = first_engine()->read(image); });
+  for (std::thread& worker : workers) worker.join();
+  for (const auto& result : together) {
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].text, alone[0].text);
+    EXPECT_EQ(result[0].xs, alone[0].xs);
+  }
 }
 
 // The engine is built once per process, so its build is checked in a fresh one.

@@ -13,12 +13,12 @@ using Json = nlohmann::ordered_json;
 
 struct JsonStyle {
   // None: one line. A number: newline and that many spaces per level.
-  std::optional<int> indent;
+  std::optional<int> indent = std::nullopt;
   bool ensure_ascii = true;
   bool sort_keys = false;
   // Python's separators: (",", ": ") with an indent, (", ", ": ") without.
-  std::optional<std::string> item_separator;
-  std::optional<std::string> key_separator;
+  std::optional<std::string> item_separator = std::nullopt;
+  std::optional<std::string> key_separator = std::nullopt;
 };
 
 // json.dumps(value, indent=..., ensure_ascii=..., sort_keys=..., separators=...).

@@ -28,6 +28,8 @@ double image_scale(double width, double height, int max_side) {
 
 std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPagesOptions& options) {
   if (options.upright && options.crop) throw InvalidValue("upright turns a whole page; a region is read as rendered");
+  // A region stored under the whole page's entry would be served to later whole-page reads.
+  if (options.crop && options.region_key.empty()) throw InvalidValue("a region needs a region key of its own");
   std::string bytes = options.data ? *options.data : read_file(path);
   const std::string key = content_key(bytes);
   const std::unique_ptr<PdfDocument> document = PdfDocument::open(std::move(bytes));

@@ -35,9 +35,9 @@ struct OcrPagesOptions {
 };
 
 // One OcrPage per requested page, in the order asked. Throws InvalidValue for
-// `upright` with a crop (before the file is touched), IoError when the file cannot
-// be read, RenderError for a document or page the renderer cannot open,
-// OcrUnavailable when the engine cannot be built.
+// `upright` with a crop or a crop without a region key (before the file is
+// touched), IoError when the file cannot be read, RenderError for a document or
+// page the renderer cannot open, OcrUnavailable when the engine cannot be built.
 std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPagesOptions& options = {});
 
 struct OcrImageOptions {

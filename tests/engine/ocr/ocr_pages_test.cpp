@@ -175,6 +175,8 @@ TEST_F(CachedPagesTest, Refusals) {
   } catch (const InvalidValue& error) {
     EXPECT_STREQ(error.what(), "upright turns a whole page; a region is read as rendered");
   }
+  EXPECT_THROW(ocr_pages("", {.crop = [](double w, double h) { return Region{0, 0, w, h}; }, .data = pdf_}),
+               InvalidValue);
   EXPECT_THROW(ocr_pages(folder_ / "missing.pdf"), IoError);
   EXPECT_THROW(ocr_pages("", {.data = std::string("not a PDF")}), RenderError);
   EXPECT_THROW(ocr_pages("", {.pages = std::vector<int>{4}, .data = pdf_}), RenderError);

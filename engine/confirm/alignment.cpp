@@ -139,21 +139,22 @@ BoxReading compare(const std::vector<PrimitiveToken>& members, std::string_view 
   if (!owner.empty()) last_owner = owner.front();
 
   for (const auto& [i, j] : align(text, read)) {
-    const std::optional<char32_t> text_char = i >= 0 ? std::optional<char32_t>(text[static_cast<std::size_t>(i)]) : std::nullopt;
-    const std::optional<Code> entry = i >= 0 ? chars[static_cast<std::size_t>(i)].entry : std::nullopt;
-    const std::optional<char32_t> ocr_char = j >= 0 ? std::optional<char32_t>(read[static_cast<std::size_t>(j)]) : std::nullopt;
-    const std::optional<std::string> token = i >= 0 ? std::optional<std::string>(owner[static_cast<std::size_t>(i)]) : last_owner;
+    const bool has_text = i >= 0;
+    const bool has_ocr = j >= 0;
+    const char32_t t = has_text ? text[static_cast<std::size_t>(i)] : 0;
+    const char32_t o = has_ocr ? read[static_cast<std::size_t>(j)] : 0;
+    const std::optional<Code> entry = has_text ? chars[static_cast<std::size_t>(i)].entry : std::nullopt;
+    const std::optional<std::string> token = has_text ? std::optional<std::string>(owner[static_cast<std::size_t>(i)]) : last_owner;
     if (!token) continue;
     last_owner = token;
-    if (!text_char) {
+    if (!has_text) {
       // An extra digit read by OCR is charged to the nearest token before it.
-      if (ocr_char && is_digit(*ocr_char)) unconfirmed.insert(*token);
+      if (is_digit(o)) unconfirmed.insert(*token);
       continue;
     }
-    const char32_t t = *text_char;
     if (is_digit(t)) {
-      if (ocr_char && is_digit(*ocr_char)) {
-        if (*ocr_char == t) {
+      if (has_ocr && is_digit(o)) {
+        if (o == t) {
           if (entry) ++agree[*entry];
         } else {
           conflicted.insert(*token);
@@ -166,24 +167,24 @@ BoxReading compare(const std::vector<PrimitiveToken>& members, std::string_view 
     } else if (is_alpha(t)) {
       Tally& tally = tallies[*token];
       ++tally.total;
-      if (!ocr_char) {
+      if (!has_ocr) {
         ++tally.wrong;
-      } else if (is_alpha(*ocr_char)) {
-        if (folded(*ocr_char) == folded(t)) {
+      } else if (is_alpha(o)) {
+        if (folded(o) == folded(t)) {
           if (entry) ++agree[*entry];
         } else {
           ++tally.wrong;
           if (entry) ++conflict[*entry];
         }
-      } else if (is_digit(*ocr_char)) {
-        if (digit_shape(t) == 0 || digit_shape(t) != *ocr_char) {
+      } else if (is_digit(o)) {
+        if (digit_shape(t) == 0 || digit_shape(t) != o) {
           ++tally.wrong;
           unconfirmed.insert(*token);
         }
       } else {
         ++tally.wrong;
       }
-    } else if (ocr_char && *ocr_char == t) {
+    } else if (has_ocr && o == t) {
       if (entry) ++agree[*entry];
     }
   }

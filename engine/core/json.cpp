@@ -172,7 +172,7 @@ std::string python_float_repr(double value) {
   } else {
     text = digits.substr(0, 1);
     if (digits.size() > 1) text += "." + digits.substr(1);
-    char exp_text[8];
+    char exp_text[16];
     std::snprintf(exp_text, sizeof(exp_text), "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     text += exp_text;
   }

@@ -1,7 +1,7 @@
 #pragma once
-// The entry points through which the engine reads pages by OCR: PDF pages and
-// image files, through the per-user page cache, counting every read with the
-// page listener of the calling thread.
+// The entry point through which the engine reads PDF pages by OCR, through the
+// per-user page cache, counting every read with the page listener of the calling
+// thread.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -39,23 +39,6 @@ struct OcrPagesOptions {
 // touched), IoError when the file cannot be read, RenderError for a document or
 // page the renderer cannot open, OcrUnavailable when the engine cannot be built.
 std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPagesOptions& options = {});
-
-struct OcrImageOptions {
-  std::optional<std::string> data = std::nullopt;
-  // The longest side the image is scaled down to before recognition.
-  int max_side = MAX_IMAGE_SIDE_PX;
-  bool upright = false;
-  std::string engine = std::string(ENGINE_RAPIDOCR);
-};
-
-// One image file (JPEG or PNG) read as page 1: one pixel is one point, origin
-// bottom-left, in the frame of the image after its EXIF orientation. Throws
-// IoError when the file cannot be read, ImageUnreadable when it does not decode
-// or has more than MAX_IMAGE_PIXELS pixels, OcrUnavailable as above.
-OcrPage ocr_image(const std::filesystem::path& path, const OcrImageOptions& options = {});
-
-// The factor an image of this size is scaled by before recognition (at most 1).
-double image_scale(double width, double height, int max_side);
 
 // The cache entry suffix of a page's boxes: region key, then the engine unless it
 // is the first engine, then the turn unless it is 0.

@@ -1,3 +1,5 @@
+#include "engine/ocr/ocr_image.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
 #include "tests/engine/ocr/env_guard.h"

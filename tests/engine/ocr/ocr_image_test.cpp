@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "engine/core/atomic_file.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
 #include "tests/engine/ocr/env_guard.h"
@@ -84,6 +86,15 @@ TEST_F(OcrImageTest, ALargePhotographKeepsItsFrame) {
   // Another max_side is another entry: a blank image recognised afresh has no boxes.
   EXPECT_TRUE(ocr_image("", {.data = blank_png(800, 600), .max_side = 2000}).boxes.empty());
   EXPECT_TRUE(fs::exists(*cache_path(content_key(blank_png(800, 600)), 0, 0, "img2000")));
+}
+
+TEST_F(OcrImageTest, AnEntryOfAnotherVersionIsReadAgainAndRewritten) {
+  const std::string png = blank_png(64, 64);
+  const CachePath entry = cache_path(content_key(png), 0, 0, "img3000");
+  fs::create_directories(entry->parent_path());
+  std::ofstream(*entry) << R"({"version": 1, "boxes": [{"x0": 1, "y0": 2, "x1": 3, "y1": 4, "raw_text": "old", "confidence": 1}]})";
+  EXPECT_TRUE(ocr_image("", {.data = png}).boxes.empty());
+  EXPECT_EQ(read_file(*entry), R"({"version": 2, "boxes": []})");
 }
 
 TEST_F(OcrImageTest, Refusals) {

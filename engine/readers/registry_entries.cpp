@@ -2,12 +2,16 @@
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
 #include "engine/readers/registry.h"
+#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/td_visa.h"
 
 namespace cw {
 
 std::vector<RegistryEntry> registry_entries() {
   return {
-      // {.name = "TD_VISA_TEXT", .reader = &td_visa::READER},
+      {.name = "TD_VISA_OCR", .reader = &td_visa::OCR_READER},
+      {.name = "TD_VISA_ROUTE", .reader = &td_visa::ROUTE_READER},
+      {.name = "TD_VISA_TEXT", .reader = &td_visa::READER},
   };
 }
 

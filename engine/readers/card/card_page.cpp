@@ -1,0 +1,186 @@
+#include "engine/readers/card/card_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/unicode.h"
+
+namespace cw::card {
+namespace {
+
+const Regex& page_marker() {
+  static const Regex pattern(R"(\b(\d{1,2}) ?(?:OF| 0F) ?(\d{1,2})\b)");
+  return pattern;
+}
+
+// A page number glued to "0F" (zero for the letter O): 10F 3 is page 1 of 3.
+const Regex& page_marker_glued() {
+  static const Regex pattern(R"(\b(\d{1,2})0F ?(\d{1,2})\b)");
+  return pattern;
+}
+
+std::vector<Word> ordered_by_x(std::vector<Word> words) {
+  std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
+  return words;
+}
+
+double lowest_y0(const std::vector<Word>& words) {
+  double lowest = words.front().y0;
+  for (const Word& word : words) lowest = std::min(lowest, word.y0);
+  return lowest;
+}
+
+std::optional<std::pair<int, int>> first_marker(const std::vector<std::string>& texts, const Regex& pattern,
+                                                bool glued) {
+  for (const std::string& text : texts) {
+    for (const Match& found : pattern.find_all(text)) {
+      const std::optional<int> number = digits_int(found.str(1));
+      const std::optional<int> count = digits_int(found.str(2));
+      if (!number || !count) continue;
+      if (*number < 1 || *number > *count) continue;
+      // A glued marker is believed only where the count is plausible for the number:
+      // 10F 12 more likely reads page 10 of 12 misjoined than page 1 of 12.
+      if (glued && *count >= 10 * *number) continue;
+      return std::pair{*number, *count};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const Regex& AMOUNT_PATTERN() {
+  static const Regex pattern(R"(\b(?i:AM ?OU ?NT)\b)");
+  return pattern;
+}
+
+const Regex& HEADER_PATTERN() {
+  static const Regex pattern(R"(\bACTIVITY DESCRIPTION\b.*\b(?i:AM ?OU ?NT)\b)");
+  return pattern;
+}
+
+const Regex& HEADER_READ_PATTERN() {
+  static const Regex pattern(R"(\bACTIVITY ?DESCRIPTION\b.*\b(?i:AM ?OU ?NT)\b)");
+  return pattern;
+}
+
+const Regex& ROW_DATES_PATTERN() {
+  static const Regex pattern(R"(^([A-Z]{3}) ?(\d{1,2}) ([A-Z]{3}) ?(\d{1,2})$)");
+  return pattern;
+}
+
+double tolerance(const WordDocument& document) {
+  if (document.acquisition == ACQUISITION_OCR || document.acquisition == ACQUISITION_OCR_TEXT_REFUSED) {
+    return OCR_LINE_TOLERANCE;
+  }
+  return DEFAULT_LINE_TOLERANCE;
+}
+
+std::optional<std::size_t> amount_caption_end(const std::vector<Word>& ordered) {
+  for (std::size_t start = 0; start < ordered.size(); ++start) {
+    if (AMOUNT_PATTERN().search(ordered[start].text)) return start;
+    std::string joined = ordered[start].text;
+    for (std::size_t last = start + 1; last < ordered.size() && last <= start + 2; ++last) {
+      joined += " " + ordered[last].text;
+      if (AMOUNT_PATTERN().match(joined)) return last;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Header> header(const PageWords& page, double tolerance, const Regex& caption) {
+  for (const std::vector<Word>& line : rows_by_y(page.words, tolerance)) {
+    if (!caption.search(line_text(line))) continue;
+    const std::vector<Word> ordered = ordered_by_x(line);
+    const auto activity = std::find_if(ordered.begin(), ordered.end(),
+                                       [](const Word& word) { return word.text.find("ACTIVITY") != std::string::npos; });
+    const std::optional<std::size_t> amount_at = amount_caption_end(ordered);
+    if (activity == ordered.end() || !amount_at) continue;
+
+    double amount_x1 = ordered[*amount_at].x1;
+    for (std::size_t index = *amount_at + 1; index < ordered.size(); ++index) {
+      if (ordered[index].x0 - amount_x1 > CAPTION_GAP) break;
+      amount_x1 = ordered[index].x1;
+    }
+    const double y = lowest_y0(line);
+    const auto in_window = [y](const Word& word) { return y - CAPTION_DROP <= word.y0 && word.y0 <= y + CAPTION_DROP; };
+
+    std::vector<Word> captions;
+    for (const Word& word : page.words) {
+      if (word.text == "DATE" && in_window(word)) captions.push_back(word);
+    }
+    if (captions.empty()) continue;
+    if (captions.size() == 1) {
+      const double date_x0 = captions.front().x0;
+      for (const Word& word : page.words) {
+        if (word.text.starts_with("TRANSACTION") && in_window(word) && word.x0 < date_x0 - CAPTION_GAP) {
+          captions.push_back(word);
+        }
+      }
+    }
+    double table_x0 = captions.front().x0;
+    double date_x1 = captions.front().x1;
+    for (const Word& word : captions) {
+      table_x0 = std::min(table_x0, word.x0);
+      date_x1 = std::max(date_x1, word.x1);
+    }
+    return Header{.y = y,
+                  .table_x0 = table_x0 - MARGIN_SLACK,
+                  .date_x1 = date_x1 + MARGIN_SLACK,
+                  .description_x0 = activity->x0,
+                  .amount_x1 = amount_x1};
+  }
+  return std::nullopt;
+}
+
+DateWords dates(const std::vector<Word>& line, const Header& header) {
+  const std::vector<Word> ordered = ordered_by_x(line);
+  std::vector<Word> leading;
+  for (std::size_t index = 0; index < ordered.size() && index < static_cast<std::size_t>(DATE_WORDS); ++index) {
+    if (ordered[index].x0 < header.description_x0) leading.push_back(ordered[index]);
+  }
+  for (std::size_t count = leading.size(); count >= 1; --count) {
+    const std::vector<Word> prefix(leading.begin(), leading.begin() + static_cast<std::ptrdiff_t>(count));
+    if (std::optional<Match> found = ROW_DATES_PATTERN().match(line_text(prefix))) {
+      if (found->end() == found->subject().size()) return DateWords{.words = prefix, .match = std::move(found)};
+    }
+  }
+  std::vector<Word> inside;
+  for (const Word& word : leading) {
+    if (word.x1 <= header.date_x1) inside.push_back(word);
+  }
+  return DateWords{.words = std::move(inside), .match = std::nullopt};
+}
+
+std::string at(const std::vector<Word>& line) {
+  // The default rounding mode sends an exact half to the even neighbour.
+  return fmt::format("y={:.0f}", std::nearbyint(lowest_y0(line)));
+}
+
+std::pair<int, int> marker(const PageWords* page, double tolerance) {
+  if (page == nullptr) return {0, 0};
+  std::vector<std::string> texts;
+  for (const std::vector<Word>& line : rows_by_y(page->words, tolerance)) texts.push_back(line_text(line));
+  if (auto found = first_marker(texts, page_marker(), false)) return *found;
+  if (auto found = first_marker(texts, page_marker_glued(), true)) return *found;
+  return {0, 0};
+}
+
+std::optional<int> digits_int(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  long value = 0;
+  int count = 0;
+  std::size_t pos = 0;
+  while (pos < digits.size()) {
+    const auto [code_point, length] = decode_utf8(digits, pos);
+    const int digit = decimal_digit_value(code_point);
+    if (digit < 0 || ++count > 9) return std::nullopt;
+    value = value * 10 + digit;
+    pos += length;
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace cw::card

@@ -1,0 +1,292 @@
+#include "engine/readers/card/card_table.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+
+#include "engine/readers/dates.h"
+
+namespace cw::card {
+namespace {
+
+struct Patterns {
+  Regex table_opening{R"(^PREVIOUS (STATEMENT|ACCOUNT) ?BALANCE\b)"};
+  Regex caption_line{R"(^(TRANSACTION POSTING|DATE DATE|TRANSACTION POSTING DATE DATE)$)"};
+  Regex masked_card{R"(\b\d{4} ?\d{2}\*\* ?\*{4} ?\d{4}\b)"};
+  Regex foreign_note{R"((?i)foreign currency)"};
+};
+
+const Patterns& patterns() {
+  static const Patterns compiled;
+  return compiled;
+}
+
+inline constexpr std::array<std::string_view, 10> CURRENCY_CODES = {"AUD", "CHF", "CNY", "EUR", "GBP",
+                                                                     "HKD", "INR", "JPY", "MXN", "USD"};
+
+bool is_currency_code(std::string_view text) {
+  return std::find(CURRENCY_CODES.begin(), CURRENCY_CODES.end(), text) != CURRENCY_CODES.end();
+}
+
+std::vector<Word> money_words(const std::vector<Word>& line) {
+  std::vector<Word> figures;
+  for (const Word& word : line) {
+    if (is_money_shaped(word.text)) figures.push_back(word);
+  }
+  return figures;
+}
+
+bool contains_id(const std::vector<Word>& words, const Word& word) {
+  return std::any_of(words.begin(), words.end(), [&](const Word& other) { return other.word_id == word.word_id; });
+}
+
+double lowest(const std::vector<Word>& words) {
+  double value = words.front().y0;
+  for (const Word& word : words) value = std::min(value, word.y0);
+  return value;
+}
+
+double highest_top(const std::vector<Word>& words) {
+  double value = words.front().y1;
+  for (const Word& word : words) value = std::max(value, word.y1);
+  return value;
+}
+
+double lowest_mid(const std::vector<Word>& words) {
+  double value = words.front().mid_y();
+  for (const Word& word : words) value = std::min(value, word.mid_y());
+  return value;
+}
+
+template <typename T>
+std::vector<T> joined(std::vector<T> first, const std::vector<T>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The current row with one more printed line: its text joins the description.
+ReadRow continued(const ReadRow& row, const std::vector<Word>& line) {
+  const TextValue& description = row.description();
+  return ReadRow::make({.page = row.page(),
+                        .date = row.date(),
+                        .description = TextValue::make({.value = description.value() + " | " + line_text(line),
+                                                        .words = joined(description.words(), line),
+                                                        .rule = description.rule()}),
+                        .debit = row.debit(),
+                        .credit = row.credit(),
+                        .balance = row.balance(),
+                        .words = joined(row.words(), line)});
+}
+
+// The walk over one page's lines; the current row is always the last row appended.
+class TableWalk {
+ public:
+  TableWalk(const CardLayout& layout, const Header& header, int number, const std::optional<StatementPeriod>& period,
+            Reading& reading)
+      : layout_(layout), header_(header), number_(number), period_(period), reading_(reading) {}
+
+  void line(const std::vector<Word>& line, bool over_masked_card);
+  bool closed() const { return closed_; }
+
+ private:
+  void find(std::string_view reason, const std::vector<Word>& line) {
+    reading_.findings.push_back(ReadFinding{.reason = std::string(reason), .page = number_, .detail = at(line)});
+  }
+  void row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
+           const Word& figure);
+
+  const CardLayout& layout_;
+  const Header& header_;
+  int number_;
+  const std::optional<StatementPeriod>& period_;
+  Reading& reading_;
+  bool current_ = false;
+  bool closed_ = false;
+  bool subtotal_pending_ = false;
+};
+
+void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
+  const std::string text = line_text(line);
+  std::vector<Word> figures;
+  for (const Word& figure : money_words(line)) {
+    if (followed_by_percent(line, figure)) {
+      exclude(reading_, layout_, {figure}, "percentage");
+    } else {
+      figures.push_back(figure);
+    }
+  }
+  if (patterns().table_opening.match(text)) {
+    exclude(reading_, layout_, figures, "table_previous_balance");
+    return;
+  }
+  if (lowest_mid(line) >= header_.y - 1) {
+    if (!figures.empty()) find("figure_above_table", line);
+    return;
+  }
+  if (closed_) {
+    if (!figures.empty()) find("figure_below_new_balance", line);
+    return;
+  }
+  if (layout_.table_closing.match(text)) {
+    exclude(reading_, layout_, figures, "table_new_balance");
+    closed_ = true;
+    return;
+  }
+  if (layout_.ignorable.match(text)) return;
+  if (layout_.subtotal.match(text)) {
+    exclude(reading_, layout_, figures, "card_subtotal");
+    current_ = false;
+    subtotal_pending_ = true;
+    return;
+  }
+  if (subtotal_pending_) {
+    subtotal_pending_ = false;
+    if (layout_.subtotal_tail && layout_.subtotal_tail->match(text)) return;
+  }
+  if (figures.empty() && (HEADER_PATTERN().search(text) || patterns().caption_line.match(text) ||
+                          patterns().masked_card.search(text) || over_masked_card)) {
+    current_ = false;
+    return;
+  }
+
+  std::vector<Word> amounts;
+  for (const Word& figure : figures) {
+    if (std::abs(figure.x1 - header_.amount_x1) <= COLUMN_SLACK) amounts.push_back(figure);
+  }
+  if (amounts.size() == 1 && signed_figure(line, amounts.front()).size() == 2) {
+    // A minus printed apart may belong to the figure or to the description: the side
+    // cannot be told, so no row is read.
+    find("ambiguous_row", line);
+    current_ = false;
+    return;
+  }
+  const DateWords row_dates = dates(line, header_);
+  std::vector<Word> description;
+  for (const Word& word : line) {
+    if (!contains_id(row_dates.words, word) && !contains_id(amounts, word)) description.push_back(word);
+  }
+  const std::vector<Word> described = money_words(description);
+  if (!described.empty()) {
+    const bool all_described =
+        std::all_of(described.begin(), described.end(), [&](const Word& word) { return described_figure(line, word); });
+    if (all_described) {
+      exclude(reading_, layout_, described, "figure_in_description");
+    } else {
+      find("figure_in_description", line);
+    }
+  }
+  if (row_dates.words.empty() && amounts.empty()) {
+    if (current_ && lowest(reading_.rows.back().words()) - highest_top(line) <= CONTINUATION_GAP) {
+      reading_.rows.back() = continued(reading_.rows.back(), line);
+      return;
+    }
+    find("unreadable_line", line);
+    return;
+  }
+  if (amounts.size() != 1 || !row_dates.match || description.empty()) {
+    find("ambiguous_row", line);
+    current_ = false;
+    return;
+  }
+  row(line, row_dates, description, amounts.front());
+}
+
+void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
+                    const Word& figure) {
+  const std::optional<int> month = SHORT_MONTHS.find(row_dates.match->str(3));
+  const std::optional<int> day = digits_int(row_dates.match->str(4));
+  const std::optional<Date> posted = day ? in_period(*day, month.value_or(0), period_) : std::nullopt;
+  const std::optional<MoneyValue> amount = money({figure}, MONEY_MAGNITUDE);
+  current_ = false;
+  if (!posted || !month) {
+    find("row_date_unreadable", line);
+    return;
+  }
+  if (!amount) {
+    find("row_figure_unreadable", line);
+    return;
+  }
+  bool payment = false;
+  try {
+    payment = parse_money(MONEY_SIGNED_SUFFIX, figure.text).is_negative();
+  } catch (const GrammarError&) {
+    // A minus, a blank and the figure in one box: the magnitude reads but the side
+    // cannot be told from the sign grammar, so the figure is not read as a row.
+    find("row_figure_unreadable", line);
+    return;
+  }
+  ReadRowFields fields{
+      .page = number_,
+      .date = DateValue::make({.value = *posted, .words = row_dates.words, .rule = std::string(DATE_RULE)}),
+      .description =
+          TextValue::make({.value = line_text(description), .words = description, .rule = std::string(TEXT_RULE)}),
+      .debit = payment ? amount : std::nullopt,
+      .credit = payment ? std::nullopt : amount,
+      .balance = std::nullopt,
+      .words = line};
+  reading_.rows.push_back(ReadRow::make(std::move(fields)));
+  current_ = true;
+}
+
+}  // namespace
+
+bool table(const CardLayout& layout, const std::vector<Word>& words, const Header& header, int number,
+           const std::optional<StatementPeriod>& period, double tolerance, Reading& reading) {
+  const std::vector<std::vector<Word>> lines = rows_by_y(words, tolerance);
+  std::vector<bool> over_masked_card(lines.size(), false);
+  for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
+    over_masked_card[index] =
+        patterns().masked_card.search(line_text(lines[index + 1])).has_value() && money_words(lines[index]).empty();
+  }
+  TableWalk walk(layout, header, number, period, reading);
+  for (std::size_t index = 0; index < lines.size(); ++index) walk.line(lines[index], over_masked_card[index]);
+  return walk.closed();
+}
+
+std::vector<Word> signed_figure(const std::vector<Word>& line, const Word& figure) {
+  const Word* sign = nullptr;
+  for (const Word& word : line) {
+    const double gap = figure.x0 - word.x1;
+    if (word.text == "-" && gap >= 0 && gap <= SIGN_GAP) sign = &word;
+  }
+  if (sign == nullptr) return {figure};
+  return {*sign, figure};
+}
+
+std::optional<MoneyValue> money(const std::vector<Word>& words, std::string_view rule) {
+  try {
+    return MoneyValue::make({.value = parse_money(rule, line_text(words)), .words = words, .rule = std::string(rule)});
+  } catch (const GrammarError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Date> in_period(int day, int month, const std::optional<StatementPeriod>& period) {
+  if (!period) return std::nullopt;
+  return date_in_period(month, day, period->first, period->second).first;
+}
+
+bool described_figure(const std::vector<Word>& line, const Word& figure) {
+  const Word* before = nullptr;
+  for (const Word& word : line) {
+    if (word.x1 <= figure.x0 + 1 && (before == nullptr || word.x1 > before->x1)) before = &word;
+  }
+  if (before != nullptr && before->text == "@") return true;
+  if (patterns().foreign_note.search(line_text(line))) return true;
+  return std::any_of(line.begin(), line.end(), [&](const Word& word) {
+    if (!is_currency_code(word.text)) return false;
+    const double after = word.x0 - figure.x1;
+    const double ahead = figure.x0 - word.x1;
+    return (after >= 0 && after <= SIGN_GAP) || (ahead >= 0 && ahead <= SIGN_GAP);
+  });
+}
+
+bool followed_by_percent(const std::vector<Word>& line, const Word& word) {
+  return std::any_of(line.begin(), line.end(), [&](const Word& percent) {
+    const double gap = percent.x0 - word.x1;
+    return percent.text == "%" && gap >= 0 && gap <= SIGN_GAP;
+  });
+}
+
+}  // namespace cw::card

@@ -1,0 +1,197 @@
+// One transaction page: its columns from its own header line, its control box, the
+// figures above the table and in the footer set apart by name, BALANCE FORWARD as an
+// opening balance, and every other line read as a row, a continuation or a finding.
+#include <set>
+
+#include "engine/readers/grammar.h"
+#include "engine/readers/shared/exclusions.h"
+#include "engine/readers/td/td_business.h"
+
+namespace cw::td_business {
+namespace {
+
+const Regex& MONEY() {
+  static const Regex pattern(R"(^-?\$?[\d,]*\d\.\d\d(OD|-)?$)");
+  return pattern;
+}
+
+const Regex& ROW_DATE() {
+  static const Regex pattern(R"(^(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)(\d{2})$)");
+  return pattern;
+}
+
+// Offsets in points against the page's own captions.
+constexpr double kHeaderSlack = 1.0;
+constexpr double kFooterSlack = 1.0;
+constexpr double kBalanceLead = 2.0;
+constexpr double kCreditReach = 5.0;
+constexpr double kDescriptionGap = 2.0;
+
+constexpr std::string_view kForward = "BALANCE FORWARD";
+constexpr std::string_view kJoiner = " | ";
+
+struct Groups {
+  std::vector<const Word*> balance;
+  std::vector<const Word*> debit;
+  std::vector<const Word*> credit;
+  const Word* date_word = nullptr;
+  std::vector<Word> description;
+  std::string text;
+};
+
+Calibration calibrate(const HeaderMap& header) {
+  return Calibration{.credit_x0 = header.at("DEPOSIT/CREDIT").x0,
+                     .date_x0 = header.at("DATE").x0,
+                     .date_x1 = header.at("DATE").x1,
+                     .header_y = header.at("DESCRIPTION").y0};
+}
+
+bool is_footer_caption(const Line& line) {
+  bool number = false;
+  bool amount = false;
+  for (const Word& word : line) {
+    if (word.text == "CHQS") return true;
+    number = number || word.text == "No.";
+    amount = amount || word.text == "Amount";
+  }
+  return number && amount;
+}
+
+Groups sort_words(const Line& line, const Calibration& columns) {
+  Groups groups;
+  for (const Word& word : line) {
+    const bool amount = MONEY().match(word.text).has_value();
+    if (amount) {
+      if (word.x0 >= columns.date_x1 - kBalanceLead) groups.balance.push_back(&word);
+      if (word.x1 < columns.credit_x0) groups.debit.push_back(&word);
+      if (word.x1 >= columns.credit_x0 && word.x1 <= columns.date_x0 + kCreditReach) groups.credit.push_back(&word);
+    }
+    if (!groups.date_word && ROW_DATE().match(word.text) && std::abs(word.x0 - columns.date_x0) < DATE_COLUMN_SLACK) {
+      groups.date_word = &word;
+    }
+  }
+  for (const Word& word : line) {
+    if (word.x1 <= columns.credit_x0 - kDescriptionGap && !MONEY().match(word.text) && &word != groups.date_word) {
+      groups.description.push_back(word);
+    }
+  }
+  groups.text = norm(line_text(groups.description));
+  return groups;
+}
+
+struct PageState {
+  const PageWords& page;
+  const std::optional<Period>& period;
+  bool first;
+  PageReading reading;
+
+  void record(std::string_view reason) {
+    reading.findings.push_back(ReadFinding{.reason = std::string(reason), .page = page.number});
+  }
+};
+
+void continue_row(PageState& state, const Groups& groups) {
+  const ReadRow& last = state.reading.rows.back();
+  std::vector<Word> description_words = last.description().words();
+  description_words.insert(description_words.end(), groups.description.begin(), groups.description.end());
+  std::vector<Word> words = last.words();
+  words.insert(words.end(), groups.description.begin(), groups.description.end());
+  ReadRow extended = ReadRow::make({.page = last.page(),
+                                    .date = last.date(),
+                                    .description = TextValue::make({.value = last.description().value() +
+                                                                             std::string(kJoiner) + groups.text,
+                                                                    .words = std::move(description_words),
+                                                                    .rule = std::string(TEXT_RULE)}),
+                                    .debit = last.debit(),
+                                    .credit = last.credit(),
+                                    .balance = last.balance(),
+                                    .words = std::move(words)});
+  state.reading.rows.back() = std::move(extended);
+}
+
+void read_line(PageState& state, const Line& line, const Calibration& columns) {
+  const Groups groups = sort_words(line, columns);
+  if (groups.text.starts_with(kForward)) {
+    std::optional<MoneyValue> balance;
+    if (!groups.balance.empty()) balance = money_value(*groups.balance.front());
+    if (!balance) return state.record(BALANCE_FORWARD_UNREADABLE);
+    state.reading.controls.push_back(ReadControl{
+        .control_id = std::string(OPENING_BALANCE),
+        .value = *balance,
+        .page = state.first ? std::nullopt : std::optional<int>(state.page.number),
+        .label_words = groups.description});
+    return;
+  }
+  if (groups.debit.empty() && groups.credit.empty()) {
+    if (!groups.description.empty() && !state.reading.rows.empty() && !groups.date_word && groups.balance.empty()) {
+      return continue_row(state, groups);
+    }
+    if (!groups.description.empty() || !groups.balance.empty()) state.record(UNREADABLE_LINE);
+    return;
+  }
+  if (groups.debit.size() + groups.credit.size() != 1 || !groups.date_word || !state.period) {
+    return state.record(AMBIGUOUS_ROW);
+  }
+  const auto date_match = ROW_DATE().match(groups.date_word->text);
+  const int month = *MONTHS.find(date_match->str(1));
+  const int day = static_cast<int>(parse_count(COUNT_INTEGER, date_match->str(2)));
+  const auto [placed, reason] = date_in_period(month, day, state.period->first, state.period->second);
+  if (!placed) return state.record(reason);
+
+  const bool debit = !groups.debit.empty();
+  const std::optional<MoneyValue> amount = money_value(debit ? *groups.debit.front() : *groups.credit.front());
+  std::optional<MoneyValue> balance;
+  if (!groups.balance.empty()) balance = money_value(*groups.balance.front());
+  if (!amount || (!groups.balance.empty() && !balance) || groups.description.empty()) {
+    return state.record(ROW_FIGURE_UNREADABLE);
+  }
+  state.reading.rows.push_back(ReadRow::make(
+      {.page = state.page.number,
+       .date = DateValue::make({.value = *placed, .words = {*groups.date_word}, .rule = std::string(DATE_RULE)}),
+       .description =
+           TextValue::make({.value = groups.text, .words = groups.description, .rule = std::string(TEXT_RULE)}),
+       .debit = debit ? amount : std::nullopt,
+       .credit = debit ? std::nullopt : amount,
+       .balance = balance,
+       .words = line}));
+}
+
+}  // namespace
+
+PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+                      const std::optional<Period>& period, bool first) {
+  const Calibration columns = calibrate(header);
+  PageState state{.page = page, .period = period, .first = first, .reading = {}};
+
+  std::set<std::string> control_words;
+  for (const std::string_view label : {"Credits", "Debits"}) {
+    ControlBox box = control_box(lines, label, columns, page.number);
+    state.reading.controls.insert(state.reading.controls.end(), box.controls.begin(), box.controls.end());
+    if (box.finding) state.reading.findings.push_back(*box.finding);
+    for (const Word& word : box.used) control_words.insert(word.word_id);
+  }
+
+  std::optional<double> footer_y;
+  for (const Line& line : lines) {
+    if (is_footer_caption(line)) footer_y = std::max(footer_y.value_or(0.0), line.front().y0);
+  }
+
+  for (const Line& line : lines) {
+    const double y = line.front().y0;
+    if (y >= columns.header_y - kHeaderSlack) {
+      reader_kit::exclude_money_words(line, EXCLUDE_ABOVE_TABLE, control_words, state.reading.excluded);
+      continue;
+    }
+    if (footer_y && y <= *footer_y + kFooterSlack) {
+      reader_kit::exclude_money_words(line, EXCLUDE_FOOTER, control_words, state.reading.excluded);
+      continue;
+    }
+    const bool in_box =
+        std::any_of(line.begin(), line.end(), [&](const Word& word) { return control_words.contains(word.word_id); });
+    if (in_box) continue;
+    read_line(state, line, columns);
+  }
+  return std::move(state.reading);
+}
+
+}  // namespace cw::td_business

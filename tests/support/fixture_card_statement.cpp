@@ -1,0 +1,268 @@
+#include "tests/support/fixture_card_statement.h"
+
+#include <array>
+#include <sstream>
+
+#include "tests/support/fixture_metrics.h"
+
+namespace cw::fixture {
+namespace {
+
+constexpr double kBody = 8.0;
+constexpr double kCaption = 7.0;
+constexpr double kRowStep = 14.0;
+constexpr double kContinuationStep = 11.0;
+constexpr double kTableTop = 662.0;
+// Page 1's table stops above the payment stub and its "Continued" line.
+constexpr double kFirstPageBottom = 180.0;
+constexpr double kPageBottom = 60.0;
+constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+std::vector<std::string> split(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> parts;
+  for (std::string part; stream >> part;) parts.push_back(part);
+  return parts;
+}
+
+// A phrase printed word by word, one show operation each, from `x` (or ending at
+// `x` when right-aligned).
+void phrase(Page& page, const std::string& text, double x, double baseline, double size = kBody,
+            Align align = Align::kLeft, Face face = Face::kRegular) {
+  const std::vector<std::string> parts = split(text);
+  const double space = text_width(" ", size, face);
+  if (align == Align::kRight) {
+    double total = 0;
+    for (const std::string& part : parts) total += text_width(part, size, face) + space;
+    x -= total - space;
+  }
+  for (const std::string& part : parts) {
+    page.words.push_back(TextItem{.text = part, .x = x, .baseline = baseline, .size = size, .face = face});
+    x += text_width(part, size, face) + space;
+  }
+}
+
+void amount(Page& page, const std::string& text, double x_right, double baseline) {
+  page.words.push_back(
+      TextItem{.text = text, .x = x_right, .baseline = baseline, .size = kBody, .align = Align::kRight});
+}
+
+void table_header(Page& page) {
+  phrase(page, "TRANSACTION", 40, 688, kCaption);
+  phrase(page, "POSTING", 96, 688, kCaption);
+  phrase(page, "DATE", 40, 678, kCaption);
+  phrase(page, "DATE", 96, 678, kCaption);
+  phrase(page, "ACTIVITY DESCRIPTION", CARD_DESCRIPTION_X, 678, kCaption);
+  amount(page, "AMOUNT($)", CARD_AMOUNT_RIGHT, 678);
+}
+
+void page_marker(Page& page, int number, int count) {
+  phrase(page, "PAGE " + std::to_string(number) + " OF " + std::to_string(count), CARD_PANEL_RIGHT, 760, kBody,
+         Align::kRight);
+}
+
+void identity(Page& page, const CardLedger& ledger) {
+  phrase(page, ledger.product, 40, 748, 12, Align::kLeft, Face::kBold);
+  const auto full = [](const Date& date) {
+    static constexpr std::array<const char*, 12> names = {"January", "February", "March",     "April",
+                                                          "May",     "June",     "July",      "August",
+                                                          "September", "October", "November", "December"};
+    return std::string(names[static_cast<unsigned>(date.month()) - 1]) + " " +
+           std::to_string(static_cast<unsigned>(date.day())) + ", " + std::to_string(static_cast<int>(date.year()));
+  };
+  phrase(page, "STATEMENT PERIOD: " + full(ledger.period_start) + " to " + full(ledger.period_end), 40, 732);
+  phrase(page, "Account Number: " + ledger.account, 40, 718);
+}
+
+void panel_line(Page& page, const std::string& label, const std::string& figure, double baseline) {
+  phrase(page, label, CARD_PANEL_X, baseline);
+  if (!figure.empty()) amount(page, figure, CARD_PANEL_RIGHT, baseline);
+}
+
+void first_page_panel(Page& page, const CardLedger& ledger, const CardTotals& totals) {
+  phrase(page, "PAYMENT SUMMARY", CARD_PANEL_X, 712, kBody, Align::kLeft, Face::kBold);
+  panel_line(page, "Minimum Payment", "$" + money_text(ledger.minimum_payment), 698);
+  panel_line(page, "Payment Due Date " + ledger.due_date, "", 664);
+  panel_line(page, "Credit limit", "$" + money_text(ledger.credit_limit), 650);
+  panel_line(page, "Available credit", "$" + money_text(ledger.credit_limit - totals.closing), 636);
+  if (ledger.rewards_panel) {
+    phrase(page, "TD Rewards Points", CARD_PANEL_X, 612, kBody, Align::kLeft, Face::kBold);
+    panel_line(page, "Previous Balance", "4,200.00", 598);
+    panel_line(page, "Earned This Period", money_text(totals.charges), 584);
+  }
+  phrase(page, "CALCULATING YOUR BALANCE", CARD_PANEL_X, 556, kBody, Align::kLeft, Face::kBold);
+  panel_line(page, "Previous Balance", "$" + money_text(ledger.opening), 542);
+  panel_line(page, "Payments & Credits", "$" + money_text(totals.payments), 528);
+  panel_line(page, "Purchases & Other Charges", "$" + money_text(totals.charges), 514);
+  panel_line(page, "Cash Advances", "$0.00", 500);
+  panel_line(page, "Interest", "$0.00", 486);
+  panel_line(page, "Fees", "$0.00", 472);
+  panel_line(page, "NEW BALANCE", "$" + money_text(totals.closing), 458);
+}
+
+void payment_stub(Page& page, const CardLedger& ledger, const CardTotals& totals) {
+  phrase(page, "NEW BALANCE", 40, 120, kCaption);
+  phrase(page, "MINIMUM PAYMENT", 150, 120, kCaption);
+  phrase(page, "PAYMENT DUE DATE", 260, 120, kCaption);
+  phrase(page, "AMOUNT PAID", 420, 120, kCaption);
+  phrase(page, "$" + money_text(totals.closing), 40, 104);
+  phrase(page, "$" + money_text(ledger.minimum_payment), 150, 104);
+  phrase(page, ledger.due_date, 260, 104);
+  page.images.push_back(ImageItem{ImageKind::kBarcode, 40, 40, 300, 70});
+}
+
+void rate_chart_page(Page& page) {
+  phrase(page, "Interest charges are calculated on the average daily balance.", 40, 700);
+  phrase(page, "INTEREST RATE CHART", 40, 660, kBody, Align::kLeft, Face::kBold);
+  phrase(page, "Type of balance", 40, 646, kCaption);
+  phrase(page, "Annual interest rate", 200, 646, kCaption);
+  phrase(page, "Balance subject to interest", 320, 646, kCaption);
+  const std::array<std::pair<const char*, const char*>, 2> rows = {{{"19.99", "0.00"}, {"22.99", "0.00"}}};
+  const std::array<const char*, 2> kinds = {"Purchases", "Cash Advances"};
+  double baseline = 632;
+  for (std::size_t index = 0; index < rows.size(); ++index, baseline -= kRowStep) {
+    phrase(page, kinds[index], 40, baseline);
+    amount(page, rows[index].first, 240, baseline);
+    phrase(page, "%", 244, baseline);
+    amount(page, rows[index].second, 400, baseline);
+  }
+  phrase(page, "Please retain this statement for your records.", 40, baseline - 10);
+}
+
+// The table's rows, subtotal and closing line laid out over as many pages as needed.
+std::vector<Page> table_pages(const CardLedger& ledger, const CardTotals& totals) {
+  std::vector<Page> pages(1);
+  double baseline = kTableTop;
+  phrase(pages.back(), "PREVIOUS STATEMENT BALANCE", CARD_DESCRIPTION_X, baseline);
+  amount(pages.back(), money_text(ledger.opening), CARD_AMOUNT_RIGHT, baseline);
+  baseline -= kRowStep;
+  const auto room = [&](double lines) {
+    const double bottom = pages.size() == 1 ? kFirstPageBottom : kPageBottom;
+    return baseline - lines * kRowStep >= bottom;
+  };
+  const auto next_page = [&]() {
+    pages.emplace_back();
+    baseline = kTableTop;
+  };
+  for (const CardTransaction& row : ledger.transactions) {
+    const double lines = static_cast<double>(row.description.size());
+    if (row.page_break_before || !room(lines)) next_page();
+    Page& page = pages.back();
+    phrase(page, card_month(row.transacted), 40, baseline);
+    phrase(page, card_day(row.transacted), 58, baseline);
+    phrase(page, card_month(row.posted), 96, baseline);
+    phrase(page, card_day(row.posted), 114, baseline);
+    phrase(page, row.description.front(), CARD_DESCRIPTION_X, baseline);
+    amount(page, (row.payment ? "-" : "") + money_text(row.amount), CARD_AMOUNT_RIGHT, baseline);
+    for (std::size_t line = 1; line < row.description.size(); ++line) {
+      baseline -= kContinuationStep;
+      phrase(page, row.description[line], CARD_DESCRIPTION_X, baseline);
+    }
+    baseline -= kRowStep;
+  }
+  if (!room(3)) next_page();
+  if (ledger.subtotal) {
+    phrase(pages.back(), "NET AMOUNT OF MONTHLY", CARD_DESCRIPTION_X, baseline);
+    amount(pages.back(), money_text(totals.charges - totals.payments), CARD_AMOUNT_RIGHT, baseline);
+    phrase(pages.back(), "ACTIVITY", CARD_DESCRIPTION_X, baseline - kContinuationStep);
+    baseline -= kRowStep + kContinuationStep;
+  }
+  phrase(pages.back(), "TOTAL NEW BALANCE", CARD_DESCRIPTION_X, baseline);
+  amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
+  return pages;
+}
+
+Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(year, month, day_of_month); }
+
+CardTransaction charge(Date transacted, Date posted, std::vector<std::string> description, const char* figure) {
+  return CardTransaction{.transacted = transacted,
+                         .posted = posted,
+                         .description = std::move(description),
+                         .amount = Decimal::from_text(figure)};
+}
+
+}  // namespace
+
+std::string money_text(const Decimal& value) {
+  const std::string plain = value.abs().plain();
+  const std::size_t point = plain.find('.');
+  std::string whole = plain.substr(0, point);
+  for (int index = static_cast<int>(whole.size()) - 3; index > 0; index -= 3) {
+    whole.insert(static_cast<std::size_t>(index), ",");
+  }
+  return (value.is_negative() ? "-" : "") + whole + (point == std::string::npos ? "" : plain.substr(point));
+}
+
+std::string card_month(const Date& date) { return kMonths[static_cast<unsigned>(date.month()) - 1]; }
+
+std::string card_day(const Date& date) {
+  const unsigned value = static_cast<unsigned>(date.day());
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+CardTotals card_totals(const CardLedger& ledger) {
+  CardTotals totals{.charges = Decimal::from_text("0.00"),
+                    .payments = Decimal::from_text("0.00"),
+                    .closing = Decimal::from_text("0.00")};
+  for (const CardTransaction& row : ledger.transactions) (row.payment ? totals.payments : totals.charges) += row.amount;
+  totals.closing = ledger.opening + totals.charges - totals.payments;
+  return totals;
+}
+
+CardLedger default_td_visa_ledger() {
+  CardLedger ledger{.period_start = day(2024, 1, 15),
+                    .period_end = day(2024, 2, 14),
+                    .opening = Decimal::from_text("1000.00"),
+                    .transactions = {}};
+  auto& rows = ledger.transactions;
+  // Bought before the period opened, posted inside it: dated by the posting date.
+  rows.push_back(charge(day(2024, 1, 13), day(2024, 1, 16), {"OFFICE DEPOT #123 TORONTO ON"}, "84.12"));
+  rows.push_back(charge(day(2024, 1, 16), day(2024, 1, 17), {"AIR CANADA 0142 MONTREAL QC"}, "1234.50"));
+  rows.push_back(CardTransaction{.transacted = day(2024, 1, 18),
+                                 .posted = day(2024, 1, 18),
+                                 .description = {"PAYMENT - THANK YOU"},
+                                 .amount = Decimal::from_text("500.00"),
+                                 .payment = true});
+  // A foreign purchase prints its original figure on a continuation line.
+  rows.push_back(charge(day(2024, 1, 19), day(2024, 1, 22),
+                        {"AMAZON WEB SERVICES SEATTLE WA", "FOREIGN CURRENCY USD 45.00 @ 1.3600"}, "61.20"));
+  rows.push_back(charge(day(2024, 1, 23), day(2024, 1, 24), {"STAPLES 4411 OTTAWA ON"}, "17.89"));
+  rows.push_back(charge(day(2024, 1, 25), day(2024, 1, 26), {"ROGERS WIRELESS"}, "95.00"));
+  rows.push_back(CardTransaction{.transacted = day(2024, 1, 27),
+                                 .posted = day(2024, 1, 29),
+                                 .description = {"RETURN STAPLES 4411 OTTAWA ON"},
+                                 .amount = Decimal::from_text("17.89"),
+                                 .payment = true});
+  rows.push_back(charge(day(2024, 2, 1), day(2024, 2, 2), {"UBER CANADA TORONTO ON"}, "23.45"));
+  rows.push_back(CardTransaction{.transacted = day(2024, 2, 3),
+                                 .posted = day(2024, 2, 5),
+                                 .description = {"HOTEL GRAND VICTORIA BC", "ROOM 1204 2 NIGHTS"},
+                                 .amount = Decimal::from_text("412.00"),
+                                 .page_break_before = true});
+  rows.push_back(charge(day(2024, 2, 8), day(2024, 2, 9), {"SHELL C09876 CALGARY AB"}, "70.15"));
+  rows.push_back(charge(day(2024, 2, 12), day(2024, 2, 13), {"ANNUAL FEE"}, "0.00"));
+  return ledger;
+}
+
+Document td_visa_statement(const CardLedger& ledger) {
+  const CardTotals totals = card_totals(ledger);
+  std::vector<Page> pages = table_pages(ledger, totals);
+  const std::size_t table_count = pages.size();
+  for (Page& page : pages) table_header(page);
+  if (ledger.rate_chart_page) {
+    pages.emplace_back();
+    rate_chart_page(pages.back());
+  }
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    page_marker(pages[index], static_cast<int>(index) + 1, static_cast<int>(pages.size()));
+  }
+  Page& first = pages.front();
+  identity(first, ledger);
+  first_page_panel(first, ledger, totals);
+  payment_stub(first, ledger, totals);
+  if (table_count > 1) phrase(first, "Continued", CARD_DESCRIPTION_X, 160);
+  return Document{.pages = std::move(pages)};
+}
+
+}  // namespace cw::fixture

@@ -1,0 +1,72 @@
+#pragma once
+// A ledger-driven generator of TD Visa statements on the card-processor template:
+// the period, account and opening balance, the transactions with their dates,
+// description lines, amounts, sides and page breaks. Every printed control is
+// computed from the ledger, so a default statement is one a reader must pass: every
+// money-shaped word on it is a row's, a control's, or one the reader excludes by name.
+#include <string>
+#include <vector>
+
+#include "engine/core/date.h"
+#include "engine/core/decimal.h"
+#include "tests/support/fixture_document.h"
+
+namespace cw::fixture {
+
+struct CardTransaction {
+  Date transacted;
+  Date posted;
+  // The first line prints on the row; each further line continues it.
+  std::vector<std::string> description;
+  // The magnitude; the side decides the printed sign.
+  Decimal amount;
+  // A payment or credit lowers the balance owed and prints with a leading minus.
+  bool payment = false;
+  // Start a new page before this row.
+  bool page_break_before = false;
+};
+
+struct CardLedger {
+  Date period_start;
+  Date period_end;
+  std::string product = "TD Business Travel Visa";
+  std::string account = "4520 12XX XXXX 3456";
+  Decimal opening;
+  std::vector<CardTransaction> transactions;
+  Decimal minimum_payment = Decimal::from_text("25.00");
+  Decimal credit_limit = Decimal::from_text("10000.00");
+  std::string due_date = "March 10, 2024";
+  // A rewards summary above the balance box, with its own previous balance.
+  bool rewards_panel = true;
+  // The table's two-line subtotal before the closing line.
+  bool subtotal = true;
+  // A terms page after the table carrying the interest rate chart.
+  bool rate_chart_page = true;
+};
+
+// The figures the statement prints, computed from the ledger.
+struct CardTotals {
+  Decimal charges;
+  Decimal payments;
+  Decimal closing;
+};
+CardTotals card_totals(const CardLedger& ledger);
+
+// A 3-page statement: page 1 with the panel, rewards, box, stub and "Continued";
+// page 2 ending the table; page 3 the interest rate chart.
+CardLedger default_td_visa_ledger();
+Document td_visa_statement(const CardLedger& ledger);
+
+// "1,234.56", with a leading minus for a negative figure.
+std::string money_text(const Decimal& value);
+// "JAN 05" style: three capitals and a two-digit day.
+std::string card_month(const Date& date);
+std::string card_day(const Date& date);
+
+// Where the template's columns print, in points.
+inline constexpr double CARD_AMOUNT_RIGHT = 360.0;
+inline constexpr double CARD_DESCRIPTION_X = 150.0;
+inline constexpr double CARD_PANEL_X = 384.0;
+inline constexpr double CARD_PANEL_RIGHT = 572.0;
+
+}  // namespace cw::fixture

@@ -6,6 +6,7 @@
 #include "engine/confirm/internal/second_read_keys.h"
 #include "engine/core/decimal.h"
 #include "engine/core/regex.h"
+#include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
 
 namespace cw {

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/readers/td/td_business.h"
+#include "tests/engine/readers/td_business/td_words.h"
+
+namespace cw::td_business {
+namespace {
+
+using testing::td_document;
+using testing::td_word;
+
+std::vector<Word> header_line(double y = 600) {
+  return {td_word("DESCRIPTION", 50, y), td_word("CHEQUE/DEBIT", 280, y), td_word("DEPOSIT/CREDIT", 345, y),
+          td_word("DATE", 430, y), td_word("BALANCE", 520, y)};
+}
+
+// Every mark on page 1: the form code in the margin, the title, the product, the header.
+std::vector<Word> marked_page() {
+  std::vector<Word> words = header_line();
+  for (Word word : {td_word("TDCDA1034", 10, 400), td_word("Statement", 400, 750), td_word("of", 440, 750),
+                    td_word("Account", 460, 750), td_word("BUSINESS", 50, 700), td_word("CHEQUING", 80, 700)}) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+TEST(TdBusinessDetect, ScoresMarksOfThePageItsRoutesOnly) {
+  EXPECT_EQ(detect(td_document({marked_page()})), 1.0);
+  EXPECT_EQ(detect(td_document({marked_page()}, "text_layer_ocr_confirmed")), 1.0);
+  for (const char* route : {"ocr", "ocr_text_layer_refused", "table"}) {
+    SCOPED_TRACE(route);
+    EXPECT_EQ(detect(td_document({marked_page()}, route)), 0.0);
+  }
+  EXPECT_EQ(detect(td_document({})), 0.0);
+  EXPECT_EQ(detect(td_document({{}})), 0.0);
+  // Marks on page 2 count for nothing.
+  EXPECT_EQ(detect(td_document({{td_word("x", 50, 50)}, marked_page()})), 0.0);
+}
+
+TEST(TdBusinessDetect, EachMarkCountsAQuarter) {
+  struct Case {
+    const char* why;
+    const char* replaced;
+    const char* by;
+    double score;
+  };
+  const Case cases[] = {
+      {"letter before the form code", "TDCDA1034", "XTDCDA1034", 0.75},
+      {"form code without its digit", "TDCDA1034", "TDCDA", 0.75},
+      {"title in capitals", "Statement", "STATEMENT", 0.75},
+      {"product in mixed case", "CHEQUING", "Chequing", 0.75},
+      {"date caption with a colon", "DATE", "DATE:", 0.75},
+      {"credit caption split", "DEPOSIT/CREDIT", "DEPOSIT", 0.75},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.why);
+    std::vector<Word> words = marked_page();
+    for (Word& word : words) {
+      if (word.text == entry.replaced) word.text = entry.by;
+    }
+    EXPECT_EQ(detect(td_document({words})), entry.score);
+  }
+}
+
+TEST(TdBusinessHeader, MapsEveryWordTheLaterOfTwoWins) {
+  std::vector<Word> line = header_line();
+  line.push_back(td_word("DATE", 600, 600));
+  const auto mapping = header(line);
+  ASSERT_TRUE(mapping.has_value());
+  EXPECT_EQ(mapping->at("DATE").x0, 600);
+  EXPECT_TRUE(mapping->contains("BALANCE"));
+  EXPECT_FALSE(header({td_word("DESCRIPTION", 50, 600), td_word("DATE", 430, 600)}).has_value());
+}
+
+}  // namespace
+}  // namespace cw::td_business

@@ -1,6 +1,9 @@
 #include <string>
 
 #include "engine/checks/check_statement.h"
+#include "engine/confirm/confirmation.h"
+#include "engine/confirm/second_read.h"
+#include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/region_image.h"
 #include "engine/readers/registry.h"
@@ -41,7 +44,15 @@ RunServices engine_services() {
       },
       .recognise_pages = recognise_pages,
       .recognise_image = recognise_image,
-      .second_route = {},
+      .second_route =
+          SecondRoute{
+              .eligible = eligible,
+              .confirm = [](const std::filesystem::path& path, const TokenDocument& document,
+                            const ExtractionAssessment& assessment) { return confirm(path, document, assessment); },
+              .second_pass = second_pass,
+              .second_pass_image = [](const WordDocument& words, const std::filesystem::path& path,
+                                      std::string_view data) { return second_pass_image(words, path, std::string(data)); },
+          },
   };
 }
 

@@ -6,12 +6,13 @@
 #include <numeric>
 #include <sstream>
 
+#include "engine/confirm/route.h"
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/run/detect.h"
 #include "engine/run/read_words.h"
-#include "engine/run/second_reading.h"
+#include "engine/run/declaring.h"
 #include "engine/run/turned_pages.h"
 
 namespace cw::run {
@@ -156,7 +157,7 @@ std::optional<InputOutcome> read_by_ocr_route(const InputDocument& item, std::st
   std::string reasons;
   for (const std::string& reason : route.reasons) reasons += (reasons.empty() ? "" : ",") + reason;
   const Finding note{.check_id = std::string(ACQUISITION_CHECK),
-                     .reason = "read_by_ocr_text_layer_refused",
+                     .reason = std::string(READ_BY_OCR_ROUTE),
                      .detail = "reasons=" + reasons};
   for (StatementResult& statement : read.statements) statement.findings.push_back(note);
   return InputOutcome{.input = InputResult{.document_ref = std::string(document_ref),

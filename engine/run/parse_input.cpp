@@ -4,13 +4,14 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/confirm/confirmation.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/readers/tables.h"
 #include "engine/run/ocr_routes.h"
 #include "engine/run/read_words.h"
-#include "engine/run/second_reading.h"
+#include "engine/run/declaring.h"
 #include "engine/run/turned_pages.h"
 
 namespace cw::run {
@@ -98,7 +99,7 @@ InputOutcome read_blocked(const InputDocument& item, std::string_view document_r
                                        .detail = extraction_detail(document_ref, finding)});
   }
   if (confirmation) {
-    std::string detail = "document_ref=" + std::string(document_ref) + ";" + confirmation_detail(*confirmation);
+    std::string detail = "document_ref=" + std::string(document_ref) + ";" + route_detail(*confirmation);
     outcome.findings.push_back(Finding{.check_id = std::string(ROUTE_FINDING_CHECK),
                                        .reason = confirmation->status,
                                        .detail = std::move(detail)});

@@ -6,10 +6,11 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/run/detect.h"
 #include "engine/run/masthead.h"
-#include "engine/run/second_reading.h"
+#include "engine/run/declaring.h"
 #include "engine/run/shared_pages.h"
 #include "engine/run/turned_pages.h"
 #include "engine/run/unsupported.h"

@@ -9,6 +9,7 @@ namespace cw {
 
 std::vector<RegistryEntry> registry_entries() {
   return {
+      {.name = "TD_BUSINESS_CHEQUING", .reader = &td_business::READER},
       {.name = "TD_VISA_OCR", .reader = &td_visa::OCR_READER},
       {.name = "TD_VISA_ROUTE", .reader = &td_visa::ROUTE_READER},
       {.name = "TD_VISA_TEXT", .reader = &td_visa::READER},

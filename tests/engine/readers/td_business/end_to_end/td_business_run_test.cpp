@@ -1,0 +1,120 @@
+// TD Business Chequing statements through the whole run: a generated PDF's text layer,
+// detection among the registered readers, the masthead band read by OCR, the checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/checks/vocabulary.h"
+#include "engine/readers/registry.h"
+#include "engine/readers/td/td_business.h"
+#include "engine/run/parse_run.h"
+#include "tests/engine/readers/td_business/end_to_end/text_layer_extractor.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_td_business.h"
+
+namespace cw::td_business {
+namespace {
+
+class TdBusinessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() / ("cw-tdbusiness-" + std::string(info->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path write(const fixture::Document& document) {
+    const std::filesystem::path path = folder_ / "statement.pdf";
+    fixture::write_bytes(path, fixture::to_pdf(document));
+    return path;
+  }
+
+  // The engine's services with the PDF text layer; OCR of the masthead band scripted
+  // to read the logo as "TD" unless the real recogniser is wanted.
+  static run::RunServices services(bool real_ocr) {
+    run::RunServices services = run::engine_services();
+    services.extract_pdf = testing::text_layer_extractor();
+    if (!real_ocr) {
+      services.recognise_pages = [](const std::filesystem::path&, const run::PageRequest& request) {
+        EXPECT_TRUE(request.top_band.has_value());
+        return std::vector<OcrPage>{OcrPage{
+            .number = 1,
+            .width = 612,
+            .height = 792,
+            .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
+      };
+    }
+    return services;
+  }
+
+  static RunResult run(const std::filesystem::path& path, bool real_ocr = false) {
+    return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services(real_ocr));
+  }
+
+  std::filesystem::path folder_;
+};
+
+std::string findings(const StatementResult& result) {
+  std::string text;
+  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
+  return text;
+}
+
+TEST_F(TdBusinessRun, RegisteredOnceUnderItsName) {
+  int found = 0;
+  for (const Reader* reader : READERS) found += reader->id == "td-business-chequing-statement-g1" ? 1 : 0;
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(TdBusinessRun, GeneratedStatementPassesFromItsTextLayer) {
+  const RunResult result = run(write(fixture::td_business_statement(fixture::td_business_ledger())));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+  EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-g1");
+  EXPECT_EQ(statement.page_count, 3);
+  EXPECT_EQ(statement.rows.size(), 9u);
+  EXPECT_TRUE(result.inventory_complete());
+}
+
+TEST_F(TdBusinessRun, OneCentOnPageTwoNamesThePage) {
+  fixture::Document document = fixture::td_business_statement(fixture::td_business_ledger());
+  const std::size_t total = fixture::td_business_word(document, 1, "83.57");
+  document = fixture::with_text(document, 1, total, "83.58");
+  const RunResult result = run(write(document));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
+  const CheckResult* page = statement.check(PAGE_CONTROLS_CHECK);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->status, FAIL);
+  EXPECT_EQ(page->detail, "page=2;count=2/2");
+}
+
+TEST_F(TdBusinessRun, FinalRowWithoutBalanceCannotPass) {
+  fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+  ledger.final_balance = false;
+  const RunResult result = run(write(fixture::td_business_statement(ledger)));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
+  EXPECT_NE(findings(statement).find("closing_balance_not_printed_on_final_row"), std::string::npos)
+      << findings(statement);
+}
+
+// The institution is printed only as a logo: the real recogniser reads the band.
+TEST_F(TdBusinessRun, LogoBandReadByTheRealRecogniserSlow) {
+  fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+  ledger.logo_text = true;
+  const RunResult result = run(write(fixture::td_business_statement(ledger)), true);
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+  ASSERT_TRUE(statement.identity.has_value());
+}
+
+}  // namespace
+}  // namespace cw::td_business

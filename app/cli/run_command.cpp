@@ -1,0 +1,163 @@
+// `cobblewhistle run`: one engine run over the named files, one verdict line per
+// file, the chosen exports written into the output folder.
+#include <filesystem>
+#include <fstream>
+
+#include "app/cli/cli.h"
+#include "app/service/engine_step.h"
+#include "app/service/settings.h"
+#include "app/store/installation_key.h"
+#include "engine/core/errors.h"
+#include "engine/core/unicode.h"
+#include "engine/export/dispatch.h"
+#include "engine/run/parse_run.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+std::vector<std::string> format_keys(const std::string& format) {
+  std::vector<std::string> keys;
+  std::size_t start = 0;
+  while (start <= format.size()) {
+    const auto comma = format.find(',', start);
+    const auto end = comma == std::string::npos ? format.size() : comma;
+    const std::string key(strip(std::string_view(format).substr(start, end - start)));
+    if (!key.empty()) keys.push_back(key);
+    start = end + 1;
+  }
+  return keys;
+}
+
+fs::path resolved(const fs::path& path) { return fs::weakly_canonical(fs::absolute(path)); }
+
+bool is_proper_ancestor(const fs::path& ancestor, const fs::path& path) {
+  auto inner = path.begin();
+  for (auto outer = ancestor.begin(); outer != ancestor.end(); ++outer, ++inner) {
+    if (outer->empty()) continue;
+    if (inner == path.end() || *inner != *outer) return false;
+  }
+  return inner != path.end();
+}
+
+// Writes the bundle's files that land inside the folder; returns how many.
+std::size_t write_files(const ExportBundle& bundle, const fs::path& folder) {
+  const fs::path root = resolved(folder);
+  std::size_t written = 0;
+  for (const ExportFile& file : bundle.files) {
+    const fs::path target = resolved(root / file.name);
+    // A name that climbs out of the folder is never written.
+    if (!is_proper_ancestor(root, target)) continue;
+    fs::create_directories(target.parent_path());
+    std::ofstream stream(target, std::ios::binary | std::ios::trunc);
+    stream.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
+    stream.close();
+    if (!stream) throw IoError("an export file could not be written");
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace
+
+Verdicts verdicts(const RunResult& result, std::size_t count) {
+  Verdicts verdict{.lines = {}, .clean = true};
+  for (std::size_t position = 1; position <= count; ++position) {
+    const std::string ref = "document_" + std::to_string(position);
+    const std::string prefix = "file " + std::to_string(position) + ": ";
+    const auto input = std::find_if(result.inputs.begin(), result.inputs.end(),
+                                    [&ref](const InputResult& entry) { return entry.document_ref == ref; });
+    if (input == result.inputs.end() || !input->accepted) {
+      const std::string reason =
+          input != result.inputs.end() && input->reason && !input->reason->empty() ? *input->reason : "no reason";
+      verdict.lines.push_back(prefix + "NOT READ (" + reason + ")");
+      verdict.clean = false;
+      continue;
+    }
+    std::vector<std::string> dispositions;
+    for (const StatementResult& statement : result.statements) {
+      if (statement.document_ref == ref || statement.document_ref.starts_with(ref + "."))
+        dispositions.push_back(statement.disposition);
+    }
+    if (dispositions.empty()) {
+      verdict.lines.push_back(prefix + "NO STATEMENT");
+      verdict.clean = false;
+      continue;
+    }
+    verdict.lines.push_back(prefix + joined(dispositions));
+    if (std::any_of(dispositions.begin(), dispositions.end(), [](const std::string& d) { return d != "PASS"; }))
+      verdict.clean = false;
+  }
+  return verdict;
+}
+
+int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string> keys = format_keys(args.format);
+  std::vector<std::string> unknown;
+  for (const std::string& key : keys) {
+    if (std::find(FORMATS.begin(), FORMATS.end(), key) == FORMATS.end()) unknown.push_back(key);
+  }
+  if (!unknown.empty()) {
+    err << "unknown format: " << joined(unknown)
+        << " (choose from xlsx, csv, qbo, iif, qbcsv, xero_csv, xero_ofx, certificate)\n";
+    return 2;
+  }
+
+  std::vector<std::string> missing;
+  for (std::size_t index = 0; index < args.files.size(); ++index) {
+    std::error_code error;
+    if (!fs::is_regular_file(args.files[index], error)) missing.push_back(std::to_string(index + 1));
+  }
+  if (!missing.empty()) {
+    err << "not a file: argument(s) " << joined(missing) << "\n";
+    return 2;
+  }
+
+  std::vector<InputDocument> inputs;
+  for (const std::string& file : args.files) {
+    const fs::path path(file);
+    auto document = InputDocument::create(
+        {.path = path, .display_name = path.filename().string(), .currency_assertion = args.currency});
+    if (!document) {
+      err << "--currency must be a three-letter code in capitals, such as CAD\n";
+      return 2;
+    }
+    inputs.push_back(std::move(document).value());
+  }
+
+  const Settings settings = load_settings();
+  const Bytes key = installation_key(settings.data_dir);
+
+  const RunResult result = parse_run(inputs);
+  const Verdicts verdict = verdicts(result, inputs.size());
+  for (const std::string& line : verdict.lines) out << line << "\n";
+  out.flush();
+
+  fs::create_directories(args.out);
+  for (const std::string& key_name : keys) {
+    ExportBundle bundle;
+    try {
+      bundle = export_run(result, engine_to_wire(), key_name,
+                          ExportRequest{.inputs = inputs,
+                                        .override_marked = args.override_marked,
+                                        .options = settings.export_options,
+                                        .account_key = key});
+    } catch (const ExportRefused& refusal) {
+      out << key_name << ": not written - " << refusal.what() << "\n";
+      continue;
+    }
+    const std::size_t written = write_files(bundle, args.out);
+    out << key_name << ": " << written << " file(s) written" << (bundle.marked ? " (includes marked files)" : "")
+        << "\n";
+  }
+  return verdict.clean ? 0 : 1;
+}
+
+}  // namespace cw

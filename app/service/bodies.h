@@ -1,0 +1,23 @@
+#pragma once
+// The JSON bodies of the run API, and the two helpers that fill them: a stored
+// run's line in the run list, and the name kept for an uploaded file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/store/run_meta.h"
+#include "app/store/run_store.h"
+#include "engine/core/json.h"
+
+namespace cw {
+
+// The name the service keeps and shows for an upload: its last path component,
+// trimmed, at most 255 characters, "statement" when nothing is left. Never a path.
+std::string upload_display_name(const std::optional<std::string>& raw);
+
+// One run's line of the run list; only a done run's result is read.
+Json run_summary(RunStore& store, const RunMeta& meta, bool mask);
+// A run's polled progress, from its record alone.
+Json run_progress(const RunMeta& meta, bool mask);
+
+}  // namespace cw

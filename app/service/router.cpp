@@ -1,0 +1,59 @@
+#include "app/service/router.h"
+
+#include <algorithm>
+
+#include <httplib.h>
+
+#include "app/service/guards.h"
+#include "app/service/http_error.h"
+
+namespace cw {
+
+void Router::add(std::vector<std::string> methods, std::string_view pattern, RouteHandler handler) {
+  routes_.push_back(Route{.methods = std::move(methods),
+                          .pattern = std::make_unique<Regex>(pattern),
+                          .handler = std::move(handler)});
+}
+
+void Router::dispatch(RequestContext& context) const {
+  // A HEAD request is answered as its GET, without the body.
+  const std::string method = context.request.method == "HEAD" ? "GET" : context.request.method;
+  bool path_served = false;
+  for (const Route& route : routes_) {
+    const auto match = route.pattern->fullmatch(context.request.path);
+    if (!match) continue;
+    path_served = true;
+    if (std::find(route.methods.begin(), route.methods.end(), method) == route.methods.end()) continue;
+    context.params.clear();
+    for (std::size_t group = 1; group <= match->group_count(); ++group) context.params.push_back(match->str(group));
+    route.handler(context);
+    return;
+  }
+  throw HttpError(path_served ? 405 : 404);
+}
+
+std::string read_body(const RequestContext& context) {
+  std::string body;
+  if (context.body == nullptr) return body;
+  bool too_large = false;
+  const bool complete = (*context.body)([&](const char* data, std::size_t length) {
+    if (static_cast<std::int64_t>(body.size() + length) > context.body_limit) {
+      too_large = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (too_large) throw ApiError(413, TOO_LARGE);
+  if (!complete) throw InvalidRequest();
+  return body;
+}
+
+std::optional<std::string> query_param(const RequestContext& context, const std::string& name, const Regex& rule) {
+  if (!context.request.has_param(name)) return std::nullopt;
+  std::string value = context.request.get_param_value(name);
+  if (!rule.fullmatch(value)) throw InvalidRequest();
+  return value;
+}
+
+}  // namespace cw

@@ -1,0 +1,111 @@
+// The routes that serve a run's uploaded PDF and its exports, and delete a run.
+#include <fstream>
+#include <memory>
+
+#include <httplib.h>
+
+#include "app/service/http_error.h"
+#include "app/service/service_core.h"
+#include "app/store/blank_pdf.h"
+#include "engine/core/log.h"
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+#include "engine/export/dispatch.h"
+
+namespace cw {
+namespace {
+
+constexpr std::string_view NO_PDF = "No PDF for this file.";
+constexpr std::string_view NOT_REMOVED = "The run could not be removed completely. Try again.";
+// The longest account head a client's chart holds.
+constexpr std::size_t HEAD_MAX = 200;
+constexpr std::size_t FILE_CHUNK = 65536;
+
+void original_pdf(const ServiceCore& core, RequestContext& context) {
+  const RunMeta meta = run_meta(core, core.auth.principal(context.request), context.params[0]);
+  const std::string& file_id = context.params[1];
+  const auto path = core.runs.file_path(meta, file_id);
+  if (!path || to_lower(path->extension().string()) != ".pdf") throw ApiError(404, NO_PDF);
+  if (core.config.mask) {
+    long long pages = 1;
+    const Json result = core.runs.result(meta).value_or(Json::object());
+    if (result.contains("inputs") && result["inputs"].is_array()) {
+      for (const Json& input : result["inputs"]) {
+        if (input.value("document_ref", Json()) != Json(file_id)) continue;
+        pages = input.contains("page_count") && input["page_count"].is_number_integer()
+                    ? input["page_count"].get<long long>()
+                    : 1;
+        break;
+      }
+    }
+    context.response.status = 200;
+    context.response.set_content(blank_pdf(pages), "application/pdf");
+    return;
+  }
+  // Streamed from disk: a statement may be large.
+  auto stream = std::make_shared<std::ifstream>(*path, std::ios::binary);
+  if (!*stream) throw ApiError(404, NO_PDF);
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(*path));
+  context.response.status = 200;
+  context.response.set_content_provider(size, "application/pdf",
+                                        [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          std::string piece(std::min(length, FILE_CHUNK), '\0');
+                                          stream->seekg(static_cast<std::streamoff>(offset));
+                                          stream->read(piece.data(), static_cast<std::streamsize>(piece.size()));
+                                          if (stream->gcount() <= 0) return false;
+                                          sink.write(piece.data(), static_cast<std::size_t>(stream->gcount()));
+                                          return true;
+                                        });
+}
+
+void export_run_route(const ServiceCore& core, RequestContext& context) {
+  static const Regex fmt_rule("[a-z_]{3,11}");
+  static const Regex statement_rule("document_[0-9]{1,4}(\\.s[0-9]{1,4})?");
+  static const Regex override_rule("[01]");
+  static const Regex head_rule("(?s).{1," + std::to_string(HEAD_MAX) + "}");
+  // Every parameter is checked before the run is looked at.
+  const auto fmt = query_param(context, "fmt", fmt_rule);
+  if (!fmt) throw InvalidRequest();
+  const auto statement = query_param(context, "statement", statement_rule);
+  const auto override_text = query_param(context, "override", override_rule);
+  (void)query_param(context, "uncoded_out", head_rule);
+  (void)query_param(context, "uncoded_in", head_rule);
+
+  const std::string& run_id = context.params[0];
+  const RunMeta meta = run_meta(core, core.auth.principal(context.request), run_id);
+  const Json result = run_result(core, meta);
+  ExportBundle bundle;
+  try {
+    bundle = export_run(result, *fmt,
+                        ExportRequest{.statement = statement,
+                                      .override_marked = override_text == "1",
+                                      .run_label = run_id,
+                                      .options = core.config.export_options});
+  } catch (const ExportRefused& refusal) {
+    throw ApiError(409, refusal.what());
+  }
+  const ExportFile file = download(bundle);
+  log_event(spdlog::level::info, APP_LOGGER, "export",
+            {{"run", LogId(run_id)}, {"fmt", LogId(*fmt)}, {"files", bundle.files.size()},
+             {"marked", LogId(bundle.marked ? "True" : "False")}});
+  context.response.status = 200;
+  context.response.set_header("Content-Disposition", "attachment; filename=\"" + file.name + "\"");
+  context.response.set_content(file.content, media_type(file));
+}
+
+}  // namespace
+
+void add_run_file_routes(Router& router, const ServiceCore& core) {
+  router.add({"GET"}, "/api/runs/([^/]+)/files/([^/]+)/pdf",
+             [&core](RequestContext& context) { original_pdf(core, context); });
+  router.add({"GET"}, "/api/runs/([^/]+)/export", [&core](RequestContext& context) { export_run_route(core, context); });
+  router.add({"DELETE"}, "/api/runs/([^/]+)", [&core](RequestContext& context) {
+    const std::string& run_id = context.params[0];
+    (void)run_meta(core, core.auth.principal(context.request), run_id);
+    if (!core.runs.remove(run_id)) throw ApiError(500, NOT_REMOVED);
+    log_event(spdlog::level::info, APP_LOGGER, "run_deleted", {{"run", LogId(run_id)}});
+    context.response.status = 204;
+  });
+}
+
+}  // namespace cw

@@ -1,0 +1,118 @@
+// The routes through which the interface starts a run and follows it.
+#include <fstream>
+#include <memory>
+
+#include <httplib.h>
+
+#include "app/service/bodies.h"
+#include "app/service/http_error.h"
+#include "app/service/service_core.h"
+#include "app/service/upload_form.h"
+#include "app/store/mask.h"
+#include "engine/core/log.h"
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+
+namespace cw {
+namespace {
+
+constexpr std::array<std::string_view, 6> ALLOWED_EXTENSIONS = {".csv", ".pdf", ".jpeg", ".jpg", ".png", ".xlsx"};
+constexpr std::string_view CURRENCY = "[A-Z]{3}";
+constexpr std::string_view RUN_PATH = "/api/runs/([^/]+)";
+
+// The suffix from the last dot, lower-cased; none for a name without one, whose
+// only dot comes first, or that ends in a dot.
+std::string extension_of(const std::string& name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+  return to_lower(name.substr(dot));
+}
+
+Principal caller(const ServiceCore& core, const RequestContext& context) {
+  return core.auth.principal(context.request);
+}
+
+void create_run(const ServiceCore& core, RequestContext& context) {
+  const Principal who = caller(core, context);
+  StagingFolder staging(core.config.data_dir / "staging");
+  const auto max_files = static_cast<std::size_t>(core.config.max_files);
+  const UploadForm form = read_upload_form(context, staging, max_files);
+  if (!form.has_files) throw InvalidRequest();
+  if (form.file_count == 0) throw ApiError(400, "Add at least one statement file.");
+  if (form.file_count > max_files)
+    throw ApiError(413, "Add at most " + std::to_string(max_files) + " files to one run.");
+  if (!form.currency.empty() && form.currency.size() != form.file_count)
+    throw ApiError(400, "Each file needs its own currency entry, even if it is blank.");
+
+  static const Regex currency_rule(CURRENCY);
+  std::vector<std::unique_ptr<std::ifstream>> streams;
+  std::vector<Upload> uploads;
+  for (std::size_t index = 0; index < form.files.size(); ++index) {
+    const SpooledFile& file = form.files[index];
+    const std::string name = upload_display_name(file.filename);
+    const std::string extension = extension_of(name);
+    if (std::find(ALLOWED_EXTENSIONS.begin(), ALLOWED_EXTENSIONS.end(), extension) == ALLOWED_EXTENSIONS.end())
+      throw ApiError(415, "A file type is not supported.");
+    const std::string stated = form.currency.empty() ? std::string() : std::string(strip(form.currency[index]));
+    if (!stated.empty() && !currency_rule.fullmatch(stated))
+      throw ApiError(400, "A currency must be a three-letter code, such as CAD.");
+    auto& stream = streams.emplace_back(std::make_unique<std::ifstream>(file.path, std::ios::binary));
+    if (!*stream) throw IoError("a staged upload could not be read");
+    uploads.push_back(Upload{.name = name,
+                             .stream = istream_reader(*stream),
+                             .extension = extension,
+                             .currency = stated.empty() ? std::nullopt : std::optional<std::string>(stated)});
+  }
+
+  RunMeta meta;
+  try {
+    meta = core.runs.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
+  } catch (const StorageError& refusal) {
+    throw ApiError(413, refusal.what());
+  }
+  (void)core.processor.submit(meta);
+  log_event(spdlog::level::info, APP_LOGGER, "run_created",
+            {{"run", LogId(meta.run_id)}, {"files", meta.files.size()}});
+  json_reply(context, 201, Json{{"run_id", meta.run_id}});
+}
+
+}  // namespace
+
+RunMeta run_meta(const ServiceCore& core, const Principal& who, const std::string& run_id) {
+  auto meta = core.runs.meta(who.id, run_id);
+  if (!meta) throw ApiError(404, GONE);
+  return std::move(*meta);
+}
+
+Json run_result(const ServiceCore& core, const RunMeta& meta) {
+  std::optional<Json> result;
+  if (meta.status == STATUS_DONE) result = core.runs.result(meta);
+  if (!result && meta.status == STATUS_FAILED) throw ApiError(409, meta.error.value_or(std::string(NOT_COMPLETE)));
+  if (!result) throw ApiError(409, BUSY);
+  return core.config.mask ? mask_result(*result) : std::move(*result);
+}
+
+void json_reply(RequestContext& context, int status, const Json& body) {
+  context.response.status = status;
+  context.response.set_content(json_text(body), "application/json");
+}
+
+void add_run_routes(Router& router, const ServiceCore& core) {
+  router.add({"GET"}, "/api/runs", [&core](RequestContext& context) {
+    const Principal who = caller(core, context);
+    Json runs = Json::array();
+    for (const RunMeta& meta : core.runs.runs_of(who.id)) runs.push_back(run_summary(core.runs, meta, core.config.mask));
+    json_reply(context, 200, Json{{"runs", runs}});
+  });
+  router.add({"POST"}, "/api/runs", [&core](RequestContext& context) { create_run(core, context); });
+  router.add({"GET"}, RUN_PATH, [&core](RequestContext& context) {
+    const RunMeta meta = run_meta(core, caller(core, context), context.params[0]);
+    json_reply(context, 200, run_result(core, meta));
+  });
+  router.add({"GET"}, "/api/runs/([^/]+)/progress", [&core](RequestContext& context) {
+    const RunMeta meta = run_meta(core, caller(core, context), context.params[0]);
+    json_reply(context, 200, run_progress(meta, core.config.mask));
+  });
+}
+
+}  // namespace cw

@@ -1,0 +1,236 @@
+#include "app/service/service.h"
+
+#include <chrono>
+
+#include <httplib.h>
+
+#include "app/service/engine_step.h"
+#include "app/service/guards.h"
+#include "app/service/http_error.h"
+#include "app/store/installation_key.h"
+#include "engine/core/log.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+using HandlerResponse = httplib::Server::HandlerResponse;
+
+// Seconds one receive or send on a connection may wait.
+constexpr time_t SOCKET_TIMEOUT_S = 30;
+
+fs::path resolved(const fs::path& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  const fs::path canonical = fs::weakly_canonical(absolute, error);
+  return error ? absolute : canonical;
+}
+
+void crashed(httplib::Response& response, const std::exception& error) {
+  // The type alone: a message may name a file.
+  log_event(spdlog::level::warn, APP_LOGGER, "request_failed", {{"exception", LogId(exception_type_name(error))}});
+  error_reply(response, 500, CRASHED);
+}
+
+std::optional<std::string> header(const httplib::Request& request, const char* name) {
+  if (!request.has_header(name)) return std::nullopt;
+  return request.get_header_value(name);
+}
+
+}  // namespace
+
+Service::Service(Settings settings, ServiceOptions options)
+    : settings_(std::move(settings)),
+      runs_(options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
+      documents_(std::make_unique<LocalRunStore>(settings_.data_dir / "documents")),
+      retention_(settings_.data_dir, settings_.default_retention),
+      auth_(options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
+      processor_(std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
+                                             options.engine ? options.engine : EngineStep(run_engine))),
+      upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
+  core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
+                                                    .runs = *runs_,
+                                                    .documents = *documents_,
+                                                    .retention = retention_,
+                                                    .processor = *processor_,
+                                                    .auth = *auth_,
+                                                    .dist = resolved(settings_.frontend_dist)});
+  add_settings_routes(router_, *core_);
+  add_run_routes(router_, *core_);
+  add_run_file_routes(router_, *core_);
+  add_fallback_routes(router_, *core_);
+  configure_transport();
+}
+
+Service::~Service() {
+  {
+    std::lock_guard hold(purge_mutex_);
+    stopping_ = true;
+  }
+  purge_wake_.notify_all();
+  if (purge_thread_.joinable()) purge_thread_.join();
+  processor_->shutdown();
+}
+
+void Service::configure_transport() {
+  server_ = std::make_unique<httplib::Server>();
+  // Every connection closes after its reply, so a refused body that was never
+  // read can never be taken for the next request.
+  server_->set_keep_alive_max_count(1);
+  server_->set_payload_max_length(static_cast<std::size_t>(upload_limit_));
+  server_->set_read_timeout(SOCKET_TIMEOUT_S);
+  server_->set_write_timeout(SOCKET_TIMEOUT_S);
+
+  // The guard and the stated length, judged before any byte of the body is read.
+  const auto refuse_early = [this](const httplib::Request& request, httplib::Response& response) {
+    try {
+      auto refusal =
+          guard_refusal(policy_, request.method, request.path, request.get_header_value("Host"), header(request, "Origin"));
+      if (!refusal)
+        refusal = length_refusal(request.method, request.path, upload_limit_, header(request, "Content-Length"),
+                                 request.has_header("Transfer-Encoding"));
+      if (!refusal) return false;
+      error_reply(response, refusal->status, refusal->detail);
+    } catch (const std::exception& error) {
+      crashed(response, error);
+    }
+    response.set_header("Connection", "close");
+    return true;
+  };
+  server_->set_pre_routing_handler([refuse_early](const httplib::Request& request, httplib::Response& response) {
+    return refuse_early(request, response) ? HandlerResponse::Handled : HandlerResponse::Unhandled;
+  });
+  // A client waiting for "100 Continue" gets the refusal instead.
+  server_->set_expect_100_continue_handler([refuse_early](const httplib::Request& request, httplib::Response& response) {
+    return refuse_early(request, response) ? response.status : 100;
+  });
+
+  const auto handle = [this](const httplib::Request& request, httplib::Response& response,
+                             const httplib::ContentReader* body) {
+    try {
+      RequestContext context{.request = request,
+                             .response = response,
+                             .body = body,
+                             .body_limit = body_limit(request.path, upload_limit_)};
+      try {
+        router_.dispatch(context);
+      } catch (const HttpError& error) {
+        http_error_reply(response, error);
+      } catch (const InvalidRequest&) {
+        error_reply(response, 400, NOT_READ);
+      }
+      add_security_headers(response);
+    } catch (const std::exception& error) {
+      crashed(response, error);
+    }
+  };
+  const auto without_body = [handle](const httplib::Request& request, httplib::Response& response) {
+    handle(request, response, nullptr);
+  };
+  const auto with_body = [handle](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& reader) { handle(request, response, &reader); };
+  // The transport only carries requests; every path is routed by the router.
+  server_->Get(".*", without_body);
+  server_->Options(".*", without_body);
+  server_->Delete(".*", without_body);
+  server_->Post(".*", with_body);
+  server_->Put(".*", with_body);
+  server_->Patch(".*", with_body);
+  server_->Delete(".*", with_body);
+  // The transport's own refusals (a request line it cannot parse) in the one shape.
+  server_->set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return HandlerResponse::Unhandled;
+    error_reply(response, response.status, status_sentence(response.status));
+    return HandlerResponse::Handled;
+  }));
+  server_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    error_reply(response, 500, CRASHED);
+  });
+}
+
+int Service::bind(const std::string& host, int port) {
+  const int bound = port == 0 ? server_->bind_to_any_port(host) : server_->bind_to_port(host, port) ? port : -1;
+  // A free port chosen here is the service's own from now on: its origins and
+  // Host names carry it.
+  if (bound > 0) settings_.port = bound;
+  policy_ = GuardPolicy{.hosts = settings_.hosts(), .origins = settings_.origins()};
+  return bound;
+}
+
+bool Service::serve() {
+  {
+    std::lock_guard hold(purge_mutex_);
+    if (stopping_) return true;
+  }
+  start_steps();
+  listening_ = true;
+  const bool served = server_->listen_after_bind();
+  listening_ = false;
+  stop_steps();
+  return served;
+}
+
+void Service::stop() {
+  {
+    std::lock_guard hold(purge_mutex_);
+    stopping_ = true;
+  }
+  purge_wake_.notify_all();
+  // Until serve() has begun to listen, stopping the transport would be lost.
+  while (listening_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->stop();
+}
+
+bool Service::is_serving() const { return server_->is_running(); }
+
+void Service::start_steps() {
+  const std::string setting = retention_.get();
+  for (RunStore* store : {runs_.get(), documents_.get()}) {
+    (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});
+    // A run still waiting or in progress lost its job with the previous process.
+    for (RunMeta meta : store->all_runs()) {
+      if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
+      meta.status = std::string(STATUS_FAILED);
+      meta.error = std::string(INTERRUPTED);
+      store->update(meta);
+    }
+  }
+  // Uploads staged by a process that ended mid-request.
+  std::error_code ignored;
+  fs::remove_all(settings_.data_dir / "staging", ignored);
+  purge_thread_ = std::thread([this] { purge_loop(); });
+}
+
+void Service::stop_steps() {
+  {
+    std::lock_guard hold(purge_mutex_);
+    stopping_ = true;
+  }
+  purge_wake_.notify_all();
+  if (purge_thread_.joinable()) purge_thread_.join();
+  processor_->shutdown();
+  const std::string setting = retention_.get();
+  if (setting != RETENTION_ON_CLOSE) return;
+  (void)sweep(*runs_, setting, {.closing = true});
+  (void)sweep(*documents_, setting, {.closing = true});
+}
+
+void Service::purge_loop() {
+  const auto pause = std::chrono::seconds(settings_.purge_interval_s);
+  for (;;) {
+    {
+      std::unique_lock hold(purge_mutex_);
+      if (purge_wake_.wait_for(hold, pause, [this] { return stopping_; })) return;
+    }
+    try {
+      (void)sweep(*runs_, retention_.get());
+      (void)sweep(*documents_, retention_.get());
+    } catch (const std::exception&) {
+      // A failing pass ends the loop; the next start sweeps again.
+      return;
+    }
+  }
+}
+
+}  // namespace cw

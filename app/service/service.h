@@ -1,0 +1,90 @@
+#pragma once
+// The local service: the stores, the run processor and the routes of one
+// installation, served over HTTP on the loopback address. Every request passes
+// the same chain: the crash layer, the Host and Origin guard, the body limit,
+// the error handlers, then the routes in order.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/service/auth.h"
+#include "app/service/guards.h"
+#include "app/service/router.h"
+#include "app/service/service_core.h"
+#include "app/service/settings.h"
+#include "app/store/processor.h"
+#include "app/store/retention.h"
+#include "app/store/run_store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace cw {
+
+inline constexpr std::string_view INTERRUPTED = "The service stopped before this finished. Upload the files again.";
+
+struct ServiceOptions {
+  // The run store; a local store on the settings' run folder when none.
+  std::shared_ptr<RunStore> store = nullptr;
+  // The caller-identity provider; the one local user when none.
+  std::shared_ptr<AuthProvider> auth = nullptr;
+  // The engine the processor runs; the real one when empty.
+  EngineStep engine = {};
+};
+
+class Service {
+ public:
+  // Builds the stores and the processor; nothing is served yet. Throws what the
+  // stores or the installation key throw.
+  explicit Service(Settings settings, ServiceOptions options = {});
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  const Settings& settings() const { return settings_; }
+  RunStore& runs() { return *runs_; }
+  RunStore& documents() { return *documents_; }
+  Processor& processor() { return *processor_; }
+
+  // Binds the listening socket (port 0: a free one) and returns the port.
+  int bind(const std::string& host, int port);
+  // Runs the start steps, serves until stop(), then runs the stop steps.
+  // Returns false when the server could not serve.
+  bool serve();
+  // Makes serve() return; callable from any thread, also before serve() begins.
+  void stop();
+  // Whether requests are being answered.
+  bool is_serving() const;
+
+ private:
+  void configure_transport();
+  void start_steps();
+  void stop_steps();
+  void purge_loop();
+
+  Settings settings_;
+  std::shared_ptr<RunStore> runs_;
+  std::unique_ptr<RunStore> documents_;
+  RetentionSettings retention_;
+  std::shared_ptr<AuthProvider> auth_;
+  std::unique_ptr<Processor> processor_;
+  std::unique_ptr<ServiceCore> core_;
+  Router router_;
+  std::int64_t upload_limit_;
+  // Fixed when the port is bound, before the first request.
+  GuardPolicy policy_;
+  std::unique_ptr<httplib::Server> server_;
+
+  std::mutex purge_mutex_;
+  std::condition_variable purge_wake_;
+  bool stopping_ = false;
+  std::atomic<bool> listening_ = false;
+  std::thread purge_thread_;
+};
+
+}  // namespace cw

@@ -1,0 +1,47 @@
+#pragma once
+// What the routes of the service are bound to: the settings and the shared
+// objects of one assembled service.
+#include <filesystem>
+
+#include "app/service/auth.h"
+#include "app/service/router.h"
+#include "app/service/settings.h"
+#include "app/store/processor.h"
+#include "app/store/retention.h"
+#include "app/store/run_store.h"
+
+namespace cw {
+
+struct ServiceCore {
+  const Settings& config;
+  RunStore& runs;
+  RunStore& documents;
+  RetentionSettings& retention;
+  Processor& processor;
+  const AuthProvider& auth;
+  // The interface folder, absolute with links followed.
+  std::filesystem::path dist;
+};
+
+inline constexpr const char* APP_LOGGER = "cobblewhistle.app";
+inline constexpr std::string_view GONE = "That run no longer exists. It may have been deleted.";
+inline constexpr std::string_view BUSY = "This run is still being processed.";
+inline constexpr std::string_view NOT_COMPLETE = "This run did not complete.";
+
+// The caller's run, or 404 GONE.
+RunMeta run_meta(const ServiceCore& core, const Principal& who, const std::string& run_id);
+// A finished run's stored result (masked in masked mode), or 409.
+Json run_result(const ServiceCore& core, const RunMeta& meta);
+// Replies with a JSON body and a status.
+void json_reply(RequestContext& context, int status, const Json& body);
+
+// The run upload, listing, result and progress routes.
+void add_run_routes(Router& router, const ServiceCore& core);
+// The run PDF, export and delete routes.
+void add_run_file_routes(Router& router, const ServiceCore& core);
+// Health and settings.
+void add_settings_routes(Router& router, const ServiceCore& core);
+// The API catch-all and the interface files; registered last.
+void add_fallback_routes(Router& router, const ServiceCore& core);
+
+}  // namespace cw

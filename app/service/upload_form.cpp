@@ -1,0 +1,93 @@
+#include "app/service/upload_form.h"
+
+#include <fstream>
+#include <memory>
+
+#include <httplib.h>
+
+#include "app/service/guards.h"
+#include "app/service/http_error.h"
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A form field longer than this cannot be a currency entry; it is kept as a
+// value that fails the currency check rather than held whole.
+constexpr std::size_t FIELD_MAX = 64;
+constexpr char OVERLONG_FIELD[] = "\x01";
+
+enum class PartKind { kFile, kCurrency, kOther };
+
+}  // namespace
+
+StagingFolder::StagingFolder(const fs::path& parent) {
+  fs::create_directories(parent);
+  path_ = parent / random_hex(8);
+  fs::create_directory(path_);
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+StagingFolder::~StagingFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+UploadForm read_upload_form(const RequestContext& context, const StagingFolder& staging, std::size_t keep_files) {
+  if (context.body == nullptr || !context.request.is_multipart_form_data()) throw InvalidRequest();
+  UploadForm form;
+  PartKind kind = PartKind::kOther;
+  std::unique_ptr<std::ofstream> spool;
+  std::int64_t received = 0;
+  bool too_large = false;
+  bool write_failed = false;
+
+  const auto on_header = [&](const httplib::MultipartFormData& part) {
+    if (spool) spool.reset();
+    kind = part.name == "files" ? PartKind::kFile : part.name == "currency" ? PartKind::kCurrency : PartKind::kOther;
+    if (kind == PartKind::kFile) {
+      form.has_files = true;
+      ++form.file_count;
+      if (form.files.size() < keep_files) {
+        const fs::path path = staging.path() / ("upload-" + std::to_string(form.file_count));
+        form.files.push_back(SpooledFile{
+            .filename = part.filename.empty() ? std::nullopt : std::optional<std::string>(part.filename),
+            .path = path});
+        spool = std::make_unique<std::ofstream>(path, std::ios::binary);
+        if (!*spool) write_failed = true;
+      }
+    } else if (kind == PartKind::kCurrency) {
+      form.currency.emplace_back();
+    }
+    return !write_failed;
+  };
+  const auto on_data = [&](const char* data, std::size_t length) {
+    received += static_cast<std::int64_t>(length);
+    if (received > context.body_limit) {
+      too_large = true;
+      return false;
+    }
+    if (kind == PartKind::kFile && spool) {
+      spool->write(data, static_cast<std::streamsize>(length));
+      if (!*spool) write_failed = true;
+    } else if (kind == PartKind::kCurrency) {
+      std::string& field = form.currency.back();
+      if (field.size() + length > FIELD_MAX)
+        field = OVERLONG_FIELD;
+      else if (field != OVERLONG_FIELD)
+        field.append(data, length);
+    }
+    return !write_failed;
+  };
+  const bool complete = (*context.body)(on_header, on_data);
+  spool.reset();
+  if (too_large) throw ApiError(413, TOO_LARGE);
+  if (write_failed) throw IoError("an upload could not be staged");
+  if (!complete) throw InvalidRequest();
+  return form;
+}
+
+}  // namespace cw

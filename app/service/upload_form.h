@@ -1,0 +1,48 @@
+#pragma once
+// The run upload's multipart form, read from the body as it streams in: each
+// uploaded file is spooled to a private staging folder in the data folder, so no
+// upload is ever held whole in memory and nothing is stored before every check.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/service/router.h"
+
+namespace cw {
+
+struct SpooledFile {
+  // The file name the client stated, when it stated one.
+  std::optional<std::string> filename;
+  std::filesystem::path path;
+};
+
+struct UploadForm {
+  // Whether the form held a "files" part at all.
+  bool has_files = false;
+  // Every "files" part counted; only the first `keep_files` are spooled.
+  std::size_t file_count = 0;
+  std::vector<SpooledFile> files = {};
+  std::vector<std::string> currency = {};
+};
+
+// A folder removed with everything in it when it goes.
+class StagingFolder {
+ public:
+  // A fresh folder with a random name inside `parent`, created owner-only.
+  explicit StagingFolder(const std::filesystem::path& parent);
+  ~StagingFolder();
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Throws InvalidRequest for a body that is not a readable multipart form, and
+// ApiError 413 once the body passes the request's limit.
+UploadForm read_upload_form(const RequestContext& context, const StagingFolder& staging, std::size_t keep_files);
+
+}  // namespace cw

@@ -1,0 +1,201 @@
+// The run routes against a real server: upload, progress, result, export and
+// deletion of a run, and the upload's refusals in their order.
+#include <array>
+
+#include "tests/app/service/service_fixture.h"
+
+namespace cw::service_test {
+namespace {
+
+class RunRoutes : public ServiceFixture {
+ protected:
+  void SetUp() override { start(); }
+
+  std::string created_run(const std::vector<Part>& parts) {
+    const Reply reply = upload(parts);
+    EXPECT_EQ(reply.status, 201) << reply.body;
+    return reply.json()["run_id"].get<std::string>();
+  }
+};
+
+TEST_F(RunRoutes, UploadFollowReadExportAndDeleteOneRun) {
+  const std::string run_id = created_run({{"files", "%PDF-1.4 statement", "C:\\Statements\\March.PDF"},
+                                          {"files", "date,amount\n", "april.csv"},
+                                          {"currency", ""},
+                                          {"currency", " CAD "}});
+  const Json progress = wait_for_run(run_id);
+  EXPECT_EQ(progress["status"], "done");
+  EXPECT_EQ(progress["pages_read"], 2);
+  ASSERT_EQ(progress["files"].size(), 2u);
+  EXPECT_EQ(progress["files"][0], Json::parse(R"({"file_id":"document_1","name":"March.PDF","size":18,"state":"done"})"));
+  EXPECT_EQ(progress["files"][1]["name"], "april.csv");
+  EXPECT_TRUE(progress["error"].is_null());
+
+  const Reply result = get("/api/runs/" + run_id);
+  EXPECT_EQ(result.status, 200);
+  EXPECT_EQ(result.json(), parse_json(golden_result()));
+
+  const Json runs = get("/api/runs").json();
+  ASSERT_EQ(runs["runs"].size(), 1u);
+  EXPECT_EQ(runs["runs"][0]["run_id"], run_id);
+  EXPECT_EQ(runs["runs"][0]["statement_count"], 3);
+  EXPECT_EQ(runs["runs"][0]["first_file"], "March.PDF");
+
+  const Reply pdf = get("/api/runs/" + run_id + "/files/document_1/pdf");
+  EXPECT_EQ(pdf.status, 200);
+  EXPECT_EQ(pdf.header("content-type"), "application/pdf");
+  EXPECT_EQ(pdf.body, "%PDF-1.4 statement");
+  EXPECT_FALSE(pdf.has("content-disposition"));
+  const Reply csv_pdf = get("/api/runs/" + run_id + "/files/document_2/pdf");
+  EXPECT_EQ(csv_pdf.status, 404);
+  EXPECT_EQ(csv_pdf.json()["detail"], "No PDF for this file.");
+
+  // Every format either downloads as an attachment or is refused by the export
+  // with its own sentence; none fails.
+  for (const char* fmt : {"xlsx", "csv", "qbo", "iif", "qbcsv", "xero_csv", "xero_ofx", "certificate"}) {
+    SCOPED_TRACE(fmt);
+    const Reply exported = get("/api/runs/" + run_id + "/export?fmt=" + fmt);
+    if (exported.status == 409) {
+      EXPECT_FALSE(exported.json()["detail"].get<std::string>().empty());
+      continue;
+    }
+    ASSERT_EQ(exported.status, 200) << exported.body;
+    EXPECT_TRUE(exported.header("content-disposition").starts_with("attachment; filename=\""));
+    EXPECT_FALSE(exported.body.empty());
+  }
+  // The golden run holds statements that did not pass: the workbook comes with
+  // the certificate, zipped under the run's id.
+  const Reply workbook = get("/api/runs/" + run_id + "/export?fmt=xlsx");
+  EXPECT_EQ(workbook.header("content-type"), "application/zip");
+  EXPECT_EQ(workbook.header("content-disposition"), "attachment; filename=\"cobblewhistle_" + run_id + "_xlsx.zip\"");
+  EXPECT_TRUE(workbook.body.starts_with("PK"));
+
+  EXPECT_EQ(get("/api/runs/" + run_id + "/export?fmt=pdf").json()["detail"], "That export format is not available.");
+  EXPECT_EQ(get("/api/runs/" + run_id + "/export?fmt=xlsx&statement=document_9").json()["detail"],
+            "That statement is not part of this run.");
+
+  EXPECT_EQ(del("/api/runs/" + run_id).status, 204);
+  const Reply again = del("/api/runs/" + run_id);
+  EXPECT_EQ(again.status, 404);
+  EXPECT_EQ(again.json()["detail"], "That run no longer exists. It may have been deleted.");
+  EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+}
+
+TEST_F(RunRoutes, ExportQueryRulesAreCheckedBeforeTheRun) {
+  constexpr std::array<const char*, 6> kUnreadable = {
+      "fmt=XLSX",                         // capitals fail the format rule
+      "fmt=ab",                           // too short
+      "fmt=xlsx&override=true",           // override is 0 or 1
+      "fmt=xlsx&statement=document_12345",  // five digits
+      "",                                 // fmt is required
+      "fmt=xlsx&uncoded_out=",            // an empty account head
+  };
+  for (const char* query : kUnreadable) {
+    SCOPED_TRACE(query);
+    const Reply reply = get(std::string("/api/runs/20240101000000-0000abcd/export?") + query);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(reply.json()["detail"], "The request could not be read. Check it and try again.");
+  }
+  const Reply long_head = get("/api/runs/20240101000000-0000abcd/export?fmt=xlsx&uncoded_in=" + std::string(201, 'a'));
+  EXPECT_EQ(long_head.status, 400);
+  const Reply fine_head = get("/api/runs/20240101000000-0000abcd/export?fmt=xlsx&uncoded_in=" + std::string(200, 'a'));
+  EXPECT_EQ(fine_head.status, 404);
+}
+
+TEST_F(RunRoutes, MissingRunsAllReadAsGone) {
+  for (const char* path : {"/api/runs/abc", "/api/runs/20240101000000-0000abcd", "/api/runs/abc/progress",
+                           "/api/runs/abc/files/document_1/pdf"}) {
+    SCOPED_TRACE(path);
+    const Reply reply = get(path);
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.json()["detail"], "That run no longer exists. It may have been deleted.");
+  }
+}
+
+TEST_F(RunRoutes, UploadRefusalsInTheirOrder) {
+  struct Case {
+    const char* why;
+    std::vector<Part> parts;
+    int status;
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {"no files part at all", {{"currency", "CAD"}}, 400, "The request could not be read. Check it and try again."},
+      {"one currency entry for two files",
+       {{"files", "a", "a.pdf"}, {"files", "b", "b.pdf"}, {"currency", ""}},
+       400,
+       "Each file needs its own currency entry, even if it is blank."},
+      {"lower-case currency", {{"files", "a", "a.pdf"}, {"currency", "cad"}}, 400,
+       "A currency must be a three-letter code, such as CAD."},
+      {"four letters", {{"files", "a", "a.pdf"}, {"currency", "CADX"}}, 400,
+       "A currency must be a three-letter code, such as CAD."},
+      {"a text file", {{"files", "a", "notes.txt"}}, 415, "A file type is not supported."},
+      {"no extension", {{"files", "a", "README"}}, 415, "A file type is not supported."},
+      {"only a leading dot", {{"files", "a", ".pdf"}}, 415, "A file type is not supported."},
+      {"a trailing dot", {{"files", "a", "statement.pdf."}}, 415, "A file type is not supported."},
+      // Files are examined one at a time: the first file's currency is met before
+      // the second file's type.
+      {"bad currency first, bad type second",
+       {{"files", "a", "a.pdf"}, {"files", "b", "b.txt"}, {"currency", "usd"}, {"currency", "CAD"}},
+       400,
+       "A currency must be a three-letter code, such as CAD."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.why);
+    const Reply reply = upload(test.parts);
+    EXPECT_EQ(reply.status, test.status);
+    EXPECT_EQ(reply.json()["detail"], test.detail);
+  }
+  EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+}
+
+TEST_F(RunRoutes, FileCountLimitAndSizeLimit) {
+  stop();
+  service_.reset();
+  start([](Settings& settings) {
+    settings.max_files = 2;
+    settings.max_file_bytes = 8;
+  });
+  const Reply too_many = upload({{"files", "a", "a.pdf"}, {"files", "b", "b.pdf"}, {"files", "c", "c.pdf"}});
+  EXPECT_EQ(too_many.status, 413);
+  EXPECT_EQ(too_many.json()["detail"], "Add at most 2 files to one run.");
+  const Reply too_large = upload({{"files", "123456789", "a.pdf"}});
+  EXPECT_EQ(too_large.status, 413);
+  EXPECT_EQ(too_large.json()["detail"], "A file is larger than 0 MB.");
+  EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+  EXPECT_EQ(upload({{"files", "a", "Scan.PDF"}, {"files", "b", "b.csv"}}).status, 201);
+}
+
+TEST_F(RunRoutes, ResultOfAnUnfinishedOrFailedRun) {
+  stop();
+  service_.reset();
+  start({}, [](const std::vector<InputDocument>&, const Bytes&, const PageListener&) -> EngineOutput {
+    throw IoError("/home/someone/statement.pdf unreadable");
+  });
+  const std::string run_id = created_run({{"files", "a", "a.pdf"}});
+  const Json progress = wait_for_run(run_id);
+  EXPECT_EQ(progress["status"], "failed");
+  const Reply result = get("/api/runs/" + run_id);
+  EXPECT_EQ(result.status, 409);
+  EXPECT_EQ(result.json()["detail"], progress["error"]);
+  EXPECT_EQ(get("/api/runs/" + run_id + "/export?fmt=xlsx").status, 409);
+}
+
+TEST_F(RunRoutes, MaskedModeServesSyntheticNamesAndBlankPdfs) {
+  stop();
+  service_.reset();
+  start([](Settings& settings) { settings.mask = true; });
+  const std::string run_id = created_run({{"files", "%PDF-1.4 real", "Client Name March.pdf"}, {"files", "x", "b.csv"}});
+  const Json progress = wait_for_run(run_id);
+  EXPECT_EQ(progress["files"][0]["name"], "statement-01.pdf");
+  EXPECT_EQ(progress["files"][1]["name"], "statement-02.pdf");
+  EXPECT_EQ(progress["files"][1]["file_id"], "document_2");
+  EXPECT_EQ(get("/api/runs").json()["runs"][0]["first_file"], "statement-01.pdf");
+  const Reply pdf = get("/api/runs/" + run_id + "/files/document_1/pdf");
+  EXPECT_EQ(pdf.status, 200);
+  EXPECT_TRUE(pdf.body.starts_with("%PDF-1.4"));
+  EXPECT_EQ(pdf.body.find("real"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cw::service_test

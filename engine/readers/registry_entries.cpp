@@ -3,6 +3,7 @@
 // the registry sorts them by name.
 #include "engine/readers/registry.h"
 #include "engine/readers/td/td_business.h"
+#include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/td/td_visa.h"
 
 namespace cw {
@@ -10,6 +11,8 @@ namespace cw {
 std::vector<RegistryEntry> registry_entries() {
   return {
       {.name = "TD_BUSINESS_CHEQUING", .reader = &td_business::READER},
+      {.name = "TD_BUSINESS_CHEQUING_OCR", .reader = &td_business_ocr::READER},
+      {.name = "TD_BUSINESS_CHEQUING_ROUTE", .reader = &td_business_ocr::ROUTE_READER},
       {.name = "TD_VISA_OCR", .reader = &td_visa::OCR_READER},
       {.name = "TD_VISA_ROUTE", .reader = &td_visa::ROUTE_READER},
       {.name = "TD_VISA_TEXT", .reader = &td_visa::READER},

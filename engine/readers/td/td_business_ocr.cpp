@@ -1,0 +1,128 @@
+#include "engine/readers/td/td_business_ocr.h"
+
+#include "engine/readers/grammar.h"
+
+namespace cw::td_business_ocr {
+namespace {
+
+const Regex& TITLE() {
+  static const Regex pattern(R"(\bStatement of Account\b)");
+  return pattern;
+}
+
+const Regex& MARKER() {
+  static const Regex pattern(R"(\bPage\s?(\d{1,3})\s?of\s?(\d{1,3})\b)");
+  return pattern;
+}
+
+std::string without_spaces(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+double detect_on(const WordDocument& document, std::string_view route) {
+  if (document.pages.empty() || document.acquisition != route) return 0.0;
+  bool title = false;
+  bool product = false;
+  bool header = false;
+  bool forward = false;
+  for (const Line& line : rows_by_y(page_words(document.pages.front()), LINE_TOLERANCE)) {
+    const std::string text = line_text(line);
+    title = title || TITLE().search(text).has_value();
+    product = product || PRODUCT().search(text).has_value();
+    header = header || is_header(line);
+    forward = forward || FORWARD().search(text).has_value();
+  }
+  return (int{title} + int{product} + int{header} + int{forward}) / 4.0;
+}
+
+Reader reader(std::string id, std::string_view route) {
+  return Reader{
+      .id = std::move(id),
+      .institution = "td",
+      .doc_kind = std::string(DOC_BANK_STATEMENT),
+      .status = std::string(EXPERIMENTAL),
+      .acquisitions = {std::string(route)},
+      .required_controls = {std::string(OPENING_BALANCE), std::string(CLOSING_BALANCE)},
+      .page_controls = true,
+      .period_join = std::string(JOIN_SAME_DAY),
+      .masthead_ocr = false,
+      .detect = [route](const WordDocument& document) { return detect_on(document, route); },
+      .read = read,
+      .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_row_date, .place = place_in_period},
+  };
+}
+
+}  // namespace
+
+const Regex& PRODUCT() {
+  static const Regex pattern(R"(\bBUSINESS CHEQUING\b)");
+  return pattern;
+}
+
+const Regex& PERIOD() {
+  static const Regex pattern(R"(([A-Z0-9]{3})\s*(\d{1,2})/(\d{2})\s*-\s*([A-Z0-9]{3})\s*(\d{1,2})/(\d{2}))");
+  return pattern;
+}
+
+const Regex& FORWARD() {
+  static const Regex pattern(R"(BALANCE\s?FORWARD)");
+  return pattern;
+}
+
+std::vector<Word> page_words(const PageWords& page) {
+  std::vector<Word> kept;
+  for (const Word& word : page.words) {
+    if (word.height() <= BARCODE_HEIGHT) kept.push_back(word);
+  }
+  return kept;
+}
+
+Page prepare(const PageWords& page) {
+  Page prepared{.page = page, .lines = rows_by_y(page_words(page), LINE_TOLERANCE), .marker = {}, .period = {}};
+  for (const Line& line : prepared.lines) {
+    const std::string text = line_text(line);
+    if (!prepared.marker) {
+      if (auto found = MARKER().search(text)) {
+        prepared.marker = PageMarker{.number = static_cast<int>(parse_count(COUNT_INTEGER, found->str(1))),
+                                     .count = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2)))};
+      }
+    }
+    if (!prepared.period) {
+      const std::string spaceless = without_spaces(text);
+      if (auto found = PERIOD().search(spaceless)) prepared.period = found->str(0);
+    }
+  }
+  return prepared;
+}
+
+std::vector<ParsedStatement> read(const WordDocument& document) {
+  std::vector<std::vector<Page>> groups;
+  for (const PageWords& page_words_of : document.pages) {
+    Page page = prepare(page_words_of);
+    const bool starts = page.marker && page.marker->number == 1;
+    std::optional<std::string> current;
+    if (!groups.empty()) {
+      for (const Page& earlier : groups.back()) {
+        if (earlier.period) {
+          current = earlier.period;
+          break;
+        }
+      }
+    }
+    const bool differs = page.period && current && *page.period != *current;
+    if (groups.empty() || starts || differs) groups.emplace_back();
+    groups.back().push_back(std::move(page));
+  }
+  std::vector<ParsedStatement> statements;
+  for (const std::vector<Page>& group : groups) statements.push_back(statement(group));
+  return statements;
+}
+
+const Reader READER = reader("td-business-chequing-statement-ocr-g1", ACQUISITION_OCR);
+const Reader ROUTE_READER = reader("td-business-chequing-statement-refused-text-ocr-g1", ACQUISITION_OCR_TEXT_REFUSED);
+
+}  // namespace cw::td_business_ocr

@@ -19,6 +19,9 @@ constexpr double kPageBottom = 60.0;
 constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
+// The extra blank between a phrase's words for the statement being built.
+thread_local double extra_word_gap = 0.0;
+
 std::vector<std::string> split(const std::string& text) {
   std::istringstream stream(text);
   std::vector<std::string> parts;
@@ -31,7 +34,7 @@ std::vector<std::string> split(const std::string& text) {
 void phrase(Page& page, const std::string& text, double x, double baseline, double size = kBody,
             Align align = Align::kLeft, Face face = Face::kRegular) {
   const std::vector<std::string> parts = split(text);
-  const double space = text_width(" ", size, face);
+  const double space = text_width(" ", size, face) + extra_word_gap;
   if (align == Align::kRight) {
     double total = 0;
     for (const std::string& part : parts) total += text_width(part, size, face) + space;
@@ -246,6 +249,7 @@ CardLedger default_td_visa_ledger() {
 }
 
 Document td_visa_statement(const CardLedger& ledger) {
+  extra_word_gap = ledger.word_gap;
   const CardTotals totals = card_totals(ledger);
   std::vector<Page> pages = table_pages(ledger, totals);
   const std::size_t table_count = pages.size();

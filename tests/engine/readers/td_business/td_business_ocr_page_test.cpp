@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/readers/td/td_business_ocr.h"
+#include "tests/engine/readers/td_business/td_words.h"
+#include "tests/engine/readers/word_builder.h"
+
+namespace cw::td_business_ocr {
+namespace {
+
+using testing::td_word;
+
+Page page_of(std::vector<Word> words, int number = 1) {
+  for (Word& word : words) word.page = number;
+  return prepare(PageWords{.number = number, .width = 612, .height = 792, .words = std::move(words)});
+}
+
+// The Credits line at height 100; the date column from 400.
+std::string control(std::vector<Word> boxes) {
+  Reading reading;
+  const std::set<std::string> used = control_box(page_of(std::move(boxes)), "Credits", {400.0, 430.0}, reading);
+  std::string out;
+  for (const ReadControl& control : reading.controls) {
+    out += control.control_id + "=";
+    if (const auto* count = std::get_if<CountValue>(&control.value)) out += std::to_string(count->value()) + "/" + count->rule();
+    if (const auto* total = std::get_if<MoneyValue>(&control.value)) out += total->value().to_string();
+    out += ";";
+  }
+  for (const ReadFinding& finding : reading.findings) out += finding.reason + ";";
+  return out + "used=" + std::to_string(used.size());
+}
+
+TEST(TdBusinessOcrControlBox, ReadBoxByBox) {
+  struct Case {
+    const char* why;
+    std::vector<Word> boxes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"three boxes", {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6), td_word("1,234.56", 500, 100, 40)},
+       "printed_credit_total=1234.56;printed_credit_count=7/count.integer;used=3"},
+      {"count in the label's box", {td_word("Credits 7", 400, 100, 40), td_word("1,234.56", 500, 100, 40)},
+       "printed_credit_total=1234.56;printed_credit_count=7/count.after_label;used=2"},
+      {"a bar between label and count", {td_word("Credits | 3", 400, 100, 40), td_word("9.00", 500, 100, 40)},
+       "printed_credit_total=9.00;printed_credit_count=3/count.after_label;used=2"},
+      {"a count box starting inside the label", {td_word("Credits", 400, 100, 30), td_word("7", 429, 100, 6),
+                                                 td_word("9.00", 500, 100, 40)},
+       "printed_credit_total=9.00;printed_credit_count=7/count.integer;used=3"},
+      {"count run into its total", {td_word("Credits", 400, 100, 30), td_word("7 1,234.56", 460, 100, 60)},
+       "page_control_unreadable;used=2"},
+      {"two counts", {td_word("Credits 7", 400, 100, 40), td_word("7", 460, 100, 6), td_word("9.00", 500, 100, 40)},
+       "page_control_unreadable;used=3"},
+      {"a total the grammar refuses", {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6),
+                                       td_word("(1,234.56)", 500, 100, 40)},
+       "printed_credit_count=7/count.integer;page_control_unreadable;used=3"},
+      {"a four-digit count", {td_word("Credits", 400, 100, 30), td_word("1234", 460, 100, 20), td_word("9.00", 500, 100)},
+       "page_control_unreadable;used=3"},
+      {"a label left of the date column", {td_word("Credits", 394, 100, 30), td_word("7", 460, 100, 6)},
+       "page_control_missing;used=0"},
+      {"upper case is no label", {td_word("CREDITS", 400, 100, 30), td_word("7", 460, 100, 6)},
+       "page_control_missing;used=0"},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.why);
+    EXPECT_EQ(control(entry.boxes), entry.expected);
+  }
+}
+
+TEST(TdBusinessOcrTable, DateBandFromMediansRightOfTheMoneyColumns) {
+  const auto band = [](std::vector<double> lefts, std::optional<double> money) {
+    std::vector<Line> lines;
+    for (double left : lefts) lines.push_back({td_word("JUL03", left, 0, 25)});
+    return date_band(lines, money);
+  };
+  EXPECT_EQ(band({400, 402, 420}, std::nullopt)->first, 402.0);
+  EXPECT_EQ(band({400, 401, 403, 410}, std::nullopt)->first, 402.0);
+  EXPECT_FALSE(band({400, 402}, std::nullopt).has_value());
+  // A date at or left of where the money columns begin does not count.
+  EXPECT_FALSE(band({400, 402, 300}, 300.0).has_value());
+}
+
+TEST(TdBusinessOcrTable, FooterOpensAtACheckCountOrAControlLabel) {
+  const Band band{400.0, 430.0};
+  EXPECT_TRUE(opens_footer({td_word("3 CHQS", 50, 0, 30)}, std::nullopt));
+  EXPECT_TRUE(opens_footer({td_word("Credits", 395, 0, 30), td_word("7", 460, 0, 6)}, band));
+  EXPECT_FALSE(opens_footer({td_word("Credits", 394.9, 0, 30), td_word("7", 460, 0, 6)}, band));
+  EXPECT_FALSE(opens_footer({td_word("Credits", 400, 0, 30), td_word("none", 460, 0)}, band));
+  EXPECT_TRUE(opens_footer({td_word("Debits", 50, 0, 30)}, std::nullopt));
+}
+
+TEST(TdBusinessOcrTable, PagesWithoutBalanceForward) {
+  const auto read_other = [](std::vector<Word> words, bool after_table) {
+    Reading reading;
+    read_page(page_of(std::move(words), 4), std::nullopt, reading, after_table);
+    std::string out;
+    for (const auto& [word, rule] : reading.excluded) out += word.text + ":" + rule + ";";
+    for (const ReadFinding& finding : reading.findings) out += finding.reason + ";";
+    EXPECT_TRUE(reading.transaction_pages.empty());
+    return out.empty() ? "nothing" : out;
+  };
+  EXPECT_EQ(read_other({td_word("CHEQUE # 1042", 60, 100, 60), td_word("1,250.00", 160, 100, 40)}, true),
+            "1,250.00:td.cheque_image_page;");
+  EXPECT_EQ(read_other({td_word("CHEQUE # 1042 1,250.00", 60, 100, 100)}, true),
+            "CHEQUE # 1042 1,250.00:td.cheque_image_page;");
+  EXPECT_EQ(read_other({td_word("CHEQUE#77 45.00 67.00", 60, 100, 100)}, true), "page_not_read;");
+  EXPECT_EQ(read_other({td_word("CHEQUE # 1042", 60, 100, 60), td_word("1,250.00", 160, 100, 40)}, false),
+            "page_not_read;");
+  EXPECT_EQ(read_other({td_word("CHEQUE # 1042", 60, 100, 60), td_word("1,250.00", 160, 100, 40),
+                        td_word("Debits 3", 300, 300, 40)},
+                       true),
+            "page_not_read;");
+  EXPECT_EQ(read_other({td_word("1.00", 60, 100), td_word("2.00", 60, 200), td_word("3.00", 60, 300)}, false),
+            "page_not_read;");
+  EXPECT_EQ(read_other({td_word("Notice", 60, 100)}, false), "nothing");
+}
+
+TEST(TdBusinessOcrStatementParts, MarkersJudgedOverTheGroup) {
+  const auto judged = [](std::vector<std::string> markers, std::vector<int> transaction_pages) {
+    std::vector<Page> group;
+    for (std::size_t index = 0; index < markers.size(); ++index) {
+      std::vector<Word> words;
+      if (!markers[index].empty()) words.push_back(td_word(markers[index], 500, 700, 50));
+      group.push_back(page_of(words, static_cast<int>(index) + 1));
+    }
+    Reading reading{.transaction_pages = std::move(transaction_pages)};
+    check_markers(group, reading);
+    return reading.findings.empty() ? std::string("none") : reading.findings.front().reason;
+  };
+  EXPECT_EQ(judged({"Page 1 of 3", "Page 3 of 3"}, {1, 2}), "statement_pages_missing");
+  EXPECT_EQ(judged({"Page 1 of 2", "Page 2 of 3"}, {1, 2}), "page_marker_unreadable");
+  EXPECT_EQ(judged({"Page 1 of 2", ""}, {1, 2}), "page_marker_unreadable");
+  EXPECT_EQ(judged({"Page1of2", "Page 2 of 2", ""}, {1, 2}), "none");
+  EXPECT_EQ(judged({"Page 1 of 1", "Page 1 of 1"}, {1, 2}), "none");
+  EXPECT_EQ(judged({"page 1 of 1"}, {1}), "page_marker_unreadable");
+}
+
+TEST(TdBusinessOcrStatementParts, IdentityFromTheFirstPage) {
+  const ReadIdentity read = identity(page_of({td_word("TDCanada Trust", 50, 760, 60),
+                                              td_word("BUSINESS CHEQUING", 50, 700, 80),
+                                              td_word("1234 5678-1234567", 200, 700, 80),
+                                              td_word("0CT31/24 - N0V29/24", 400, 685, 80)}));
+  ASSERT_TRUE(read.institution && read.product && read.account_label && read.period_start && read.period_end);
+  EXPECT_EQ(read.institution->value(), "TD");
+  EXPECT_EQ(read.account_label->value(), "1234-5678-1234567");
+  EXPECT_EQ(iso(read.period_start->value()), "2024-10-31");
+  EXPECT_EQ(iso(read.period_end->value()), "2024-11-29");
+  EXPECT_FALSE(identity(page_of({td_word("TD Canada Trust Business", 50, 760, 90)})).institution.has_value());
+  EXPECT_FALSE(identity(page_of({td_word("FEB30/24 - MAR31/24", 400, 685, 80)})).period_start.has_value());
+}
+
+}  // namespace
+}  // namespace cw::td_business_ocr

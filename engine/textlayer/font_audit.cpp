@@ -72,7 +72,8 @@ EncodingFacts encoding_facts(QPDFObjectHandle spec) {
   }
   auto name = literal_text(encoding);
   if (name && is_standard_encoding_name(*name)) {
-    return {std::string(ENCODING_NAMED_STANDARD), name, 0, standard_encoding_table(*name)};
+    // A standard name whose table this build lacks is no route the gate can follow.
+    if (auto table = standard_encoding_table(*name)) return {std::string(ENCODING_NAMED_STANDARD), name, 0, std::move(table)};
   }
   return {std::string(ENCODING_UNKNOWN_NAME), name, 0, std::nullopt};
 }

@@ -92,8 +92,10 @@ std::optional<CodeMap> standard_encoding_table(std::string_view name) {
   if (name == "WinAnsiEncoding") return win_ansi;
   if (name == "MacRomanEncoding") return mac_roman;
   if (name == "PDFDocEncoding") return pdf_doc;
-  if (name == "StandardEncoding") return standard;
-  if (name == "MacExpertEncoding") return mac_expert;
+  // A table whose data this build does not carry is no route at all, never an
+  // empty one that would pass every code as unmapped.
+  if (name == "StandardEncoding" && !standard.empty()) return standard;
+  if (name == "MacExpertEncoding" && !mac_expert.empty()) return mac_expert;
   return std::nullopt;
 }
 

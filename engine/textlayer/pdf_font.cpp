@@ -62,9 +62,9 @@ CodeMap simple_encoding(QPDFObjectHandle spec) {
   QPDFObjectHandle encoding = resolved_key(spec, "/Encoding");
   if (auto name = literal_text(encoding)) {
     if (auto table = standard_encoding_table(*name)) return *table;
-    return *standard_encoding_table("StandardEncoding");
+    return standard_encoding_table("StandardEncoding").value_or(CodeMap{});
   }
-  CodeMap table = *standard_encoding_table("StandardEncoding");
+  CodeMap table = standard_encoding_table("StandardEncoding").value_or(CodeMap{});
   if (encoding.isDictionary()) {
     if (auto base = literal_text(resolved_key(encoding, "/BaseEncoding"))) {
       if (auto base_table = standard_encoding_table(*base)) table = *base_table;
@@ -219,7 +219,7 @@ void build_type3(PdfFont& font, QPDFObjectHandle spec) {
 std::shared_ptr<const PdfFont> make_font(QPDFObjectHandle spec) {
   auto font = std::make_shared<PdfFont>();
   if (!spec.isDictionary()) {
-    font->encoding_text = *standard_encoding_table("StandardEncoding");
+    font->encoding_text = standard_encoding_table("StandardEncoding").value_or(CodeMap{});
     return font;
   }
   auto subtype = literal_text(resolved_key(spec, "/Subtype"));

@@ -53,6 +53,11 @@ TEST(EncodingFacts, Cases) {
        "differences_unresolvable", "WinAnsiEncoding", 1, false},
       {"unknown base", "<< /Encoding << /BaseEncoding /Custom /Differences [65 /g1 /g2] >> >>", "unknown_name", "Custom", 0,
        false},
+      // This build carries no StandardEncoding or MacExpertEncoding table (no source
+      // on the machine): those names are no followable route, never an empty table.
+      {"standard name without its table", "<< /Encoding /StandardEncoding >>", "unknown_name", "StandardEncoding", 0, false},
+      {"implicit standard base without its table", "<< /Encoding << /Differences [65 /uni0041] >> >>", "unknown_name",
+       "StandardEncoding", 0, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);

@@ -117,6 +117,8 @@ std::shared_ptr<const PdfFont> Interpreter::font_for(QPDFObjectHandle value) {
 void Interpreter::run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm,
                       std::vector<LayoutItem>& out) {
   out_ = &out;
+  session_.interpreted_bytes += content.size();
+  if (session_.interpreted_bytes > PAGE_INTERPRETED_MAX_BYTES) throw ContentLimitExceeded("a page interprets too much content");
   state_ = GraphicsState{.ctm = ctm, .text = {}};
   init_resources(resources);
   auto input = std::make_shared<BufferInputSource>("content", content);

@@ -23,6 +23,8 @@ inline constexpr int FORM_MAX_DEPTH = 32;
 inline constexpr std::size_t FORM_MAX_RUNS_PER_PAGE = 100000;
 inline constexpr std::size_t GRAPHICS_STATE_MAX_DEPTH = 65536;
 inline constexpr std::size_t PAGE_CONTENT_MAX_BYTES = 64u << 20;
+// Everything one page interprets, its Forms' content counted each time it runs.
+inline constexpr std::size_t PAGE_INTERPRETED_MAX_BYTES = 256u << 20;
 
 // A file that asks the interpreter to go past one of those limits.
 class ContentLimitExceeded : public Error {
@@ -39,6 +41,7 @@ struct RenderSession {
   std::map<std::int64_t, std::shared_ptr<const PdfFont>> indirect_fonts = {};
   int page_number = 0;
   std::size_t form_runs = 0;
+  std::size_t interpreted_bytes = 0;
   // Recovers a /Font dictionary's entry order; sorted order without it.
   DictionaryOrder* dictionary_order = nullptr;
 };

@@ -73,10 +73,13 @@ void DictionaryOrder::load_object_streams() {
   for (const auto& [object, entry] : pdf_.getXRefTable()) {
     if (entry.getType() == 2) numbers.insert(entry.getObjStreamNumber());
   }
+  std::size_t loaded = 0;
   for (int number : numbers) {
+    if (loaded >= OBJECT_STREAMS_MAX_BYTES) break;  // the rest keep QPDF's order
     try {
       Source source;
-      source.data = stream_data(pdf_.getObjectByID(number, 0));
+      source.data = stream_data(pdf_.getObjectByID(number, 0), OBJECT_STREAMS_MAX_BYTES - loaded);
+      loaded += source.data.size();
       source.input = std::make_shared<BufferInputSource>("object stream", source.data);
       sources_.push_back(std::move(source));
     } catch (const std::exception&) {

@@ -14,6 +14,8 @@ namespace cw {
 
 // Scanning stops here: a real dictionary's source is far shorter.
 inline constexpr std::size_t DICTIONARY_SCAN_MAX_TOKENS = 100000;
+// Object streams decoded again to find dictionaries' sources, in all.
+inline constexpr std::size_t OBJECT_STREAMS_MAX_BYTES = 256u << 20;
 
 class DictionaryOrder {
  public:

@@ -2,72 +2,85 @@
 
 #include <zip.h>
 
-#include <ctime>
+#include <memory>
 
 #include "engine/core/errors.h"
 
 namespace cw {
 namespace {
 
-std::time_t dos_time_of(const ZipTime& time) {
-  std::tm parts{};
-  parts.tm_year = static_cast<int>(time.date.year()) - 1900;
-  parts.tm_mon = static_cast<int>(static_cast<unsigned>(time.date.month())) - 1;
-  parts.tm_mday = static_cast<int>(static_cast<unsigned>(time.date.day()));
-  parts.tm_hour = time.hour;
-  parts.tm_min = time.minute;
-  parts.tm_sec = time.second;
-  parts.tm_isdst = -1;
-  // libzip stores the local broken-down time of this value.
-  return std::mktime(&parts);
+constexpr int kFirstZipYear = 1980;
+constexpr int kLastZipYear = 2107;
+// End-of-central-directory record of an archive without entries; libzip writes
+// no file at all for an empty archive.
+constexpr char kEmptyArchive[22] = {'P', 'K', 5, 6};
+
+struct SourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+[[noreturn]] void fail(const char* what) { throw IoError(std::string("zip archive: ") + what); }
+
+std::string read_all(zip_source_t* source) {
+  if (zip_source_open(source) < 0) fail("cannot reopen the buffer");
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const zip_int64_t count = zip_source_read(source, chunk, sizeof chunk);
+    if (count < 0) {
+      zip_source_close(source);
+      fail("cannot read the buffer");
+    }
+    if (count == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(count));
+  }
+  zip_source_close(source);
+  return bytes;
 }
 
 }  // namespace
 
 std::string zip_archive(const std::vector<ZipEntry>& entries, const ZipTime& time) {
+  const int year = static_cast<int>(time.date.year());
+  if (year < kFirstZipYear || year > kLastZipYear) throw InvalidValue("a zip entry's date lies between 1980 and 2107");
+  if (entries.empty()) return std::string(kEmptyArchive, sizeof kEmptyArchive);
+  const auto dos_time = static_cast<zip_uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
+  const auto dos_date = static_cast<zip_uint16_t>(((year - kFirstZipYear) << 9) |
+                                                  (static_cast<unsigned>(time.date.month()) << 5) |
+                                                  static_cast<unsigned>(time.date.day()));
+
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (buffer == nullptr) throw IoError("cannot create zip buffer");
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  if (archive == nullptr) {
-    zip_source_free(buffer);
-    throw IoError("cannot open zip buffer");
-  }
-  zip_source_keep(buffer);
-  const std::time_t stamp = dos_time_of(time);
+  std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+  if (!buffer) fail("cannot create the buffer");
+  zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+  if (archive == nullptr) fail("cannot open the buffer");
+  // The archive would free the buffer on close; we still read it afterwards.
+  zip_source_keep(buffer.get());
   for (const ZipEntry& entry : entries) {
-    zip_source_t* data = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-    const zip_int64_t index = data == nullptr ? -1 : zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      if (data != nullptr) zip_source_free(data);
+    zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+    if (source == nullptr) {
       zip_discard(archive);
-      zip_source_free(buffer);
-      throw IoError("cannot add zip entry");
+      fail("cannot add an entry");
     }
-    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), stamp, 0);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+      zip_source_free(source);
+      zip_discard(archive);
+      fail("cannot add an entry");
+    }
+    const auto position = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(archive, position, ZIP_CM_DEFLATE, 0) < 0 ||
+        zip_file_set_dostime(archive, position, dos_time, dos_date, 0) < 0) {
+      zip_discard(archive);
+      fail("cannot set an entry's fields");
+    }
   }
-  if (zip_close(archive) != 0) {
+  if (zip_close(archive) < 0) {
     zip_discard(archive);
-    zip_source_free(buffer);
-    throw IoError("cannot write zip");
+    fail("cannot write the archive");
   }
-  std::string bytes;
-  if (zip_source_open(buffer) == 0) {
-    zip_source_seek(buffer, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(buffer);
-    zip_source_seek(buffer, 0, SEEK_SET);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size)) != size) {
-      zip_source_close(buffer);
-      zip_source_free(buffer);
-      throw IoError("cannot read zip");
-    }
-    zip_source_close(buffer);
-  }
-  zip_source_free(buffer);
-  return bytes;
+  return read_all(buffer.get());
 }
 
 }  // namespace cw

@@ -1,5 +1,7 @@
 #pragma once
-// A zip archive built in memory.
+// A zip archive built in memory: one deflated entry per file, in order, each
+// stamped with the given time, no folder entries and no comment, so the same
+// files and time always give the same bytes.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct ZipEntry {
   std::string content;
 };
 
+// A local date and time as the zip format stores it (two-second resolution).
 struct ZipTime {
   Date date;
   int hour = 0;
@@ -19,7 +22,8 @@ struct ZipTime {
   int second = 0;
 };
 
-// Entries deflated, in the order given, each stamped with `time`; throws IoError.
+// Throws InvalidValue for a time outside the zip date range (1980 to 2107) and
+// IoError when the archive cannot be built.
 std::string zip_archive(const std::vector<ZipEntry>& entries, const ZipTime& time);
 
 }  // namespace cw

@@ -1,9 +1,9 @@
 #include "engine/ocr/page_rotation.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/word_engine.h"
 
 namespace cw {
 
@@ -12,6 +12,9 @@ int rotation_from_classifier(double angle, double confidence) {
   return whole_angle == UPSIDE_DOWN && confidence >= UPSIDE_DOWN_CONFIDENCE ? UPSIDE_DOWN : 0;
 }
 
-int page_rotation(const cv::Mat&) { throw OcrUnavailable(std::string(ENGINE_ONNXTR) + " is not installed"); }
+int page_rotation(const cv::Mat& image) {
+  const Orientation answer = orientation_model()->classify(image);
+  return rotation_from_classifier(answer.angle, answer.confidence);
+}
 
 }  // namespace cw

@@ -12,8 +12,9 @@ inline constexpr double UPSIDE_DOWN_CONFIDENCE = 0.9;
 // 0 for anything else, sideways angles included.
 int rotation_from_classifier(double angle, double confidence);
 
-// UPSIDE_DOWN or 0 for one RGB page image. The classifier belongs to the word
-// engine's family, which this build does not include: throws OcrUnavailable.
+// UPSIDE_DOWN or 0 for one RGB page image, from the word engine's orientation
+// classifier alone, before any text is read. Throws OcrUnavailable "onnxtr is not
+// installed" when the classifier's model cannot be loaded.
 int page_rotation(const cv::Mat& image);
 
 }  // namespace cw

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/ocr/repair.h"
+#include "engine/ocr/word_engine.h"
 
 namespace cw {
 
 std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine) {
-  // The word engine is not part of this build: asking for it is reported like any
-  // other missing pipeline.
-  if (engine == ENGINE_ONNXTR) throw OcrUnavailable(std::string(ENGINE_ONNXTR) + " is not installed");
+  // The second engine is read only by its own id and never stands in for the
+  // first, nor the first for it: a second reading must be independent.
+  if (engine == ENGINE_ONNXTR) return second_engine()->read(image);
   return first_engine()->read(image);
 }
 

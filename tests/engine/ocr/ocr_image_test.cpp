@@ -100,7 +100,15 @@ TEST_F(OcrImageTest, AnEntryOfAnotherVersionIsReadAgainAndRewritten) {
 TEST_F(OcrImageTest, Refusals) {
   EXPECT_THROW(ocr_image("", {.data = std::string("a text file saved as .png")}), ImageUnreadable);
   EXPECT_THROW(ocr_image(folder_ / "missing.png"), IoError);
-  EXPECT_THROW(ocr_image("", {.data = blank_png(50, 50), .upright = true}), OcrUnavailable);
+}
+
+TEST_F(OcrImageTest, AnUprightReadStoresItsDecisionBesideTheSecondEnginesBoxes) {
+  const std::string png = blank_png(200, 100);
+  const OcrPage page = ocr_image("", {.data = png, .upright = true, .engine = std::string(ENGINE_ONNXTR)});
+  EXPECT_EQ(page.rotation, 0);
+  EXPECT_TRUE(page.boxes.empty());
+  EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, "img3000-orientation")), 0);
+  EXPECT_TRUE(fs::exists(*cache_path(content_key(png), 0, 0, "img3000-onnxtr")));
 }
 
 }  // namespace

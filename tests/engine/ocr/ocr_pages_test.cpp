@@ -180,9 +180,6 @@ TEST_F(CachedPagesTest, Refusals) {
   EXPECT_THROW(ocr_pages(folder_ / "missing.pdf"), IoError);
   EXPECT_THROW(ocr_pages("", {.data = std::string("not a PDF")}), RenderError);
   EXPECT_THROW(ocr_pages("", {.pages = std::vector<int>{4}, .data = pdf_}), RenderError);
-  // The word engine and the orientation classifier are not part of this build.
-  EXPECT_THROW(ocr_pages("", {.pages = std::vector<int>{2}, .data = pdf_, .engine = "onnxtr"}), OcrUnavailable);
-  EXPECT_THROW(ocr_pages("", {.pages = std::vector<int>{2}, .data = pdf_, .upright = true}), OcrUnavailable);
 }
 
 TEST_F(CachedPagesTest, ACacheSwitchedOffIsNeitherReadNorWritten) {
@@ -190,8 +187,10 @@ TEST_F(CachedPagesTest, ACacheSwitchedOffIsNeitherReadNorWritten) {
   cache_.set("off");
   int reads = 0;
   CountPages counting([&] { ++reads; });
-  EXPECT_THROW(ocr_pages("", {.pages = std::vector<int>{1}, .data = pdf_, .engine = "onnxtr"}), OcrUnavailable);
-  EXPECT_EQ(reads, 0);
+  // A blank page: whatever comes back was read, not taken from the seeded entry.
+  const std::vector<OcrPage> pages = ocr_pages("", {.pages = std::vector<int>{1}, .data = pdf_, .engine = "onnxtr"});
+  EXPECT_TRUE(pages.at(0).boxes.empty());
+  EXPECT_EQ(reads, 1);
 }
 
 }  // namespace

@@ -27,13 +27,9 @@ TEST(PageRotation, OnlyAConfidentHalfTurnTurnsThePage) {
   }
 }
 
-TEST(PageRotation, TheClassifierIsNotPartOfThisBuild) {
-  try {
-    page_rotation(cv::Mat(10, 10, CV_8UC3));
-    FAIL() << "expected OcrUnavailable";
-  } catch (const OcrUnavailable& error) {
-    EXPECT_STREQ(error.what(), "onnxtr is not installed");
-  }
+TEST(PageRotation, APageWithoutTextIsLeftAsItIs) {
+  EXPECT_EQ(page_rotation(cv::Mat(400, 300, CV_8UC3, cv::Scalar(255, 255, 255))), 0);
+  EXPECT_EQ(page_rotation(cv::Mat()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "engine/ocr/internal/tesseract_api.h"
+
+#include <tesseract/baseapi.h>
+
+#include <exception>
+
+#include "engine/core/errors.h"
+#include "engine/ocr/ocr_constants.h"
+
+namespace cw::ocr_internal {
+namespace {
+
+[[noreturn]] void unavailable() {
+  try {
+    throw IoError("a trained Tesseract model could not be loaded");
+  } catch (...) {
+    std::throw_with_nested(OcrUnavailable(std::string(ENGINE_ONNXTR) + " is not installed"));
+  }
+}
+
+}  // namespace
+
+TesseractApi::TesseractApi(const std::string& language, tesseract::OcrEngineMode mode,
+                           const std::optional<std::filesystem::path>& datapath)
+    : api_(std::make_unique<tesseract::TessBaseAPI>()) {
+  const std::string path = datapath ? datapath->string() : std::string();
+  if (api_->Init(datapath ? path.c_str() : nullptr, language.c_str(), mode) != 0) {
+    unavailable();
+  }
+  // Tesseract reports its guesses (an estimated resolution, a page with too few
+  // characters to judge) on its debug stream; they are not errors.
+  api_->SetVariable("debug_file", "/dev/null");
+}
+
+TesseractApi::~TesseractApi() {
+  if (api_) api_->End();
+}
+
+TesseractApi::Loaded::Loaded(const TesseractApi& owner, const cv::Mat& image)
+    : owner(owner), pixels(image.isContinuous() ? image : image.clone()) {
+  owner.api_->SetImage(pixels.data, pixels.cols, pixels.rows, 3, static_cast<int>(pixels.step));
+}
+
+TesseractApi::Loaded::~Loaded() { owner.api_->Clear(); }
+
+}  // namespace cw::ocr_internal

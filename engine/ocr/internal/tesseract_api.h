@@ -1,0 +1,54 @@
+#pragma once
+// One Tesseract instance with one trained model loaded. Tesseract's API object
+// keeps the image and its analysis inside itself, so it serves one caller at a
+// time: every use goes through `use`, which holds the instance's lock.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <opencv2/core.hpp>
+#include <tesseract/publictypes.h>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace cw::ocr_internal {
+
+class TesseractApi {
+ public:
+  // `datapath` none: the library's own search (TESSDATA_PREFIX, else the folder
+  // the distribution's language packages install into). Throws OcrUnavailable
+  // "onnxtr is not installed" (the failed load as nested cause) when the trained
+  // model cannot be loaded.
+  TesseractApi(const std::string& language, tesseract::OcrEngineMode mode,
+               const std::optional<std::filesystem::path>& datapath);
+  ~TesseractApi();
+  TesseractApi(const TesseractApi&) = delete;
+  TesseractApi& operator=(const TesseractApi&) = delete;
+
+  // Hands the instance, holding an 8-bit three-channel RGB image, to `work`
+  // while no other caller can touch it; the image is released afterwards.
+  template <typename Work>
+  auto use(const cv::Mat& image, Work&& work) const {
+    std::lock_guard<std::mutex> hold(busy_);
+    const Loaded loaded(*this, image);
+    return work(*api_);
+  }
+
+ private:
+  // Sets the image on construction and clears it on destruction.
+  struct Loaded {
+    Loaded(const TesseractApi& owner, const cv::Mat& image);
+    ~Loaded();
+    const TesseractApi& owner;
+    cv::Mat pixels;
+  };
+
+  mutable std::mutex busy_;
+  std::unique_ptr<tesseract::TessBaseAPI> api_;
+};
+
+}  // namespace cw::ocr_internal

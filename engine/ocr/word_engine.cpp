@@ -1,0 +1,95 @@
+#include "engine/ocr/word_engine.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string>
+
+#include "engine/core/unicode.h"
+#include "engine/ocr/internal/tesseract_api.h"
+#include "engine/ocr/thread_bound.h"
+
+namespace cw {
+namespace {
+
+// Whether a recognised word holds any character that is not white space.
+bool visible(const std::string& text) { return !strip(text).empty(); }
+
+// Built once under a lock, held until the process ends (never torn down, so no
+// model outlives the library's globals at exit).
+template <typename Model>
+std::shared_ptr<const Model> built_once() {
+  static std::mutex* building = new std::mutex;
+  static std::shared_ptr<const Model>* built = new std::shared_ptr<const Model>;
+  std::lock_guard<std::mutex> hold(*building);
+  if (*built) return *built;
+  // Tesseract runs its own OpenMP threads; the bound is read so a malformed value
+  // fails this build like the first engine's.
+  (void)ocr_threads();
+  *built = std::make_shared<const Model>();
+  return *built;
+}
+
+}  // namespace
+
+WordEngine::WordEngine(const std::optional<std::filesystem::path>& datapath)
+    : api_(std::make_unique<ocr_internal::TesseractApi>("eng", tesseract::OEM_LSTM_ONLY, datapath)) {}
+
+WordEngine::~WordEngine() = default;
+
+std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
+  if (image.empty()) return {};
+  return api_->use(image, [](tesseract::TessBaseAPI& api) {
+    std::vector<PixelBox> words;
+    if (api.Recognize(nullptr) != 0) return words;
+    std::unique_ptr<tesseract::ResultIterator> word(api.GetIterator());
+    if (!word) return words;
+    constexpr tesseract::PageIteratorLevel kWord = tesseract::RIL_WORD;
+    do {
+      const std::unique_ptr<char[]> raw(word->GetUTF8Text(kWord));
+      std::string text = raw ? std::string(raw.get()) : std::string();
+      if (!visible(text)) continue;
+      int left = 0;
+      int top = 0;
+      int right = 0;
+      int bottom = 0;
+      if (!word->BoundingBox(kWord, &left, &top, &right, &bottom)) continue;
+      words.push_back(PixelBox{.xs = {static_cast<double>(left), static_cast<double>(right)},
+                               .ys = {static_cast<double>(top), static_cast<double>(bottom)},
+                               .text = std::move(text),
+                               .confidence = std::clamp(word->Confidence(kWord) / 100.0, 0.0, 1.0)});
+    } while (word->Next(kWord));
+    return words;
+  });
+}
+
+OrientationModel::OrientationModel(const std::optional<std::filesystem::path>& datapath)
+    : api_(std::make_unique<ocr_internal::TesseractApi>("osd", tesseract::OEM_TESSERACT_ONLY, datapath)) {}
+
+OrientationModel::~OrientationModel() = default;
+
+Orientation OrientationModel::classify(const cv::Mat& image) const {
+  if (image.empty()) return Orientation{.angle = 0, .confidence = 0};
+  return api_->use(image, [](tesseract::TessBaseAPI& api) {
+    api.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+    int degrees = 0;
+    float margin = 0;
+    const char* script = nullptr;
+    float script_confidence = 0;
+    if (!api.DetectOrientationScript(&degrees, &margin, &script, &script_confidence)) {
+      return Orientation{.angle = 0, .confidence = 0};
+    }
+    return Orientation{.angle = static_cast<double>(degrees), .confidence = orientation_confidence(margin)};
+  });
+}
+
+double orientation_confidence(double log_odds_margin) { return 1.0 / (1.0 + std::exp(-log_odds_margin)); }
+
+std::shared_ptr<const WordEngine> second_engine() { return built_once<WordEngine>(); }
+
+std::shared_ptr<const OrientationModel> orientation_model() { return built_once<OrientationModel>(); }
+
+}  // namespace cw

@@ -1,0 +1,81 @@
+#pragma once
+// The second OCR engine ("onnxtr"): Tesseract's LSTM recogniser read word by
+// word, and its orientation-and-script detection as the page-orientation
+// classifier. Both are independent of the first engine: nothing here falls back
+// to it.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ocr/rapid_ocr.h"
+
+namespace cw {
+
+namespace ocr_internal {
+class TesseractApi;
+}
+
+// The architecture the word engine's pipeline is described by; Tesseract's
+// LSTM model stands in for both stages.
+inline constexpr std::string_view ONNXTR_DETECTION = "fast_base";
+inline constexpr std::string_view ONNXTR_RECOGNITION = "crnn_vgg16_bn";
+
+class WordEngine {
+ public:
+  // `datapath` none: Tesseract's own tessdata search. Throws OcrUnavailable
+  // "onnxtr is not installed" when the English model cannot be loaded.
+  explicit WordEngine(const std::optional<std::filesystem::path>& datapath = std::nullopt);
+  ~WordEngine();
+  WordEngine(const WordEngine&) = delete;
+  WordEngine& operator=(const WordEngine&) = delete;
+
+  // One box per word of an 8-bit RGB image, block by block, line by line, in
+  // reading order: two opposite corners in pixels, the word's text and its
+  // confidence in 0..1. Words without any visible character (what a ruling line
+  // yields) are left out.
+  std::vector<PixelBox> read(const cv::Mat& image) const;
+
+ private:
+  std::unique_ptr<ocr_internal::TesseractApi> api_;
+};
+
+// The classifier's answer for one page: the clockwise turn that makes its text
+// upright, in degrees, and a confidence in 0..1.
+struct Orientation {
+  double angle;
+  double confidence;
+};
+
+class OrientationModel {
+ public:
+  // As WordEngine, for the orientation-and-script model.
+  explicit OrientationModel(const std::optional<std::filesystem::path>& datapath = std::nullopt);
+  ~OrientationModel();
+  OrientationModel(const OrientationModel&) = delete;
+  OrientationModel& operator=(const OrientationModel&) = delete;
+
+  // Angle 0 at confidence 0 for a page with too little text to judge.
+  Orientation classify(const cv::Mat& image) const;
+
+ private:
+  std::unique_ptr<ocr_internal::TesseractApi> api_;
+};
+
+// Tesseract's orientation confidence is the margin, in natural-log units, by
+// which the summed per-character log-probabilities of the best orientation beat
+// those of the runner-up: a log-odds. The logistic function turns it into the
+// probability of the best orientation against the runner-up, so the 0.9 bar is
+// a margin of ln 9 (about 2.2). Negative or zero margins give at most 0.5.
+double orientation_confidence(double log_odds_margin);
+
+// The process's word engine and orientation classifier, each built at its first
+// use (reading the thread bound, so a malformed bound fails the build) and
+// shared afterwards; a failed build leaves nothing behind and is tried again.
+std::shared_ptr<const WordEngine> second_engine();
+std::shared_ptr<const OrientationModel> orientation_model();
+
+}  // namespace cw

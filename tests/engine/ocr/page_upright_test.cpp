@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_cache.h"
+#include "engine/ocr/page_rotation.h"
+#include "engine/ocr/word_engine.h"
+#include "tests/engine/ocr/env_guard.h"
+#include "tests/engine/ocr/turned_fixture.h"
+#include "tests/support/fixture_emitters.h"
+
+namespace fs = std::filesystem;
+
+namespace cw {
+namespace {
+
+// The whole page rendered at the recognition resolution, as page_rotation gets it.
+cv::Mat page_image(const std::string& pdf) {
+  const std::unique_ptr<PdfDocument> document = PdfDocument::open(pdf);
+  return render_page(*document, 0, DEFAULT_DPI, std::nullopt).image;
+}
+
+TEST(PageUpright, TheClassifierTurnsOnlyUpsideDownPages) {
+  struct Case {
+    const char* name;
+    bool upside_down;
+    bool scanned;
+  };
+  constexpr Case kCases[] = {
+      {"upright", false, false},
+      {"upside down", true, false},
+      {"upright scan", false, true},
+      {"upside-down scan", true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string pdf = testing::ledger_pdf(c.upside_down);
+    if (c.scanned) pdf = fixture::to_scan_pdf(pdf);
+    const cv::Mat image = page_image(pdf);
+    EXPECT_EQ(page_rotation(image), c.upside_down ? UPSIDE_DOWN : 0);
+  }
+}
+
+TEST(PageUpright, AnUpsideDownScanIsReadUprightByTheSecondEngine) {
+  const fs::path folder = fs::temp_directory_path() / ("ocr-upright-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  testing::EnvGuard cache(std::string(CACHE_ENV), (folder / "cache").string());
+  const std::string scan = fixture::to_scan_pdf(testing::ledger_pdf(true));
+  const std::vector<OcrPage> pages =
+      ocr_pages("", {.data = scan, .engine = std::string(ENGINE_ONNXTR), .upright = true});
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].rotation, UPSIDE_DOWN);
+  // The boxes entry and the orientation decision, nothing else.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(cache_dir() / (content_key(scan).substr(0, 32) + "-200"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p0001-onnxtr-r180.json", "p0001-orientation.json"}));
+  // Turned back, the page is the upright drawing: its words lie where they were
+  // drawn upright, "Closing" low on the left.
+  const testing::DrawnText closing = {72, 450, 12, "Closing"};
+  const Region ink = testing::ink_box(closing);
+  const auto found = std::find_if(pages[0].boxes.begin(), pages[0].boxes.end(),
+                                  [](const OcrBox& box) { return box.text == "Closing"; });
+  ASSERT_NE(found, pages[0].boxes.end());
+  EXPECT_NEAR(found->x0, ink.x0, 5.0);
+  EXPECT_NEAR(found->y0, ink.y0, 5.0);
+  for (const char* word : {"Statement", "13,476.93", "03/28/2024", "Payroll"}) {
+    SCOPED_TRACE(word);
+    EXPECT_TRUE(std::any_of(pages[0].boxes.begin(), pages[0].boxes.end(),
+                            [&](const OcrBox& box) { return box.text == word; }));
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace cw

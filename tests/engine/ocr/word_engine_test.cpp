@@ -1,0 +1,117 @@
+#include "engine/ocr/word_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_cache.h"
+#include "tests/engine/ocr/env_guard.h"
+#include "tests/engine/ocr/turned_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace cw {
+namespace {
+
+using testing::DrawnText;
+
+// Every word drawn, split at its spaces, with where its ink lies.
+struct DrawnWord {
+  std::string text;
+  Region ink;
+};
+
+std::vector<DrawnWord> drawn_words(const std::vector<DrawnText>& texts) {
+  std::vector<DrawnWord> words;
+  for (const DrawnText& drawn : texts) {
+    std::size_t start = 0;
+    while (start <= drawn.text.size()) {
+      const std::size_t end = std::min(drawn.text.find(' ', start), drawn.text.size());
+      const std::string word = drawn.text.substr(start, end - start);
+      const std::string before = drawn.text.substr(0, start);
+      // The word's ink: the prefix's advance moves its pen.
+      const Region whole_prefix = testing::ink_box({drawn.x, drawn.baseline, drawn.size, before + word});
+      const Region alone = testing::ink_box({0, drawn.baseline, drawn.size, word});
+      const double shift = whole_prefix.x1 - alone.x1;
+      words.push_back({word, Region{alone.x0 + shift, alone.y0, alone.x1 + shift, alone.y1}});
+      start = end + 1;
+    }
+  }
+  return words;
+}
+
+TEST(WordEngine, ReadsOneBoxPerWordInPdfPoints) {
+  testing::EnvGuard cache(std::string(CACHE_ENV), "off");
+  const std::vector<OcrPage> pages =
+      ocr_pages("", {.data = testing::ledger_pdf(false), .engine = std::string(ENGINE_ONNXTR)});
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].rotation, 0);
+  const std::vector<OcrBox>& boxes = pages[0].boxes;
+  for (const OcrBox& box : boxes) {
+    SCOPED_TRACE(box.raw_text);
+    // A ruling line yields no empty word.
+    EXPECT_FALSE(box.raw_text.empty());
+    EXPECT_EQ(box.raw_text.find(' '), std::string::npos);
+    EXPECT_GE(box.confidence, 0.0);
+    EXPECT_LE(box.confidence, 1.0);
+  }
+  for (const DrawnWord& drawn : drawn_words(testing::kLedgerPage)) {
+    SCOPED_TRACE(drawn.text);
+    const auto found = std::find_if(boxes.begin(), boxes.end(), [&](const OcrBox& box) {
+      return box.text == drawn.text && std::abs(box.y0 - drawn.ink.y0) < 6 && std::abs(box.x0 - drawn.ink.x0) < 6;
+    });
+    ASSERT_NE(found, boxes.end());
+    // The measured ink comes from hinted metrics: a few points of slack at the right end.
+    EXPECT_NEAR(found->x0, drawn.ink.x0, 4.0);
+    EXPECT_NEAR(found->x1, drawn.ink.x1, 4.0);
+    EXPECT_NEAR(found->y0, drawn.ink.y0, 4.0);
+    EXPECT_NEAR(found->y1, drawn.ink.y1, 4.0);
+    EXPECT_GT(found->confidence, 0.8);
+  }
+}
+
+TEST(WordEngine, FindsTheDistributionsModelsWithoutBeingTold) {
+  testing::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
+  EXPECT_NO_THROW(WordEngine());
+  EXPECT_NO_THROW(OrientationModel());
+}
+
+TEST(WordEngine, AFolderWithoutModelsIsAMissingEngine) {
+  const fs::path empty = fs::temp_directory_path() / ("no-tessdata-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which);
+    try {
+      if (which == 0) WordEngine engine(empty);
+      if (which == 1) OrientationModel model(empty);
+      FAIL() << "expected OcrUnavailable";
+    } catch (const OcrUnavailable& error) {
+      EXPECT_STREQ(error.what(), "onnxtr is not installed");
+    }
+  }
+  fs::remove_all(empty);
+}
+
+TEST(WordEngine, AnEmptyImageHasNoWords) { EXPECT_TRUE(second_engine()->read(cv::Mat()).empty()); }
+
+TEST(OrientationConfidence, TheMarginIsLogOddsOfTheBestAgainstTheRunnerUp) {
+  struct Case {
+    double margin;
+    double confidence;
+  };
+  // 1 / (1 + e^-m): ln 9 is exactly the 0.9 bar; ln 99 is 0.99.
+  const Case kCases[] = {
+      {0.0, 0.5}, {std::log(9.0), 0.9}, {std::log(99.0), 0.99}, {-std::log(9.0), 0.1}, {std::log(3.0), 0.75},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.margin);
+    EXPECT_NEAR(orientation_confidence(c.margin), c.confidence, 1e-12);
+  }
+  EXPECT_LT(orientation_confidence(2.19), 0.9);
+  EXPECT_GE(orientation_confidence(2.20), 0.9);
+}
+
+}  // namespace
+}  // namespace cw

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/textlayer/glyph_names.h"
+#include "engine/textlayer/internal/glyph_list.h"
 #include "engine/textlayer/internal/pdf_values.h"
 
 namespace cw {
@@ -38,6 +39,16 @@ void read_simple_widths(PdfFont& font, QPDFObjectHandle spec, QPDFObjectHandle d
   }
   if (descriptor.isDictionary()) {
     if (auto missing = number_value(resolved_key(descriptor, "/MissingWidth"))) font.default_width = *missing;
+  }
+}
+
+// A standard-14 text font may leave out /Widths; its metrics are then the font's own.
+void read_base14_widths(PdfFont& font, QPDFObjectHandle spec) {
+  if (resolved_key(spec, "/Widths").isArray()) return;
+  auto base_font = literal_text(resolved_key(spec, "/BaseFont"));
+  if (!base_font || !is_base14_text_font(*base_font)) return;
+  for (const auto& [code, text] : font.encoding_text) {
+    if (auto width = base14_width(*base_font, text)) font.widths[static_cast<std::uint32_t>(code)] = *width;
   }
 }
 
@@ -236,6 +247,7 @@ std::shared_ptr<const PdfFont> make_font(QPDFObjectHandle spec) {
     if (subtype == "Type3") font->fontname = descriptor_name(descriptor);
     read_simple_widths(*font, spec, descriptor);
     font->encoding_text = simple_encoding(spec);
+    if (subtype != "Type3") read_base14_widths(*font, spec);
   }
   font->tounicode = read_tounicode(spec);
   return font;

@@ -91,6 +91,24 @@ TEST(ExtractInput, WinAnsiHelveticaReadsAndPasses) {
   EXPECT_EQ(input.assessment.fonts[0].status, "standard_deterministic");
 }
 
+TEST(ExtractInput, StandardFontWithoutWidthsUsesItsOwnMetrics) {
+  // Adobe's Helvetica metrics: H 722, i 222, space 278, one 556; Courier 600 throughout.
+  PdfBuilder builder;
+  std::string helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+  std::string courier = "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>";
+  ExtractedInput input = extract_bytes(pdf_of_pages(
+      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td (Hi 1) Tj /F2 10 Tf 0 -20 Td (Hi) Tj ET",
+                         .resources = "<< /Font << /F1 " + helvetica + " /F2 " + courier + " >> >>"}}));
+  const auto& tokens = input.document.pages[0].tokens;
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[0].text, "Hi 1");
+  EXPECT_NEAR(tokens[0].chars[0].box.x1, 79.22, 1e-9);
+  EXPECT_NEAR(tokens[0].chars[1].box.x1, 81.44, 1e-9);
+  EXPECT_NEAR(tokens[0].chars[2].box.x1, 84.22, 1e-9);
+  EXPECT_NEAR(tokens[0].box.x1, 89.78, 1e-9);
+  EXPECT_NEAR(tokens[1].box.x1, 84.0, 1e-9);
+}
+
 TEST(ExtractInput, TokenIdsSkipBlankRuns) {
   PdfBuilder builder;
   ExtractedInput input = extract_bytes(pdf_of_pages(

@@ -18,6 +18,11 @@ TEST(GlyphNames, TheRuleWithoutTheList) {
   EXPECT_EQ(glyph_name_text("u1F600"), "\xF0\x9F\x98\x80");
   EXPECT_EQ(glyph_name_text("uni0041.swash"), "A");
   EXPECT_EQ(glyph_name_text("uni0041_uni0042"), "AB");
+  EXPECT_EQ(glyph_name_text("f_f_i"), "ffi");
+  // Names from the part of the glyph list this build carries.
+  EXPECT_EQ(glyph_name_text("hyphen"), "-");
+  EXPECT_EQ(glyph_name_text("Euro"), "\xE2\x82\xAC");
+  EXPECT_EQ(glyph_name_text("Scaron"), "\xC5\xA0");
   for (const char* name : {"g123", "c65", ".notdef", "uniD800", "u110000", "uni004", ""}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(glyph_name_text(name), std::nullopt);

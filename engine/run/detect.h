@@ -16,7 +16,6 @@ inline constexpr double MIN_SCORE = 0.75;
 inline constexpr double MARGIN = 0.2;
 inline constexpr std::string_view READER_NOT_AVAILABLE = "reader_not_available";
 inline constexpr std::string_view READER_AMBIGUOUS = "reader_ambiguous";
-inline constexpr std::string_view kDetectPagesInvalid = "detect_pages must be a whole number of pages, at least 1";
 
 struct Detection {
   // The institution key the masthead names.
@@ -31,12 +30,9 @@ struct Detection {
   std::string description() const;
 };
 
-// One reader's score: a failing detector logs "reader_detect_error" and scores 0, a
-// value that is not finite scores 0 silently, the rest is clamped into [0, 1].
-double guarded_score(const Reader& reader, const WordDocument& document);
 Detection detect(const WordDocument& document, const std::vector<const Reader*>& readers);
 // How many leading pages detection needs among the readers (1 with none); throws
-// InvalidValue for a reader declaring fewer than 1.
+// InvalidValue "detect_pages must be a whole number of pages, at least 1".
 int detect_pages(const std::vector<const Reader*>& readers);
 // Whether any reader could still be detected on a document starting with `first`.
 bool could_detect(const WordDocument& first, const std::vector<const Reader*>& readers);

@@ -70,13 +70,13 @@ TEST(Detect, FailingDetectorScoresZeroWithOneWarningOfIdsAndTypeName) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"reader_detect_error reader=broken-reader exception=IndexError"});
 }
 
-TEST(GuardedScore, NonFiniteIsZeroSilentlyAndTheRestClamped) {
+TEST(DetectionScore, NonFiniteIsZeroSilentlyAndTheRestClamped) {
   testing::LogCapture log;
   const WordDocument document = document_naming("x");
-  EXPECT_EQ(guarded_score(fixed_reader("r", std::numeric_limits<double>::quiet_NaN()), document), 0.0);
-  EXPECT_EQ(guarded_score(fixed_reader("r", std::numeric_limits<double>::infinity()), document), 0.0);
-  EXPECT_EQ(guarded_score(fixed_reader("r", 1.5), document), 1.0);
-  EXPECT_EQ(guarded_score(fixed_reader("r", -0.2), document), 0.0);
+  EXPECT_EQ(detection_score(fixed_reader("r", std::numeric_limits<double>::quiet_NaN()), document), 0.0);
+  EXPECT_EQ(detection_score(fixed_reader("r", std::numeric_limits<double>::infinity()), document), 0.0);
+  EXPECT_EQ(detection_score(fixed_reader("r", 1.5), document), 1.0);
+  EXPECT_EQ(detection_score(fixed_reader("r", -0.2), document), 0.0);
   EXPECT_TRUE(log.lines().empty());
 }
 

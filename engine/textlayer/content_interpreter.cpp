@@ -166,11 +166,18 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
         if (dictionary_depth > 0 && --dictionary_depth == 0) push(Operand{});
         break;
       case QPDFTokenizer::tt_word: {
-        if (dictionary_depth > 0 || !arrays.empty()) {
-          push(Operand{});  // true, false, null or a stray word inside a structure
-          break;
-        }
         const std::string& op = token.getValue();
+        if (dictionary_depth > 0 || !arrays.empty()) {
+          if (op == "true" || op == "false" || op == "null") {
+            push(Operand{});
+            break;
+          }
+          // An operator inside an unclosed array or dictionary: the structure was
+          // broken off, and the rest of the page is still read.
+          arrays.clear();
+          dictionary_depth = 0;
+          operands.clear();
+        }
         if (op == "ID") {
           // Inline image data runs to EI; one whitespace byte follows ID.
           char skipped = 0;

@@ -126,6 +126,15 @@ TEST(Interpreter, KerningScalingAndTurnedText) {
   EXPECT_DOUBLE_EQ(chars[4].box.y1, 305.0);
 }
 
+TEST(Interpreter, AnUnclosedArrayDoesNotSwallowThePage) {
+  PdfBuilder builder;
+  ExtractedInput input = extract_bytes(pdf_of_pages(
+      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td [(lost) TJ 0 -20 Td (kept) Tj ET",
+                         .resources = "<< /Font << /F1 " + testing::helvetica_dictionary() + " >> >>"}}));
+  ASSERT_EQ(input.document.pages[0].tokens.size(), 1u);
+  EXPECT_EQ(input.document.pages[0].tokens[0].text, "kept");
+}
+
 TEST(Interpreter, TextBeforeAnyFontDrawsNothing) {
   PdfBuilder builder;
   ExtractedInput input = extract_bytes(pdf_of_pages(builder, {PageSpec{.content = "BT 72 700 Td (lost) Tj ET"}}));

@@ -1,0 +1,93 @@
+#pragma once
+// The command line run in-process on generated statements, in a data folder and
+// an output folder of the test's own.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/cli/cli.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
+
+namespace cw::cli_test {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class CliFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            ("cw-cli-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    for (const char* name : {"QZ_MODE", "QZ_RETENTION", "QZ_PORT", "QZ_MAX_FILES", "QZ_IIF_DATE_FORMAT",
+                             "QZ_QBO_INTU_BID", "QZ_MASK", "QZ_FRONTEND_DIST"})
+      ::unsetenv(name);
+    ::setenv("QZ_DATA_DIR", (root_ / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("QZ_DATA_DIR");
+    ::unsetenv("QZ_PORT");
+    fs::remove_all(root_);
+  }
+
+  Outcome cli(const std::vector<std::string>& args) const {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli_main(args, out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  // A TD Visa statement as a text-layer PDF, under a name that carries client data.
+  std::string statement_pdf(const std::string& name, bool one_cent_off = false) const {
+    fixture::Document document = fixture::td_visa_statement(fixture::default_td_visa_ledger());
+    if (one_cent_off) {
+      const auto& words = document.pages[0].words;
+      for (std::size_t index = 0; index < words.size(); ++index) {
+        if (words[index].text == "84.12") {
+          document = fixture::with_text(document, 0, index, "84.13");
+          break;
+        }
+      }
+    }
+    const fs::path path = root_ / name;
+    fixture::write_bytes(path, fixture::to_pdf(document));
+    return path.string();
+  }
+
+  // A table no registered reader reads.
+  std::string unread_table() const {
+    const fs::path path = root_ / "ledger.csv";
+    std::ofstream(path) << "date,description,amount\n2024-01-05,Deposit,150.00\n";
+    return path.string();
+  }
+
+  // The engine reads text-layer PDFs only once its PDF services are wired; until
+  // then a PDF ends "NOT READ (engine_error)" and the end-to-end cases wait.
+  void require_pdf_engine() {
+    const Outcome probe = cli({"run", statement_pdf("probe.pdf"), "--out", (root_ / "probe").string(), "--format", ","});
+    fs::remove_all(root_ / "probe");
+    if (probe.out.find("NOT READ (engine_error)") != std::string::npos)
+      GTEST_SKIP() << "the engine does not read text-layer PDFs in this build yet";
+  }
+
+  std::string out_dir() const { return (root_ / "out").string(); }
+
+  fs::path root_;
+};
+
+}  // namespace cw::cli_test

@@ -1,0 +1,145 @@
+// The command line's parser and exit codes, the verdict lines, and `serve` run
+// as a real process that answers its health probe and stops on SIGTERM.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+
+#include "tests/app/cli/cli_fixture.h"
+
+extern char** environ;
+
+namespace cw::cli_test {
+namespace {
+
+class Parser : public CliFixture {};
+
+TEST_F(Parser, UsageErrorsExitTwoWithTheUsageOnStandardError) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"no sub-command", {}},
+      {"an unknown sub-command", {"reconcile"}},
+      {"run without --out", {"run", "a.pdf"}},
+      {"run without files", {"run", "--out", "x"}},
+      {"--override takes no value", {"run", "a.pdf", "--out", "x", "--override", "yes", "--format"}},
+      {"serve declares no argument", {"serve", "anything"}},
+      {"qb-proof without --company-file", {"qb-proof", "20240101000000-0000abcd", "--account", "Visa"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.why);
+    const Outcome outcome = cli(test.args);
+    EXPECT_EQ(outcome.code, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("Usage"), std::string::npos) << outcome.err;
+  }
+  // No settings were read: the data folder was never made.
+  EXPECT_FALSE(fs::exists(root_ / "data"));
+}
+
+TEST_F(Parser, HelpGoesToStandardOutput) {
+  const Outcome top = cli({"--help"});
+  EXPECT_EQ(top.code, 0);
+  EXPECT_NE(top.out.find("`cobblewhistle`: reconcile files from the command line, or start the local service."),
+            std::string::npos);
+  for (const char* text : {"reconcile files and write exports", "start the local service and UI",
+                           "compare a run with the QuickBooks register"})
+    EXPECT_NE(top.out.find(text), std::string::npos) << text;
+  const Outcome run = cli({"run", "--help"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("--currency"), std::string::npos);
+}
+
+TEST(Verdicts, OneLinePerPositionInTheEnginesOrder) {
+  RunResult result;
+  for (int position = 1; position <= 11; ++position)
+    result.inputs.push_back(
+        {.document_ref = "document_" + std::to_string(position), .accepted = position != 3, .page_count = 1});
+  result.inputs[2].reason = "engine_error";
+  result.inputs.push_back({.document_ref = "document_12", .accepted = false, .page_count = 0});
+  result.statements = {{.document_ref = "document_1", .disposition = "PASS"},
+                       {.document_ref = "document_1.s2", .disposition = "FAILED"},
+                       {.document_ref = "document_2", .disposition = "PASS"},
+                       {.document_ref = "document_10", .disposition = "UNSUPPORTED"},
+                       {.document_ref = "document_11", .disposition = "PASS"}};
+  const Verdicts verdict = verdicts(result, 12);
+  const std::vector<std::string> expected = {
+      "file 1: PASS, FAILED",     "file 2: PASS",          "file 3: NOT READ (engine_error)",
+      "file 4: NO STATEMENT",     "file 5: NO STATEMENT",  "file 6: NO STATEMENT",
+      "file 7: NO STATEMENT",     "file 8: NO STATEMENT",  "file 9: NO STATEMENT",
+      "file 10: UNSUPPORTED",     "file 11: PASS",         "file 12: NOT READ (no reason)"};
+  EXPECT_EQ(verdict.lines, expected);
+  EXPECT_FALSE(verdict.clean);
+
+  RunResult clean;
+  clean.inputs = {{.document_ref = "document_1", .accepted = true, .page_count = 1}};
+  clean.statements = {{.document_ref = "document_1", .disposition = "PASS"},
+                      {.document_ref = "document_1.s2", .disposition = "PASS"}};
+  EXPECT_TRUE(verdicts(clean, 1).clean);
+}
+
+// A free port on the loopback address, released for the child to take.
+int free_port() {
+  httplib::Server probe;
+  const int port = probe.bind_to_any_port("127.0.0.1");
+  return port;
+}
+
+TEST_F(Parser, ServeAnswersHealthAndStopsOnSigterm) {
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  ::setenv("QZ_PORT", std::to_string(port).c_str(), 1);
+  const fs::path out_file = root_ / "serve.out";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::string program = CW_COBBLEWHISTLE;
+  std::string command = "serve";
+  char* argv[] = {program.data(), command.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(1);
+  int status_code = 0;
+  std::string body;
+  for (int attempt = 0; attempt < 200 && status_code == 0; ++attempt) {
+    if (const auto health = client.Get("/api/health")) {
+      status_code = health->status;
+      body = health->body;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  EXPECT_EQ(status_code, 200);
+  EXPECT_EQ(body, R"({"status":"ok","mode":"desktop"})");
+
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream printed(out_file);
+  std::string line;
+  std::getline(printed, line);
+  EXPECT_EQ(line, "Cobblewhistle on http://127.0.0.1:" + std::to_string(port));
+}
+
+TEST_F(Parser, ServeWithABadPortPrintsNothingAndExitsOne) {
+  ::setenv("QZ_PORT", "abc", 1);
+  const Outcome outcome = cli({"serve"});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "error: QZ_PORT must be a whole number\n");
+}
+
+}  // namespace
+}  // namespace cw::cli_test

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <unistd.h>
+
 #include <filesystem>
 
-#include "engine/ocr/ocr_pages.h"
-#include "engine/ocr/region_image.h"
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
@@ -14,8 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An image-only PDF has no text layer: every page without a token, nothing blocking,
-// so the run takes the scan road to OCR.
+// The engine's services with the one answer the text layer gives for an image-only
+// PDF: every page without a token and nothing blocking, so the run takes the scan
+// road to OCR.
 run::RunServices scan_services(int page_count) {
   run::RunServices services = run::engine_services();
   services.extract_pdf = [page_count](const fs::path&, std::string_view document_ref) {
@@ -30,15 +30,6 @@ run::RunServices scan_services(int page_count) {
     return std::optional<run::ExtractedPdf>(
         run::ExtractedPdf{.document = document, .assessment = {.document_ref = std::string(document_ref)}});
   };
-  // The page-orientation classifier is a second OCR engine this build does not have;
-  // the generated scan is never upside down, so pages are read as they stand.
-  services.recognise_pages = [](const fs::path& path, const run::PageRequest& request) {
-    return ocr_pages(path, OcrPagesOptions{.pages = request.pages,
-                                           .crop = request.top_band ? top_band(*request.top_band) : Crop{},
-                                           .region_key = request.region_key,
-                                           .engine = request.engine,
-                                           .upright = false});
-  };
   return services;
 }
 
@@ -48,7 +39,7 @@ TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
   fixture::CardLedger ledger = fixture::default_td_visa_ledger();
   ledger.word_gap = 12.0;
   const fixture::Document document = fixture::td_visa_statement(ledger);
-  const fs::path path = fs::temp_directory_path() / "td_visa_scan_test.pdf";
+  const fs::path path = fs::temp_directory_path() / ("td_visa_scan_" + std::to_string(::getpid()) + ".pdf");
   fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document)));
 
   const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
@@ -65,7 +56,8 @@ TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
   EXPECT_EQ(statement.profile_id, "td-visa-statement-ocr-g1") << findings;
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
   // A scan may be read whole or stopped by named findings; it is never an engine error.
-  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty()) << statement.disposition;
+  EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition;
+  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
   RecordProperty("disposition", statement.disposition);
 }
 

@@ -75,11 +75,12 @@ struct Builder {
   }
 
   void heading(std::size_t index) {
-    words({left("Statement of Account", 400, 750, 10)});
+    // Spaced wide enough that a recogniser keeps the words apart.
+    words({left("Statement", 380, 750, 10), left("of", 440, 750, 10), left("Account", 462, 750, 10)});
     if (index == 0) {
-      if (ledger.ocr_boxes) words({left("TD Canada Trust", 50, 760, 14)});
+      if (ledger.ocr_boxes) words({TextItem{.text = "TD Canada Trust", .x = 50, .baseline = 758, .size = 16, .face = Face::kBold}});
       if (ledger.logo_text) words({TextItem{.text = "TD", .x = 50, .baseline = 735, .size = 36, .face = Face::kBold}});
-      words({left("BUSINESS CHEQUING", 50, 700), left("1234", 200, 700), left("5678-1234567", 225, 700),
+      words({left("BUSINESS", 50, 700), left("CHEQUING", 105, 700), left("1234", 200, 700), left("5678-1234567", 240, 700),
              left("Overdraft limit", 300, 670), left("1,000.00", 370, 670)});
     }
     const std::size_t space = ledger.period.find(" - ");
@@ -123,6 +124,7 @@ TdBusinessLedger td_business_ledger() {
           {.date = "JUL12", .description = "CHQ#102", .amount = "1,480.10"},
           {.date = "JUL15", .description = "DEPOSIT", .amount = "83.15", .credit = true},
           {.date = "JUL22", .description = "PAYROLL", .amount = "3,310.00"},
+          {.date = "JUL31", .description = "SERVICE CHARGE", .amount = "12.50"},
           {.date = "JUL31", .description = "INTEREST", .amount = "0.42", .credit = true},
       },
   };
@@ -133,7 +135,7 @@ TdBusinessLedger td_business_ledger() {
 TdBusinessLedger td_business_ocr_ledger() {
   TdBusinessLedger ledger = td_business_ledger();
   ledger.period = "SEP28/24 - OCT31/24";
-  const char* dates[2][5] = {{"OCT02", "OCT02", "0CT5", "OCT09", "OCT09"}, {"OCT12", "OCT15", "OCT22", "OCT31", ""}};
+  const char* dates[2][5] = {{"OCT02", "OCT02", "0CT5", "OCT09", "OCT09"}, {"OCT12", "OCT15", "OCT22", "OCT31", "OCT31"}};
   for (std::size_t page = 0; page < ledger.pages.size(); ++page) {
     for (std::size_t row = 0; row < ledger.pages[page].size(); ++row) ledger.pages[page][row].date = dates[page][row];
   }

@@ -31,7 +31,7 @@ TEST(TdBusinessOcrStatement, ScanShapedStatementPasses) {
   EXPECT_EQ(statement.pages, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(statement.transaction_pages, (std::vector<int>{1, 2}));
   for (const ReadFinding& finding : statement.read_findings) ADD_FAILURE() << finding.reason << " page " << *finding.page;
-  ASSERT_EQ(statement.rows.size(), 9u);
+  ASSERT_EQ(statement.rows.size(), 10u);
   // "0CT5" is 5 October; "83.15OCT15" is one credit box carrying its own date.
   EXPECT_EQ(iso(statement.rows[2].date().value()), "2024-10-05");
   EXPECT_EQ(statement.rows[6].credit()->value(), Decimal::from_text("83.15"));
@@ -43,7 +43,7 @@ TEST(TdBusinessOcrStatement, ScanShapedStatementPasses) {
   EXPECT_EQ(std::get<CountValue>(count->value).rule(), "count.after_label");
   const ReadControl* closing = statement.control(CLOSING_BALANCE);
   ASSERT_NE(closing, nullptr);
-  EXPECT_EQ(std::get<MoneyValue>(closing->value).value(), Decimal::from_text("3540.12"));
+  EXPECT_EQ(std::get<MoneyValue>(closing->value).value(), Decimal::from_text("3527.62"));
 
   const StatementResult result = check_statement(statement, READER, words, RunContext{}, "document_1", "CAD");
   EXPECT_EQ(result.disposition, DISPOSITION_PASS) << findings(result);

@@ -36,12 +36,12 @@ TEST(TdBusinessStatement, GeneratedStatementPasses) {
   const ParsedStatement parsed = READER.read(words).front();
   EXPECT_EQ(parsed.pages, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(parsed.transaction_pages, (std::vector<int>{1, 2}));
-  ASSERT_EQ(parsed.rows.size(), 9u);
+  ASSERT_EQ(parsed.rows.size(), 10u);
   EXPECT_EQ(parsed.rows[0].description().value(), "DEPOSIT | BRANCH 123");
   // The day's first row prints no balance; its last does.
   EXPECT_FALSE(parsed.rows[0].balance().has_value());
   EXPECT_EQ(parsed.rows[1].balance()->value(), Decimal::from_text("7250.00"));
-  EXPECT_EQ(iso(parsed.rows[8].date().value()), "2024-07-31");
+  EXPECT_EQ(iso(parsed.rows[9].date().value()), "2024-07-31");
 
   const ReadControl* opening = parsed.control(OPENING_BALANCE);
   ASSERT_NE(opening, nullptr);
@@ -51,7 +51,7 @@ TEST(TdBusinessStatement, GeneratedStatementPasses) {
   EXPECT_EQ(std::get<MoneyValue>(forward->value).value(), Decimal::from_text("8246.65"));
   const ReadControl* closing = parsed.control(CLOSING_BALANCE);
   ASSERT_NE(closing, nullptr);
-  EXPECT_EQ(std::get<MoneyValue>(closing->value).value(), Decimal::from_text("3540.12"));
+  EXPECT_EQ(std::get<MoneyValue>(closing->value).value(), Decimal::from_text("3527.62"));
   EXPECT_EQ(closing->locator, std::string(LOCATOR_FINAL_BALANCE_ROW));
   const ReadControl* credits = parsed.control(CREDIT_COUNT, 1);
   ASSERT_NE(credits, nullptr);

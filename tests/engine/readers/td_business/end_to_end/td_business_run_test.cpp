@@ -76,7 +76,7 @@ TEST_F(TdBusinessRun, GeneratedStatementPassesFromItsTextLayer) {
   EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
   EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-g1");
   EXPECT_EQ(statement.page_count, 3);
-  EXPECT_EQ(statement.rows.size(), 9u);
+  EXPECT_EQ(statement.rows.size(), 10u);
   EXPECT_TRUE(result.inventory_complete());
 }
 
@@ -103,17 +103,6 @@ TEST_F(TdBusinessRun, FinalRowWithoutBalanceCannotPass) {
   EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
   EXPECT_NE(findings(statement).find("closing_balance_not_printed_on_final_row"), std::string::npos)
       << findings(statement);
-}
-
-// The institution is printed only as a logo: the real recogniser reads the band.
-TEST_F(TdBusinessRun, LogoBandReadByTheRealRecogniserSlow) {
-  fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
-  ledger.logo_text = true;
-  const RunResult result = run(write(fixture::td_business_statement(ledger)), true);
-  ASSERT_EQ(result.statements.size(), 1u);
-  const StatementResult& statement = result.statements.front();
-  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
-  ASSERT_TRUE(statement.identity.has_value());
 }
 
 }  // namespace

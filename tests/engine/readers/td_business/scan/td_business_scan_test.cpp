@@ -1,0 +1,73 @@
+// TD Business Chequing through the real recogniser: the logo band of a text-layer
+// statement, and a whole scanned statement on the OCR route.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/run/parse_run.h"
+#include "tests/engine/readers/td_business/end_to_end/text_layer_extractor.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_td_business.h"
+
+namespace cw::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TdBusinessScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() / ("cw-tdbusiness-scan-" + std::string(info->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  RunResult run(const std::string& pdf) {
+    const fs::path path = folder_ / "statement.pdf";
+    fixture::write_bytes(path, pdf);
+    run::RunServices services = run::engine_services();
+    services.extract_pdf = text_layer_extractor();
+    return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services);
+  }
+
+  fs::path folder_;
+};
+
+std::string findings(const StatementResult& result) {
+  std::string text;
+  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+  return text;
+}
+
+// The institution is printed only as a logo: the recogniser reads the band.
+TEST_F(TdBusinessScan, LogoBandReadByTheRecogniser) {
+  fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+  ledger.logo_text = true;
+  const RunResult result = run(fixture::to_pdf(fixture::td_business_statement(ledger)));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-g1");
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+}
+
+TEST_F(TdBusinessScan, ScannedStatementReadByTheOcrReader) {
+  const fixture::Document document = fixture::td_business_statement(fixture::td_business_ocr_ledger());
+  const RunResult result = run(fixture::to_scan_pdf(
+      fixture::to_pdf(document), fixture::ScanOptions{.dpi = 300, .skew_degrees = 0.1, .noise_sigma = 3}));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-ocr-g1");
+  EXPECT_TRUE(statement.identity.has_value()) << findings(statement);
+  EXPECT_EQ(statement.rows.size(), 10u) << findings(statement);
+  // Everything the reader read holds; only the second engine's confirmation of the
+  // recognised figures may still stand between the scan and a PASS.
+  for (const Finding& finding : statement.findings) {
+    EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << findings(statement);
+  }
+  RecordProperty("disposition", statement.disposition);
+}
+
+}  // namespace
+}  // namespace cw::testing

@@ -1,6 +1,7 @@
 #include "engine/readers/card/card_statement.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/readers/card/card_detect.h"
 #include "engine/readers/card/card_identity.h"
@@ -14,14 +15,13 @@
 namespace cw::card {
 namespace {
 
-bool contains_id(const std::vector<Word>& words, const std::string& word_id) {
-  return std::any_of(words.begin(), words.end(), [&](const Word& word) { return word.word_id == word_id; });
-}
 
 std::vector<Word> without(const std::vector<Word>& words, const std::vector<Word>& set_apart) {
+  std::unordered_set<std::string> ids;
+  for (const Word& word : set_apart) ids.insert(word.word_id);
   std::vector<Word> kept;
   for (const Word& word : words) {
-    if (!contains_id(set_apart, word.word_id)) kept.push_back(word);
+    if (!ids.contains(word.word_id)) kept.push_back(word);
   }
   return kept;
 }
@@ -35,8 +35,10 @@ void find(Reading& reading, std::string reason, std::optional<int> page = std::n
 void untabled_page(const CardLayout& layout, const PageWords& page, double tolerance, Reading& reading) {
   const RateChart chart = rate_chart(page.words, tolerance);
   exclude(reading, layout, chart.figures, "interest_rate_chart");
+  std::unordered_set<std::string> chart_ids;
+  for (const Word& word : chart.figures) chart_ids.insert(word.word_id);
   const bool unread = std::any_of(page.words.begin(), page.words.end(), [&](const Word& word) {
-    return is_money_shaped(word.text) && !contains_id(chart.figures, word.word_id);
+    return is_money_shaped(word.text) && !chart_ids.contains(word.word_id);
   });
   if (unread) find(reading, "page_not_read", page.number);
 }

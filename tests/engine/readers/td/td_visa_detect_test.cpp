@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/readers/card/card_identity.h"
+#include "engine/readers/registry.h"
 #include "tests/engine/readers/td/td_visa_fixture.h"
 
 namespace cw::testing {
@@ -127,6 +128,33 @@ TEST(TdVisaDetectTest, IdentityPartsNotFound) {
     ASSERT_TRUE(identity.institution.has_value());
     EXPECT_EQ(identity.institution->value(), "TD");
     EXPECT_EQ(identity.institution->words().front().text, "TD Business");
+  }
+}
+
+}  // namespace
+}  // namespace cw::testing
+
+namespace cw::testing {
+namespace {
+
+TEST(TdVisaDetectTest, AmongEveryRegisteredReaderOnlyItsOwnInstanceIsChosen) {
+  struct Case {
+    std::string_view acquisition;
+    std::string_view chosen;
+  };
+  constexpr Case cases[] = {{"text_layer", "td-visa-statement-text-g1"},
+                            {"text_layer_ocr_confirmed", "td-visa-statement-text-g1"},
+                            {"ocr", "td-visa-statement-ocr-g1"},
+                            {"ocr_text_layer_refused", "td-visa-statement-refused-text-ocr-g1"}};
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.acquisition);
+    WordDocument words = td_visa_words();
+    words.acquisition = std::string(item.acquisition);
+    std::vector<double> scores;
+    for (const Reader* reader : READERS) scores.push_back(detection_score(*reader, words));
+    const std::optional<std::size_t> chosen = choose_reader(scores);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(READERS[*chosen].id, item.chosen);
   }
 }
 

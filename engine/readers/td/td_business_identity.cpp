@@ -48,6 +48,8 @@ ReadIdentity identity(const WordDocument& document) {
       break;
     }
   }
+  // Detection never picks a document without pages; were one read, it has no identity.
+  if (document.pages.empty()) return result;
   for (const Line& line : rows_by_y(document.pages.front().words, LINE_TOLERANCE)) {
     if (!result.product) {
       if (auto found = search_line(line, PRODUCT())) result.product = text("BUSINESS CHEQUING", found->words);

@@ -49,6 +49,18 @@ TEST(TdBusinessOcrStatement, ScanShapedStatementPasses) {
   EXPECT_EQ(result.disposition, DISPOSITION_PASS) << findings(result);
 }
 
+TEST(TdBusinessOcrStatement, DeclaredRouteReadsTheSameWordsAndNothingElse) {
+  const fixture::Document document = fixture::td_business_statement(fixture::td_business_ocr_ledger());
+  const WordDocument refused = scanned(document, "ocr_text_layer_refused");
+  EXPECT_EQ(ROUTE_READER.detect(refused), 1.0);
+  EXPECT_EQ(READER.detect(refused), 0.0);
+  EXPECT_EQ(READER.detect(scanned(document, "text_layer")), 0.0);
+  EXPECT_EQ(ROUTE_READER.read(refused), READER.read(refused));
+  EXPECT_EQ(ROUTE_READER.status, "EXPERIMENTAL");
+  EXPECT_TRUE(READER.read(WordDocument{.document_ref = "d", .content_digest = "d", .acquisition = "ocr", .pages = {}})
+                  .empty());
+}
+
 TEST(TdBusinessOcrStatement, BarcodeBoxesTallerThanFortyPointsAreDropped) {
   const WordDocument words = scanned(fixture::td_business_statement(fixture::td_business_ocr_ledger()));
   int tall = 0;

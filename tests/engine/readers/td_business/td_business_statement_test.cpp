@@ -95,6 +95,26 @@ TEST(TdBusinessStatement, FinalRowWithoutBalanceIsReported) {
   EXPECT_NE(result.disposition, DISPOSITION_PASS);
 }
 
+TEST(TdBusinessStatement, WithoutAHeaderLineNothingIsATransactionPage) {
+  fixture::Document document = td_business_statement(td_business_ledger());
+  for (fixture::Page& page : document.pages) {
+    for (fixture::TextItem& item : page.words) {
+      if (item.text == "DEPOSIT/CREDIT") item.text = "DEPOSIT / CREDIT";
+    }
+  }
+  const ParsedStatement parsed = READER.read(fixture::to_word_document(document)).front();
+  EXPECT_TRUE(parsed.transaction_pages.empty());
+  EXPECT_TRUE(parsed.rows.empty());
+  std::vector<ReadFinding> expected = {{.reason = "page_not_read", .page = 1}, {.reason = "page_not_read", .page = 2},
+                                       {.reason = "no_transaction_page"}};
+  EXPECT_EQ(parsed.read_findings, expected);
+  // A document without pages is never detected; read anyway, it is one statement with nothing read.
+  const ParsedStatement empty = READER.read(WordDocument{.document_ref = "d", .content_digest = "d",
+                                                         .acquisition = "text_layer", .pages = {}})
+                                    .front();
+  EXPECT_EQ(empty.read_findings, (std::vector<ReadFinding>{{.reason = "no_transaction_page"}}));
+}
+
 TEST(TdBusinessStatement, StrayFigureOnTheChequePageLeavesItUnread) {
   fixture::Document document = td_business_statement(td_business_ledger());
   document = fixture::with_stray_word(document, 2, fixture::TextItem{.text = "12.00", .x = 300, .baseline = 100});

@@ -63,10 +63,14 @@ std::string findings(const StatementResult& result) {
   return text;
 }
 
-TEST_F(TdBusinessRun, RegisteredOnceUnderItsName) {
-  int found = 0;
-  for (const Reader* reader : READERS) found += reader->id == "td-business-chequing-statement-g1" ? 1 : 0;
-  EXPECT_EQ(found, 1);
+TEST_F(TdBusinessRun, ThreeInstancesRegisteredOnceEach) {
+  for (const char* id : {"td-business-chequing-statement-g1", "td-business-chequing-statement-ocr-g1",
+                         "td-business-chequing-statement-refused-text-ocr-g1"}) {
+    SCOPED_TRACE(id);
+    int found = 0;
+    for (const Reader* reader : READERS) found += reader->id == id ? 1 : 0;
+    EXPECT_EQ(found, 1);
+  }
 }
 
 TEST_F(TdBusinessRun, GeneratedStatementPassesFromItsTextLayer) {

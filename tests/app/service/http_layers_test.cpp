@@ -116,6 +116,28 @@ TEST_F(HttpLayers, SmallBodyBoundaryPassesExactly) {
   EXPECT_EQ(empty.json()["detail"], "The request could not be read. Check it and try again.");
 }
 
+TEST_F(HttpLayers, AClientWaitingToContinueGetsTheRefusalInstead) {
+  const Reply reply = send("POST /api/runs HTTP/1.1",
+                           {"Host: evil.example", "Expect: 100-continue", "Content-Length: 10"});
+  EXPECT_EQ(reply.status, 403);
+  EXPECT_EQ(reply.json()["detail"], "Not available.");
+}
+
+TEST_F(HttpLayers, HeadIsAnsweredAsGetWithoutTheBody) {
+  const Reply reply = send("HEAD /api/health HTTP/1.1", {host_line()});
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "");
+}
+
+TEST_F(HttpLayers, BytesPastTheStatedLengthAreNeverTakenForARequest) {
+  // The stated 22 bytes are the body; what follows is neither read as body nor
+  // as a second request, since the connection closes after the reply.
+  const Reply reply = send("PUT /api/settings HTTP/1.1", {host_line(), origin_line(), "Content-Length: 22"},
+                           std::string(R"({"retention":"30_days"})").substr(0, 22) + "\r\n\r\nDELETE /api/runs HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(reply.status, 400);
+  EXPECT_EQ(reply.body.find("HTTP/1.1"), std::string::npos);
+}
+
 TEST_F(HttpLayers, MethodNotAllowedCarriesNoAllowList) {
   // OPTIONS is none of the API catch-all's methods.
   const Reply reply = send("OPTIONS /api/runs HTTP/1.1", {host_line(), origin_line()});

@@ -29,6 +29,15 @@ TEST_F(Lifespan, StartMarksInterruptedRunsFailed) {
   EXPECT_EQ(get("/api/runs/" + done.run_id + "/progress").json()["status"], "done");
 }
 
+TEST_F(Lifespan, OnCloseStartDeletesWhatAnUncleanStopLeft) {
+  const Settings settings = test_settings(folder_.path());
+  const RunMeta left = stored_run(settings, STATUS_PROCESSING);
+  RetentionSettings(settings.data_dir, "7_days").set("on_close");
+  start();
+  EXPECT_EQ(get("/api/runs/" + left.run_id + "/progress").status, 404);
+  EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+}
+
 TEST_F(Lifespan, OnCloseStopDeletesEveryRun) {
   start();
   const Reply created = upload({{"files", "a", "a.pdf"}});

@@ -1,0 +1,65 @@
+// An error no route handles: one fixed sentence with the security headers, and a
+// log line carrying the error's type and nothing of its message.
+#include <mutex>
+
+#include <spdlog/sinks/base_sink.h>
+
+#include "engine/core/log.h"
+#include "tests/app/service/service_fixture.h"
+
+namespace cw::service_test {
+namespace {
+
+class AppLog {
+ public:
+  AppLog() : sink_(std::make_shared<Sink>()), logger_(component_logger("cobblewhistle.app")) {
+    logger_->sinks().push_back(sink_);
+  }
+  ~AppLog() { logger_->sinks().pop_back(); }
+  std::vector<std::string> lines() const {
+    std::lock_guard hold(sink_->lines_mutex);
+    return sink_->lines;
+  }
+
+ private:
+  struct Sink : spdlog::sinks::base_sink<std::mutex> {
+    std::mutex lines_mutex;
+    std::vector<std::string> lines;
+    void sink_it_(const spdlog::details::log_msg& message) override {
+      std::lock_guard hold(lines_mutex);
+      lines.emplace_back(message.payload.begin(), message.payload.end());
+    }
+    void flush_() override {}
+  };
+  std::shared_ptr<Sink> sink_;
+  std::shared_ptr<spdlog::logger> logger_;
+};
+
+class CrashLayer : public ServiceFixture {
+ protected:
+  void SetUp() override { start(); }
+};
+
+TEST_F(CrashLayer, ADamagedStoredResultIsAnsweredWithTheFixedSentence) {
+  const Reply created = upload({{"files", "a", "a.pdf"}});
+  ASSERT_EQ(created.status, 201);
+  const std::string run_id = created.json()["run_id"];
+  ASSERT_EQ(wait_for_run(run_id)["status"], "done");
+  std::ofstream(settings_.runs_dir() / run_id / "result.json") << "{ not json, see /home/someone/file.pdf";
+
+  const AppLog log;
+  for (const std::string path : {"/api/runs/" + run_id, std::string("/api/runs")}) {
+    SCOPED_TRACE(path);
+    const Reply reply = get(path);
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.body, R"({"detail":"Something went wrong. Try again."})");
+    EXPECT_EQ(reply.header("x-frame-options"), "DENY");
+    EXPECT_EQ(reply.header("cache-control"), "no-store");
+  }
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "request_failed exception=InvalidValue");
+}
+
+}  // namespace
+}  // namespace cw::service_test

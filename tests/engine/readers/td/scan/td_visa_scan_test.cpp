@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/run/parse_run.h"
+#include "engine/textlayer/extract.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 
@@ -33,32 +34,58 @@ run::RunServices scan_services(int page_count) {
   return services;
 }
 
-TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
-  // The first OCR engine runs words together across a single blank at this size, so
-  // the scan prints its words further apart: the reader's captions need their blanks.
+// The first OCR engine runs words together across a single blank at this size, so
+// statements read by OCR print their words further apart: the reader's captions need
+// their blanks.
+fixture::Document spaced_statement() {
   fixture::CardLedger ledger = fixture::default_td_visa_ledger();
   ledger.word_gap = 12.0;
-  const fixture::Document document = fixture::td_visa_statement(ledger);
-  const fs::path path = fs::temp_directory_path() / ("td_visa_scan_" + std::to_string(::getpid()) + ".pdf");
-  fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document)));
+  return fixture::td_visa_statement(ledger);
+}
 
-  const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
-                                               scan_services(static_cast<int>(document.pages.size())));
-  fs::remove(path);
-  ASSERT_EQ(result.inputs.size(), 1u);
+// A run's one statement; PASS, or FAILED naming what stopped it, never an engine error.
+void expect_read_or_named(const RunResult& result, std::string_view profile, std::string_view acquisition) {
   std::string findings;
   for (const Finding& finding : result.findings) findings += finding.as_text() + "\n";
   ASSERT_EQ(result.statements.size(), 1u) << findings;
   const StatementResult& statement = result.statements.front();
-  for (const Finding& finding : statement.findings) {
-    findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  }
-  EXPECT_EQ(statement.profile_id, "td-visa-statement-ocr-g1") << findings;
+  for (const Finding& finding : statement.findings) findings += finding.as_text() + "\n";
+  EXPECT_EQ(statement.profile_id, profile) << findings;
+  EXPECT_EQ(statement.acquisition_mode, acquisition);
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
-  // A scan may be read whole or stopped by named findings; it is never an engine error.
   EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition;
-  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
-  RecordProperty("disposition", statement.disposition);
+  if (statement.disposition != "PASS") {
+    EXPECT_FALSE(statement.findings.empty());
+  }
+  ::testing::Test::RecordProperty("disposition", statement.disposition);
+}
+
+fs::path temporary_pdf(std::string_view name) {
+  return fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + ".pdf");
+}
+
+TEST(TdVisaScanTest, ConflictingFontMapIsReadByTheDeclaredRoute) {
+  const fs::path path = temporary_pdf("td_visa_conflicting");
+  fixture::write_bytes(path, fixture::to_pdf(spaced_statement(), fixture::FontMode::kEmbeddedConflicting));
+  run::RunServices services = run::engine_services();
+  services.extract_pdf = [](const fs::path& pdf, std::string_view document_ref) -> std::optional<run::ExtractedPdf> {
+    ExtractedInput extracted = extract_input(pdf.string(), std::string(document_ref));
+    return run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
+  };
+  const RunResult result =
+      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services);
+  fs::remove(path);
+  expect_read_or_named(result, "td-visa-statement-refused-text-ocr-g1", "ocr_text_layer_refused");
+}
+
+TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
+  const fixture::Document document = spaced_statement();
+  const fs::path path = temporary_pdf("td_visa_scan");
+  fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document)));
+  const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+                                               scan_services(static_cast<int>(document.pages.size())));
+  fs::remove(path);
+  expect_read_or_named(result, "td-visa-statement-ocr-g1", "ocr");
 }
 
 }  // namespace

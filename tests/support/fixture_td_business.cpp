@@ -78,10 +78,11 @@ struct Builder {
     // Spaced wide enough that a recogniser keeps the words apart.
     words({left("Statement", 380, 750, 10), left("of", 440, 750, 10), left("Account", 462, 750, 10)});
     if (index == 0) {
-      if (ledger.ocr_boxes) words({TextItem{.text = "TD Canada Trust", .x = 50, .baseline = 758, .size = 16, .face = Face::kBold}});
+      if (ledger.ocr_boxes)
+        words({TextItem{.text = "TD Canada Trust", .x = 50, .baseline = 758, .size = 16, .face = Face::kBold}});
       if (ledger.logo_text) words({TextItem{.text = "TD", .x = 50, .baseline = 735, .size = 36, .face = Face::kBold}});
-      words({left("BUSINESS", 50, 700), left("CHEQUING", 105, 700), left("1234", 200, 700), left("5678-1234567", 240, 700),
-             left("Overdraft limit", 300, 670), left("1,000.00", 370, 670)});
+      words({left("BUSINESS", 50, 700), left("CHEQUING", 105, 700), left("1234", 200, 700),
+             left("5678-1234567", 240, 700), left("Overdraft limit", 300, 670), left("1,000.00", 370, 670)});
     }
     const std::size_t space = ledger.period.find(" - ");
     words({left(ledger.period.substr(0, space), 400, 685), left("-", 440, 685),
@@ -114,7 +115,11 @@ TdBusinessLedger td_business_ledger() {
   TdBusinessLedger ledger;
   ledger.pages = {
       {
-          {.date = "JUL02", .description = "DEPOSIT", .amount = "2,500.00", .credit = true, .continuation = "BRANCH 123"},
+          {.date = "JUL02",
+           .description = "DEPOSIT",
+           .amount = "2,500.00",
+           .credit = true,
+           .continuation = "BRANCH 123"},
           {.date = "JUL02", .description = "CHQ#101", .amount = "250.00"},
           {.date = "JUL05", .description = "HYDRO BILL", .amount = "183.40"},
           {.date = "JUL09", .description = "E-TRANSFER", .amount = "1,200.00", .credit = true},
@@ -135,7 +140,8 @@ TdBusinessLedger td_business_ledger() {
 TdBusinessLedger td_business_ocr_ledger() {
   TdBusinessLedger ledger = td_business_ledger();
   ledger.period = "SEP28/24 - OCT31/24";
-  const char* dates[2][5] = {{"OCT02", "OCT02", "0CT5", "OCT09", "OCT09"}, {"OCT12", "OCT15", "OCT22", "OCT31", "OCT31"}};
+  const char* dates[2][5] = {{"OCT02", "OCT02", "0CT5", "OCT09", "OCT09"},
+                             {"OCT12", "OCT15", "OCT22", "OCT31", "OCT31"}};
   for (std::size_t page = 0; page < ledger.pages.size(); ++page) {
     for (std::size_t row = 0; row < ledger.pages[page].size(); ++row) ledger.pages[page][row].date = dates[page][row];
   }

@@ -41,8 +41,8 @@ double detect(const WordDocument& document) {
   if (document.pages.empty() || !declares(document.acquisition)) return 0.0;
   const PageWords& first = document.pages.front();
   const std::vector<Line> lines = rows_by_y(first.words, LINE_TOLERANCE);
-  const bool form_code =
-      std::any_of(first.words.begin(), first.words.end(), [](const Word& word) { return FORM_CODE().match(word.text); });
+  const bool form_code = std::any_of(first.words.begin(), first.words.end(),
+                                     [](const Word& word) { return FORM_CODE().match(word.text); });
   bool title = false;
   bool product = false;
   bool header_line = false;

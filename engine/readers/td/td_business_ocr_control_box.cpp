@@ -84,11 +84,11 @@ std::set<std::string> control_box(const Page& page, std::string_view label_text,
   const bool in_label = &count_box == label_box;
   const std::string_view rule = in_label ? COUNT_AFTER_LABEL : COUNT_INTEGER;
   const std::int64_t count = parse_count(rule, stripped(count_box.text));
-  reading.controls.push_back(ReadControl{
-      .control_id = count_id,
-      .value = CountValue::make({.value = count, .words = {count_box}, .rule = std::string(rule)}),
-      .page = number,
-      .label_words = {*label_box}});
+  reading.controls.push_back(
+      ReadControl{.control_id = count_id,
+                  .value = CountValue::make({.value = count, .words = {count_box}, .rule = std::string(rule)}),
+                  .page = number,
+                  .label_words = {*label_box}});
   used.insert(count_box.word_id);
   used.insert(total_box.word_id);
   return used;

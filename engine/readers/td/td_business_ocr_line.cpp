@@ -43,6 +43,8 @@ constexpr double kReachFloor = 3.0;
 // A money column ends this far left of money_left at most, for a stray digit.
 constexpr double kMoneySlack = 2.0;
 constexpr std::string_view kJoiner = " | ";
+// The digits a recogniser prints for month letters.
+constexpr std::pair<char, char> kMonthFold[] = {{'0', 'O'}, {'1', 'I'}, {'5', 'S'}, {'8', 'B'}};
 
 struct Classes {
   std::vector<const Word*> balances;
@@ -91,16 +93,16 @@ void continue_row(Reading& reading, const std::vector<Word>& description, const 
   description_words.insert(description_words.end(), description.begin(), description.end());
   std::vector<Word> words = last.words();
   words.insert(words.end(), description.begin(), description.end());
-  reading.rows.back() = ReadRow::make({.page = last.page(),
-                                       .date = last.date(),
-                                       .description = TextValue::make({.value = last.description().value() +
-                                                                                std::string(kJoiner) + text,
-                                                                       .words = std::move(description_words),
-                                                                       .rule = std::string(TEXT_RULE)}),
-                                       .debit = last.debit(),
-                                       .credit = last.credit(),
-                                       .balance = last.balance(),
-                                       .words = std::move(words)});
+  reading.rows.back() =
+      ReadRow::make({.page = last.page(),
+                     .date = last.date(),
+                     .description = TextValue::make({.value = last.description().value() + std::string(kJoiner) + text,
+                                                     .words = std::move(description_words),
+                                                     .rule = std::string(TEXT_RULE)}),
+                     .debit = last.debit(),
+                     .credit = last.credit(),
+                     .balance = last.balance(),
+                     .words = std::move(words)});
 }
 
 }  // namespace
@@ -117,12 +119,8 @@ std::optional<int> month(std::string_view token) {
   const auto digits = std::count_if(upper.begin(), upper.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits != 1) return std::nullopt;
   for (char& c : upper) {
-    switch (c) {
-      case '0': c = 'O'; break;
-      case '1': c = 'I'; break;
-      case '5': c = 'S'; break;
-      case '8': c = 'B'; break;
-      default: break;
+    for (const auto& [digit, letter] : kMonthFold) {
+      if (c == digit) c = letter;
     }
   }
   return MONTHS.find(upper);
@@ -133,9 +131,8 @@ std::optional<PrintedDate> printed_row_date(std::string_view raw) {
   if (!found) return std::nullopt;
   const std::optional<int> month_number = month(found->str(1));
   if (!month_number) return std::nullopt;
-  return PrintedDate{.month = *month_number,
-                     .day = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2))),
-                     .year = std::nullopt};
+  return PrintedDate{
+      .month = *month_number, .day = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2))), .year = std::nullopt};
 }
 
 void read_line(const Line& line, const LineContext& context, Reading& reading) {
@@ -192,9 +189,8 @@ void read_line(const Line& line, const LineContext& context, Reading& reading) {
   }
   const std::optional<int> month_number = month(token);
   if (!month_number) return reading.record(ROW_DATE_UNREADABLE, number);
-  const auto [placed, reason] =
-      date_in_period(*month_number, static_cast<int>(parse_count(COUNT_INTEGER, day)), context.period->first,
-                     context.period->second);
+  const auto [placed, reason] = date_in_period(*month_number, static_cast<int>(parse_count(COUNT_INTEGER, day)),
+                                               context.period->first, context.period->second);
   if (!placed) return reading.record(reason, number);
 
   std::optional<MoneyValue> balance;
@@ -205,8 +201,7 @@ void read_line(const Line& line, const LineContext& context, Reading& reading) {
   reading.rows.push_back(ReadRow::make(
       {.page = number,
        .date = DateValue::make({.value = *placed, .words = {*date_word}, .rule = std::string(DATE_RULE)}),
-       .description =
-           TextValue::make({.value = text, .words = classes.description, .rule = std::string(TEXT_RULE)}),
+       .description = TextValue::make({.value = text, .words = classes.description, .rule = std::string(TEXT_RULE)}),
        .debit = debit ? amount : std::nullopt,
        .credit = debit ? std::nullopt : amount,
        .balance = balance,

@@ -89,7 +89,8 @@ void check_markers(const std::vector<Page>& group, Reading& reading) {
 ParsedStatement statement(const std::vector<Page>& group) {
   const ReadIdentity printed = identity(group.front());
   std::optional<Period> period;
-  if (printed.period_start && printed.period_end) period = Period{printed.period_start->value(), printed.period_end->value()};
+  if (printed.period_start && printed.period_end)
+    period = Period{printed.period_start->value(), printed.period_end->value()};
 
   std::optional<std::size_t> last_table;
   for (std::size_t index = 0; index < group.size(); ++index) {

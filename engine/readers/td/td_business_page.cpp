@@ -15,6 +15,11 @@ const Regex& MONEY() {
   return pattern;
 }
 
+const Regex& EDGE_SPACE() {
+  static const Regex pattern(R"(^\s+|\s+$)");
+  return pattern;
+}
+
 const Regex& ROW_DATE() {
   static const Regex pattern(R"(^(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)(\d{2})$)");
   return pattern;
@@ -75,7 +80,7 @@ Groups sort_words(const Line& line, const Calibration& columns) {
       groups.description.push_back(word);
     }
   }
-  groups.text = norm(line_text(groups.description));
+  groups.text = EDGE_SPACE().replace(line_text(groups.description), "");
   return groups;
 }
 
@@ -96,16 +101,16 @@ void continue_row(PageState& state, const Groups& groups) {
   description_words.insert(description_words.end(), groups.description.begin(), groups.description.end());
   std::vector<Word> words = last.words();
   words.insert(words.end(), groups.description.begin(), groups.description.end());
-  ReadRow extended = ReadRow::make({.page = last.page(),
-                                    .date = last.date(),
-                                    .description = TextValue::make({.value = last.description().value() +
-                                                                             std::string(kJoiner) + groups.text,
-                                                                    .words = std::move(description_words),
-                                                                    .rule = std::string(TEXT_RULE)}),
-                                    .debit = last.debit(),
-                                    .credit = last.credit(),
-                                    .balance = last.balance(),
-                                    .words = std::move(words)});
+  ReadRow extended = ReadRow::make(
+      {.page = last.page(),
+       .date = last.date(),
+       .description = TextValue::make({.value = last.description().value() + std::string(kJoiner) + groups.text,
+                                       .words = std::move(description_words),
+                                       .rule = std::string(TEXT_RULE)}),
+       .debit = last.debit(),
+       .credit = last.credit(),
+       .balance = last.balance(),
+       .words = std::move(words)});
   state.reading.rows.back() = std::move(extended);
 }
 
@@ -115,11 +120,11 @@ void read_line(PageState& state, const Line& line, const Calibration& columns) {
     std::optional<MoneyValue> balance;
     if (!groups.balance.empty()) balance = money_value(*groups.balance.front());
     if (!balance) return state.record(BALANCE_FORWARD_UNREADABLE);
-    state.reading.controls.push_back(ReadControl{
-        .control_id = std::string(OPENING_BALANCE),
-        .value = *balance,
-        .page = state.first ? std::nullopt : std::optional<int>(state.page.number),
-        .label_words = groups.description});
+    state.reading.controls.push_back(
+        ReadControl{.control_id = std::string(OPENING_BALANCE),
+                    .value = *balance,
+                    .page = state.first ? std::nullopt : std::optional<int>(state.page.number),
+                    .label_words = groups.description});
     return;
   }
   if (groups.debit.empty() && groups.credit.empty()) {

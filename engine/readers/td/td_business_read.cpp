@@ -40,7 +40,8 @@ void examine_other_page(const PageWords& page, const std::vector<Word>& kept, co
 std::vector<ParsedStatement> read(const WordDocument& document) {
   const ReadIdentity printed = identity(document);
   std::optional<Period> period;
-  if (printed.period_start && printed.period_end) period = Period{printed.period_start->value(), printed.period_end->value()};
+  if (printed.period_start && printed.period_end)
+    period = Period{printed.period_start->value(), printed.period_end->value()};
 
   ParsedStatement statement{.identity = printed, .pages = {}, .transaction_pages = {}, .rows = {}, .controls = {}};
   for (const PageWords& page : document.pages) {

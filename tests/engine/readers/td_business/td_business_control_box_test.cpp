@@ -34,9 +34,11 @@ TEST(TdBusinessControlBox, CountAndTotalByPositionAndShape) {
     const char* expected;
   };
   const Case cases[] = {
-      {"count and total", {td_word("12", 475, 200, 10), td_word("3,456.78", 520, 200, 40)},
+      {"count and total",
+       {td_word("12", 475, 200, 10), td_word("3,456.78", 520, 200, 40)},
        "printed_credit_count=12;printed_credit_total=3456.78;used=3"},
-      {"on the next line, 12 points down", {td_word("12", 475, 188, 10), td_word("3,456.78", 520, 188, 40)},
+      {"on the next line, 12 points down",
+       {td_word("12", 475, 188, 10), td_word("3,456.78", 520, 188, 40)},
        "printed_credit_count=12;printed_credit_total=3456.78;used=3"},
       {"13 points down", {td_word("12", 475, 187, 10), td_word("3,456.78", 520, 187, 40)}, "used=1"},
       {"starting a point inside the label", {td_word("7", 459, 200, 6)}, "printed_credit_count=7;used=2"},
@@ -46,13 +48,17 @@ TEST(TdBusinessControlBox, CountAndTotalByPositionAndShape) {
        "printed_credit_count=3;printed_credit_total=1234.56;used=3"},
       {"a lone total", {td_word("1,234.56", 520, 200, 40)}, "used=1"},
       {"the leftmost carries a point", {td_word("1,234.56", 470, 200, 40), td_word("7", 530, 200, 6)}, "used=1"},
-      {"a total without decimals", {td_word("3", 470, 200, 6), td_word("1,234", 520, 200, 30)},
+      {"a total without decimals",
+       {td_word("3", 470, 200, 6), td_word("1,234", 520, 200, 30)},
        "printed_credit_count=3;used=3"},
-      {"a comma lost in a narrow column", {td_word("1,000", 470, 200, 20), td_word("1234,567.00", 520, 200, 40)},
+      {"a comma lost in a narrow column",
+       {td_word("1,000", 470, 200, 20), td_word("1234,567.00", 520, 200, 40)},
        "printed_credit_count=1000;printed_credit_total=1234567.00;used=3"},
-      {"signed and currency figures are no figures", {td_word("-12.00", 470, 200, 20), td_word("$12.00", 520, 200, 20)},
+      {"signed and currency figures are no figures",
+       {td_word("-12.00", 470, 200, 20), td_word("$12.00", 520, 200, 20)},
        "used=1"},
-      {"a count led by a comma", {td_word(",5", 470, 200, 8), td_word("83.15", 520, 200, 30)},
+      {"a count led by a comma",
+       {td_word(",5", 470, 200, 8), td_word("83.15", 520, 200, 30)},
        "printed_credit_total=83.15;used=3;page_control_unreadable"},
   };
   for (const Case& entry : cases) {

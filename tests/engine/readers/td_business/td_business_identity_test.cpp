@@ -24,12 +24,11 @@ ReadIdentity read_identity(std::vector<std::vector<Word>> lines, std::vector<Wor
 }
 
 TEST(TdBusinessIdentity, ReadsEveryFieldAsPrinted) {
-  const ReadIdentity read =
-      read_identity({{td_word("BUSINESS", 50, 0), td_word("CHEQUING", 90, 0), td_word("1234", 200, 0),
-                      td_word("5678-1234567", 230, 0)},
-                     {td_word("JAN", 300, 0), td_word("31/24", 320, 0), td_word("-", 345, 0),
-                      td_word("FEB", 350, 0), td_word("29/24", 370, 0)}},
-                    {td_word("TD", 50, 760)});
+  const ReadIdentity read = read_identity({{td_word("BUSINESS", 50, 0), td_word("CHEQUING", 90, 0),
+                                            td_word("1234", 200, 0), td_word("5678-1234567", 230, 0)},
+                                           {td_word("JAN", 300, 0), td_word("31/24", 320, 0), td_word("-", 345, 0),
+                                            td_word("FEB", 350, 0), td_word("29/24", 370, 0)}},
+                                          {td_word("TD", 50, 760)});
   ASSERT_TRUE(read.institution && read.product && read.account_label && read.period_start && read.period_end);
   EXPECT_EQ(read.institution->value(), "TD");
   EXPECT_EQ(read.institution->rule(), "text.ocr_masthead");
@@ -48,8 +47,8 @@ TEST(TdBusinessIdentity, InstitutionOnlyFromAWholeMastheadWord) {
     const char* masthead;
     bool found;
   };
-  const Case cases[] = {{"TD", true}, {"TD Canada Trust", true}, {"TDCanada Trust", true},
-                        {"td", false}, {"TD Bank", false},       {"LTD", false}};
+  const Case cases[] = {{"TD", true},  {"TD Canada Trust", true}, {"TDCanada Trust", true},
+                        {"td", false}, {"TD Bank", false},        {"LTD", false}};
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.masthead);
     EXPECT_EQ(read_identity({}, {td_word(entry.masthead, 50, 760)}).institution.has_value(), entry.found);

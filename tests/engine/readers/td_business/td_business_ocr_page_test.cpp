@@ -21,7 +21,8 @@ std::string control(std::vector<Word> boxes) {
   std::string out;
   for (const ReadControl& control : reading.controls) {
     out += control.control_id + "=";
-    if (const auto* count = std::get_if<CountValue>(&control.value)) out += std::to_string(count->value()) + "/" + count->rule();
+    if (const auto* count = std::get_if<CountValue>(&control.value))
+      out += std::to_string(count->value()) + "/" + count->rule();
     if (const auto* total = std::get_if<MoneyValue>(&control.value)) out += total->value().to_string();
     out += ";";
   }
@@ -36,27 +37,35 @@ TEST(TdBusinessOcrControlBox, ReadBoxByBox) {
     const char* expected;
   };
   const Case cases[] = {
-      {"three boxes", {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6), td_word("1,234.56", 500, 100, 40)},
+      {"three boxes",
+       {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6), td_word("1,234.56", 500, 100, 40)},
        "printed_credit_total=1234.56;printed_credit_count=7/count.integer;used=3"},
-      {"count in the label's box", {td_word("Credits 7", 400, 100, 40), td_word("1,234.56", 500, 100, 40)},
+      {"count in the label's box",
+       {td_word("Credits 7", 400, 100, 40), td_word("1,234.56", 500, 100, 40)},
        "printed_credit_total=1234.56;printed_credit_count=7/count.after_label;used=2"},
-      {"a bar between label and count", {td_word("Credits | 3", 400, 100, 40), td_word("9.00", 500, 100, 40)},
+      {"a bar between label and count",
+       {td_word("Credits | 3", 400, 100, 40), td_word("9.00", 500, 100, 40)},
        "printed_credit_total=9.00;printed_credit_count=3/count.after_label;used=2"},
-      {"a count box starting inside the label", {td_word("Credits", 400, 100, 30), td_word("7", 429, 100, 6),
-                                                 td_word("9.00", 500, 100, 40)},
+      {"a count box starting inside the label",
+       {td_word("Credits", 400, 100, 30), td_word("7", 429, 100, 6), td_word("9.00", 500, 100, 40)},
        "printed_credit_total=9.00;printed_credit_count=7/count.integer;used=3"},
-      {"count run into its total", {td_word("Credits", 400, 100, 30), td_word("7 1,234.56", 460, 100, 60)},
+      {"count run into its total",
+       {td_word("Credits", 400, 100, 30), td_word("7 1,234.56", 460, 100, 60)},
        "page_control_unreadable;used=2"},
-      {"two counts", {td_word("Credits 7", 400, 100, 40), td_word("7", 460, 100, 6), td_word("9.00", 500, 100, 40)},
+      {"two counts",
+       {td_word("Credits 7", 400, 100, 40), td_word("7", 460, 100, 6), td_word("9.00", 500, 100, 40)},
        "page_control_unreadable;used=3"},
-      {"a total the grammar refuses", {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6),
-                                       td_word("(1,234.56)", 500, 100, 40)},
+      {"a total the grammar refuses",
+       {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6), td_word("(1,234.56)", 500, 100, 40)},
        "printed_credit_count=7/count.integer;page_control_unreadable;used=3"},
-      {"a four-digit count", {td_word("Credits", 400, 100, 30), td_word("1234", 460, 100, 20), td_word("9.00", 500, 100)},
+      {"a four-digit count",
+       {td_word("Credits", 400, 100, 30), td_word("1234", 460, 100, 20), td_word("9.00", 500, 100)},
        "page_control_unreadable;used=3"},
-      {"a label left of the date column", {td_word("Credits", 394, 100, 30), td_word("7", 460, 100, 6)},
+      {"a label left of the date column",
+       {td_word("Credits", 394, 100, 30), td_word("7", 460, 100, 6)},
        "page_control_missing;used=0"},
-      {"upper case is no label", {td_word("CREDITS", 400, 100, 30), td_word("7", 460, 100, 6)},
+      {"upper case is no label",
+       {td_word("CREDITS", 400, 100, 30), td_word("7", 460, 100, 6)},
        "page_control_missing;used=0"},
   };
   for (const Case& entry : cases) {
@@ -134,10 +143,9 @@ TEST(TdBusinessOcrStatementParts, MarkersJudgedOverTheGroup) {
 }
 
 TEST(TdBusinessOcrStatementParts, IdentityFromTheFirstPage) {
-  const ReadIdentity read = identity(page_of({td_word("TDCanada Trust", 50, 760, 60),
-                                              td_word("BUSINESS CHEQUING", 50, 700, 80),
-                                              td_word("1234 5678-1234567", 200, 700, 80),
-                                              td_word("0CT31/24 - N0V29/24", 400, 685, 80)}));
+  const ReadIdentity read =
+      identity(page_of({td_word("TDCanada Trust", 50, 760, 60), td_word("BUSINESS CHEQUING", 50, 700, 80),
+                        td_word("1234 5678-1234567", 200, 700, 80), td_word("0CT31/24 - N0V29/24", 400, 685, 80)}));
   ASSERT_TRUE(read.institution && read.product && read.account_label && read.period_start && read.period_end);
   EXPECT_EQ(read.institution->value(), "TD");
   EXPECT_EQ(read.account_label->value(), "1234-5678-1234567");

@@ -30,7 +30,8 @@ TEST(TdBusinessOcrStatement, ScanShapedStatementPasses) {
   const ParsedStatement& statement = parsed.front();
   EXPECT_EQ(statement.pages, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(statement.transaction_pages, (std::vector<int>{1, 2}));
-  for (const ReadFinding& finding : statement.read_findings) ADD_FAILURE() << finding.reason << " page " << *finding.page;
+  for (const ReadFinding& finding : statement.read_findings)
+    ADD_FAILURE() << finding.reason << " page " << *finding.page;
   ASSERT_EQ(statement.rows.size(), 10u);
   // "0CT5" is 5 October; "83.15OCT15" is one credit box carrying its own date.
   EXPECT_EQ(iso(statement.rows[2].date().value()), "2024-10-05");
@@ -57,8 +58,8 @@ TEST(TdBusinessOcrStatement, DeclaredRouteReadsTheSameWordsAndNothingElse) {
   EXPECT_EQ(READER.detect(scanned(document, "text_layer")), 0.0);
   EXPECT_EQ(ROUTE_READER.read(refused), READER.read(refused));
   EXPECT_EQ(ROUTE_READER.status, "EXPERIMENTAL");
-  EXPECT_TRUE(READER.read(WordDocument{.document_ref = "d", .content_digest = "d", .acquisition = "ocr", .pages = {}})
-                  .empty());
+  EXPECT_TRUE(
+      READER.read(WordDocument{.document_ref = "d", .content_digest = "d", .acquisition = "ocr", .pages = {}}).empty());
 }
 
 TEST(TdBusinessOcrStatement, BarcodeBoxesTallerThanFortyPointsAreDropped) {
@@ -77,8 +78,8 @@ TEST(TdBusinessOcrStatement, StatementsSplitAtFirstPagesAndChangedPeriods) {
     for (auto& entry : page) entry.date = "NOV0" + entry.date.substr(entry.date.size() - 1);
   }
   // Page 1 of N opens a statement.
-  const WordDocument two = scanned(
-      fixture::bound({fixture::td_business_statement(october), fixture::td_business_statement(november)}));
+  const WordDocument two =
+      scanned(fixture::bound({fixture::td_business_statement(october), fixture::td_business_statement(november)}));
   std::vector<std::vector<int>> pages;
   for (const ParsedStatement& statement : READER.read(two)) pages.push_back(statement.pages);
   EXPECT_EQ(pages, (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}}));
@@ -101,7 +102,8 @@ TEST(TdBusinessOcrStatement, OneCentOnPageTwoFailsThatPage) {
   const std::size_t total = fixture::td_business_word(document, 1, "83.57");
   document = fixture::with_text(document, 1, total, "83.58");
   const WordDocument words = scanned(document);
-  const StatementResult result = check_statement(READER.read(words).front(), READER, words, RunContext{}, "document_1", "CAD");
+  const StatementResult result =
+      check_statement(READER.read(words).front(), READER, words, RunContext{}, "document_1", "CAD");
   EXPECT_EQ(result.disposition, DISPOSITION_FAILED);
   const CheckResult* page = result.check("page_controls");
   ASSERT_NE(page, nullptr);

@@ -105,13 +105,14 @@ TEST(TdBusinessStatement, WithoutAHeaderLineNothingIsATransactionPage) {
   const ParsedStatement parsed = READER.read(fixture::to_word_document(document)).front();
   EXPECT_TRUE(parsed.transaction_pages.empty());
   EXPECT_TRUE(parsed.rows.empty());
-  std::vector<ReadFinding> expected = {{.reason = "page_not_read", .page = 1}, {.reason = "page_not_read", .page = 2},
+  std::vector<ReadFinding> expected = {{.reason = "page_not_read", .page = 1},
+                                       {.reason = "page_not_read", .page = 2},
                                        {.reason = "no_transaction_page"}};
   EXPECT_EQ(parsed.read_findings, expected);
   // A document without pages is never detected; read anyway, it is one statement with nothing read.
-  const ParsedStatement empty = READER.read(WordDocument{.document_ref = "d", .content_digest = "d",
-                                                         .acquisition = "text_layer", .pages = {}})
-                                    .front();
+  const ParsedStatement empty =
+      READER.read(WordDocument{.document_ref = "d", .content_digest = "d", .acquisition = "text_layer", .pages = {}})
+          .front();
   EXPECT_EQ(empty.read_findings, (std::vector<ReadFinding>{{.reason = "no_transaction_page"}}));
 }
 

@@ -44,7 +44,8 @@ class TdBusinessRun : public ::testing::Test {
             .number = 1,
             .width = 612,
             .height = 792,
-            .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
+            .boxes = {OcrBox{
+                .x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
       };
     }
     return services;

@@ -15,7 +15,6 @@
 namespace cw::card {
 namespace {
 
-
 std::vector<Word> without(const std::vector<Word>& words, const std::vector<Word>& set_apart) {
   std::unordered_set<std::string> ids;
   for (const Word& word : set_apart) ids.insert(word.word_id);

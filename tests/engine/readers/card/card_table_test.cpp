@@ -102,6 +102,8 @@ TEST(CardTableTest, LinesThatAreNotOneRow) {
       {line_at(500, "JAN05 XYZ07", {"SHOP"}, "5.00"), "row_date_unreadable", "no month name"},
       {line_at(500, "JAN05 JAN07", {"SHOP"}, "5.00CR"), "row_figure_unreadable", "a CR suffix has no side"},
       {line_at(500, "", {"SOMETHING"}), "unreadable_line", "nothing to read and no row to continue"},
+      {line_at(500, "JAN05 JAN07", {"SHOP"}, "- 5.00"), "row_figure_unreadable",
+       "a minus and the figure in one box: the size reads, the side does not"},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.why);

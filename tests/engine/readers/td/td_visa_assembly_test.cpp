@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/readers/card/card_page.h"
 #include "tests/engine/readers/td/td_visa_fixture.h"
 #include "tests/support/fixture_mutators.h"
 
@@ -95,6 +96,25 @@ TEST(TdVisaAssemblyTest, MarkersNeedOnlyThePagesUpToTheClosingLine) {
   word_named(words, 2, "TOTAL").text = "GRAND";
   EXPECT_EQ(reasons(td_visa::READER.read(words).front()),
             (std::vector<std::string>{"ambiguous_row", "statement_pages_missing", "table_closing_line_not_found"}));
+}
+
+TEST(TdVisaAssemblyTest, AWordEndingOnTheSplitIsTheTablesAndOneStartingThereThePanels) {
+  for (const bool ends_on_split : {true, false}) {
+    SCOPED_TRACE(ends_on_split);
+    WordDocument words = td_visa_words();
+    const double split = card::header(words.pages[0], 4.0).value().amount_x1 + card::PANEL_GAP;
+    Word figure = word_named(words, 1, "95.00");
+    figure.word_id = "on_split";
+    figure.text = figure.raw_text = "1.00";
+    figure.x0 = ends_on_split ? split - 20.0 : split;
+    figure.x1 = ends_on_split ? split : split + 20.0;
+    words.pages[0].words.push_back(figure);
+    // In the table's column a second figure beside the amount column makes the row
+    // ambiguous; in the panel's it is a figure without a label, left for coverage.
+    const ParsedStatement parsed = td_visa::READER.read(words).front();
+    EXPECT_EQ(reasons(parsed),
+              ends_on_split ? std::vector<std::string>{"ambiguous_row"} : std::vector<std::string>{});
+  }
 }
 
 TEST(TdVisaAssemblyTest, FiguresCrossingTheColumnSplitAreFoundOncePerPage) {

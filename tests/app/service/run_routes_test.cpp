@@ -166,6 +166,24 @@ TEST_F(RunRoutes, FileCountLimitAndSizeLimit) {
   EXPECT_EQ(upload({{"files", "a", "Scan.PDF"}, {"files", "b", "b.csv"}}).status, 201);
 }
 
+TEST_F(RunRoutes, UploadLimitIsTheRunLimitPlusOneMebibyte) {
+  stop();
+  service_.reset();
+  start([](Settings& settings) { settings.max_run_bytes = 1 << 20; });
+  const auto post = [this](std::size_t stated, std::size_t sent) {
+    return raw_request(port_, "POST /api/runs HTTP/1.1\r\nHost: " + host() + "\r\nOrigin: " + origin() +
+                                  "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(stated) +
+                                  "\r\nConnection: close\r\n\r\n" + std::string(sent, 'x'));
+  };
+  // At the limit the body passes and the route finds no form in it.
+  const Reply at_limit = post(2 << 20, 2 << 20);
+  EXPECT_EQ(at_limit.status, 400);
+  EXPECT_EQ(at_limit.json()["detail"], "The request could not be read. Check it and try again.");
+  const Reply over = post((2 << 20) + 1, 0);
+  EXPECT_EQ(over.status, 413);
+  EXPECT_EQ(over.json()["detail"], "These files are larger than one run allows. Split them into two runs.");
+}
+
 TEST_F(RunRoutes, ResultOfAnUnfinishedOrFailedRun) {
   stop();
   service_.reset();

@@ -19,9 +19,6 @@ constexpr double kPageBottom = 60.0;
 constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-// The extra blank between a phrase's words for the statement being built.
-thread_local double extra_word_gap = 0.0;
-
 std::vector<std::string> split(const std::string& text) {
   std::istringstream stream(text);
   std::vector<std::string> parts;
@@ -31,10 +28,16 @@ std::vector<std::string> split(const std::string& text) {
 
 // A phrase printed word by word, one show operation each, from `x` (or ending at
 // `x` when right-aligned).
-void phrase(Page& page, const std::string& text, double x, double baseline, double size = kBody,
+// How the statement being built sets its words.
+struct Type {
+  // Points added to the blank between a phrase's words.
+  double word_gap;
+};
+
+void phrase(const Type& type, Page& page, const std::string& text, double x, double baseline, double size = kBody,
             Align align = Align::kLeft, Face face = Face::kRegular) {
   const std::vector<std::string> parts = split(text);
-  const double space = text_width(" ", size, face) + extra_word_gap;
+  const double space = text_width(" ", size, face) + type.word_gap;
   if (align == Align::kRight) {
     double total = 0;
     for (const std::string& part : parts) total += text_width(part, size, face) + space;
@@ -51,22 +54,22 @@ void amount(Page& page, const std::string& text, double x_right, double baseline
       TextItem{.text = text, .x = x_right, .baseline = baseline, .size = kBody, .align = Align::kRight});
 }
 
-void table_header(Page& page) {
-  phrase(page, "TRANSACTION", 40, 688, kCaption);
-  phrase(page, "POSTING", 96, 688, kCaption);
-  phrase(page, "DATE", 40, 678, kCaption);
-  phrase(page, "DATE", 96, 678, kCaption);
-  phrase(page, "ACTIVITY DESCRIPTION", CARD_DESCRIPTION_X, 678, kCaption);
+void table_header(const Type& type, Page& page) {
+  phrase(type, page, "TRANSACTION", 40, 688, kCaption);
+  phrase(type, page, "POSTING", 96, 688, kCaption);
+  phrase(type, page, "DATE", 40, 678, kCaption);
+  phrase(type, page, "DATE", 96, 678, kCaption);
+  phrase(type, page, "ACTIVITY DESCRIPTION", CARD_DESCRIPTION_X, 678, kCaption);
   amount(page, "AMOUNT($)", CARD_AMOUNT_RIGHT, 678);
 }
 
-void page_marker(Page& page, int number, int count) {
-  phrase(page, "PAGE " + std::to_string(number) + " OF " + std::to_string(count), CARD_PANEL_RIGHT, 760, kBody,
+void page_marker(const Type& type, Page& page, int number, int count) {
+  phrase(type, page, "PAGE " + std::to_string(number) + " OF " + std::to_string(count), CARD_PANEL_RIGHT, 760, kBody,
          Align::kRight);
 }
 
-void identity(Page& page, const CardLedger& ledger) {
-  phrase(page, ledger.product, 40, 748, 12, Align::kLeft, Face::kBold);
+void identity(const Type& type, Page& page, const CardLedger& ledger) {
+  phrase(type, page, ledger.product, 40, 748, 12, Align::kLeft, Face::kBold);
   const auto full = [](const Date& date) {
     static constexpr std::array<const char*, 12> names = {"January", "February", "March",     "April",
                                                           "May",     "June",     "July",      "August",
@@ -74,70 +77,70 @@ void identity(Page& page, const CardLedger& ledger) {
     return std::string(names[static_cast<unsigned>(date.month()) - 1]) + " " +
            std::to_string(static_cast<unsigned>(date.day())) + ", " + std::to_string(static_cast<int>(date.year()));
   };
-  phrase(page, "STATEMENT PERIOD: " + full(ledger.period_start) + " to " + full(ledger.period_end), 40, 732);
-  phrase(page, "Account Number: " + ledger.account, 40, 718);
+  phrase(type, page, "STATEMENT PERIOD: " + full(ledger.period_start) + " to " + full(ledger.period_end), 40, 732);
+  phrase(type, page, "Account Number: " + ledger.account, 40, 718);
 }
 
-void panel_line(Page& page, const std::string& label, const std::string& figure, double baseline) {
-  phrase(page, label, CARD_PANEL_X, baseline);
+void panel_line(const Type& type, Page& page, const std::string& label, const std::string& figure, double baseline) {
+  phrase(type, page, label, CARD_PANEL_X, baseline);
   if (!figure.empty()) amount(page, figure, CARD_PANEL_RIGHT, baseline);
 }
 
-void first_page_panel(Page& page, const CardLedger& ledger, const CardTotals& totals) {
-  phrase(page, "PAYMENT SUMMARY", CARD_PANEL_X, 712, kBody, Align::kLeft, Face::kBold);
-  panel_line(page, "Minimum Payment", "$" + money_text(ledger.minimum_payment), 698);
-  panel_line(page, "Payment Due Date " + ledger.due_date, "", 664);
-  panel_line(page, "Credit limit", "$" + money_text(ledger.credit_limit), 650);
-  panel_line(page, "Available credit", "$" + money_text(ledger.credit_limit - totals.closing), 636);
+void first_page_panel(const Type& type, Page& page, const CardLedger& ledger, const CardTotals& totals) {
+  phrase(type, page, "PAYMENT SUMMARY", CARD_PANEL_X, 712, kBody, Align::kLeft, Face::kBold);
+  panel_line(type, page, "Minimum Payment", "$" + money_text(ledger.minimum_payment), 698);
+  panel_line(type, page, "Payment Due Date " + ledger.due_date, "", 664);
+  panel_line(type, page, "Credit limit", "$" + money_text(ledger.credit_limit), 650);
+  panel_line(type, page, "Available credit", "$" + money_text(ledger.credit_limit - totals.closing), 636);
   if (ledger.rewards_panel) {
-    phrase(page, "TD Rewards Points", CARD_PANEL_X, 612, kBody, Align::kLeft, Face::kBold);
-    panel_line(page, "Previous Balance", "4,200.00", 598);
-    panel_line(page, "Earned This Period", money_text(totals.charges), 584);
+    phrase(type, page, "TD Rewards Points", CARD_PANEL_X, 612, kBody, Align::kLeft, Face::kBold);
+    panel_line(type, page, "Previous Balance", "4,200.00", 598);
+    panel_line(type, page, "Earned This Period", money_text(totals.charges), 584);
   }
-  phrase(page, "CALCULATING YOUR BALANCE", CARD_PANEL_X, 556, kBody, Align::kLeft, Face::kBold);
-  panel_line(page, "Previous Balance", "$" + money_text(ledger.opening), 542);
-  panel_line(page, "Payments & Credits", "$" + money_text(totals.payments), 528);
-  panel_line(page, "Purchases & Other Charges", "$" + money_text(totals.charges), 514);
-  panel_line(page, "Cash Advances", "$0.00", 500);
-  panel_line(page, "Interest", "$0.00", 486);
-  panel_line(page, "Fees", "$0.00", 472);
-  panel_line(page, "NEW BALANCE", "$" + money_text(totals.closing), 458);
+  phrase(type, page, "CALCULATING YOUR BALANCE", CARD_PANEL_X, 556, kBody, Align::kLeft, Face::kBold);
+  panel_line(type, page, "Previous Balance", "$" + money_text(ledger.opening), 542);
+  panel_line(type, page, "Payments & Credits", "$" + money_text(totals.payments), 528);
+  panel_line(type, page, "Purchases & Other Charges", "$" + money_text(totals.charges), 514);
+  panel_line(type, page, "Cash Advances", "$0.00", 500);
+  panel_line(type, page, "Interest", "$0.00", 486);
+  panel_line(type, page, "Fees", "$0.00", 472);
+  panel_line(type, page, "NEW BALANCE", "$" + money_text(totals.closing), 458);
 }
 
-void payment_stub(Page& page, const CardLedger& ledger, const CardTotals& totals) {
-  phrase(page, "NEW BALANCE", 40, 120, kCaption);
-  phrase(page, "MINIMUM PAYMENT", 150, 120, kCaption);
-  phrase(page, "PAYMENT DUE DATE", 260, 120, kCaption);
-  phrase(page, "AMOUNT PAID", 420, 120, kCaption);
-  phrase(page, "$" + money_text(totals.closing), 40, 104);
-  phrase(page, "$" + money_text(ledger.minimum_payment), 150, 104);
-  phrase(page, ledger.due_date, 260, 104);
+void payment_stub(const Type& type, Page& page, const CardLedger& ledger, const CardTotals& totals) {
+  phrase(type, page, "NEW BALANCE", 40, 120, kCaption);
+  phrase(type, page, "MINIMUM PAYMENT", 150, 120, kCaption);
+  phrase(type, page, "PAYMENT DUE DATE", 260, 120, kCaption);
+  phrase(type, page, "AMOUNT PAID", 420, 120, kCaption);
+  phrase(type, page, "$" + money_text(totals.closing), 40, 104);
+  phrase(type, page, "$" + money_text(ledger.minimum_payment), 150, 104);
+  phrase(type, page, ledger.due_date, 260, 104);
   page.images.push_back(ImageItem{ImageKind::kBarcode, 40, 40, 300, 70});
 }
 
-void rate_chart_page(Page& page) {
-  phrase(page, "Interest charges are calculated on the average daily balance.", 40, 700);
-  phrase(page, "INTEREST RATE CHART", 40, 660, kBody, Align::kLeft, Face::kBold);
-  phrase(page, "Type of balance", 40, 646, kCaption);
-  phrase(page, "Annual interest rate", 200, 646, kCaption);
-  phrase(page, "Balance subject to interest", 320, 646, kCaption);
+void rate_chart_page(const Type& type, Page& page) {
+  phrase(type, page, "Interest charges are calculated on the average daily balance.", 40, 700);
+  phrase(type, page, "INTEREST RATE CHART", 40, 660, kBody, Align::kLeft, Face::kBold);
+  phrase(type, page, "Type of balance", 40, 646, kCaption);
+  phrase(type, page, "Annual interest rate", 200, 646, kCaption);
+  phrase(type, page, "Balance subject to interest", 320, 646, kCaption);
   const std::array<std::pair<const char*, const char*>, 2> rows = {{{"19.99", "0.00"}, {"22.99", "0.00"}}};
   const std::array<const char*, 2> kinds = {"Purchases", "Cash Advances"};
   double baseline = 632;
   for (std::size_t index = 0; index < rows.size(); ++index, baseline -= kRowStep) {
-    phrase(page, kinds[index], 40, baseline);
+    phrase(type, page, kinds[index], 40, baseline);
     amount(page, rows[index].first, 240, baseline);
-    phrase(page, "%", 244, baseline);
+    phrase(type, page, "%", 244, baseline);
     amount(page, rows[index].second, 400, baseline);
   }
-  phrase(page, "Please retain this statement for your records.", 40, baseline - 10);
+  phrase(type, page, "Please retain this statement for your records.", 40, baseline - 10);
 }
 
 // The table's rows, subtotal and closing line laid out over as many pages as needed.
-std::vector<Page> table_pages(const CardLedger& ledger, const CardTotals& totals) {
+std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const CardTotals& totals) {
   std::vector<Page> pages(1);
   double baseline = kTableTop;
-  phrase(pages.back(), "PREVIOUS STATEMENT BALANCE", CARD_DESCRIPTION_X, baseline);
+  phrase(type, pages.back(), "PREVIOUS STATEMENT BALANCE", CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(ledger.opening), CARD_AMOUNT_RIGHT, baseline);
   baseline -= kRowStep;
   const auto room = [&](double lines) {
@@ -152,26 +155,26 @@ std::vector<Page> table_pages(const CardLedger& ledger, const CardTotals& totals
     const double lines = static_cast<double>(row.description.size());
     if (row.page_break_before || !room(lines)) next_page();
     Page& page = pages.back();
-    phrase(page, card_month(row.transacted), 40, baseline);
-    phrase(page, card_day(row.transacted), 58, baseline);
-    phrase(page, card_month(row.posted), 96, baseline);
-    phrase(page, card_day(row.posted), 114, baseline);
-    phrase(page, row.description.front(), CARD_DESCRIPTION_X, baseline);
+    phrase(type, page, card_month(row.transacted), 40, baseline);
+    phrase(type, page, card_day(row.transacted), 58, baseline);
+    phrase(type, page, card_month(row.posted), 96, baseline);
+    phrase(type, page, card_day(row.posted), 114, baseline);
+    phrase(type, page, row.description.front(), CARD_DESCRIPTION_X, baseline);
     amount(page, (row.payment ? "-" : "") + money_text(row.amount), CARD_AMOUNT_RIGHT, baseline);
     for (std::size_t line = 1; line < row.description.size(); ++line) {
       baseline -= kContinuationStep;
-      phrase(page, row.description[line], CARD_DESCRIPTION_X, baseline);
+      phrase(type, page, row.description[line], CARD_DESCRIPTION_X, baseline);
     }
     baseline -= kRowStep;
   }
   if (!room(3)) next_page();
   if (ledger.subtotal) {
-    phrase(pages.back(), "NET AMOUNT OF MONTHLY", CARD_DESCRIPTION_X, baseline);
+    phrase(type, pages.back(), "NET AMOUNT OF MONTHLY", CARD_DESCRIPTION_X, baseline);
     amount(pages.back(), money_text(totals.charges - totals.payments), CARD_AMOUNT_RIGHT, baseline);
-    phrase(pages.back(), "ACTIVITY", CARD_DESCRIPTION_X, baseline - kContinuationStep);
+    phrase(type, pages.back(), "ACTIVITY", CARD_DESCRIPTION_X, baseline - kContinuationStep);
     baseline -= kRowStep + kContinuationStep;
   }
-  phrase(pages.back(), "TOTAL NEW BALANCE", CARD_DESCRIPTION_X, baseline);
+  phrase(type, pages.back(), "TOTAL NEW BALANCE", CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
   return pages;
 }
@@ -249,23 +252,23 @@ CardLedger default_td_visa_ledger() {
 }
 
 Document td_visa_statement(const CardLedger& ledger) {
-  extra_word_gap = ledger.word_gap;
+  const Type type{.word_gap = ledger.word_gap};
   const CardTotals totals = card_totals(ledger);
-  std::vector<Page> pages = table_pages(ledger, totals);
+  std::vector<Page> pages = table_pages(type, ledger, totals);
   const std::size_t table_count = pages.size();
-  for (Page& page : pages) table_header(page);
+  for (Page& page : pages) table_header(type, page);
   if (ledger.rate_chart_page) {
     pages.emplace_back();
-    rate_chart_page(pages.back());
+    rate_chart_page(type, pages.back());
   }
   for (std::size_t index = 0; index < pages.size(); ++index) {
-    page_marker(pages[index], static_cast<int>(index) + 1, static_cast<int>(pages.size()));
+    page_marker(type, pages[index], static_cast<int>(index) + 1, static_cast<int>(pages.size()));
   }
   Page& first = pages.front();
-  identity(first, ledger);
-  first_page_panel(first, ledger, totals);
-  payment_stub(first, ledger, totals);
-  if (table_count > 1) phrase(first, "Continued", CARD_DESCRIPTION_X, 160);
+  identity(type, first, ledger);
+  first_page_panel(type, first, ledger, totals);
+  payment_stub(type, first, ledger, totals);
+  if (table_count > 1) phrase(type, first, "Continued", CARD_DESCRIPTION_X, 160);
   return Document{.pages = std::move(pages)};
 }
 

@@ -1,9 +1,9 @@
 #include "engine/readers/card/card_page.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/unicode.h"
 
@@ -94,8 +94,9 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
   for (const std::vector<Word>& line : rows_by_y(page.words, tolerance)) {
     if (!caption.search(line_text(line))) continue;
     const std::vector<Word> ordered = ordered_by_x(line);
-    const auto activity = std::find_if(ordered.begin(), ordered.end(),
-                                       [](const Word& word) { return word.text.find("ACTIVITY") != std::string::npos; });
+    const auto activity = std::find_if(ordered.begin(), ordered.end(), [](const Word& word) {
+      return word.text.find("ACTIVITY") != std::string::npos;
+    });
     const std::optional<std::size_t> amount_at = amount_caption_end(ordered);
     if (activity == ordered.end() || !amount_at) continue;
 

@@ -17,8 +17,8 @@ TEST(CardPageTest, LineToleranceFollowsTheAcquisition) {
     std::string_view acquisition;
     double expected;
   };
-  constexpr Case cases[] = {{"ocr", 5.0}, {"ocr_text_layer_refused", 5.0}, {"text_layer", 4.0},
-                            {"text_layer_ocr_confirmed", 4.0}};
+  constexpr Case cases[] = {
+      {"ocr", 5.0}, {"ocr_text_layer_refused", 5.0}, {"text_layer", 4.0}, {"text_layer_ocr_confirmed", 4.0}};
   for (const Case& item : cases) {
     SCOPED_TRACE(item.acquisition);
     EXPECT_EQ(tolerance(WordDocument{.acquisition = std::string(item.acquisition)}), item.expected);
@@ -66,7 +66,8 @@ TEST(CardPageTest, AmountCaptionEnd) {
   for (const Case& item : cases) {
     SCOPED_TRACE(item.why);
     std::vector<Word> words;
-    for (std::string_view text : item.texts) words.push_back(card_word(text, 40.0 * static_cast<double>(words.size()), 600));
+    for (std::string_view text : item.texts)
+      words.push_back(card_word(text, 40.0 * static_cast<double>(words.size()), 600));
     EXPECT_EQ(amount_caption_end(words), item.expected);
   }
 }
@@ -74,8 +75,11 @@ TEST(CardPageTest, AmountCaptionEnd) {
 TEST(CardPageTest, AmountEdgeCarriesOverACloseCurrencyMark) {
   for (const auto& [gap, expected] : {std::pair{4.0, 320.0}, std::pair{4.5, 300.0}}) {
     SCOPED_TRACE(gap);
-    std::vector<Word> words = {card_word("DATE", 40, 600), card_word("ACTIVITY", 120, 600),
-                               card_word("DESCRIPTION", 152, 600, 40), right_word("AMOUNT", 300, 600), card_word("($)", 300 + gap, 600, 20.0 - gap),
+    std::vector<Word> words = {card_word("DATE", 40, 600),
+                               card_word("ACTIVITY", 120, 600),
+                               card_word("DESCRIPTION", 152, 600, 40),
+                               right_word("AMOUNT", 300, 600),
+                               card_word("($)", 300 + gap, 600, 20.0 - gap),
                                card_word("X", 330, 600, 5)};
     words[4].x1 = 320.0;
     ASSERT_TRUE(header(card_page(words), 4.0).has_value());
@@ -161,10 +165,11 @@ TEST(CardPageTest, PageMarkers) {
     std::pair<int, int> expected;
   };
   const Case cases[] = {
-      {{"PAGE 1 OF 3"}, {1, 3}},  {{"1OF3"}, {1, 3}},           {{"2 0F 3"}, {2, 3}},
-      {{"10F 3"}, {1, 3}},        {{"10F 12"}, {0, 0}},         {{"100F 12"}, {10, 12}},
-      {{"3 OF 2 1 OF 2"}, {1, 2}}, {{"1 of 3"}, {0, 0}},        {{"NO MARKER"}, {0, 0}},
-      {{"10F 3", "PAGE 2 OF 3"}, {2, 3}},
+      {{"PAGE 1 OF 3"}, {1, 3}},   {{"1OF3"}, {1, 3}},
+      {{"2 0F 3"}, {2, 3}},        {{"10F 3"}, {1, 3}},
+      {{"10F 12"}, {0, 0}},        {{"100F 12"}, {10, 12}},
+      {{"3 OF 2 1 OF 2"}, {1, 2}}, {{"1 of 3"}, {0, 0}},
+      {{"NO MARKER"}, {0, 0}},     {{"10F 3", "PAGE 2 OF 3"}, {2, 3}},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.lines.front());

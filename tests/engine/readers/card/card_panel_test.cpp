@@ -13,7 +13,8 @@ using testing::right_word;
 
 // A panel line at y0: label words from 384, then figure words ending at 572 (a "-"
 // word set 2 points before the figure that follows it).
-std::vector<Word> panel_line(double y0, std::vector<std::string_view> label, std::vector<std::string_view> figures = {}) {
+std::vector<Word> panel_line(double y0, std::vector<std::string_view> label,
+                             std::vector<std::string_view> figures = {}) {
   std::vector<Word> words;
   double x0 = 384;
   for (std::string_view text : label) {
@@ -45,7 +46,8 @@ std::string figure_of(const Reading& reading, std::string_view control_id) {
 
 std::vector<std::string> findings(const Reading& reading) {
   std::vector<std::string> found;
-  for (const ReadFinding& finding : reading.findings) found.push_back(finding.reason + " " + finding.detail.value_or("-"));
+  for (const ReadFinding& finding : reading.findings)
+    found.push_back(finding.reason + " " + finding.detail.value_or("-"));
   return found;
 }
 
@@ -90,18 +92,24 @@ TEST(CardPanelTest, ControlLabelsOutsideTheBox) {
     const char* why;
   };
   const Case cases[] = {
-      {{panel_line(600, {"Previous", "Balance"}, {"$5.00"}), kHeading}, {"control_outside_box y=600"},
+      {{panel_line(600, {"Previous", "Balance"}, {"$5.00"}), kHeading},
+       {"control_outside_box y=600"},
        "above the box heading"},
       {{kHeading, panel_line(540, {"NEW", "BALANCE"}, {"$5.00"}), panel_line(520, {"NEW", "BALANCE"}, {"$5.00"})},
-       {"control_outside_box y=520"}, "a second new balance after the box closed"},
+       {"control_outside_box y=520"},
+       "a second new balance after the box closed"},
       {{kHeading, panel_line(540, {"PAYMENT", "INFORMATION"}), panel_line(520, {"NEW", "BALANCE"}, {"$5.00"})},
-       {"control_outside_box y=520"}, "a capitalised heading closes the box"},
+       {"control_outside_box y=520"},
+       "a capitalised heading closes the box"},
       {{kHeading, panel_line(540, {"Previous", "Balance"}, {"$5.00"}),
         panel_line(520, {"Previous", "Balance"}, {"$6.00"})},
-       {"control_printed_twice opening_balance"}, "printed twice"},
+       {"control_printed_twice opening_balance"},
+       "printed twice"},
       {{kHeading, panel_line(540, {"Previous", "Balance"}, {"$5.00", "$6.00"})},
-       {"control_figure_unreadable opening_balance"}, "two figures on a label line"},
-      {{kHeading, panel_line(540, {"NEW", "BALANCE"}, {"$5.00CR"})}, {"control_figure_unreadable closing_balance"},
+       {"control_figure_unreadable opening_balance"},
+       "two figures on a label line"},
+      {{kHeading, panel_line(540, {"NEW", "BALANCE"}, {"$5.00CR"})},
+       {"control_figure_unreadable closing_balance"},
        "a CR balance"},
   };
   for (const Case& item : cases) {
@@ -142,11 +150,11 @@ TEST(CardPanelTest, LabelAndFigureInOneBoxBindNothing) {
 }
 
 TEST(CardPanelTest, StubTopIgnoresBarcodeDigits) {
-  std::vector<Word> words = {card_word("NEW", 40, 120), card_word("BALANCE", 62, 120),
+  std::vector<Word> words = {card_word("NEW", 40, 120),      card_word("BALANCE", 62, 120),
                              card_word("MINIMUM", 150, 120), card_word("PAYMENT", 180, 120),
                              card_word("PAYMENT", 260, 120), card_word("DUE", 290, 120),
-                             card_word("DATE", 310, 120), card_word("AMOUNT", 420, 120),
-                             card_word("PAID", 450, 120), card_word("7", 10, 122, 4)};
+                             card_word("DATE", 310, 120),    card_word("AMOUNT", 420, 120),
+                             card_word("PAID", 450, 120),    card_word("7", 10, 122, 4)};
   EXPECT_EQ(stub_y(words, 4.0), 140.0);
   EXPECT_EQ(stub_y({card_word("NOTHING", 40, 120)}, 4.0), std::nullopt);
 }

@@ -39,8 +39,7 @@ struct Read {
   bool closed;
 };
 
-Read read_lines(const std::vector<std::vector<Word>>& lines,
-                const std::optional<StatementPeriod>& period = kJanuary) {
+Read read_lines(const std::vector<std::vector<Word>>& lines, const std::optional<StatementPeriod>& period = kJanuary) {
   std::vector<Word> words;
   for (const auto& line : lines) words.insert(words.end(), line.begin(), line.end());
   Read result{};
@@ -193,7 +192,10 @@ TEST(CardTableTest, PercentagesAndDescribedFigures) {
       {{"Foreign", "Currency", "12.00"}, {"12.00 td_visa.figure_in_description"}, {}, "a foreign-currency line"},
       {{"SHOP", "USD", "12.00"}, {"12.00 td_visa.figure_in_description"}, {}, "beside a currency code"},
       {{"SHOP", "REF", "12.00"}, {}, {"figure_in_description"}, "no reason to be in the description"},
-      {{"RATE", "19.99", "%"}, {"19.99 td_visa.percentage"}, {"figure_in_description"}, "a percentage is still a figure of the description"},
+      {{"RATE", "19.99", "%"},
+       {"19.99 td_visa.percentage"},
+       {"figure_in_description"},
+       "a percentage is still a figure of the description"},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.why);

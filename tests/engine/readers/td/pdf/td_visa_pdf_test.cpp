@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "engine/run/parse_run.h"
@@ -54,7 +54,8 @@ TEST_F(TdVisaEndToEndTest, TextLayerPdfReadsToPass) {
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
   std::string findings;
-  for (const Finding& finding : statement.findings) findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+  for (const Finding& finding : statement.findings)
+    findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
   EXPECT_EQ(statement.disposition, "PASS") << findings;
   EXPECT_EQ(statement.profile_id, "td-visa-statement-text-g1");
   EXPECT_EQ(statement.support_status, "SUPPORTED");

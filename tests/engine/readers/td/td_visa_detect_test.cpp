@@ -64,10 +64,17 @@ TEST(TdVisaDetectTest, PartialMatchesStayFarBelowTheThreshold) {
   }
   {
     // The period printed only in the panel column.
-    const WordDocument words = moved(td_visa_words(), {"STATEMENT", "PERIOD:", "January", "15,", "2024", "to",
-                                                       "February", "14,"},
-                                     360);
+    const WordDocument words =
+        moved(td_visa_words(), {"STATEMENT", "PERIOD:", "January", "15,", "2024", "to", "February", "14,"}, 360);
     EXPECT_EQ(td_visa::READER.detect(words), 0.375);
+  }
+  {
+    // A period whose start day does not exist is no period.
+    WordDocument words = td_visa_words();
+    word_named(words, 1, "January").text = "February";
+    word_named(words, 1, "15,").text = "30,";
+    EXPECT_EQ(td_visa::READER.detect(words), 0.375);
+    EXPECT_FALSE(card::identity(td_visa::TD_VISA_LAYOUT, words.pages[0], 4.0).period_start.has_value());
   }
   {
     // The box heading followed by a word on its line.
@@ -100,11 +107,46 @@ TEST(TdVisaDetectTest, IdentityOfTheDefaultStatement) {
   EXPECT_FALSE(identity.currency.has_value());
 }
 
+// Page 1 with one more left-column line of words at this baseline height.
+WordDocument with_line(WordDocument words, double y0, std::vector<std::string> texts) {
+  double x0 = 40;
+  for (const std::string& text : texts) {
+    Word word = words.pages[0].words.front();
+    word.word_id = "extra" + std::to_string(x0);
+    word.text = word.raw_text = text;
+    word.x0 = x0;
+    word.x1 = x0 + 4.0 * static_cast<double>(text.size());
+    word.y0 = y0;
+    word.y1 = y0 + 8;
+    words.pages[0].words.push_back(word);
+    x0 = word.x1 + 3;
+  }
+  return words;
+}
+
+TEST(TdVisaDetectTest, FirstReadableProductAndPeriodWin) {
+  {
+    // An impossible period above a valid one: the valid one is the statement's.
+    const WordDocument words = with_line(
+        td_visa_words(), 740, {"STATEMENT", "PERIOD:", "February", "30,", "2023", "to", "March", "1,", "2023"});
+    const ReadIdentity identity = card::identity(td_visa::TD_VISA_LAYOUT, words.pages[0], 4.0);
+    EXPECT_EQ(identity.period_start.value().value(), *make_date(2024, 1, 15));
+  }
+  {
+    // A second product line below the first does not replace it.
+    const WordDocument words = with_line(td_visa_words(), 700, {"TD", "Other", "Visa"});
+    const ReadIdentity identity = card::identity(td_visa::TD_VISA_LAYOUT, words.pages[0], 4.0);
+    EXPECT_EQ(identity.product.value().value(), "TD Business Travel Visa");
+    EXPECT_EQ(identity.institution.value().words().front().y0, identity.product.value().words().front().y0);
+  }
+}
+
 TEST(TdVisaDetectTest, IdentityPartsNotFound) {
   {
     // Period in the panel: not found; an account number there still is.
-    WordDocument words = moved(td_visa_words(), {"STATEMENT", "PERIOD:", "January", "15,", "2024", "to", "February",
-                                                 "14,", "Account", "Number:", "4520", "12XX", "XXXX", "3456"},
+    WordDocument words = moved(td_visa_words(),
+                               {"STATEMENT", "PERIOD:", "January", "15,", "2024", "to", "February", "14,", "Account",
+                                "Number:", "4520", "12XX", "XXXX", "3456"},
                                360);
     const ReadIdentity identity = card::identity(td_visa::TD_VISA_LAYOUT, words.pages[0], 4.0);
     EXPECT_FALSE(identity.period_start.has_value());

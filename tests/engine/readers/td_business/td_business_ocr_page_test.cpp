@@ -155,5 +155,54 @@ TEST(TdBusinessOcrStatementParts, IdentityFromTheFirstPage) {
   EXPECT_FALSE(identity(page_of({td_word("FEB30/24 - MAR31/24", 400, 685, 80)})).period_start.has_value());
 }
 
+TEST(TdBusinessOcrTable, TooFewDatesLeaveATransactionPageUnread) {
+  Reading reading;
+  read_page(page_of({td_word("Limit 9.00", 300, 700, 60), td_word("BALANCE FORWARD", 50, 600, 60),
+                     td_word("5,000.00", 500, 600, 40), td_word("FEE", 50, 580), td_word("9.95", 270, 580, 25),
+                     td_word("JUL03", 402, 580, 25), td_word("FEE", 50, 560), td_word("9.95", 270, 560, 25),
+                     td_word("JUL04", 402, 560, 25), td_word("3 CHQS", 50, 500, 30), td_word("19.90", 270, 500, 25)},
+                    5),
+            std::nullopt, reading, false);
+  EXPECT_EQ(reading.transaction_pages, std::vector<int>{5});
+  EXPECT_EQ(reading.findings, (std::vector<ReadFinding>{{.reason = "date_column_not_found", .page = 5}}));
+  ASSERT_EQ(reading.excluded.size(), 1u);
+  EXPECT_EQ(reading.excluded[0].second, "td.above_transaction_header");
+  EXPECT_TRUE(reading.controls.empty());
+}
+
+TEST(TdBusinessOcrSplit, StatementsOpenAtFirstPagesAndChangedPeriods) {
+  // Each page: its marker and period as printed, either possibly absent.
+  const auto split = [](std::vector<std::pair<std::string, std::string>> pages) {
+    WordDocument document{.document_ref = "d", .content_digest = "d", .acquisition = "ocr", .pages = {}};
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+      std::vector<Word> words;
+      if (!pages[index].first.empty()) words.push_back(td_word(pages[index].first, 500, 720, 50));
+      if (!pages[index].second.empty()) words.push_back(td_word(pages[index].second, 400, 685, 80));
+      for (Word& word : words) word.page = static_cast<int>(index) + 1;
+      document.pages.push_back(
+          PageWords{.number = static_cast<int>(index) + 1, .width = 612, .height = 792, .words = words});
+    }
+    std::string out;
+    for (const ParsedStatement& statement : READER.read(document)) {
+      out += "[";
+      for (int page : statement.pages) out += std::to_string(page);
+      out += "]";
+    }
+    return out;
+  };
+  const std::string june = "JUN01/24 - JUN30/24";
+  const std::string july = "JUN30/24 - JUL31/24";
+  EXPECT_EQ(split({{"Page 1 of 2", june}, {"Page 2 of 2", june}, {"Page 1 of 1", june}}), "[12][3]");
+  EXPECT_EQ(split({{"Page 1 of 1", june}, {"Page 1 of 1", june}}), "[1][2]");
+  EXPECT_EQ(split({{"Page 1 of 3", june}, {"Page 2 of 3", july}}), "[1][2]");
+  EXPECT_EQ(split({{"Page 1 of 3", june}, {"", july}}), "[1][2]");
+  EXPECT_EQ(split({{"Page 2 of 3", june}, {"Page 3 of 3", june}}), "[12]");
+  EXPECT_EQ(split({{"Page 1 of 3", june}, {"", ""}, {"Page 1 of 1", july}}), "[12][3]");
+  EXPECT_EQ(split({{"Page 1 of 2", "JUN01/24-JUN30/24"}, {"Page 2 of 2", june}}), "[12]");
+  EXPECT_EQ(split({{"Page 1 of 2", june}, {"Page 2 of 2", "JUN01/24 - JUN3O/24"}}), "[12]");
+  EXPECT_EQ(split({{"Page 1 of 2", june}, {"Page 2 of 2", "JUN01/24 - JUN31/24"}}), "[1][2]");
+  EXPECT_EQ(split({{"Page 1 of 3", ""}, {"Page 2 of 3", june}, {"Page 3 of 3", july}}), "[12][3]");
+}
+
 }  // namespace
 }  // namespace cw::td_business_ocr

@@ -101,6 +101,11 @@ std::optional<Match> label(const Word& word);
 std::set<std::string> control_box(const Page& page, std::string_view label, const Band& band, Reading& reading);
 
 // The transaction line and the module's small leaves.
+const Regex& DATE_BOX();
+const Regex& DIGIT();
+// Where a figure box starts to reach the date column: a quarter of its width left of
+// it, never less than 3 points.
+double reach(const Band& band);
 std::string flat(const Word& word);
 // The text without white space at either end.
 std::string stripped(std::string_view text);

@@ -17,14 +17,6 @@ const Regex& FIGURE_BOX() {
   static const Regex pattern(R"(^\$?\d[\d,]*\.\d{2}(?:OD|-)?$|^\$?\d[\d,]*\.\d{2}[|/Il]?[A-Z0-9]{3}\d{1,2}$)");
   return pattern;
 }
-const Regex& DIGIT() {
-  static const Regex pattern(R"(\d)");
-  return pattern;
-}
-const Regex& DATE_BOX() {
-  static const Regex pattern(R"(^([A-Z0-9]{3})(\d{1,2})$)");
-  return pattern;
-}
 const Regex& DATE_TAIL() {
   static const Regex pattern(R"(([A-Z0-9]{3})\s?(\d{1,2})$)");
   return pattern;
@@ -59,7 +51,7 @@ struct Classes {
 
 Classes classify(const Line& line, const LineContext& context) {
   const auto [left, right] = context.band;
-  const double reach = left - std::max(DATE_REACH * (right - left), kReachFloor);
+  const double date_reach = reach(context.band);
   const double balance_edge = right - DATE_REACH * (right - left);
   Classes classes;
   for (const Word& word : line) {
@@ -67,7 +59,7 @@ Classes classify(const Line& line, const LineContext& context) {
     const bool figure = FIGURE_BOX().match(text).has_value();
     if (figure && word.x0 > balance_edge) {
       classes.balances.push_back(&word);
-    } else if (figure && word.x1 >= reach) {
+    } else if (figure && word.x1 >= date_reach) {
       if (context.debit_right && word.x0 < *context.debit_right) {
         classes.straddles = true;
         return classes;
@@ -75,12 +67,12 @@ Classes classify(const Line& line, const LineContext& context) {
       classes.credits.push_back(&word);
     } else if (figure) {
       classes.debits.push_back(&word);
-    } else if (DATE_BOX().match(text) && word.x1 >= reach) {
+    } else if (DATE_BOX().match(text) && word.x1 >= date_reach) {
       classes.dates.push_back(&word);
     } else if ((DIGIT().search(text) && word.x0 >= context.money_left - kMoneySlack) ||
                (FIGURE().search(text) && word.x1 > context.money_left)) {
       classes.garbled = true;
-    } else if (word.x1 < reach) {
+    } else if (word.x1 < date_reach) {
       classes.description.push_back(word);
     }
   }
@@ -106,6 +98,18 @@ void continue_row(Reading& reading, const std::vector<Word>& description, const 
 }
 
 }  // namespace
+
+const Regex& DIGIT() {
+  static const Regex pattern(R"(\d)");
+  return pattern;
+}
+
+const Regex& DATE_BOX() {
+  static const Regex pattern(R"(^([A-Z0-9]{3})(\d{1,2})$)");
+  return pattern;
+}
+
+double reach(const Band& band) { return band.first - std::max(DATE_REACH * (band.second - band.first), kReachFloor); }
 
 std::string flat(const Word& word) { return WHITESPACE().replace(word.text, ""); }
 

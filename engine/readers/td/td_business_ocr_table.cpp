@@ -19,16 +19,8 @@ const Regex& CHQS() {
   static const Regex pattern(R"(^\d{1,3}\s?CHQS\b)");
   return pattern;
 }
-const Regex& DATE_BOX() {
-  static const Regex pattern(R"(^([A-Z0-9]{3})(\d{1,2})$)");
-  return pattern;
-}
 const Regex& PART() {
   static const Regex pattern(R"(\S+)");
-  return pattern;
-}
-const Regex& DIGIT() {
-  static const Regex pattern(R"(\d)");
   return pattern;
 }
 
@@ -37,7 +29,6 @@ constexpr std::string_view kTableWords[] = {"Credits", "DESCRIPTION", "Debits"};
 // it start no more than this far inside it.
 constexpr double kLabelLead = 5.0;
 constexpr double kLabelOverlap = 2.0;
-constexpr double kReachFloor = 3.0;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -174,11 +165,11 @@ void read_page(const Page& page, const std::optional<Period>& period, Reading& r
   const bool first = std::none_of(reading.controls.begin(), reading.controls.end(),
                                   [](const ReadControl& control) { return control.control_id == OPENING_BALANCE; });
   const double left_of_money = money_left(rows).value_or(band->first);
-  const double reach = band->first - std::max((band->second - band->first) * DATE_REACH, kReachFloor);
+  const double date_reach = reach(*band);
   std::vector<double> debit_edges;
   for (const Line& line : rows) {
     for (const Word& word : line) {
-      if (is_figure(word) && word.x1 < reach) debit_edges.push_back(word.x1);
+      if (is_figure(word) && word.x1 < date_reach) debit_edges.push_back(word.x1);
     }
   }
   const std::optional<double> debit_right =

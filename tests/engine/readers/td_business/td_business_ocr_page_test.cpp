@@ -87,6 +87,11 @@ TEST(TdBusinessOcrTable, DateBandFromMediansRightOfTheMoneyColumns) {
   EXPECT_FALSE(band({400, 402, 300}, 300.0).has_value());
 }
 
+TEST(TdBusinessOcrTable, ReachIsAQuarterOfTheDateColumnAtLeastThreePoints) {
+  EXPECT_EQ(reach({400.0, 440.0}), 390.0);
+  EXPECT_EQ(reach({400.0, 408.0}), 397.0);
+}
+
 TEST(TdBusinessOcrTable, FooterOpensAtACheckCountOrAControlLabel) {
   const Band band{400.0, 430.0};
   EXPECT_TRUE(opens_footer({td_word("3 CHQS", 50, 0, 30)}, std::nullopt));

@@ -78,6 +78,12 @@ void Service::configure_transport() {
   // read can never be taken for the next request.
   server_->set_keep_alive_max_count(1);
   server_->set_payload_max_length(static_cast<std::size_t>(upload_limit_));
+  // Address reuse for a quick restart, but not port sharing: the transport's
+  // default would let another process bind the same port and take requests.
+  server_->set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server_->set_read_timeout(SOCKET_TIMEOUT_S);
   server_->set_write_timeout(SOCKET_TIMEOUT_S);
 

@@ -116,6 +116,19 @@ TEST_F(HttpLayers, SmallBodyBoundaryPassesExactly) {
   EXPECT_EQ(empty.json()["detail"], "The request could not be read. Check it and try again.");
 }
 
+TEST_F(HttpLayers, NoOtherSocketCanShareThePort) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int yes = 1;
+  ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  ::setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port_));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(sock);
+}
+
 TEST_F(HttpLayers, AClientWaitingToContinueGetsTheRefusalInstead) {
   const Reply reply = send("POST /api/runs HTTP/1.1",
                            {"Host: evil.example", "Expect: 100-continue", "Content-Length: 10"});

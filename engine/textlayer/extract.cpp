@@ -1,5 +1,6 @@
 #include "engine/textlayer/extract.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,9 +26,11 @@ std::string read_bytes(const std::string& path, const std::string& document_ref)
     if (std::filesystem::is_directory(path, error)) {
       throw std::filesystem::filesystem_error("not a file", path, std::make_error_code(std::errc::is_a_directory));
     }
+    errno = 0;
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
-      throw std::filesystem::filesystem_error("cannot open", path, std::make_error_code(std::errc::no_such_file_or_directory));
+      std::error_code cause(errno != 0 ? errno : static_cast<int>(std::errc::io_error), std::generic_category());
+      throw std::filesystem::filesystem_error("cannot open", path, cause);
     }
     std::ostringstream buffer;
     buffer << stream.rdbuf();

@@ -26,10 +26,12 @@ std::shared_ptr<const Model> built_once() {
   static std::shared_ptr<const Model>* built = new std::shared_ptr<const Model>;
   std::lock_guard<std::mutex> hold(*building);
   if (*built) return *built;
-  // Tesseract runs its own OpenMP threads; the bound is read so a malformed value
-  // fails this build like the first engine's.
+  auto model = std::make_shared<const Model>();
+  // Tesseract sizes its own OpenMP threads and takes no bound; the bound is still
+  // read, after a missing model is reported, so a malformed value fails this build
+  // like the first engine's.
   (void)ocr_threads();
-  *built = std::make_shared<const Model>();
+  *built = std::move(model);
   return *built;
 }
 

@@ -73,8 +73,9 @@ class OrientationModel {
 double orientation_confidence(double log_odds_margin);
 
 // The process's word engine and orientation classifier, each built at its first
-// use (reading the thread bound, so a malformed bound fails the build) and
-// shared afterwards; a failed build leaves nothing behind and is tried again.
+// use and shared afterwards. A missing model throws OcrUnavailable; then the
+// thread bound is read, so a malformed bound throws InvalidValue. A failed build
+// leaves nothing behind and is tried again, reading the environment again.
 std::shared_ptr<const WordEngine> second_engine();
 std::shared_ptr<const OrientationModel> orientation_model();
 

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_rotation.h"
@@ -72,6 +76,23 @@ TEST(PageUpright, AnUpsideDownScanIsReadUprightByTheSecondEngine) {
     EXPECT_TRUE(std::any_of(pages[0].boxes.begin(), pages[0].boxes.end(),
                             [&](const OcrBox& box) { return box.text == word; }));
   }
+  fs::remove_all(folder);
+}
+
+TEST(PageUpright, AnUpsideDownPhotographIsReadUprightByTheSecondEngine) {
+  const fs::path folder = fs::temp_directory_path() / ("ocr-upright-image-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  testing::EnvGuard cache(std::string(CACHE_ENV), (folder / "cache").string());
+  cv::Mat bgr;
+  cv::cvtColor(page_image(testing::ledger_pdf(true)), bgr, cv::COLOR_RGB2BGR);
+  std::vector<unsigned char> encoded;
+  ASSERT_TRUE(cv::imencode(".png", bgr, encoded));
+  const std::string png(encoded.begin(), encoded.end());
+  const OcrPage page = ocr_image("", {.data = png, .upright = true, .engine = std::string(ENGINE_ONNXTR)});
+  EXPECT_EQ(page.rotation, UPSIDE_DOWN);
+  EXPECT_TRUE(fs::is_regular_file(*cache_path(content_key(png), 0, 0, "img3000-onnxtr-r180")));
+  EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, "img3000-orientation")), UPSIDE_DOWN);
+  EXPECT_TRUE(std::any_of(page.boxes.begin(), page.boxes.end(), [](const OcrBox& box) { return box.text == "13,476.93"; }));
   fs::remove_all(folder);
 }
 

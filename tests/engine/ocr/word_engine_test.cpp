@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
+#include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/turned_fixture.h"
 
@@ -95,6 +98,63 @@ TEST(WordEngine, AFolderWithoutModelsIsAMissingEngine) {
 }
 
 TEST(WordEngine, AnEmptyImageHasNoWords) { EXPECT_TRUE(second_engine()->read(cv::Mat()).empty()); }
+
+TEST(WordEngine, SharedByWorkersAtOnce) {
+  const std::unique_ptr<PdfDocument> document = PdfDocument::open(testing::ledger_pdf(false));
+  const cv::Mat image = render_page(*document, 0, 150, std::nullopt).image;
+  const std::vector<PixelBox> alone = second_engine()->read(image);
+  ASSERT_FALSE(alone.empty());
+  std::vector<std::vector<PixelBox>> together(3);
+  std::vector<std::thread> workers;
+  for (auto& result : together) workers.emplace_back([&image, &result] { result = second_engine()->read(image); });
+  for (std::thread& worker : workers) worker.join();
+  for (const auto& result : together) {
+    ASSERT_EQ(result.size(), alone.size());
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      EXPECT_EQ(result[i].text, alone[i].text);
+      EXPECT_EQ(result[i].xs, alone[i].xs);
+    }
+  }
+}
+
+// Each model is built once per process, so its build is checked in a fresh one.
+TEST(WordEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fs::path empty = fs::temp_directory_path() / ("no-tessdata-" + std::to_string(::getpid()));
+        fs::create_directories(empty);
+        testing::EnvGuard prefix("TESSDATA_PREFIX", empty.string());
+        testing::EnvGuard threads(std::string(THREADS_ENV), "two");
+        int code = 10;
+        for (const auto& build : {std::function<const void*()>([] { return second_engine().get(); }),
+                                  std::function<const void*()>([] { return orientation_model().get(); })}) {
+          prefix.set(empty.string());
+          threads.set("two");
+          try {
+            build();
+            std::exit(code + 1);
+          } catch (const OcrUnavailable& error) {
+            // Reported before the thread bound is read.
+            if (std::string(error.what()) != "onnxtr is not installed") std::exit(code + 2);
+          }
+          prefix.set(std::nullopt);
+          try {
+            build();
+            std::exit(code + 3);
+          } catch (const InvalidValue&) {
+          }
+          threads.set("1");
+          const void* built = build();
+          threads.set("two");  // the built model is kept; nothing reads the bound again
+          if (build() != built) std::exit(code + 4);
+          code += 10;
+        }
+        fs::remove_all(empty);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(OrientationConfidence, TheMarginIsLogOddsOfTheBestAgainstTheRunnerUp) {
   struct Case {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/hashing.h"
 #include "engine/textlayer/font_assessment.h"
@@ -24,19 +25,20 @@ std::string read_bytes(const std::string& path, const std::string& document_ref)
   try {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-      throw std::filesystem::filesystem_error("not a file", path, std::make_error_code(std::errc::is_a_directory));
+      throw std::system_error(std::make_error_code(std::errc::is_a_directory), "not a file");
     }
     errno = 0;
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
       std::error_code cause(errno != 0 ? errno : static_cast<int>(std::errc::io_error), std::generic_category());
-      throw std::filesystem::filesystem_error("cannot open", path, cause);
+      throw std::system_error(cause, "cannot open");
     }
     std::ostringstream buffer;
     buffer << stream.rdbuf();
-    if (stream.bad()) throw std::filesystem::filesystem_error("read failed", path, std::make_error_code(std::errc::io_error));
+    if (stream.bad()) throw std::system_error(std::make_error_code(std::errc::io_error), "read failed");
     return buffer.str();
-  } catch (const std::filesystem::filesystem_error&) {
+  } catch (const std::system_error&) {
+    // The cause carries the system's failure and never the path.
     throw ExtractionError(message(document_ref, PHRASE_UNREADABLE_INPUT), std::current_exception());
   }
 }

@@ -15,7 +15,7 @@ std::size_t count_of(std::string_view text, char c) { return static_cast<std::si
 
 }  // namespace
 
-bool is_money_shaped(std::string_view text) {
+bool gate::is_money_shaped(std::string_view text) {
   // `$` accepts one final line feed, as the shape allows.
   static const Regex pattern{MONEY_SHAPE};
   return pattern.search(text).has_value();
@@ -75,7 +75,7 @@ int split_money_fragments(const std::vector<PrimitiveToken>& tokens) {
           with_digits += has_digit(line[piece]->text) ? 1 : 0;
           joined += line[piece]->text;
         }
-        if (with_digits >= 2 && is_money_shaped(money_core(joined))) run_end = position;
+        if (with_digits >= 2 && gate::is_money_shaped(money_core(joined))) run_end = position;
       }
       if (run_end > start) {
         ++count;

@@ -10,8 +10,11 @@
 
 namespace cw {
 
-// The gate's own money shape over the whole text (not the value grammar's test).
+namespace gate {
+// The gate's own money shape over the whole text; the value grammars have a
+// namesake with another shape, hence its own namespace.
 bool is_money_shaped(std::string_view text);
+}  // namespace gate
 // The text without one enclosing pair of parentheses.
 std::string money_core(std::string_view text);
 bool suspicious_junction(std::string_view left, std::string_view right, double gap);

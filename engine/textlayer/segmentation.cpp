@@ -22,7 +22,7 @@ bool is_suspect_money_split(const WordBoundaryEvidence& boundary, std::string_vi
                             std::string_view following_text) {
   if (boundary.split_reason != SPLIT_GAP_EXCEEDED) return false;
   if (!(boundary.gap_advance_ratio() <= SEGMENTATION_SUBGLYPH_GAP_RATIO)) return false;
-  return is_money_shaped(std::string(preceding_text) + std::string(following_text));
+  return gate::is_money_shaped(std::string(preceding_text) + std::string(following_text));
 }
 
 ExtractionFinding segmentation_finding(const WordBoundaryEvidence& boundary) {

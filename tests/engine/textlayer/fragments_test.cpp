@@ -24,14 +24,14 @@ std::vector<PrimitiveToken> line_of(std::initializer_list<Piece> pieces) {
 TEST(MoneyShape, WholeTextOnly) {
   for (const char* text : {"1,234.56", "-$15.00", "$-15.00", "164.61.", "-$-1.00", "1,,2.34", "12.34\n", "15.00"}) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(is_money_shaped(text));
+    EXPECT_TRUE(gate::is_money_shaped(text));
   }
   for (const char* text : {"(15.00)", "15.0", ".50", "$1,23", "4.56 ", "1.234", "12.34\n\n"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(is_money_shaped(text));
+    EXPECT_FALSE(gate::is_money_shaped(text));
   }
   // Any Unicode decimal digit counts (Arabic-Indic digits).
-  EXPECT_TRUE(is_money_shaped("\xD9\xA1.\xD9\xA2\xD9\xA3"));
+  EXPECT_TRUE(gate::is_money_shaped("\xD9\xA1.\xD9\xA2\xD9\xA3"));
   EXPECT_EQ(money_core("(15.00)"), "15.00");
   EXPECT_EQ(money_core("((1.00))"), "(1.00)");
   EXPECT_EQ(money_core("("), "(");

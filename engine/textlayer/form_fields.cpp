@@ -112,7 +112,9 @@ std::optional<std::string> appearance_text(QPDFObjectHandle widget) {
 FormFields form_field_values(const std::string& path) {
   QPDF pdf;
   pdf.setSuppressWarnings(true);
-  pdf.processFile(path.c_str());
+  // From memory under a neutral description, so no QPDF message carries the path.
+  const std::string data = read_file_bytes(path);
+  pdf.processMemoryFile("input", data.data(), data.size());
   FormFields fields;
   int number = 0;
   for (QPDFObjectHandle& page : enumerate_pages(pdf)) {

@@ -1,13 +1,12 @@
 #include "engine/textlayer/probes.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <qpdf/QPDF.hh>
 
 #include "engine/core/errors.h"
 #include "engine/textlayer/fragments.h"
+#include "engine/textlayer/internal/pdf_values.h"
 #include "engine/textlayer/pages.h"
 #include "engine/textlayer/render.h"
 #include "engine/textlayer/words.h"
@@ -17,14 +16,6 @@ namespace {
 
 // The probe's own document reference: never leaves this file.
 constexpr const char* kProbeRef = "probe";
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) throw IoError("the file could not be opened");
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  return buffer.str();
-}
 
 void collect_images(const std::vector<LayoutItem>& items, int page, std::vector<ImageBox>& out) {
   for (const LayoutItem& item : items) {
@@ -57,19 +48,21 @@ std::string plain_text(const PageLayout& layout) {
 int page_count(const std::string& path) {
   QPDF pdf;
   pdf.setSuppressWarnings(true);
-  pdf.processFile(path.c_str());
+  // From memory under a neutral description, so no QPDF message carries the path.
+  const std::string data = read_file_bytes(path);
+  pdf.processMemoryFile("input", data.data(), data.size());
   return static_cast<int>(enumerate_pages(pdf).size());
 }
 
 PdfProbe probe_pdf(const std::string& path) {
   int count = page_count(path);
   if (count == 0) return {.page_count = 0, .first_page_text = ""};
-  RenderResult rendered = render_document(file_bytes(path), kProbeRef, {.page_limit = 1, .audit_fonts = false});
+  RenderResult rendered = render_document(read_file_bytes(path), kProbeRef, {.page_limit = 1, .audit_fonts = false});
   return {.page_count = count, .first_page_text = rendered.pages.empty() ? "" : plain_text(rendered.pages.front())};
 }
 
 std::vector<ImageBox> image_boxes(const std::string& path) {
-  RenderResult rendered = render_document(file_bytes(path), kProbeRef, {.page_limit = std::nullopt, .audit_fonts = false});
+  RenderResult rendered = render_document(read_file_bytes(path), kProbeRef, {.page_limit = std::nullopt, .audit_fonts = false});
   std::vector<ImageBox> boxes;
   for (const PageLayout& page : rendered.pages) collect_images(page.items, page.number, boxes);
   return boxes;

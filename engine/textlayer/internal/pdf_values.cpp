@@ -1,7 +1,9 @@
 #include "engine/textlayer/internal/pdf_values.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include <qpdf/Pipeline.hh>
 
@@ -23,6 +25,15 @@ class CappedString : public Pipeline {
 };
 
 }  // namespace
+
+std::string read_file_bytes(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) throw IoError("the file could not be opened");
+  std::ostringstream buffer;
+  buffer << stream.rdbuf();
+  if (stream.bad()) throw IoError("the file could not be read");
+  return buffer.str();
+}
 
 QPDFObjectHandle resolve(QPDFObjectHandle value) {
   // QPDF resolves an indirect reference on first access; a dangling one is null.

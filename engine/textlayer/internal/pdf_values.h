@@ -22,6 +22,9 @@ class StreamUnreadable : public Error {
   std::string_view type_name() const override { return "StreamUnreadable"; }
 };
 
+// The whole file; throws IoError (whose message names no path).
+std::string read_file_bytes(const std::string& path);
+
 QPDFObjectHandle resolve(QPDFObjectHandle value);
 // The value under `key` of a dictionary (or a stream's dictionary); null otherwise.
 QPDFObjectHandle resolved_key(QPDFObjectHandle dictionary, const std::string& key);

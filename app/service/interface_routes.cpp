@@ -74,12 +74,13 @@ void interface_file(const ServiceCore& core, RequestContext& context) {
   const fs::path index = core.dist / "index.html";
   if (!fs::is_regular_file(index)) throw ApiError(503, NOT_BUILT);
   const std::string relative = context.params[0];
-  if (!relative.empty()) {
+  // A NUL would cut the name short in every file-system call.
+  if (!relative.empty() && relative.find('\0') == std::string::npos) {
     std::error_code error;
     // An absolute or drive path replaces the folder when joined; it then lies
     // outside and falls to the entry page like any other escape.
     const fs::path target = fs::weakly_canonical(core.dist / relative, error);
-    if (!error && is_proper_ancestor(core.dist, target) && fs::is_regular_file(target)) {
+    if (!error && is_proper_ancestor(core.dist, target) && fs::is_regular_file(target, error) && !error) {
       file_reply(context, target, interface_media_type(target));
       return;
     }

@@ -63,6 +63,10 @@ TEST_F(InterfaceRoutes, InterfaceFilesAndTheFallback) {
   const Reply raw = raw_request(port_, "GET /../secret.txt HTTP/1.1\r\nHost: " + host() + "\r\n\r\n");
   EXPECT_EQ(raw.status, 200);
   EXPECT_EQ(raw.body, "<html>entry</html>");
+  // A path holding a NUL names no file.
+  const Reply nul = raw_request(port_, "GET /assets/app.js%00.png HTTP/1.1\r\nHost: " + host() + "\r\n\r\n");
+  EXPECT_EQ(nul.status, 200);
+  EXPECT_EQ(nul.body, "<html>entry</html>");
 }
 
 TEST_F(InterfaceRoutes, WithoutABuiltInterface) {

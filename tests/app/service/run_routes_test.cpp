@@ -149,6 +149,22 @@ TEST_F(RunRoutes, UploadRefusalsInTheirOrder) {
   EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
 }
 
+TEST_F(RunRoutes, AFormThatCannotBeReadIsRefusedAsUnreadable) {
+  constexpr std::array<const char*, 3> kBodies = {
+      "Content-Type: multipart/form-data; boundary=xyz\r\nContent-Length: 11\r\n\r\nnot a form!",
+      "Content-Type: multipart/form-data\r\nContent-Length: 2\r\n\r\n{}",
+      "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}",
+  };
+  for (const char* tail : kBodies) {
+    SCOPED_TRACE(tail);
+    const Reply reply = raw_request(port_, "POST /api/runs HTTP/1.1\r\nHost: " + host() + "\r\nOrigin: " + origin() +
+                                               "\r\nConnection: close\r\n" + tail);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(reply.json()["detail"], "The request could not be read. Check it and try again.");
+  }
+  EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+}
+
 TEST_F(RunRoutes, FileCountLimitAndSizeLimit) {
   stop();
   service_.reset();

@@ -8,6 +8,7 @@
 #include "engine/ocr/region_image.h"
 #include "engine/readers/registry.h"
 #include "engine/readers/tables.h"
+#include "engine/textlayer/extract.h"
 #include "engine/run/parse_run.h"
 
 namespace cw::run {
@@ -26,6 +27,17 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
   return ocr_image("image", OcrImageOptions{.data = std::string(data), .upright = upright, .engine = std::string(engine)});
 }
 
+// Only the refusal of an unreadable PDF is an answer; every other failure is the
+// input's engine error.
+std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
+  try {
+    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
+    return ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
+  } catch (const ExtractionError&) {
+    return std::nullopt;
+  }
+}
+
 WordDocument table(const std::filesystem::path& path, std::string_view document_ref) {
   return load_table(path, document_ref);
 }
@@ -36,7 +48,7 @@ RunServices engine_services() {
   return RunServices{
       .readers = READERS.list(),
       .load_table = table,
-      .extract_pdf = nullptr,
+      .extract_pdf = extract_pdf,
       .check_statement = [](const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
                             const RunContext& context, const std::string& statement_ref,
                             const std::optional<std::string>& currency_assertion) {

@@ -35,5 +35,19 @@ TEST(PublicParseRun, UndecodableImageIsRefusedAsUnreadable) {
   EXPECT_EQ(result.findings, (std::vector{Finding{"acquisition", "image_unreadable", "document_ref=document_1"}}));
 }
 
+TEST(PublicParseRun, TextFileNamedPdfIsRefusedAsUnreadable) {
+  testing::TempFolder folder;
+  const RunResult result = parse_run({input(folder.write("statement.pdf", "Opening balance 1,000.00\n")),
+                                      input(folder.write("notes.txt", "plain text"))});
+  for (const InputResult& entry : result.inputs) {
+    SCOPED_TRACE(entry.document_ref);
+    EXPECT_FALSE(entry.accepted);
+    EXPECT_EQ(entry.page_count, 0);
+    EXPECT_EQ(entry.reason, "ExtractionError");
+  }
+  EXPECT_TRUE(result.statements.empty());
+  EXPECT_TRUE(result.findings.empty());
+}
+
 }  // namespace
 }  // namespace cw

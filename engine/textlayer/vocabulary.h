@@ -74,7 +74,9 @@ inline constexpr double FRAGMENT_BASELINE_EM = 0.25;
 inline constexpr double FRAGMENT_GAP_EM = 0.5;
 inline constexpr int FRAGMENT_RUN_MAX = 4;
 inline constexpr std::string_view DIGIT_CHARS = "0123456789";
+namespace gate {
 inline constexpr std::string_view MONEY_SHAPE = R"(^-?\$?-?\d[\d,]*\.\d{2}\.?$)";
+}  // namespace gate
 
 // The word rule's own tolerances, in points.
 inline constexpr double WORD_BASELINE_EPSILON = 0.01;

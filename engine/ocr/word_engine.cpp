@@ -46,6 +46,9 @@ std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
   if (image.empty()) return {};
   return api_->use(image, [](tesseract::TessBaseAPI& api) {
     std::vector<PixelBox> words;
+    // The page as one block of lines: on statement pages automatic layout analysis
+    // reads rows of figures and rules worse than line finding over the whole page.
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     if (api.Recognize(nullptr) != 0) return words;
     std::unique_ptr<tesseract::ResultIterator> word(api.GetIterator());
     if (!word) return words;

@@ -38,6 +38,8 @@ TesseractApi::~TesseractApi() {
 
 TesseractApi::Loaded::Loaded(const TesseractApi& owner, const cv::Mat& image)
     : owner(owner), pixels(image.isContinuous() ? image : image.clone()) {
+  // Tesseract reads the bytes as the layout says; any other layout would be read past its end.
+  if (pixels.depth() != CV_8U || pixels.channels() != 3) throw InvalidValue("an OCR image must be 8-bit RGB");
   owner.api_->SetImage(pixels.data, pixels.cols, pixels.rows, 3, static_cast<int>(pixels.step));
 }
 

@@ -31,6 +31,7 @@ class TesseractApi {
 
   // Hands the instance, holding an 8-bit three-channel RGB image, to `work`
   // while no other caller can touch it; the image is released afterwards.
+  // Throws InvalidValue for an image of any other layout.
   template <typename Work>
   auto use(const cv::Mat& image, Work&& work) const {
     std::lock_guard<std::mutex> hold(busy_);

@@ -97,7 +97,11 @@ TEST(WordEngine, AFolderWithoutModelsIsAMissingEngine) {
   fs::remove_all(empty);
 }
 
-TEST(WordEngine, AnEmptyImageHasNoWords) { EXPECT_TRUE(second_engine()->read(cv::Mat()).empty()); }
+TEST(WordEngine, AnEmptyImageHasNoWordsAndOnlyRgbIsRead) {
+  EXPECT_TRUE(second_engine()->read(cv::Mat()).empty());
+  EXPECT_THROW(second_engine()->read(cv::Mat(40, 40, CV_8UC1, cv::Scalar(255))), InvalidValue);
+  EXPECT_THROW(orientation_model()->classify(cv::Mat(40, 40, CV_8UC4, cv::Scalar(255))), InvalidValue);
+}
 
 TEST(WordEngine, SharedByWorkersAtOnce) {
   const std::unique_ptr<PdfDocument> document = PdfDocument::open(testing::ledger_pdf(false));

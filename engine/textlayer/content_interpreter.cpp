@@ -150,6 +150,7 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
         push(Operand{.kind = Operand::Kind::kName, .number = 0, .text = token.getValue(), .items = {}});
         break;
       case QPDFTokenizer::tt_array_open:
+        if (arrays.size() >= OPERAND_ARRAY_MAX_DEPTH) throw ContentLimitExceeded("arrays nest too deeply");
         arrays.emplace_back();
         break;
       case QPDFTokenizer::tt_array_close:

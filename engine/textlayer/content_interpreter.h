@@ -22,6 +22,9 @@ namespace cw {
 inline constexpr int FORM_MAX_DEPTH = 32;
 inline constexpr std::size_t FORM_MAX_RUNS_PER_PAGE = 100000;
 inline constexpr std::size_t GRAPHICS_STATE_MAX_DEPTH = 65536;
+// Arrays in content nest a level or two (TJ); deeper nesting is refused before
+// releasing it could recurse through the stack.
+inline constexpr std::size_t OPERAND_ARRAY_MAX_DEPTH = 256;
 inline constexpr std::size_t PAGE_CONTENT_MAX_BYTES = 64u << 20;
 // Everything one page interprets, its Forms' content counted each time it runs.
 inline constexpr std::size_t PAGE_INTERPRETED_MAX_BYTES = 256u << 20;

@@ -214,6 +214,12 @@ TEST(Interpreter, HostileInputsAreRefusedNotFollowed) {
               "document_1: the input is not a readable PDF");
   }
   {
+    SCOPED_TRACE("arrays nested a million deep");
+    PdfBuilder builder;
+    EXPECT_EQ(refusal_of(pdf_of_pages(builder, {PageSpec{.content = std::string(1000000, '[') + std::string(1000000, ']')}})),
+              "document_1: the input is not a readable PDF");
+  }
+  {
     SCOPED_TRACE("a form drawn by a form drawn ... fanning out");
     PdfBuilder builder;
     int next = builder.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");

@@ -18,9 +18,9 @@ sample=${TMPDIR:-/tmp}/cobblewhistle-sample
 rm -rf "$sample"
 mkdir -p "$sample"
 build/tests/app/cli/make_sample_statement "$sample/td-visa-sample.pdf"
-echo "\$ cobblewhistle run td-visa-sample.pdf --out exports --format xlsx,csv,certificate"
+echo "\$ cobblewhistle run td-visa-sample.pdf --out exports --format xlsx,csv,certificate --currency CAD"
 status=0
-(cd "$sample" && "$here/build/app/cobblewhistle" run td-visa-sample.pdf --out exports --format xlsx,csv,certificate) \
+(cd "$sample" && "$here/build/app/cobblewhistle" run td-visa-sample.pdf --out exports --format xlsx,csv,certificate --currency CAD) \
   || status=$?
 echo "exports written to $sample/exports:"
 ls -1 "$sample/exports" 2>/dev/null || true

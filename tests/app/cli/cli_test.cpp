@@ -32,7 +32,8 @@ TEST_F(Parser, UsageErrorsExitTwoWithTheUsageOnStandardError) {
       {"an unknown sub-command", {"reconcile"}},
       {"run without --out", {"run", "a.pdf"}},
       {"run without files", {"run", "--out", "x"}},
-      {"--override takes no value", {"run", "a.pdf", "--out", "x", "--override", "yes", "--format"}},
+      {"an option without its value", {"run", "a.pdf", "--out", "x", "--format"}},
+      {"an option run does not declare", {"run", "a.pdf", "--out", "x", "--company-file", "c.qbw"}},
       {"serve declares no argument", {"serve", "anything"}},
       {"qb-proof without --company-file", {"qb-proof", "20240101000000-0000abcd", "--account", "Visa"}},
   };

@@ -24,7 +24,7 @@ TEST_F(RunCommand, APassingStatementIsExportedAndExitsZero) {
   require_pdf_engine();
   if (IsSkipped()) return;
   const std::string pdf = statement_pdf("Jane Client TD Visa March.pdf");
-  const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", " xlsx , csv,,certificate"});
+  const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", " xlsx , csv,,certificate", "--currency", "CAD"});
   EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("file 1: PASS\n")) << outcome.out;
   EXPECT_NE(outcome.out.find("xlsx: 1 file(s) written\n"), std::string::npos) << outcome.out;
@@ -44,7 +44,7 @@ TEST_F(RunCommand, AOneCentMutationIsReportedMarkedAndExitsOne) {
   require_pdf_engine();
   if (IsSkipped()) return;
   const std::string pdf = statement_pdf("statement.pdf", /*one_cent_off=*/true);
-  const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", "xlsx,qbo"});
+  const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", "xlsx,qbo", "--currency", "CAD"});
   EXPECT_EQ(outcome.code, 1) << outcome.out << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("file 1: FAILED\n")) << outcome.out;
   EXPECT_NE(outcome.out.find("(includes marked files)"), std::string::npos) << outcome.out;
@@ -57,10 +57,10 @@ TEST_F(RunCommand, AOneCentMutationIsReportedMarkedAndExitsOne) {
   EXPECT_TRUE(marked);
   EXPECT_TRUE(certificate);
 
-  // With the override the posting format is written, marked.
-  const Outcome overridden = cli({"run", pdf, "--out", out_dir(), "--format", "qbo", "--override"});
+  // With the override the posting format is written, marked, with the certificate.
+  const Outcome overridden = cli({"run", pdf, "--out", out_dir(), "--format", "qbo", "--override", "--currency", "CAD"});
   EXPECT_EQ(overridden.code, 1);
-  EXPECT_NE(overridden.out.find("qbo: 1 file(s) written (includes marked files)"), std::string::npos)
+  EXPECT_NE(overridden.out.find("qbo: 2 file(s) written (includes marked files)"), std::string::npos)
       << overridden.out;
 }
 

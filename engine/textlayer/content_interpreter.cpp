@@ -311,6 +311,9 @@ void Interpreter::show(const std::vector<Operand>& elements) {
 
 void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
                              DecodedCode code, double& advance) {
+  if (++session_.page_glyphs > PAGE_MAX_GLYPHS || ++session_.document_glyphs > DOCUMENT_MAX_GLYPHS) {
+    throw ContentLimitExceeded("too many glyphs are drawn");
+  }
   const TextState& text = state_.text;
   AttributedChar character = build_char(font, {.matrix = matrix,
                                                .font_size = text.font_size,

@@ -25,6 +25,10 @@ inline constexpr std::size_t GRAPHICS_STATE_MAX_DEPTH = 65536;
 // Arrays in content nest a level or two (TJ); deeper nesting is refused before
 // releasing it could recurse through the stack.
 inline constexpr std::size_t OPERAND_ARRAY_MAX_DEPTH = 256;
+// Every glyph is kept until the whole document is grouped; a dense statement page
+// draws some ten thousand.
+inline constexpr std::size_t PAGE_MAX_GLYPHS = 1000000;
+inline constexpr std::size_t DOCUMENT_MAX_GLYPHS = 5000000;
 inline constexpr std::size_t PAGE_CONTENT_MAX_BYTES = 64u << 20;
 // Everything one page interprets, its Forms' content counted each time it runs.
 inline constexpr std::size_t PAGE_INTERPRETED_MAX_BYTES = 256u << 20;
@@ -45,6 +49,8 @@ struct RenderSession {
   int page_number = 0;
   std::size_t form_runs = 0;
   std::size_t interpreted_bytes = 0;
+  std::size_t page_glyphs = 0;
+  std::size_t document_glyphs = 0;
   // Recovers a /Font dictionary's entry order; sorted order without it.
   DictionaryOrder* dictionary_order = nullptr;
 };

@@ -220,6 +220,14 @@ TEST(Interpreter, HostileInputsAreRefusedNotFollowed) {
               "document_1: the input is not a readable PDF");
   }
   {
+    SCOPED_TRACE("more glyphs on a page than any statement draws");
+    PdfBuilder builder;
+    std::string content = "BT /F1 1 Tf (" + std::string(PAGE_MAX_GLYPHS + 1, 'x') + ") Tj ET";
+    EXPECT_EQ(refusal_of(pdf_of_pages(builder, {PageSpec{.content = content,
+                                                         .resources = "<< /Font << /F1 " + testing::helvetica_dictionary() + " >> >>"}})),
+              "document_1: the input is not a readable PDF");
+  }
+  {
     SCOPED_TRACE("a form drawn by a form drawn ... fanning out");
     PdfBuilder builder;
     int next = builder.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");

@@ -97,6 +97,7 @@ void Interpreter::init_resources(QPDFObjectHandle resources) {
   std::vector<std::string> keys = session_.dictionary_order ? session_.dictionary_order->keys(fonts)
                                                             : std::vector<std::string>(sorted.begin(), sorted.end());
   for (const std::string& key : keys) {
+    if (++session_.font_preparations > PAGE_MAX_FONT_PREPARATIONS) throw ContentLimitExceeded("a page prepares too many fonts");
     QPDFObjectHandle value = fonts.getKey(key);
     std::shared_ptr<const PdfFont> font = font_for(value);
     font_map_[key] = font;

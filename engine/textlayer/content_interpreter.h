@@ -29,6 +29,8 @@ inline constexpr std::size_t OPERAND_ARRAY_MAX_DEPTH = 256;
 // draws some ten thousand.
 inline constexpr std::size_t PAGE_MAX_GLYPHS = 1000000;
 inline constexpr std::size_t DOCUMENT_MAX_GLYPHS = 5000000;
+// Font entries prepared on one page, counted again each time a Form runs.
+inline constexpr std::size_t PAGE_MAX_FONT_PREPARATIONS = 200000;
 inline constexpr std::size_t PAGE_CONTENT_MAX_BYTES = 64u << 20;
 // Everything one page interprets, its Forms' content counted each time it runs.
 inline constexpr std::size_t PAGE_INTERPRETED_MAX_BYTES = 256u << 20;
@@ -50,6 +52,7 @@ struct RenderSession {
   std::size_t form_runs = 0;
   std::size_t interpreted_bytes = 0;
   std::size_t page_glyphs = 0;
+  std::size_t font_preparations = 0;
   std::size_t document_glyphs = 0;
   // Recovers a /Font dictionary's entry order; sorted order without it.
   DictionaryOrder* dictionary_order = nullptr;

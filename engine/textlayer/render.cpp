@@ -49,6 +49,7 @@ RenderResult render_document(const std::string& data, const std::string& documen
     session.form_runs = 0;
     session.interpreted_bytes = 0;
     session.page_glyphs = 0;
+    session.font_preparations = 0;
     std::array<double, 4> box = page_media_box(page);
     Matrix ctm = page_matrix(box, page_rotation(page));
     BoundingBox turned = envelope(ctm, box[0], box[1], box[2], box[3]);

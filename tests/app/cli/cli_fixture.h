@@ -76,16 +76,6 @@ class CliFixture : public ::testing::Test {
     return path.string();
   }
 
-  // The engine reads text-layer PDFs only once its PDF services are wired; until
-  // then a PDF ends "NOT READ (engine_error)" and the end-to-end cases wait.
-  void require_pdf_engine() {
-    const Outcome probe = cli({"run", statement_pdf("probe.pdf"), "--out", (root_ / "probe").string(), "--format", ",",
-                              "--currency", "CAD"});
-    fs::remove_all(root_ / "probe");
-    if (probe.out.find("NOT READ (engine_error)") != std::string::npos)
-      GTEST_SKIP() << "the engine does not read text-layer PDFs in this build yet";
-  }
-
   std::string out_dir() const { return (root_ / "out").string(); }
 
   fs::path root_;

@@ -21,8 +21,6 @@ std::vector<std::string> files_in(const fs::path& folder) {
 }
 
 TEST_F(RunCommand, APassingStatementIsExportedAndExitsZero) {
-  require_pdf_engine();
-  if (IsSkipped()) return;
   const std::string pdf = statement_pdf("Jane Client TD Visa March.pdf");
   const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", " xlsx , csv,,certificate", "--currency", "CAD"});
   EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
@@ -41,8 +39,6 @@ TEST_F(RunCommand, APassingStatementIsExportedAndExitsZero) {
 }
 
 TEST_F(RunCommand, AOneCentMutationIsReportedMarkedAndExitsOne) {
-  require_pdf_engine();
-  if (IsSkipped()) return;
   const std::string pdf = statement_pdf("statement.pdf", /*one_cent_off=*/true);
   const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", "xlsx,qbo", "--currency", "CAD"});
   EXPECT_EQ(outcome.code, 1) << outcome.out << outcome.err;

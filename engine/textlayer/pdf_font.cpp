@@ -1,7 +1,13 @@
 #include "engine/textlayer/pdf_font.h"
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 
+#include "engine/core/unicode.h"
 #include "engine/textlayer/glyph_names.h"
 #include "engine/textlayer/internal/glyph_list.h"
 #include "engine/textlayer/internal/pdf_values.h"
@@ -186,6 +192,34 @@ void read_vertical_metrics(PdfFont& font, QPDFObjectHandle w2) {
   }
 }
 
+// Loaded once per collection and shared; a missing table maps nothing.
+std::shared_ptr<const std::vector<char32_t>> collection_table(const std::string& ordering) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const std::vector<char32_t>>> tables;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto [entry, inserted] = tables.try_emplace(ordering);
+  if (!inserted) return entry->second;
+  auto table = std::make_shared<std::vector<char32_t>>();
+  std::ifstream file(std::string(CID_TO_UNICODE_DIR) + "/Adobe-" + ordering);
+  std::string line;
+  while (std::getline(file, line)) {
+    std::uint32_t value = 0;
+    auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value, 16);
+    table->push_back(error == std::errc() && value <= 0x10FFFF ? static_cast<char32_t>(value) : 0);
+  }
+  entry->second = std::move(table);
+  return entry->second;
+}
+
+void read_collection(PdfFont& font, QPDFObjectHandle cid_font) {
+  QPDFObjectHandle info = resolved_key(cid_font, "/CIDSystemInfo");
+  QPDFObjectHandle registry = resolved_key(info, "/Registry");
+  QPDFObjectHandle ordering = resolved_key(info, "/Ordering");
+  if (!registry.isString() || !ordering.isString() || registry.getStringValue() != "Adobe") return;
+  static const std::set<std::string> kCollections = {"CNS1", "GB1", "Japan1", "Korea1"};
+  if (kCollections.count(ordering.getStringValue())) font.collection = collection_table(ordering.getStringValue());
+}
+
 void build_composite(PdfFont& font, QPDFObjectHandle spec) {
   font.kind = FontKind::kComposite;
   font.cmap = composite_cmap(resolved_key(spec, "/Encoding"), 0);
@@ -207,6 +241,7 @@ void build_composite(PdfFont& font, QPDFObjectHandle spec) {
     if (auto w1y = number_value(resolve(dw2.getArrayItem(1)))) font.dw2_w1y = *w1y;
   }
   read_vertical_metrics(font, resolved_key(cid_font, "/W2"));
+  read_collection(font, cid_font);
 }
 
 void build_type3(PdfFont& font, QPDFObjectHandle spec) {
@@ -263,7 +298,7 @@ std::vector<DecodedCode> decode_string(const PdfFont& font, std::string_view byt
   return codes;
 }
 
-std::optional<std::string> unicode_of(const PdfFont& font, std::uint32_t code) {
+std::optional<std::string> unicode_of(const PdfFont& font, std::uint32_t code, std::uint32_t cid) {
   if (font.tounicode) {
     auto found = font.tounicode->find(code);
     if (found != font.tounicode->end()) return found->second;
@@ -271,6 +306,8 @@ std::optional<std::string> unicode_of(const PdfFont& font, std::uint32_t code) {
   if (font.kind != FontKind::kComposite) {
     auto found = font.encoding_text.find(code);
     if (found != font.encoding_text.end()) return found->second;
+  } else if (font.collection && cid < font.collection->size() && (*font.collection)[cid] != 0) {
+    return encode_utf8((*font.collection)[cid]);
   }
   return std::nullopt;
 }

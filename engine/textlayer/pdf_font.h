@@ -52,7 +52,12 @@ struct PdfFont {
   std::vector<VerticalRange> vertical_ranges;
   double dw2_vy = 880;
   double dw2_w1y = -1000;
+  // Composite fonts of an Adobe character collection: Unicode by CID (0 for none).
+  std::shared_ptr<const std::vector<char32_t>> collection;
 };
+
+// poppler-data's tables of the Adobe character collections, one code point per CID.
+inline constexpr std::string_view CID_TO_UNICODE_DIR = "/usr/share/poppler/cidToUnicode";
 
 // A font built from its dictionary; a null or non-dictionary spec gives the font
 // "built from nothing" that an undeclared name selects. Throws CMapTooLarge.
@@ -60,8 +65,9 @@ std::shared_ptr<const PdfFont> make_font(QPDFObjectHandle spec);
 
 bool is_multibyte(const PdfFont& font);
 std::vector<DecodedCode> decode_string(const PdfFont& font, std::string_view bytes);
-// Unicode text of a code, or none when the font maps it nowhere.
-std::optional<std::string> unicode_of(const PdfFont& font, std::uint32_t code);
+// Unicode text of a code (its CID for a composite font's collection), or none
+// when the font maps it nowhere.
+std::optional<std::string> unicode_of(const PdfFont& font, std::uint32_t code, std::uint32_t cid);
 // Horizontal displacement in text space units.
 double horizontal_width(const PdfFont& font, std::uint32_t cid);
 // Vertical displacement (w1y) and position vector, glyph space units; vx none

@@ -8,7 +8,7 @@ namespace cw {
 AttributedChar build_char(const PdfFont& font, const GlyphPlacement& placement) {
   const double size = placement.font_size;
   const double rise = placement.rise;
-  auto text = unicode_of(font, placement.code);
+  auto text = unicode_of(font, placement.code, placement.cid);
   double adv = 0;
   BoundingBox box{};
   if (font.vertical) {

@@ -71,6 +71,18 @@ TEST(Interpreter, CompositeFontWithIdentityEncodingAndWidths) {
   EXPECT_EQ(input.assessment.fonts.at(0).status, "mapping_route_unsupported");
 }
 
+TEST(Interpreter, CompositeFontWithoutToUnicodeReadsThroughItsCollection) {
+  // Adobe-Japan1 CID 34 is "A" and CID 842 is U+3041 (poppler-data's table).
+  PdfBuilder builder;
+  std::string font = "<< /Type /Font /Subtype /Type0 /BaseFont /Mincho /Encoding /Identity-H /DescendantFonts "
+                     "[<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Mincho /CIDSystemInfo << /Registry (Adobe) "
+                     "/Ordering (Japan1) /Supplement 4 >> /DW 1000 >>] >>";
+  ExtractedInput input = extract_bytes(pdf_of_pages(
+      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td <0022034A> Tj ET", .resources = "<< /Font << /F1 " + font + " >> >>"}}));
+  ASSERT_EQ(input.document.pages[0].tokens.size(), 1u);
+  EXPECT_EQ(input.document.pages[0].tokens[0].text, "A\xE3\x81\x81");
+}
+
 TEST(Interpreter, VerticalWritingMovesDownAndBoxesByThePositionVector) {
   PdfBuilder builder;
   std::string font = composite_font(builder, "/Identity-V");

@@ -93,5 +93,26 @@ TEST_F(RealRoads, ScanIsRecognisedForTheReadersOfScans) {
   EXPECT_EQ(result.statements[0].page_count, 1);
 }
 
+TEST_F(RealRoads, RefusedTextLayerIsReadOnlyByTheDeclaredRoute) {
+  const std::string pdf = fixture::to_pdf(statement_page(), fixture::FontMode::kEmbeddedConflicting);
+  const Reader text = testing::claiming_reader("text", {"text_layer", "text_layer_ocr_confirmed"});
+  const RunResult refused = run_file("refused.pdf", pdf, {&text});
+  ASSERT_FALSE(refused.inputs.at(0).accepted);
+  EXPECT_EQ(refused.inputs[0].reason, "text_layer_unreliable");
+  EXPECT_TRUE(refused.statements.empty());
+  ASSERT_FALSE(refused.findings.empty());
+  EXPECT_EQ(refused.findings[0].check_id, "extraction.font_mapping");
+
+  Reader route = testing::claiming_reader("route", {"ocr_text_layer_refused"});
+  route.detect = [](const WordDocument& words) { return prints(words, "Deposit") ? 0.9 : 0.0; };
+  const RunResult read = run_file("routed.pdf", pdf, {&text, &route});
+  ASSERT_TRUE(read.inputs.at(0).accepted);
+  ASSERT_TRUE(read.inputs[0].reading_route.has_value());
+  EXPECT_EQ(read.inputs[0].reading_route->route, "ocr_text_layer_refused");
+  ASSERT_EQ(read.statements.size(), 1u);
+  EXPECT_EQ(read.statements[0].acquisition_mode, "ocr_text_layer_refused");
+  EXPECT_EQ(read.statements[0].findings.back().reason, "read_by_ocr_text_layer_refused");
+}
+
 }  // namespace
 }  // namespace cw::run

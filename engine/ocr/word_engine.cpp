@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/errors.h"
 #include "engine/core/unicode.h"
 #include "engine/ocr/internal/tesseract_api.h"
 #include "engine/ocr/thread_bound.h"
@@ -49,7 +50,8 @@ std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
     // The page as one block of lines: on statement pages automatic layout analysis
     // reads rows of figures and rules worse than line finding over the whole page.
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    if (api.Recognize(nullptr) != 0) return words;
+    // A failed recognition is no empty page: nothing is answered for the image.
+    if (api.Recognize(nullptr) != 0) throw Error("the word engine could not read the image");
     std::unique_ptr<tesseract::ResultIterator> word(api.GetIterator());
     if (!word) return words;
     constexpr tesseract::PageIteratorLevel kWord = tesseract::RIL_WORD;

@@ -19,13 +19,18 @@ namespace {
 // Whether a recognised word holds any character that is not white space.
 bool visible(const std::string& text) { return !strip(text).empty(); }
 
-// Built once under a lock, held until the process ends (never torn down, so no
-// model outlives the library's globals at exit).
+// One lock for every Tesseract build: loading a model sets process-wide parameters.
+std::mutex& building() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+// Built once under that lock, held until the process ends (never torn down, so
+// no model outlives the library's globals at exit).
 template <typename Model>
 std::shared_ptr<const Model> built_once() {
-  static std::mutex* building = new std::mutex;
   static std::shared_ptr<const Model>* built = new std::shared_ptr<const Model>;
-  std::lock_guard<std::mutex> hold(*building);
+  std::lock_guard<std::mutex> hold(building());
   if (*built) return *built;
   auto model = std::make_shared<const Model>();
   // Tesseract sizes its own OpenMP threads and takes no bound; the bound is still

@@ -160,6 +160,16 @@ EncodingCMap parse_encoding_cmap(std::string_view data) {
   return cmap;
 }
 
+void index_cid_ranges(EncodingCMap& cmap) {
+  std::vector<CidRange> sorted = cmap.cids;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const CidRange& a, const CidRange& b) { return a.low < b.low; });
+  for (std::size_t index = 1; index < sorted.size(); ++index) {
+    if (sorted[index].low <= sorted[index - 1].high) return;
+  }
+  cmap.cids = std::move(sorted);
+  cmap.cids_sorted = true;
+}
+
 std::vector<DecodedCode> decode_codes(const EncodingCMap& cmap, std::string_view bytes) {
   std::vector<DecodedCode> codes;
   int shortest = 4;
@@ -189,11 +199,17 @@ std::vector<DecodedCode> decode_codes(const EncodingCMap& cmap, std::string_view
       for (int i = 0; i < taken; ++i) code = (code << 8) | static_cast<unsigned char>(bytes[pos + i]);
     }
     std::uint32_t cid = 0;
-    // Later ranges override earlier ones, as a later definition in the file does.
-    for (auto range = cmap.cids.rbegin(); range != cmap.cids.rend(); ++range) {
-      if (code >= range->low && code <= range->high) {
-        cid = range->cid + (code - range->low);
-        break;
+    if (cmap.cids_sorted) {
+      auto range = std::upper_bound(cmap.cids.begin(), cmap.cids.end(), code,
+                                    [](std::uint32_t value, const CidRange& entry) { return value < entry.low; });
+      if (range != cmap.cids.begin() && code <= (--range)->high) cid = range->cid + (code - range->low);
+    } else {
+      // Later ranges override earlier ones, as a later definition in the file does.
+      for (auto range = cmap.cids.rbegin(); range != cmap.cids.rend(); ++range) {
+        if (code >= range->low && code <= range->high) {
+          cid = range->cid + (code - range->low);
+          break;
+        }
       }
     }
     codes.push_back({.code = code, .cid = cid});

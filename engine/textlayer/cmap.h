@@ -46,7 +46,13 @@ struct EncodingCMap {
   std::vector<CidRange> cids;  // cidchar entries are ranges of one code
   bool vertical = false;
   std::optional<std::string> use_cmap;  // a /UseCMap name, resolved by the caller
+  // Set by index_cid_ranges when the ranges are sorted and disjoint.
+  bool cids_sorted = false;
 };
+
+// Sorts disjoint ranges for binary search; overlapping ones keep their file order,
+// where a later range overrides an earlier one.
+void index_cid_ranges(EncodingCMap& cmap);
 
 struct DecodedCode {
   std::uint32_t code;

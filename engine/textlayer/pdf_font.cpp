@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "engine/core/unicode.h"
 #include "engine/textlayer/glyph_names.h"
@@ -107,11 +109,53 @@ std::optional<CodeMap> read_tounicode(QPDFObjectHandle spec) {
   return map;
 }
 
+std::optional<EncodingCMap> predefined_cmap(const std::string& name, int depth);
+
+// A predefined CMap's file in poppler-data, parsed with its /UseCMap chain.
+std::optional<EncodingCMap> load_predefined(const std::string& name, int depth) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::nullopt;
+  std::error_code error;
+  for (const auto& collection : std::filesystem::directory_iterator(std::string(PREDEFINED_CMAP_DIR), error)) {
+    std::ifstream file(collection.path() / name, std::ios::binary);
+    if (!file) continue;
+    std::ostringstream data;
+    data << file.rdbuf();
+    EncodingCMap cmap = parse_encoding_cmap(data.str());
+    if (cmap.use_cmap) {
+      if (auto base = predefined_cmap(*cmap.use_cmap, depth + 1)) {
+        if (cmap.codespaces.empty()) cmap.codespaces = base->codespaces;
+        base->cids.insert(base->cids.end(), cmap.cids.begin(), cmap.cids.end());
+        cmap.cids = std::move(base->cids);
+      }
+    }
+    index_cid_ranges(cmap);
+    return cmap;
+  }
+  return std::nullopt;
+}
+
+std::optional<EncodingCMap> predefined_cmap(const std::string& name, int depth) {
+  if (depth >= kMaxUseCMapDepth) return std::nullopt;
+  static std::mutex mutex;
+  static std::map<std::string, std::optional<EncodingCMap>> cache;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = cache.find(name);
+    if (found != cache.end()) return found->second;
+  }
+  std::optional<EncodingCMap> cmap = load_predefined(name, depth);
+  std::lock_guard<std::mutex> lock(mutex);
+  cache.emplace(name, cmap);
+  return cmap;
+}
+
 EncodingCMap composite_cmap(QPDFObjectHandle encoding, int depth) {
   if (auto name = literal_text(encoding)) {
-    // Predefined CMaps other than Identity are read as two-byte identity codes;
-    // only their writing mode is taken from the name.
     bool vertical = name->size() >= 2 && name->substr(name->size() - 2) == "-V";
+    if (*name == "Identity-H" || *name == "Identity-V") return identity_cmap(vertical);
+    if (auto cmap = predefined_cmap(*name, depth)) return *cmap;
+    // A CMap this machine does not carry: two-byte codes read as CIDs, the
+    // writing mode taken from the name.
     return identity_cmap(vertical);
   }
   if (!encoding.isStream() || depth >= kMaxUseCMapDepth) return identity_cmap(false);
@@ -127,6 +171,7 @@ EncodingCMap composite_cmap(QPDFObjectHandle encoding, int depth) {
     cmap.cids = std::move(base.cids);
   }
   if (cmap.codespaces.empty()) cmap.codespaces = identity_cmap(false).codespaces;
+  index_cid_ranges(cmap);
   return cmap;
 }
 

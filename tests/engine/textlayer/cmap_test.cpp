@@ -45,6 +45,24 @@ TEST(EncodingCMap, MixedWidthCodespaces) {
   EXPECT_EQ(codes[2].cid, 0u);  // inside a codespace, mapped by no range
 }
 
+TEST(EncodingCMap, IndexedLookupAgreesAndOverlapsKeepFileOrder) {
+  EncodingCMap disjoint = parse_encoding_cmap(
+      "1 begincodespacerange <00> <FF> endcodespacerange\n"
+      "2 begincidrange <80> <8F> 200 <10> <1F> 100 endcidrange");
+  index_cid_ranges(disjoint);
+  EXPECT_TRUE(disjoint.cids_sorted);
+  std::vector<DecodedCode> codes = decode_codes(disjoint, "\x12\x85\x50");
+  EXPECT_EQ(codes[0].cid, 102u);
+  EXPECT_EQ(codes[1].cid, 205u);
+  EXPECT_EQ(codes[2].cid, 0u);
+  EncodingCMap overlapping = parse_encoding_cmap(
+      "1 begincodespacerange <00> <FF> endcodespacerange\n"
+      "1 begincidrange <10> <1F> 100 endcidrange 1 begincidchar <12> 7 endcidchar");
+  index_cid_ranges(overlapping);
+  EXPECT_FALSE(overlapping.cids_sorted);
+  EXPECT_EQ(decode_codes(overlapping, "\x12")[0].cid, 7u);
+}
+
 TEST(EncodingCMap, IdentityIsTwoByteCodesAsCids) {
   std::vector<DecodedCode> codes = decode_codes(identity_cmap(false), std::string("\x00\x41\x12\x34\x05", 5));
   ASSERT_EQ(codes.size(), 3u);

@@ -83,6 +83,22 @@ TEST(Interpreter, CompositeFontWithoutToUnicodeReadsThroughItsCollection) {
   EXPECT_EQ(input.document.pages[0].tokens[0].text, "A\xE3\x81\x81");
 }
 
+TEST(Interpreter, PredefinedCMapSplitsMixedWidthCodes) {
+  // 90ms-RKSJ-H (poppler-data): one-byte ASCII, two-byte Shift-JIS; 0x82A0 is
+  // Adobe-Japan1 CID 843, U+3042.
+  PdfBuilder builder;
+  std::string font = "<< /Type /Font /Subtype /Type0 /BaseFont /Mincho /Encoding /90ms-RKSJ-H /DescendantFonts "
+                     "[<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Mincho /CIDSystemInfo << /Registry (Adobe) "
+                     "/Ordering (Japan1) /Supplement 4 >> /DW 1000 >>] >>";
+  ExtractedInput input = extract_bytes(pdf_of_pages(
+      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td <4182A0> Tj ET", .resources = "<< /Font << /F1 " + font + " >> >>"}}));
+  std::vector<CharEvidence> chars = all_chars(input);
+  ASSERT_EQ(chars.size(), 2u);
+  EXPECT_EQ(chars[0].text, "A");
+  EXPECT_EQ(chars[1].text, "\xE3\x81\x82");
+  EXPECT_EQ(chars[1].code, 0x82A0);
+}
+
 TEST(Interpreter, VerticalWritingMovesDownAndBoxesByThePositionVector) {
   PdfBuilder builder;
   std::string font = composite_font(builder, "/Identity-V");

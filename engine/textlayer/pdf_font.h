@@ -56,10 +56,6 @@ struct PdfFont {
   std::shared_ptr<const std::vector<char32_t>> collection;
 };
 
-// poppler-data's tables of the Adobe character collections, one code point per CID.
-inline constexpr std::string_view CID_TO_UNICODE_DIR = "/usr/share/poppler/cidToUnicode";
-// poppler-data's predefined CMaps, one folder per character collection.
-inline constexpr std::string_view PREDEFINED_CMAP_DIR = "/usr/share/poppler/cMap";
 
 // A font built from its dictionary; a null or non-dictionary spec gives the font
 // "built from nothing" that an undeclared name selects. Throws CMapTooLarge.

@@ -160,6 +160,32 @@ TEST(WordEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Without the first engine's models the second engine and the classifier still
+// work: neither leans on the first engine, so a second reading stays independent.
+TEST(WordEngineDeathTest, IndependentOfTheFirstEngine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fs::path empty = fs::temp_directory_path() / ("no-first-models-" + std::to_string(::getpid()));
+        fs::create_directories(empty);
+        testing::EnvGuard models("CW_MODELS_DIR", empty.string());
+        testing::EnvGuard cache(std::string(CACHE_ENV), "off");
+        try {
+          first_engine();
+          std::exit(1);
+        } catch (const OcrUnavailable&) {
+        }
+        const std::vector<OcrPage> pages = ocr_pages(
+            "", {.data = testing::ledger_pdf(true), .engine = std::string(ENGINE_ONNXTR), .upright = true});
+        fs::remove_all(empty);
+        if (pages.at(0).rotation != UPSIDE_DOWN) std::exit(2);
+        const bool read = std::any_of(pages[0].boxes.begin(), pages[0].boxes.end(),
+                                      [](const OcrBox& box) { return box.text == "13,476.93"; });
+        std::exit(read ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(OrientationConfidence, TheMarginIsLogOddsOfTheBestAgainstTheRunnerUp) {
   struct Case {
     double margin;

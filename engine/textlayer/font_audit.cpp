@@ -1,6 +1,7 @@
 #include "engine/textlayer/font_audit.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <qpdf/BufferInputSource.hh>
@@ -21,9 +22,9 @@ int descriptor_flags(QPDFObjectHandle spec) {
   if (!descriptor.isDictionary()) return 0;
   QPDFObjectHandle flags = resolved_key(descriptor, "/Flags");
   if (flags.isNull()) return 0;
-  auto value = number_value(flags);
-  if (!value) throw FontAuditError("a font descriptor's flags are not a number");
-  return static_cast<int>(std::trunc(*value));
+  if (!number_value(flags)) throw FontAuditError("a font descriptor's flags are not a number");
+  // Only the low bits matter; a number too large for an integer has none we read.
+  return static_cast<int>(integer_value(flags).value_or(0) & 0x7FFFFFFF);
 }
 
 // Applies /Differences to `table`; returns how many entries did not resolve.
@@ -37,8 +38,9 @@ int apply_differences(CodeMap& table, QPDFObjectHandle differences) {
   std::int64_t code = 0;
   for (int i = 0; i < differences.getArrayNItems(); ++i) {
     QPDFObjectHandle entry = differences.getArrayItem(i);
-    if (auto number = number_value(entry)) {
-      code = static_cast<std::int64_t>(std::trunc(*number));
+    if (number_value(entry)) {
+      // A code beyond any integer is none that can be drawn: nothing lands on it.
+      code = integer_value(entry).value_or(std::numeric_limits<std::int64_t>::min() / 2);
       continue;
     }
     auto name = literal_text(entry);
@@ -124,10 +126,10 @@ std::optional<CodeMap> builtin_encoding(QPDFObjectHandle spec) {
   try {
     QPDFObjectHandle program = descriptor.getKey("/FontFile");
     if (!program.isStream()) return std::nullopt;
-    auto length = number_value(resolved_key(program, "/Length1"));
+    auto length = integer_value(resolved_key(program, "/Length1"));
     if (!length || *length < 0) return std::nullopt;
     std::string data = stream_data(program);
-    data.resize(std::min(data.size(), static_cast<std::size_t>(std::trunc(*length))));
+    data.resize(std::min(data.size(), static_cast<std::size_t>(*length)));
     for (const auto& [code, name] : type1_encoding_assignments(data)) {
       if (auto text = glyph_name_text(name)) map[code] = *text;
     }

@@ -84,7 +84,13 @@ std::optional<std::string> glyph_name_text(std::string_view name) {
 }
 
 std::optional<CodeMap> standard_encoding_table(std::string_view name) {
-  static const CodeMap win_ansi = table_from_converter(&QUtil::win_ansi_to_utf8);
+  static const CodeMap win_ansi = [] {
+    CodeMap table = table_from_converter(&QUtil::win_ansi_to_utf8);
+    // QPDF gives the combining tilde for 0x98; the encoding's glyph there is
+    // "tilde", the spacing U+02DC, which is what fonts' own maps say.
+    table[0x98] = "\xCB\x9C";
+    return table;
+  }();
   static const CodeMap mac_roman = table_from_converter(&QUtil::mac_roman_to_utf8);
   static const CodeMap pdf_doc = table_from_converter(&QUtil::pdf_doc_to_utf8);
   static const CodeMap standard = table_from_names(standard_encoding_names());

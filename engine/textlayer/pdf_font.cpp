@@ -32,9 +32,9 @@ double descriptor_descent(QPDFObjectHandle descriptor) {
 
 void read_simple_widths(PdfFont& font, QPDFObjectHandle spec, QPDFObjectHandle descriptor) {
   QPDFObjectHandle widths = resolved_key(spec, "/Widths");
-  auto first = number_value(resolved_key(spec, "/FirstChar"));
+  auto first = integer_value(resolved_key(spec, "/FirstChar"));
   if (widths.isArray() && first) {
-    long long code = static_cast<long long>(*first);
+    std::int64_t code = *first;
     int count = widths.getArrayNItems();
     for (int i = 0; i < count; ++i, ++code) {
       auto width = number_value(resolve(widths.getArrayItem(i)));
@@ -58,12 +58,12 @@ void read_base14_widths(PdfFont& font, QPDFObjectHandle spec) {
 
 void apply_differences(CodeMap& table, QPDFObjectHandle differences) {
   if (!differences.isArray()) return;
-  long long code = 0;
+  std::int64_t code = 0;
   int count = differences.getArrayNItems();
   for (int i = 0; i < count; ++i) {
     QPDFObjectHandle entry = resolve(differences.getArrayItem(i));
-    if (auto number = number_value(entry)) {
-      code = static_cast<long long>(std::trunc(*number));
+    if (number_value(entry)) {
+      code = integer_value(entry).value_or(-1);
       continue;
     }
     if (auto name = literal_text(entry)) {
@@ -136,9 +136,9 @@ void read_cid_widths(PdfFont& font, QPDFObjectHandle w) {
   int count = w.getArrayNItems();
   int i = 0;
   while (i + 1 < count) {
-    auto first = number_value(resolve(w.getArrayItem(i)));
+    auto first = integer_value(resolve(w.getArrayItem(i)));
     QPDFObjectHandle next = resolve(w.getArrayItem(i + 1));
-    if (!first || *first < 0) break;
+    if (!first || *first < 0 || *first > 0xFFFFFFFFLL) break;
     auto start = static_cast<std::uint32_t>(*first);
     if (next.isArray()) {
       int n = next.getArrayNItems();
@@ -165,9 +165,9 @@ void read_vertical_metrics(PdfFont& font, QPDFObjectHandle w2) {
   int i = 0;
   auto item = [&](int index) { return number_value(resolve(w2.getArrayItem(index))); };
   while (i + 1 < count) {
-    auto first = item(i);
+    auto first = integer_value(resolve(w2.getArrayItem(i)));
     QPDFObjectHandle next = resolve(w2.getArrayItem(i + 1));
-    if (!first || *first < 0) break;
+    if (!first || *first < 0 || *first > 0xFFFFFFFFLL) break;
     auto start = static_cast<std::uint32_t>(*first);
     if (next.isArray()) {
       int n = next.getArrayNItems();

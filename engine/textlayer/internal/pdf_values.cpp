@@ -1,6 +1,7 @@
 #include "engine/textlayer/internal/pdf_values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -56,6 +57,13 @@ std::optional<double> number_value(QPDFObjectHandle value) {
   if (value.isInteger()) return static_cast<double>(value.getIntValue());
   if (value.isReal()) return value.getNumericValue();
   return std::nullopt;
+}
+
+std::optional<std::int64_t> integer_value(QPDFObjectHandle value) {
+  auto number = number_value(value);
+  constexpr double kLimit = 9007199254740992.0;  // 2^53: every integer below is exact
+  if (!number || !std::isfinite(*number) || std::fabs(*number) >= kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(std::trunc(*number));
 }
 
 std::string stream_data(QPDFObjectHandle stream, std::size_t cap) {

@@ -2,6 +2,7 @@
 // Small readers over QPDF objects that never fall back to zero-like values: a
 // missing or mistyped value is none.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ QPDFObjectHandle resolved_key(QPDFObjectHandle dictionary, const std::string& ke
 // A name's text without the slash; none for any other kind.
 std::optional<std::string> literal_text(QPDFObjectHandle value);
 std::optional<double> number_value(QPDFObjectHandle value);
+// A number truncated toward zero to an integer; none when it is not finite or lies
+// beyond what a character code or flag set could be (so no cast overflows).
+std::optional<std::int64_t> integer_value(QPDFObjectHandle value);
 // Decoded data of a stream (lossless filters only). Throws StreamUnreadable.
 std::string stream_data(QPDFObjectHandle stream, std::size_t cap = STREAM_MAX_DECODED_BYTES);
 

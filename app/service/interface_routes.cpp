@@ -90,9 +90,12 @@ void interface_file(const ServiceCore& core, RequestContext& context) {
 
 }  // namespace
 
-void add_settings_routes(Router& router, const ServiceCore& core) {
-  router.add({"GET"}, "/api/health",
-             [&core](RequestContext& context) { json_reply(context, 200, Json{{"status", "ok"}, {"mode", core.config.mode}}); });
+void add_settings_routes(Router& router, const ServiceCore& core, bool with_health) {
+  if (with_health) {
+    router.add({"GET"}, "/api/health", [&core](RequestContext& context) {
+      json_reply(context, 200, Json{{"status", "ok"}, {"mode", core.config.mode}});
+    });
+  }
   router.add({"GET"}, "/api/settings", [&core](RequestContext& context) {
     (void)core.auth.principal(context.request);
     json_reply(context, 200, Json{{"retention", core.retention.get()}});

@@ -41,12 +41,16 @@ std::optional<std::string> header(const httplib::Request& request, const char* n
 
 Service::Service(Settings settings, ServiceOptions options)
     : settings_(std::move(settings)),
-      runs_(options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
-      documents_(std::make_unique<LocalRunStore>(settings_.data_dir / "documents")),
+      hosted_(std::move(options.hosted)),
+      runs_(hosted_ ? hosted_->runs()
+                    : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
+      documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
       retention_(settings_.data_dir, settings_.default_retention),
-      auth_(options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
-      processor_(std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
-                                             options.engine ? options.engine : EngineStep(run_engine))),
+      auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
+      own_processor_(hosted_ ? nullptr
+                             : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
+                                                           options.engine ? options.engine : EngineStep(run_engine))),
+      processor_(hosted_ ? &hosted_->processor() : own_processor_.get()),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
@@ -55,7 +59,9 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .processor = *processor_,
                                                     .auth = *auth_,
                                                     .dist = resolved(settings_.frontend_dist)});
-  add_settings_routes(router_, *core_);
+  // The seam's routes come first, so one of its own answers a path the service also serves.
+  if (hosted_) hosted_->install(router_);
+  add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
   add_fallback_routes(router_, *core_);
@@ -69,7 +75,8 @@ Service::~Service() {
   }
   purge_wake_.notify_all();
   if (purge_thread_.joinable()) purge_thread_.join();
-  processor_->shutdown();
+  if (notify_thread_.joinable()) notify_thread_.join();
+  if (own_processor_) own_processor_->shutdown();
 }
 
 void Service::configure_transport() {
@@ -125,7 +132,7 @@ void Service::configure_transport() {
       } catch (const InvalidRequest&) {
         error_reply(response, 400, NOT_READ);
       }
-      add_security_headers(response);
+      guard_headers(response);
     } catch (const std::exception& error) {
       crashed(response, error);
     }
@@ -160,7 +167,9 @@ int Service::bind(const std::string& host, int port) {
   // A free port chosen here is the service's own from now on: its origins and
   // Host names carry it.
   if (bound > 0) settings_.port = bound;
-  policy_ = GuardPolicy{.hosts = settings_.hosts(), .origins = settings_.origins()};
+  policy_ = GuardPolicy{.hosts = settings_.hosts(),
+                        .origins = settings_.origins(),
+                        .origin_exempt = hosted_ ? hosted_->origin_exempt() : std::vector<std::string>{}};
   return bound;
 }
 
@@ -190,7 +199,22 @@ void Service::stop() {
 
 bool Service::is_serving() const { return server_->is_running(); }
 
+void Service::guard_headers(httplib::Response& response) const {
+  if (hosted_ && !response.has_header("Content-Security-Policy"))
+    response.set_header("Content-Security-Policy", hosted_->content_security_policy());
+  add_security_headers(response);
+  if (hosted_ && !response.has_header("Strict-Transport-Security"))
+    response.set_header("Strict-Transport-Security", std::string(STRICT_TRANSPORT_SECURITY));
+}
+
 void Service::start_steps() {
+  if (hosted_) {
+    // The hosted edition keeps its own house: it is only called.
+    hosted_->sweep();
+    purge_thread_ = std::thread([this] { purge_loop(); });
+    notify_thread_ = std::thread([this] { notify_loop(); });
+    return;
+  }
   const std::string setting = retention_.get();
   for (RunStore* store : {runs_.get(), documents_.get()}) {
     (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});
@@ -215,27 +239,42 @@ void Service::stop_steps() {
   }
   purge_wake_.notify_all();
   if (purge_thread_.joinable()) purge_thread_.join();
-  processor_->shutdown();
+  if (notify_thread_.joinable()) notify_thread_.join();
+  if (hosted_) {
+    hosted_->shutdown();
+    return;
+  }
+  own_processor_->shutdown();
   const std::string setting = retention_.get();
   if (setting != RETENTION_ON_CLOSE) return;
   (void)sweep(*runs_, setting, {.closing = true});
   (void)sweep(*documents_, setting, {.closing = true});
 }
 
+bool Service::pause(std::chrono::seconds seconds) {
+  std::unique_lock hold(purge_mutex_);
+  return !purge_wake_.wait_for(hold, seconds, [this] { return stopping_; });
+}
+
 void Service::purge_loop() {
-  const auto pause = std::chrono::seconds(settings_.purge_interval_s);
-  for (;;) {
-    {
-      std::unique_lock hold(purge_mutex_);
-      if (purge_wake_.wait_for(hold, pause, [this] { return stopping_; })) return;
-    }
-    try {
+  // A failing pass ends the loop for the rest of the process; the next start sweeps again.
+  try {
+    while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
+      if (hosted_) {
+        hosted_->sweep();
+        continue;
+      }
       (void)sweep(*runs_, retention_.get());
       (void)sweep(*documents_, retention_.get());
-    } catch (const std::exception&) {
-      // A failing pass ends the loop; the next start sweeps again.
-      return;
     }
+  } catch (const std::exception&) {
+  }
+}
+
+void Service::notify_loop() {
+  try {
+    while (pause(std::chrono::seconds(NOTIFY_INTERVAL_S))) hosted_->notify();
+  } catch (const std::exception&) {
   }
 }
 

@@ -4,6 +4,7 @@
 // the same chain: the crash layer, the Host and Origin guard, the body limit,
 // the error handlers, then the routes in order.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "app/service/auth.h"
 #include "app/service/guards.h"
+#include "app/service/hosted.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
 #include "app/service/settings.h"
@@ -35,7 +37,13 @@ struct ServiceOptions {
   std::shared_ptr<AuthProvider> auth = nullptr;
   // The engine the processor runs; the real one when empty.
   EngineStep engine = {};
+  // The hosted edition's seam; its stores, provider and processor are used, and
+  // `store`, `auth` and `engine` are not.
+  std::shared_ptr<Hosted> hosted = nullptr;
 };
+
+// Seconds between two calls of the hosted seam's notify.
+inline constexpr int NOTIFY_INTERVAL_S = 60;
 
 class Service {
  public:
@@ -66,13 +74,21 @@ class Service {
   void start_steps();
   void stop_steps();
   void purge_loop();
+  void notify_loop();
+  // Waits the pause; false when the service is stopping.
+  bool pause(std::chrono::seconds seconds);
+  // The headers the guard puts on every reply that passes back through it.
+  void guard_headers(httplib::Response& response) const;
 
   Settings settings_;
+  std::shared_ptr<Hosted> hosted_;
   std::shared_ptr<RunStore> runs_;
-  std::unique_ptr<RunStore> documents_;
+  std::shared_ptr<RunStore> documents_;
   RetentionSettings retention_;
   std::shared_ptr<AuthProvider> auth_;
-  std::unique_ptr<Processor> processor_;
+  // The local engine worker; none with the hosted seam.
+  std::unique_ptr<Processor> own_processor_;
+  Processor* processor_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
   std::int64_t upload_limit_;
@@ -85,6 +101,7 @@ class Service {
   bool stopping_ = false;
   std::atomic<bool> listening_ = false;
   std::thread purge_thread_;
+  std::thread notify_thread_;
 };
 
 }  // namespace cw

@@ -39,8 +39,8 @@ void json_reply(RequestContext& context, int status, const Json& body);
 void add_run_routes(Router& router, const ServiceCore& core);
 // The run PDF, export and delete routes.
 void add_run_file_routes(Router& router, const ServiceCore& core);
-// Health and settings.
-void add_settings_routes(Router& router, const ServiceCore& core);
+// Health (unless a hosted edition answers its own) and settings.
+void add_settings_routes(Router& router, const ServiceCore& core, bool with_health);
 // The API catch-all and the interface files; registered last.
 void add_fallback_routes(Router& router, const ServiceCore& core);
 

@@ -1,0 +1,43 @@
+#pragma once
+// The one point at which a hosted edition, outside this system, plugs into the
+// service: its own stores, sign-in, engine worker and housekeeping. The desktop
+// never has one; without it the service is exactly the local one.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/service/auth.h"
+#include "app/service/router.h"
+#include "app/store/processor.h"
+#include "app/store/run_store.h"
+
+namespace cw {
+
+inline constexpr std::string_view STRICT_TRANSPORT_SECURITY = "max-age=31536000; includeSubDomains";
+
+class Hosted {
+ public:
+  virtual ~Hosted() = default;
+  // Used in place of the local run and document-batch stores.
+  virtual std::shared_ptr<RunStore> runs() = 0;
+  virtual std::shared_ptr<RunStore> documents() = 0;
+  // Used in place of the one local user.
+  virtual std::shared_ptr<AuthProvider> auth() = 0;
+  // Used in place of the in-process engine worker; stays the seam's.
+  virtual Processor& processor() = 0;
+  // Path prefixes whose unsafe callers authenticate without a browser and may
+  // send no Origin; one that sends an Origin must still send an own one.
+  virtual std::vector<std::string> origin_exempt() const = 0;
+  // The hosted edition's own content-security policy.
+  virtual std::string content_security_policy() const = 0;
+  // Adds the seam's routes, which are matched ahead of every route of the service.
+  virtual void install(Router& router) = 0;
+  // Applies every user's retention window.
+  virtual void sweep() = 0;
+  // Sends the intake e-mails that are due.
+  virtual void notify() = 0;
+  // Ends the hosted edition's work when the service stops.
+  virtual void shutdown() = 0;
+};
+
+}  // namespace cw

@@ -50,6 +50,8 @@ bool is_proper_ancestor(const fs::path& ancestor, const fs::path& path) {
   return inner != path.end();
 }
 
+}  // namespace
+
 void file_reply(RequestContext& context, const fs::path& path, const std::string& type) {
   auto stream = std::make_shared<std::ifstream>(path, std::ios::binary);
   if (!*stream) throw IoError("an interface file could not be read");
@@ -69,6 +71,8 @@ void file_reply(RequestContext& context, const fs::path& path, const std::string
                                           return true;
                                         });
 }
+
+namespace {
 
 void interface_file(const ServiceCore& core, RequestContext& context) {
   const fs::path index = core.dist / "index.html";

@@ -1,6 +1,4 @@
 // The routes that serve a run's uploaded PDF and its exports, and delete a run.
-#include <fstream>
-#include <memory>
 
 #include <httplib.h>
 
@@ -19,7 +17,6 @@ constexpr std::string_view NO_PDF = "No PDF for this file.";
 constexpr std::string_view NOT_REMOVED = "The run could not be removed completely. Try again.";
 // The longest account head a client's chart holds.
 constexpr std::size_t HEAD_MAX = 200;
-constexpr std::size_t FILE_CHUNK = 65536;
 
 void original_pdf(const ServiceCore& core, RequestContext& context) {
   const RunMeta meta = run_meta(core, core.auth.principal(context.request), context.params[0]);
@@ -43,19 +40,7 @@ void original_pdf(const ServiceCore& core, RequestContext& context) {
     return;
   }
   // Streamed from disk: a statement may be large.
-  auto stream = std::make_shared<std::ifstream>(*path, std::ios::binary);
-  if (!*stream) throw ApiError(404, NO_PDF);
-  const auto size = static_cast<std::size_t>(std::filesystem::file_size(*path));
-  context.response.status = 200;
-  context.response.set_content_provider(size, "application/pdf",
-                                        [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                          std::string piece(std::min(length, FILE_CHUNK), '\0');
-                                          stream->seekg(static_cast<std::streamoff>(offset));
-                                          stream->read(piece.data(), static_cast<std::streamsize>(piece.size()));
-                                          if (stream->gcount() <= 0) return false;
-                                          sink.write(piece.data(), static_cast<std::size_t>(stream->gcount()));
-                                          return true;
-                                        });
+  file_reply(context, *path, "application/pdf");
 }
 
 void export_run_route(const ServiceCore& core, RequestContext& context) {

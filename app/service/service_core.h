@@ -34,6 +34,8 @@ RunMeta run_meta(const ServiceCore& core, const Principal& who, const std::strin
 Json run_result(const ServiceCore& core, const RunMeta& meta);
 // Replies with a JSON body and a status.
 void json_reply(RequestContext& context, int status, const Json& body);
+// Replies 200 with a file's bytes, read from disk as they are sent (ranges answered).
+void file_reply(RequestContext& context, const std::filesystem::path& path, const std::string& type);
 
 // The run upload, listing, result and progress routes.
 void add_run_routes(Router& router, const ServiceCore& core);

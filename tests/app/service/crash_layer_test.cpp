@@ -48,7 +48,7 @@ TEST_F(CrashLayer, ADamagedStoredResultIsAnsweredWithTheFixedSentence) {
   std::ofstream(settings_.runs_dir() / run_id / "result.json") << "{ not json, see /home/someone/file.pdf";
 
   const AppLog log;
-  for (const std::string path : {"/api/runs/" + run_id, std::string("/api/runs")}) {
+  for (const std::string& path : {"/api/runs/" + run_id, std::string("/api/runs")}) {
     SCOPED_TRACE(path);
     const Reply reply = get(path);
     EXPECT_EQ(reply.status, 500);

@@ -56,7 +56,9 @@ TEST_F(HttpLayers, HostAndOriginMatrix) {
     const std::string path = test.method == "GET" ? "/api/health" : "/api/runs/20240101000000-0000abcd";
     const Reply reply = send(test.method + " " + path + " HTTP/1.1", test.lines);
     EXPECT_EQ(reply.status, test.status);
-    if (test.status == 403) EXPECT_EQ(reply.json()["detail"], "Not available.");
+    if (test.status == 403) {
+      EXPECT_EQ(reply.json()["detail"], "Not available.");
+    }
     expect_security_headers(reply);
     EXPECT_FALSE(reply.has("server"));
   }

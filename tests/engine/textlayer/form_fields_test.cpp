@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.h"
+#include "tests/engine/textlayer/corpus_check.h"
 #include "tests/engine/textlayer/pdf_builder.h"
 
 namespace cw {
@@ -25,7 +26,11 @@ std::string text_widget(const std::string& value, const std::string& rect = "[10
   return "<< /Type /Annot /Subtype /Widget /FT /Tx /V " + value + " /Rect " + rect + " " + extra + " >>";
 }
 
-FormFields read(const std::string& bytes) { return form_field_values(TempFile(bytes).path()); }
+FormFields read(const std::string& bytes) {
+  TempFile file(bytes);
+  testing::pass_through_extraction(file.path());
+  return form_field_values(file.path());
+}
 
 TEST(FormFields, WhichWidgetsYieldValues) {
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/textlayer/corpus_check.h"
 #include "tests/engine/textlayer/pdf_builder.h"
 
 namespace cw {
@@ -25,7 +26,9 @@ TEST(PageCount, WalksTheTreeOnceAndFallsBackToPageObjects) {
     int page = builder.add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R >>");
     builder.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R " + std::to_string(page) + " 0 R] /Count 2 >>");
     int catalog = builder.add("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    EXPECT_EQ(page_count(TempFile(builder.build(catalog)).path()), 1);
+    TempFile file(builder.build(catalog));
+    testing::pass_through_extraction(file.path());
+    EXPECT_EQ(page_count(file.path()), 1);
   }
   {
     SCOPED_TRACE("no /Pages in the catalog");
@@ -34,6 +37,7 @@ TEST(PageCount, WalksTheTreeOnceAndFallsBackToPageObjects) {
     builder.add("<< /Type /Page /MediaBox [0 0 612 792] >>");
     int catalog = builder.add("<< /Type /Catalog >>");
     TempFile file(builder.build(catalog));
+    testing::pass_through_extraction(file.path());
     EXPECT_EQ(page_count(file.path()), 2);
     EXPECT_EQ(probe_pdf(file.path()).page_count, 2);
   }
@@ -76,6 +80,7 @@ TEST(ImageBoxes, PlacementsInPageSpace) {
        PageSpec{.content = "", .resources = resources},
        PageSpec{.content = "q 200 0 0 100 50 600 cm /Im1 Do Q", .resources = resources,
                 .extra = "/MediaBox [10 20 622 812]"}}));
+  testing::pass_through_extraction(file.path());
   std::vector<ImageBox> boxes = image_boxes(file.path());
   std::vector<ImageBox> expected = {
       {1, 50, 600, 250, 700},

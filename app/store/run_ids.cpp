@@ -33,17 +33,6 @@ bool is_file_id(std::string_view text) {
   return pattern.fullmatch(text).has_value();
 }
 
-LocalTime local_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm fields{};
-  localtime_r(&now, &fields);
-  const auto day = std::chrono::local_days(std::chrono::year(fields.tm_year + 1900) /
-                                           std::chrono::month(static_cast<unsigned>(fields.tm_mon + 1)) /
-                                           std::chrono::day(static_cast<unsigned>(fields.tm_mday)));
-  return day + std::chrono::hours(fields.tm_hour) + std::chrono::minutes(fields.tm_min) +
-         std::chrono::seconds(fields.tm_sec);
-}
-
 std::string compact_stamp(LocalTime time) {
   const Civil parts = civil(time);
   return fmt::format("{:04d}{:02d}{:02d}{:02d}{:02d}{:02d}", static_cast<int>(parts.date.year()),

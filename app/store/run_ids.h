@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/date.h"
+
 namespace cw {
 
 // Fourteen digits of local time, a hyphen, eight lower-case hex digits. Only ASCII
@@ -19,8 +21,6 @@ using LocalTime = std::chrono::local_seconds;
 bool is_run_id(std::string_view text);
 bool is_file_id(std::string_view text);
 
-// The current local wall-clock time.
-LocalTime local_now();
 // "%Y%m%d%H%M%S", the first part of a run id.
 std::string compact_stamp(LocalTime time);
 // "%Y-%m-%dT%H:%M:%S", a record's created_at.

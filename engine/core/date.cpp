@@ -50,6 +50,17 @@ unsigned last_day_of_month(int year, unsigned month) {
   return static_cast<unsigned>(last.day());
 }
 
+std::chrono::local_seconds local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const auto day = std::chrono::local_days(std::chrono::year(local.tm_year + 1900) /
+                                           std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)) /
+                                           std::chrono::day(static_cast<unsigned>(local.tm_mday)));
+  return day + std::chrono::hours(local.tm_hour) + std::chrono::minutes(local.tm_min) +
+         std::chrono::seconds(local.tm_sec > 59 ? 59 : local.tm_sec);
+}
+
 Date today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

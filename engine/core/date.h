@@ -22,5 +22,7 @@ int days_between(const Date& a, const Date& b);
 unsigned last_day_of_month(int year, unsigned month);
 // The local date today.
 Date today();
+// The local wall-clock time now, to the second; a leap second reads as :59.
+std::chrono::local_seconds local_now();
 
 }  // namespace cw

@@ -18,14 +18,5 @@ DateTimeParts parts_of(const LocalDateTime& moment) {
                        .second = static_cast<int>(time.seconds().count())};
 }
 
-LocalDateTime local_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const Date date{std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                  std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-  // A leap second reads as the last second of its minute.
-  return make_local_date_time(date, local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec);
-}
 
 }  // namespace cw

@@ -18,7 +18,5 @@ struct DateTimeParts {
 
 LocalDateTime make_local_date_time(const Date& date, int hour = 0, int minute = 0, int second = 0);
 DateTimeParts parts_of(const LocalDateTime& moment);
-// The current local date and time, to the second.
-LocalDateTime local_now();
 
 }  // namespace cw

@@ -24,7 +24,7 @@ endfunction()
 
 # cw_tests(<name> [RECURSE] [LABELS ...] [DEPS ...]): one GoogleTest binary from every
 # *_test.cpp beside the calling CMakeLists (with RECURSE, in every folder below it too),
-# registered with CTest under the given labels ("slow" ones can be left out: ctest -LE slow).
+# registered with CTest (the per-user OCR page cache off: tests write nothing in the home folder) under the given labels ("slow" ones can be left out: ctest -LE slow).
 include(GoogleTest)
 function(cw_tests name)
   cmake_parse_arguments(ARG "RECURSE" "" "DEPS;LABELS" ${ARGN})
@@ -40,7 +40,7 @@ function(cw_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR};CW_MODELS_DIR=${CW_MODELS_DIR}")
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR};CW_MODELS_DIR=${CW_MODELS_DIR};COBBLEWHISTLE_OCR_CACHE=off")
 endfunction()
 
 # Adds every folder below the calling one that has a CMakeLists.txt (one test binary per

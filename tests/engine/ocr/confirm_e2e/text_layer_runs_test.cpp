@@ -54,7 +54,8 @@ class TextLayerRuns : public ::testing::Test {
   }
 
   fs::path folder_;
-  testing::EnvGuard cache_{"COBBLEWHISTLE_OCR_CACHE", std::nullopt};
+  // Nothing is written to the per-user cache from a test.
+  testing::EnvGuard cache_{"COBBLEWHISTLE_OCR_CACHE", std::string("off")};
 };
 
 std::string describe(const RunResult& result) {

@@ -58,11 +58,17 @@ TEST(EncodingFacts, Cases) {
        "differences_unresolvable", "WinAnsiEncoding", 1, false},
       {"unknown base", "<< /Encoding << /BaseEncoding /Custom /Differences [65 /g1 /g2] >> >>", "unknown_name", "Custom", 0,
        false},
-      // This build carries no StandardEncoding or MacExpertEncoding table (no source
-      // on the machine): those names are no followable route, never an empty table.
-      {"standard name without its table", "<< /Encoding /StandardEncoding >>", "unknown_name", "StandardEncoding", 0, false},
-      {"implicit standard base without its table", "<< /Encoding << /Differences [65 /uni0041] >> >>", "unknown_name",
-       "StandardEncoding", 0, false},
+      // Every name of the Adobe Glyph List resolves, the everyday punctuation too.
+      {"glyph list names",
+       "<< /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /space /quotesingle /bullet /ellipsis /endash] >> >>",
+       "standard_with_differences", "WinAnsiEncoding", 0, true},
+      {"standard name", "<< /Encoding /StandardEncoding >>", "named_standard", "StandardEncoding", 0, true},
+      {"implicit standard base", "<< /Encoding << /Differences [65 /uni0041] >> >>", "standard_with_differences",
+       "StandardEncoding", 0, true},
+      // This build carries no MacExpertEncoding table (no source on the machine): that
+      // name is no followable route, never an empty table.
+      {"expert name without its table", "<< /Encoding /MacExpertEncoding >>", "unknown_name", "MacExpertEncoding", 0,
+       false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);

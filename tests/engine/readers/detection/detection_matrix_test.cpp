@@ -50,7 +50,9 @@ TEST(DetectionMatrixTest, EachFixtureChoosesOnlyItsOwnReader) {
     EXPECT_EQ(detection.reader->id, entry.reader_id);
     // Every other candidate of the route stays below the threshold, not merely behind.
     for (const Reader* reader : candidates) {
-      if (reader->id != entry.reader_id) EXPECT_LT(detection_score(*reader, words), DETECTION_THRESHOLD) << reader->id;
+      if (reader->id != entry.reader_id) {
+        EXPECT_LT(detection_score(*reader, words), DETECTION_THRESHOLD) << reader->id;
+      }
     }
   }
 }

@@ -6,28 +6,12 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/run/masthead.h"
 
 namespace cw {
 namespace {
 
 constexpr std::size_t kStemLimit = 120;
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kDisplayNames = {{
-    {"rbc", "RBC"},
-    {"td", "TD"},
-    {"scotiabank", "Scotiabank"},
-    {"bmo", "BMO"},
-    {"cibc", "CIBC"},
-    {"national", "National Bank"},
-    {"atb", "ATB"},
-    {"servus", "Servus"},
-    {"connectfirst", "Connect First"},
-    {"cwb", "CWB"},
-    {"hsbc", "HSBC"},
-    {"eqbank", "EQ Bank"},
-    {"amex", "American Express"},
-    {"pcfinancial", "PC Financial"},
-}};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCheckTitles = {{
     {"value", "Opening + credits - debits = closing"},
@@ -70,17 +54,11 @@ std::string strip_dashes(const std::string& text) {
   return text.substr(first, text.find_last_not_of('-') - first + 1);
 }
 
-std::optional<std::string> display_name(std::string_view key) {
-  for (const auto& [known, name] : kDisplayNames) {
-    if (known == key) return std::string(name);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::string> institution_name(const std::optional<std::string>& key_or_text) {
   if (!key_or_text || key_or_text->empty()) return std::nullopt;
+  // The names detection shows, so a certificate names a bank as the run did.
   if (std::optional<std::string> name = display_name(to_lower(*key_or_text))) return name;
   return key_or_text;
 }

@@ -59,7 +59,7 @@ std::string xero_bank_csv(const Statement& statement, bool marked) {
     const std::string cheque = cheque_number(row.description).value_or("");
     if (cheque.size() > CHEQUE_MAX) {
       refuse_row(statement, row,
-                 "the cheque number printed is longer than " + std::to_string(CHEQUE_MAX) +
+                 "the cheque number printed is longer than the " + std::to_string(CHEQUE_MAX) +
                      " characters Xero accepts, so it is not written for Xero. Export CSV or Excel instead.");
     }
     std::vector<std::string> fields;

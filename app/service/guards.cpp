@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/regex.h"
+#include "engine/core/unicode.h"
 
 namespace cw {
 namespace {
@@ -23,6 +24,8 @@ std::int64_t body_limit(std::string_view path, std::int64_t upload_limit) {
   static const Regex link_upload(LINK_UPLOAD);
   static const Regex client_uploads(CLIENT_UPLOADS);
   static const Regex large_json(LARGE_JSON);
+  // The classes are ASCII: a path that is not UTF-8 is in none of them.
+  if (!is_valid_utf8(path)) return SMALL_BODY;
   if (std::find(UPLOAD_PATHS.begin(), UPLOAD_PATHS.end(), path) != UPLOAD_PATHS.end() || link_upload.fullmatch(path))
     return upload_limit;
   if (client_uploads.fullmatch(path)) return CLIENT_UPLOAD_LIMIT;

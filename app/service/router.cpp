@@ -6,8 +6,18 @@
 
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
+#include "engine/core/unicode.h"
 
 namespace cw {
+namespace {
+
+// The transport decodes escapes to raw bytes; bytes that are not UTF-8 read as
+// replacement characters, so the patterns always meet text.
+std::string as_text(const std::string& bytes) {
+  return is_valid_utf8(bytes) ? bytes : from_code_points(to_code_points(bytes));
+}
+
+}  // namespace
 
 void Router::add(std::vector<std::string> methods, std::string_view pattern, RouteHandler handler) {
   routes_.push_back(Route{.methods = std::move(methods),
@@ -18,9 +28,10 @@ void Router::add(std::vector<std::string> methods, std::string_view pattern, Rou
 void Router::dispatch(RequestContext& context) const {
   // A HEAD request is answered as its GET, without the body.
   const std::string method = context.request.method == "HEAD" ? "GET" : context.request.method;
+  const std::string path = as_text(context.request.path);
   bool path_served = false;
   for (const Route& route : routes_) {
-    const auto match = route.pattern->fullmatch(context.request.path);
+    const auto match = route.pattern->fullmatch(path);
     if (!match) continue;
     path_served = true;
     if (std::find(route.methods.begin(), route.methods.end(), method) == route.methods.end()) continue;
@@ -51,7 +62,7 @@ std::string read_body(const RequestContext& context) {
 
 std::optional<std::string> query_param(const RequestContext& context, const std::string& name, const Regex& rule) {
   if (!context.request.has_param(name)) return std::nullopt;
-  std::string value = context.request.get_param_value(name);
+  std::string value = as_text(context.request.get_param_value(name));
   if (!rule.fullmatch(value)) throw InvalidRequest();
   return value;
 }

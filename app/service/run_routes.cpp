@@ -54,7 +54,7 @@ void create_run(const ServiceCore& core, RequestContext& context) {
     if (std::find(ALLOWED_EXTENSIONS.begin(), ALLOWED_EXTENSIONS.end(), extension) == ALLOWED_EXTENSIONS.end())
       throw ApiError(415, "A file type is not supported.");
     const std::string stated = form.currency.empty() ? std::string() : std::string(strip(form.currency[index]));
-    if (!stated.empty() && !currency_rule.fullmatch(stated))
+    if (!stated.empty() && (!is_valid_utf8(stated) || !currency_rule.fullmatch(stated)))
       throw ApiError(400, "A currency must be a three-letter code, such as CAD.");
     auto& stream = streams.emplace_back(std::make_unique<std::ifstream>(file.path, std::ios::binary));
     if (!*stream) throw IoError("a staged upload could not be read");

@@ -166,6 +166,33 @@ TEST_F(HttpLayers, MethodNotAllowedCarriesNoAllowList) {
   EXPECT_EQ(interface_post.status, 405);
 }
 
+// The transport decodes escapes to raw bytes; bytes that are not UTF-8 are read as
+// replacement characters, so they reach the ordinary refusals, never a crash.
+TEST_F(HttpLayers, PathsAndQueriesThatAreNotUtf8) {
+  struct Case {
+    const char* why;
+    std::string request_line;
+    int status;
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {"a run id", "GET /api/runs/%FF HTTP/1.1", 404, "That run no longer exists. It may have been deleted."},
+      {"an API path", "GET /api/%FF%FE HTTP/1.1", 404, "Not found."},
+      {"an unescaped byte in a run id", "GET /api/runs/\xC3 HTTP/1.1", 404,
+       "That run no longer exists. It may have been deleted."},
+      {"an export format", "GET /api/runs/20240101000000-0000abcd/export?fmt=%FF HTTP/1.1", 400,
+       "The request could not be read. Check it and try again."},
+      // Measured by the body limit, whose path classes are tested first.
+      {"an unsafe request's path", "POST /api/runs%FF HTTP/1.1", 404, "Not found."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.why);
+    const Reply reply = send(test.request_line, {host_line(), origin_line(), "Content-Length: 0"});
+    EXPECT_EQ(reply.status, test.status);
+    EXPECT_EQ(reply.json()["detail"], test.detail);
+  }
+}
+
 TEST_F(HttpLayers, ErrorRepliesAreJsonWithTheSecurityHeaders) {
   const Reply reply = get("/api/nothing/here");
   EXPECT_EQ(reply.status, 404);

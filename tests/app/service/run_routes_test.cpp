@@ -129,6 +129,8 @@ TEST_F(RunRoutes, UploadRefusalsInTheirOrder) {
        "A currency must be a three-letter code, such as CAD."},
       {"four letters", {{"files", "a", "a.pdf"}, {"currency", "CADX"}}, 400,
        "A currency must be a three-letter code, such as CAD."},
+      {"currency bytes that are not text", {{"files", "a", "a.pdf"}, {"currency", "\xFF\xFE\xFD"}}, 400,
+       "A currency must be a three-letter code, such as CAD."},
       {"a text file", {{"files", "a", "notes.txt"}}, 415, "A file type is not supported."},
       {"no extension", {{"files", "a", "README"}}, 415, "A file type is not supported."},
       {"only a leading dot", {{"files", "a", ".pdf"}}, 415, "A file type is not supported."},

@@ -200,6 +200,9 @@ std::string render(const Document& document) {
       cairo_pdf_surface_create_for_stream(append_bytes, &bytes, document.page_width, document.page_height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document.title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, document.author.c_str());
+  if (document.created) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, document.created->c_str());
+  }
   cairo_t* cr = cairo_create(surface);
   {
     Writer writer(document, cr);

@@ -73,6 +73,9 @@ struct Document {
   std::string title;
   std::string author;
   std::vector<Flowable> content;
+  // "YYYY-MM-DDTHH:MM:SS", local time without a zone: the document's creation date,
+  // so one moment gives the same bytes every time. None: the clock at rendering.
+  std::optional<std::string> created = std::nullopt;
 };
 
 // The PDF's bytes; throws Error when cairo fails.

@@ -58,6 +58,14 @@ pdf::Table checks_table(const CertificateSection& section) {
   return table;
 }
 
+// The export's moment as the document's creation date: one export, one set of bytes.
+std::string created_of(const LocalDateTime& generated) {
+  const DateTimeParts parts = parts_of(generated);
+  char time[16];
+  std::snprintf(time, sizeof(time), "T%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
+  return iso(parts.date) + time;
+}
+
 std::string generated_line(const LocalDateTime& generated) {
   const DateTimeParts parts = parts_of(generated);
   char time[8];
@@ -74,7 +82,8 @@ std::string sections_pdf(std::string_view title, std::string_view assurance, con
                          .margin = mm(12),
                          .title = std::string(title),
                          .author = "Sheafwright",
-                         .content = {}};
+                         .content = {},
+                         .created = created_of(generated)};
   auto& content = document.content;
   content.push_back(Paragraph{.text = std::string(title), .style = kTitle});
   content.push_back(Paragraph{.text = generated_line(generated), .style = kBody});

@@ -93,3 +93,18 @@ TEST(CertificatePdfTest, EmptyRunStillHasItsFrame) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(CertificatePdfTest, OneMomentOneSetOfBytes) {
+  const cw::Run run{.parser_version = "1b.0", .statements = {}, .refused = {}, .inventory_complete = true};
+  const std::string first = certificate_pdf(run, {}, kGenerated);
+  const std::string second = certificate_pdf(run, {}, kGenerated);
+  EXPECT_EQ(first, second);
+  // The creation date is the export's moment, not the clock.
+  EXPECT_NE(first.find("/CreationDate (20250301090500"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cw

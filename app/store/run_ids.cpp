@@ -7,6 +7,7 @@
 #include "engine/core/date.h"
 #include "engine/core/hashing.h"
 #include "engine/core/regex.h"
+#include "engine/core/unicode.h"
 
 namespace cw {
 namespace {
@@ -23,14 +24,16 @@ Civil civil(LocalTime time) {
 
 }  // namespace
 
+// Ids arrive from requests and folder listings, where names are bytes; the
+// pattern matcher refuses bytes that are not UTF-8, and an id never holds them.
 bool is_run_id(std::string_view text) {
   static const Regex pattern{RUN_ID};
-  return pattern.fullmatch(text).has_value();
+  return is_valid_utf8(text) && pattern.fullmatch(text).has_value();
 }
 
 bool is_file_id(std::string_view text) {
   static const Regex pattern{FILE_ID};
-  return pattern.fullmatch(text).has_value();
+  return is_valid_utf8(text) && pattern.fullmatch(text).has_value();
 }
 
 std::string compact_stamp(LocalTime time) {

@@ -30,6 +30,8 @@ TEST(RunIds, RunIdValidation) {
        "\xA5"
        "-5f0c2a9e",
        false},
+      // Bytes that are not UTF-8, as a stray folder name may hold.
+      {"20250314093005-5f0c2a9\xFF", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.id);
@@ -43,6 +45,7 @@ TEST(RunIds, FileIdValidation) {
   EXPECT_FALSE(is_file_id("document_10000"));
   EXPECT_FALSE(is_file_id("document_"));
   EXPECT_FALSE(is_file_id("document_1/../x"));
+  EXPECT_FALSE(is_file_id("document_1\xFF"));
 }
 
 TEST(RunIds, IdAndCreatedAtNameTheSameInstant) {

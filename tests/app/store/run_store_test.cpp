@@ -171,6 +171,8 @@ TEST(RunStoreListing, NewestFirstAndOnlyRealRuns) {
   fs::create_directory(store.root() / "20990101000000-0000abce");
   write_text(store.root() / "20990101000000-0000abce" / "meta.json", "{\"run_id\": ");
   write_text(store.root() / "notes.txt", "x");
+  // A stray name that is not UTF-8: file names are bytes here.
+  write_text(store.root() / "stray-\xFF", "x");
   const auto runs = store.all_runs();
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].run_id, third.run_id);

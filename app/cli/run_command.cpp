@@ -123,8 +123,10 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   std::vector<InputDocument> inputs;
   for (const std::string& file : args.files) {
     const fs::path path(file);
+    // A file name is bytes; the name shown in results and exports must be text.
+    const std::string display_name = from_code_points(to_code_points(path.filename().string()));
     auto document = InputDocument::create(
-        {.path = path, .display_name = path.filename().string(), .currency_assertion = args.currency});
+        {.path = path, .display_name = display_name, .currency_assertion = args.currency});
     if (!document) {
       err << "--currency must be a three-letter code in capitals, such as CAD\n";
       return 2;

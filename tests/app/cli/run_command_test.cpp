@@ -38,6 +38,16 @@ TEST_F(RunCommand, APassingStatementIsExportedAndExitsZero) {
   for (const std::string& name : written) EXPECT_EQ(name.find("Jane"), std::string::npos) << name;
 }
 
+// File names are bytes; one that is not UTF-8 is still a name to show, not a reason
+// for the exports to fail.
+TEST_F(RunCommand, AFileNameThatIsNotUtf8IsReadAndExported) {
+  const std::string pdf = statement_pdf("Client \xFF\xFE Visa.pdf");
+  const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", "xlsx,csv", "--currency", "CAD"});
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "file 1: PASS\nxlsx: 1 file(s) written\ncsv: 1 file(s) written\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
 TEST_F(RunCommand, AOneCentMutationIsReportedMarkedAndExitsOne) {
   const std::string pdf = statement_pdf("statement.pdf", /*one_cent_off=*/true);
   const Outcome outcome = cli({"run", pdf, "--out", out_dir(), "--format", "xlsx,qbo", "--currency", "CAD"});

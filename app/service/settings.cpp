@@ -5,6 +5,7 @@
 
 #include "app/store/retention.h"
 #include "engine/core/regex.h"
+#include "engine/core/unicode.h"
 
 namespace cw {
 namespace {
@@ -32,6 +33,11 @@ std::optional<std::string> env_value(const char* name) {
 }
 
 fs::path resolved(const fs::path& path) { return fs::weakly_canonical(fs::absolute(path)); }
+
+// An environment value is bytes; one that is not UTF-8 matches no rule here.
+bool matches_whole(const Regex& rule, std::string_view value) {
+  return is_valid_utf8(value) && rule.fullmatch(value).has_value();
+}
 
 bool is_within(const fs::path& path, const fs::path& root) {
   auto inner = path.begin();
@@ -89,7 +95,7 @@ std::int64_t env_int(const char* name, std::int64_t fallback, std::int64_t low, 
   const auto raw = env_value(name);
   if (!raw) return fallback;
   static const Regex whole(WHOLE_NUMBER);
-  if (!whole.fullmatch(*raw)) throw ConfigError(std::string(name) + " must be a whole number");
+  if (!matches_whole(whole, *raw)) throw ConfigError(std::string(name) + " must be a whole number");
   std::string digits;
   bool negative = false;
   for (char c : trim(*raw)) {
@@ -126,7 +132,7 @@ std::map<std::string, std::string> intu_bid(std::string_view raw) {
     const std::string piece = trim(raw.substr(start, end - start));
     start = end + 1;
     if (piece.empty()) continue;
-    const auto match = pair.fullmatch(piece);
+    const auto match = is_valid_utf8(piece) ? pair.fullmatch(piece) : std::nullopt;
     if (!match) throw ConfigError("QZ_QBO_INTU_BID must be institution=digits pairs, comma-separated");
     bids[match->str(1)] = match->str(2);
   }
@@ -153,7 +159,7 @@ Settings load_settings() {
   if (mode == MODE_SAAS) {
     static const Regex origin_pattern(PUBLIC_ORIGIN);
     const std::string origin = env("QZ_PUBLIC_ORIGIN").value_or("");
-    if (!origin_pattern.fullmatch(origin))
+    if (!matches_whole(origin_pattern, origin))
       throw ConfigError("QZ_PUBLIC_ORIGIN must be the https origin the app is served on");
     public_origin = origin;
     bind_host = env_value("QZ_BIND_HOST").value_or("0.0.0.0");

@@ -74,7 +74,7 @@ TEST_F(SettingsTest, EachVariableItsRule) {
     const char* value;
     const char* outcome;
   };
-  constexpr std::array<Case, 34> kCases = {{
+  constexpr std::array<Case, 36> kCases = {{
       {"QZ_MODE", "", "QZ_MODE must be 'desktop' or 'saas'"},
       {"QZ_MODE", "Desktop", "QZ_MODE must be 'desktop' or 'saas'"},
       {"QZ_RETENTION", "", "QZ_RETENTION must be on_close, 7_days or 30_days"},
@@ -109,6 +109,9 @@ TEST_F(SettingsTest, EachVariableItsRule) {
       {"QZ_QBO_INTU_BID", "rbc=", "QZ_QBO_INTU_BID must be institution=digits pairs, comma-separated"},
       {"QZ_QBO_INTU_BID", "rbc=1;td=2", "QZ_QBO_INTU_BID must be institution=digits pairs, comma-separated"},
       {"QZ_BIND_HOST", "0.0.0.0", "accepted"},
+      // Environment values are bytes; those that are not UTF-8 are refused by the rule too.
+      {"QZ_PORT", "80\xFF", "QZ_PORT must be a whole number"},
+      {"QZ_QBO_INTU_BID", "rbc=1\xFF", "QZ_QBO_INTU_BID must be institution=digits pairs, comma-separated"},
   }};
   for (const Case& test : kCases) {
     SCOPED_TRACE(std::string(test.name) + "=" + test.value);

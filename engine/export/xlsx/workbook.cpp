@@ -30,6 +30,13 @@ constexpr double kCertificateWidths[] = {44.0, 36.0, 44.0, 14.0, 16.0, 16.0, 16.
 
 using SummaryValue = std::variant<std::monostate, std::string, Decimal, Date, std::int64_t>;
 
+// The integer part, cut toward zero as an integer conversion does.
+std::int64_t whole_part(const Decimal& value) {
+  Decimal::Coefficient coefficient = value.coefficient();
+  for (int place = 0; place < value.scale(); ++place) coefficient /= 10;
+  return static_cast<std::int64_t>(coefficient);
+}
+
 // An empty text leaves the cell without a value.
 void put_text(xlsx::Worksheet& sheet, int row, int column, const std::string& text) {
   if (!text.empty()) sheet.set_text(row, column, text);
@@ -93,8 +100,8 @@ void summary_sheet(xlsx::Worksheet& sheet, const Run& run, const std::vector<Sta
       const std::string& header = SUMMARY_COLUMNS[static_cast<std::size_t>(column - 1)];
       if (const auto* decimal = std::get_if<Decimal>(&value)) {
         if (header.starts_with("Credit count") || header.starts_with("Debit count")) {
-          // Counts are whole numbers: the decimal's integral digits, no format.
-          sheet.set_number(row, column, decimal->normalized().plain());
+          // Counts are whole numbers: the integer part, no format.
+          sheet.set_integer(row, column, whole_part(*decimal));
         } else {
           sheet.set_money(row, column, *decimal);
         }

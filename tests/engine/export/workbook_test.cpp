@@ -138,6 +138,20 @@ TEST(WorkbookTest, SummaryStatementSheetsAndCertificate) {
   EXPECT_TRUE(part_of(bytes, "xl/worksheets/sheet4.xml").empty());
 }
 
+TEST(WorkbookTest, SummaryCountsAreWholeNumbers) {
+  Statement statement = two_row_statement();
+  Check counts{.check_id = "counts", .status = "FAIL", .reason = {}, .control_id = {}, .printed = {}, .computed = {},
+               .delta = {}, .detail = {}, .integrity = false, .comparisons = {}};
+  // A count read with a stray fraction is written as its integer part, as an integer conversion cuts it.
+  counts.comparisons = {Comparison{.control_id = "printed_debit_count", .unit = "count", .printed = "14.5",
+                                   .basis = "rows_read", .compared = "1", .difference = std::nullopt}};
+  statement.checks = {counts};
+  const std::string summary = part_of(workbook(kRun, {statement}, true, {statement}, kGenerated, nullptr),
+                                      "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(has(summary, "<c r=\"Y2\"><v>14</v></c>")) << summary;
+  EXPECT_TRUE(has(summary, "<c r=\"Z2\"><v>1</v></c>"));
+}
+
 // LibreOffice recomputes the stored formulas; the running balance lands on the printed balances.
 TEST(WorkbookTest, SpreadsheetRecomputesRunningBalances) {
   namespace fs = std::filesystem;

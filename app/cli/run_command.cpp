@@ -5,6 +5,7 @@
 
 #include "app/cli/cli.h"
 #include "app/service/engine_step.h"
+#include "app/service/paths.h"
 #include "app/service/settings.h"
 #include "app/store/installation_key.h"
 #include "engine/core/errors.h"
@@ -38,15 +39,6 @@ std::vector<std::string> format_keys(const std::string& format) {
 
 fs::path resolved(const fs::path& path) { return fs::weakly_canonical(fs::absolute(path)); }
 
-bool is_proper_ancestor(const fs::path& ancestor, const fs::path& path) {
-  auto inner = path.begin();
-  for (auto outer = ancestor.begin(); outer != ancestor.end(); ++outer, ++inner) {
-    if (outer->empty()) continue;
-    if (inner == path.end() || *inner != *outer) return false;
-  }
-  return inner != path.end();
-}
-
 // Writes the bundle's files that land inside the folder; returns how many.
 std::size_t write_files(const ExportBundle& bundle, const fs::path& folder) {
   const fs::path root = resolved(folder);
@@ -54,7 +46,7 @@ std::size_t write_files(const ExportBundle& bundle, const fs::path& folder) {
   for (const ExportFile& file : bundle.files) {
     const fs::path target = resolved(root / file.name);
     // A name that climbs out of the folder is never written.
-    if (!is_proper_ancestor(root, target)) continue;
+    if (!is_below(target, root)) continue;
     fs::create_directories(target.parent_path());
     std::ofstream stream(target, std::ios::binary | std::ios::trunc);
     stream.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "app/service/http_error.h"
+#include "app/service/paths.h"
 #include "app/service/service_core.h"
 #include "engine/core/unicode.h"
 
@@ -41,15 +42,6 @@ std::string interface_media_type(const fs::path& path) {
   return "application/octet-stream";
 }
 
-bool is_proper_ancestor(const fs::path& ancestor, const fs::path& path) {
-  auto inner = path.begin();
-  for (auto outer = ancestor.begin(); outer != ancestor.end(); ++outer, ++inner) {
-    if (outer->empty()) continue;
-    if (inner == path.end() || *inner != *outer) return false;
-  }
-  return inner != path.end();
-}
-
 }  // namespace
 
 void file_reply(RequestContext& context, const fs::path& path, const std::string& type) {
@@ -84,7 +76,7 @@ void interface_file(const ServiceCore& core, RequestContext& context) {
     // An absolute or drive path replaces the folder when joined; it then lies
     // outside and falls to the entry page like any other escape.
     const fs::path target = fs::weakly_canonical(core.dist / relative, error);
-    if (!error && is_proper_ancestor(core.dist, target) && fs::is_regular_file(target, error) && !error) {
+    if (!error && is_below(target, core.dist) && fs::is_regular_file(target, error) && !error) {
       file_reply(context, target, interface_media_type(target));
       return;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/service/paths.h"
 #include "app/store/retention.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
@@ -37,15 +38,6 @@ fs::path resolved(const fs::path& path) { return fs::weakly_canonical(fs::absolu
 // An environment value is bytes; one that is not UTF-8 matches no rule here.
 bool matches_whole(const Regex& rule, std::string_view value) {
   return is_valid_utf8(value) && rule.fullmatch(value).has_value();
-}
-
-bool is_within(const fs::path& path, const fs::path& root) {
-  auto inner = path.begin();
-  for (auto outer = root.begin(); outer != root.end(); ++outer, ++inner) {
-    if (outer->empty()) continue;
-    if (inner == path.end() || *inner != *outer) return false;
-  }
-  return true;
 }
 
 std::string trim(std::string_view text) {

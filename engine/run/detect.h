@@ -12,8 +12,9 @@
 
 namespace cw {
 
-inline constexpr double MIN_SCORE = 0.75;
-inline constexpr double MARGIN = 0.2;
+// Detection's names for the readers' own threshold and margin: one number each.
+inline constexpr double MIN_SCORE = DETECTION_THRESHOLD;
+inline constexpr double MARGIN = DETECTION_MARGIN;
 inline constexpr std::string_view READER_NOT_AVAILABLE = "reader_not_available";
 inline constexpr std::string_view READER_AMBIGUOUS = "reader_ambiguous";
 

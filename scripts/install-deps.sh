@@ -11,7 +11,7 @@ packages=(
   libpoppler-cpp-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpolyclipping-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-osd
   libcairo2-dev libpango1.0-dev libcpp-httplib-dev fonts-liberation2
-  poppler-utils qpdf libreoffice-calc-nogui
+  poppler-utils poppler-data qpdf libreoffice-calc-nogui
 )
 # The machine's Node.js bundles npm; Debian's npm package conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

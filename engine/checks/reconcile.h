@@ -8,10 +8,9 @@
 
 namespace cw {
 
-// Opening balance plus the credits read minus the debits read, against the printed closing.
-inline constexpr std::string_view VALUE_CHECK = "value";
-// Printed debit and credit counts against the rows read on each side.
-inline constexpr std::string_view COUNTS_CHECK = "counts";
+// VALUE_CHECK: opening balance plus the credits read minus the debits read, against
+// the printed closing. COUNTS_CHECK: printed debit and credit counts against the rows
+// read on each side.
 
 // "control_check:" + the control id, unchanged: a check is named by its control, never its role.
 std::string control_check_id(std::string_view control_id);

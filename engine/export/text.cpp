@@ -6,7 +6,8 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
-#include "engine/run/masthead.h"
+#include "engine/model/institutions.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 namespace {
@@ -14,18 +15,18 @@ namespace {
 constexpr std::size_t kStemLimit = 120;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCheckTitles = {{
-    {"value", "Opening + credits - debits = closing"},
-    {"counts", "Transaction counts"},
+    {VALUE_CHECK, "Opening + credits - debits = closing"},
+    {COUNTS_CHECK, "Transaction counts"},
     {"control_check:printed_credit_total", "Total credits"},
     {"control_check:printed_debit_total", "Total debits"},
-    {"running_balance", "Running balance, row by row"},
-    {"page_controls", "Page totals"},
-    {"integrity.coverage", "Every money figure on the statement pages is accounted for"},
-    {"integrity.provenance_completeness", "Every figure re-derives from the words it was read from"},
-    {"integrity.injectivity", "No printed word used twice"},
-    {"integrity.route_confirmation", "Text layer confirmed by an independent reading"},
-    {"integrity.reader_contract", "Reader declarations honoured"},
-    {"integrity.dates_in_period", "Every row dated inside the statement period"},
+    {RUNNING_BALANCE_CHECK, "Running balance, row by row"},
+    {PAGE_CONTROLS_CHECK, "Page totals"},
+    {to_name(CheckId::kCoverage), "Every money figure on the statement pages is accounted for"},
+    {to_name(CheckId::kProvenance), "Every figure re-derives from the words it was read from"},
+    {to_name(CheckId::kInjectivity), "No printed word used twice"},
+    {to_name(CheckId::kRouteConfirmation), "Text layer confirmed by an independent reading"},
+    {to_name(CheckId::kReaderContract), "Reader declarations honoured"},
+    {to_name(CheckId::kDatesInPeriod), "Every row dated inside the statement period"},
 }};
 
 // Characters a file-name part may keep are ASCII letters, digits and "-".

@@ -11,7 +11,7 @@
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

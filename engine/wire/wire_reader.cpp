@@ -1,4 +1,4 @@
-#include "engine/export/wire_reader.h"
+#include "engine/wire/wire_reader.h"
 
 #include <limits>
 #include <map>
@@ -6,6 +6,7 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/wire/wire.h"
 
 namespace cw {
 namespace {

@@ -1,10 +1,17 @@
 # cw_library(<name> [RECURSE] [DEPS ...]): one library from every .cpp beside the calling
-# CMakeLists (and its internal/ folder; with RECURSE, every folder below it).
+# CMakeLists (and its internal/ folder; with RECURSE, every folder below it that has no
+# CMakeLists.txt of its own).
 # Headers are included by repository-rooted path ("engine/core/decimal.h").
 function(cw_library name)
   cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    # A folder below with its own CMakeLists.txt is its own library (the reader kit).
+    file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own IN LISTS own_lists)
+      get_filename_component(own_dir ${own} DIRECTORY)
+      list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+    endforeach()
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   endif()

@@ -1,6 +1,7 @@
 #include "engine/readers/card/card_detect.h"
 
 #include "engine/readers/card/card_page.h"
+#include "engine/readers/kit/lines.h"
 
 namespace cw::card {
 
@@ -41,9 +42,8 @@ double detect(const CardLayout& layout, const std::set<Acquisition>& acquisition
     period = period || layout.period(line).has_value();
   }
   const bool box = has_box(first, line_tolerance);
-  const int marks = int{found.has_value()} + int{product} + int{period} + int{box};
-  if (marks == 4) return 1.0;
-  return 0.5 * marks / 4.0;
+  // A partial match is weighed down to stay well clear of any other layout's threshold.
+  return reader_kit::score_marks({found.has_value(), product, period, box}, 0.5);
 }
 
 }  // namespace cw::card

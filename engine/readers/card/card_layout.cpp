@@ -5,8 +5,7 @@ namespace cw::card {
 std::string CardLayout::rule(std::string_view name) const { return rule_prefix + "." + std::string(name); }
 
 void exclude(Reading& reading, const CardLayout& layout, const std::vector<Word>& words, std::string_view name) {
-  const std::string rule_name = layout.rule(name);
-  for (const Word& word : words) reading.excluded.emplace_back(word, rule_name);
+  reading.exclude(words, layout.rule(name));
 }
 
 }  // namespace cw::card

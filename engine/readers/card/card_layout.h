@@ -13,6 +13,7 @@
 #include "engine/core/date.h"
 #include "engine/core/regex.h"
 #include "engine/model/words.h"
+#include "engine/readers/kit/reading.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
 
@@ -77,13 +78,7 @@ struct CardLayout {
 };
 
 // One statement while it is read: the only mutable record of the template.
-struct Reading {
-  std::vector<ReadRow> rows = {};
-  std::vector<ReadControl> controls = {};
-  std::vector<ReadFinding> findings = {};
-  std::vector<Exclusion> excluded = {};
-  std::vector<int> transaction_pages = {};
-};
+using Reading = reader_kit::Reading;
 
 // Appends (word, layout.rule(name)) for each word, in order.
 void exclude(Reading& reading, const CardLayout& layout, const std::vector<Word>& words, std::string_view name);

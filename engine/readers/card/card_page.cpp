@@ -1,11 +1,8 @@
 #include "engine/readers/card/card_page.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/unicode.h"
 
 namespace cw::card {
 namespace {
@@ -24,12 +21,6 @@ const Regex& page_marker_glued() {
 std::vector<Word> ordered_by_x(std::vector<Word> words) {
   std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
   return words;
-}
-
-double lowest_y0(const std::vector<Word>& words) {
-  double lowest = words.front().y0;
-  for (const Word& word : words) lowest = std::min(lowest, word.y0);
-  return lowest;
 }
 
 std::optional<std::pair<int, int>> first_marker(const std::vector<std::string>& texts, const Regex& pattern,
@@ -72,10 +63,9 @@ const Regex& ROW_DATES_PATTERN() {
 }
 
 double tolerance(const WordDocument& document) {
-  if (document.acquisition == ACQUISITION_OCR || document.acquisition == ACQUISITION_OCR_TEXT_REFUSED) {
-    return OCR_LINE_TOLERANCE;
-  }
-  return DEFAULT_LINE_TOLERANCE;
+  static constexpr reader_kit::LineTolerance kTable[] = {{ACQUISITION_OCR, OCR_LINE_TOLERANCE},
+                                                         {ACQUISITION_OCR_TEXT_REFUSED, OCR_LINE_TOLERANCE}};
+  return reader_kit::line_tolerance(kTable, document.acquisition, DEFAULT_LINE_TOLERANCE);
 }
 
 std::optional<std::size_t> amount_caption_end(const std::vector<Word>& ordered) {
@@ -105,7 +95,7 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
       if (ordered[index].x0 - amount_x1 > CAPTION_GAP) break;
       amount_x1 = ordered[index].x1;
     }
-    const double y = lowest_y0(line);
+    const double y = reader_kit::lowest_y0(line);
     const auto in_window = [y](const Word& word) { return y - CAPTION_DROP <= word.y0 && word.y0 <= y + CAPTION_DROP; };
 
     std::vector<Word> captions;
@@ -155,11 +145,6 @@ DateWords dates(const std::vector<Word>& line, const Header& header) {
   return DateWords{.words = std::move(inside), .match = std::nullopt};
 }
 
-std::string at(const std::vector<Word>& line) {
-  // The default rounding mode sends an exact half to the even neighbour.
-  return fmt::format("y={:.0f}", std::nearbyint(lowest_y0(line)));
-}
-
 std::pair<int, int> marker(const PageWords* page, double tolerance) {
   if (page == nullptr) return {0, 0};
   std::vector<std::string> texts;
@@ -167,21 +152,6 @@ std::pair<int, int> marker(const PageWords* page, double tolerance) {
   if (auto found = first_marker(texts, page_marker(), false)) return *found;
   if (auto found = first_marker(texts, page_marker_glued(), true)) return *found;
   return {0, 0};
-}
-
-std::optional<int> digits_int(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  long value = 0;
-  int count = 0;
-  std::size_t pos = 0;
-  while (pos < digits.size()) {
-    const auto [code_point, length] = decode_utf8(digits, pos);
-    const int digit = decimal_digit_value(code_point);
-    if (digit < 0 || ++count > 9) return std::nullopt;
-    value = value * 10 + digit;
-    pos += length;
-  }
-  return static_cast<int>(value);
 }
 
 }  // namespace cw::card

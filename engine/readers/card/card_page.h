@@ -11,6 +11,7 @@
 
 #include "engine/core/regex.h"
 #include "engine/model/words.h"
+#include "engine/readers/kit/lines.h"
 
 namespace cw::card {
 
@@ -64,15 +65,11 @@ struct DateWords {
 // inside the date columns.
 DateWords dates(const std::vector<Word>& line, const Header& header);
 
-// "y=" and the line's lowest bottom edge in whole points: a finding's location,
-// never its text.
-std::string at(const std::vector<Word>& line);
+using reader_kit::at;
 
 // The page's own marker as (page number, page count); (0, 0) where none is read.
 std::pair<int, int> marker(const PageWords* page, double tolerance);
 
-// Matched digits (any decimal digits) as an integer; none for anything else or an
-// implausibly long run.
-std::optional<int> digits_int(std::string_view digits);
+using reader_kit::digits_int;
 
 }  // namespace cw::card

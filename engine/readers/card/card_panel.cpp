@@ -64,11 +64,6 @@ bool digits_only(std::string_view text) {
   return true;
 }
 
-bool has_control(const Reading& reading, std::string_view control_id) {
-  return std::any_of(reading.controls.begin(), reading.controls.end(),
-                     [&](const ReadControl& control) { return control.control_id == control_id; });
-}
-
 // The exclusion rule for a figure line bound to no control, or none to leave it.
 std::optional<std::string_view> unbound_rule(const CardLayout& layout, const std::string& label) {
   if (layout.components.match(label)) return "balance_box_component";
@@ -131,7 +126,7 @@ void panel(const CardLayout& layout, const std::vector<Word>& words, int number,
       continue;
     }
     if (!in_box) {
-      reading.findings.push_back(ReadFinding{.reason = "control_outside_box", .page = number, .detail = at(line)});
+      reading.record_finding("control_outside_box", number, at(line));
       continue;
     }
     if (binding->control_id == CLOSING_BALANCE) in_box = false;
@@ -140,7 +135,7 @@ void panel(const CardLayout& layout, const std::vector<Word>& words, int number,
     if (!value) {
       reading.findings.push_back(
           ReadFinding{.reason = "control_figure_unreadable", .page = number, .detail = control_id});
-    } else if (has_control(reading, control_id)) {
+    } else if (reading.has_control(control_id)) {
       reading.findings.push_back(ReadFinding{.reason = "control_printed_twice", .page = number, .detail = control_id});
     } else {
       reading.controls.push_back(ReadControl{

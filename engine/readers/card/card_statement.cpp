@@ -11,6 +11,8 @@
 #include "engine/readers/card/card_table.h"
 #include "engine/readers/dates.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/final_row.h"
+#include "engine/readers/kit/findings.h"
 
 namespace cw::card {
 namespace {
@@ -25,11 +27,6 @@ std::vector<Word> without(const std::vector<Word>& words, const std::vector<Word
   return kept;
 }
 
-void find(Reading& reading, std::string reason, std::optional<int> page = std::nullopt,
-          std::optional<std::string> detail = std::nullopt) {
-  reading.findings.push_back(ReadFinding{.reason = std::move(reason), .page = page, .detail = std::move(detail)});
-}
-
 // A page without a table header: only a rate chart may be read off it.
 void untabled_page(const CardLayout& layout, const PageWords& page, double tolerance, Reading& reading) {
   const RateChart chart = rate_chart(page.words, tolerance);
@@ -39,7 +36,7 @@ void untabled_page(const CardLayout& layout, const PageWords& page, double toler
   const bool unread = std::any_of(page.words.begin(), page.words.end(), [&](const Word& word) {
     return is_money_shaped(word.text) && !chart_ids.contains(word.word_id);
   });
-  if (unread) find(reading, "page_not_read", page.number);
+  if (unread) reading.record_finding(reader_kit::PAGE_NOT_READ, page.number);
 }
 
 // The payment stub: its values line repeats the new balance and the minimum payment;
@@ -71,7 +68,7 @@ void payment_stub(const CardLayout& layout, const std::vector<Word>& stub, int n
     if (values && index == *values) {
       exclude(reading, layout, figures, "payment_stub");
     } else {
-      find(reading, "figure_in_payment_stub", number, at(lines[index]));
+      reading.record_finding("figure_in_payment_stub", number, at(lines[index]));
     }
   }
 }
@@ -93,7 +90,7 @@ bool transaction_page(const CardLayout& layout, const PageWords& page, const Hea
     if (word.x0 < split && split < word.x1 && !in_stub && is_money_shaped(word.text)) straddling_figure = true;
     if (in_stub) stub.push_back(word);
   }
-  if (straddling_figure) find(reading, "figure_between_columns", page.number);
+  if (straddling_figure) reading.record_finding("figure_between_columns", page.number);
   payment_stub(layout, stub, page.number, tolerance, reading);
 
   const RateChart chart = rate_chart(left, tolerance);
@@ -148,7 +145,7 @@ ParsedStatement read_statement(const CardLayout& layout, const std::vector<const
   if (read_identity.period_start && read_identity.period_end) {
     period = StatementPeriod{read_identity.period_start->value(), read_identity.period_end->value()};
   }
-  if (!has_box(first, tolerance)) find(reading, "statement_first_page_missing", first.number);
+  if (!has_box(first, tolerance)) reading.record_finding("statement_first_page_missing", first.number);
 
   bool closed = false;
   std::optional<int> closed_index;
@@ -160,7 +157,7 @@ ParsedStatement read_statement(const CardLayout& layout, const std::vector<const
       continue;
     }
     if (closed) {
-      find(reading, "table_after_new_balance", page.number);
+      reading.record_finding("table_after_new_balance", page.number);
       continue;
     }
     if (transaction_page(layout, page, *page_header, period, tolerance, reading)) {
@@ -175,23 +172,17 @@ ParsedStatement read_statement(const CardLayout& layout, const std::vector<const
     markers.push_back(number == 0 ? std::nullopt : std::optional<PageMarker>(PageMarker{number, count}));
   }
   if (const std::optional<std::string_view> reason = page_markers_finding(markers, closed_index)) {
-    find(reading, std::string(*reason));
+    reading.record_finding(std::string(*reason));
   }
   if (reading.transaction_pages.empty()) {
-    find(reading, "no_transaction_page");
+    reading.record_finding(reader_kit::NO_TRANSACTION_PAGE);
   } else if (!closed) {
-    find(reading, "table_closing_line_not_found");
+    reading.record_finding("table_closing_line_not_found");
   }
 
   std::vector<int> numbers;
   for (const PageWords* page : pages) numbers.push_back(page->number);
-  return ParsedStatement{.identity = std::move(read_identity),
-                         .pages = std::move(numbers),
-                         .transaction_pages = std::move(reading.transaction_pages),
-                         .rows = std::move(reading.rows),
-                         .controls = std::move(reading.controls),
-                         .read_findings = std::move(reading.findings),
-                         .excluded = std::move(reading.excluded)};
+  return std::move(reading).freeze(std::move(read_identity), std::move(numbers));
 }
 
 }  // namespace cw::card

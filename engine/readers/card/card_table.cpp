@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/readers/dates.h"
+#include "engine/readers/kit/findings.h"
 
 namespace cw::card {
 namespace {
@@ -91,7 +92,7 @@ class TableWalk {
 
  private:
   void find(std::string_view reason, const std::vector<Word>& line) {
-    reading_.findings.push_back(ReadFinding{.reason = std::string(reason), .page = number_, .detail = at(line)});
+    reading_.record_finding(reason, number_, at(line));
   }
   void row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
            const Word& figure);
@@ -157,7 +158,7 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
   if (amounts.size() == 1 && signed_figure(line, amounts.front()).size() == 2) {
     // A minus printed apart may belong to the figure or to the description: the side
     // cannot be told, so no row is read.
-    find("ambiguous_row", line);
+    find(reader_kit::AMBIGUOUS_ROW, line);
     current_ = false;
     return;
   }
@@ -181,11 +182,11 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
       reading_.rows.back() = continued(reading_.rows.back(), line);
       return;
     }
-    find("unreadable_line", line);
+    find(reader_kit::UNREADABLE_LINE, line);
     return;
   }
   if (amounts.size() != 1 || !row_dates.match || description.empty()) {
-    find("ambiguous_row", line);
+    find(reader_kit::AMBIGUOUS_ROW, line);
     current_ = false;
     return;
   }
@@ -200,11 +201,11 @@ void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, c
   const std::optional<MoneyValue> amount = money({figure}, MONEY_MAGNITUDE);
   current_ = false;
   if (!posted || !month) {
-    find("row_date_unreadable", line);
+    find(reader_kit::ROW_DATE_UNREADABLE, line);
     return;
   }
   if (!amount) {
-    find("row_figure_unreadable", line);
+    find(reader_kit::ROW_FIGURE_UNREADABLE, line);
     return;
   }
   bool payment = false;
@@ -213,7 +214,7 @@ void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, c
   } catch (const GrammarError&) {
     // A minus, a blank and the figure in one box: the magnitude reads but the side
     // cannot be told from the sign grammar, so the figure is not read as a row.
-    find("row_figure_unreadable", line);
+    find(reader_kit::ROW_FIGURE_UNREADABLE, line);
     return;
   }
   ReadRowFields fields{

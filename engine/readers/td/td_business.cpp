@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/lines.h"
 
 namespace cw::td_business {
 namespace {
@@ -12,21 +13,11 @@ const Regex& FORM_CODE() {
   return pattern;
 }
 
-const Regex& TITLE() {
-  static const Regex pattern(R"(\bStatement of Account\b)");
-  return pattern;
-}
-
 bool declares(std::string_view acquisition) {
   return acquisition == ACQUISITION_TEXT_LAYER || acquisition == ACQUISITION_TEXT_LAYER_OCR_CONFIRMED;
 }
 
 }  // namespace
-
-const Regex& PRODUCT() {
-  static const Regex pattern(R"(\bBUSINESS CHEQUING\b)");
-  return pattern;
-}
 
 std::optional<HeaderMap> header(const Line& line) {
   HeaderMap mapping;
@@ -52,8 +43,7 @@ double detect(const WordDocument& document) {
     product = product || PRODUCT().search(text).has_value();
     header_line = header_line || header(line).has_value();
   }
-  const int marks = int{form_code} + int{title} + int{product} + int{header_line};
-  return marks / 4.0;
+  return reader_kit::score_marks({form_code, title, product, header_line});
 }
 
 const Reader READER{

@@ -15,29 +15,20 @@
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
+#include "engine/readers/kit/reading.h"
 #include "engine/readers/reader.h"
-#include "engine/readers/td/td_rules.h"
+#include "engine/readers/td/td_business_layout.h"
 
 namespace cw::td_business {
 
 inline constexpr double LINE_TOLERANCE = 2.0;
-using td::DATE_RULE;
-inline constexpr std::string_view TEXT_RULE = TEXT_AS_PRINTED;
-using td::PERIOD_RULE;
-inline constexpr std::string_view OCR_MASTHEAD_RULE = "text.ocr_masthead";
-inline constexpr const MonthMap& MONTHS = MONTHS_UPPER;
 
 // How far a row date's left edge may lie from the DATE caption's, either way (strictly).
 inline constexpr double DATE_COLUMN_SLACK = 15.0;
 // The vertical barcode in the left margin never reaches a line.
 inline constexpr double LEFT_MARGIN = 40.0;
 
-using td::EXCLUDE_ABOVE_TABLE;
-using td::EXCLUDE_FOOTER;
 inline constexpr std::string_view EXCLUDE_CHEQUE_CAPTION = "td.cheque_image_caption";
-
-
-const Regex& PRODUCT();
 
 // One transaction page's column geometry, from that page's own header line.
 struct Calibration {
@@ -66,12 +57,10 @@ struct ControlBox {
 ControlBox control_box(const std::vector<Line>& lines, std::string_view label, const Calibration& calibration,
                        int page);
 
-struct PageReading {
-  std::vector<ReadRow> rows;
-  std::vector<ReadControl> controls;
-  std::vector<ReadFinding> findings;
-  std::vector<Exclusion> excluded;
-};
+using PageReading = reader_kit::Reading;
+// One transaction page read into `reading`; `first` when it is the statement's first.
+void read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+               const std::optional<Period>& period, bool first, reader_kit::Reading& reading);
 PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
                       const std::optional<Period>& period, bool first);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business.h"
 
 namespace cw::td_business {
@@ -15,9 +16,7 @@ const Regex& CONTROL_FIGURE() {
 
 // How far below and above the label's bottom edge a figure's bottom edge may lie, and
 // how far left of the label's right edge a figure may start.
-constexpr double kFigureDrop = 12.0;
-constexpr double kFigureRise = 1.0;
-constexpr double kFigureLead = 2.0;
+constexpr reader_kit::Window kFigures{.drop = 12.0, .rise = 1.0, .lead = 2.0};
 
 bool has_point(const Word& word) { return word.text.find('.') != std::string::npos; }
 
@@ -37,20 +36,8 @@ ControlBox control_box(const std::vector<Line>& lines, std::string_view label, c
   }
   if (!label_word) return {};
 
-  std::vector<const Word*> figures;
-  for (const Line& line : lines) {
-    for (const Word& word : line) {
-      if (label_word->y0 - kFigureDrop <= word.y0 && word.y0 <= label_word->y0 + kFigureRise &&
-          word.x0 > label_word->x1 - kFigureLead && CONTROL_FIGURE().match(word.text)) {
-        figures.push_back(&word);
-      }
-    }
-  }
-  std::stable_sort(figures.begin(), figures.end(), [](const Word* a, const Word* b) { return a->x0 < b->x0; });
-
-  const bool credits = label == "Credits";
-  const std::string count_id(credits ? CREDIT_COUNT : DEBIT_COUNT);
-  const std::string total_id(credits ? TOTAL_CREDITS : TOTAL_DEBITS);
+  const std::vector<const Word*> figures = reader_kit::figures_in_window(lines, *label_word, kFigures, CONTROL_FIGURE());
+  const auto [count_id, total_id] = reader_kit::count_total_ids(label);
   ControlBox box{.controls = {}, .used = {*label_word}};
   if (figures.empty() || has_point(*figures.front())) return box;
 

@@ -1,14 +1,10 @@
 #include "engine/readers/td/td_business_ocr.h"
 
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/lines.h"
 
 namespace cw::td_business_ocr {
 namespace {
-
-const Regex& TITLE() {
-  static const Regex pattern(R"(\bStatement of Account\b)");
-  return pattern;
-}
 
 const Regex& MARKER() {
   static const Regex pattern(R"(\bPage\s?(\d{1,3})\s?of\s?(\d{1,3})\b)");
@@ -31,12 +27,12 @@ double detect_on(const WordDocument& document, std::string_view route) {
   bool forward = false;
   for (const Line& line : rows_by_y(page_words(document.pages.front()), LINE_TOLERANCE)) {
     const std::string text = line_text(line);
-    title = title || TITLE().search(text).has_value();
+    title = title || td_business::TITLE().search(text).has_value();
     product = product || PRODUCT().search(text).has_value();
     header = header || is_header(line);
     forward = forward || FORWARD().search(text).has_value();
   }
-  return (int{title} + int{product} + int{header} + int{forward}) / 4.0;
+  return reader_kit::score_marks({title, product, header, forward});
 }
 
 Reader reader(std::string id, Acquisition route) {
@@ -57,11 +53,6 @@ Reader reader(std::string id, Acquisition route) {
 }
 
 }  // namespace
-
-const Regex& PRODUCT() {
-  static const Regex pattern(R"(\bBUSINESS CHEQUING\b)");
-  return pattern;
-}
 
 const Regex& PERIOD() {
   static const Regex pattern(R"(([A-Z0-9]{3})\s*(\d{1,2})/(\d{2})\s*-\s*([A-Z0-9]{3})\s*(\d{1,2})/(\d{2}))");
@@ -86,10 +77,7 @@ Page prepare(const PageWords& page) {
   for (const Line& line : prepared.lines) {
     const std::string text = line_text(line);
     if (!prepared.marker) {
-      if (auto found = MARKER().search(text)) {
-        prepared.marker = PageMarker{.number = static_cast<int>(parse_count(COUNT_INTEGER, found->str(1))),
-                                     .count = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2)))};
-      }
+      if (auto found = MARKER().search(text)) prepared.marker = reader_kit::read_marker(*found);
     }
     if (!prepared.period) {
       const std::string spaceless = without_spaces(text);

@@ -15,8 +15,9 @@
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
+#include "engine/readers/kit/reading.h"
 #include "engine/readers/reader.h"
-#include "engine/readers/td/td_rules.h"
+#include "engine/readers/td/td_business_layout.h"
 
 namespace cw::td_business_ocr {
 
@@ -27,25 +28,24 @@ inline constexpr double LINE_TOLERANCE = 3.5;
 inline constexpr std::size_t MIN_DATES = 3;
 // A fraction of the date column's width: how far a credit may stop short of it.
 inline constexpr double DATE_REACH = 0.25;
-using td::DATE_RULE;
-inline constexpr std::string_view TEXT_RULE = TEXT_AS_PRINTED;
-using td::PERIOD_RULE;
-inline constexpr const MonthMap& MONTHS = MONTHS_UPPER;
-
-using td::EXCLUDE_ABOVE_TABLE;
-using td::EXCLUDE_FOOTER;
+using td_business::DATE_RULE;
+using td_business::EXCLUDE_ABOVE_TABLE;
+using td_business::EXCLUDE_FOOTER;
+using td_business::MONTHS;
+using td_business::PERIOD_RULE;
+using td_business::PRODUCT;
+using td_business::TEXT_RULE;
 inline constexpr std::string_view EXCLUDE_CHEQUE_IMAGES = "td.cheque_image_page";
 
-inline constexpr std::string_view DATE_COLUMN_NOT_FOUND = "date_column_not_found";
-inline constexpr std::string_view PAGE_CONTROL_MISSING = "page_control_missing";
-inline constexpr std::string_view ROW_DATE_UNREADABLE = "row_date_unreadable";
+using reader_kit::DATE_COLUMN_NOT_FOUND;
+using reader_kit::PAGE_CONTROL_MISSING;
+using reader_kit::ROW_DATE_UNREADABLE;
 
 using Line = std::vector<Word>;
 using Period = std::pair<Date, Date>;
 // The date column's left and right edges.
 using Band = std::pair<double, double>;
 
-const Regex& PRODUCT();
 const Regex& PERIOD();
 const Regex& FORWARD();
 
@@ -59,18 +59,7 @@ struct Page {
   std::optional<std::string> period;
 };
 
-// One statement while its pages are read.
-struct Reading {
-  std::vector<ReadRow> rows = {};
-  std::vector<ReadControl> controls = {};
-  std::vector<ReadFinding> findings = {};
-  std::vector<Exclusion> excluded = {};
-  std::vector<int> transaction_pages = {};
-
-  void record(std::string_view reason, std::optional<int> page = std::nullopt) {
-    findings.push_back(ReadFinding{.reason = std::string(reason), .page = page});
-  }
-};
+using Reading = reader_kit::Reading;
 
 // Preparation and the division into statements.
 std::vector<Word> page_words(const PageWords& page);

@@ -1,6 +1,7 @@
 // One line of a scanned page's control box, read box by box: a count may sit in the
 // label's own box ("Credits 7") and a count box may start inside the label's box.
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
@@ -31,9 +32,7 @@ std::optional<Match> label(const Word& word) {
 }
 
 std::set<std::string> control_box(const Page& page, std::string_view label_text, const Band& band, Reading& reading) {
-  const bool credits = label_text == "Credits";
-  const std::string count_id(credits ? CREDIT_COUNT : DEBIT_COUNT);
-  const std::string total_id(credits ? TOTAL_CREDITS : TOTAL_DEBITS);
+  const auto [count_id, total_id] = reader_kit::count_total_ids(label_text);
   const int number = page.page.number;
   const Regex& pattern = label_pattern(label_text);
 
@@ -52,7 +51,7 @@ std::set<std::string> control_box(const Page& page, std::string_view label_text,
     }
   }
   if (!label_box) {
-    reading.record(PAGE_CONTROL_MISSING, number);
+    reading.record_finding(PAGE_CONTROL_MISSING, number);
     return {};
   }
 
@@ -71,7 +70,7 @@ std::set<std::string> control_box(const Page& page, std::string_view label_text,
   std::set<std::string> used = {label_box->word_id};
   if (counts.size() != 1 || totals.size() != 1) {
     for (const Word* word : right_of_label) used.insert(word->word_id);
-    reading.record(PAGE_CONTROL_UNREADABLE, number);
+    reading.record_finding(PAGE_CONTROL_UNREADABLE, number);
     return used;
   }
   const Word& count_box = *counts.front();
@@ -79,7 +78,7 @@ std::set<std::string> control_box(const Page& page, std::string_view label_text,
   if (auto total = money_value(total_box)) {
     reading.controls.push_back(ReadControl{.control_id = total_id, .value = *total, .page = number});
   } else {
-    reading.record(PAGE_CONTROL_UNREADABLE, number);
+    reading.record_finding(PAGE_CONTROL_UNREADABLE, number);
   }
   const bool in_label = &count_box == label_box;
   const std::string_view rule = in_label ? COUNT_AFTER_LABEL : COUNT_INTEGER;

@@ -4,6 +4,7 @@
 
 #include "engine/core/unicode.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
@@ -34,7 +35,6 @@ const Regex& EDGES() {
 constexpr double kReachFloor = 3.0;
 // A money column ends this far left of money_left at most, for a stray digit.
 constexpr double kMoneySlack = 2.0;
-constexpr std::string_view kJoiner = " | ";
 // The digits a recogniser prints for month letters.
 constexpr std::pair<char, char> kMonthFold[] = {{'0', 'O'}, {'1', 'I'}, {'5', 'S'}, {'8', 'B'}};
 
@@ -77,24 +77,6 @@ Classes classify(const Line& line, const LineContext& context) {
     }
   }
   return classes;
-}
-
-void continue_row(Reading& reading, const std::vector<Word>& description, const std::string& text) {
-  const ReadRow& last = reading.rows.back();
-  std::vector<Word> description_words = last.description().words();
-  description_words.insert(description_words.end(), description.begin(), description.end());
-  std::vector<Word> words = last.words();
-  words.insert(words.end(), description.begin(), description.end());
-  reading.rows.back() =
-      ReadRow::make({.page = last.page(),
-                     .date = last.date(),
-                     .description = TextValue::make({.value = last.description().value() + std::string(kJoiner) + text,
-                                                     .words = std::move(description_words),
-                                                     .rule = std::string(TEXT_RULE)}),
-                     .debit = last.debit(),
-                     .credit = last.credit(),
-                     .balance = last.balance(),
-                     .words = std::move(words)});
 }
 
 }  // namespace
@@ -142,31 +124,28 @@ std::optional<PrintedDate> printed_row_date(std::string_view raw) {
 void read_line(const Line& line, const LineContext& context, Reading& reading) {
   const int number = context.number;
   const Classes classes = classify(line, context);
-  if (classes.straddles) return reading.record(AMBIGUOUS_ROW, number);
+  if (classes.straddles) return reading.record_finding(AMBIGUOUS_ROW, number);
   const std::string text = stripped(line_text(classes.description));
 
   if (context.forward) {
     std::optional<MoneyValue> balance;
     if (classes.balances.size() == 1) balance = money_value(*classes.balances.front());
-    if (!balance) return reading.record(BALANCE_FORWARD_UNREADABLE, number);
-    reading.controls.push_back(ReadControl{.control_id = std::string(OPENING_BALANCE),
-                                           .value = *balance,
-                                           .page = context.first ? std::nullopt : std::optional<int>(number),
-                                           .label_words = classes.description});
+    if (!balance) return reading.record_finding(BALANCE_FORWARD_UNREADABLE, number);
+    reading.controls.push_back(reader_kit::balance_forward(*balance, context.first, number, classes.description));
     return;
   }
-  if (classes.garbled) return reading.record(ROW_FIGURE_UNREADABLE, number);
+  if (classes.garbled) return reading.record_finding(ROW_FIGURE_UNREADABLE, number);
   if (classes.debits.empty() && classes.credits.empty()) {
     if (!classes.description.empty() && classes.dates.empty() && classes.balances.empty() && !reading.rows.empty()) {
-      return continue_row(reading, classes.description, text);
+      return reading.continue_last_row(classes.description, text, TEXT_RULE);
     }
     if (!classes.description.empty() || !classes.balances.empty() || !classes.dates.empty()) {
-      reading.record(UNREADABLE_LINE, number);
+      reading.record_finding(UNREADABLE_LINE, number);
     }
     return;
   }
   if (classes.debits.size() + classes.credits.size() != 1 || classes.balances.size() > 1 || !context.period) {
-    return reading.record(AMBIGUOUS_ROW, number);
+    return reading.record_finding(AMBIGUOUS_ROW, number);
   }
 
   const bool debit = !classes.debits.empty();
@@ -185,29 +164,31 @@ void read_line(const Line& line, const LineContext& context, Reading& reading) {
     day = tail->str(2);
   } else {
     amount = money_value(amount_box);
-    if (classes.dates.size() != 1) return reading.record(ROW_DATE_UNREADABLE, number);
+    if (classes.dates.size() != 1) return reading.record_finding(ROW_DATE_UNREADABLE, number);
     date_word = classes.dates.front();
     const auto parts = DATE_BOX().match(flat(*date_word));
     token = parts->str(1);
     day = parts->str(2);
   }
   const std::optional<int> month_number = month(token);
-  if (!month_number) return reading.record(ROW_DATE_UNREADABLE, number);
+  if (!month_number) return reading.record_finding(ROW_DATE_UNREADABLE, number);
   const auto [placed, reason] = date_in_period(*month_number, static_cast<int>(parse_count(COUNT_INTEGER, day)),
                                                context.period->first, context.period->second);
-  if (!placed) return reading.record(reason, number);
+  if (!placed) return reading.record_finding(reason, number);
 
   std::optional<MoneyValue> balance;
   if (!classes.balances.empty()) balance = money_value(*classes.balances.front());
   if (!amount || (!classes.balances.empty() && !balance) || classes.description.empty()) {
-    return reading.record(ROW_FIGURE_UNREADABLE, number);
+    return reading.record_finding(ROW_FIGURE_UNREADABLE, number);
   }
-  reading.rows.push_back(ReadRow::make(
+  reading.rows.push_back(reader_kit::account_row(
       {.page = number,
        .date = DateValue::make({.value = *placed, .words = {*date_word}, .rule = std::string(DATE_RULE)}),
-       .description = TextValue::make({.value = text, .words = classes.description, .rule = std::string(TEXT_RULE)}),
-       .debit = debit ? amount : std::nullopt,
-       .credit = debit ? std::nullopt : amount,
+       .text = text,
+       .description = classes.description,
+       .text_rule = TEXT_RULE,
+       .amount = *amount,
+       .debit = debit,
        .balance = balance,
        .words = line}));
 }

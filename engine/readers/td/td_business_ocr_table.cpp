@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/readers/grammar.h"
-#include "engine/readers/shared/exclusions.h"
 #include "engine/readers/td/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
@@ -59,12 +58,12 @@ void read_other_page(const Page& page, Reading& reading, bool after_table) {
     }
     if (figures.empty()) continue;
     if (cheques && count <= captions) {
-      for (const Word* figure : figures) reading.excluded.emplace_back(*figure, std::string(EXCLUDE_CHEQUE_IMAGES));
+      for (const Word* figure : figures) reading.exclude({*figure}, EXCLUDE_CHEQUE_IMAGES);
     } else {
       unread = true;
     }
   }
-  if (unread) reading.record(PAGE_NOT_READ, page.page.number);
+  if (unread) reading.record_finding(PAGE_NOT_READ, page.page.number);
 }
 
 }  // namespace
@@ -149,21 +148,20 @@ void read_page(const Page& page, const std::optional<Period>& period, Reading& r
     }
   }
   for (std::size_t index = 0; index < *forward_at; ++index) {
-    reader_kit::exclude_money_words(lines[index], EXCLUDE_ABOVE_TABLE, {}, reading.excluded);
+    reading.exclude_money_words(lines[index], EXCLUDE_ABOVE_TABLE);
   }
   const std::vector<Line> table = slice(lines, *forward_at, footer_at);
   const std::vector<Line> rows = slice(table, 1, table.size());
   const std::optional<Band> band = date_band(table, money_left(rows));
-  if (!band) return reading.record(DATE_COLUMN_NOT_FOUND, number);
+  if (!band) return reading.record_finding(DATE_COLUMN_NOT_FOUND, number);
 
   std::set<std::string> control_words = control_box(page, "Credits", *band, reading);
   control_words.merge(control_box(page, "Debits", *band, reading));
   for (std::size_t index = footer_at; index < lines.size(); ++index) {
-    reader_kit::exclude_money_words(lines[index], EXCLUDE_FOOTER, control_words, reading.excluded);
+    reading.exclude_money_words(lines[index], EXCLUDE_FOOTER, control_words);
   }
 
-  const bool first = std::none_of(reading.controls.begin(), reading.controls.end(),
-                                  [](const ReadControl& control) { return control.control_id == OPENING_BALANCE; });
+  const bool first = !reading.has_control(OPENING_BALANCE);
   const double left_of_money = money_left(rows).value_or(band->first);
   const double date_reach = reach(*band);
   std::vector<double> debit_edges;

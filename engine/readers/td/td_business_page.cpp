@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/readers/grammar.h"
-#include "engine/readers/shared/exclusions.h"
+#include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business.h"
 
 namespace cw::td_business {
@@ -33,7 +33,6 @@ constexpr double kCreditReach = 5.0;
 constexpr double kDescriptionGap = 2.0;
 
 constexpr std::string_view kForward = "BALANCE FORWARD";
-constexpr std::string_view kJoiner = " | ";
 
 struct Groups {
   std::vector<const Word*> balance;
@@ -88,31 +87,12 @@ struct PageState {
   const PageWords& page;
   const std::optional<Period>& period;
   bool first;
-  PageReading reading;
+  reader_kit::Reading& reading;
+  // A continuation line continues a row of its own page only.
+  std::size_t rows_before;
 
-  void record(std::string_view reason) {
-    reading.findings.push_back(ReadFinding{.reason = std::string(reason), .page = page.number});
-  }
+  void record(std::string_view reason) { reading.record_finding(reason, page.number); }
 };
-
-void continue_row(PageState& state, const Groups& groups) {
-  const ReadRow& last = state.reading.rows.back();
-  std::vector<Word> description_words = last.description().words();
-  description_words.insert(description_words.end(), groups.description.begin(), groups.description.end());
-  std::vector<Word> words = last.words();
-  words.insert(words.end(), groups.description.begin(), groups.description.end());
-  ReadRow extended = ReadRow::make(
-      {.page = last.page(),
-       .date = last.date(),
-       .description = TextValue::make({.value = last.description().value() + std::string(kJoiner) + groups.text,
-                                       .words = std::move(description_words),
-                                       .rule = std::string(TEXT_RULE)}),
-       .debit = last.debit(),
-       .credit = last.credit(),
-       .balance = last.balance(),
-       .words = std::move(words)});
-  state.reading.rows.back() = std::move(extended);
-}
 
 void read_line(PageState& state, const Line& line, const Calibration& columns) {
   const Groups groups = sort_words(line, columns);
@@ -121,15 +101,12 @@ void read_line(PageState& state, const Line& line, const Calibration& columns) {
     if (!groups.balance.empty()) balance = money_value(*groups.balance.front());
     if (!balance) return state.record(BALANCE_FORWARD_UNREADABLE);
     state.reading.controls.push_back(
-        ReadControl{.control_id = std::string(OPENING_BALANCE),
-                    .value = *balance,
-                    .page = state.first ? std::nullopt : std::optional<int>(state.page.number),
-                    .label_words = groups.description});
+        reader_kit::balance_forward(*balance, state.first, state.page.number, groups.description));
     return;
   }
   if (groups.debit.empty() && groups.credit.empty()) {
-    if (!groups.description.empty() && !state.reading.rows.empty() && !groups.date_word && groups.balance.empty()) {
-      return continue_row(state, groups);
+    if (!groups.description.empty() && state.reading.rows.size() > state.rows_before && !groups.date_word && groups.balance.empty()) {
+      return state.reading.continue_last_row(groups.description, groups.text, TEXT_RULE);
     }
     if (!groups.description.empty() || !groups.balance.empty()) state.record(UNREADABLE_LINE);
     return;
@@ -150,13 +127,14 @@ void read_line(PageState& state, const Line& line, const Calibration& columns) {
   if (!amount || (!groups.balance.empty() && !balance) || groups.description.empty()) {
     return state.record(ROW_FIGURE_UNREADABLE);
   }
-  state.reading.rows.push_back(ReadRow::make(
+  state.reading.rows.push_back(reader_kit::account_row(
       {.page = state.page.number,
        .date = DateValue::make({.value = *placed, .words = {*groups.date_word}, .rule = std::string(DATE_RULE)}),
-       .description =
-           TextValue::make({.value = groups.text, .words = groups.description, .rule = std::string(TEXT_RULE)}),
-       .debit = debit ? amount : std::nullopt,
-       .credit = debit ? std::nullopt : amount,
+       .text = groups.text,
+       .description = groups.description,
+       .text_rule = TEXT_RULE,
+       .amount = *amount,
+       .debit = debit,
        .balance = balance,
        .words = line}));
 }
@@ -165,8 +143,15 @@ void read_line(PageState& state, const Line& line, const Calibration& columns) {
 
 PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
                       const std::optional<Period>& period, bool first) {
+  PageReading reading;
+  read_page(page, lines, header, period, first, reading);
+  return reading;
+}
+
+void read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+               const std::optional<Period>& period, bool first, reader_kit::Reading& reading) {
   const Calibration columns = calibrate(header);
-  PageState state{.page = page, .period = period, .first = first, .reading = {}};
+  PageState state{.page = page, .period = period, .first = first, .reading = reading, .rows_before = reading.rows.size()};
 
   std::set<std::string> control_words;
   for (const std::string_view label : {"Credits", "Debits"}) {
@@ -184,11 +169,11 @@ PageReading read_page(const PageWords& page, const std::vector<Line>& lines, con
   for (const Line& line : lines) {
     const double y = line.front().y0;
     if (y >= columns.header_y - kHeaderSlack) {
-      reader_kit::exclude_money_words(line, EXCLUDE_ABOVE_TABLE, control_words, state.reading.excluded);
+      reading.exclude_money_words(line, EXCLUDE_ABOVE_TABLE, control_words);
       continue;
     }
     if (footer_y && y <= *footer_y + kFooterSlack) {
-      reader_kit::exclude_money_words(line, EXCLUDE_FOOTER, control_words, state.reading.excluded);
+      reading.exclude_money_words(line, EXCLUDE_FOOTER, control_words);
       continue;
     }
     const bool in_box =
@@ -196,7 +181,6 @@ PageReading read_page(const PageWords& page, const std::vector<Line>& lines, con
     if (in_box) continue;
     read_line(state, line, columns);
   }
-  return std::move(state.reading);
 }
 
 }  // namespace cw::td_business

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "engine/readers/grammar.h"
-#include "engine/readers/shared/final_row.h"
 #include "engine/readers/td/td_business.h"
 
 namespace cw::td_business {
@@ -16,7 +15,7 @@ const Regex& CHEQUE_CAPTION() {
 
 // A page without a header line: caption figures set apart, any other figure reported.
 void examine_other_page(const PageWords& page, const std::vector<Word>& kept, const std::vector<Line>& lines,
-                        std::vector<ReadFinding>& findings, std::vector<Exclusion>& excluded) {
+                        reader_kit::Reading& reading) {
   std::set<std::string> captions;
   for (const Line& line : lines) {
     if (auto found = search_line(line, CHEQUE_CAPTION())) {
@@ -27,12 +26,12 @@ void examine_other_page(const PageWords& page, const std::vector<Word>& kept, co
   for (const Word& word : kept) {
     if (!is_money_shaped(word.text)) continue;
     if (captions.contains(word.word_id)) {
-      excluded.emplace_back(word, std::string(EXCLUDE_CHEQUE_CAPTION));
+      reading.exclude({word}, EXCLUDE_CHEQUE_CAPTION);
     } else {
       unread = true;
     }
   }
-  if (unread) findings.push_back(ReadFinding{.reason = std::string(PAGE_NOT_READ), .page = page.number});
+  if (unread) reading.record_finding(PAGE_NOT_READ, page.number);
 }
 
 }  // namespace
@@ -43,9 +42,10 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
   if (printed.period_start && printed.period_end)
     period = Period{printed.period_start->value(), printed.period_end->value()};
 
-  ParsedStatement statement{.identity = printed, .pages = {}, .transaction_pages = {}, .rows = {}, .controls = {}};
+  reader_kit::Reading reading;
+  std::vector<int> pages;
   for (const PageWords& page : document.pages) {
-    statement.pages.push_back(page.number);
+    pages.push_back(page.number);
     std::vector<Word> kept;
     for (const Word& word : page.words) {
       if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
@@ -56,21 +56,15 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
       if ((found = header(line))) break;
     }
     if (!found) {
-      examine_other_page(page, kept, lines, statement.read_findings, statement.excluded);
+      examine_other_page(page, kept, lines, reading);
       continue;
     }
-    statement.transaction_pages.push_back(page.number);
-    const bool first = statement.rows.empty() && statement.controls.empty();
-    PageReading reading = read_page(page, lines, *found, period, first);
-    auto append = [](auto& into, auto& from) { into.insert(into.end(), from.begin(), from.end()); };
-    append(statement.rows, reading.rows);
-    append(statement.controls, reading.controls);
-    append(statement.read_findings, reading.findings);
-    append(statement.excluded, reading.excluded);
+    reading.transaction_pages.push_back(page.number);
+    const bool first = reading.rows.empty() && reading.controls.empty();
+    read_page(page, lines, *found, period, first, reading);
   }
-  reader_kit::close_from_final_row(!statement.transaction_pages.empty(), statement.rows, statement.controls,
-                                   statement.read_findings);
-  return {std::move(statement)};
+  reading.close_from_final_row();
+  return {std::move(reading).freeze(printed, std::move(pages))};
 }
 
 }  // namespace cw::td_business

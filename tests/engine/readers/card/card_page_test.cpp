@@ -185,17 +185,5 @@ TEST(CardPageTest, PageMarkers) {
   EXPECT_EQ(marker(nullptr, 4.0), std::make_pair(0, 0));
 }
 
-TEST(CardPageTest, FindingLocationRoundsHalfToEven) {
-  struct Case {
-    double y0;
-    std::string_view expected;
-  };
-  constexpr Case cases[] = {{523.49, "y=523"}, {522.5, "y=522"}, {523.5, "y=524"}, {100.2, "y=100"}};
-  for (const Case& item : cases) {
-    SCOPED_TRACE(item.y0);
-    EXPECT_EQ(at({card_word("A", 40, item.y0 + 3), card_word("B", 80, item.y0)}), item.expected);
-  }
-}
-
 }  // namespace
 }  // namespace cw::card

@@ -1,4 +1,4 @@
-#include "engine/readers/shared/exclusions.h"
+#include "engine/readers/kit/exclusions.h"
 
 #include "engine/readers/grammar.h"
 

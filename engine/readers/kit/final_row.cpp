@@ -1,4 +1,4 @@
-#include "engine/readers/shared/final_row.h"
+#include "engine/readers/kit/final_row.h"
 
 #include <string>
 

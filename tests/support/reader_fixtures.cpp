@@ -1,0 +1,39 @@
+#include "tests/support/reader_fixtures.h"
+
+#include <functional>
+#include <map>
+
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_td_business.h"
+
+namespace cw::fixture {
+
+WordDocument ReaderFixture::words() const {
+  WordOptions options{.acquisition = acquisition};
+  if (ocr_shaped) options.ocr = OcrShape{.jitter = 0.4};
+  return to_word_document(document, options);
+}
+
+std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
+  using Make = std::function<ReaderFixture()>;
+  static const std::map<std::string, Make, std::less<>> fixtures = {
+      {"td-visa-statement-text-g1",
+       [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
+      {"td-visa-statement-ocr-g1",
+       [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "ocr", true}; }},
+      {"td-visa-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "ocr_text_layer_refused", true}; }},
+      {"td-business-chequing-statement-g1",
+       [] { return ReaderFixture{td_business_statement(td_business_ledger()), "text_layer", false}; }},
+      {"td-business-chequing-statement-ocr-g1",
+       [] { return ReaderFixture{td_business_statement(td_business_ocr_ledger()), "ocr", true}; }},
+      {"td-business-chequing-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{td_business_statement(td_business_ocr_ledger()), "ocr_text_layer_refused", true}; }},
+  };
+  const auto found = fixtures.find(reader_id);
+  if (found == fixtures.end()) return std::nullopt;
+  return found->second();
+}
+
+}  // namespace cw::fixture

@@ -1,0 +1,25 @@
+#pragma once
+// The generated statement of every registered reader instance, by reader id: the
+// document, the route it arrives by and whether its words are OCR-shaped. A reader
+// added to the registry without an entry here fails the conformance suite.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/model/words.h"
+#include "tests/support/fixture_document.h"
+
+namespace cw::fixture {
+
+struct ReaderFixture {
+  Document document;
+  std::string acquisition;
+  bool ocr_shaped;
+
+  // The words as the route would give them.
+  WordDocument words() const;
+};
+
+std::optional<ReaderFixture> reader_fixture(std::string_view reader_id);
+
+}  // namespace cw::fixture

@@ -7,21 +7,12 @@
 #include "engine/core/date.h"
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
+#include "tests/support/word_at.h"
 
 namespace cw::testing {
 
 inline Word word(std::string_view text, int page = 1, double x0 = 0.0) {
-  static int next_id = 0;
-  return Word{.word_id = "w" + std::to_string(next_id++),
-              .text = std::string(text),
-              .page = page,
-              .x0 = x0,
-              .y0 = 700.0,
-              .x1 = x0 + 10.0,
-              .y1 = 710.0,
-              .source = WordSource::kText,
-              .confidence = 1.0,
-              .raw_text = std::string(text)};
+  return word_at(text, x0, 700.0, 10.0, 10.0, page);
 }
 
 inline Date date(int year, unsigned month, unsigned day) { return *make_date(year, month, day); }

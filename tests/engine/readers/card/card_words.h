@@ -5,22 +5,13 @@
 #include <vector>
 
 #include "engine/model/words.h"
+#include "tests/support/word_at.h"
 
 namespace cw::testing {
 
 // A word whose left edge is x0 and bottom edge y0, `width` wide and 8 points tall.
 inline Word card_word(std::string_view text, double x0, double y0, double width = 20.0, int page = 1) {
-  static int next_id = 0;
-  return Word{.word_id = "c" + std::to_string(next_id++),
-              .text = std::string(text),
-              .page = page,
-              .x0 = x0,
-              .y0 = y0,
-              .x1 = x0 + width,
-              .y1 = y0 + 8.0,
-              .source = WordSource::kText,
-              .confidence = 1.0,
-              .raw_text = std::string(text)};
+  return word_at(text, x0, y0, width, 8.0, page);
 }
 
 // A word ending exactly at x1.

@@ -6,13 +6,13 @@
 namespace cw::td_business {
 namespace {
 
-using testing::td_word;
+using testing::word_at;
 
 constexpr Calibration kColumns{.credit_x0 = 345, .date_x0 = 430, .date_x1 = 450, .header_y = 600};
 
 // The label at x 434..460, bottom 200; figures placed as given.
 std::string read_box(const std::vector<Word>& figures, std::string_view label = "Credits") {
-  std::vector<Word> words = {td_word("Credits", 434, 200, 26)};
+  std::vector<Word> words = {word_at("Credits", 434, 200, 26)};
   words.insert(words.end(), figures.begin(), figures.end());
   const ControlBox box = control_box(rows_by_y(words), label, kColumns, 4);
   std::string out;
@@ -35,30 +35,30 @@ TEST(TdBusinessControlBox, CountAndTotalByPositionAndShape) {
   };
   const Case cases[] = {
       {"count and total",
-       {td_word("12", 475, 200, 10), td_word("3,456.78", 520, 200, 40)},
+       {word_at("12", 475, 200, 10), word_at("3,456.78", 520, 200, 40)},
        "printed_credit_count=12;printed_credit_total=3456.78;used=3"},
       {"on the next line, 12 points down",
-       {td_word("12", 475, 188, 10), td_word("3,456.78", 520, 188, 40)},
+       {word_at("12", 475, 188, 10), word_at("3,456.78", 520, 188, 40)},
        "printed_credit_count=12;printed_credit_total=3456.78;used=3"},
-      {"13 points down", {td_word("12", 475, 187, 10), td_word("3,456.78", 520, 187, 40)}, "used=1"},
-      {"starting a point inside the label", {td_word("7", 459, 200, 6)}, "printed_credit_count=7;used=2"},
-      {"three points inside", {td_word("7", 457, 200, 6)}, "used=1"},
+      {"13 points down", {word_at("12", 475, 187, 10), word_at("3,456.78", 520, 187, 40)}, "used=1"},
+      {"starting a point inside the label", {word_at("7", 459, 200, 6)}, "printed_credit_count=7;used=2"},
+      {"three points inside", {word_at("7", 457, 200, 6)}, "used=1"},
       {"middle figure neither read nor used",
-       {td_word("3", 470, 200, 6), td_word("17", 490, 200, 10), td_word("1,234.56", 520, 200, 40)},
+       {word_at("3", 470, 200, 6), word_at("17", 490, 200, 10), word_at("1,234.56", 520, 200, 40)},
        "printed_credit_count=3;printed_credit_total=1234.56;used=3"},
-      {"a lone total", {td_word("1,234.56", 520, 200, 40)}, "used=1"},
-      {"the leftmost carries a point", {td_word("1,234.56", 470, 200, 40), td_word("7", 530, 200, 6)}, "used=1"},
+      {"a lone total", {word_at("1,234.56", 520, 200, 40)}, "used=1"},
+      {"the leftmost carries a point", {word_at("1,234.56", 470, 200, 40), word_at("7", 530, 200, 6)}, "used=1"},
       {"a total without decimals",
-       {td_word("3", 470, 200, 6), td_word("1,234", 520, 200, 30)},
+       {word_at("3", 470, 200, 6), word_at("1,234", 520, 200, 30)},
        "printed_credit_count=3;used=3"},
       {"a comma lost in a narrow column",
-       {td_word("1,000", 470, 200, 20), td_word("1234,567.00", 520, 200, 40)},
+       {word_at("1,000", 470, 200, 20), word_at("1234,567.00", 520, 200, 40)},
        "printed_credit_count=1000;printed_credit_total=1234567.00;used=3"},
       {"signed and currency figures are no figures",
-       {td_word("-12.00", 470, 200, 20), td_word("$12.00", 520, 200, 20)},
+       {word_at("-12.00", 470, 200, 20), word_at("$12.00", 520, 200, 20)},
        "used=1"},
       {"a count led by a comma",
-       {td_word(",5", 470, 200, 8), td_word("83.15", 520, 200, 30)},
+       {word_at(",5", 470, 200, 8), word_at("83.15", 520, 200, 30)},
        "printed_credit_total=83.15;used=3;page_control_unreadable"},
   };
   for (const Case& entry : cases) {
@@ -72,13 +72,13 @@ TEST(TdBusinessControlBox, LabelMustStandRightOfTheCreditColumn) {
     const ControlBox box = control_box(rows_by_y(words), "Credits", kColumns, 1);
     return box.used.empty() ? std::string("none") : std::to_string(box.used.front().x0);
   };
-  EXPECT_EQ(labels({td_word("Credits", 345, 200)}), "none");
-  EXPECT_EQ(labels({td_word("credits", 434, 200), td_word("Credits:", 434, 180)}), "none");
-  EXPECT_EQ(labels({td_word("Credits", 500, 180), td_word("Credits", 440, 200), td_word("Credits", 434, 180)}),
+  EXPECT_EQ(labels({word_at("Credits", 345, 200)}), "none");
+  EXPECT_EQ(labels({word_at("credits", 434, 200), word_at("Credits:", 434, 180)}), "none");
+  EXPECT_EQ(labels({word_at("Credits", 500, 180), word_at("Credits", 440, 200), word_at("Credits", 434, 180)}),
             "440.000000");
   // The Debits call reads the debit ids.
   const ControlBox debits =
-      control_box(rows_by_y({td_word("Debits", 434, 200), td_word("2", 475, 200, 6), td_word("9.99", 520, 200)}),
+      control_box(rows_by_y({word_at("Debits", 434, 200), word_at("2", 475, 200, 6), word_at("9.99", 520, 200)}),
                   "Debits", kColumns, 2);
   ASSERT_EQ(debits.controls.size(), 2u);
   EXPECT_EQ(debits.controls[0].control_id, DEBIT_COUNT);

@@ -7,18 +7,18 @@ namespace cw::td_business {
 namespace {
 
 using testing::td_document;
-using testing::td_word;
+using testing::word_at;
 
 std::vector<Word> header_line(double y = 600) {
-  return {td_word("DESCRIPTION", 50, y), td_word("CHEQUE/DEBIT", 280, y), td_word("DEPOSIT/CREDIT", 345, y),
-          td_word("DATE", 430, y), td_word("BALANCE", 520, y)};
+  return {word_at("DESCRIPTION", 50, y), word_at("CHEQUE/DEBIT", 280, y), word_at("DEPOSIT/CREDIT", 345, y),
+          word_at("DATE", 430, y), word_at("BALANCE", 520, y)};
 }
 
 // Every mark on page 1: the form code in the margin, the title, the product, the header.
 std::vector<Word> marked_page() {
   std::vector<Word> words = header_line();
-  for (Word word : {td_word("TDCDA1034", 10, 400), td_word("Statement", 400, 750), td_word("of", 440, 750),
-                    td_word("Account", 460, 750), td_word("BUSINESS", 50, 700), td_word("CHEQUING", 80, 700)}) {
+  for (Word word : {word_at("TDCDA1034", 10, 400), word_at("Statement", 400, 750), word_at("of", 440, 750),
+                    word_at("Account", 460, 750), word_at("BUSINESS", 50, 700), word_at("CHEQUING", 80, 700)}) {
     words.push_back(word);
   }
   return words;
@@ -34,7 +34,7 @@ TEST(TdBusinessDetect, ScoresMarksOfThePageItsRoutesOnly) {
   EXPECT_EQ(detect(td_document({})), 0.0);
   EXPECT_EQ(detect(td_document({{}})), 0.0);
   // Marks on page 2 count for nothing.
-  EXPECT_EQ(detect(td_document({{td_word("x", 50, 50)}, marked_page()})), 0.0);
+  EXPECT_EQ(detect(td_document({{word_at("x", 50, 50)}, marked_page()})), 0.0);
 }
 
 TEST(TdBusinessDetect, EachMarkCountsAQuarter) {
@@ -64,12 +64,12 @@ TEST(TdBusinessDetect, EachMarkCountsAQuarter) {
 
 TEST(TdBusinessHeader, MapsEveryWordTheLaterOfTwoWins) {
   std::vector<Word> line = header_line();
-  line.push_back(td_word("DATE", 600, 600));
+  line.push_back(word_at("DATE", 600, 600));
   const auto mapping = header(line);
   ASSERT_TRUE(mapping.has_value());
   EXPECT_EQ(mapping->at("DATE").x0, 600);
   EXPECT_TRUE(mapping->contains("BALANCE"));
-  EXPECT_FALSE(header({td_word("DESCRIPTION", 50, 600), td_word("DATE", 430, 600)}).has_value());
+  EXPECT_FALSE(header({word_at("DESCRIPTION", 50, 600), word_at("DATE", 430, 600)}).has_value());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace cw::td_business {
 namespace {
 
 using testing::td_document;
-using testing::td_word;
+using testing::word_at;
 
 ReadIdentity read_identity(std::vector<std::vector<Word>> lines, std::vector<Word> masthead = {}) {
   std::vector<Word> words;
@@ -24,11 +24,11 @@ ReadIdentity read_identity(std::vector<std::vector<Word>> lines, std::vector<Wor
 }
 
 TEST(TdBusinessIdentity, ReadsEveryFieldAsPrinted) {
-  const ReadIdentity read = read_identity({{td_word("BUSINESS", 50, 0), td_word("CHEQUING", 90, 0),
-                                            td_word("1234", 200, 0), td_word("5678-1234567", 230, 0)},
-                                           {td_word("JAN", 300, 0), td_word("31/24", 320, 0), td_word("-", 345, 0),
-                                            td_word("FEB", 350, 0), td_word("29/24", 370, 0)}},
-                                          {td_word("TD", 50, 760)});
+  const ReadIdentity read = read_identity({{word_at("BUSINESS", 50, 0), word_at("CHEQUING", 90, 0),
+                                            word_at("1234", 200, 0), word_at("5678-1234567", 230, 0)},
+                                           {word_at("JAN", 300, 0), word_at("31/24", 320, 0), word_at("-", 345, 0),
+                                            word_at("FEB", 350, 0), word_at("29/24", 370, 0)}},
+                                          {word_at("TD", 50, 760)});
   ASSERT_TRUE(read.institution && read.product && read.account_label && read.period_start && read.period_end);
   EXPECT_EQ(read.institution->value(), "TD");
   EXPECT_EQ(read.institution->rule(), "text.ocr_masthead");
@@ -51,16 +51,16 @@ TEST(TdBusinessIdentity, InstitutionOnlyFromAWholeMastheadWord) {
                         {"td", false}, {"TD Bank", false},        {"LTD", false}};
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.masthead);
-    EXPECT_EQ(read_identity({}, {td_word(entry.masthead, 50, 760)}).institution.has_value(), entry.found);
+    EXPECT_EQ(read_identity({}, {word_at(entry.masthead, 50, 760)}).institution.has_value(), entry.found);
   }
   // The page's own TD counts for nothing.
-  EXPECT_FALSE(read_identity({{td_word("TD", 50, 0)}}).institution.has_value());
+  EXPECT_FALSE(read_identity({{word_at("TD", 50, 0)}}).institution.has_value());
 }
 
 TEST(TdBusinessIdentity, PeriodFromTheFirstLineWithRealDates) {
   const auto period_of = [](std::vector<std::string> texts) {
     std::vector<std::vector<Word>> lines;
-    for (const std::string& text : texts) lines.push_back({td_word(text, 300, 0, 80)});
+    for (const std::string& text : texts) lines.push_back({word_at(text, 300, 0, 80)});
     const ReadIdentity read = read_identity(lines);
     return read.period_start ? iso(read.period_start->value()) + ".." + iso(read.period_end->value()) : "none";
   };
@@ -73,7 +73,7 @@ TEST(TdBusinessIdentity, PeriodFromTheFirstLineWithRealDates) {
 TEST(TdBusinessIdentity, AccountShapeAndTopmostWins) {
   const auto account_of = [](std::vector<std::string> texts) {
     std::vector<std::vector<Word>> lines;
-    for (const std::string& text : texts) lines.push_back({td_word(text, 300, 0, 80)});
+    for (const std::string& text : texts) lines.push_back({word_at(text, 300, 0, 80)});
     const ReadIdentity read = read_identity(lines);
     return read.account_label ? read.account_label->value() : "none";
   };

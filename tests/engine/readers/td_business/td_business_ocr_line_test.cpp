@@ -7,7 +7,7 @@
 namespace cw::td_business_ocr {
 namespace {
 
-using testing::td_word;
+using testing::word_at;
 
 const std::optional<Period> kPeriod = Period{testing::date(2024, 6, 28), testing::date(2024, 7, 31)};
 
@@ -44,63 +44,63 @@ TEST(TdBusinessOcrLine, BoxesClassedByPositionThenRead) {
   };
   const Case cases[] = {
       {"credit glued to its date",
-       {td_word("DEPOSIT", 50, 0), td_word("83.15JUL31", 360, 0, 60)},
+       {word_at("DEPOSIT", 50, 0), word_at("83.15JUL31", 360, 0, 60)},
        "credit 83.15 2024-07-31 'DEPOSIT'"},
       {"glued with a bar",
-       {td_word("DEPOSIT", 50, 0), td_word("83.15|JUL31", 360, 0, 60), td_word("JUL01", 402, 0)},
+       {word_at("DEPOSIT", 50, 0), word_at("83.15|JUL31", 360, 0, 60), word_at("JUL01", 402, 0)},
        "credit 83.15 2024-07-31 'DEPOSIT'"},
       {"a folded October lies outside June and July",
-       {td_word("DEPOSIT", 50, 0), td_word("83.15", 360, 0, 30), td_word("0CT5", 402, 0)},
+       {word_at("DEPOSIT", 50, 0), word_at("83.15", 360, 0, 30), word_at("0CT5", 402, 0)},
        "row_date_outside_period"},
       {"a folded digit that makes no month",
-       {td_word("FEE", 50, 0), td_word("9.95", 270, 0, 25), td_word("JU1 3", 402, 0)},
+       {word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("JU1 3", 402, 0)},
        "row_date_unreadable"},
       {"debit and balance",
-       {td_word("FEE", 50, 0), td_word("9.95", 270, 0, 25), td_word("JUL03", 402, 0),
-        td_word("1,234.56OD", 431, 0, 50)},
+       {word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("JUL03", 402, 0),
+        word_at("1,234.56OD", 431, 0, 50)},
        "debit 9.95 2024-07-03 'FEE' bal -1234.56"},
-      {"credit without a date box", {td_word("DEPOSIT", 50, 0), td_word("83.15", 360, 0, 30)}, "row_date_unreadable"},
+      {"credit without a date box", {word_at("DEPOSIT", 50, 0), word_at("83.15", 360, 0, 30)}, "row_date_unreadable"},
       {"credit with two date boxes",
-       {td_word("DEPOSIT", 50, 0), td_word("83.15", 360, 0, 30), td_word("JUL01", 402, 0), td_word("JUL02", 420, 0)},
+       {word_at("DEPOSIT", 50, 0), word_at("83.15", 360, 0, 30), word_at("JUL01", 402, 0), word_at("JUL02", 420, 0)},
        "row_date_unreadable"},
       {"reaching the date column from the debit column",
-       {td_word("X", 50, 0), td_word("83.15", 290, 0, 100)},
+       {word_at("X", 50, 0), word_at("83.15", 290, 0, 100)},
        "ambiguous_row"},
       {"0C75 is no month",
-       {td_word("FEE", 50, 0), td_word("9.95", 270, 0, 25), td_word("0C75", 402, 0)},
+       {word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("0C75", 402, 0)},
        "row_date_unreadable"},
       {"lower-case date is garbled",
-       {td_word("FEE", 50, 0), td_word("9.95", 270, 0, 25), td_word("jul31", 402, 0)},
+       {word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("jul31", 402, 0)},
        "row_figure_unreadable"},
       {"a figure with a space inside",
-       {td_word("FEE", 50, 0), td_word("1, 234.56", 260, 0, 35), td_word("JUL03", 402, 0)},
+       {word_at("FEE", 50, 0), word_at("1, 234.56", 260, 0, 35), word_at("JUL03", 402, 0)},
        "row_figure_unreadable"},
-      {"no description", {td_word("9.95", 270, 0, 25), td_word("JUL03", 402, 0)}, "row_figure_unreadable"},
+      {"no description", {word_at("9.95", 270, 0, 25), word_at("JUL03", 402, 0)}, "row_figure_unreadable"},
       {"two balances",
-       {td_word("FEE", 50, 0), td_word("9.95", 270, 0, 25), td_word("JUL03", 402, 0), td_word("1.00", 431, 0),
-        td_word("2.00", 480, 0)},
+       {word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("JUL03", 402, 0), word_at("1.00", 431, 0),
+        word_at("2.00", 480, 0)},
        "ambiguous_row"},
-      {"description and balance only", {td_word("NOTE", 50, 0), td_word("1.00", 431, 0)}, "unreadable_line"},
-      {"description before any row", {td_word("NOTE", 50, 0)}, "unreadable_line"},
-      {"letters at the date column", {td_word("SEE", 395, 0, 10), td_word("OVER", 420, 0)}, "nothing"},
+      {"description and balance only", {word_at("NOTE", 50, 0), word_at("1.00", 431, 0)}, "unreadable_line"},
+      {"description before any row", {word_at("NOTE", 50, 0)}, "unreadable_line"},
+      {"letters at the date column", {word_at("SEE", 395, 0, 10), word_at("OVER", 420, 0)}, "nothing"},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.why);
     EXPECT_EQ(outcome(entry.line), entry.expected);
   }
   EXPECT_EQ(
-      outcome({td_word("X", 50, 0), td_word("83.15", 290, 0, 100), td_word("JUL03", 402, 0)}, false, std::nullopt),
+      outcome({word_at("X", 50, 0), word_at("83.15", 290, 0, 100), word_at("JUL03", 402, 0)}, false, std::nullopt),
       "credit 83.15 2024-07-03 'X'");
-  EXPECT_EQ(outcome({td_word("FEE", 50, 0), td_word("9.95", 270, 0, 25), td_word("JUL03", 402, 0)}, false, 300.0,
+  EXPECT_EQ(outcome({word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("JUL03", 402, 0)}, false, 300.0,
                     std::nullopt),
             "ambiguous_row");
 }
 
 TEST(TdBusinessOcrLine, BalanceForwardAndContinuations) {
-  EXPECT_EQ(outcome({td_word("BALANCE FORWARD", 50, 0, 60), td_word("5,000.00", 460, 0, 40)}, true),
+  EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60), word_at("5,000.00", 460, 0, 40)}, true),
             "opening_balance 5000.00");
-  EXPECT_EQ(outcome({td_word("BALANCE FORWARD", 50, 0, 60)}, true), "balance_forward_unreadable");
-  EXPECT_EQ(outcome({td_word("BALANCE FORWARD", 50, 0, 60), td_word("5,000.00", 290, 0, 150)}, true), "ambiguous_row");
+  EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60)}, true), "balance_forward_unreadable");
+  EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60), word_at("5,000.00", 290, 0, 150)}, true), "ambiguous_row");
 
   Reading reading;
   const LineContext context{.forward = false,
@@ -110,8 +110,8 @@ TEST(TdBusinessOcrLine, BalanceForwardAndContinuations) {
                             .money_left = 250.0,
                             .debit_right = 300.0,
                             .period = kPeriod};
-  read_line({td_word("DEPOSIT", 50, 0), td_word("83.15JUL31", 360, 0, 60)}, context, reading);
-  read_line({td_word("BRANCH 123", 60, 0, 40)}, context, reading);
+  read_line({word_at("DEPOSIT", 50, 0), word_at("83.15JUL31", 360, 0, 60)}, context, reading);
+  read_line({word_at("BRANCH 123", 60, 0, 40)}, context, reading);
   ASSERT_EQ(reading.rows.size(), 1u);
   EXPECT_EQ(reading.rows[0].description().value(), "DEPOSIT | BRANCH 123");
   EXPECT_EQ(reading.rows[0].words().size(), 3u);

@@ -7,7 +7,7 @@
 namespace cw::td_business_ocr {
 namespace {
 
-using testing::td_word;
+using testing::word_at;
 
 Page page_of(std::vector<Word> words, int number = 1) {
   for (Word& word : words) word.page = number;
@@ -38,34 +38,34 @@ TEST(TdBusinessOcrControlBox, ReadBoxByBox) {
   };
   const Case cases[] = {
       {"three boxes",
-       {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6), td_word("1,234.56", 500, 100, 40)},
+       {word_at("Credits", 400, 100, 30), word_at("7", 460, 100, 6), word_at("1,234.56", 500, 100, 40)},
        "printed_credit_total=1234.56;printed_credit_count=7/count.integer;used=3"},
       {"count in the label's box",
-       {td_word("Credits 7", 400, 100, 40), td_word("1,234.56", 500, 100, 40)},
+       {word_at("Credits 7", 400, 100, 40), word_at("1,234.56", 500, 100, 40)},
        "printed_credit_total=1234.56;printed_credit_count=7/count.after_label;used=2"},
       {"a bar between label and count",
-       {td_word("Credits | 3", 400, 100, 40), td_word("9.00", 500, 100, 40)},
+       {word_at("Credits | 3", 400, 100, 40), word_at("9.00", 500, 100, 40)},
        "printed_credit_total=9.00;printed_credit_count=3/count.after_label;used=2"},
       {"a count box starting inside the label",
-       {td_word("Credits", 400, 100, 30), td_word("7", 429, 100, 6), td_word("9.00", 500, 100, 40)},
+       {word_at("Credits", 400, 100, 30), word_at("7", 429, 100, 6), word_at("9.00", 500, 100, 40)},
        "printed_credit_total=9.00;printed_credit_count=7/count.integer;used=3"},
       {"count run into its total",
-       {td_word("Credits", 400, 100, 30), td_word("7 1,234.56", 460, 100, 60)},
+       {word_at("Credits", 400, 100, 30), word_at("7 1,234.56", 460, 100, 60)},
        "page_control_unreadable;used=2"},
       {"two counts",
-       {td_word("Credits 7", 400, 100, 40), td_word("7", 460, 100, 6), td_word("9.00", 500, 100, 40)},
+       {word_at("Credits 7", 400, 100, 40), word_at("7", 460, 100, 6), word_at("9.00", 500, 100, 40)},
        "page_control_unreadable;used=3"},
       {"a total the grammar refuses",
-       {td_word("Credits", 400, 100, 30), td_word("7", 460, 100, 6), td_word("(1,234.56)", 500, 100, 40)},
+       {word_at("Credits", 400, 100, 30), word_at("7", 460, 100, 6), word_at("(1,234.56)", 500, 100, 40)},
        "printed_credit_count=7/count.integer;page_control_unreadable;used=3"},
       {"a four-digit count",
-       {td_word("Credits", 400, 100, 30), td_word("1234", 460, 100, 20), td_word("9.00", 500, 100)},
+       {word_at("Credits", 400, 100, 30), word_at("1234", 460, 100, 20), word_at("9.00", 500, 100)},
        "page_control_unreadable;used=3"},
       {"a label left of the date column",
-       {td_word("Credits", 394, 100, 30), td_word("7", 460, 100, 6)},
+       {word_at("Credits", 394, 100, 30), word_at("7", 460, 100, 6)},
        "page_control_missing;used=0"},
       {"upper case is no label",
-       {td_word("CREDITS", 400, 100, 30), td_word("7", 460, 100, 6)},
+       {word_at("CREDITS", 400, 100, 30), word_at("7", 460, 100, 6)},
        "page_control_missing;used=0"},
   };
   for (const Case& entry : cases) {
@@ -77,7 +77,7 @@ TEST(TdBusinessOcrControlBox, ReadBoxByBox) {
 TEST(TdBusinessOcrTable, DateBandFromMediansRightOfTheMoneyColumns) {
   const auto band = [](std::vector<double> lefts, std::optional<double> money) {
     std::vector<Line> lines;
-    for (double left : lefts) lines.push_back({td_word("JUL03", left, 0, 25)});
+    for (double left : lefts) lines.push_back({word_at("JUL03", left, 0, 25)});
     return date_band(lines, money);
   };
   EXPECT_EQ(band({400, 402, 420}, std::nullopt)->first, 402.0);
@@ -94,11 +94,11 @@ TEST(TdBusinessOcrTable, ReachIsAQuarterOfTheDateColumnAtLeastThreePoints) {
 
 TEST(TdBusinessOcrTable, FooterOpensAtACheckCountOrAControlLabel) {
   const Band band{400.0, 430.0};
-  EXPECT_TRUE(opens_footer({td_word("3 CHQS", 50, 0, 30)}, std::nullopt));
-  EXPECT_TRUE(opens_footer({td_word("Credits", 395, 0, 30), td_word("7", 460, 0, 6)}, band));
-  EXPECT_FALSE(opens_footer({td_word("Credits", 394.9, 0, 30), td_word("7", 460, 0, 6)}, band));
-  EXPECT_FALSE(opens_footer({td_word("Credits", 400, 0, 30), td_word("none", 460, 0)}, band));
-  EXPECT_TRUE(opens_footer({td_word("Debits", 50, 0, 30)}, std::nullopt));
+  EXPECT_TRUE(opens_footer({word_at("3 CHQS", 50, 0, 30)}, std::nullopt));
+  EXPECT_TRUE(opens_footer({word_at("Credits", 395, 0, 30), word_at("7", 460, 0, 6)}, band));
+  EXPECT_FALSE(opens_footer({word_at("Credits", 394.9, 0, 30), word_at("7", 460, 0, 6)}, band));
+  EXPECT_FALSE(opens_footer({word_at("Credits", 400, 0, 30), word_at("none", 460, 0)}, band));
+  EXPECT_TRUE(opens_footer({word_at("Debits", 50, 0, 30)}, std::nullopt));
 }
 
 TEST(TdBusinessOcrTable, PagesWithoutBalanceForward) {
@@ -111,20 +111,20 @@ TEST(TdBusinessOcrTable, PagesWithoutBalanceForward) {
     EXPECT_TRUE(reading.transaction_pages.empty());
     return out.empty() ? "nothing" : out;
   };
-  EXPECT_EQ(read_other({td_word("CHEQUE # 1042", 60, 100, 60), td_word("1,250.00", 160, 100, 40)}, true),
+  EXPECT_EQ(read_other({word_at("CHEQUE # 1042", 60, 100, 60), word_at("1,250.00", 160, 100, 40)}, true),
             "1,250.00:td.cheque_image_page;");
-  EXPECT_EQ(read_other({td_word("CHEQUE # 1042 1,250.00", 60, 100, 100)}, true),
+  EXPECT_EQ(read_other({word_at("CHEQUE # 1042 1,250.00", 60, 100, 100)}, true),
             "CHEQUE # 1042 1,250.00:td.cheque_image_page;");
-  EXPECT_EQ(read_other({td_word("CHEQUE#77 45.00 67.00", 60, 100, 100)}, true), "page_not_read;");
-  EXPECT_EQ(read_other({td_word("CHEQUE # 1042", 60, 100, 60), td_word("1,250.00", 160, 100, 40)}, false),
+  EXPECT_EQ(read_other({word_at("CHEQUE#77 45.00 67.00", 60, 100, 100)}, true), "page_not_read;");
+  EXPECT_EQ(read_other({word_at("CHEQUE # 1042", 60, 100, 60), word_at("1,250.00", 160, 100, 40)}, false),
             "page_not_read;");
-  EXPECT_EQ(read_other({td_word("CHEQUE # 1042", 60, 100, 60), td_word("1,250.00", 160, 100, 40),
-                        td_word("Debits 3", 300, 300, 40)},
+  EXPECT_EQ(read_other({word_at("CHEQUE # 1042", 60, 100, 60), word_at("1,250.00", 160, 100, 40),
+                        word_at("Debits 3", 300, 300, 40)},
                        true),
             "page_not_read;");
-  EXPECT_EQ(read_other({td_word("1.00", 60, 100), td_word("2.00", 60, 200), td_word("3.00", 60, 300)}, false),
+  EXPECT_EQ(read_other({word_at("1.00", 60, 100), word_at("2.00", 60, 200), word_at("3.00", 60, 300)}, false),
             "page_not_read;");
-  EXPECT_EQ(read_other({td_word("Notice", 60, 100)}, false), "nothing");
+  EXPECT_EQ(read_other({word_at("Notice", 60, 100)}, false), "nothing");
 }
 
 TEST(TdBusinessOcrStatementParts, MarkersJudgedOverTheGroup) {
@@ -132,7 +132,7 @@ TEST(TdBusinessOcrStatementParts, MarkersJudgedOverTheGroup) {
     std::vector<Page> group;
     for (std::size_t index = 0; index < markers.size(); ++index) {
       std::vector<Word> words;
-      if (!markers[index].empty()) words.push_back(td_word(markers[index], 500, 700, 50));
+      if (!markers[index].empty()) words.push_back(word_at(markers[index], 500, 700, 50));
       group.push_back(page_of(words, static_cast<int>(index) + 1));
     }
     Reading reading{.transaction_pages = std::move(transaction_pages)};
@@ -149,23 +149,23 @@ TEST(TdBusinessOcrStatementParts, MarkersJudgedOverTheGroup) {
 
 TEST(TdBusinessOcrStatementParts, IdentityFromTheFirstPage) {
   const ReadIdentity read =
-      identity(page_of({td_word("TDCanada Trust", 50, 760, 60), td_word("BUSINESS CHEQUING", 50, 700, 80),
-                        td_word("1234 5678-1234567", 200, 700, 80), td_word("0CT31/24 - N0V29/24", 400, 685, 80)}));
+      identity(page_of({word_at("TDCanada Trust", 50, 760, 60), word_at("BUSINESS CHEQUING", 50, 700, 80),
+                        word_at("1234 5678-1234567", 200, 700, 80), word_at("0CT31/24 - N0V29/24", 400, 685, 80)}));
   ASSERT_TRUE(read.institution && read.product && read.account_label && read.period_start && read.period_end);
   EXPECT_EQ(read.institution->value(), "TD");
   EXPECT_EQ(read.account_label->value(), "1234-5678-1234567");
   EXPECT_EQ(iso(read.period_start->value()), "2024-10-31");
   EXPECT_EQ(iso(read.period_end->value()), "2024-11-29");
-  EXPECT_FALSE(identity(page_of({td_word("TD Canada Trust Business", 50, 760, 90)})).institution.has_value());
-  EXPECT_FALSE(identity(page_of({td_word("FEB30/24 - MAR31/24", 400, 685, 80)})).period_start.has_value());
+  EXPECT_FALSE(identity(page_of({word_at("TD Canada Trust Business", 50, 760, 90)})).institution.has_value());
+  EXPECT_FALSE(identity(page_of({word_at("FEB30/24 - MAR31/24", 400, 685, 80)})).period_start.has_value());
 }
 
 TEST(TdBusinessOcrTable, TooFewDatesLeaveATransactionPageUnread) {
   Reading reading;
-  read_page(page_of({td_word("Limit 9.00", 300, 700, 60), td_word("BALANCE FORWARD", 50, 600, 60),
-                     td_word("5,000.00", 500, 600, 40), td_word("FEE", 50, 580), td_word("9.95", 270, 580, 25),
-                     td_word("JUL03", 402, 580, 25), td_word("FEE", 50, 560), td_word("9.95", 270, 560, 25),
-                     td_word("JUL04", 402, 560, 25), td_word("3 CHQS", 50, 500, 30), td_word("19.90", 270, 500, 25)},
+  read_page(page_of({word_at("Limit 9.00", 300, 700, 60), word_at("BALANCE FORWARD", 50, 600, 60),
+                     word_at("5,000.00", 500, 600, 40), word_at("FEE", 50, 580), word_at("9.95", 270, 580, 25),
+                     word_at("JUL03", 402, 580, 25), word_at("FEE", 50, 560), word_at("9.95", 270, 560, 25),
+                     word_at("JUL04", 402, 560, 25), word_at("3 CHQS", 50, 500, 30), word_at("19.90", 270, 500, 25)},
                     5),
             std::nullopt, reading, false);
   EXPECT_EQ(reading.transaction_pages, std::vector<int>{5});
@@ -181,8 +181,8 @@ TEST(TdBusinessOcrSplit, StatementsOpenAtFirstPagesAndChangedPeriods) {
     WordDocument document{.document_ref = "d", .content_digest = "d", .acquisition = "ocr", .pages = {}};
     for (std::size_t index = 0; index < pages.size(); ++index) {
       std::vector<Word> words;
-      if (!pages[index].first.empty()) words.push_back(td_word(pages[index].first, 500, 720, 50));
-      if (!pages[index].second.empty()) words.push_back(td_word(pages[index].second, 400, 685, 80));
+      if (!pages[index].first.empty()) words.push_back(word_at(pages[index].first, 500, 720, 50));
+      if (!pages[index].second.empty()) words.push_back(word_at(pages[index].second, 400, 685, 80));
       for (Word& word : words) word.page = static_cast<int>(index) + 1;
       document.pages.push_back(
           PageWords{.number = static_cast<int>(index) + 1, .width = 612, .height = 792, .words = words});

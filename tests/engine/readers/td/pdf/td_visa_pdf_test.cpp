@@ -11,21 +11,12 @@
 // clear of the reader headers.
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/run_roads.h"
 
 namespace cw::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The engine's services with the text layer read by the text-layer extractor.
-run::RunServices services() {
-  run::RunServices services = run::engine_services();
-  services.extract_pdf = [](const fs::path& path, std::string_view document_ref) -> std::optional<run::ExtractedPdf> {
-    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
-    return run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
-  };
-  return services;
-}
 
 class TdVisaEndToEndTest : public ::testing::Test {
  protected:
@@ -50,7 +41,7 @@ TEST_F(TdVisaEndToEndTest, TextLayerPdfReadsToPass) {
   const fixture::Document document = fixture::td_visa_statement(fixture::default_td_visa_ledger());
   const fs::path path = write("statement.pdf", fixture::to_pdf(document));
   const RunResult result =
-      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services());
+      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, text_layer_services());
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
   std::string findings;

@@ -8,31 +8,12 @@
 #include "engine/textlayer/extract.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/run_roads.h"
 
 namespace cw::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The engine's services with the one answer the text layer gives for an image-only
-// PDF: every page without a token and nothing blocking, so the run takes the scan
-// road to OCR.
-run::RunServices scan_services(int page_count) {
-  run::RunServices services = run::engine_services();
-  services.extract_pdf = [page_count](const fs::path&, std::string_view document_ref) {
-    TokenDocument document{.document_ref = std::string(document_ref),
-                           .content_digest = std::string(64, '0'),
-                           .pages = {},
-                           .extraction_path = "text_layer",
-                           .extractor = "none"};
-    for (int number = 1; number <= page_count; ++number) {
-      document.pages.push_back(TokenPage{.number = number, .width = 612, .height = 792, .tokens = {}});
-    }
-    return std::optional<run::ExtractedPdf>(
-        run::ExtractedPdf{.document = document, .assessment = {.document_ref = std::string(document_ref)}});
-  };
-  return services;
-}
 
 // The first OCR engine runs words together across a single blank at this size, so
 // statements read by OCR print their words further apart: the reader's captions need
@@ -67,13 +48,8 @@ fs::path temporary_pdf(std::string_view name) {
 TEST(TdVisaScanTest, ConflictingFontMapIsReadByTheDeclaredRoute) {
   const fs::path path = temporary_pdf("td_visa_conflicting");
   fixture::write_bytes(path, fixture::to_pdf(spaced_statement(), fixture::FontMode::kEmbeddedConflicting));
-  run::RunServices services = run::engine_services();
-  services.extract_pdf = [](const fs::path& pdf, std::string_view document_ref) -> std::optional<run::ExtractedPdf> {
-    ExtractedInput extracted = extract_input(pdf.string(), std::string(document_ref));
-    return run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
-  };
   const RunResult result =
-      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services);
+      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, text_layer_services());
   fs::remove(path);
   expect_read_or_named(result, "td-visa-statement-refused-text-ocr-g1", "ocr_text_layer_refused");
 }
@@ -83,7 +59,7 @@ TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
   const fs::path path = temporary_pdf("td_visa_scan");
   fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document)));
   const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
-                                               scan_services(static_cast<int>(document.pages.size())));
+                                               scan_road_services(static_cast<int>(document.pages.size())));
   fs::remove(path);
   expect_read_or_named(result, "td-visa-statement-ocr-g1", "ocr");
 }

@@ -8,7 +8,7 @@
 #include "engine/readers/registry.h"
 #include "engine/readers/td/td_business.h"
 #include "engine/run/parse_run.h"
-#include "tests/engine/readers/td_business/end_to_end/text_layer_extractor.h"
+#include "tests/support/run_roads.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"

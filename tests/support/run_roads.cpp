@@ -1,0 +1,39 @@
+#include "tests/support/run_roads.h"
+
+#include "engine/run/parse_run.h"
+#include "engine/textlayer/extract.h"
+
+namespace cw::testing {
+
+run::PdfExtractor text_layer_extractor() {
+  return [](const std::filesystem::path& path, std::string_view document_ref) {
+    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
+    return std::optional<run::ExtractedPdf>(
+        run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)});
+  };
+}
+
+run::RunServices text_layer_services() {
+  run::RunServices services = run::engine_services();
+  services.extract_pdf = text_layer_extractor();
+  return services;
+}
+
+run::RunServices scan_road_services(int page_count) {
+  run::RunServices services = run::engine_services();
+  services.extract_pdf = [page_count](const std::filesystem::path&, std::string_view document_ref) {
+    TokenDocument document{.document_ref = std::string(document_ref),
+                           .content_digest = std::string(64, '0'),
+                           .pages = {},
+                           .extraction_path = "text_layer",
+                           .extractor = "none"};
+    for (int number = 1; number <= page_count; ++number) {
+      document.pages.push_back(TokenPage{.number = number, .width = 612, .height = 792, .tokens = {}});
+    }
+    return std::optional<run::ExtractedPdf>(
+        run::ExtractedPdf{.document = document, .assessment = {.document_ref = std::string(document_ref)}});
+  };
+  return services;
+}
+
+}  // namespace cw::testing

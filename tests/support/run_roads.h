@@ -1,0 +1,16 @@
+#pragma once
+// The two roads a generated PDF takes through the run in end-to-end tests: its text
+// layer read by the text-layer extractor, or, for an image-only PDF, the scan road.
+#include "engine/run/services.h"
+
+namespace cw::testing {
+
+run::PdfExtractor text_layer_extractor();
+// The engine's services with the text layer read by the text-layer extractor.
+run::RunServices text_layer_services();
+// The engine's services with the one answer the text layer gives for an image-only
+// PDF of `page_count` pages: every page without a token and nothing blocking, so the
+// run takes the scan road to OCR.
+run::RunServices scan_road_services(int page_count);
+
+}  // namespace cw::testing

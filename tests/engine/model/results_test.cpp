@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/statement_result.h"
 namespace cw {
 namespace {
 
@@ -25,14 +26,12 @@ ParsedRow row(int index, const char* amount, std::string_view direction) {
 }
 
 StatementResult statement(std::string ref, int pages, std::vector<ParsedRow> rows = {}) {
-  return StatementResult{.document_ref = std::move(ref), .content_digest = "d", .disposition = "PASS",
-                         .identity = std::nullopt, .profile_id = std::nullopt, .variant_id = std::nullopt,
-                         .acquisition_mode = std::nullopt, .calibration_strategy = std::nullopt,
-                         .direction_strategy = std::nullopt, .control_scope = std::nullopt,
-                         .support_status = std::nullopt, .rows = std::move(rows), .controls = {},
-                         .checks = {CheckResult{.check_id = "value", .status = "PASS"}},
-                         .integrity = {.checks = {CheckResult{.check_id = "integrity.coverage", .status = "PASS"}}},
-                         .findings = {Finding{"value", "mismatch", "row=1"}}, .page_count = pages};
+  StatementResult result = testing::statement_result(std::move(ref), "PASS", pages);
+  result.rows = std::move(rows);
+  result.checks = {CheckResult{.check_id = "value", .status = "PASS"}};
+  result.integrity = {.checks = {CheckResult{.check_id = "integrity.coverage", .status = "PASS"}}};
+  result.findings = {Finding{"value", "mismatch", "row=1"}};
+  return result;
 }
 
 TEST(CheckResultTest, DeltaIsComputedMinusPrinted) {

@@ -8,6 +8,7 @@
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "engine/model/results.h"
+#include "tests/support/statement_result.h"
 
 namespace cw::testing {
 
@@ -63,23 +64,12 @@ inline StatementResult statement(const StatementSpec& spec) {
   std::vector<BoundControl> controls;
   if (spec.opening) controls.push_back(balance_control("opening_balance", spec.opening));
   if (spec.closing) controls.push_back(balance_control("closing_balance", spec.closing));
-  return StatementResult{.document_ref = spec.document_ref,
-                         .content_digest = "digest",
-                         .disposition = "PASS",
-                         .identity = identity,
-                         .profile_id = spec.profile_id,
-                         .variant_id = std::nullopt,
-                         .acquisition_mode = std::nullopt,
-                         .calibration_strategy = std::nullopt,
-                         .direction_strategy = std::nullopt,
-                         .control_scope = std::nullopt,
-                         .support_status = std::nullopt,
-                         .rows = {},
-                         .controls = controls,
-                         .checks = {},
-                         .integrity = IntegrityReport{.checks = {}},
-                         .findings = {},
-                         .page_count = spec.page_count};
+  StatementResult result = statement_result(spec.document_ref, "PASS", spec.page_count);
+  result.content_digest = "digest";
+  result.identity = identity;
+  result.profile_id = spec.profile_id;
+  result.controls = controls;
+  return result;
 }
 
 }  // namespace cw::testing

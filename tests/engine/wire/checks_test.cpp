@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/wire/builders.h"
+#include "tests/support/statement_result.h"
 
 namespace cw {
 namespace {
@@ -63,15 +64,10 @@ class PageComparisonsTest : public ::testing::Test {
  protected:
   // Page 2: debits 10.00 and 5.50 and one credit; page 1: one debit.
   StatementResult statement_with(std::optional<std::string> page_status, std::vector<BoundControl> controls) {
-    StatementResult statement{.document_ref = "document_1", .content_digest = "d", .disposition = "FAILED",
-                              .identity = std::nullopt, .profile_id = std::nullopt, .variant_id = std::nullopt,
-                              .acquisition_mode = std::nullopt, .calibration_strategy = std::nullopt,
-                              .direction_strategy = std::nullopt, .control_scope = std::nullopt,
-                              .support_status = std::nullopt,
-                              .rows = {row(0, 2, 700.0, "10.00", DIRECTION_DEBIT), row(1, 2, 690.0, "5.50", DIRECTION_DEBIT),
-                                       row(2, 2, 680.0, "99.00", DIRECTION_CREDIT), row(3, 1, 600.0, "1.00", DIRECTION_DEBIT)},
-                              .controls = std::move(controls), .checks = {}, .integrity = {.checks = {}}, .findings = {},
-                              .page_count = 2};
+    StatementResult statement = testing::statement_result("document_1", "FAILED", 2);
+    statement.rows = {row(0, 2, 700.0, "10.00", DIRECTION_DEBIT), row(1, 2, 690.0, "5.50", DIRECTION_DEBIT),
+                      row(2, 2, 680.0, "99.00", DIRECTION_CREDIT), row(3, 1, 600.0, "1.00", DIRECTION_DEBIT)};
+    statement.controls = std::move(controls);
     if (page_status) statement.checks.push_back({.check_id = "page_controls", .status = *page_status});
     return statement;
   }

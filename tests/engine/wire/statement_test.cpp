@@ -5,20 +5,14 @@
 #include "engine/wire/checks.h"
 #include "tests/engine/wire/builders.h"
 #include "tests/engine/wire/golden_run.h"
+#include "tests/support/statement_result.h"
 
 namespace cw {
 namespace {
 
 using namespace wire_test;
 
-StatementResult bare_statement() {
-  return StatementResult{.document_ref = "document_1", .content_digest = "d", .disposition = "UNIDENTIFIED",
-                         .identity = std::nullopt, .profile_id = std::nullopt, .variant_id = std::nullopt,
-                         .acquisition_mode = std::nullopt, .calibration_strategy = std::nullopt,
-                         .direction_strategy = std::nullopt, .control_scope = std::nullopt,
-                         .support_status = std::nullopt, .rows = {}, .controls = {}, .checks = {},
-                         .integrity = {.checks = {}}, .findings = {}, .page_count = 1};
-}
+StatementResult bare_statement() { return testing::statement_result("document_1", "UNIDENTIFIED"); }
 
 TEST(StatementWireTest, EveryKeyInOrderWithoutIdentity) {
   const Json object = wire::statement(bare_statement(), std::nullopt, golden_directory());

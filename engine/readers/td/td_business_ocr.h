@@ -15,6 +15,7 @@
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
+#include "engine/readers/kit/findings.h"
 #include "engine/readers/kit/reading.h"
 #include "engine/readers/reader.h"
 #include "engine/readers/td/td_business_layout.h"

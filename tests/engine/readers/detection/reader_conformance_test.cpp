@@ -35,9 +35,10 @@ TEST_P(ReaderConformance, HasAFixture) {
 
 TEST_P(ReaderConformance, EmptyDocumentScoresNothing) {
   const Reader& reader = *GetParam();
-  for (const std::string& acquisition : reader.acquisitions) {
-    SCOPED_TRACE(acquisition);
-    EXPECT_EQ(detection_score(reader, WordDocument{.acquisition = acquisition}), 0.0);
+  for (const Acquisition acquisition : reader.acquisitions) {
+    const std::string name(to_name(acquisition));
+    SCOPED_TRACE(name);
+    EXPECT_EQ(detection_score(reader, WordDocument{.acquisition = name}), 0.0);
   }
 }
 
@@ -45,7 +46,9 @@ TEST_P(ReaderConformance, OwnFixtureIsDetectedAsIt) {
   const Reader& reader = *GetParam();
   const auto own = fixture::reader_fixture(reader.id);
   ASSERT_TRUE(own.has_value());
-  EXPECT_TRUE(reader.acquisitions.contains(own->acquisition));
+  bool declared = false;
+  for (const Acquisition acquisition : reader.acquisitions) declared = declared || to_name(acquisition) == own->acquisition;
+  EXPECT_TRUE(declared) << own->acquisition;
   const WordDocument words = own->words();
   const Detection detection = detect(words, candidate_readers(own->acquisition));
   // The very instance the registry holds: its id, route and status as registered.

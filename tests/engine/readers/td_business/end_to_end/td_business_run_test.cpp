@@ -99,6 +99,20 @@ TEST_F(TdBusinessRun, OneCentOnPageTwoNamesThePage) {
   EXPECT_EQ(page->detail, "page=2;count=2/2");
 }
 
+TEST_F(TdBusinessRun, AFigureRightOfARowsBalanceIsReportedByCoverage) {
+  fixture::Document document = fixture::td_business_statement(fixture::td_business_ledger());
+  const double baseline = document.pages[0].words[fixture::td_business_word(document, 0, "183.40")].baseline;
+  document = fixture::with_stray_word(
+      document, 0,
+      fixture::TextItem{.text = "9,999.99", .x = 605, .baseline = baseline, .size = 8.0,
+                        .align = fixture::Align::kRight});
+  const RunResult result = run(write(document));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
+  EXPECT_NE(findings(statement).find("unaccounted_money_words"), std::string::npos) << findings(statement);
+}
+
 TEST_F(TdBusinessRun, FinalRowWithoutBalanceCannotPass) {
   fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
   ledger.final_balance = false;

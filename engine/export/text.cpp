@@ -14,11 +14,14 @@ namespace {
 
 constexpr std::size_t kStemLimit = 120;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCheckTitles = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kControlCheckTitles = {{
+    {TOTAL_CREDITS, "Total credits"},
+    {TOTAL_DEBITS, "Total debits"},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kCheckTitles = {{
     {VALUE_CHECK, "Opening + credits - debits = closing"},
     {COUNTS_CHECK, "Transaction counts"},
-    {"control_check:printed_credit_total", "Total credits"},
-    {"control_check:printed_debit_total", "Total debits"},
     {RUNNING_BALANCE_CHECK, "Running balance, row by row"},
     {PAGE_CONTROLS_CHECK, "Page totals"},
     {to_name(CheckId::kCoverage), "Every money figure on the statement pages is accounted for"},
@@ -77,6 +80,12 @@ std::optional<std::string> institution_name(const std::optional<std::string>& ke
 }
 
 std::string check_title(std::string_view check_id) {
+  if (check_id.starts_with(CONTROL_CHECK_PREFIX)) {
+    const std::string_view control_id = check_id.substr(CONTROL_CHECK_PREFIX.size());
+    for (const auto& [id, title] : kControlCheckTitles) {
+      if (id == control_id) return std::string(title);
+    }
+  }
   for (const auto& [id, title] : kCheckTitles) {
     if (id == check_id) return std::string(title);
   }

@@ -277,8 +277,8 @@ Statement read_statement(const Json& body, const std::map<std::string, std::opti
   const std::optional<std::string> acquisition_mode = optional_text(body, "acquisition_mode");
   const Json* unreadable = soft(body, "unreadable_rows");
   const std::int64_t unreadable_count = unreadable == nullptr ? 0 : static_cast<std::int64_t>(unreadable->size());
-  const std::optional<Decimal> opening = control_value(body, "opening_balance");
-  const std::optional<Decimal> closing = control_value(body, "closing_balance");
+  const std::optional<Decimal> opening = control_value(body, OPENING_BALANCE);
+  const std::optional<Decimal> closing = control_value(body, CLOSING_BALANCE);
 
   std::vector<StatementFinding> findings;
   for (const Json& entry : array_of(required(body, "findings"), "findings")) {

@@ -12,6 +12,7 @@ packages=(
   libpolyclipping-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-osd
   libcairo2-dev libpango1.0-dev libcpp-httplib-dev fonts-liberation2 fonts-dejavu-core
   poppler-utils poppler-data qpdf libreoffice-calc-nogui
+  libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev
 )
 # The machine's Node.js bundles npm; Debian's npm package conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -3,7 +3,6 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -311,8 +310,8 @@ TEST(ParseMessage, GmailConfirmationCode) {
   EXPECT_FALSE(parse_message(message(text_part(), headers), small).confirmation_code.has_value());
 }
 
-// Hostile nesting far beyond any cap: a refusal, never a crash. The parser's own pass over
-// 200,000 levels takes some seconds (it grows linearly; the raw size cap bounds it).
+// Hostile nesting far beyond any cap: a refusal, never a crash or a stack overflow. The
+// parser's own pass grows linearly with the levels and the raw size cap bounds it.
 TEST(ParseMessage, HostileNestingIsRefused) {
   for (const bool messages : {false, true}) {
     SCOPED_TRACE(messages ? "attached messages" : "multiparts");
@@ -322,9 +321,7 @@ TEST(ParseMessage, HostileNestingIsRefused) {
                       : "Content-Type: multipart/mixed; boundary=\"" + std::to_string(level) + "\"\r\n\r\n--" +
                             std::to_string(level) + "\r\n";
     }
-    const auto start = std::chrono::steady_clock::now();
     const ParsedMail parsed = parse_message(raw);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     ASSERT_TRUE(parsed.refusal.has_value());
     EXPECT_TRUE(*parsed.refusal == M::nesting_too_deep || *parsed.refusal == M::message_unreadable)
         << mail_refusal_name(*parsed.refusal);

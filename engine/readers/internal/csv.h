@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/readers/internal/table_sheet.h"
+#include "engine/readers/tables.h"
 
 namespace cw::internal {
 
@@ -19,7 +20,8 @@ std::optional<std::string> decode_windows_1252(std::string_view bytes);
 std::vector<std::string> split_lines(std::string_view text);
 // The lines' records, fields untrimmed; an empty line is a record without fields.
 std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines);
-// Decoded text to a sheet of trimmed cells.
-TableSheet csv_sheet(std::string_view text);
+// Decoded text to a sheet of trimmed cells. Throws TableError when the text or
+// the sheet's extent passes the limits a worksheet has.
+TableSheet csv_sheet(std::string_view text, const TableLimits& limits);
 
 }  // namespace cw::internal

@@ -14,6 +14,7 @@
 
 #include "app/service/auth.h"
 #include "app/service/guards.h"
+#include "app/service/head_gate.h"
 #include "app/service/hosted.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
@@ -23,10 +24,12 @@
 #include "app/store/run_store.h"
 
 namespace httplib {
-class Server;
+struct Response;
 }
 
 namespace cw {
+
+class GatedServer;
 
 inline constexpr std::string_view INTERRUPTED = "The service stopped before this finished. Upload the files again.";
 
@@ -40,6 +43,8 @@ struct ServiceOptions {
   // The hosted edition's seam; its stores, provider and processor are used, and
   // `store`, `auth` and `engine` are not.
   std::shared_ptr<Hosted> hosted = nullptr;
+  // Time a connection has to send its whole request head.
+  std::chrono::milliseconds head_deadline = HEAD_DEADLINE;
 };
 
 // Seconds between two calls of the hosted seam's notify.
@@ -70,7 +75,7 @@ class Service {
   bool is_serving() const;
 
  private:
-  void configure_transport();
+  void configure_transport(std::chrono::milliseconds head_deadline);
   void start_steps();
   void stop_steps();
   void purge_loop();
@@ -94,7 +99,7 @@ class Service {
   std::int64_t upload_limit_;
   // Fixed when the port is bound, before the first request.
   GuardPolicy policy_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<GatedServer> server_;
 
   std::mutex purge_mutex_;
   std::condition_variable purge_wake_;

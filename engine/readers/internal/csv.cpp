@@ -9,24 +9,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool is_line_boundary(char32_t c) {
-  switch (c) {
-    case U'\n':
-    case U'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x1C:
-    case 0x1D:
-    case 0x1E:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-      return true;
-    default:
-      return false;
-  }
-}
-
 enum class State { kStartRecord, kStartField, kInField, kInQuotedField, kQuoteInQuotedField };
 
 }  // namespace
@@ -146,12 +128,6 @@ class RecordReader {
 [[noreturn]] void too_large() { throw TableError(std::string(kTableTooLargeMessage)); }
 
 }  // namespace
-
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  for_each_line(text, [&](std::string_view line) { lines.emplace_back(line); });
-  return lines;
-}
 
 std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines) {
   std::vector<std::vector<std::string>> records;

@@ -241,12 +241,10 @@ void GatedServer::gate_loop() {
         refuse(sock, entry, entry.head.refusal()->status, entry.head.refusal()->detail);
       } else if (state == HeadReader::State::kComplete) {
         std::string bytes = entry.head.bytes();
-        std::optional<std::string> host = entry.head.host();
-        std::optional<std::string> origin = entry.head.origin();
+        auto fields = entry.head.fields();
         forget(sock);
-        workers_->enqueue([this, sock, bytes = std::move(bytes), host = std::move(host),
-                           origin = std::move(origin)]() mutable {
-          serve(sock, std::move(bytes), std::move(host), std::move(origin));
+        workers_->enqueue([this, sock, bytes = std::move(bytes), fields = std::move(fields)]() mutable {
+          serve(sock, std::move(bytes), std::move(fields));
         });
       }
     }
@@ -268,17 +266,14 @@ void GatedServer::gate_loop() {
   }
 }
 
-void GatedServer::serve(socket_t sock, std::string bytes, std::optional<std::string> host,
-                        std::optional<std::string> origin) {
+void GatedServer::serve(socket_t sock, std::string bytes, std::vector<std::pair<std::string, std::string>> fields) {
   GatedStream stream(sock, std::move(bytes), read_timeout_sec_, read_timeout_usec_, write_timeout_sec_,
                      write_timeout_usec_);
   bool connection_closed = false;
-  // The transport decodes header values; the guard compares them as they were sent.
+  // The transport decodes header values; the layers read them as they were sent.
   const auto as_sent = [&](httplib::Request& request) {
-    request.headers.erase("Host");
-    request.headers.erase("Origin");
-    if (host) request.headers.emplace("Host", *host);
-    if (origin) request.headers.emplace("Origin", *origin);
+    for (const auto& [name, value] : fields) request.headers.erase(name);
+    for (auto& [name, value] : fields) request.headers.emplace(std::move(name), std::move(value));
   };
   (void)process_request(stream, /*close_connection=*/true, connection_closed, as_sent);
   close_connection(sock);

@@ -39,7 +39,7 @@ class GatedServer final : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
   void gate_loop();
   // A complete head that passed, served on a worker.
-  void serve(socket_t sock, std::string bytes, std::optional<std::string> host, std::optional<std::string> origin);
+  void serve(socket_t sock, std::string bytes, std::vector<std::pair<std::string, std::string>> fields);
 
   const GuardPolicy& policy_;
   std::chrono::milliseconds head_deadline_;

@@ -84,6 +84,7 @@ void HeadReader::line(std::string_view text) {
   while (!value.empty() && is_space_or_tab(value.front())) value.remove_prefix(1);
   while (!value.empty() && is_space_or_tab(value.back())) value.remove_suffix(1);
   if (holds_control(value)) return refuse(400, status_sentence(400));
+  fields_.emplace_back(name, value);
   if (same_name(name, "Host")) {
     // One Host only: two could be read differently by two readers.
     if (host_) return refuse(400, status_sentence(400));

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/service/guards.h"
 
@@ -34,6 +36,8 @@ class HeadReader {
   const std::string& bytes() const { return bytes_; }
   // Set once refused.
   const std::optional<Refusal>& refusal() const { return refusal_; }
+  // Every header line's name and value as sent, in order.
+  const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
   // The Host and Origin values as sent; set once complete.
   const std::optional<std::string>& host() const { return host_; }
   const std::optional<std::string>& origin() const { return origin_; }
@@ -50,6 +54,7 @@ class HeadReader {
   bool request_line_seen_ = false;
   std::optional<std::string> host_;
   std::optional<std::string> origin_;
+  std::vector<std::pair<std::string, std::string>> fields_;
   std::optional<Refusal> refusal_;
 };
 

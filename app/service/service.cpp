@@ -53,6 +53,7 @@ std::optional<std::string> header(const httplib::Request& request, const char* n
 Service::Service(Settings settings, ServiceOptions options)
     : settings_(std::move(settings)),
       hosted_(std::move(options.hosted)),
+      outer_(std::move(options.outer)),
       runs_(hosted_ ? hosted_->runs()
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
@@ -108,6 +109,14 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
   // The guard and the stated length, judged before any byte of the body is read.
   const auto refuse_early = [this](const httplib::Request& request, httplib::Response& response) {
     try {
+      if (outer_) {
+        if (auto reply = outer_layer_reply(request)) {
+          response.status = reply->status;
+          for (auto& [name, value] : reply->headers) response.set_header(name, value);
+          response.body = std::move(reply->body);
+          return true;
+        }
+      }
       auto refusal = guard_refusal(policy_, request.method, request.path, header_values(request, "Host"),
                                    header_values(request, "Origin"));
       if (!refusal)
@@ -211,6 +220,21 @@ void Service::stop() {
 }
 
 bool Service::is_serving() const { return server_->is_running(); }
+
+std::optional<OuterReply> Service::outer_layer_reply(const httplib::Request& request) const {
+  HeaderFields fields;
+  for (const auto& [name, value] : request.headers) {
+    // The transport's notes on the connection are no headers of the request.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    fields.emplace_back(std::move(lower), value);
+  }
+  const std::size_t mark = request.target.find('?');
+  const std::string_view query =
+      mark == std::string::npos ? std::string_view() : std::string_view(request.target).substr(mark + 1);
+  return outer_(OuterRequest{.method = request.method, .path = request.path, .query = query, .headers = fields});
+}
 
 void Service::guard_headers(httplib::Response& response) const {
   if (hosted_ && !response.has_header("Content-Security-Policy"))

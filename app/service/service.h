@@ -16,6 +16,7 @@
 #include "app/service/guards.h"
 #include "app/service/head_gate.h"
 #include "app/service/hosted.h"
+#include "app/service/outer_layer.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
 #include "app/service/settings.h"
@@ -24,6 +25,7 @@
 #include "app/store/run_store.h"
 
 namespace httplib {
+struct Request;
 struct Response;
 }
 
@@ -43,6 +45,8 @@ struct ServiceOptions {
   // The hosted edition's seam; its stores, provider and processor are used, and
   // `store`, `auth` and `engine` are not.
   std::shared_ptr<Hosted> hosted = nullptr;
+  // The layer outside the service's own; none when empty.
+  OuterLayer outer = {};
   // Time a connection has to send its whole request head.
   std::chrono::milliseconds head_deadline = HEAD_DEADLINE;
 };
@@ -64,6 +68,8 @@ class Service {
   RunStore& documents() { return *documents_; }
   Processor& processor() { return *processor_; }
 
+  // Puts the routes ahead of every route present, in their order; before serve().
+  void prepend_routes(Router routes) { router_.prepend(std::move(routes)); }
   // Binds the listening socket (port 0: a free one) and returns the port.
   int bind(const std::string& host, int port);
   // Runs the start steps, serves until stop(), then runs the stop steps.
@@ -82,11 +88,13 @@ class Service {
   void notify_loop();
   // Waits the pause; false when the service is stopping.
   bool pause(std::chrono::seconds seconds);
+  std::optional<OuterReply> outer_layer_reply(const httplib::Request& request) const;
   // The headers the guard puts on every reply that passes back through it.
   void guard_headers(httplib::Response& response) const;
 
   Settings settings_;
   std::shared_ptr<Hosted> hosted_;
+  OuterLayer outer_;
   std::shared_ptr<RunStore> runs_;
   std::shared_ptr<RunStore> documents_;
   RetentionSettings retention_;

@@ -125,7 +125,9 @@ TEST_F(HostileClients, GuardCasesTheTransportWouldHaveAdmitted) {
     const Reply reply = raw_request(port_, text + "\r\n");
     EXPECT_EQ(reply.status, test.status);
     EXPECT_EQ(reply.header("x-frame-options"), "DENY");
-    if (test.status == 403 && !reply.body.empty()) EXPECT_EQ(reply.json()["detail"], "Not available.");
+    if (test.status == 403 && !reply.body.empty()) {
+      EXPECT_EQ(reply.json()["detail"], "Not available.");
+    }
   }
 }
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/date.h"
-#include "engine/export/view.h"
-#include "engine/export/wire_reader.h"
+#include "engine/wire/view.h"
+#include "engine/wire/wire_reader.h"
 #include "engine/ledger/books_check.h"
 
 namespace cw::readiness {

@@ -60,7 +60,7 @@ std::optional<Decimal> side_count(const Statement& statement, std::string_view s
 }
 
 Figure total_figure(const Statement& statement, std::string_view control_id, std::string_view side) {
-  const Check* check = find_check(statement, "control_check:" + std::string(control_id));
+  const Check* check = find_check(statement, control_check_id(control_id));
   if (check != nullptr && check->printed) {
     return Figure{.printed = check->printed, .computed = check->computed, .delta = check->delta, .status = check->status};
   }
@@ -133,7 +133,7 @@ std::vector<CheckLine> check_lines(const Check& check) {
     if (present(part)) reasons.push_back(*part);
   }
   std::string title = check_title(check.check_id);
-  if (check.check_id == "integrity.dates_in_period" && check.detail &&
+  if (check.check_id == to_name(CheckId::kDatesInPeriod) && check.detail &&
       check.detail->find("row_dated_after_period") != std::string::npos) {
     title = std::string(kDatesAfterPeriodTitle);
   }

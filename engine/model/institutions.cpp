@@ -27,4 +27,25 @@ std::optional<std::string> display_name(const std::optional<std::string>& key) {
   return std::nullopt;
 }
 
+namespace {
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> institution_key(const std::optional<std::string>& printed_or_key) {
+  if (!printed_or_key || printed_or_key->empty()) return std::nullopt;
+  for (const auto& [key, name] : DISPLAY_NAMES) {
+    if (*printed_or_key == key || same_letters(*printed_or_key, name)) return std::string(key);
+  }
+  return printed_or_key;
+}
+
 }  // namespace cw

@@ -14,5 +14,9 @@ extern const std::array<std::pair<std::string_view, std::string_view>, kDisplayN
 
 // The name shown for an institution key, exactly as given; none for others.
 std::optional<std::string> display_name(const std::optional<std::string>& key);
+// The key of an institution as printed or as a key ("TD" -> "td", "td" -> "td"): a
+// key, or a shown name in any letter case; the text itself otherwise, absent for an
+// absent or empty value.
+std::optional<std::string> institution_key(const std::optional<std::string>& printed_or_key);
 
 }  // namespace cw

@@ -6,6 +6,7 @@
 // Reasons that stay open (a reader may add its own) are text and are not here.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -291,6 +292,13 @@ inline constexpr std::string_view ACQUISITION_TABLE = to_name(Acquisition::kTabl
 
 inline constexpr std::string_view DIRECTION_DEBIT = to_name(Direction::kDebit);
 inline constexpr std::string_view DIRECTION_CREDIT = to_name(Direction::kCredit);
+
+// A printed total's own check: this prefix and the control id, unchanged, so a
+// check is named by its control, never its role.
+inline constexpr std::string_view CONTROL_CHECK_PREFIX = "control_check:";
+inline std::string control_check_id(std::string_view control_id) {
+  return std::string(CONTROL_CHECK_PREFIX) + std::string(control_id);
+}
 
 // Reasons more than one subsystem names. Open sets, so text; defined here once.
 inline constexpr std::string_view IDENTITY_NOT_ESTABLISHED = "identity_not_established";

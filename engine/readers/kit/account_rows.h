@@ -22,7 +22,7 @@ struct AccountRow {
   MoneyValue amount;
   bool debit;
   std::optional<MoneyValue> balance;
-  // Every word of the printed line.
+  // The words the row accounts for: its printed line, less any figure the reader leaves to coverage.
   std::vector<Word> words;
 };
 ReadRow account_row(AccountRow row);

@@ -1,8 +1,13 @@
 // The whole input as one statement: transaction pages told by their header line,
 // cheque-image pages by their captions, the closing balance from the final row.
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "engine/readers/dates.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/lines.h"
 #include "engine/readers/td/td_business.h"
 
 namespace cw::td_business {
@@ -11,6 +16,33 @@ namespace {
 const Regex& CHEQUE_CAPTION() {
   static const Regex pattern(R"(\bCHEQUE # \d+ \$?[\d,]+\.\d\d\b)");
   return pattern;
+}
+
+const Regex& PAGE_MARKER() {
+  static const Regex pattern(R"(\bPage (\d{1,3}) of (\d{1,3})\b)");
+  return pattern;
+}
+
+std::optional<PageMarker> marker_of(const std::vector<Line>& lines) {
+  std::vector<std::string> texts;
+  for (const Line& line : lines) texts.push_back(line_text(line));
+  return reader_kit::first_marker(texts, PAGE_MARKER());
+}
+
+// Where the pages print "Page n of N", every page 1..N present and in order; a
+// statement whose pages print no marker is read as it stands.
+std::optional<std::string_view> markers_finding(const std::vector<std::optional<PageMarker>>& markers) {
+  if (std::none_of(markers.begin(), markers.end(), [](const auto& marker) { return marker.has_value(); })) {
+    return std::nullopt;
+  }
+  if (auto finding = page_markers_finding(markers, std::nullopt)) return finding;
+  int expected = 1;
+  for (const std::optional<PageMarker>& marker : markers) {
+    if (marker->number != expected || marker->number > marker->count) return STATEMENT_PAGES_MISSING;
+    ++expected;
+  }
+  if (expected - 1 != markers.back()->count) return STATEMENT_PAGES_MISSING;
+  return std::nullopt;
 }
 
 // A page without a header line: caption figures set apart, any other figure reported.
@@ -44,6 +76,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
 
   reader_kit::Reading reading;
   std::vector<int> pages;
+  std::vector<std::optional<PageMarker>> markers;
   for (const PageWords& page : document.pages) {
     pages.push_back(page.number);
     std::vector<Word> kept;
@@ -51,6 +84,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
       if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
     }
     const std::vector<Line> lines = rows_by_y(kept, LINE_TOLERANCE);
+    markers.push_back(marker_of(lines));
     std::optional<HeaderMap> found;
     for (const Line& line : lines) {
       if ((found = header(line))) break;
@@ -64,6 +98,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     read_page(page, lines, *found, period, first, reading);
   }
   reading.close_from_final_row();
+  if (auto finding = markers_finding(markers)) reading.record_finding(*finding);
   return {std::move(reading).freeze(printed, std::move(pages))};
 }
 

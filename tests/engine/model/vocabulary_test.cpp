@@ -63,6 +63,12 @@ TEST(NameTable, StoredNamesStayAsWritten) {
   EXPECT_EQ(to_name(RouteStatus::kConfirmed), "route_confirmed_by_ocr");
 }
 
+TEST(ControlCheckId, PrefixesTheControlIdUnchanged) {
+  EXPECT_EQ(control_check_id("printed_debit_total"), "control_check:printed_debit_total");
+  EXPECT_EQ(control_check_id(""), "control_check:");
+  EXPECT_EQ(control_check_id(" Odd Id "), "control_check: Odd Id ");
+}
+
 // A misspelt join is no join at all, never silently the other one.
 TEST(NameTable, MisspeltPeriodJoinIsRefused) {
   EXPECT_EQ(from_name<PeriodJoin>("next-day"), std::nullopt);

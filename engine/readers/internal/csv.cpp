@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/errors.h"
 #include "engine/core/unicode.h"
 
 namespace cw::internal {
@@ -59,75 +60,119 @@ std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> record;
-  std::string field;
-  State state = State::kStartRecord;
-  const auto save_field = [&] {
-    record.push_back(std::move(field));
-    field.clear();
-  };
-  for (const std::string& line : lines) {
-    for (const char c : line) {
-      switch (state) {
-        case State::kStartRecord:
-        case State::kStartField:
-          if (c == '"') {
-            state = State::kInQuotedField;
-          } else if (c == ',') {
-            save_field();
-            state = State::kStartField;
-          } else {
-            field.push_back(c);
-            state = State::kInField;
-          }
-          break;
-        case State::kInField:
-          if (c == ',') {
-            save_field();
-            state = State::kStartField;
-          } else {
-            // A quote inside an unquoted field is just a character.
-            field.push_back(c);
-          }
-          break;
-        case State::kInQuotedField:
-          if (c == '"') {
-            state = State::kQuoteInQuotedField;
-          } else {
-            field.push_back(c);
-          }
-          break;
-        case State::kQuoteInQuotedField:
-          if (c == '"') {
-            field.push_back('"');
-            state = State::kInQuotedField;
-          } else if (c == ',') {
-            save_field();
-            state = State::kStartField;
-          } else {
-            // Characters after a closing quote join the same field.
-            field.push_back(c);
-            state = State::kInField;
-          }
-          break;
-      }
+namespace {
+
+// The quoting state machine both dialects share; the caller decides where a record
+// ends.
+class CsvRecords {
+ public:
+  explicit CsvRecords(char delimiter) : delimiter_(delimiter) {}
+
+  bool in_quotes() const { return state_ == State::kInQuotedField; }
+
+  void feed(char c) {
+    switch (state_) {
+      case State::kStartRecord:
+      case State::kStartField:
+        if (c == '"') {
+          state_ = State::kInQuotedField;
+        } else if (c == delimiter_) {
+          save_field();
+          state_ = State::kStartField;
+        } else {
+          field_.push_back(c);
+          state_ = State::kInField;
+        }
+        break;
+      case State::kInField:
+        if (c == delimiter_) {
+          save_field();
+          state_ = State::kStartField;
+        } else {
+          // A quote inside an unquoted field is just a character.
+          field_.push_back(c);
+        }
+        break;
+      case State::kInQuotedField:
+        if (c == '"') {
+          state_ = State::kQuoteInQuotedField;
+        } else {
+          field_.push_back(c);
+        }
+        break;
+      case State::kQuoteInQuotedField:
+        if (c == '"') {
+          field_.push_back('"');
+          state_ = State::kInQuotedField;
+        } else if (c == delimiter_) {
+          save_field();
+          state_ = State::kStartField;
+        } else {
+          // Characters after a closing quote join the same field.
+          field_.push_back(c);
+          state_ = State::kInField;
+        }
+        break;
     }
+  }
+
+  void end_record() {
+    if (state_ != State::kStartRecord) save_field();
+    records_.push_back(std::move(record_));
+    record_.clear();
+    state_ = State::kStartRecord;
+  }
+
+  std::vector<std::vector<std::string>> finish() {
+    // A quoted field still open at the end of the text ends there.
+    if (state_ == State::kInQuotedField) end_record();
+    return std::move(records_);
+  }
+
+ private:
+  void save_field() {
+    record_.push_back(std::move(field_));
+    field_.clear();
+  }
+
+  char delimiter_;
+  State state_ = State::kStartRecord;
+  std::string field_;
+  std::vector<std::string> record_;
+  std::vector<std::vector<std::string>> records_;
+};
+
+}  // namespace
+
+std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines) {
+  CsvRecords records(',');
+  for (const std::string& line : lines) {
+    for (const char c : line) records.feed(c);
     // The end of a line. A quoted field still open continues on the next line,
     // with nothing standing for the dropped line break.
-    if (state == State::kInQuotedField) continue;
-    if (state != State::kStartRecord) save_field();
-    records.push_back(std::move(record));
-    record.clear();
-    state = State::kStartRecord;
+    if (records.in_quotes()) continue;
+    records.end_record();
   }
-  // A quoted field still open at the end of the file ends there.
-  if (state == State::kInQuotedField) {
-    save_field();
-    records.push_back(std::move(record));
+  return records.finish();
+}
+
+std::vector<std::vector<std::string>> parse_csv_records(std::string_view text, char delimiter) {
+  CsvRecords records(delimiter);
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (records.in_quotes() || (c != '\n' && c != '\r')) {
+      records.feed(c);
+      continue;
+    }
+    if (c == '\r') {
+      if (pos + 1 >= text.size() || text[pos + 1] != '\n') throw InvalidValue(std::string(kBareCarriageReturnMessage));
+      ++pos;
+    }
+    records.end_record();
   }
-  return records;
+  // A last record without its line break.
+  if (!text.empty() && text.back() != '\n') records.end_record();
+  return records.finish();
 }
 
 TableSheet csv_sheet(std::string_view text) {

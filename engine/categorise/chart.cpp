@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/categorise/json_text.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 
@@ -45,29 +46,6 @@ constexpr std::string_view kBankTypes[] = {"bank", "creditcard", "creditcards", 
 const Regex& numbered() {
   static const Regex pattern("^([0-9][0-9A-Za-z.]*)\\s*(?:\u00b7|-|\u2013|:)?\\s*(.*?)$");
   return pattern;
-}
-
-// A stored member counts when present and not null, false, zero or empty.
-bool is_set(const Json& object, std::string_view key) {
-  if (!object.is_object()) return false;
-  const auto found = object.find(std::string(key));
-  if (found == object.end()) return false;
-  const Json& value = *found;
-  if (value.is_null()) return false;
-  if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer() || value.is_number_unsigned()) return value.get<long double>() != 0;
-  if (value.is_number_float()) return value.get<double>() != 0.0;
-  if (value.is_string()) return !value.get_ref<const std::string&>().empty();
-  if (value.is_array() || value.is_object()) return !value.empty();
-  return true;
-}
-
-// A stored value that is not a string is taken as the text it prints.
-std::string as_text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
-  if (value.is_number_float()) return python_float_repr(value.get<double>());
-  return dumps(value);
 }
 
 std::string last_segment(const std::string& name) {

@@ -20,6 +20,19 @@ double round_hundredths(double value) { return std::strtod(two_places(value).c_s
 
 Grams ngrams(std::string_view text, int n_min, int n_max) {
   Grams grams;
+  // Cleaned descriptions are ASCII: slice bytes, no code-point round trip.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const std::string padded = " " + std::string(text) + " ";
+    for (int n = std::max(n_min, 1); n <= n_max; ++n) {
+      const auto length = static_cast<std::size_t>(n);
+      for (std::size_t start = 0; start + length <= padded.size(); ++start) {
+        const std::string_view gram = std::string_view(padded).substr(start, length);
+        if (std::all_of(gram.begin(), gram.end(), [](char c) { return is_space(static_cast<unsigned char>(c)); })) continue;
+        ++grams[std::string(gram)];
+      }
+    }
+    return grams;
+  }
   std::u32string padded = U" ";
   padded += to_code_points(text);
   padded += U' ';
@@ -54,12 +67,12 @@ ClientModel::ClientModel(const std::vector<Confirmation>& confirmations, ModelPo
       }
     }
   }
-  std::vector<Grams> features;
+  std::vector<std::vector<std::pair<std::string, int>>> features;
   features.reserve(points_.size());
   std::unordered_map<std::string, int> document_frequency;
   for (const Point& point : points_) {
-    features.push_back(ngrams(point.text, policy_.n_min, policy_.n_max));
-    for (const auto& [gram, count] : features.back().entries()) ++document_frequency[gram];
+    features.push_back(ngrams(point.text, policy_.n_min, policy_.n_max).take_entries());
+    for (const auto& [gram, count] : features.back()) ++document_frequency[gram];
   }
   const double total = static_cast<double>(points_.size());
   for (const auto& [gram, frequency] : document_frequency) {
@@ -77,9 +90,9 @@ std::optional<double> ClientModel::idf(const std::string& gram) const {
   return found->second;
 }
 
-GramVector ClientModel::weigh(const Grams& grams) const {
+GramVector ClientModel::weigh(const std::vector<std::pair<std::string, int>>& grams) const {
   GramVector weights;
-  for (const auto& [gram, count] : grams.entries()) {
+  for (const auto& [gram, count] : grams) {
     const auto found = idf_.find(gram);
     if (found == idf_.end()) continue;
     weights.emplace_back(gram, (1.0 + std::log(static_cast<double>(count))) * found->second);

@@ -66,7 +66,8 @@ class ClientModel {
   const std::vector<Point>& points() const { return points_; }
   std::optional<double> idf(const std::string& gram) const;
 
-  GramVector weigh(const Grams& grams) const;
+  GramVector weigh(const Grams& grams) const { return weigh(grams.entries()); }
+  GramVector weigh(const std::vector<std::pair<std::string, int>>& grams) const;
   std::vector<Neighbour> neighbours(std::string_view description, std::optional<Direction> direction) const;
   std::optional<ModelAnswer> answer(std::string_view description, std::optional<Direction> direction) const;
   std::optional<double> nearest(std::string_view description, std::optional<Direction> direction) const;

@@ -22,6 +22,7 @@ class OrderedMap {
     return found == index_.end() ? nullptr : &entries_[found->second].second;
   }
   const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
+  std::vector<std::pair<std::string, Value>> take_entries() && { return std::move(entries_); }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 

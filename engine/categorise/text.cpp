@@ -1,5 +1,7 @@
 #include "engine/categorise/text.h"
 
+#include <algorithm>
+
 #include "engine/core/unicode.h"
 
 namespace cw::categorise {
@@ -18,7 +20,16 @@ const std::set<std::string, std::less<>>& stopwords() {
 std::vector<std::string> description_words(std::string_view description) {
   // Bytes of multi-byte characters are all above 0x7F, so an ASCII scan of the
   // UTF-8 text finds the runs of A to Z exactly.
-  const std::string upper = to_upper(description);
+  const bool ascii = std::all_of(description.begin(), description.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string upper;
+  if (ascii) {
+    // ASCII upper-cases to ASCII; the full mapping is only needed beyond it.
+    upper.reserve(description.size());
+    for (const char c : description) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  } else {
+    upper = to_upper(description);
+  }
   std::vector<std::string> words;
   std::string word;
   for (const char c : upper) {

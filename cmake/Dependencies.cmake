@@ -47,3 +47,10 @@ if(EXISTS ${CW_ONNXRUNTIME_DIR}/lib/libonnxruntime.so)
     INTERFACE_INCLUDE_DIRECTORIES ${CW_ONNXRUNTIME_DIR}/include)
 endif()
 set(CW_MODELS_DIR ${CW_THIRD_PARTY_DIR}/models)
+
+# Photo intake decodes with the format libraries themselves: they report a cut-off
+# file as an error and keep grey, alpha and 16-bit pixels as they are.
+pkg_check_modules(LIBJPEG IMPORTED_TARGET libjpeg)
+pkg_check_modules(LIBPNG IMPORTED_TARGET libpng)
+pkg_check_modules(LIBEXIF IMPORTED_TARGET libexif)
+pkg_check_modules(GMIME IMPORTED_TARGET gmime-3.0)

@@ -22,12 +22,40 @@ function(cw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# cw_tests(<name> [RECURSE] [LABELS ...] [DEPS ...]): one GoogleTest binary from every
-# *_test.cpp beside the calling CMakeLists (with RECURSE, in every folder below it too),
-# registered with CTest (the per-user OCR page cache off: tests write nothing in the home folder) under the given labels ("slow" ones can be left out: ctest -LE slow).
+# cw_test_properties(<target> [LABELS ...] [SLOW <regex>]): the environment every test of
+# <target> runs with (the source folder, the OCR models, the per-user OCR page cache off so
+# tests write nothing in the home folder), its labels, and the label "slow" on every test
+# whose full name matches <regex> (those that run a real OCR engine: ctest -LE slow leaves
+# them out). gtest_discover_tests splits list-valued PROPERTIES into separate words, so the
+# properties are set by a CTest include file that runs after the discovered tests are added.
+function(cw_test_properties target)
+  cmake_parse_arguments(ARG "" "SLOW" "LABELS" ${ARGN})
+  set(environment "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "CW_MODELS_DIR=${CW_MODELS_DIR}" "COBBLEWHISTLE_OCR_CACHE=off")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  set(text "if(DEFINED ${target}_TESTS)\n")
+  string(APPEND text "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n")
+  if(ARG_LABELS)
+    string(APPEND text "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS [==[${ARG_LABELS}]==])\n")
+  endif()
+  if(ARG_SLOW)
+    set(slow_labels ${ARG_LABELS} slow)
+    string(APPEND text "  foreach(test IN LISTS ${target}_TESTS)\n"
+                       "    if(test MATCHES [==[${ARG_SLOW}]==])\n"
+                       "      set_tests_properties(\${test} PROPERTIES LABELS [==[${slow_labels}]==])\n"
+                       "    endif()\n"
+                       "  endforeach()\n")
+  endif()
+  string(APPEND text "endif()\n")
+  file(WRITE "${script}" "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# cw_tests(<name> [RECURSE] [LABELS ...] [SLOW <regex>] [DEPS ...]): one GoogleTest binary
+# from every *_test.cpp beside the calling CMakeLists (with RECURSE, in every folder below
+# it too), registered with CTest with the properties of cw_test_properties.
 include(GoogleTest)
 function(cw_tests name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "SLOW" "DEPS;LABELS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   else()
@@ -39,8 +67,8 @@ function(cw_tests name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR};CW_MODELS_DIR=${CW_MODELS_DIR};COBBLEWHISTLE_OCR_CACHE=off")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  cw_test_properties(${name} LABELS ${ARG_LABELS} SLOW "${ARG_SLOW}")
 endfunction()
 
 # Adds every folder below the calling one that has a CMakeLists.txt (one test binary per

@@ -10,8 +10,9 @@ packages=(
   libpugixml-dev libzip-dev zlib1g-dev libspdlog-dev libfmt-dev libcli11-dev
   libpoppler-cpp-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpolyclipping-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-osd
-  libcairo2-dev libpango1.0-dev libcpp-httplib-dev fonts-liberation2
+  libcairo2-dev libpango1.0-dev libcpp-httplib-dev fonts-liberation2 fonts-dejavu-core
   poppler-utils poppler-data qpdf libreoffice-calc-nogui
+  libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev
 )
 # The machine's Node.js bundles npm; Debian's npm package conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -4,5 +4,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 bash scripts/install-deps.sh
+bash scripts/check-system-files.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "${CW_JOBS:-$(nproc)}" --timeout 600

@@ -11,6 +11,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
 #include "engine/export/dispatch.h"
+#include "engine/model/vocabulary.h"
 #include "engine/run/parse_run.h"
 
 namespace cw {
@@ -84,7 +85,7 @@ Verdicts verdicts(const RunResult& result, std::size_t count) {
       continue;
     }
     verdict.lines.push_back(prefix + joined(dispositions));
-    if (std::any_of(dispositions.begin(), dispositions.end(), [](const std::string& d) { return d != "PASS"; }))
+    if (std::any_of(dispositions.begin(), dispositions.end(), [](const std::string& d) { return d != DISPOSITION_PASS; }))
       verdict.clean = false;
   }
   return verdict;

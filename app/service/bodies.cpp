@@ -5,6 +5,7 @@
 
 #include "app/store/mask.h"
 #include "engine/core/unicode.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 namespace {
@@ -109,10 +110,10 @@ Json run_summary(RunStore& store, const RunMeta& meta, bool mask) {
               {"status", meta.status},
               {"file_count", meta.files.size()},
               {"statement_count", statements.size()},
-              {"pass", count_disposition("PASS")},
-              {"failed", count_disposition("FAILED")},
-              {"unsupported", count_disposition("UNSUPPORTED")},
-              {"unidentified", count_disposition("UNIDENTIFIED")},
+              {"pass", count_disposition(DISPOSITION_PASS)},
+              {"failed", count_disposition(DISPOSITION_FAILED)},
+              {"unsupported", count_disposition(DISPOSITION_UNSUPPORTED)},
+              {"unidentified", count_disposition(DISPOSITION_UNIDENTIFIED)},
               {"refused", refused},
               {"accounts", accounts},
               {"first_file", first_file}};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/service/http_error.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 
@@ -44,6 +45,13 @@ std::optional<Refusal> guard_refusal(const GuardPolicy& policy, std::string_view
   }
   if ((origin || unsafe) && !(origin && policy.origins.contains(*origin))) return Refusal{403, NOT_AVAILABLE};
   return std::nullopt;
+}
+
+std::optional<Refusal> guard_refusal(const GuardPolicy& policy, std::string_view method, std::string_view path,
+                                     const std::vector<std::string>& hosts, const std::vector<std::string>& origins) {
+  if (hosts.size() > 1 || origins.size() > 1) return Refusal{400, NOT_COMPLETED};
+  return guard_refusal(policy, method, path, hosts.empty() ? std::string_view() : std::string_view(hosts.front()),
+                       origins.empty() ? std::nullopt : std::optional<std::string>(origins.front()));
 }
 
 std::optional<Refusal> length_refusal(std::string_view method, std::string_view path, std::int64_t upload_limit,

@@ -36,9 +36,14 @@ struct Refusal {
 bool is_measured(std::string_view method);
 // The body limit of a path, in bytes.
 std::int64_t body_limit(std::string_view path, std::int64_t upload_limit);
-// Host, then Origin; none when the request may pass.
+// Host, then Origin; none when the request may pass. The values are compared
+// whole and exactly as sent.
 std::optional<Refusal> guard_refusal(const GuardPolicy& policy, std::string_view method, std::string_view path,
                                      std::string_view host, const std::optional<std::string>& origin);
+// The same over every Host and every Origin header the request carries: more
+// than one of either is refused 400, as two readers could take different ones.
+std::optional<Refusal> guard_refusal(const GuardPolicy& policy, std::string_view method, std::string_view path,
+                                     const std::vector<std::string>& hosts, const std::vector<std::string>& origins);
 // The stated length against the path's limit; none when the request may pass.
 // A body framed in chunks states no length of its own and is refused alike.
 std::optional<Refusal> length_refusal(std::string_view method, std::string_view path, std::int64_t upload_limit,

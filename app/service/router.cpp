@@ -25,6 +25,12 @@ void Router::add(std::vector<std::string> methods, std::string_view pattern, Rou
                           .handler = std::move(handler)});
 }
 
+void Router::prepend(Router&& other) {
+  routes_.insert(routes_.begin(), std::make_move_iterator(other.routes_.begin()),
+                 std::make_move_iterator(other.routes_.end()));
+  other.routes_.clear();
+}
+
 void Router::dispatch(RequestContext& context) const {
   // A HEAD request is answered as its GET, without the body.
   const std::string method = context.request.method == "HEAD" ? "GET" : context.request.method;

@@ -36,6 +36,8 @@ class Router {
  public:
   // `pattern` must match the whole decoded path; its groups become the parameters.
   void add(std::vector<std::string> methods, std::string_view pattern, RouteHandler handler);
+  // Puts the other router's routes ahead of every route present, in their order.
+  void prepend(Router&& other);
   // Runs the first matching route; throws HttpError 404 or 405 when none does.
   void dispatch(RequestContext& context) const;
 

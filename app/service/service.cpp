@@ -5,9 +5,11 @@
 #include <httplib.h>
 
 #include "app/service/engine_step.h"
+#include "app/service/gated_server.h"
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
 #include "app/store/installation_key.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 
 namespace cw {
@@ -32,9 +34,18 @@ void crashed(httplib::Response& response, const std::exception& error) {
   error_reply(response, 500, CRASHED);
 }
 
+// Every value of the header, in order, whole (a NUL does not end one).
+std::vector<std::string> header_values(const httplib::Request& request, const char* name) {
+  std::vector<std::string> values;
+  const auto [first, last] = request.headers.equal_range(name);
+  for (auto entry = first; entry != last; ++entry) values.push_back(entry->second);
+  return values;
+}
+
 std::optional<std::string> header(const httplib::Request& request, const char* name) {
-  if (!request.has_header(name)) return std::nullopt;
-  return request.get_header_value(name);
+  const auto found = request.headers.find(name);
+  if (found == request.headers.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace
@@ -42,6 +53,7 @@ std::optional<std::string> header(const httplib::Request& request, const char* n
 Service::Service(Settings settings, ServiceOptions options)
     : settings_(std::move(settings)),
       hosted_(std::move(options.hosted)),
+      outer_(std::move(options.outer)),
       runs_(hosted_ ? hosted_->runs()
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
@@ -65,7 +77,7 @@ Service::Service(Settings settings, ServiceOptions options)
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
   add_fallback_routes(router_, *core_);
-  configure_transport();
+  configure_transport(options.head_deadline);
 }
 
 Service::~Service() {
@@ -79,8 +91,8 @@ Service::~Service() {
   if (own_processor_) own_processor_->shutdown();
 }
 
-void Service::configure_transport() {
-  server_ = std::make_unique<httplib::Server>();
+void Service::configure_transport(std::chrono::milliseconds head_deadline) {
+  server_ = std::make_unique<GatedServer>(policy_, head_deadline);
   // Every connection closes after its reply, so a refused body that was never
   // read can never be taken for the next request.
   server_->set_keep_alive_max_count(1);
@@ -97,8 +109,16 @@ void Service::configure_transport() {
   // The guard and the stated length, judged before any byte of the body is read.
   const auto refuse_early = [this](const httplib::Request& request, httplib::Response& response) {
     try {
-      auto refusal =
-          guard_refusal(policy_, request.method, request.path, request.get_header_value("Host"), header(request, "Origin"));
+      if (outer_) {
+        if (auto reply = outer_layer_reply(request)) {
+          response.status = reply->status;
+          for (auto& [name, value] : reply->headers) response.set_header(name, value);
+          response.body = std::move(reply->body);
+          return true;
+        }
+      }
+      auto refusal = guard_refusal(policy_, request.method, request.path, header_values(request, "Host"),
+                                   header_values(request, "Origin"));
       if (!refusal)
         refusal = length_refusal(request.method, request.path, upload_limit_, header(request, "Content-Length"),
                                  request.has_header("Transfer-Encoding"));
@@ -167,6 +187,7 @@ int Service::bind(const std::string& host, int port) {
   // A free port chosen here is the service's own from now on: its origins and
   // Host names carry it.
   if (bound > 0) settings_.port = bound;
+  if (bound > 0) server_->widen_backlog();
   policy_ = GuardPolicy{.hosts = settings_.hosts(),
                         .origins = settings_.origins(),
                         .origin_exempt = hosted_ ? hosted_->origin_exempt() : std::vector<std::string>{}};
@@ -182,6 +203,7 @@ bool Service::serve() {
   listening_ = true;
   const bool served = server_->listen_after_bind();
   listening_ = false;
+  server_->close_gate();
   stop_steps();
   return served;
 }
@@ -199,6 +221,21 @@ void Service::stop() {
 
 bool Service::is_serving() const { return server_->is_running(); }
 
+std::optional<OuterReply> Service::outer_layer_reply(const httplib::Request& request) const {
+  HeaderFields fields;
+  for (const auto& [name, value] : request.headers) {
+    // The transport's notes on the connection are no headers of the request.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    fields.emplace_back(std::move(lower), value);
+  }
+  const std::size_t mark = request.target.find('?');
+  const std::string_view query =
+      mark == std::string::npos ? std::string_view() : std::string_view(request.target).substr(mark + 1);
+  return outer_(OuterRequest{.method = request.method, .path = request.path, .query = query, .headers = fields});
+}
+
 void Service::guard_headers(httplib::Response& response) const {
   if (hosted_ && !response.has_header("Content-Security-Policy"))
     response.set_header("Content-Security-Policy", hosted_->content_security_policy());
@@ -215,6 +252,10 @@ void Service::start_steps() {
     notify_thread_ = std::thread([this] { notify_loop(); });
     return;
   }
+  // A process killed mid-write leaves client files no record leads to, and
+  // temporary files of writes it never finished.
+  for (RunStore* store : {runs_.get(), documents_.get()}) (void)store->remove_unreachable();
+  (void)remove_stale_temporaries(settings_.data_dir);
   const std::string setting = retention_.get();
   for (RunStore* store : {runs_.get(), documents_.get()}) {
     (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});

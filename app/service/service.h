@@ -14,7 +14,9 @@
 
 #include "app/service/auth.h"
 #include "app/service/guards.h"
+#include "app/service/head_gate.h"
 #include "app/service/hosted.h"
+#include "app/service/outer_layer.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
 #include "app/service/settings.h"
@@ -23,10 +25,13 @@
 #include "app/store/run_store.h"
 
 namespace httplib {
-class Server;
+struct Request;
+struct Response;
 }
 
 namespace cw {
+
+class GatedServer;
 
 inline constexpr std::string_view INTERRUPTED = "The service stopped before this finished. Upload the files again.";
 
@@ -40,6 +45,10 @@ struct ServiceOptions {
   // The hosted edition's seam; its stores, provider and processor are used, and
   // `store`, `auth` and `engine` are not.
   std::shared_ptr<Hosted> hosted = nullptr;
+  // The layer outside the service's own; none when empty.
+  OuterLayer outer = {};
+  // Time a connection has to send its whole request head.
+  std::chrono::milliseconds head_deadline = HEAD_DEADLINE;
 };
 
 // Seconds between two calls of the hosted seam's notify.
@@ -59,6 +68,8 @@ class Service {
   RunStore& documents() { return *documents_; }
   Processor& processor() { return *processor_; }
 
+  // Puts the routes ahead of every route present, in their order; before serve().
+  void prepend_routes(Router routes) { router_.prepend(std::move(routes)); }
   // Binds the listening socket (port 0: a free one) and returns the port.
   int bind(const std::string& host, int port);
   // Runs the start steps, serves until stop(), then runs the stop steps.
@@ -70,18 +81,20 @@ class Service {
   bool is_serving() const;
 
  private:
-  void configure_transport();
+  void configure_transport(std::chrono::milliseconds head_deadline);
   void start_steps();
   void stop_steps();
   void purge_loop();
   void notify_loop();
   // Waits the pause; false when the service is stopping.
   bool pause(std::chrono::seconds seconds);
+  std::optional<OuterReply> outer_layer_reply(const httplib::Request& request) const;
   // The headers the guard puts on every reply that passes back through it.
   void guard_headers(httplib::Response& response) const;
 
   Settings settings_;
   std::shared_ptr<Hosted> hosted_;
+  OuterLayer outer_;
   std::shared_ptr<RunStore> runs_;
   std::shared_ptr<RunStore> documents_;
   RetentionSettings retention_;
@@ -94,7 +107,7 @@ class Service {
   std::int64_t upload_limit_;
   // Fixed when the port is bound, before the first request.
   GuardPolicy policy_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<GatedServer> server_;
 
   std::mutex purge_mutex_;
   std::condition_variable purge_wake_;

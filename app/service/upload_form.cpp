@@ -1,5 +1,8 @@
 #include "app/service/upload_form.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 
@@ -7,6 +10,7 @@
 
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 
@@ -25,10 +29,9 @@ enum class PartKind { kFile, kCurrency, kOther };
 }  // namespace
 
 StagingFolder::StagingFolder(const fs::path& parent) {
-  fs::create_directories(parent);
+  create_private_directories(parent);
   path_ = parent / random_hex(8);
-  fs::create_directory(path_);
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
+  create_private_directories(path_);
 }
 
 StagingFolder::~StagingFolder() {
@@ -56,6 +59,9 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
         form.files.push_back(SpooledFile{
             .filename = part.filename.empty() ? std::nullopt : std::optional<std::string>(part.filename),
             .path = path});
+        // Created owner-only before the stream opens it: it holds a client's statement.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
         spool = std::make_unique<std::ofstream>(path, std::ios::binary);
         if (!*spool) write_failed = true;
       }

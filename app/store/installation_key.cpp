@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "engine/core/atomic_file.h"
+
 namespace cw {
 namespace {
 
@@ -58,8 +60,7 @@ Bytes installation_key(const fs::path& data_dir) {
   const fs::path path = data_dir / std::string(KEY_FILE);
   std::error_code error;
   if (!fs::exists(fs::symlink_status(path, error))) {
-    fs::create_directories(data_dir, error);
-    if (error) throw IoError("cannot create the data folder");
+    create_private_directories(data_dir);
     write_new_key(path);
   }
   return read_key(path);

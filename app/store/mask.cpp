@@ -9,6 +9,7 @@
 #include "engine/core/hashing.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 namespace {
@@ -144,7 +145,8 @@ void mask_statement(Json& statement, const std::vector<std::string>& ranked_star
   for_each_item(statement, "controls", [](Json& control) { mask_field(control, "value", FieldKind::money, 0); });
   if (statement.contains("row_totals") && !is_empty_or_null(statement["row_totals"])) {
     Json& totals = statement["row_totals"];
-    for (const char* side : {"debit", "credit"}) {
+    for (const std::string_view side_name : {DIRECTION_DEBIT, DIRECTION_CREDIT}) {
+      const std::string side(side_name);
       if (!totals.contains(side) || is_empty_or_null(totals[side])) continue;
       const Json& amount = required(totals[side], "amount");
       if (!amount.is_string()) throw InvalidValue("a row total whose amount is not text");

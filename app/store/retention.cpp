@@ -43,7 +43,7 @@ std::string RetentionSettings::get() const {
 
 void RetentionSettings::set(std::string_view value) const {
   if (!is_retention_choice(value)) throw InvalidValue(std::string(UNKNOWN_RETENTION));
-  fs::create_directories(path_.parent_path());
+  create_private_directories(path_.parent_path());
   // Through a temporary file, so a reader never meets half a setting.
   write_file_atomic(path_, dumps(Json{{"retention", std::string(value)}}));
 }

@@ -32,8 +32,11 @@ ByteStream istream_reader(std::istream& stream) {
 }
 
 LocalRunStore::LocalRunStore(const fs::path& root, LocalRunStoreOptions options) : options_(std::move(options)) {
-  fs::create_directories(root);
+  create_private_directories(root);
   root_ = fs::canonical(root);
+  // The store's own folder: closing it keeps out other users also where an
+  // earlier version left run folders open.
+  fs::permissions(root_, fs::perms::owner_all, fs::perm_options::replace);
 }
 
 std::optional<fs::path> LocalRunStore::run_dir(std::string_view run_id) const {
@@ -153,6 +156,26 @@ bool LocalRunStore::remove(std::string_view run_id) {
     fs::remove_all(*dir, error);
   }
   return !fs::exists(fs::symlink_status(*dir, error));
+}
+
+int LocalRunStore::remove_unreachable() {
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code ignored;
+    // Only this store's own run folders; a link or a stranger's entry stays.
+    if (!is_run_id(name) || !fs::is_directory(entry->symlink_status(ignored))) continue;
+    if (!read(name)) {
+      // Its files are client data that no listing, route or sweep can reach.
+      std::lock_guard hold(lock_);
+      fs::remove_all(entry->path(), ignored);
+      if (!fs::exists(fs::symlink_status(entry->path(), ignored))) ++removed;
+      continue;
+    }
+    remove_stale_temporaries(entry->path());
+  }
+  return removed;
 }
 
 }  // namespace cw

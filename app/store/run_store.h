@@ -63,6 +63,10 @@ class RunStore {
   // A side file, parsed, or none; a name outside EXTRA_NAMES is refused.
   virtual std::optional<Json> extra(const RunMeta& meta, std::string_view name) = 0;
   virtual void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) = 0;
+  // After a crash, before any request: removes what nothing can reach any more
+  // (a run folder without a readable record, a cut-short write's temporary file)
+  // and returns how many run folders went. Another storage keeps its own house.
+  virtual int remove_unreachable() { return 0; }
 };
 
 struct LocalRunStoreOptions {
@@ -72,7 +76,8 @@ struct LocalRunStoreOptions {
 };
 
 // Runs on this computer's disk, under the application's data folder. No cache:
-// every operation reads the disk afresh.
+// every operation reads the disk afresh. Folders are owner-only (0700) and files
+// 0600: they hold clients' statements.
 class LocalRunStore final : public RunStore {
  public:
   // Creates the root with its parents.
@@ -93,6 +98,7 @@ class LocalRunStore final : public RunStore {
   std::vector<RunMeta> all_runs() override;
   std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;
   void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override;
+  int remove_unreachable() override;
 
   // The directory of a run id that validates and resolves directly under the
   // root; none for anything else. The directory need not exist.

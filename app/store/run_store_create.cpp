@@ -1,6 +1,7 @@
 // Creating a run: the uploads are copied piece by piece into the new run's
 // files/ folder, each piece checked against the limits before it is written.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/store/run_store.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 // Owns one open file descriptor.
 class OutputFile {
  public:
-  explicit OutputFile(const fs::path& path) : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)) {
+  explicit OutputFile(const fs::path& path) : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
     if (fd_ < 0) throw IoError("cannot create a stored file");
   }
   ~OutputFile() {
@@ -66,9 +67,9 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
   const auto dir = run_dir(id.run_id);
   if (!dir) throw InvalidValue("a new run id does not validate");
   const fs::path files_dir = *dir / "files";
-  fs::create_directories(*dir);
+  create_private_directories(*dir);
   // The same id drawn twice: refuse rather than mix two runs' files.
-  if (!fs::create_directory(files_dir)) {
+  if (::mkdir(files_dir.c_str(), 0700) != 0) {
     throw fs::filesystem_error("run exists", files_dir, std::make_error_code(std::errc::file_exists));
   }
   RunMeta meta{.run_id = id.run_id,

@@ -120,7 +120,7 @@ Chart parse_file(std::string_view file_name, std::string_view bytes) {
 Chart parse_iif(std::string_view text) {
   std::optional<std::vector<std::string>> header;
   std::vector<ChartAccount> accounts;
-  for (const std::string& line : internal::split_lines(text)) {
+  for (const std::string& line : split_lines(text)) {
     const std::vector<std::string> cells = split_cells(line, '\t');
     const std::string keyword = upper_trimmed(cells.front());
     if (keyword == "!ACCNT") {

@@ -71,7 +71,7 @@ std::string control_key(const ReadControl& control) {
 
 BoundControl bound(const ReadControl& control, const Reader& reader, const Context& ctx) {
   const std::string key = control_key(control);
-  const bool required = control.page.has_value() || reader.required_controls.contains(control.control_id);
+  const bool required = control.page.has_value() || is_required(reader, control.control_id);
   std::vector<std::string> consumed;
   for (const Word& word : control.label_words) consumed.push_back(word.word_id);
   // A count stays an integer; a balance or total stays an exact decimal.
@@ -83,7 +83,7 @@ BoundControl bound(const ReadControl& control, const Reader& reader, const Conte
       },
       control.value);
   return BoundControl{.control_id = key,
-                      .role = std::string(required ? ROLE_REQUIRED : ROLE_CONDITIONAL),
+                      .role = std::string(to_name(required ? ControlRole::kRequired : ControlRole::kConditional)),
                       .presence = std::string(PRESENT_BOUND),
                       .value = std::move(value),
                       .consumed_token_ids = std::move(consumed)};

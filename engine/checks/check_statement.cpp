@@ -106,7 +106,7 @@ StatementResult check_statement(const ParsedStatement& parsed, const Reader& rea
       .calibration_strategy = std::string(CALIBRATION_READER),
       .direction_strategy = std::string(DIRECTION_COLUMN),
       .control_scope = std::string(reader.page_controls ? "page" : "statement"),
-      .support_status = reader.status,
+      .support_status = std::string(to_name(reader.status)),
       .rows = std::move(rows),
       .controls = std::move(controls),
       .checks = control_checks,

@@ -15,7 +15,7 @@ Decimal sum(std::span<const ReadRow> rows, bool debit) {
 }
 
 CheckResult missing(std::string_view check_id, std::string_view control_id, const Reader& reader) {
-  const bool required = reader.required_controls.contains(std::string(control_id));
+  const bool required = is_required(reader, control_id);
   return CheckResult{
       .check_id = std::string(check_id),
       .status = std::string(required ? NOT_RUN : NOT_APPLICABLE),

@@ -4,8 +4,6 @@
 
 namespace cw {
 
-std::string control_check_id(std::string_view control_id) { return "control_check:" + std::string(control_id); }
-
 std::string disposition_for(std::span<const CheckResult> checks) {
   const bool forbidden = std::any_of(checks.begin(), checks.end(), [](const CheckResult& check) {
     return check.status == FAIL || check.status == NOT_RUN;

@@ -1,5 +1,5 @@
 #pragma once
-// The control-level check ids and the one rule that turns checks into a disposition.
+// The one rule that turns checks into a disposition (the check ids are in the model's vocabulary).
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,13 +8,9 @@
 
 namespace cw {
 
-// Opening balance plus the credits read minus the debits read, against the printed closing.
-inline constexpr std::string_view VALUE_CHECK = "value";
-// Printed debit and credit counts against the rows read on each side.
-inline constexpr std::string_view COUNTS_CHECK = "counts";
-
-// "control_check:" + the control id, unchanged: a check is named by its control, never its role.
-std::string control_check_id(std::string_view control_id);
+// VALUE_CHECK: opening balance plus the credits read minus the debits read, against
+// the printed closing. COUNTS_CHECK: printed debit and credit counts against the rows
+// read on each side.
 
 // FAILED when any check is FAIL or NOT_RUN, else PASS; only statuses are read.
 std::string disposition_for(std::span<const CheckResult> checks);

@@ -18,8 +18,6 @@ using confirm_internal::BoxReading;
 using confirm_internal::Code;
 using confirm_internal::CodeCounter;
 
-constexpr std::string_view kFontMapping = "font_mapping";
-
 bool is_decisive(std::string_view text) {
   const std::u32string points = to_code_points(text);
   if (points.empty()) return false;
@@ -62,7 +60,7 @@ bool eligible(const ExtractionAssessment& assessment) {
   const auto blocking = assessment.blocking_findings();
   if (blocking.empty()) return false;
   return std::all_of(blocking.begin(), blocking.end(), [](const ExtractionFinding& finding) {
-    return finding.category == kFontMapping &&
+    return finding.category == to_name(ExtractionCategory::kFontMapping) &&
            std::find(CONFIRMABLE_STATUSES.begin(), CONFIRMABLE_STATUSES.end(), finding.reason) !=
                CONFIRMABLE_STATUSES.end() &&
            finding.resource_ref.has_value();

@@ -10,9 +10,6 @@
 
 namespace cw {
 
-// The reason of the finding that records an input read on the declared route.
-inline constexpr std::string_view READ_BY_OCR_ROUTE = "read_by_ocr_text_layer_refused";
-
 // Distinct blocking reasons in ascending order, then the confirmation status when present.
 ReadingRoute route_for(const ExtractionAssessment& assessment, const std::optional<std::string>& confirmation_status);
 

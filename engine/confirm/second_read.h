@@ -16,7 +16,6 @@ namespace cw {
 inline constexpr std::string_view SECOND_ENGINE = ENGINE_ONNXTR;
 inline constexpr double LINE_OVERLAP = 0.5;
 inline constexpr double COLUMN_OVERLAP = 0.5;
-inline constexpr std::string_view OCR_PASSES_DISAGREE = "ocr_passes_disagree";
 
 // Reads the words' pages again with the second engine and marks disagreements.
 WordDocument second_pass(const WordDocument& words, const std::filesystem::path& path);

@@ -1,8 +1,10 @@
 #include "engine/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -10,13 +12,14 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
+#include "engine/core/regex.h"
 
 namespace cw {
 
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
   const std::filesystem::path temp =
       target.parent_path() / ("." + target.filename().string() + "." + random_hex(options.name_bytes) + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw IoError("cannot create state file");
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -51,6 +54,30 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
 
 void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii) {
   write_file_atomic(target, dumps(value, JsonStyle{.indent = 1, .ensure_ascii = ensure_ascii}));
+}
+
+int remove_stale_temporaries(const std::filesystem::path& folder) {
+  // The names write_file_atomic gives its temporary files.
+  static const Regex temporary_name{"\\..+\\.[0-9a-f]{8}\\.tmp"};
+  int removed = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code ignored;
+    if (!entry->is_regular_file(ignored) || !temporary_name.fullmatch(entry->path().filename().string())) continue;
+    if (std::filesystem::remove(entry->path(), ignored)) ++removed;
+  }
+  return removed;
+}
+
+void create_private_directories(const std::filesystem::path& folder) {
+  std::filesystem::path built;
+  for (const std::filesystem::path& part : folder) {
+    built /= part;
+    if (::mkdir(built.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    throw IoError("cannot create a folder");
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) throw IoError("cannot create a folder");
 }
 
 std::string read_file(const std::filesystem::path& path) {

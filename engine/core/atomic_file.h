@@ -24,9 +24,16 @@ struct AtomicWriteOptions {
 };
 
 // Throws IoError when the file cannot be written; the temporary file is removed.
+// The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
 // JSON state file: UTF-8, indent 1.
 void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true);
+// Removes the temporary files that writes cut short by a crash left directly in
+// the folder; returns how many went.
+int remove_stale_temporaries(const std::filesystem::path& folder);
+// Creates the folder and its missing parents owner-only (0700); folders that
+// exist are left as they are. Throws IoError.
+void create_private_directories(const std::filesystem::path& folder);
 // The whole file; throws IoError.
 std::string read_file(const std::filesystem::path& path);
 

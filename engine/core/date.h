@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cw {
 
@@ -13,6 +14,17 @@ using Date = std::chrono::year_month_day;
 std::optional<Date> make_date(int year, unsigned month, unsigned day);
 // "YYYY-MM-DD" exactly; none for anything else or an impossible date.
 std::optional<Date> parse_iso_date(std::string_view text);
+// An ISO 8601 date at the start of `text`: the extended form YYYY-MM-DD, the basic form
+// YYYYMMDD, or a week date YYYY-Www-D / YYYYWwwD (the day may be left out: Monday).
+// Gives the date and how many characters it took; the longest form that reads wins.
+// Never throws; a day that does not exist gives none.
+struct DatePrefix {
+  Date date;
+  std::size_t length;
+};
+std::optional<DatePrefix> read_iso8601_date_prefix(std::string_view text);
+// Every form of the above that reads at the start of `text`, longest first.
+std::vector<DatePrefix> iso8601_date_prefixes(std::string_view text);
 std::string iso(const Date& date);
 // "YYYY-MM".
 std::string iso_month(const Date& date);

@@ -64,6 +64,48 @@ Bytes hmac_sha256(const Bytes& key, std::string_view data) {
   return digest;
 }
 
+HmacSha256::HmacSha256(const Bytes& key) {
+  EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+  if (mac == nullptr) throw Error("HMAC unavailable");
+  mac_ = mac;
+  EVP_MAC_CTX* context = EVP_MAC_CTX_new(mac);
+  if (context == nullptr) {
+    EVP_MAC_free(mac);
+    throw Error("hmac failed");
+  }
+  context_ = context;
+  char digest[] = "SHA256";
+  OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
+  // An empty key is a key too: hand the library a pointer it can read nothing from.
+  static const unsigned char kNoKey = 0;
+  if (EVP_MAC_init(context, key.empty() ? &kNoKey : key.data(), key.size(), params) != 1) {
+    EVP_MAC_CTX_free(context);
+    EVP_MAC_free(mac);
+    throw Error("hmac failed");
+  }
+}
+
+HmacSha256::~HmacSha256() {
+  EVP_MAC_CTX_free(static_cast<EVP_MAC_CTX*>(context_));
+  EVP_MAC_free(static_cast<EVP_MAC*>(mac_));
+}
+
+void HmacSha256::update(std::string_view data) {
+  if (EVP_MAC_update(static_cast<EVP_MAC_CTX*>(context_), reinterpret_cast<const unsigned char*>(data.data()),
+                     data.size()) != 1) {
+    throw Error("hmac failed");
+  }
+}
+
+Bytes HmacSha256::finish() {
+  Bytes digest(32);
+  std::size_t length = 0;
+  if (EVP_MAC_final(static_cast<EVP_MAC_CTX*>(context_), digest.data(), &length, digest.size()) != 1 || length != 32) {
+    throw Error("hmac failed");
+  }
+  return digest;
+}
+
 Bytes blake2b_mac16(const Bytes& key, std::string_view data) {
   std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "BLAKE2BMAC", nullptr), EVP_MAC_free);
   if (!mac) throw Error("BLAKE2BMAC unavailable");

@@ -69,6 +69,44 @@ bool is_space(char32_t c) {
   return direction == U_WHITE_SPACE_NEUTRAL || direction == U_BLOCK_SEPARATOR || direction == U_SEGMENT_SEPARATOR;
 }
 
+bool is_line_boundary(char32_t c) {
+  switch (c) {
+    case U'\n':
+    case U'\r':
+    case 0x0B:
+    case 0x0C:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t line_start = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto [code_point, length] = decode_utf8(text, pos);
+    if (!is_line_boundary(code_point)) {
+      pos += length;
+      continue;
+    }
+    lines.emplace_back(text.substr(line_start, pos - line_start));
+    pos += length;
+    // A carriage return and line feed together are one boundary.
+    if (code_point == U'\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    line_start = pos;
+  }
+  if (line_start < text.size()) lines.emplace_back(text.substr(line_start));
+  return lines;
+}
+
 bool is_decimal(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }
 
 bool is_digit(char32_t c) {

@@ -19,6 +19,12 @@ std::string from_code_points(std::u32string_view code_points);
 std::size_t code_point_count(std::string_view text);
 bool is_valid_utf8(std::string_view text);
 
+// LF, CR, VT, FF, 0x1C to 0x1E, NEL, LINE and PARAGRAPH SEPARATOR.
+bool is_line_boundary(char32_t c);
+// The text's lines, boundaries dropped (CR LF is one boundary); a final boundary
+// gives no empty last line.
+std::vector<std::string> split_lines(std::string_view text);
+
 bool is_space(char32_t c);
 // Unicode decimal digit (general category Nd).
 bool is_decimal(char32_t c);

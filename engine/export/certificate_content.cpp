@@ -60,7 +60,7 @@ std::optional<Decimal> side_count(const Statement& statement, std::string_view s
 }
 
 Figure total_figure(const Statement& statement, std::string_view control_id, std::string_view side) {
-  const Check* check = find_check(statement, "control_check:" + std::string(control_id));
+  const Check* check = find_check(statement, control_check_id(control_id));
   if (check != nullptr && check->printed) {
     return Figure{.printed = check->printed, .computed = check->computed, .delta = check->delta, .status = check->status};
   }
@@ -74,7 +74,7 @@ Figure total_figure(const Statement& statement, std::string_view control_id, std
 }
 
 Figure count_figure(const Statement& statement, std::string_view control_id, std::string_view side) {
-  if (const Check* counts = find_check(statement, "counts")) {
+  if (const Check* counts = find_check(statement, COUNTS_CHECK)) {
     for (const Comparison& comparison : counts->comparisons) {
       if (comparison.control_id != control_id) continue;
       const Decimal printed = Decimal::from_text(comparison.printed);
@@ -101,7 +101,7 @@ std::string comparison_figure(const std::string& text, std::string_view unit) {
 }  // namespace
 
 Figures figures(const Statement& statement) {
-  const Check* value = find_check(statement, "value");
+  const Check* value = find_check(statement, VALUE_CHECK);
   Figure closing{.printed = statement.closing, .computed = std::nullopt, .delta = std::nullopt, .status = std::nullopt};
   if (value != nullptr) {
     closing = Figure{.printed = value->printed ? value->printed : statement.closing,
@@ -113,10 +113,10 @@ Figures figures(const Statement& statement) {
       .opening = Figure{.printed = statement.opening, .computed = std::nullopt, .delta = std::nullopt,
                         .status = std::nullopt},
       .closing = closing,
-      .credits = total_figure(statement, "printed_credit_total", CREDIT),
-      .debits = total_figure(statement, "printed_debit_total", DEBIT),
-      .credit_count = count_figure(statement, "printed_credit_count", CREDIT),
-      .debit_count = count_figure(statement, "printed_debit_count", DEBIT),
+      .credits = total_figure(statement, TOTAL_CREDITS, CREDIT),
+      .debits = total_figure(statement, TOTAL_DEBITS, DEBIT),
+      .credit_count = count_figure(statement, CREDIT_COUNT, CREDIT),
+      .debit_count = count_figure(statement, DEBIT_COUNT, DEBIT),
   };
 }
 
@@ -127,13 +127,13 @@ std::string not_passed(const Statement& statement) {
 }
 
 std::vector<CheckLine> check_lines(const Check& check) {
-  const std::string_view unit = check.check_id == "counts" ? "count" : "money";
+  const std::string_view unit = check.check_id == COUNTS_CHECK ? "count" : "money";
   std::vector<std::string> reasons;
   for (const std::optional<std::string>& part : {check.reason, check.control_id, check.detail}) {
     if (present(part)) reasons.push_back(*part);
   }
   std::string title = check_title(check.check_id);
-  if (check.check_id == "integrity.dates_in_period" && check.detail &&
+  if (check.check_id == to_name(CheckId::kDatesInPeriod) && check.detail &&
       check.detail->find("row_dated_after_period") != std::string::npos) {
     title = std::string(kDatesAfterPeriodTitle);
   }
@@ -192,7 +192,7 @@ CertificateSection certificate_section(const Statement& statement) {
        replace_all(present(statement.acquisition_mode) ? *statement.acquisition_mode : "not read", "_", " ")},
       {"Rows read", std::to_string(statement.rows.size())},
       {"Unreadable printed lines", std::to_string(statement.unreadable_count)},
-      {"Chain across periods", (present(statement.chain_status) ? *statement.chain_status : "NOT_ASSESSED") + " (" +
+      {"Chain across periods", (present(statement.chain_status) ? *statement.chain_status : std::string(NOT_ASSESSED)) + " (" +
                                    (present(statement.chain_reason) ? *statement.chain_reason : "no reason") + ")"},
   };
   if (!statement.chain_findings.empty()) facts.emplace_back("Chain findings naming this statement", chain_text(statement));
@@ -209,7 +209,7 @@ CertificateSection certificate_section(const Statement& statement) {
   }
 
   std::vector<std::string> notes;
-  if (statement.support_status == "EXPERIMENTAL") notes.emplace_back(EXPERIMENTAL_NOTE);
+  if (statement.support_status == to_name(SupportStatus::kExperimental)) notes.emplace_back(EXPERIMENTAL_NOTE);
   for (const StatementFinding& finding : statement.findings) {
     if (finding.reason != READ_BY_OCR_ROUTE) continue;
     std::string reasons = finding.detail.value_or("");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/decimal.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 
@@ -28,7 +28,6 @@ inline constexpr std::string_view MARKED_STATEMENT =
 inline constexpr std::string_view CHAIN_MARKED_STATEMENT =
     "This statement's own checks passed, but the chain across periods did not: {findings}. Its rows are exported "
     "for review only, marked in the first column, and must not be posted as reconciled until the chain is settled.";
-inline constexpr std::string_view READ_BY_OCR_ROUTE = "read_by_ocr_text_layer_refused";
 
 // One printed control against what was computed from the rows.
 struct Figure {

@@ -44,7 +44,7 @@ void scan_sub_cent(const std::vector<Statement>& statements) {
 
 std::string blocked_sentence(std::string_view fmt, const std::vector<Statement>& marked) {
   const auto chained = std::count_if(marked.begin(), marked.end(),
-                                     [](const Statement& statement) { return statement.disposition == "PASS"; });
+                                     [](const Statement& statement) { return statement.disposition == DISPOSITION_PASS; });
   const bool xero = fmt.starts_with("xero_");
   std::string sentence = std::to_string(marked.size()) + " statement(s) in this selection did not pass";
   if (chained > 0) {

@@ -14,7 +14,7 @@
 #include "engine/export/flat/options.h"
 #include "engine/export/moment.h"
 #include "engine/export/refusal.h"
-#include "engine/export/wire_reader.h"
+#include "engine/wire/wire_reader.h"
 #include "engine/model/inputs.h"
 #include "engine/model/results.h"
 

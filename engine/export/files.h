@@ -11,7 +11,7 @@
 #include "engine/export/flat/options.h"
 #include "engine/export/moment.h"
 #include "engine/export/refusal.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

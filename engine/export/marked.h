@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

@@ -6,26 +6,30 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
-#include "engine/run/masthead.h"
+#include "engine/model/institutions.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 namespace {
 
 constexpr std::size_t kStemLimit = 120;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kCheckTitles = {{
-    {"value", "Opening + credits - debits = closing"},
-    {"counts", "Transaction counts"},
-    {"control_check:printed_credit_total", "Total credits"},
-    {"control_check:printed_debit_total", "Total debits"},
-    {"running_balance", "Running balance, row by row"},
-    {"page_controls", "Page totals"},
-    {"integrity.coverage", "Every money figure on the statement pages is accounted for"},
-    {"integrity.provenance_completeness", "Every figure re-derives from the words it was read from"},
-    {"integrity.injectivity", "No printed word used twice"},
-    {"integrity.route_confirmation", "Text layer confirmed by an independent reading"},
-    {"integrity.reader_contract", "Reader declarations honoured"},
-    {"integrity.dates_in_period", "Every row dated inside the statement period"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kControlCheckTitles = {{
+    {TOTAL_CREDITS, "Total credits"},
+    {TOTAL_DEBITS, "Total debits"},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kCheckTitles = {{
+    {VALUE_CHECK, "Opening + credits - debits = closing"},
+    {COUNTS_CHECK, "Transaction counts"},
+    {RUNNING_BALANCE_CHECK, "Running balance, row by row"},
+    {PAGE_CONTROLS_CHECK, "Page totals"},
+    {to_name(CheckId::kCoverage), "Every money figure on the statement pages is accounted for"},
+    {to_name(CheckId::kProvenance), "Every figure re-derives from the words it was read from"},
+    {to_name(CheckId::kInjectivity), "No printed word used twice"},
+    {to_name(CheckId::kRouteConfirmation), "Text layer confirmed by an independent reading"},
+    {to_name(CheckId::kReaderContract), "Reader declarations honoured"},
+    {to_name(CheckId::kDatesInPeriod), "Every row dated inside the statement period"},
 }};
 
 // Characters a file-name part may keep are ASCII letters, digits and "-".
@@ -48,6 +52,18 @@ std::string grouped(const Decimal& value) {
   return (value.is_negative() ? "-" : "") + integer + fraction;
 }
 
+// The institution's name as a label part: none when the product already begins with
+// it as a word ("TD" before "TD Business Travel Visa").
+std::optional<std::string> institution_part(const std::optional<std::string>& name, const std::optional<std::string>& product) {
+  if (!name || name->empty() || !product) return name;
+  const std::string folded_name = case_fold(*name);
+  const std::string folded_product = case_fold(*product);
+  if (!folded_product.starts_with(folded_name)) return name;
+  const std::string rest = folded_product.substr(folded_name.size());
+  if (rest.empty() || rest.front() == ' ') return std::nullopt;
+  return name;
+}
+
 std::string strip_dashes(const std::string& text) {
   const std::size_t first = text.find_first_not_of('-');
   if (first == std::string::npos) return std::string();
@@ -64,6 +80,12 @@ std::optional<std::string> institution_name(const std::optional<std::string>& ke
 }
 
 std::string check_title(std::string_view check_id) {
+  if (check_id.starts_with(CONTROL_CHECK_PREFIX)) {
+    const std::string_view control_id = check_id.substr(CONTROL_CHECK_PREFIX.size());
+    for (const auto& [id, title] : kControlCheckTitles) {
+      if (id == control_id) return std::string(title);
+    }
+  }
   for (const auto& [id, title] : kCheckTitles) {
     if (id == check_id) return std::string(title);
   }
@@ -95,8 +117,8 @@ std::string plain_money(const Decimal& value) {
 
 std::string statement_label(const Statement& statement) {
   const bool has_institution = statement.institution && !statement.institution->empty();
-  const std::optional<std::string> institution =
-      institution_name(has_institution ? statement.institution : statement.detected_institution);
+  const std::optional<std::string> institution = institution_part(
+      institution_name(has_institution ? statement.institution : statement.detected_institution), statement.product);
   std::string head;
   for (const std::optional<std::string>& part : {institution, statement.product, statement.account_masked}) {
     if (!part || part->empty()) continue;
@@ -115,7 +137,7 @@ std::string statement_stem(const Statement& statement) {
   std::string suffix = statement.account_masked.value_or("");
   std::erase(suffix, '*');
   const std::array<std::string, 5> parts = {
-      institution_name(statement.institution).value_or(""),
+      institution_part(institution_name(statement.institution), statement.product).value_or(""),
       statement.product.value_or(""),
       suffix.empty() ? std::string() : "xx" + suffix,
       statement.period_start ? iso(*statement.period_start) : std::string(),

@@ -11,7 +11,7 @@
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 
@@ -36,7 +36,8 @@ std::string money_text(const std::optional<Decimal>& value);
 // Plain two-place text for files; throws SubCentAmount rather than round.
 std::string plain_money(const Decimal& value);
 bool has_sub_cent(const std::optional<Decimal>& value);
-// "TD BUSINESS CHEQUING ****12, 01/01/2025 - 31/01/2025".
+// "TD BUSINESS CHEQUING ****12, 01/01/2025 - 31/01/2025"; a product printed with the
+// institution's name in front ("TD Business Travel Visa") names it once.
 std::string statement_label(const Statement& statement);
 // "TD_BUSINESS-CHEQUING_xx12_2025-01-01_2025-01-31"; never the source file's name.
 std::string statement_stem(const Statement& statement);

@@ -13,7 +13,7 @@
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "engine/core/json.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 #include "engine/export/xero/cheque_number.h"
 
 namespace cw::books_check {

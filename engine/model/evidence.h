@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/vocabulary.h"
+
 namespace cw {
 
-inline constexpr std::string_view EXTRACTION_TEXT_LAYER = "text_layer";
+inline constexpr std::string_view EXTRACTION_TEXT_LAYER = ACQUISITION_TEXT_LAYER;
 
 // PDF user-space points, origin bottom-left, never rounded or normalised.
 struct BoundingBox {

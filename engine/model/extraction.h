@@ -69,9 +69,9 @@ struct ExtractionFinding {
   bool operator==(const ExtractionFinding&) const = default;
 };
 
-inline constexpr std::string_view STATUS_BLOCKED = "BLOCKED";
-inline constexpr std::string_view STATUS_NO_BLOCKING_DEFECT = "NO_BLOCKING_DEFECT_DETECTED";
-inline constexpr std::string_view REASON_TEXT_LAYER_UNRELIABLE = "text_layer_unreliable";
+inline constexpr std::string_view STATUS_BLOCKED = to_name(AssessmentStatus::kBlocked);
+inline constexpr std::string_view STATUS_NO_BLOCKING_DEFECT = to_name(AssessmentStatus::kNoBlockingDefect);
+inline constexpr std::string_view REASON_TEXT_LAYER_UNRELIABLE = TEXT_LAYER_UNRELIABLE;
 
 struct ExtractionAssessment {
   std::string document_ref;

@@ -15,8 +15,8 @@ namespace cw {
 
 inline constexpr std::string_view PARSER_NAME = "cobblewhistle.engine";
 inline constexpr std::string_view PARSER_VERSION = "1b.0";
-inline constexpr std::string_view SOURCE_PRINTED = "printed";
-inline constexpr std::string_view SOURCE_USER_ASSERTED = "user_asserted";
+inline constexpr std::string_view SOURCE_PRINTED = to_name(ValueSource::kPrinted);
+inline constexpr std::string_view SOURCE_USER_ASSERTED = to_name(ValueSource::kUserAsserted);
 
 // The four kinds a field may carry: money, counts, dates and text.
 template <typename T>

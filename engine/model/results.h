@@ -13,21 +13,9 @@
 #include "engine/model/identity.h"
 #include "engine/model/route_confirmation.h"
 #include "engine/model/rows.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
-
-// Check and chain statuses.
-inline constexpr std::string_view PASS = "PASS";
-inline constexpr std::string_view FAIL = "FAIL";
-inline constexpr std::string_view NOT_APPLICABLE = "NOT_APPLICABLE";
-inline constexpr std::string_view NOT_RUN = "NOT_RUN";
-inline constexpr std::string_view NOT_ASSESSED = "NOT_ASSESSED";
-
-// Statement dispositions.
-inline constexpr std::string_view DISPOSITION_PASS = "PASS";
-inline constexpr std::string_view DISPOSITION_FAILED = "FAILED";
-inline constexpr std::string_view DISPOSITION_UNIDENTIFIED = "UNIDENTIFIED";
-inline constexpr std::string_view DISPOSITION_UNSUPPORTED = "UNSUPPORTED";
 
 struct CheckResult {
   std::string check_id;

@@ -5,13 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/vocabulary.h"
+
 namespace cw {
 
-inline constexpr std::string_view ROUTE_CONFIRMED = "route_confirmed_by_ocr";
-inline constexpr std::string_view ROUTE_DISAGREEMENT = "route_disagreement";
-inline constexpr std::string_view ROUTE_NOT_CONFIRMABLE = "route_not_confirmable";
-inline constexpr std::string_view ROUTE_NOT_ELIGIBLE = "route_not_eligible";
-inline constexpr std::string_view ROUTE_OCR_FAILED = "ocr_failed";
+inline constexpr std::string_view ROUTE_CONFIRMED = to_name(RouteStatus::kConfirmed);
+inline constexpr std::string_view ROUTE_DISAGREEMENT = to_name(RouteStatus::kDisagreement);
+inline constexpr std::string_view ROUTE_NOT_CONFIRMABLE = to_name(RouteStatus::kNotConfirmable);
+inline constexpr std::string_view ROUTE_NOT_ELIGIBLE = to_name(RouteStatus::kNotEligible);
+inline constexpr std::string_view ROUTE_OCR_FAILED = to_name(RouteStatus::kOcrFailed);
 
 struct RouteConfirmation {
   std::string status;

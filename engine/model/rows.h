@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "engine/model/provenance.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 
-inline constexpr std::string_view DIRECTION_DEBIT = "debit";
-inline constexpr std::string_view DIRECTION_CREDIT = "credit";
 inline constexpr std::string_view PRESENT_BOUND = "present_bound";
 
 struct RowRegion {

@@ -8,18 +8,6 @@
 
 namespace cw {
 
-std::string_view word_source_name(WordSource source) {
-  switch (source) {
-    case WordSource::kText:
-      return SOURCE_TEXT;
-    case WordSource::kOcr:
-      return SOURCE_OCR;
-    case WordSource::kFormField:
-      return SOURCE_FORM_FIELD;
-  }
-  return SOURCE_TEXT;
-}
-
 const PageWords& WordDocument::page(int number) const {
   for (const PageWords& entry : pages) {
     if (entry.number == number) return entry;

@@ -11,20 +11,12 @@
 #include "engine/core/regex.h"
 #include "engine/model/evidence.h"
 #include "engine/model/ocr_page.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 
-inline constexpr std::string_view ACQUISITION_TEXT_LAYER = "text_layer";
-inline constexpr std::string_view ACQUISITION_TEXT_LAYER_OCR_CONFIRMED = "text_layer_ocr_confirmed";
-inline constexpr std::string_view ACQUISITION_OCR = "ocr";
-inline constexpr std::string_view ACQUISITION_OCR_TEXT_REFUSED = "ocr_text_layer_refused";
-inline constexpr std::string_view ACQUISITION_TABLE = "table";
-
-enum class WordSource : int { kText = 0, kOcr = 1, kFormField = 2 };
-inline constexpr std::string_view SOURCE_TEXT = "text";
-inline constexpr std::string_view SOURCE_OCR = "ocr";
-inline constexpr std::string_view SOURCE_FORM_FIELD = "form_field";
-std::string_view word_source_name(WordSource source);
+// "text", "ocr" or "form_field".
+inline constexpr std::string_view word_source_name(WordSource source) { return to_name(source); }
 
 struct Word {
   std::string word_id;

@@ -96,6 +96,17 @@ class Writer {
     y_ += p.style.space_after;
   }
 
+  // Moves to a new page when `heading` and the first line of `next` do not fit together
+  // on this one.
+  void keep_with(const Paragraph& heading, const Flowable& next) {
+    if (y_ <= doc_.margin) return;
+    const LaidOut laid = lay_out(cr_, collapse_whitespace(heading.text), heading.style.size, heading.style.bold,
+                                 heading.style.italic, frame_width(), heading.style.align);
+    const double needed = heading.style.space_before + laid.lines * heading.style.leading + heading.style.space_after +
+                          opening_height(next);
+    if (y_ + needed > bottom()) new_page();
+  }
+
   void spacer(const Spacer& s) { y_ = std::min(y_ + s.height, bottom()); }
 
   void table(const Table& t) {
@@ -117,6 +128,18 @@ class Writer {
   }
 
  private:
+  // The height of a flowable's first line: a paragraph's first line, a table's first
+  // row (with the row under a repeated header).
+  double opening_height(const Flowable& item) {
+    if (const auto* p = std::get_if<Paragraph>(&item)) return p->style.space_before + p->style.leading;
+    if (const auto* s = std::get_if<Spacer>(&item)) return s->height;
+    const Table& t = std::get<Table>(item);
+    if (t.rows.empty()) return 0;
+    double height = row_height(t, t.rows[0]);
+    if (t.repeat_header && t.rows.size() > 1) height += row_height(t, t.rows[1]);
+    return height;
+  }
+
   double frame_width() const { return doc_.page_width - 2 * doc_.margin; }
   double bottom() const { return doc_.page_height - doc_.margin; }
 
@@ -206,9 +229,12 @@ std::string render(const Document& document) {
   cairo_t* cr = cairo_create(surface);
   {
     Writer writer(document, cr);
-    for (const Flowable& item : document.content) {
-      if (const auto* p = std::get_if<Paragraph>(&item)) writer.paragraph(*p);
-      else if (const auto* s = std::get_if<Spacer>(&item)) writer.spacer(*s);
+    for (std::size_t index = 0; index < document.content.size(); ++index) {
+      const Flowable& item = document.content[index];
+      if (const auto* p = std::get_if<Paragraph>(&item)) {
+        if (p->style.keep_with_next && index + 1 < document.content.size()) writer.keep_with(*p, document.content[index + 1]);
+        writer.paragraph(*p);
+      } else if (const auto* s = std::get_if<Spacer>(&item)) writer.spacer(*s);
       else writer.table(std::get<Table>(item));
     }
   }

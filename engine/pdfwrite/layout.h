@@ -30,6 +30,9 @@ struct ParagraphStyle {
   Align align = Align::kLeft;
   double space_before = 0.0;
   double space_after = 0.0;
+  // A heading: starts a new page rather than stand at the foot of one without the
+  // first line of what follows it.
+  bool keep_with_next = false;
 };
 
 // Text shown literally: nothing in it is markup. Wraps at spaces; runs of

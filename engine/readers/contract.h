@@ -16,36 +16,12 @@
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
 #include "engine/core/expected.h"
+#include "engine/model/vocabulary.h"
 #include "engine/model/words.h"
 
 namespace cw {
 
-// Support statuses. A status changes nothing in detection, reading or checking;
-// it travels with each statement result.
-inline constexpr std::string_view SUPPORTED = "SUPPORTED";
-inline constexpr std::string_view EXPERIMENTAL = "EXPERIMENTAL";
-
-// Control roles.
-inline constexpr std::string_view ROLE_REQUIRED = "required";
-inline constexpr std::string_view ROLE_CONDITIONAL = "conditional";
-
-// Document kinds.
-inline constexpr std::string_view DOC_BANK_STATEMENT = "bank_statement";
-inline constexpr std::string_view DOC_CARD_STATEMENT = "card_statement";
-inline constexpr std::string_view DOC_CSV_EXPORT = "csv_export";
-
-// How consecutive statements of one account join.
-inline constexpr std::string_view JOIN_SAME_DAY = "same_day";
-inline constexpr std::string_view JOIN_NEXT_DAY = "next_day";
-
-// Control ids. The names and values differ for totals and counts on purpose:
-// code and stored data use the values.
-inline constexpr std::string_view OPENING_BALANCE = "opening_balance";
-inline constexpr std::string_view CLOSING_BALANCE = "closing_balance";
-inline constexpr std::string_view TOTAL_DEBITS = "printed_debit_total";
-inline constexpr std::string_view TOTAL_CREDITS = "printed_credit_total";
-inline constexpr std::string_view DEBIT_COUNT = "printed_debit_count";
-inline constexpr std::string_view CREDIT_COUNT = "printed_credit_count";
+// Every control id, in table order.
 inline constexpr std::array<std::string_view, 6> CONTROL_IDS = {
     OPENING_BALANCE, CLOSING_BALANCE, TOTAL_DEBITS, TOTAL_CREDITS, DEBIT_COUNT, CREDIT_COUNT};
 
@@ -155,6 +131,18 @@ struct ReadControl {
   std::optional<std::string> locator = std::nullopt;
   bool operator==(const ReadControl&) const = default;
 };
+
+// Read-finding reasons more than one reader gives; a reader may add its own.
+inline constexpr std::string_view PAGE_NOT_READ = "page_not_read";
+inline constexpr std::string_view UNREADABLE_LINE = "unreadable_line";
+inline constexpr std::string_view AMBIGUOUS_ROW = "ambiguous_row";
+inline constexpr std::string_view ROW_FIGURE_UNREADABLE = "row_figure_unreadable";
+inline constexpr std::string_view BALANCE_FORWARD_UNREADABLE = "balance_forward_unreadable";
+// A control-box count whose text fits the figure shape but not the count grammar.
+inline constexpr std::string_view PAGE_CONTROL_UNREADABLE = "page_control_unreadable";
+
+// The rule of a text value kept exactly as printed.
+inline constexpr std::string_view TEXT_AS_PRINTED = "text.as_printed";
 
 // Something the reader could not read. Structural only: never printed text or a figure.
 struct ReadFinding {

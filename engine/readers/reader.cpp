@@ -74,4 +74,9 @@ int tail_days_of(const Reader& reader) {
   return days;
 }
 
+bool is_required(const Reader& reader, std::string_view control_id) {
+  const std::optional<ControlId> control = from_name<ControlId>(control_id);
+  return control && reader.required_controls.contains(*control);
+}
+
 }  // namespace cw

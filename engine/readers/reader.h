@@ -35,18 +35,15 @@ struct Reader {
   std::string id;
   // Lower-case institution key ("td", "rbc", ...).
   std::string institution;
-  // DOC_BANK_STATEMENT, DOC_CARD_STATEMENT or DOC_CSV_EXPORT.
-  std::string doc_kind;
-  // SUPPORTED or EXPERIMENTAL.
-  std::string status;
-  // Acquisition labels whose words this reader may read.
-  std::set<std::string> acquisitions;
-  // Control ids whose absence blocks a PASS.
-  std::set<std::string> required_controls;
+  DocKind doc_kind;
+  SupportStatus status;
+  // The acquisitions whose words this reader may read.
+  std::set<Acquisition> acquisitions;
+  // The controls whose absence blocks a PASS.
+  std::set<ControlId> required_controls;
   // True when every transaction page prints a control box.
   bool page_controls;
-  // JOIN_SAME_DAY or JOIN_NEXT_DAY.
-  std::string period_join;
+  PeriodJoin period_join;
   // True when the institution is printed only as a logo.
   bool masthead_ocr;
   // Confidence in [0, 1] that the document prints this layout; reads only the first
@@ -80,6 +77,9 @@ int detect_pages_of(const Reader& reader);
 int pages_needed(const std::vector<const Reader*>& candidates);
 // Whether a document starting with these pages could still reach the threshold.
 bool could_be_detected(const Reader& reader, const WordDocument& first_pages);
+// Whether the reader declares this control (by its stored name) required; an
+// unknown name is not.
+bool is_required(const Reader& reader, std::string_view control_id);
 // The reader's period_tail_days (0 when undeclared); throws InvalidValue outside 0..1.
 int tail_days_of(const Reader& reader);
 

@@ -38,19 +38,20 @@ const ReaderList& ReaderRegistry::list() const {
 
 ReaderList candidate_readers(std::string_view acquisition, const ReaderList& readers) {
   ReaderList candidates;
+  const std::optional<Acquisition> label = from_name<Acquisition>(acquisition);
   for (const Reader* reader : readers) {
-    if (reader->acquisitions.contains(std::string(acquisition))) candidates.push_back(reader);
+    if (label && reader->acquisitions.contains(*label)) candidates.push_back(reader);
   }
   return candidates;
 }
 
-std::map<std::string, std::string> period_joins(const ReaderList& readers) {
-  std::map<std::string, std::string> joins;
+std::map<std::string, PeriodJoin> period_joins(const ReaderList& readers) {
+  std::map<std::string, PeriodJoin> joins;
   for (const Reader* reader : readers) joins.emplace(reader->id, reader->period_join);
   return joins;
 }
 
-std::optional<std::string> doc_kind_for(const std::optional<std::string>& profile_id, const ReaderList& readers) {
+std::optional<DocKind> doc_kind_for(const std::optional<std::string>& profile_id, const ReaderList& readers) {
   if (!profile_id) return std::nullopt;
   for (const Reader* reader : readers) {
     if (reader->id == *profile_id) return reader->doc_kind;

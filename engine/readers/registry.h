@@ -40,12 +40,13 @@ class ReaderRegistry {
 };
 inline constexpr ReaderRegistry READERS{};
 
-// The readers whose acquisitions hold this label, in registry order.
+// The readers whose acquisitions hold this label, in registry order; none for a
+// label that names no acquisition.
 ReaderList candidate_readers(std::string_view acquisition, const ReaderList& readers = READERS.list());
 // Every reader's id mapped to its period join.
-std::map<std::string, std::string> period_joins(const ReaderList& readers = READERS.list());
+std::map<std::string, PeriodJoin> period_joins(const ReaderList& readers = READERS.list());
 // The doc_kind of the first reader with this id; none for no id or an unknown one.
-std::optional<std::string> doc_kind_for(const std::optional<std::string>& profile_id,
+std::optional<DocKind> doc_kind_for(const std::optional<std::string>& profile_id,
                                         const ReaderList& readers = READERS.list());
 
 }  // namespace cw

@@ -76,9 +76,11 @@ WordDocument load_table_bytes(std::string_view bytes, std::string_view file_name
   const std::string suffix = table_suffix(std::filesystem::path(std::string(file_name)));
   std::vector<internal::TableSheet> sheets;
   if (suffix == ".csv") {
+    // Refused before decoding copies it.
+    if (bytes.size() > limits.max_part_bytes) throw TableError(std::string(kTableTooLargeMessage));
     const std::optional<std::string> text = internal::decode_csv_bytes(bytes);
     if (!text) throw TableError(std::string(kCsvEncodingMessage));
-    sheets.push_back(internal::csv_sheet(*text));
+    sheets.push_back(internal::csv_sheet(*text, limits));
   } else if (suffix == ".xlsx") {
     sheets = internal::read_workbook(bytes, limits);
   } else {

@@ -9,8 +9,6 @@
 namespace cw {
 namespace {
 
-inline constexpr std::string_view kJoinNextDay = "next_day";
-
 // A statement-level balance as printed; a page-keyed control never counts.
 std::optional<Decimal> printed(const StatementResult& statement, std::string_view control_id) {
   const BoundControl* control = statement.control(control_id);
@@ -39,7 +37,7 @@ const StatementResult* latest_earlier(const StatementResult& statement,
 }
 
 ChainResult joined_chain(const StatementResult& statement, const std::vector<const StatementResult*>& identified,
-                         std::string_view join) {
+                         PeriodJoin join) {
   const auto result = [&](std::string_view status, std::string_view reason, const StatementResult* predecessor) {
     return ChainResult{
         .document_ref = statement.document_ref,
@@ -56,10 +54,10 @@ ChainResult joined_chain(const StatementResult& statement, const std::vector<con
   const StatementResult* predecessor = latest_earlier(statement, identified);
   if (predecessor == nullptr) return result(NOT_ASSESSED, NO_PREDECESSOR_IN_RUN, nullptr);
   const Date predecessor_end = predecessor->identity->period_end.value;
-  const Date expected = join == kJoinNextDay ? add_days(predecessor_end, 1) : predecessor_end;
+  const Date expected = join == PeriodJoin::kNextDay ? add_days(predecessor_end, 1) : predecessor_end;
   if (start_of(statement) != expected) return result(FAIL, PERIOD_GAP, predecessor);
-  const std::optional<Decimal> closing = printed(*predecessor, "closing_balance");
-  const std::optional<Decimal> opening = printed(statement, "opening_balance");
+  const std::optional<Decimal> closing = printed(*predecessor, CLOSING_BALANCE);
+  const std::optional<Decimal> opening = printed(statement, OPENING_BALANCE);
   if (!closing || !opening) return result(NOT_ASSESSED, CONTROL_NOT_AVAILABLE, predecessor);
   if (*closing != *opening) return result(FAIL, OPENING_DISAGREES, predecessor);
   return result(PASS, JOINS_PREDECESSOR, predecessor);

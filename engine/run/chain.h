@@ -11,7 +11,6 @@
 
 namespace cw {
 
-inline constexpr std::string_view IDENTITY_NOT_ESTABLISHED = "identity_not_established";
 inline constexpr std::string_view CHAIN_INVENTORY_INCOMPLETE = "chain_inventory_incomplete";
 inline constexpr std::string_view DUPLICATE_PERIOD = "duplicate_period";
 inline constexpr std::string_view NO_PREDECESSOR_IN_RUN = "no_predecessor_in_run";
@@ -21,8 +20,8 @@ inline constexpr std::string_view OPENING_DISAGREES = "opening_disagrees_with_pr
 inline constexpr std::string_view JOINS_PREDECESSOR = "joins_predecessor";
 inline constexpr std::string_view CADENCE_NOT_ESTABLISHED = "cadence_not_established";
 
-// Reader id -> its declared period join ("same_day" or "next_day").
-using PeriodJoins = std::map<std::string, std::string, std::less<>>;
+// Reader id -> its declared period join.
+using PeriodJoins = std::map<std::string, PeriodJoin, std::less<>>;
 
 // One chain result per statement, in the order of `statements`. No predecessor is
 // ever called absent unless the inventory is complete.

@@ -52,21 +52,4 @@ const std::array<InstitutionTerms, kInstitutionCount> INSTITUTIONS = {{
     {"ubereats", {"ubereats", "uber eats"}},
 }};
 
-const std::array<std::pair<std::string_view, std::string_view>, kDisplayNameCount> DISPLAY_NAMES = {{
-    {"rbc", "RBC"},
-    {"td", "TD"},
-    {"scotiabank", "Scotiabank"},
-    {"bmo", "BMO"},
-    {"cibc", "CIBC"},
-    {"national", "National Bank"},
-    {"atb", "ATB"},
-    {"servus", "Servus"},
-    {"connectfirst", "Connect First"},
-    {"cwb", "CWB"},
-    {"hsbc", "HSBC"},
-    {"eqbank", "EQ Bank"},
-    {"pcfinancial", "PC Financial"},
-    {"amex", "American Express"},
-}};
-
 }  // namespace cw

@@ -1,6 +1,6 @@
 #pragma once
-// The institutions a masthead may name: each key with its lower-case terms, and the
-// names shown to people for some of them.
+// The institutions a masthead may name: each key with its lower-case terms. The names
+// shown to people are in engine/model/institutions.h.
 #include <array>
 #include <string_view>
 #include <utility>
@@ -14,8 +14,5 @@ struct InstitutionTerms {
 
 inline constexpr std::size_t kInstitutionCount = 46;
 extern const std::array<InstitutionTerms, kInstitutionCount> INSTITUTIONS;
-
-inline constexpr std::size_t kDisplayNameCount = 14;
-extern const std::array<std::pair<std::string_view, std::string_view>, kDisplayNameCount> DISPLAY_NAMES;
 
 }  // namespace cw

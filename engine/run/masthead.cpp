@@ -125,14 +125,6 @@ std::optional<std::string> institution_of(const std::vector<Word>& words) {
   return std::nullopt;
 }
 
-std::optional<std::string> display_name(const std::optional<std::string>& key) {
-  if (!key || key->empty()) return std::nullopt;
-  for (const auto& [entry_key, name] : DISPLAY_NAMES) {
-    if (entry_key == *key) return std::string(name);
-  }
-  return std::nullopt;
-}
-
 WordDocument with_ocr_masthead(const WordDocument& document, const std::filesystem::path& path,
                                const run::PageRecogniser& recognise, bool force) {
   if (document.pages.empty() || !document.masthead.empty()) return document;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/institutions.h"
 #include "engine/model/words.h"
 #include "engine/run/services.h"
 
@@ -26,8 +27,6 @@ std::optional<std::string> institution_in(std::string_view text);
 std::vector<Word> masthead_words(const WordDocument& document);
 // The institution named by the top-most line of the words that names one.
 std::optional<std::string> institution_of(const std::vector<Word>& words);
-// The name shown for an institution key, exactly as given; none for others.
-std::optional<std::string> display_name(const std::optional<std::string>& key);
 // The number of (term, key) pairs and run-together forms the matcher knows.
 std::size_t institution_term_count();
 std::size_t compact_form_count();

@@ -35,9 +35,9 @@ StatementResult unsupported(std::string_view document_ref, std::string_view dige
       .support_status = std::nullopt,
       .rows = {},
       .controls = {},
-      .checks = {not_run(kValueCheck), not_run(kCountsCheck)},
+      .checks = {not_run(VALUE_CHECK), not_run(COUNTS_CHECK)},
       .integrity = IntegrityReport{.checks = {}},
-      .findings = {unknown(kValueCheck), unknown(kCountsCheck),
+      .findings = {unknown(VALUE_CHECK), unknown(COUNTS_CHECK),
                    Finding{.check_id = std::string(DETECT_CHECK),
                            .reason = detection.reason.value_or(std::string(READER_NOT_AVAILABLE)),
                            .detail = detection.description()}},
@@ -51,7 +51,7 @@ StatementResult reader_error_result(std::string_view document_ref, std::string_v
       unsupported(document_ref, digest, page_count, Detection{.institution = std::nullopt, .reader = &reader});
   result.disposition = std::string(DISPOSITION_FAILED);
   result.profile_id = reader.id;
-  result.support_status = reader.status;
+  result.support_status = std::string(to_name(reader.status));
   std::vector<Finding> findings;
   for (const Finding& finding : result.findings) {
     if (finding.check_id != DETECT_CHECK) findings.push_back(finding);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/model/results.h"
+#include "engine/ocr/ocr_constants.h"
 
 namespace cw {
 
@@ -21,29 +22,26 @@ inline constexpr int SCAN_TOKEN_FLOOR = 20;
 namespace cw::run {
 
 // The first OCR engine's name: images and scans are recognised with it.
-inline constexpr std::string_view SCAN_ENGINE = "rapidocr";
+inline constexpr std::string_view SCAN_ENGINE = ENGINE_RAPIDOCR;
 // Words recognised from a scan are read a second time by the second engine.
 inline constexpr bool SCAN_SECOND_READ = true;
-inline constexpr std::string_view ROUTE_FINDING_CHECK = "extraction.route_confirmation";
+inline constexpr std::string_view ROUTE_FINDING_CHECK = to_name(CheckId::kExtractionRouteConfirmation);
 inline constexpr std::string_view PAGE_NOT_ACCOUNTED_FOR = "page_not_accounted_for";
 inline constexpr std::string_view PAGE_CLAIMED_TWICE = "page_claimed_twice";
 inline constexpr std::string_view READER_ERROR = "reader_error";
-inline constexpr std::string_view OCR_FAILED = "ocr_failed";
+inline constexpr std::string_view OCR_FAILED = ROUTE_OCR_FAILED;
 inline constexpr std::string_view IMAGE_UNREADABLE = "image_unreadable";
 inline constexpr std::string_view PAGE_TURNED_UPSIDE_DOWN = "page_turned_upside_down";
 
 // The reason of an input the PDF road cannot read at all.
 inline constexpr std::string_view EXTRACTION_ERROR = "ExtractionError";
 
-inline constexpr std::string_view INPUT_CHECK = "input";
-inline constexpr std::string_view DISCOVERY_CHECK = "discovery";
-inline constexpr std::string_view ACQUISITION_CHECK = "acquisition";
-inline constexpr std::string_view OCR_CHECK = "ocr";
-inline constexpr std::string_view DETECT_CHECK = "detect";
-inline constexpr std::string_view READ_CHECK = "read";
-// The statement checks' value and counts check ids, named on results no reader produced.
-inline constexpr std::string_view kValueCheck = "value";
-inline constexpr std::string_view kCountsCheck = "counts";
+inline constexpr std::string_view INPUT_CHECK = to_name(CheckId::kInput);
+inline constexpr std::string_view DISCOVERY_CHECK = to_name(CheckId::kDiscovery);
+inline constexpr std::string_view ACQUISITION_CHECK = to_name(CheckId::kAcquisition);
+inline constexpr std::string_view OCR_CHECK = to_name(CheckId::kOcr);
+inline constexpr std::string_view DETECT_CHECK = to_name(CheckId::kDetect);
+inline constexpr std::string_view READ_CHECK = to_name(CheckId::kRead);
 
 inline const std::string kEngineLog = "cobblewhistle.engine";
 

@@ -10,6 +10,7 @@
 #include "engine/core/hashing.h"
 #include "engine/textlayer/font_assessment.h"
 #include "engine/textlayer/fragments.h"
+#include "engine/textlayer/pages.h"
 #include "engine/textlayer/render.h"
 #include "engine/textlayer/segmentation.h"
 #include "engine/textlayer/words.h"
@@ -62,6 +63,8 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
     }
   } catch (const ExtractionError&) {
     throw;
+  } catch (const RepeatedPage&) {
+    throw ExtractionError(message(document_ref, PHRASE_REPEATED_PAGE), std::current_exception());
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {

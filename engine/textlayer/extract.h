@@ -30,6 +30,7 @@ inline constexpr std::string_view PHRASE_UNREADABLE_INPUT = "the input could not
 inline constexpr std::string_view PHRASE_NOT_A_PDF = "the input is not a readable PDF";
 inline constexpr std::string_view PHRASE_UNEXPECTED_PAGE = "unexpected page object";
 inline constexpr std::string_view PHRASE_NO_PAGES = "the input contains no pages";
+inline constexpr std::string_view PHRASE_REPEATED_PAGE = "the page tree lists one page more than once";
 
 // Throws ExtractionError.
 ExtractedInput extract_input(const std::string& path, const std::string& document_ref);

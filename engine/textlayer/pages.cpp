@@ -10,9 +10,15 @@ namespace {
 // Page trees are shallow; a longer chain is a loop or a hostile file.
 constexpr int kMaxTreeDepth = 256;
 
-void walk(QPDFObjectHandle node, int depth, std::set<const void*>& visited, std::vector<QPDFObjectHandle>& pages) {
+// `path` holds the nodes from the root down to this one: reaching one of them again is
+// a cycle, which is not followed; reaching any other node again means the tree lists
+// it twice, and every viewer shows its pages twice.
+void walk(QPDFObjectHandle node, int depth, std::set<const void*>& path, std::set<const void*>& visited,
+          std::vector<QPDFObjectHandle>& pages) {
   if (!node.isDictionary() || depth > kMaxTreeDepth) return;
-  if (!visited.insert(node.getObjectPtr()).second) return;
+  const void* id = node.getObjectPtr();
+  if (path.count(id)) return;
+  if (!visited.insert(id).second) throw RepeatedPage();
   auto type = literal_text(resolved_key(node, "/Type"));
   if (type == "Page") {
     pages.push_back(node);
@@ -20,15 +26,18 @@ void walk(QPDFObjectHandle node, int depth, std::set<const void*>& visited, std:
   }
   QPDFObjectHandle kids = resolved_key(node, "/Kids");
   if (type != "Pages" || !kids.isArray()) return;
-  for (int index = 0; index < kids.getArrayNItems(); ++index) walk(kids.getArrayItem(index), depth + 1, visited, pages);
+  path.insert(id);
+  for (int index = 0; index < kids.getArrayNItems(); ++index) walk(kids.getArrayItem(index), depth + 1, path, visited, pages);
+  path.erase(id);
 }
 
 }  // namespace
 
 std::vector<QPDFObjectHandle> enumerate_pages(QPDF& pdf) {
   std::vector<QPDFObjectHandle> pages;
+  std::set<const void*> path;
   std::set<const void*> visited;
-  walk(resolved_key(pdf.getRoot(), "/Pages"), 0, visited, pages);
+  walk(resolved_key(pdf.getRoot(), "/Pages"), 0, path, visited, pages);
   if (!pages.empty()) return pages;
   for (QPDFObjectHandle& object : pdf.getAllObjects()) {
     try {

@@ -2,6 +2,7 @@
 // How a document's pages are found, numbered and set up: the page-tree walk with
 // its cycle guard, the fallback scan, inherited attributes and page space.
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -13,8 +14,16 @@ namespace cw {
 
 inline constexpr std::array<double, 4> DEFAULT_MEDIA_BOX = {0, 0, 612, 792};
 
-// Depth first from the catalog's /Pages, each object once; when that yields no
-// page, every /Type /Page object of the cross-reference sections in their order.
+// A page tree that lists one page or subtree twice: a damaged file, never read as
+// fewer pages than a viewer shows.
+class RepeatedPage : public std::runtime_error {
+ public:
+  RepeatedPage() : std::runtime_error("the page tree lists one page more than once") {}
+};
+
+// Depth first from the catalog's /Pages; a cycle is not followed, a node reached
+// twice otherwise throws RepeatedPage. When the walk yields no page, every /Type
+// /Page object of the cross-reference sections in their order.
 std::vector<QPDFObjectHandle> enumerate_pages(QPDF& pdf);
 // An attribute found on the page or the nearest ancestor that has it; null if none.
 QPDFObjectHandle inherited_attribute(QPDFObjectHandle page, const std::string& key);

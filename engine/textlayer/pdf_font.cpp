@@ -105,13 +105,15 @@ std::optional<CodeMap> read_tounicode(QPDFObjectHandle spec) {
   return map;
 }
 
-EncodingCMap composite_cmap(QPDFObjectHandle encoding, int depth) {
+// `unknown` is set when a named CMap is not on this machine.
+EncodingCMap composite_cmap(QPDFObjectHandle encoding, int depth, bool& unknown) {
   if (auto name = literal_text(encoding)) {
     bool vertical = name->size() >= 2 && name->substr(name->size() - 2) == "-V";
     if (*name == "Identity-H" || *name == "Identity-V") return identity_cmap(vertical);
     if (auto cmap = predefined_cmap(*name)) return *cmap;
-    // A CMap this machine does not carry: two-byte codes read as CIDs, the
-    // writing mode taken from the name.
+    // A CMap this machine does not carry: codes still split two bytes at a time,
+    // so the glyphs keep their places, but none of them has known text.
+    unknown = true;
     return identity_cmap(vertical);
   }
   if (!encoding.isStream() || depth >= kMaxUseCMapDepth) return identity_cmap(false);
@@ -120,7 +122,7 @@ EncodingCMap composite_cmap(QPDFObjectHandle encoding, int depth) {
   if (auto mode = number_value(resolved_key(dictionary, "/WMode"))) cmap.vertical = *mode == 1;
   QPDFObjectHandle parent = resolved_key(dictionary, "/UseCMap");
   if (parent.isStream() || parent.isName()) {
-    EncodingCMap base = composite_cmap(parent, depth + 1);
+    EncodingCMap base = composite_cmap(parent, depth + 1, unknown);
     if (cmap.codespaces.empty()) cmap.codespaces = base.codespaces;
     // The file's own entries override the parent's: they are searched last-first.
     base.cids.insert(base.cids.end(), cmap.cids.begin(), cmap.cids.end());
@@ -199,12 +201,14 @@ void read_collection(PdfFont& font, QPDFObjectHandle cid_font) {
   QPDFObjectHandle ordering = resolved_key(info, "/Ordering");
   if (!registry.isString() || !ordering.isString() || registry.getStringValue() != "Adobe") return;
   static const std::set<std::string> kCollections = {"CNS1", "GB1", "Japan1", "Korea1"};
-  if (kCollections.count(ordering.getStringValue())) font.collection = collection_table(ordering.getStringValue());
+  if (!kCollections.count(ordering.getStringValue())) return;
+  font.collection = collection_table(ordering.getStringValue());
+  font.collection_missing = font.collection == nullptr;
 }
 
 void build_composite(PdfFont& font, QPDFObjectHandle spec) {
   font.kind = FontKind::kComposite;
-  font.cmap = composite_cmap(resolved_key(spec, "/Encoding"), 0);
+  font.cmap = composite_cmap(resolved_key(spec, "/Encoding"), 0, font.mapping_unknown);
   font.vertical = font.cmap.vertical;
   font.default_width = 1000;
   QPDFObjectHandle descendants = resolved_key(spec, "/DescendantFonts");
@@ -267,6 +271,7 @@ std::shared_ptr<const PdfFont> make_font(QPDFObjectHandle spec) {
     if (subtype != "Type3") read_base14_widths(*font, spec);
   }
   font->tounicode = read_tounicode(spec);
+  if (font->collection_missing && !font->tounicode) font->mapping_unknown = true;
   return font;
 }
 
@@ -281,6 +286,7 @@ std::vector<DecodedCode> decode_string(const PdfFont& font, std::string_view byt
 }
 
 std::optional<std::string> unicode_of(const PdfFont& font, std::uint32_t code, std::uint32_t cid) {
+  if (font.mapping_unknown) return std::nullopt;
   if (font.tounicode) {
     auto found = font.tounicode->find(code);
     if (found != font.tounicode->end()) return found->second;

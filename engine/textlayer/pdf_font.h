@@ -54,6 +54,10 @@ struct PdfFont {
   double dw2_w1y = -1000;
   // Composite fonts of an Adobe character collection: Unicode by CID (0 for none).
   std::shared_ptr<const std::vector<char32_t>> collection;
+  // The font names data this machine lacks (a predefined CMap, or the collection's
+  // table where no ToUnicode stands in): no code has known text.
+  bool mapping_unknown = false;
+  bool collection_missing = false;
 };
 
 

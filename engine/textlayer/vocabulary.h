@@ -15,15 +15,15 @@
 namespace cw {
 
 // Finding categories.
-inline constexpr std::string_view CATEGORY_FONT_MAPPING = "font_mapping";
-inline constexpr std::string_view CATEGORY_WORD_SEGMENTATION = "word_segmentation";
-inline constexpr std::string_view CATEGORY_TEXT_FRAGMENTS = "text_fragments";
+inline constexpr std::string_view CATEGORY_FONT_MAPPING = to_name(ExtractionCategory::kFontMapping);
+inline constexpr std::string_view CATEGORY_WORD_SEGMENTATION = to_name(ExtractionCategory::kWordSegmentation);
+inline constexpr std::string_view CATEGORY_TEXT_FRAGMENTS = to_name(ExtractionCategory::kTextFragments);
 
-// Finding reasons besides the mapping statuses, and the input-level reason.
+// Finding reasons besides the mapping statuses (the input-level reason,
+// TEXT_LAYER_UNRELIABLE, is shared with the model).
 inline constexpr std::string_view FONT_RESOURCE_UNATTRIBUTABLE = "font_resource_unattributable";
 inline constexpr std::string_view WORD_SEGMENTATION_UNCERTAIN = "word_segmentation_uncertain";
 inline constexpr std::string_view TEXT_FRAGMENTS_SPLIT = "text_fragments_split";
-inline constexpr std::string_view TEXT_LAYER_UNRELIABLE = "text_layer_unreliable";
 
 // Mapping statuses; every one but the first blocks a used resource.
 inline constexpr std::string_view MAPPING_STANDARD_DETERMINISTIC = "standard_deterministic";
@@ -54,9 +54,6 @@ inline constexpr std::string_view COMPARISON_UNAVAILABLE = "unavailable";
 inline constexpr std::string_view SPLIT_DRAWN_WHITESPACE = "drawn_whitespace";
 inline constexpr std::string_view SPLIT_BASELINE_BREAK = "baseline_break";
 inline constexpr std::string_view SPLIT_GAP_EXCEEDED = "gap_exceeded";
-
-inline constexpr std::string_view ASSESSMENT_BLOCKED = "BLOCKED";
-inline constexpr std::string_view ASSESSMENT_NO_BLOCKING_DEFECT = "NO_BLOCKING_DEFECT_DETECTED";
 
 // Exact, case-sensitive name sets.
 inline constexpr std::array<std::string_view, 5> STANDARD_ENCODING_NAMES = {

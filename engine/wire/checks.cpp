@@ -20,10 +20,10 @@ struct PageSide {
 
 // The per-page controls a page's rows can be compared with, by side and unit.
 constexpr std::array<PageSide, 4> kPageSides = {{
-    {.control_id = "printed_debit_total", .direction = DIRECTION_DEBIT, .unit = "money"},
-    {.control_id = "printed_debit_count", .direction = DIRECTION_DEBIT, .unit = "count"},
-    {.control_id = "printed_credit_total", .direction = DIRECTION_CREDIT, .unit = "money"},
-    {.control_id = "printed_credit_count", .direction = DIRECTION_CREDIT, .unit = "count"},
+    {.control_id = TOTAL_DEBITS, .direction = DIRECTION_DEBIT, .unit = "money"},
+    {.control_id = DEBIT_COUNT, .direction = DIRECTION_DEBIT, .unit = "count"},
+    {.control_id = TOTAL_CREDITS, .direction = DIRECTION_CREDIT, .unit = "money"},
+    {.control_id = CREDIT_COUNT, .direction = DIRECTION_CREDIT, .unit = "count"},
 }};
 
 const PageSide* page_side(std::string_view control_id) {

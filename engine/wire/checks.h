@@ -9,11 +9,6 @@
 
 namespace cw::wire {
 
-// Check ids the wire tells apart (kept in this namespace: the checks library has its own).
-inline constexpr std::string_view PAGE_CONTROLS_CHECK = "page_controls";
-inline constexpr std::string_view VALUE_CHECK = "value";
-inline constexpr std::string_view COUNTS_CHECK = "counts";
-
 // `extra` follows the check's own comparison in "comparisons".
 Json check(const CheckResult& check, const Json& extra = Json::array());
 Json finding(const Finding& finding);

@@ -5,7 +5,7 @@
 
 namespace cw {
 
-std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory) {
+std::optional<DocKind> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory) {
   if (!profile_id) return std::nullopt;
   return directory.reader_doc_kind(profile_id);
 }
@@ -77,7 +77,8 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
   object["fingerprint_candidate_profile_ids"] = Json::array();
   object["row_totals"] = row_totals(statement);
   object["detected_institution"] = text_or_null(detected_institution(statement, directory));
-  object["document_kind"] = text_or_null(document_kind(statement.profile_id, directory));
+  const std::optional<DocKind> kind = document_kind(statement.profile_id, directory);
+  object["document_kind"] = kind ? Json(std::string(to_name(*kind))) : Json(nullptr);
   return object;
 }
 

@@ -19,18 +19,18 @@ namespace cw {
 struct WireDirectory {
   // The document kind declared by the first registered reader with exactly this id;
   // none when no reader has it.
-  std::function<std::optional<std::string>(const std::optional<std::string>& profile_id)> reader_doc_kind;
+  std::function<std::optional<DocKind>(const std::optional<std::string>& profile_id)> reader_doc_kind;
   // The institution key a detect finding's detail names when that key is
   // registered, else none.
   std::function<std::optional<std::string>(const std::optional<std::string>& description)> institution_from_description;
 };
 
 // The document kind of the reader that read a statement; none for no profile id.
-std::optional<std::string> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory);
+std::optional<DocKind> document_kind(const std::optional<std::string>& profile_id, const WireDirectory& directory);
 
 namespace wire {
 
-inline constexpr std::string_view DETECT_FINDING = "detect";
+inline constexpr std::string_view DETECT_FINDING = to_name(CheckId::kDetect);
 
 Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory);
 Json row_totals(const StatementResult& statement);

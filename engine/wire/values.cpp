@@ -82,7 +82,7 @@ Json field_evidence(const std::string& value_text, const FieldProvenance& proven
   object["page_number"] = provenance.page_number;
   object["normalisation_rule"] = provenance.normalisation_rule;
   object["extraction_path"] = provenance.extraction_path;
-  object["source"] = provenance.extraction_path == ACQUISITION_OCR ? "ocr" : "text";
+  object["source"] = to_name(provenance.extraction_path == ACQUISITION_OCR ? WordSource::kOcr : WordSource::kText);
   object["token_count"] = provenance.tokens.size();
   object["boxes"] = std::move(boxes);
   return object;

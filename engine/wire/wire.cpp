@@ -109,7 +109,7 @@ Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<
   for (const Finding& entry : result.findings) findings.push_back(wire::finding(entry));
 
   Json object = Json::object();
-  object["schema"] = wire::WIRE_SCHEMA;
+  object["schema"] = WIRE_SCHEMA;
   object["parser_version"] = PARSER_VERSION;
   object["inputs"] = std::move(input_objects);
   object["statements"] = std::move(statements);

@@ -17,10 +17,8 @@
 
 namespace cw {
 
-namespace wire {
-// In this namespace because the export view keeps its own copy for the objects it reads back.
+// The schema id every run-result object carries; the reader refuses any other.
 inline constexpr std::string_view WIRE_SCHEMA = "cobblewhistle.run-result.v1";
-}  // namespace wire
 // The contract document describing the wire object, absolute.
 extern const std::filesystem::path SCHEMA_PATH;
 

@@ -17,9 +17,10 @@ using pdf::PlainCell;
 const ParagraphStyle kTitle{.bold = true, .size = 18, .leading = 22, .align = Align::kCentre, .space_after = 6};
 const ParagraphStyle kBody{.size = 10, .leading = 12, .space_before = 6};
 const ParagraphStyle kSmall{.size = 7.5, .leading = 9, .space_before = 6};
-const ParagraphStyle kHeading{.bold = true, .size = 14, .leading = 18, .space_before = 12, .space_after = 6};
+const ParagraphStyle kHeading{
+    .bold = true, .size = 14, .leading = 18, .space_before = 12, .space_after = 6, .keep_with_next = true};
 const ParagraphStyle kFindingsHeading{.bold = true, .italic = true, .size = 10, .leading = 12, .space_before = 10,
-                                      .space_after = 4};
+                                      .space_after = 4, .keep_with_next = true};
 constexpr double kCellSize = 7.5;
 const double kCheckWidths[] = {mm(88), mm(24), mm(28), mm(28), mm(26), mm(75)};
 

@@ -8,7 +8,7 @@
 
 #include "engine/export/certificate_content.h"
 #include "engine/export/moment.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

@@ -10,7 +10,7 @@
 #include "engine/core/decimal.h"
 #include "engine/export/flat/options.h"
 #include "engine/export/refusal.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

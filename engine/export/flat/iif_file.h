@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/export/flat/options.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

@@ -7,7 +7,7 @@
 #include "engine/core/date.h"
 #include "engine/export/flat/options.h"
 #include "engine/export/moment.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

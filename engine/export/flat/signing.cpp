@@ -1,6 +1,7 @@
 #include "engine/export/flat/signing.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "engine/core/hashing.h"
@@ -25,6 +26,24 @@ constexpr std::array<std::pair<char32_t, char>, 18> kTranslit = {{
 bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 char ascii_upper(char32_t c) { return static_cast<char>(c >= U'a' && c <= U'z' ? c - 32 : c); }
+
+std::optional<char> translit_of(char32_t c) {
+  for (const auto& [from, to] : kTranslit) {
+    if (from == c) return to;
+  }
+  return std::nullopt;
+}
+
+// The look-alike of a character; an upper-case letter takes the upper-case form of
+// its lower-case letter's ("É" -> "E"), since statements print names in capitals.
+std::optional<char> look_alike(char32_t c) {
+  if (auto direct = translit_of(c)) return direct;
+  if (!is_upper(c)) return std::nullopt;
+  const std::u32string lower = to_code_points(to_lower(encode_utf8(c)));
+  if (lower.size() != 1) return std::nullopt;
+  if (auto found = translit_of(lower.front())) return ascii_upper(static_cast<unsigned char>(*found));
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -55,11 +74,7 @@ std::string ascii_text(std::string_view text) {
       result += static_cast<char>(c);
       continue;
     }
-    char replacement = '?';
-    for (const auto& [from, to] : kTranslit) {
-      if (from == c) replacement = to;
-    }
-    result += replacement;
+    result += look_alike(c).value_or('?');
   }
   const std::size_t first = result.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();

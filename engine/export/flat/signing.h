@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/decimal.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

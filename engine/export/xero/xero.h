@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/export/moment.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw {
 

@@ -51,7 +51,7 @@ SummaryValue decimal_or_empty(const std::optional<Decimal>& value) {
 
 std::vector<SummaryValue> summary_values(const Statement& s, const std::set<std::string>& exported) {
   const Figures f = figures(s);
-  const Check* page_controls = find_check(s, "page_controls");
+  const Check* page_controls = find_check(s, PAGE_CONTROLS_CHECK);
   std::optional<std::string> institution = institution_name(s.institution);
   if (!institution) institution = institution_name(s.detected_institution);
   return {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/decimal.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 #include "engine/ledger/books_check.h"
 
 namespace cw::books_check {

@@ -26,8 +26,9 @@ std::vector<Word> left_column(const PageWords& page, const std::optional<Header>
   return left;
 }
 
-double detect(const CardLayout& layout, const std::set<std::string>& acquisitions, const WordDocument& document) {
-  if (document.pages.empty() || !acquisitions.contains(document.acquisition)) return 0.0;
+double detect(const CardLayout& layout, const std::set<Acquisition>& acquisitions, const WordDocument& document) {
+  const std::optional<Acquisition> acquisition = from_name<Acquisition>(document.acquisition);
+  if (document.pages.empty() || !acquisition || !acquisitions.contains(*acquisition)) return 0.0;
   const double line_tolerance = tolerance(document);
   const PageWords& first = document.pages.front();
   const std::optional<Header> found = header(first, line_tolerance, HEADER_PATTERN());

@@ -20,7 +20,7 @@ bool has_box(const PageWords& page, double tolerance);
 // 1.0 when the first page carries all four marks, else half a point per mark over
 // four, so a partial match never reaches the detection threshold. 0.0 for a document
 // without pages or of an acquisition the reader does not declare.
-double detect(const CardLayout& layout, const std::set<std::string>& acquisitions, const WordDocument& document);
+double detect(const CardLayout& layout, const std::set<Acquisition>& acquisitions, const WordDocument& document);
 
 // The words of the page at or left of the split after the header's amount caption;
 // every word where there is no header.

@@ -41,7 +41,7 @@ inline constexpr const MonthMap& SHORT_MONTHS = MONTHS_UPPER;
 // amount caption's right edge.
 inline constexpr double PANEL_GAP = 8.0;
 inline constexpr std::string_view DATE_RULE = "date.card_mmm_dd_posting_in_period";
-inline constexpr std::string_view TEXT_RULE = "text.as_printed";
+inline constexpr std::string_view TEXT_RULE = TEXT_AS_PRINTED;
 
 // One bank's labels on the template. Every pattern is compiled once, when the layout
 // is built; a layout is move-only and never changes afterwards.

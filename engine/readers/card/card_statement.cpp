@@ -107,17 +107,16 @@ bool transaction_page(const CardLayout& layout, const PageWords& page, const Hea
 
 }  // namespace
 
-CardStatement::CardStatement(std::string reader_id, const CardLayout& card_layout, std::set<std::string> acquisitions,
-                             std::string status)
+CardStatement::CardStatement(std::string reader_id, const CardLayout& card_layout, std::set<Acquisition> acquisitions,
+                             SupportStatus status)
     : Reader{.id = std::move(reader_id),
              .institution = card_layout.institution,
-             .doc_kind = std::string(DOC_CARD_STATEMENT),
-             .status = std::move(status),
+             .doc_kind = DocKind::kCardStatement,
+             .status = status,
              .acquisitions = acquisitions,
-             .required_controls = {std::string(OPENING_BALANCE), std::string(CLOSING_BALANCE),
-                                   std::string(TOTAL_DEBITS)},
+             .required_controls = {ControlId::kOpeningBalance, ControlId::kClosingBalance, ControlId::kTotalDebits},
              .page_controls = false,
-             .period_join = std::string(JOIN_NEXT_DAY),
+             .period_join = PeriodJoin::kNextDay,
              .masthead_ocr = false,
              .detect = [layout = &card_layout, acquisitions](
                            const WordDocument& document) { return card::detect(*layout, acquisitions, document); },

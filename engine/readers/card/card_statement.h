@@ -18,8 +18,8 @@ namespace cw::card {
 struct CardStatement : Reader {
   const CardLayout* layout;
 
-  CardStatement(std::string reader_id, const CardLayout& card_layout, std::set<std::string> acquisitions,
-                std::string status);
+  CardStatement(std::string reader_id, const CardLayout& card_layout, std::set<Acquisition> acquisitions,
+                SupportStatus status);
 };
 
 // The rule names and placing by which the checks re-derive a card row's date.

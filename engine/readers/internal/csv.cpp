@@ -10,24 +10,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool is_line_boundary(char32_t c) {
-  switch (c) {
-    case U'\n':
-    case U'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x1C:
-    case 0x1D:
-    case 0x1E:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-      return true;
-    default:
-      return false;
-  }
-}
-
 enum class State { kStartRecord, kStartField, kInField, kInQuotedField, kQuoteInQuotedField };
 
 }  // namespace
@@ -40,8 +22,12 @@ std::optional<std::string> decode_csv_bytes(std::string_view bytes) {
   return decode_windows_1252(bytes);
 }
 
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
+namespace {
+
+// Calls `on_line` with each line of the text, boundaries dropped, without
+// copying the text.
+template <class OnLine>
+void for_each_line(std::string_view text, OnLine on_line) {
   std::size_t line_start = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -50,23 +36,23 @@ std::vector<std::string> split_lines(std::string_view text) {
       pos += length;
       continue;
     }
-    lines.emplace_back(text.substr(line_start, pos - line_start));
+    on_line(text.substr(line_start, pos - line_start));
     pos += length;
     // A carriage return and line feed together are one boundary.
     if (code_point == U'\r' && pos < text.size() && text[pos] == '\n') ++pos;
     line_start = pos;
   }
-  if (line_start < text.size()) lines.emplace_back(text.substr(line_start));
-  return lines;
+  if (line_start < text.size()) on_line(text.substr(line_start));
 }
 
-namespace {
-
-// The quoting state machine both dialects share; the caller decides where a record
-// ends.
-class CsvRecords {
+// The quoting state machine every dialect shares, reading one field at a time:
+// nothing of a record is held but the field being read. The caller decides where
+// a record ends, or hands it whole lines.
+template <class OnField, class OnRecord>
+class RecordReader {
  public:
-  explicit CsvRecords(char delimiter) : delimiter_(delimiter) {}
+  RecordReader(char delimiter, OnField on_field, OnRecord on_record)
+      : delimiter_(delimiter), on_field_(on_field), on_record_(on_record) {}
 
   bool in_quotes() const { return state_ == State::kInQuotedField; }
 
@@ -118,26 +104,53 @@ class CsvRecords {
 
   void end_record() {
     if (state_ != State::kStartRecord) save_field();
-    records_.push_back(std::move(record_));
-    record_.clear();
+    on_record_();
     state_ = State::kStartRecord;
   }
 
-  std::vector<std::vector<std::string>> finish() {
+  void line(std::string_view line) {
+    for (const char c : line) feed(c);
+    // The end of a line. A quoted field still open continues on the next line,
+    // with nothing standing for the dropped line break.
+    if (in_quotes()) return;
+    end_record();
+  }
+
+  void finish() {
     // A quoted field still open at the end of the text ends there.
-    if (state_ == State::kInQuotedField) end_record();
-    return std::move(records_);
+    if (in_quotes()) end_record();
   }
 
  private:
   void save_field() {
-    record_.push_back(std::move(field_));
+    on_field_(field_);
     field_.clear();
   }
 
   char delimiter_;
+  OnField on_field_;
+  OnRecord on_record_;
   State state_ = State::kStartRecord;
   std::string field_;
+};
+
+[[noreturn]] void too_large() { throw TableError(std::string(kTableTooLargeMessage)); }
+
+// A reader that gathers whole records, for callers that want them as values.
+class RecordCollector {
+ public:
+  auto on_field() {
+    return [this](const std::string& field) { record_.push_back(field); };
+  }
+  auto on_record() {
+    return [this] {
+      records_.push_back(std::move(record_));
+      record_.clear();
+    };
+  }
+  std::vector<std::vector<std::string>> take() { return std::move(records_); }
+
+ private:
   std::vector<std::string> record_;
   std::vector<std::vector<std::string>> records_;
 };
@@ -145,47 +158,57 @@ class CsvRecords {
 }  // namespace
 
 std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines) {
-  CsvRecords records(',');
-  for (const std::string& line : lines) {
-    for (const char c : line) records.feed(c);
-    // The end of a line. A quoted field still open continues on the next line,
-    // with nothing standing for the dropped line break.
-    if (records.in_quotes()) continue;
-    records.end_record();
-  }
-  return records.finish();
+  RecordCollector collector;
+  RecordReader reader(',', collector.on_field(), collector.on_record());
+  for (const std::string& line : lines) reader.line(line);
+  reader.finish();
+  return collector.take();
 }
 
 std::vector<std::vector<std::string>> parse_csv_records(std::string_view text, char delimiter) {
-  CsvRecords records(delimiter);
+  RecordCollector collector;
+  RecordReader reader(delimiter, collector.on_field(), collector.on_record());
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
     const char c = text[pos];
-    if (records.in_quotes() || (c != '\n' && c != '\r')) {
-      records.feed(c);
+    if (reader.in_quotes() || (c != '\n' && c != '\r')) {
+      reader.feed(c);
       continue;
     }
     if (c == '\r') {
       if (pos + 1 >= text.size() || text[pos + 1] != '\n') throw InvalidValue(std::string(kBareCarriageReturnMessage));
       ++pos;
     }
-    records.end_record();
+    reader.end_record();
   }
   // A last record without its line break.
-  if (!text.empty() && text.back() != '\n') records.end_record();
-  return records.finish();
+  if (!text.empty() && text.back() != '\n') reader.end_record();
+  reader.finish();
+  return collector.take();
 }
 
-TableSheet csv_sheet(std::string_view text) {
+TableSheet csv_sheet(std::string_view text, const TableLimits& limits) {
+  // Held as one part of a workbook would be.
+  if (text.size() > limits.max_part_bytes) too_large();
   TableSheet sheet;
-  const std::vector<std::vector<std::string>> records = parse_csv_lines(split_lines(text));
-  sheet.height = records.size();
-  for (std::size_t row = 0; row < records.size(); ++row) {
-    sheet.width = std::max(sheet.width, records[row].size());
-    for (std::size_t column = 0; column < records[row].size(); ++column) {
-      const std::string_view trimmed = strip(records[row][column]);
-      if (!trimmed.empty()) sheet.cells.push_back({.row = row, .column = column, .text = std::string(trimmed)});
-    }
-  }
+  std::size_t column = 0;
+  // Only cells that hold text are kept, so a file of empty fields costs nothing
+  // per field; its extent is still capped like a worksheet's.
+  RecordReader reader(
+      ',',
+      [&](const std::string& field) {
+        if (++column > limits.max_columns) too_large();
+        const std::string_view trimmed = strip(field);
+        if (!trimmed.empty()) sheet.cells.push_back({.row = sheet.height, .column = column - 1, .text = std::string(trimmed)});
+      },
+      [&] {
+        sheet.width = std::max(sheet.width, column);
+        column = 0;
+        ++sheet.height;
+        if (sheet.height > limits.max_rows) too_large();
+        if (static_cast<std::uint64_t>(sheet.height) * sheet.width > limits.max_sheet_cells) too_large();
+      });
+  for_each_line(text, [&](std::string_view line) { reader.line(line); });
+  reader.finish();
   return sheet;
 }
 

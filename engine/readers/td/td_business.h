@@ -16,13 +16,14 @@
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
 #include "engine/readers/reader.h"
+#include "engine/readers/td/td_rules.h"
 
 namespace cw::td_business {
 
 inline constexpr double LINE_TOLERANCE = 2.0;
-inline constexpr std::string_view DATE_RULE = "date.td_mmmdd_in_period";
-inline constexpr std::string_view TEXT_RULE = "text.as_printed";
-inline constexpr std::string_view PERIOD_RULE = "date.td_mmm_dd_yy";
+using td::DATE_RULE;
+inline constexpr std::string_view TEXT_RULE = TEXT_AS_PRINTED;
+using td::PERIOD_RULE;
 inline constexpr std::string_view OCR_MASTHEAD_RULE = "text.ocr_masthead";
 inline constexpr const MonthMap& MONTHS = MONTHS_UPPER;
 
@@ -31,17 +32,10 @@ inline constexpr double DATE_COLUMN_SLACK = 15.0;
 // The vertical barcode in the left margin never reaches a line.
 inline constexpr double LEFT_MARGIN = 40.0;
 
-inline constexpr std::string_view EXCLUDE_ABOVE_TABLE = "td.above_transaction_header";
-inline constexpr std::string_view EXCLUDE_FOOTER = "td.footer_below_control_box";
+using td::EXCLUDE_ABOVE_TABLE;
+using td::EXCLUDE_FOOTER;
 inline constexpr std::string_view EXCLUDE_CHEQUE_CAPTION = "td.cheque_image_caption";
 
-inline constexpr std::string_view PAGE_NOT_READ = "page_not_read";
-inline constexpr std::string_view BALANCE_FORWARD_UNREADABLE = "balance_forward_unreadable";
-inline constexpr std::string_view UNREADABLE_LINE = "unreadable_line";
-inline constexpr std::string_view AMBIGUOUS_ROW = "ambiguous_row";
-inline constexpr std::string_view ROW_FIGURE_UNREADABLE = "row_figure_unreadable";
-// A control-box count whose text fits the figure shape but not the count grammar.
-inline constexpr std::string_view PAGE_CONTROL_UNREADABLE = "page_control_unreadable";
 
 const Regex& PRODUCT();
 

@@ -39,18 +39,18 @@ double detect_on(const WordDocument& document, std::string_view route) {
   return (int{title} + int{product} + int{header} + int{forward}) / 4.0;
 }
 
-Reader reader(std::string id, std::string_view route) {
+Reader reader(std::string id, Acquisition route) {
   return Reader{
       .id = std::move(id),
       .institution = "td",
-      .doc_kind = std::string(DOC_BANK_STATEMENT),
-      .status = std::string(EXPERIMENTAL),
-      .acquisitions = {std::string(route)},
-      .required_controls = {std::string(OPENING_BALANCE), std::string(CLOSING_BALANCE)},
+      .doc_kind = DocKind::kBankStatement,
+      .status = SupportStatus::kExperimental,
+      .acquisitions = {route},
+      .required_controls = {ControlId::kOpeningBalance, ControlId::kClosingBalance},
       .page_controls = true,
-      .period_join = std::string(JOIN_SAME_DAY),
+      .period_join = PeriodJoin::kSameDay,
       .masthead_ocr = false,
-      .detect = [route](const WordDocument& document) { return detect_on(document, route); },
+      .detect = [route](const WordDocument& document) { return detect_on(document, to_name(route)); },
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_row_date, .place = place_in_period},
   };
@@ -122,7 +122,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
   return statements;
 }
 
-const Reader READER = reader("td-business-chequing-statement-ocr-g1", ACQUISITION_OCR);
-const Reader ROUTE_READER = reader("td-business-chequing-statement-refused-text-ocr-g1", ACQUISITION_OCR_TEXT_REFUSED);
+const Reader READER = reader("td-business-chequing-statement-ocr-g1", Acquisition::kOcr);
+const Reader ROUTE_READER = reader("td-business-chequing-statement-refused-text-ocr-g1", Acquisition::kOcrTextLayerRefused);
 
 }  // namespace cw::td_business_ocr

@@ -16,6 +16,7 @@
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
 #include "engine/readers/reader.h"
+#include "engine/readers/td/td_rules.h"
 
 namespace cw::td_business_ocr {
 
@@ -26,23 +27,17 @@ inline constexpr double LINE_TOLERANCE = 3.5;
 inline constexpr std::size_t MIN_DATES = 3;
 // A fraction of the date column's width: how far a credit may stop short of it.
 inline constexpr double DATE_REACH = 0.25;
-inline constexpr std::string_view DATE_RULE = "date.td_mmmdd_in_period";
-inline constexpr std::string_view TEXT_RULE = "text.as_printed";
-inline constexpr std::string_view PERIOD_RULE = "date.td_mmm_dd_yy";
+using td::DATE_RULE;
+inline constexpr std::string_view TEXT_RULE = TEXT_AS_PRINTED;
+using td::PERIOD_RULE;
 inline constexpr const MonthMap& MONTHS = MONTHS_UPPER;
 
-inline constexpr std::string_view EXCLUDE_ABOVE_TABLE = "td.above_transaction_header";
-inline constexpr std::string_view EXCLUDE_FOOTER = "td.footer_below_control_box";
+using td::EXCLUDE_ABOVE_TABLE;
+using td::EXCLUDE_FOOTER;
 inline constexpr std::string_view EXCLUDE_CHEQUE_IMAGES = "td.cheque_image_page";
 
-inline constexpr std::string_view PAGE_NOT_READ = "page_not_read";
 inline constexpr std::string_view DATE_COLUMN_NOT_FOUND = "date_column_not_found";
 inline constexpr std::string_view PAGE_CONTROL_MISSING = "page_control_missing";
-inline constexpr std::string_view PAGE_CONTROL_UNREADABLE = "page_control_unreadable";
-inline constexpr std::string_view AMBIGUOUS_ROW = "ambiguous_row";
-inline constexpr std::string_view BALANCE_FORWARD_UNREADABLE = "balance_forward_unreadable";
-inline constexpr std::string_view ROW_FIGURE_UNREADABLE = "row_figure_unreadable";
-inline constexpr std::string_view UNREADABLE_LINE = "unreadable_line";
 inline constexpr std::string_view ROW_DATE_UNREADABLE = "row_date_unreadable";
 
 using Line = std::vector<Word>;

@@ -150,6 +150,15 @@ void read_line(PageState& state, const Line& line, const Calibration& columns) {
   if (!amount || (!groups.balance.empty() && !balance) || groups.description.empty()) {
     return state.record(ROW_FIGURE_UNREADABLE);
   }
+  // The row accounts for its amount and its balance, never for another figure printed
+  // on its line (a second balance right of the first): coverage reports that one.
+  const Word* amount_word = debit ? groups.debit.front() : groups.credit.front();
+  const Word* balance_word = groups.balance.empty() ? nullptr : groups.balance.front();
+  std::vector<Word> row_words;
+  for (const Word& word : line) {
+    if (MONEY().match(word.text) && &word != amount_word && &word != balance_word) continue;
+    row_words.push_back(word);
+  }
   state.reading.rows.push_back(ReadRow::make(
       {.page = state.page.number,
        .date = DateValue::make({.value = *placed, .words = {*groups.date_word}, .rule = std::string(DATE_RULE)}),
@@ -158,7 +167,7 @@ void read_line(PageState& state, const Line& line, const Calibration& columns) {
        .debit = debit ? amount : std::nullopt,
        .credit = debit ? std::nullopt : amount,
        .balance = balance,
-       .words = line}));
+       .words = std::move(row_words)}));
 }
 
 }  // namespace

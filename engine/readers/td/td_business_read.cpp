@@ -1,7 +1,10 @@
 // The whole input as one statement: transaction pages told by their header line,
 // cheque-image pages by their captions, the closing balance from the final row.
+#include <algorithm>
+#include <optional>
 #include <set>
 
+#include "engine/readers/dates.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/shared/final_row.h"
 #include "engine/readers/td/td_business.h"
@@ -12,6 +15,37 @@ namespace {
 const Regex& CHEQUE_CAPTION() {
   static const Regex pattern(R"(\bCHEQUE # \d+ \$?[\d,]+\.\d\d\b)");
   return pattern;
+}
+
+const Regex& PAGE_MARKER() {
+  static const Regex pattern(R"(\bPage (\d{1,3}) of (\d{1,3})\b)");
+  return pattern;
+}
+
+std::optional<PageMarker> marker_of(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    if (auto found = PAGE_MARKER().search(line_text(line))) {
+      return PageMarker{.number = static_cast<int>(parse_count(COUNT_INTEGER, found->str(1))),
+                        .count = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2)))};
+    }
+  }
+  return std::nullopt;
+}
+
+// Where the pages print "Page n of N", every page 1..N present and in order; a
+// statement whose pages print no marker is read as it stands.
+std::optional<std::string_view> markers_finding(const std::vector<std::optional<PageMarker>>& markers) {
+  if (std::none_of(markers.begin(), markers.end(), [](const auto& marker) { return marker.has_value(); })) {
+    return std::nullopt;
+  }
+  if (auto finding = page_markers_finding(markers, std::nullopt)) return finding;
+  int expected = 1;
+  for (const std::optional<PageMarker>& marker : markers) {
+    if (marker->number != expected || marker->number > marker->count) return STATEMENT_PAGES_MISSING;
+    ++expected;
+  }
+  if (expected - 1 != markers.back()->count) return STATEMENT_PAGES_MISSING;
+  return std::nullopt;
 }
 
 // A page without a header line: caption figures set apart, any other figure reported.
@@ -44,6 +78,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     period = Period{printed.period_start->value(), printed.period_end->value()};
 
   ParsedStatement statement{.identity = printed, .pages = {}, .transaction_pages = {}, .rows = {}, .controls = {}};
+  std::vector<std::optional<PageMarker>> markers;
   for (const PageWords& page : document.pages) {
     statement.pages.push_back(page.number);
     std::vector<Word> kept;
@@ -51,6 +86,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
       if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
     }
     const std::vector<Line> lines = rows_by_y(kept, LINE_TOLERANCE);
+    markers.push_back(marker_of(lines));
     std::optional<HeaderMap> found;
     for (const Line& line : lines) {
       if ((found = header(line))) break;
@@ -70,6 +106,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
   }
   reader_kit::close_from_final_row(!statement.transaction_pages.empty(), statement.rows, statement.controls,
                                    statement.read_findings);
+  if (auto finding = markers_finding(markers)) statement.read_findings.push_back(ReadFinding{.reason = std::string(*finding)});
   return {std::move(statement)};
 }
 

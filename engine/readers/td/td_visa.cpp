@@ -6,15 +6,6 @@
 #include "engine/readers/reader.h"
 
 namespace cw::td_visa {
-namespace {
-
-std::set<std::string> acquisitions(std::initializer_list<std::string_view> labels) {
-  std::set<std::string> set;
-  for (std::string_view label : labels) set.emplace(label);
-  return set;
-}
-
-}  // namespace
 
 const card::CardLayout TD_VISA_LAYOUT{
     .institution = "td",
@@ -37,11 +28,11 @@ const card::CardLayout TD_VISA_LAYOUT{
 };
 
 const card::CardStatement READER{"td-visa-statement-text-g1", TD_VISA_LAYOUT,
-                                 acquisitions({ACQUISITION_TEXT_LAYER, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED}),
-                                 std::string(SUPPORTED)};
-const card::CardStatement OCR_READER{"td-visa-statement-ocr-g1", TD_VISA_LAYOUT, acquisitions({ACQUISITION_OCR}),
-                                     std::string(EXPERIMENTAL)};
+                                 {Acquisition::kTextLayer, Acquisition::kTextLayerOcrConfirmed},
+                                 SupportStatus::kSupported};
+const card::CardStatement OCR_READER{"td-visa-statement-ocr-g1", TD_VISA_LAYOUT, {Acquisition::kOcr},
+                                     SupportStatus::kExperimental};
 const card::CardStatement ROUTE_READER{"td-visa-statement-refused-text-ocr-g1", TD_VISA_LAYOUT,
-                                       acquisitions({ACQUISITION_OCR_TEXT_REFUSED}), std::string(EXPERIMENTAL)};
+                                       {Acquisition::kOcrTextLayerRefused}, SupportStatus::kExperimental};
 
 }  // namespace cw::td_visa

@@ -163,7 +163,9 @@ class ServiceFixture : public ::testing::Test {
   void start(const std::function<void(Settings&)>& adjust = {}, EngineStep engine = golden_engine) {
     settings_ = test_settings(folder_.path());
     if (adjust) adjust(settings_);
-    service_ = std::make_unique<Service>(settings_, ServiceOptions{.engine = std::move(engine)});
+    service_ = std::make_unique<Service>(settings_,
+                                         ServiceOptions{.engine = std::move(engine), .outer = outer_, .head_deadline = head_deadline_});
+    if (before_serve_) before_serve_(*service_);
     port_ = service_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
     server_thread_ = std::thread([this] { service_->serve(); });
@@ -211,6 +213,10 @@ class ServiceFixture : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::chrono::milliseconds head_deadline_ = HEAD_DEADLINE;
+  OuterLayer outer_ = {};
+  // Runs on the new service before it binds and serves.
+  std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");
   std::unique_ptr<Service> service_;
   std::thread server_thread_;

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/errors.h"
 #include "store_test_support.h"
@@ -283,6 +290,72 @@ TEST_F(RunStoreTest, DamagedRecordMakesTheRunAbsent) {
   EXPECT_TRUE(store.all_runs().empty());
   // Nothing is repaired.
   EXPECT_EQ(file_text(store.root() / stored.run_id / "meta.json"), "\xff\xfe not json");
+}
+
+// Permission bits of every folder and file under the root, itself included, that
+// anyone but the owner holds.
+std::vector<std::string> open_to_others(const fs::path& root) {
+  std::vector<std::string> open;
+  const auto check = [&](const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) open.push_back(path.string());
+  };
+  check(root);
+  for (const auto& entry : fs::recursive_directory_iterator(root)) check(entry.path());
+  return open;
+}
+
+TEST_F(RunStoreTest, FoldersAndFilesAreOwnerOnly) {
+  const RunMeta stored = create({upload_of("march.pdf", "%PDF-1.4", ".pdf")});
+  store.save_result(stored, "{}");
+  store.save_extra(stored, EXTRA_NAMES.front(), "{}");
+  EXPECT_EQ(open_to_others(store.root()), std::vector<std::string>{});
+}
+
+TEST_F(RunStoreTest, RemoveUnreachableTakesRunFoldersWithoutARecordAndCutShortWrites) {
+  // A process killed after the upload's file and before its record.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    LocalRunStore own(store.root());
+    bool told = false;
+    const Upload upload{.name = "march.pdf",
+                        .stream = [&](std::size_t) {
+                          if (told) ::pause();
+                          told = true;
+                          return std::string("%PDF-1.4 a client's statement");
+                        },
+                        .extension = ".pdf"};
+    (void)own.create("local", std::span<const Upload>(&upload, 1), kMiB, kMiB);
+    ::_exit(0);
+  }
+  // The first piece is written before the second is asked for.
+  fs::path orphan;
+  for (int wait = 0; wait < 500 && orphan.empty(); ++wait) {
+    for (const auto& entry : fs::directory_iterator(store.root())) {
+      if (fs::exists(entry.path() / "files" / "f1.pdf") && fs::file_size(entry.path() / "files" / "f1.pdf") > 0)
+        orphan = entry.path();
+    }
+    if (orphan.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_FALSE(orphan.empty());
+  ASSERT_FALSE(fs::exists(orphan / "meta.json"));
+
+  const RunMeta kept = create({upload_of("april.pdf", "%PDF-1.4", ".pdf")});
+  write_text(store.root() / kept.run_id / ".result.json.0123abcd.tmp", "{");
+  const RunMeta damaged = create({});
+  write_text(store.root() / damaged.run_id / "meta.json", "not json");
+  fs::create_directories(store.root() / "notes");
+
+  EXPECT_EQ(store.remove_unreachable(), 2);
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_FALSE(fs::exists(store.root() / damaged.run_id));
+  EXPECT_FALSE(fs::exists(store.root() / kept.run_id / ".result.json.0123abcd.tmp"));
+  EXPECT_TRUE(fs::exists(store.root() / kept.run_id / "files" / "f1.pdf"));
+  // Not a run folder of this store's naming: not its to remove.
+  EXPECT_TRUE(fs::exists(store.root() / "notes"));
+  ASSERT_EQ(store.all_runs().size(), 1u);
 }
 
 // Stands in for another process holding the target for the first few attempts.

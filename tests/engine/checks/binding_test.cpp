@@ -13,7 +13,7 @@ using checks_test::StatementSheet;
 using checks_test::test_reader;
 using checks_test::ymd;
 
-const Reader kReader = test_reader({.required = {"closing_balance"}});
+const Reader kReader = test_reader({.required = {ControlId::kClosingBalance}});
 
 TEST(TokenRefs, OneReferencePerWordWithTheTextReadersSaw) {
   StatementSheet sheet("ocr");

@@ -13,8 +13,8 @@ using checks_test::test_reader;
 using checks_test::ymd;
 
 const RunContext kRun(Bytes{7, 7, 7, 7});
-const std::set<std::string> kAllRequired = {"opening_balance",      "closing_balance",     "printed_debit_total",
-                                            "printed_credit_total", "printed_debit_count", "printed_credit_count"};
+const std::set<ControlId> kAllRequired = {ControlId::kOpeningBalance,      ControlId::kClosingBalance,     ControlId::kTotalDebits,
+                                            ControlId::kTotalCredits, ControlId::kDebitCount, ControlId::kCreditCount};
 
 struct RowSpec {
   Date date;

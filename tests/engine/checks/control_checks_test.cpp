@@ -111,7 +111,7 @@ TEST(CountsCheck, StopsAtTheMissingDebitCount) {
   StatementSheet credit_missing;
   credit_missing.add_count("printed_debit_count", 0);
   const CheckResult required =
-      counts_check(credit_missing.statement(), test_reader({.required = {"printed_credit_count"}}));
+      counts_check(credit_missing.statement(), test_reader({.required = {ControlId::kCreditCount}}));
   EXPECT_EQ(required.status, "NOT_RUN");
   EXPECT_EQ(required.reason, "required_control_missing");
   EXPECT_EQ(required.control_id, "printed_credit_count");
@@ -133,7 +133,7 @@ TEST(TotalCheck, ComparesThePrintedTotalWithItsSide) {
 TEST(TotalCheck, MissingTotalFollowsTheRole) {
   StatementSheet sheet;
   const CheckResult required =
-      total_check(sheet.statement(), test_reader({.required = {"printed_credit_total"}}), "printed_credit_total");
+      total_check(sheet.statement(), test_reader({.required = {ControlId::kTotalCredits}}), "printed_credit_total");
   EXPECT_EQ(required, (CheckResult{.check_id = "control_check:printed_credit_total",
                                    .status = "NOT_RUN",
                                    .reason = "required_control_missing",

@@ -26,7 +26,7 @@ TEST(Sum, OneDecimalGainsASecond) {
 }
 
 TEST(Missing, RequiredIsNotRunConditionalIsNotApplicable) {
-  const Reader requiring = checks_test::test_reader({.required = {"printed_debit_count"}});
+  const Reader requiring = checks_test::test_reader({.required = {ControlId::kDebitCount}});
   const Reader lenient = checks_test::test_reader();
   EXPECT_EQ(missing("counts", "printed_debit_count", requiring), (CheckResult{.check_id = "counts",
                                                                               .status = "NOT_RUN",

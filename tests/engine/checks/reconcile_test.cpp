@@ -9,12 +9,6 @@
 namespace cw {
 namespace {
 
-TEST(ControlCheckId, PrefixesTheControlIdUnchanged) {
-  EXPECT_EQ(control_check_id("printed_debit_total"), "control_check:printed_debit_total");
-  EXPECT_EQ(control_check_id(""), "control_check:");
-  EXPECT_EQ(control_check_id(" Odd Id "), "control_check: Odd Id ");
-}
-
 struct DispositionCase {
   const char* why;
   std::array<std::string_view, 6> statuses;

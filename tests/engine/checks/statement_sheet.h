@@ -54,7 +54,7 @@ inline std::optional<Date> place_in_end_year(int month, int day, const ReadIdent
 }
 
 struct ReaderOptions {
-  std::set<std::string> required = {};
+  std::set<ControlId> required = {};
   bool page_controls = false;
   std::optional<int> tail_days = std::nullopt;
   bool declares_row_dates = true;
@@ -63,12 +63,12 @@ struct ReaderOptions {
 inline Reader test_reader(const ReaderOptions& options = {}) {
   Reader reader{.id = "test-bank-statement-g1",
                 .institution = "test",
-                .doc_kind = std::string(DOC_BANK_STATEMENT),
-                .status = std::string(SUPPORTED),
-                .acquisitions = {"text_layer"},
+                .doc_kind = DocKind::kBankStatement,
+                .status = SupportStatus::kSupported,
+                .acquisitions = {Acquisition::kTextLayer},
                 .required_controls = options.required,
                 .page_controls = options.page_controls,
-                .period_join = std::string(JOIN_SAME_DAY),
+                .period_join = PeriodJoin::kSameDay,
                 .masthead_ocr = false,
                 .detect = [](const WordDocument&) { return 1.0; },
                 .read = [](const WordDocument&) { return std::vector<ParsedStatement>{}; }};

@@ -4,7 +4,7 @@
 
 #include "engine/export/text.h"
 #include "tests/engine/export/fake_writers.h"
-#include "tests/engine/export/wire_fixture.h"
+#include "tests/engine/wire/wire_fixture.h"
 
 namespace cw {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/export/certificate_content.h"
-#include "engine/export/wire_reader.h"
+#include "engine/wire/wire_reader.h"
 #include "engine/wire/wire.h"
 #include "tests/engine/wire/golden_run.h"
 

@@ -24,6 +24,8 @@ struct OfxDump {
   std::vector<DumpedTransaction> transactions;
   std::string ledger_balance;
   std::string errors;
+  // libofx sets Intuit's own sign-on element aside and says so: its value, "" when none.
+  std::string intu_bid;
 };
 
 inline bool ofxdump_available() { return std::filesystem::exists("/usr/bin/ofxdump"); }
@@ -53,6 +55,10 @@ inline std::optional<OfxDump> ofxdump(const std::string& bytes) {
   while (std::getline(lines, line)) {
     if (line.find("ERROR") != std::string::npos) dump.errors += line + "\n";
     if (line.starts_with("ofx_proc_transaction()")) dump.transactions.emplace_back();
+    if (std::string value = after(line, "removed: <INTU.BID>"); !value.empty()) {
+      if (value.back() == '\r') value.pop_back();
+      dump.intu_bid = value;
+    }
     if (line.find("    Ledger balance: ") == 0) dump.ledger_balance = after(line, "Ledger balance: ");
     if (dump.transactions.empty()) continue;
     DumpedTransaction& last = dump.transactions.back();

@@ -126,8 +126,10 @@ TEST(QboFile, PayeeAndMemoCuts) {
 }  // namespace cw
 
 #include "engine/export/flat/signing.h"
+#include "engine/wire/wire_reader.h"
 #include "engine/export/xero/xero.h"
 #include "tests/engine/export/ofxdump_reader.h"
+#include "tests/engine/wire/wire_fixture.h"
 
 namespace cw {
 namespace {
@@ -171,6 +173,22 @@ TEST(QboFile, LibofxReadsBackEveryRowOfTheWebConnectAndXeroFiles) {
       EXPECT_EQ(read.memo, memo(c.statement, row, c.marked));
     }
   }
+}
+
+TEST(QboFile, TheBankIdOfAPrintedInstitutionReachesTheFile) {
+  if (!testing::ofxdump_available()) GTEST_SKIP() << "ofxdump (Debian package ofx) is not installed";
+  // The identity holds the institution as printed; the settings key it.
+  Json wire = testing::wire_run(Json::array({testing::wire_statement("document_1", "PASS", testing::wire_identity("TD"))}),
+                                Json::array({testing::wire_input("document_1")}));
+  const cw::Run run = from_wire(wire);
+  ASSERT_EQ(run.statements.size(), 1u);
+  EXPECT_EQ(run.statements[0].institution, "td");
+  const ExportOptions options = ExportOptions::make({.intu_bid = {{"td", "3000"}}});
+  const std::optional<testing::OfxDump> dump = testing::ofxdump(qbo_file(run.statements[0], false, kMoment, options));
+  ASSERT_TRUE(dump.has_value());
+  EXPECT_EQ(dump->errors, "");
+  EXPECT_EQ(dump->intu_bid, "3000");
+  EXPECT_EQ(testing::ofxdump(qbo_file(run.statements[0], false, kMoment))->intu_bid, "");
 }
 
 TEST(QboFile, FitidsAreStableWhenTheSameStatementIsExportedTwice) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/unicode.h"
 #include "engine/export/refusal.h"
 #include "tests/engine/export/writer_fixture.h"
 
@@ -50,13 +51,28 @@ TEST(Signing, AsciiText) {
       {"  A\tB\r\nC  ", "A B C"},
       {"Caf\u00e9 \u2014 Montr\u00e9al", "Cafe - Montreal"},
       {"5 \u00d7 3", "5 x 3"},
-      {"\u00c9COLE\fX\vY\U0001F600", "?COLE?X?Y?"},
+      {"\u00c9COLE\fX\vY\U0001F600", "ECOLE?X?Y?"},
+      {"CAF\u00c9 MONTR\u00c9AL", "CAFE MONTREAL"},
+      // A capital whose small letter has no look-alike stays unknown.
+      {"M\u00dcNCHEN \u00d8", "M?NCHEN ?"},
       {"\u00a0edge\u00a0inside\u00a0", "edge inside"},
       {"\u2018a\u2019 \u201cb\u201d \u00b7", "'a' \"b\" ."},
   };
   for (const auto& [text, ascii] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ascii_text(text), ascii);
+  }
+}
+
+TEST(Signing, CapitalsTakeTheCapitalOfTheirSmallLettersLookAlike) {
+  const std::pair<const char*, char> letters[] = {
+      {"\u00e9", 'e'}, {"\u00e8", 'e'}, {"\u00ea", 'e'}, {"\u00e0", 'a'}, {"\u00e2", 'a'},
+      {"\u00e7", 'c'}, {"\u00f4", 'o'}, {"\u00ee", 'i'}, {"\u00fb", 'u'},
+  };
+  for (const auto& [small, ascii] : letters) {
+    SCOPED_TRACE(small);
+    EXPECT_EQ(ascii_text(small), std::string(1, ascii));
+    EXPECT_EQ(ascii_text(to_upper(small)), std::string(1, static_cast<char>(ascii - 'a' + 'A')));
   }
 }
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 namespace cw::testing {
 

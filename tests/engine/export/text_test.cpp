@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/institutions.h"
 #include "tests/engine/export/statement_fixture.h"
 
 namespace cw {
@@ -57,6 +58,12 @@ TEST(ExportText, InstitutionNamesAndCheckTitles) {
   EXPECT_EQ(institution_name("Wealthsimple"), "Wealthsimple");
   EXPECT_EQ(institution_name(""), std::nullopt);
   EXPECT_EQ(institution_name(std::nullopt), std::nullopt);
+  // The printed institution read back as its key; a key or an unknown name stays.
+  EXPECT_EQ(institution_key("TD"), "td");
+  EXPECT_EQ(institution_key("td"), "td");
+  EXPECT_EQ(institution_key("Rbc"), "rbc");
+  EXPECT_EQ(institution_key("northbank"), "northbank");
+  EXPECT_EQ(institution_key(""), std::nullopt);
   EXPECT_EQ(check_title("counts"), "Transaction counts");
   EXPECT_EQ(check_title("integrity.dates_in_period"), "Every row dated inside the statement period");
   EXPECT_EQ(check_title("something_new"), "something_new");
@@ -70,6 +77,13 @@ TEST(ExportText, StatementLabel) {
   EXPECT_EQ(statement_label(statement), "EQ Bank BUSINESS CHEQUING ****12, 01/01/2025 - 31/01/2025");
   statement.institution = "rbc";
   EXPECT_EQ(statement_label(statement), "RBC BUSINESS CHEQUING ****12, 01/01/2025 - 31/01/2025");
+
+  // A product printed with the institution in front names it once.
+  statement.institution = "td";
+  statement.product = "TD Business Travel Visa";
+  EXPECT_EQ(statement_label(statement), "TD Business Travel Visa ****12, 01/01/2025 - 31/01/2025");
+  statement.product = "TDX Card";
+  EXPECT_EQ(statement_label(statement), "TD TDX Card ****12, 01/01/2025 - 31/01/2025");
 
   Statement bare = testing::bank_statement("document_3.s2");
   bare.institution = std::nullopt;
@@ -104,6 +118,8 @@ TEST(ExportText, StatementStem) {
       {"a display name with a space", "eqbank", std::nullopt, std::nullopt, false, "document_1", "EQ-Bank"},
       {"nothing safe: the reference unchanged", "", "***", "****", false, "document_2.s3", "statement_document_2.s3"},
       {"leading and trailing dashes go", "td", "--Savings--", std::nullopt, false, "document_1", "TD_Savings"},
+      {"the institution once", "td", "TD Business Travel Visa", "****12", false, "document_1",
+       "TD-Business-Travel-Visa_xx12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

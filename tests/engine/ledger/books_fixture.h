@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 #include "engine/ledger/books_check.h"
 
 namespace cw::books_check::testing {

@@ -11,10 +11,12 @@
 #include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/internal/text_recogniser.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_render.h"
 #include "engine/ocr/recognise.h"
 #include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/pdf_fixture.h"
+#include "tests/engine/ocr/turned_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -78,18 +80,21 @@ TEST(FirstEngine, ABlankImageHasNoLines) {
 }
 
 TEST(FirstEngine, SharedByWorkersAtOnce) {
-  const cv::Mat image = decode_image(testing::text_png(600, 200, {60, 80, 40, "1,234.56"}));
+  // A whole statement page, so the workers' reads overlap for as long as a real one.
+  const std::unique_ptr<PdfDocument> document = PdfDocument::open(testing::ledger_pdf(false));
+  const cv::Mat image = render_page(*document, 0, 150, std::nullopt).image;
   const std::vector<PixelBox> alone = first_engine()->read(image);
-  ASSERT_EQ(alone.size(), 1u);
-  EXPECT_EQ(alone[0].text, "1,234.56");
+  ASSERT_GE(alone.size(), testing::kLedgerPage.size() / 2);
   std::vector<std::vector<PixelBox>> together(3);
   std::vector<std::thread> workers;
   for (auto& result : together) workers.emplace_back([&image, &result] { result = first_engine()->read(image); });
   for (std::thread& worker : workers) worker.join();
   for (const auto& result : together) {
-    ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(result[0].text, alone[0].text);
-    EXPECT_EQ(result[0].xs, alone[0].xs);
+    ASSERT_EQ(result.size(), alone.size());
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      EXPECT_EQ(result[i].text, alone[i].text);
+      EXPECT_EQ(result[i].xs, alone[i].xs);
+    }
   }
 }
 

@@ -57,6 +57,49 @@ TEST(PdfLayoutTest, LongTableRepeatsItsHeaderOnEveryPage) {
   EXPECT_NEAR(first->page_rect().width(), 841.89, 0.01);
 }
 
+// The page (0-based) whose text holds `needle`, -1 when none does.
+int page_of(poppler::document& document, const std::string& needle) {
+  for (int index = 0; index < document.pages(); ++index) {
+    if (page_text(document, index).find(needle) != std::string::npos) return index;
+  }
+  return -1;
+}
+
+TEST(PdfLayoutTest, AHeadingNeverStandsAloneAtTheFootOfAPage) {
+  const ParagraphStyle body{.size = 10, .leading = 12, .space_before = 6};
+  const ParagraphStyle heading{.bold = true, .size = 14, .leading = 18, .space_before = 12, .space_after = 6,
+                               .keep_with_next = true};
+  Table facts{.column_widths = {mm(45), mm(200)}};
+  facts.rows.push_back({Paragraph{.text = "Result", .style = {.size = 7.5, .leading = 9}},
+                        Paragraph{.text = "PASS", .style = {.size = 7.5, .leading = 9}}});
+  // Filler from a few lines short of the foot to past it, so the heading lands at
+  // every place near the foot; followed by a paragraph and by a table.
+  for (const bool followed_by_table : {false, true}) {
+    for (int filler = 25; filler <= 31; ++filler) {
+      SCOPED_TRACE(std::to_string(filler) + (followed_by_table ? " table" : " paragraph"));
+      Document document{.page_width = kA4LongSide, .page_height = kA4ShortSide, .margin = mm(12),
+                        .title = "t", .author = "a", .content = {}};
+      for (int line = 0; line < filler; ++line) {
+        document.content.push_back(Paragraph{.text = "Filler line " + std::to_string(line), .style = body});
+      }
+      document.content.push_back(Paragraph{.text = "Heading", .style = heading});
+      if (followed_by_table) {
+        document.content.push_back(facts);
+      } else {
+        document.content.push_back(Paragraph{.text = "Result", .style = body});
+      }
+      const std::string bytes = render(document);  // poppler reads it in place
+      auto pdf = open(bytes);
+      ASSERT_TRUE(pdf);
+      const int heading_page = page_of(*pdf, "Heading");
+      ASSERT_GE(heading_page, 0);
+      EXPECT_EQ(heading_page, page_of(*pdf, "Result"));
+      // The filler before it stays where it was: only the heading moved.
+      EXPECT_EQ(page_of(*pdf, "Filler line 0"), 0);
+    }
+  }
+}
+
 TEST(PdfLayoutTest, RightAlignedCellsEndAtTheColumnEdge) {
   // Poppler reads the bytes in place: keep them alive.
   const std::string bytes = render(long_table_document());

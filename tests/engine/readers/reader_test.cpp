@@ -16,12 +16,12 @@ namespace {
 Reader reader_scoring(DetectFunction detect) {
   return Reader{.id = "test-statement-text-g1",
                 .institution = "td",
-                .doc_kind = std::string(DOC_BANK_STATEMENT),
-                .status = std::string(EXPERIMENTAL),
-                .acquisitions = {"text_layer"},
+                .doc_kind = DocKind::kBankStatement,
+                .status = SupportStatus::kExperimental,
+                .acquisitions = {Acquisition::kTextLayer},
                 .required_controls = {},
                 .page_controls = false,
-                .period_join = std::string(JOIN_NEXT_DAY),
+                .period_join = PeriodJoin::kNextDay,
                 .masthead_ocr = false,
                 .detect = std::move(detect),
                 .read = [](const WordDocument&) { return std::vector<ParsedStatement>{}; }};

@@ -5,25 +5,26 @@
 namespace cw {
 namespace {
 
-Reader reader(std::string id, std::set<std::string> acquisitions, std::string_view kind, std::string_view join) {
+Reader reader(std::string id, std::set<Acquisition> acquisitions, DocKind kind, PeriodJoin join) {
   return Reader{.id = std::move(id),
                 .institution = "test",
-                .doc_kind = std::string(kind),
-                .status = std::string(SUPPORTED),
+                .doc_kind = kind,
+                .status = SupportStatus::kSupported,
                 .acquisitions = std::move(acquisitions),
                 .required_controls = {},
                 .page_controls = false,
-                .period_join = std::string(join),
+                .period_join = join,
                 .masthead_ocr = false,
                 .detect = [](const WordDocument&) { return 0.0; },
                 .read = [](const WordDocument&) { return std::vector<ParsedStatement>{}; }};
 }
 
-const Reader kCardText = reader("card-statement-text-g1", {"text_layer", "text_layer_ocr_confirmed"},
-                                DOC_CARD_STATEMENT, JOIN_NEXT_DAY);
-const Reader kCardOcr = reader("card-statement-ocr-g1", {"ocr"}, DOC_CARD_STATEMENT, JOIN_NEXT_DAY);
-const Reader kCardOcrG2 = reader("card-statement-ocr-g2", {"ocr"}, DOC_CARD_STATEMENT, JOIN_NEXT_DAY);
-const Reader kBankOcr = reader("bank-statement-ocr-g1", {"ocr"}, DOC_BANK_STATEMENT, JOIN_SAME_DAY);
+const Reader kCardText = reader("card-statement-text-g1", {Acquisition::kTextLayer, Acquisition::kTextLayerOcrConfirmed},
+                                DocKind::kCardStatement, PeriodJoin::kNextDay);
+const Reader kCardOcr = reader("card-statement-ocr-g1", {Acquisition::kOcr}, DocKind::kCardStatement, PeriodJoin::kNextDay);
+const Reader kCardOcrG2 =
+    reader("card-statement-ocr-g2", {Acquisition::kOcr}, DocKind::kCardStatement, PeriodJoin::kNextDay);
+const Reader kBankOcr = reader("bank-statement-ocr-g1", {Acquisition::kOcr}, DocKind::kBankStatement, PeriodJoin::kSameDay);
 
 TEST(RegistryTest, OrderIsTheNamesCharacterOrderWhateverTheWrittenOrder) {
   const ReaderList readers = build_registry({{"CARD_OCR", &kCardOcr},
@@ -35,7 +36,7 @@ TEST(RegistryTest, OrderIsTheNamesCharacterOrderWhateverTheWrittenOrder) {
 }
 
 TEST(RegistryTest, DuplicateIdOrNameFails) {
-  const Reader twin = reader("card-statement-ocr-g1", {"ocr"}, DOC_CARD_STATEMENT, JOIN_NEXT_DAY);
+  const Reader twin = reader("card-statement-ocr-g1", {Acquisition::kOcr}, DocKind::kCardStatement, PeriodJoin::kNextDay);
   try {
     (void)build_registry({{"CARD_OCR", &kCardOcr}, {"OTHER_OCR", &twin}});
     ADD_FAILURE();
@@ -64,11 +65,11 @@ TEST(RegistryTest, CandidatesAreTheReadersOfTheAcquisitionInRegistryOrder) {
 
 TEST(RegistryTest, PeriodJoinsAndDocumentKindsByExactId) {
   const ReaderList readers = build_registry({{"CARD", &kCardText}, {"BANK_OCR", &kBankOcr}});
-  const std::map<std::string, std::string> joins = period_joins(readers);
-  EXPECT_EQ(joins, (std::map<std::string, std::string>{{"bank-statement-ocr-g1", "same_day"},
-                                                       {"card-statement-text-g1", "next_day"}}));
-  EXPECT_EQ(doc_kind_for(std::string("card-statement-text-g1"), readers), "card_statement");
-  EXPECT_EQ(doc_kind_for(std::string("bank-statement-ocr-g1"), readers), "bank_statement");
+  const std::map<std::string, PeriodJoin> joins = period_joins(readers);
+  EXPECT_EQ(joins, (std::map<std::string, PeriodJoin>{{"bank-statement-ocr-g1", PeriodJoin::kSameDay},
+                                                      {"card-statement-text-g1", PeriodJoin::kNextDay}}));
+  EXPECT_EQ(doc_kind_for(std::string("card-statement-text-g1"), readers), DocKind::kCardStatement);
+  EXPECT_EQ(doc_kind_for(std::string("bank-statement-ocr-g1"), readers), DocKind::kBankStatement);
   EXPECT_EQ(doc_kind_for(std::string("Card-statement-text-g1"), readers), std::nullopt);
   EXPECT_EQ(doc_kind_for(std::nullopt, readers), std::nullopt);
 }

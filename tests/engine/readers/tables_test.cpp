@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 
@@ -108,6 +112,59 @@ TEST(TablesTest, CsvDialectIsLenient) {
     EXPECT_EQ(texts(load_csv(example.bytes).pages[0]), example.cells);
   }
   EXPECT_EQ(load_csv("a\rb\r\nc\n").pages[0].height, 3.0);
+}
+
+TEST(TablesTest, CsvSizeAndExtentAreCappedLikeAWorksheet) {
+  const TableLimits small{.max_part_bytes = 64, .max_sheet_cells = 12, .max_rows = 4, .max_columns = 5};
+  const struct {
+    std::string bytes;
+    std::string outcome;
+  } cases[] = {
+      {std::string(64, 'a'), "loaded"},
+      {std::string(65, 'a'), "the table is larger than the loader accepts"},
+      {"a,b,c,d,e\n", "loaded"},
+      {"a,b,c,d,e,f\n", "the table is larger than the loader accepts"},
+      // Empty fields span the sheet as much as filled ones.
+      {",,,,,\n", "the table is larger than the loader accepts"},
+      {"a\nb\nc\nd\n", "loaded"},
+      {"a\nb\nc\nd\ne\n", "the table is larger than the loader accepts"},
+      {",,\n,,\n,,\n,,\n", "loaded"},
+      {",,,\n,,,\n,,,\n,\n", "the table is larger than the loader accepts"},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.bytes);
+    EXPECT_EQ(table_refusal([&] { (void)load_table_bytes(example.bytes, "x.csv", "document_1", small); }),
+              example.outcome);
+  }
+}
+
+// The peak resident memory, in bytes, of a child process that runs `work`.
+template <typename Work>
+long child_peak_bytes(Work work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return usage.ru_maxrss * 1024L;
+}
+
+TEST(TablesTest, FiftyMegabytesOfCommasAreRefusedOrReadInLittleMemory) {
+  // A line of commas ends every thousand bytes.
+  std::string commas(50L << 20, ',');
+  for (std::size_t end = 999; end < commas.size(); end += 1000) commas[end] = '\n';
+  EXPECT_EQ(table_refusal([&] { (void)load_csv(commas); }), "the table is larger than the loader accepts");
+  // Read whole when the caps allow it: the sheet holds nothing per empty field.
+  const long peak = child_peak_bytes([&] {
+    const WordDocument document = load_table_bytes(
+        commas, "x.csv", "document_1", TableLimits{.max_sheet_cells = 1ull << 40, .max_rows = 1ull << 40});
+    if (document.pages.at(0).height != 52429.0 || !document.pages[0].words.empty()) ::_exit(1);
+  });
+  EXPECT_LT(peak, 200L << 20);
 }
 
 TEST(TablesTest, SuffixDecidesTheFormatAfterTheFileIsRead) {

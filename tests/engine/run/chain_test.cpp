@@ -11,8 +11,8 @@ using testing::day;
 using testing::statement;
 using testing::StatementSpec;
 
-const PeriodJoins kNextDay = {{"test-reader", "next_day"}};
-const PeriodJoins kSameDay = {{"test-reader", "same_day"}};
+const PeriodJoins kNextDay = {{"test-reader", PeriodJoin::kNextDay}};
+const PeriodJoins kSameDay = {{"test-reader", PeriodJoin::kSameDay}};
 
 StatementSpec january(std::string ref) {
   return {.document_ref = std::move(ref), .start = day(2024, 1, 1), .end = day(2024, 1, 31), .closing = "1250.50"};
@@ -146,7 +146,7 @@ TEST(AssessChains, UnidentifiedAndIncompleteAreNotAssessed) {
 TEST(AssessChains, UndeclaredCadenceNamesTheLatestEarlierWithoutJudging) {
   const std::vector statements = {statement(january("document_1")), statement(january("document_2")),
                                   statement(february("document_3"))};
-  for (const PeriodJoins& joins : {PeriodJoins{}, PeriodJoins{{"other-reader", "next_day"}}}) {
+  for (const PeriodJoins& joins : {PeriodJoins{}, PeriodJoins{{"other-reader", PeriodJoin::kNextDay}}}) {
     EXPECT_EQ(assess_chains(statements, true, joins),
               (std::vector{chain("document_1", NOT_ASSESSED, NO_PREDECESSOR_IN_RUN),
                            chain("document_2", NOT_ASSESSED, NO_PREDECESSOR_IN_RUN),

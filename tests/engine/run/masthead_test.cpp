@@ -62,15 +62,6 @@ TEST(MastheadWords, TopFifthOfTheFirstPageThenMastheadWords) {
   EXPECT_EQ(masthead_words(empty), std::vector{carried});
 }
 
-TEST(DisplayName, ExactKeysOnly) {
-  EXPECT_EQ(display_name("td"), "TD");
-  EXPECT_EQ(display_name("eqbank"), "EQ Bank");
-  EXPECT_EQ(display_name("desjardins"), std::nullopt);
-  EXPECT_EQ(display_name("TD"), std::nullopt);
-  EXPECT_EQ(display_name(""), std::nullopt);
-  EXPECT_EQ(display_name(std::nullopt), std::nullopt);
-}
-
 class WithOcrMasthead : public ::testing::Test {
  protected:
   WordDocument document(std::string band_text) const {

@@ -82,7 +82,7 @@ inline ExtractionAssessment blocking_assessment(std::vector<std::string> reasons
 }
 
 // A reader of the given route that detects always and claims every page it is given.
-inline Reader claiming_reader(std::string id, std::set<std::string> acquisitions, double score = 0.9) {
+inline Reader claiming_reader(std::string id, std::set<Acquisition> acquisitions, double score = 0.9) {
   Reader reader = fixed_reader(std::move(id), score, std::move(acquisitions));
   reader.read = [](const WordDocument& words) {
     ParsedStatement statement{.identity = {}, .pages = {}, .transaction_pages = {}, .rows = {}, .controls = {}};

@@ -72,7 +72,7 @@ class OcrRoads : public ::testing::Test {
 
 TEST_F(OcrRoads, WholeFileInOneRequestWhenDetectionNeedsEveryPage) {
   ocr.file_pages = 2;
-  readers = {claiming_reader("scan", {"ocr"})};
+  readers = {claiming_reader("scan", {Acquisition::kOcr})};
   readers[0].detect_pages = 2;
   bool asked = false;
   readers[0].could_detect = [&asked](const WordDocument&) { return asked = true; };
@@ -96,7 +96,7 @@ TEST_F(OcrRoads, WholeFileInOneRequestWhenDetectionNeedsEveryPage) {
 
 TEST_F(OcrRoads, LeadingPageThatRulesOutEveryReaderStopsRecognition) {
   ocr.file_pages = 5;
-  readers = {claiming_reader("scan", {"ocr"}, 0.1)};
+  readers = {claiming_reader("scan", {Acquisition::kOcr}, 0.1)};
   extracted = ExtractedPdf{.document = testing::token_document(5, 0), .assessment = {.document_ref = "document_1"}};
   const InputOutcome outcome = parse("scan.pdf");
   // Page 1 for detection, then only the masthead band: pages 2 to 5 are never recognised.
@@ -113,7 +113,7 @@ TEST_F(OcrRoads, LeadingPageThatRulesOutEveryReaderStopsRecognition) {
 TEST_F(OcrRoads, ScanReadByOcrNotesTurnedPagesAndCountsUnreadPages) {
   ocr.file_pages = 3;
   ocr.upside_down = {2};
-  readers = {claiming_reader("scan", {"ocr"})};
+  readers = {claiming_reader("scan", {Acquisition::kOcr})};
   extracted = ExtractedPdf{.document = testing::token_document(3, 6), .assessment = {.document_ref = "document_1"}};
   const InputOutcome outcome = parse("scan.pdf");
   ASSERT_EQ(outcome.statements.size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(OcrRoads, ScanReadByOcrNotesTurnedPagesAndCountsUnreadPages) {
 
 TEST_F(OcrRoads, ScanFloorDecidesTheRoad) {
   ocr.file_pages = 1;
-  readers = {claiming_reader("scan", {"ocr"}), claiming_reader("text", {"text_layer"}, 0.0)};
+  readers = {claiming_reader("scan", {Acquisition::kOcr}), claiming_reader("text", {Acquisition::kTextLayer}, 0.0)};
   extracted = ExtractedPdf{.document = testing::token_document(1, 19), .assessment = {.document_ref = "document_1"}};
   EXPECT_EQ(parse("a.pdf").statements.at(0).acquisition_mode, "ocr");
   extracted->document = testing::token_document(1, 20);
@@ -136,7 +136,7 @@ TEST_F(OcrRoads, ScanFloorDecidesTheRoad) {
 }
 
 TEST_F(OcrRoads, ScanWithoutOcrReadersIsReadFromItsTextLayer) {
-  readers = {claiming_reader("text", {"text_layer"})};
+  readers = {claiming_reader("text", {Acquisition::kTextLayer})};
   extracted = ExtractedPdf{.document = testing::token_document(1, 3), .assessment = {.document_ref = "document_1"}};
   const InputOutcome outcome = parse("a.pdf");
   EXPECT_TRUE(ocr.requests.empty());
@@ -146,7 +146,7 @@ TEST_F(OcrRoads, ScanWithoutOcrReadersIsReadFromItsTextLayer) {
 
 TEST_F(OcrRoads, FailedScanRecognitionRefusesTheInput) {
   testing::LogCapture log;
-  readers = {claiming_reader("scan", {"ocr"})};
+  readers = {claiming_reader("scan", {Acquisition::kOcr})};
   ocr.fail = [] { throw OcrUnavailable("no models"); };
   extracted = ExtractedPdf{.document = testing::token_document(2, 0), .assessment = {.document_ref = "document_1"}};
   const InputOutcome outcome = parse("a.pdf");
@@ -189,7 +189,7 @@ TEST_F(OcrRoads, ImagesRefusedByWhatWentWrong) {
 
 TEST_F(OcrRoads, UpsideDownPhotoIsReadUprightAndNoted) {
   ocr.upside_down = {1};
-  readers = {claiming_reader("photo", {"ocr"})};
+  readers = {claiming_reader("photo", {Acquisition::kOcr})};
   int second_reads = 0;
   second_route.second_pass_image = [&second_reads](const WordDocument& words, const std::filesystem::path&,
                                                    std::string_view data) {
@@ -227,7 +227,7 @@ class DeclaredRoute : public OcrRoads {
 };
 
 TEST_F(DeclaredRoute, RefusedWithBlockingFindingsWhereNoReaderDeclaresIt) {
-  readers = {claiming_reader("scan", {"ocr"})};
+  readers = {claiming_reader("scan", {Acquisition::kOcr})};
   const InputOutcome outcome = parse("a.pdf");
   EXPECT_EQ(outcome.input, (InputResult{.document_ref = "document_1", .accepted = false, .page_count = 2,
                                         .reason = "text_layer_unreliable", .extraction = extracted->assessment}));
@@ -237,7 +237,7 @@ TEST_F(DeclaredRoute, RefusedWithBlockingFindingsWhereNoReaderDeclaresIt) {
 
 TEST_F(DeclaredRoute, FailedConfirmationEndsTheRouteBeforeRecognition) {
   testing::LogCapture log;
-  readers = {claiming_reader("refused", {"ocr_text_layer_refused"})};
+  readers = {claiming_reader("refused", {Acquisition::kOcrTextLayerRefused})};
   second_route.eligible = [](const ExtractionAssessment&) { return true; };
   second_route.confirm = [](const std::filesystem::path&, const TokenDocument&,
                             const ExtractionAssessment&) -> RouteConfirmation { throw OcrUnavailable("no models"); };
@@ -255,7 +255,7 @@ TEST_F(DeclaredRoute, FailedConfirmationEndsTheRouteBeforeRecognition) {
 }
 
 TEST_F(DeclaredRoute, DisagreeingConfirmationLeadsToTheDeclaredRoute) {
-  readers = {claiming_reader("refused", {"ocr_text_layer_refused"})};
+  readers = {claiming_reader("refused", {Acquisition::kOcrTextLayerRefused})};
   ocr.upside_down = {2};
   confirm_with("route_disagreement");
   int second_passes = 0;
@@ -283,7 +283,7 @@ TEST_F(DeclaredRoute, DisagreeingConfirmationLeadsToTheDeclaredRoute) {
 
 TEST_F(DeclaredRoute, MismatchedRecognitionRefusesWithOneWarning) {
   testing::LogCapture log;
-  readers = {claiming_reader("refused", {"ocr_text_layer_refused"})};
+  readers = {claiming_reader("refused", {Acquisition::kOcrTextLayerRefused})};
   readers[0].detect_pages = 3;
   ocr.answer_pages = std::vector{1, 2, 3};
   const InputOutcome outcome = parse("a.pdf");
@@ -294,7 +294,7 @@ TEST_F(DeclaredRoute, MismatchedRecognitionRefusesWithOneWarning) {
 
 TEST_F(DeclaredRoute, ConfirmedTextLayerIsReadWithItsUnconfirmedTokensMarked) {
   std::optional<WordDocument> seen;
-  readers = {claiming_reader("confirmed", {"text_layer_ocr_confirmed"})};
+  readers = {claiming_reader("confirmed", {Acquisition::kTextLayerOcrConfirmed})};
   const auto read = readers[0].read;
   readers[0].read = [&seen, read](const WordDocument& words) {
     seen = words;

@@ -24,7 +24,7 @@ class ParseRun : public ::testing::Test {
   std::filesystem::path february(const std::string& start = "2024-02-01", const std::string& name = "feb.csv") {
     return folder.write(name, monthly_csv(start, "2024-02-29", "1100.00", "1075.00", {"2024-02-03,Fee,debit,25.00"}));
   }
-  RunResult run(const std::vector<std::filesystem::path>& paths, const std::string& join = "next_day") {
+  RunResult run(const std::vector<std::filesystem::path>& paths, PeriodJoin join = PeriodJoin::kNextDay) {
     reader = testing::table_reader(join);
     std::vector<InputDocument> inputs;
     for (const auto& path : paths) inputs.push_back(input(path));
@@ -61,10 +61,10 @@ TEST_F(ParseRun, OneCentMutationFails) {
 }
 
 TEST_F(ParseRun, ConsecutiveMonthsChainUnderTheReadersJoin) {
-  const RunResult next_day = run({january(), february()}, "next_day");
+  const RunResult next_day = run({january(), february()}, PeriodJoin::kNextDay);
   EXPECT_EQ(next_day.statements[1].disposition, "PASS");
   EXPECT_EQ(next_day.chains[1], (ChainResult{"document_2", "PASS", "joins_predecessor", "document_1"}));
-  const RunResult same_day = run({january(), february()}, "same_day");
+  const RunResult same_day = run({january(), february()}, PeriodJoin::kSameDay);
   EXPECT_EQ(same_day.chains[1], (ChainResult{"document_2", "FAIL", "period_gap", "document_1"}));
   // The account reference is run-local: equal within a run, never across runs.
   EXPECT_EQ(next_day.statements[0].identity->account_ref, next_day.statements[1].identity->account_ref);

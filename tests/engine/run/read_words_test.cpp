@@ -29,7 +29,7 @@ WordDocument words_of(std::vector<int> pages, std::string acquisition = "text_la
 class ReadWords : public ::testing::Test {
  protected:
   // A reader that always detects and returns the given statements.
-  void returns(std::vector<ParsedStatement> statements, std::set<std::string> acquisitions = {"text_layer"}) {
+  void returns(std::vector<ParsedStatement> statements, std::set<Acquisition> acquisitions = {Acquisition::kTextLayer}) {
     reader = testing::fixed_reader("scripted", 0.9, std::move(acquisitions));
     reader.read = [this, statements](const WordDocument& words) {
       seen = words;
@@ -101,7 +101,7 @@ TEST_F(ReadWords, PageFindingsReachEveryStatementAndTakeAwayAPass) {
 }
 
 TEST_F(ReadWords, UnreadPagesOfAScanAreNeverAccounted) {
-  returns({parsed({1, 3})}, {"ocr"});
+  returns({parsed({1, 3})}, {Acquisition::kOcr});
   const WordsRead result = read(words_of({1, 2, 3}, "ocr"), {.page_count = 5});
   EXPECT_EQ(result.findings.at(0).detail, "document_ref=document_3;pages=[2, 4, 5]");
 }
@@ -134,7 +134,7 @@ TEST_F(ReadWords, SafelySharedPageIsAccountedOnce) {
 }
 
 TEST_F(ReadWords, RecognisedWordsAreReadASecondTime) {
-  returns({parsed({1})}, {"ocr"});
+  returns({parsed({1})}, {Acquisition::kOcr});
   // No second read and no path: nothing digit-bearing can be trusted.
   read(words_of({1}, "ocr"));
   EXPECT_FALSE(seen->pages[0].words[0].confirmed);
@@ -204,7 +204,7 @@ TEST_F(ReadWords, UnsupportedCountsTheInputsPages) {
 }
 
 TEST_F(ReadWords, TurnedPagesAreNotedOnTheStatementsClaimingThem) {
-  returns({parsed({1, 2}), parsed({3})}, {"ocr"});
+  returns({parsed({1, 2}), parsed({3})}, {Acquisition::kOcr});
   const WordsRead result = read(words_of({1, 2, 3}, "ocr"), {.turned = {2}});
   EXPECT_EQ(result.statements[0].findings.back(), (Finding{"acquisition", "page_turned_upside_down", "pages=[2]"}));
   EXPECT_TRUE(result.statements[1].findings.empty());

@@ -61,7 +61,7 @@ TEST_F(RealRoads, TextLayerNamingItsBankButReadByNoReader) {
 }
 
 TEST_F(RealRoads, TextLayerReachesTheReaderDeclaringIt) {
-  Reader reader = testing::claiming_reader("text", {"text_layer"});
+  Reader reader = testing::claiming_reader("text", {Acquisition::kTextLayer});
   std::optional<WordDocument> seen;
   const auto read = reader.read;
   reader.read = [&seen, read](const WordDocument& words) {
@@ -76,7 +76,7 @@ TEST_F(RealRoads, TextLayerReachesTheReaderDeclaringIt) {
 }
 
 TEST_F(RealRoads, ScanIsRecognisedForTheReadersOfScans) {
-  Reader reader = testing::claiming_reader("scan", {"ocr"});
+  Reader reader = testing::claiming_reader("scan", {Acquisition::kOcr});
   reader.detect = [](const WordDocument& words) { return prints(words, "Deposit") ? 0.9 : 0.0; };
   std::optional<WordDocument> seen;
   const auto read = reader.read;
@@ -95,7 +95,7 @@ TEST_F(RealRoads, ScanIsRecognisedForTheReadersOfScans) {
 
 TEST_F(RealRoads, RefusedTextLayerIsReadOnlyByTheDeclaredRoute) {
   const std::string pdf = fixture::to_pdf(statement_page(), fixture::FontMode::kEmbeddedConflicting);
-  const Reader text = testing::claiming_reader("text", {"text_layer", "text_layer_ocr_confirmed"});
+  const Reader text = testing::claiming_reader("text", {Acquisition::kTextLayer, Acquisition::kTextLayerOcrConfirmed});
   const RunResult refused = run_file("refused.pdf", pdf, {&text});
   ASSERT_FALSE(refused.inputs.at(0).accepted);
   EXPECT_EQ(refused.inputs[0].reason, "text_layer_unreliable");
@@ -103,7 +103,7 @@ TEST_F(RealRoads, RefusedTextLayerIsReadOnlyByTheDeclaredRoute) {
   ASSERT_FALSE(refused.findings.empty());
   EXPECT_EQ(refused.findings[0].check_id, "extraction.font_mapping");
 
-  Reader route = testing::claiming_reader("route", {"ocr_text_layer_refused"});
+  Reader route = testing::claiming_reader("route", {Acquisition::kOcrTextLayerRefused});
   route.detect = [](const WordDocument& words) { return prints(words, "Deposit") ? 0.9 : 0.0; };
   const RunResult read = run_file("routed.pdf", pdf, {&text, &route});
   ASSERT_TRUE(read.inputs.at(0).accepted);

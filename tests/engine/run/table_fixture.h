@@ -148,15 +148,15 @@ inline std::vector<ParsedStatement> read_table(const WordDocument& document) {
   return statements;
 }
 
-inline Reader table_reader(std::string join = "next_day") {
+inline Reader table_reader(PeriodJoin join = PeriodJoin::kNextDay) {
   return Reader{.id = std::string(kTableReaderId),
                 .institution = "test",
-                .doc_kind = "bank_statement",
-                .status = "EXPERIMENTAL",
-                .acquisitions = {"table"},
-                .required_controls = {"opening_balance", "closing_balance"},
+                .doc_kind = DocKind::kBankStatement,
+                .status = SupportStatus::kExperimental,
+                .acquisitions = {Acquisition::kTable},
+                .required_controls = {ControlId::kOpeningBalance, ControlId::kClosingBalance},
                 .page_controls = false,
-                .period_join = std::move(join),
+                .period_join = join,
                 .masthead_ocr = false,
                 .detect =
                     [](const WordDocument& document) {

@@ -10,21 +10,21 @@
 namespace cw::testing {
 
 inline Reader scoring_reader(std::string id, std::function<double(const WordDocument&)> detect,
-                             std::set<std::string> acquisitions = {"text_layer"}) {
+                             std::set<Acquisition> acquisitions = {Acquisition::kTextLayer}) {
   return Reader{.id = std::move(id),
                 .institution = "test",
-                .doc_kind = "bank_statement",
-                .status = "EXPERIMENTAL",
+                .doc_kind = DocKind::kBankStatement,
+                .status = SupportStatus::kExperimental,
                 .acquisitions = std::move(acquisitions),
                 .required_controls = {},
                 .page_controls = false,
-                .period_join = "next_day",
+                .period_join = PeriodJoin::kNextDay,
                 .masthead_ocr = false,
                 .detect = std::move(detect),
                 .read = [](const WordDocument&) { return std::vector<ParsedStatement>{}; }};
 }
 
-inline Reader fixed_reader(std::string id, double score, std::set<std::string> acquisitions = {"text_layer"}) {
+inline Reader fixed_reader(std::string id, double score, std::set<Acquisition> acquisitions = {Acquisition::kTextLayer}) {
   return scoring_reader(std::move(id), [score](const WordDocument&) { return score; }, std::move(acquisitions));
 }
 

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/textlayer/extract.h"
+#include "engine/textlayer/internal/poppler_data.h"
 #include "tests/engine/textlayer/pdf_builder.h"
 
 namespace cw {
@@ -97,6 +102,64 @@ TEST(Interpreter, PredefinedCMapSplitsMixedWidthCodes) {
   EXPECT_EQ(chars[0].text, "A");
   EXPECT_EQ(chars[1].text, "\xE3\x81\x82");
   EXPECT_EQ(chars[1].code, 0x82A0);
+}
+
+// A machine without poppler-data, or with part of it: the data folder points at a
+// directory holding only what each case names.
+class WithoutFontData : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    set_poppler_data_dir(std::string(POPPLER_DATA_DIR));
+    for (const auto& dir : dirs_) std::filesystem::remove_all(dir);
+  }
+  void use_data_dir(bool with_japan1_table) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("poppler-data-" + std::to_string(::getpid()) + "-" + std::to_string(dirs_.size()));
+    std::filesystem::create_directories(dir);
+    dirs_.push_back(dir);
+    if (with_japan1_table) {
+      std::filesystem::create_directories(dir / "cidToUnicode");
+      std::filesystem::copy_file(std::filesystem::path(std::string(POPPLER_DATA_DIR)) / "cidToUnicode" / "Adobe-Japan1",
+                                 dir / "cidToUnicode" / "Adobe-Japan1");
+    }
+    set_poppler_data_dir(dir);
+  }
+  std::vector<std::filesystem::path> dirs_;
+};
+
+TEST_F(WithoutFontData, AMissingCMapOrCollectionTableLeavesTheFontUnmappedAndBlocked) {
+  const std::string japan1 = "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Mincho "
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 4 >> /DW 1000 >>] >>";
+  struct Case {
+    const char* name;
+    bool japan1_table;
+    std::string encoding;
+    std::string shown;
+    std::vector<std::string> texts;
+  };
+  // With the files these read as "A" and hiragana; without them every code is
+  // unmapped, never read as a CID of the collection it is not.
+  const Case cases[] = {
+      {"no collection table", false, "/Identity-H", "<0022034A>", {"(cid:34)", "(cid:842)"}},
+      {"no data at all", false, "/90ms-RKSJ-H", "<4182A0>", {"(cid:16770)", "(cid:160)"}},
+      {"the table but not the CMap", true, "/90ms-RKSJ-H", "<4182A0>", {"(cid:16770)", "(cid:160)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_data_dir(c.japan1_table);
+    PdfBuilder builder;
+    const std::string font = "<< /Type /Font /Subtype /Type0 /BaseFont /Mincho /Encoding " + c.encoding + " " + japan1;
+    ExtractedInput input = extract_bytes(pdf_of_pages(
+        builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td " + c.shown + " Tj ET",
+                           .resources = "<< /Font << /F1 " + font + " >> >>"}}));
+    std::vector<std::string> texts;
+    for (const CharEvidence& ch : all_chars(input)) texts.push_back(ch.text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_TRUE(input.assessment.blocked());
+    ASSERT_EQ(input.assessment.fonts.size(), 1u);
+    EXPECT_TRUE(input.assessment.fonts[0].used);
+    EXPECT_EQ(input.assessment.findings.at(0).category, "font_mapping");
+  }
 }
 
 TEST(Interpreter, VerticalWritingMovesDownAndBoxesByThePositionVector) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/textlayer/extract.h"
+#include "engine/textlayer/pages.h"
 #include "tests/engine/textlayer/corpus_check.h"
 #include "tests/engine/textlayer/pdf_builder.h"
 
@@ -20,11 +22,34 @@ std::string image_resources(PdfBuilder& builder, const std::string& extra = "") 
 
 TEST(PageCount, WalksTheTreeOnceAndFallsBackToPageObjects) {
   {
-    SCOPED_TRACE("a repeated kid counts once");
+    SCOPED_TRACE("a repeated kid is a damaged file, never fewer pages than a viewer shows");
+    for (const bool through_a_subtree : {false, true}) {
+      PdfBuilder builder;
+      int tree = builder.reserve();
+      int middle = builder.reserve();
+      int page = builder.add("<< /Type /Page /Parent " + std::to_string(middle) + " 0 R >>");
+      builder.set(middle, "<< /Type /Pages /Parent " + std::to_string(tree) + " 0 R /Kids [" + std::to_string(page) +
+                              " 0 R] /Count 1 >>");
+      const std::string kid = std::to_string(through_a_subtree ? middle : page) + " 0 R ";
+      builder.set(tree, "<< /Type /Pages /Kids [" + std::to_string(middle) + " 0 R " + kid + "] /Count 2 >>");
+      int catalog = builder.add("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+      TempFile file(builder.build(catalog));
+      EXPECT_THROW((void)page_count(file.path()), RepeatedPage);
+      try {
+        (void)extract_input(file.path(), "document_1");
+        ADD_FAILURE() << "read";
+      } catch (const ExtractionError& error) {
+        EXPECT_STREQ(error.what(), "document_1: the page tree lists one page more than once");
+      }
+    }
+  }
+  {
+    SCOPED_TRACE("a cycle is not followed");
     PdfBuilder builder;
     int tree = builder.reserve();
     int page = builder.add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R >>");
-    builder.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R " + std::to_string(page) + " 0 R] /Count 2 >>");
+    builder.set(tree, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R " + std::to_string(tree) +
+                          " 0 R] /Count 1 >>");
     int catalog = builder.add("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
     TempFile file(builder.build(catalog));
     testing::pass_through_extraction(file.path());

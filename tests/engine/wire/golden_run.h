@@ -16,9 +16,9 @@ inline constexpr const char* kGoldenKey = "wire-test-installation-key";
 
 inline WireDirectory golden_directory() {
   return WireDirectory{
-      .reader_doc_kind = [](const std::optional<std::string>& id) -> std::optional<std::string> {
-        if (id == "northbank_chequing" || id == "northbank_chequing_ocr") return "bank_statement";
-        if (id == "northbank_visa") return "card_statement";
+      .reader_doc_kind = [](const std::optional<std::string>& id) -> std::optional<DocKind> {
+        if (id == "northbank_chequing" || id == "northbank_chequing_ocr") return DocKind::kBankStatement;
+        if (id == "northbank_visa") return DocKind::kCardStatement;
         return std::nullopt;
       },
       .institution_from_description = [](const std::optional<std::string>& detail) -> std::optional<std::string> {

@@ -80,9 +80,9 @@ TEST(StatementWireTest, FirstDetectFindingNamesTheInstitution) {
 
 TEST(StatementWireTest, DocumentKindOnlyForAProfile) {
   int lookups = 0;
-  const WireDirectory directory{.reader_doc_kind = [&lookups](const std::optional<std::string>& id) -> std::optional<std::string> {
+  const WireDirectory directory{.reader_doc_kind = [&lookups](const std::optional<std::string>& id) -> std::optional<DocKind> {
     ++lookups;
-    return id == "northbank_visa" ? std::optional<std::string>("card_statement") : std::nullopt;
+    return id == "northbank_visa" ? std::optional<DocKind>(DocKind::kCardStatement) : std::nullopt;
   }};
   StatementResult statement = bare_statement();
   EXPECT_TRUE(wire::statement(statement, std::nullopt, directory)["document_kind"].is_null());

@@ -150,7 +150,7 @@ TEST(RunResultWireTest, SchemaIsReadFromTheEngineFolder) {
   EXPECT_EQ(SCHEMA_PATH.filename(), "run-result.v1.json");
   EXPECT_EQ(SCHEMA_PATH.parent_path().filename(), "schema");
   const Json contract = schema();
-  EXPECT_EQ(contract["properties"]["schema"]["const"], wire::WIRE_SCHEMA);
+  EXPECT_EQ(contract["properties"]["schema"]["const"], WIRE_SCHEMA);
 }
 
 }  // namespace

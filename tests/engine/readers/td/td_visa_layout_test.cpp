@@ -89,14 +89,15 @@ TEST(TdVisaLayoutTest, ThreeInstancesDifferInIdRouteAndStatus) {
     const card::CardStatement* reader;
     std::string_view registry_name;
     std::string_view id;
-    std::set<std::string> acquisitions;
-    std::string_view status;
+    std::set<Acquisition> acquisitions;
+    SupportStatus status;
   };
   const Case cases[] = {
-      {&READER, "TD_VISA_TEXT", "td-visa-statement-text-g1", {"text_layer", "text_layer_ocr_confirmed"}, "SUPPORTED"},
-      {&OCR_READER, "TD_VISA_OCR", "td-visa-statement-ocr-g1", {"ocr"}, "EXPERIMENTAL"},
-      {&ROUTE_READER, "TD_VISA_ROUTE", "td-visa-statement-refused-text-ocr-g1", {"ocr_text_layer_refused"},
-       "EXPERIMENTAL"},
+      {&READER, "TD_VISA_TEXT", "td-visa-statement-text-g1",
+       {Acquisition::kTextLayer, Acquisition::kTextLayerOcrConfirmed}, SupportStatus::kSupported},
+      {&OCR_READER, "TD_VISA_OCR", "td-visa-statement-ocr-g1", {Acquisition::kOcr}, SupportStatus::kExperimental},
+      {&ROUTE_READER, "TD_VISA_ROUTE", "td-visa-statement-refused-text-ocr-g1", {Acquisition::kOcrTextLayerRefused},
+       SupportStatus::kExperimental},
   };
   const std::vector<RegistryEntry> entries = registry_entries();
   for (const Case& item : cases) {
@@ -106,11 +107,11 @@ TEST(TdVisaLayoutTest, ThreeInstancesDifferInIdRouteAndStatus) {
     EXPECT_EQ(reader.acquisitions, item.acquisitions);
     EXPECT_EQ(reader.status, item.status);
     EXPECT_EQ(reader.institution, "td");
-    EXPECT_EQ(reader.doc_kind, "card_statement");
+    EXPECT_EQ(reader.doc_kind, DocKind::kCardStatement);
     EXPECT_EQ(reader.required_controls,
-              (std::set<std::string>{"opening_balance", "closing_balance", "printed_debit_total"}));
+              (std::set<ControlId>{ControlId::kOpeningBalance, ControlId::kClosingBalance, ControlId::kTotalDebits}));
     EXPECT_FALSE(reader.page_controls);
-    EXPECT_EQ(reader.period_join, "next_day");
+    EXPECT_EQ(reader.period_join, PeriodJoin::kNextDay);
     EXPECT_FALSE(reader.masthead_ocr);
     ASSERT_TRUE(reader.row_dates.has_value());
     EXPECT_EQ(reader.row_dates->rule, "date.card_mmm_dd_posting_in_period");

@@ -57,7 +57,7 @@ TEST(TdBusinessOcrStatement, DeclaredRouteReadsTheSameWordsAndNothingElse) {
   EXPECT_EQ(READER.detect(refused), 0.0);
   EXPECT_EQ(READER.detect(scanned(document, "text_layer")), 0.0);
   EXPECT_EQ(ROUTE_READER.read(refused), READER.read(refused));
-  EXPECT_EQ(ROUTE_READER.status, "EXPERIMENTAL");
+  EXPECT_EQ(ROUTE_READER.status, SupportStatus::kExperimental);
   EXPECT_TRUE(
       READER.read(WordDocument{.document_ref = "d", .content_digest = "d", .acquisition = "ocr", .pages = {}}).empty());
 }

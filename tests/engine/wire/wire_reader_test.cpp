@@ -1,8 +1,10 @@
-#include "engine/export/wire_reader.h"
+#include "engine/wire/wire_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/export/wire_fixture.h"
+#include "engine/wire/wire.h"
+#include "tests/engine/wire/golden_run.h"
+#include "tests/engine/wire/wire_fixture.h"
 
 namespace cw {
 namespace {
@@ -309,6 +311,44 @@ TEST(FromRun, ALiveResultIsSerialisedWithItsInputsAndKeyThenRead) {
   EXPECT_EQ(seen_inputs, 1u);
   EXPECT_EQ(seen_key, key);
   EXPECT_EQ(run, from_wire(one_statement_run(wire_statement("document_1"))));
+}
+
+// Written by to_wire and read straight back: every statement keeps its ref,
+// disposition, rows and check verdicts, and the refused inputs are the ones not accepted.
+TEST(WireRoundTrip, WhatIsWrittenReadsBackAsTheResultDecidedIt) {
+  const RunResult result = wire_test::golden_run();
+  const cw::Run run = from_wire(to_wire(result, wire_test::golden_directory(), wire_test::golden_documents(),
+                                        bytes_of(wire_test::kGoldenKey)));
+  EXPECT_EQ(run.inventory_complete, result.inventory_complete());
+  ASSERT_EQ(run.statements.size(), result.statements.size());
+  for (std::size_t index = 0; index < result.statements.size(); ++index) {
+    const StatementResult& written = result.statements[index];
+    const Statement& read = run.statements[index];
+    SCOPED_TRACE(written.document_ref);
+    EXPECT_EQ(read.ref, written.document_ref);
+    EXPECT_EQ(read.disposition, written.disposition);
+    EXPECT_EQ(read.support_status, written.support_status);
+    EXPECT_EQ(read.page_count, written.page_count);
+    ASSERT_EQ(read.rows.size(), written.rows.size());
+    for (std::size_t row = 0; row < written.rows.size(); ++row) {
+      EXPECT_EQ(read.rows[row].amount, written.rows[row].amount.value);
+      EXPECT_EQ(read.rows[row].direction, written.rows[row].direction.value);
+      EXPECT_EQ(read.rows[row].description, written.rows[row].description.value);
+    }
+    std::vector<std::pair<std::string, std::string>> written_checks;
+    for (const CheckResult& check : written.checks) written_checks.emplace_back(check.check_id, check.status);
+    for (const CheckResult& check : written.integrity.checks) written_checks.emplace_back(check.check_id, check.status);
+    std::vector<std::pair<std::string, std::string>> read_checks;
+    for (const Check& check : read.checks) read_checks.emplace_back(check.check_id, check.status);
+    EXPECT_EQ(read_checks, written_checks);
+  }
+  std::vector<std::string> not_accepted;
+  for (const InputResult& input : result.inputs) {
+    if (!input.accepted) not_accepted.push_back(input.document_ref);
+  }
+  std::vector<std::string> refused;
+  for (const RefusedInput& input : run.refused) refused.push_back(input.ref);
+  EXPECT_EQ(refused, not_accepted);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Reads the run-result wire object into the export view. A live run result is
-// serialised first and read by the same code, so the command line and the
-// service take exactly one path.
+// Reads the run-result wire object back into the export view: the other half of
+// to_wire. A live run result is serialised first and read by the same code, so the
+// command line and the service take exactly one path.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -10,13 +10,12 @@
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 #include "engine/core/json.h"
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 #include "engine/model/inputs.h"
 #include "engine/model/results.h"
 
 namespace cw {
 
-inline constexpr std::string_view WIRE_SCHEMA = "cobblewhistle.run-result.v1";
 inline constexpr std::string_view kNotARunResult = "not a cobblewhistle.run-result.v1 object";
 
 // The object handed to an export is not a v1 run result.
@@ -35,8 +34,8 @@ class WireShapeError : public Error {
   std::string_view type_name() const override { return "WireShapeError"; }
 };
 
-// The wire format's serialiser of a live result (to_wire), supplied by the layer
-// that links the wire module, so the export view does not depend on it.
+// The serialiser of a live result (to_wire bound to a WireDirectory), supplied by
+// the layer that links the reader registry and detection.
 using ToWire =
     std::function<Json(const RunResult& result, const std::vector<InputDocument>& inputs,
                        const std::optional<Bytes>& account_key)>;

@@ -14,15 +14,17 @@
 
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
+#include "engine/model/vocabulary.h"
 
 namespace cw {
 
-inline constexpr std::string_view DEBIT = "debit";
-inline constexpr std::string_view CREDIT = "credit";
-inline constexpr std::string_view BANK_STATEMENT = "bank_statement";
-inline constexpr std::string_view CARD_STATEMENT = "card_statement";
+// The view keeps the wire's text; these are the names it compares against.
+inline constexpr std::string_view DEBIT = DIRECTION_DEBIT;
+inline constexpr std::string_view CREDIT = DIRECTION_CREDIT;
+inline constexpr std::string_view BANK_STATEMENT = to_name(DocKind::kBankStatement);
+inline constexpr std::string_view CARD_STATEMENT = to_name(DocKind::kCardStatement);
 // Chain statuses that never mark a statement; every other status marks.
-inline constexpr std::array<std::string_view, 2> CHAIN_CLEAN = {"PASS", "NOT_ASSESSED"};
+inline constexpr std::array<std::string_view, 2> CHAIN_CLEAN = {PASS, NOT_ASSESSED};
 
 bool is_chain_clean(std::string_view status);
 

@@ -1,4 +1,4 @@
-#include "engine/export/view.h"
+#include "engine/wire/view.h"
 
 #include <algorithm>
 

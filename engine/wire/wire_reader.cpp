@@ -1,4 +1,4 @@
-#include "engine/export/wire_reader.h"
+#include "engine/wire/wire_reader.h"
 
 #include <limits>
 #include <map>
@@ -6,6 +6,8 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/model/institutions.h"
+#include "engine/wire/wire.h"
 
 namespace cw {
 namespace {
@@ -260,7 +262,8 @@ Statement read_statement(const Json& body, const std::map<std::string, std::opti
   const std::string disposition = required_text(body, "disposition");
   const std::optional<std::string> support_status = optional_text(body, "support_status");
   const std::optional<std::string> document_kind = optional_text(body, "document_kind");
-  const std::optional<std::string> institution = identity_text("institution_family");
+  // The identity holds the institution as printed ("TD"); files and settings key it ("td").
+  const std::optional<std::string> institution = institution_key(identity_text("institution_family"));
   const std::optional<std::string> detected = optional_text(body, "detected_institution");
   const std::optional<std::string> product = identity_text("product_type");
   const std::optional<std::string> masked = optional_text(identity, "account_label_masked");
@@ -274,8 +277,8 @@ Statement read_statement(const Json& body, const std::map<std::string, std::opti
   const std::optional<std::string> acquisition_mode = optional_text(body, "acquisition_mode");
   const Json* unreadable = soft(body, "unreadable_rows");
   const std::int64_t unreadable_count = unreadable == nullptr ? 0 : static_cast<std::int64_t>(unreadable->size());
-  const std::optional<Decimal> opening = control_value(body, "opening_balance");
-  const std::optional<Decimal> closing = control_value(body, "closing_balance");
+  const std::optional<Decimal> opening = control_value(body, OPENING_BALANCE);
+  const std::optional<Decimal> closing = control_value(body, CLOSING_BALANCE);
 
   std::vector<StatementFinding> findings;
   for (const Json& entry : array_of(required(body, "findings"), "findings")) {

@@ -1,0 +1,30 @@
+#pragma once
+// Statement records harvested from a stored run result, its confirmed heads and its
+// books-check reports; and the small operations applied to records afterwards.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/readiness/records/records.h"
+
+namespace cw::readiness {
+
+using PreviousRecords = std::map<std::string, StatementRecord>;
+
+// One record per statement of the run, in the run's order. Throws what the export
+// view's reading throws on a result it cannot read.
+std::vector<StatementRecord> statement_records(const Json& wire, const std::string& run_id, const Json& codes,
+                                               const std::string& now, const PreviousRecords* previous = nullptr,
+                                               const Json* books = nullptr, bool books_unreadable = false);
+
+// A stored books-check report as a record keeps it; never throws.
+BooksCheck books_check_of(const Json& report);
+
+StatementRecord with_event(const StatementRecord& record, const Event& event);
+
+// Every keyed account the records name, the most recently harvested first.
+std::vector<std::pair<std::string, Account>> accounts_seen(const std::vector<StatementRecord>& records);
+
+}  // namespace cw::readiness

@@ -18,7 +18,7 @@ namespace cw {
 
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
   const std::filesystem::path temp =
-      target.parent_path() / ("." + target.filename().string() + "." + random_hex(4) + ".tmp");
+      target.parent_path() / ("." + target.filename().string() + "." + random_hex(options.name_bytes) + ".tmp");
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw IoError("cannot create state file");
   std::size_t written = 0;

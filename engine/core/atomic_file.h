@@ -1,6 +1,6 @@
 #pragma once
 // State files are written to a hidden temporary file beside the target
-// (".<name>.<8 hex>.tmp") and moved over it by an atomic rename, retried while
+// (".<name>.<hex>.tmp") and moved over it by an atomic rename, retried while
 // another process holds the target.
 #include <filesystem>
 #include <functional>
@@ -12,6 +12,9 @@
 namespace cw {
 
 struct AtomicWriteOptions {
+  // Random bytes in the temporary name, written as twice as many hex digits.
+  std::size_t name_bytes = 4;
+  // 1: a single rename, no retry.
   int rename_attempts = 40;
   int rename_pause_ms = 50;
   // Moves the temporary file over the target; empty means std::filesystem::rename.

@@ -78,6 +78,67 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
   return Decimal(negative ? -coefficient : coefficient, scale);
 }
 
+std::optional<Decimal> Decimal::parse_number(std::string_view text) {
+  text = strip(text);
+  std::size_t pos = 0;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  Coefficient coefficient = 0;
+  int places = 0;
+  bool seen_point = false;
+  bool seen_digit = false;
+  bool too_wide = false;
+  while (pos < text.size() && text[pos] != 'e' && text[pos] != 'E') {
+    if (text[pos] == '.') {
+      if (seen_point) return std::nullopt;
+      seen_point = true;
+      ++pos;
+      continue;
+    }
+    const auto [code_point, length] = decode_utf8(text, pos);
+    const int digit = decimal_digit_value(code_point);
+    if (digit < 0) return std::nullopt;
+    pos += length;
+    seen_digit = true;
+    if (!checked_mul(coefficient, 10, &coefficient) || !checked_add(coefficient, digit, &coefficient)) too_wide = true;
+    if (seen_point) ++places;
+  }
+  if (!seen_digit) return std::nullopt;
+  // The exponent's digits are read with a cap: anything past it cannot be held.
+  long long exponent = 0;
+  if (pos < text.size()) {
+    ++pos;
+    bool exponent_negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+      exponent_negative = text[pos] == '-';
+      ++pos;
+    }
+    bool exponent_digit = false;
+    while (pos < text.size()) {
+      const auto [code_point, length] = decode_utf8(text, pos);
+      const int digit = decimal_digit_value(code_point);
+      if (digit < 0) return std::nullopt;
+      pos += length;
+      exponent_digit = true;
+      if (exponent < 1'000'000) exponent = exponent * 10 + digit;
+    }
+    if (!exponent_digit) return std::nullopt;
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (too_wide) return std::nullopt;
+  const long long scale = places - exponent;
+  if (scale > kMaxScale) return std::nullopt;
+  if (scale < 0) {
+    if (scale < -38) return coefficient == 0 ? std::optional<Decimal>(Decimal()) : std::nullopt;
+    if (!checked_mul(coefficient, pow10(static_cast<int>(-scale)), &coefficient)) return std::nullopt;
+    return Decimal(negative ? -coefficient : coefficient, 0);
+  }
+  return Decimal(negative ? -coefficient : coefficient, static_cast<int>(scale));
+}
+
 Decimal Decimal::from_text(std::string_view text) {
   auto value = parse(text);
   if (!value) throw InvalidValue("not a decimal number");

@@ -22,6 +22,11 @@ class Decimal {
   // "-12.50", "+3", "0.5", ".5", "7."; digits may be any Unicode decimal digit
   // (read by its value). No exponent, separators or spaces. None on anything else.
   static std::optional<Decimal> parse(std::string_view text);
+  // A number as general decimal text: white space around, a sign, digits with at
+  // most one point, then an optional exponent ("1E+2", "1.5e-7"). None on NaN,
+  // infinities, anything else, and on a value this type cannot hold (more than
+  // kMaxScale places or too many digits), so no exponent can blow up its text.
+  static std::optional<Decimal> parse_number(std::string_view text);
   // As parse, but throws InvalidValue on text that is not a decimal.
   static Decimal from_text(std::string_view text);
   static Decimal from_int(std::int64_t value, int scale = 0);

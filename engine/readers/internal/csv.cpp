@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/errors.h"
 #include "engine/core/unicode.h"
 
 namespace cw::internal {
@@ -44,73 +45,80 @@ void for_each_line(std::string_view text, OnLine on_line) {
   if (line_start < text.size()) on_line(text.substr(line_start));
 }
 
-// The dialect's reading of lines into records, one field at a time: nothing of
-// a record is held but the field being read.
+// The quoting state machine every dialect shares, reading one field at a time:
+// nothing of a record is held but the field being read. The caller decides where
+// a record ends, or hands it whole lines.
 template <class OnField, class OnRecord>
 class RecordReader {
  public:
-  RecordReader(OnField on_field, OnRecord on_record) : on_field_(on_field), on_record_(on_record) {}
+  RecordReader(char delimiter, OnField on_field, OnRecord on_record)
+      : delimiter_(delimiter), on_field_(on_field), on_record_(on_record) {}
 
-  void line(std::string_view line) {
-    for (const char c : line) {
-      switch (state_) {
-        case State::kStartRecord:
-        case State::kStartField:
-          if (c == '"') {
-            state_ = State::kInQuotedField;
-          } else if (c == ',') {
-            save_field();
-            state_ = State::kStartField;
-          } else {
-            field_.push_back(c);
-            state_ = State::kInField;
-          }
-          break;
-        case State::kInField:
-          if (c == ',') {
-            save_field();
-            state_ = State::kStartField;
-          } else {
-            // A quote inside an unquoted field is just a character.
-            field_.push_back(c);
-          }
-          break;
-        case State::kInQuotedField:
-          if (c == '"') {
-            state_ = State::kQuoteInQuotedField;
-          } else {
-            field_.push_back(c);
-          }
-          break;
-        case State::kQuoteInQuotedField:
-          if (c == '"') {
-            field_.push_back('"');
-            state_ = State::kInQuotedField;
-          } else if (c == ',') {
-            save_field();
-            state_ = State::kStartField;
-          } else {
-            // Characters after a closing quote join the same field.
-            field_.push_back(c);
-            state_ = State::kInField;
-          }
-          break;
-      }
+  bool in_quotes() const { return state_ == State::kInQuotedField; }
+
+  void feed(char c) {
+    switch (state_) {
+      case State::kStartRecord:
+      case State::kStartField:
+        if (c == '"') {
+          state_ = State::kInQuotedField;
+        } else if (c == delimiter_) {
+          save_field();
+          state_ = State::kStartField;
+        } else {
+          field_.push_back(c);
+          state_ = State::kInField;
+        }
+        break;
+      case State::kInField:
+        if (c == delimiter_) {
+          save_field();
+          state_ = State::kStartField;
+        } else {
+          // A quote inside an unquoted field is just a character.
+          field_.push_back(c);
+        }
+        break;
+      case State::kInQuotedField:
+        if (c == '"') {
+          state_ = State::kQuoteInQuotedField;
+        } else {
+          field_.push_back(c);
+        }
+        break;
+      case State::kQuoteInQuotedField:
+        if (c == '"') {
+          field_.push_back('"');
+          state_ = State::kInQuotedField;
+        } else if (c == delimiter_) {
+          save_field();
+          state_ = State::kStartField;
+        } else {
+          // Characters after a closing quote join the same field.
+          field_.push_back(c);
+          state_ = State::kInField;
+        }
+        break;
     }
-    // The end of a line. A quoted field still open continues on the next line,
-    // with nothing standing for the dropped line break.
-    if (state_ == State::kInQuotedField) return;
+  }
+
+  void end_record() {
     if (state_ != State::kStartRecord) save_field();
     on_record_();
     state_ = State::kStartRecord;
   }
 
+  void line(std::string_view line) {
+    for (const char c : line) feed(c);
+    // The end of a line. A quoted field still open continues on the next line,
+    // with nothing standing for the dropped line break.
+    if (in_quotes()) return;
+    end_record();
+  }
+
   void finish() {
-    // A quoted field still open at the end of the file ends there.
-    if (state_ != State::kInQuotedField) return;
-    save_field();
-    on_record_();
-    state_ = State::kStartRecord;
+    // A quoted field still open at the end of the text ends there.
+    if (in_quotes()) end_record();
   }
 
  private:
@@ -119,6 +127,7 @@ class RecordReader {
     field_.clear();
   }
 
+  char delimiter_;
   OnField on_field_;
   OnRecord on_record_;
   State state_ = State::kStartRecord;
@@ -127,19 +136,54 @@ class RecordReader {
 
 [[noreturn]] void too_large() { throw TableError(std::string(kTableTooLargeMessage)); }
 
+// A reader that gathers whole records, for callers that want them as values.
+class RecordCollector {
+ public:
+  auto on_field() {
+    return [this](const std::string& field) { record_.push_back(field); };
+  }
+  auto on_record() {
+    return [this] {
+      records_.push_back(std::move(record_));
+      record_.clear();
+    };
+  }
+  std::vector<std::vector<std::string>> take() { return std::move(records_); }
+
+ private:
+  std::vector<std::string> record_;
+  std::vector<std::vector<std::string>> records_;
+};
+
 }  // namespace
 
 std::vector<std::vector<std::string>> parse_csv_lines(const std::vector<std::string>& lines) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> record;
-  RecordReader reader([&](const std::string& field) { record.push_back(field); },
-                      [&] {
-                        records.push_back(std::move(record));
-                        record.clear();
-                      });
+  RecordCollector collector;
+  RecordReader reader(',', collector.on_field(), collector.on_record());
   for (const std::string& line : lines) reader.line(line);
   reader.finish();
-  return records;
+  return collector.take();
+}
+
+std::vector<std::vector<std::string>> parse_csv_records(std::string_view text, char delimiter) {
+  RecordCollector collector;
+  RecordReader reader(delimiter, collector.on_field(), collector.on_record());
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (reader.in_quotes() || (c != '\n' && c != '\r')) {
+      reader.feed(c);
+      continue;
+    }
+    if (c == '\r') {
+      if (pos + 1 >= text.size() || text[pos + 1] != '\n') throw InvalidValue(std::string(kBareCarriageReturnMessage));
+      ++pos;
+    }
+    reader.end_record();
+  }
+  // A last record without its line break.
+  if (!text.empty() && text.back() != '\n') reader.end_record();
+  reader.finish();
+  return collector.take();
 }
 
 TableSheet csv_sheet(std::string_view text, const TableLimits& limits) {
@@ -150,6 +194,7 @@ TableSheet csv_sheet(std::string_view text, const TableLimits& limits) {
   // Only cells that hold text are kept, so a file of empty fields costs nothing
   // per field; its extent is still capped like a worksheet's.
   RecordReader reader(
+      ',',
       [&](const std::string& field) {
         if (++column > limits.max_columns) too_large();
         const std::string_view trimmed = strip(field);

@@ -30,12 +30,15 @@ static_assert(kWindows1252[0x80] == 0x20AC && kWindows1252[0x81] == kUndefined &
 
 }  // namespace
 
-std::optional<std::string> decode_windows_1252(std::string_view bytes) {
+std::optional<std::string> decode_windows_1252(std::string_view bytes, bool replace_undefined) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 2);
   for (const char byte : bytes) {
-    const char32_t code_point = kWindows1252[static_cast<unsigned char>(byte)];
-    if (code_point == kUndefined) return std::nullopt;
+    char32_t code_point = kWindows1252[static_cast<unsigned char>(byte)];
+    if (code_point == kUndefined) {
+      if (!replace_undefined) return std::nullopt;
+      code_point = 0xFFFD;
+    }
     if (code_point < 0x80) {
       text.push_back(static_cast<char>(code_point));
     } else {

@@ -288,11 +288,15 @@ XlsxValue cell_value(const pugi::xml_node& cell, const Workbook& workbook) {
   return *moment;
 }
 
-TableSheet read_worksheet(const std::string& content, const Workbook& workbook, const TableLimits& limits,
-                          std::uint64_t& cells_so_far) {
+// Walks a worksheet's cells in file order, calling visit(row, column, value) with
+// positions counted from 1; caps checked as it goes. Adds the sheet's extent to
+// `cells_so_far`; returns the extent as (rows, columns).
+template <typename Visit>
+std::pair<std::uint64_t, std::uint64_t> walk_worksheet(const std::string& content, const Workbook& workbook,
+                                                       const TableLimits& limits, std::uint64_t& cells_so_far,
+                                                       Visit visit) {
   const pugi::xml_document document = parse_xml(content, kWorksheetUnreadableMessage);
   const pugi::xml_node data = child(child(document, "worksheet"), "sheetData");
-  TableSheet sheet;
   std::uint64_t last_row = 0;
   std::uint64_t last_column = 0;
   std::uint64_t row_number = 0;
@@ -320,15 +324,25 @@ TableSheet read_worksheet(const std::string& content, const Workbook& workbook, 
       last_column = std::max(last_column, column_number);
       // Refuse a sheet whose extent alone is past the caps before reading on.
       if (last_row * last_column > limits.max_sheet_cells) fail(kTableTooLargeMessage);
-      std::string text = display(cell_value(cell, workbook));
-      if (text.empty()) return;
-      sheet.cells.push_back({.row = cell_row - 1, .column = column_number - 1, .text = std::move(text)});
+      visit(cell_row, column_number, cell_value(cell, workbook));
     });
   });
-  sheet.height = static_cast<std::size_t>(last_row);
-  sheet.width = static_cast<std::size_t>(last_column);
   cells_so_far += last_row * last_column;
   if (cells_so_far > limits.max_total_cells) fail(kTableTooLargeMessage);
+  return {last_row, last_column};
+}
+
+TableSheet read_worksheet(const std::string& content, const Workbook& workbook, const TableLimits& limits,
+                          std::uint64_t& cells_so_far) {
+  TableSheet sheet;
+  const auto [height, width] =
+      walk_worksheet(content, workbook, limits, cells_so_far, [&](std::uint64_t row, std::uint64_t column, XlsxValue value) {
+        std::string text = display(value);
+        if (text.empty()) return;
+        sheet.cells.push_back({.row = row - 1, .column = column - 1, .text = std::move(text)});
+      });
+  sheet.height = static_cast<std::size_t>(height);
+  sheet.width = static_cast<std::size_t>(width);
   // Cells stand in row order, each row left to right; the first of two cells at one
   // position is kept.
   std::stable_sort(sheet.cells.begin(), sheet.cells.end(), [](const TableCell& a, const TableCell& b) {
@@ -357,6 +371,48 @@ std::vector<TableSheet> read_workbook(std::string_view bytes, const TableLimits&
     sheets.push_back(read_worksheet(*content, workbook, limits, cells));
   }
   return sheets;
+}
+
+}  // namespace cw::internal
+
+namespace cw::internal {
+
+struct TypedWorkbook::State {
+  explicit State(std::string_view bytes) : archive(bytes) {}
+  ZipArchive archive;
+  Workbook workbook;
+  TableLimits limits;
+  std::uint64_t cells = 0;
+};
+
+TypedWorkbook::TypedWorkbook(std::string_view bytes, const TableLimits& limits)
+    : state_(std::make_unique<State>(bytes)) {
+  state_->limits = limits;
+  state_->archive.set_budget(limits.max_total_bytes);
+  state_->workbook = open_workbook(state_->archive, limits);
+}
+
+TypedWorkbook::~TypedWorkbook() = default;
+
+std::size_t TypedWorkbook::sheet_count() const { return state_->workbook.worksheet_parts.size(); }
+
+std::vector<std::vector<XlsxValue>> TypedWorkbook::rows(std::size_t index) {
+  const std::string& part = state_->workbook.worksheet_parts.at(index);
+  const std::optional<std::string> content =
+      state_->archive.read(part, state_->limits.max_part_bytes, kWorksheetUnreadableMessage);
+  if (!content) fail(kWorksheetUnreadableMessage);
+  std::vector<std::vector<XlsxValue>> rows;
+  walk_worksheet(*content, state_->workbook, state_->limits, state_->cells,
+                 [&](std::uint64_t row, std::uint64_t column, XlsxValue value) {
+                   if (std::holds_alternative<EmptyCell>(value)) return;
+                   if (rows.size() < row) rows.resize(static_cast<std::size_t>(row));
+                   std::vector<XlsxValue>& cells = rows[static_cast<std::size_t>(row - 1)];
+                   if (cells.size() < column) cells.resize(static_cast<std::size_t>(column));
+                   XlsxValue& slot = cells[static_cast<std::size_t>(column - 1)];
+                   // The first of two cells at one position is kept.
+                   if (std::holds_alternative<EmptyCell>(slot)) slot = std::move(value);
+                 });
+  return rows;
 }
 
 }  // namespace cw::internal

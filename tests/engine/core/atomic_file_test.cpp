@@ -65,3 +65,32 @@ TEST(AtomicFileTest, RetriesOnlyWhileTheTargetIsHeld) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(AtomicFileTest, SingleRenameWithALongerNameLeavesTheTargetWholeWhenItFails) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  std::filesystem::create_directories(dir);
+  write_file_atomic(dir / "profile.json", "before");
+  int calls = 0;
+  std::string temporary;
+  const AtomicWriteOptions options{.name_bytes = 8, .rename_attempts = 1, .rename_pause_ms = 0,
+                                   .rename = [&](const std::filesystem::path& from, const std::filesystem::path&,
+                                                 std::error_code& error) {
+                                     ++calls;
+                                     temporary = from.filename().string();
+                                     error = std::make_error_code(std::errc::permission_denied);
+                                   }};
+  EXPECT_THROW(write_file_atomic(dir / "profile.json", "after", options), IoError);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(temporary.size(), std::string(".profile.json.").size() + 16 + 4);
+  EXPECT_EQ(read_file(dir / "profile.json"), "before");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cw

@@ -65,6 +65,46 @@ TEST(DecimalTest, ParsesPrintedDigitsOnly) {
   EXPECT_THROW(Decimal::from_text("abc"), InvalidValue);
 }
 
+TEST(DecimalTest, NumbersReadWithExponentsWithinWhatTheTypeHolds) {
+  struct Case {
+    const char* text;
+    const char* plain;  // nullptr: not a number
+  };
+  const Case cases[] = {
+      {"1E+2", "100"},
+      {"1E-7", "0.0000001"},
+      {" 12.50 ", "12.50"},
+      {"1.50e1", "15.0"},
+      {"-2.5E-1", "-0.25"},
+      {"+7", "7"},
+      {"0E+999999999", "0"},
+      {"1E-30", "0.000000000000000000000000000001"},
+      {"NaN", nullptr},
+      {"Infinity", nullptr},
+      {"-inf", nullptr},
+      {"1E-31", nullptr},
+      {"1E+40", nullptr},
+      {"1E-999999999", nullptr},
+      {"1E", nullptr},
+      {"E5", nullptr},
+      {"1,5", nullptr},
+      {"", nullptr},
+      {"123456789012345678901234567890123456789012", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = Decimal::parse_number(c.text);
+    if (c.plain == nullptr) {
+      EXPECT_FALSE(value.has_value());
+    } else {
+      ASSERT_TRUE(value.has_value());
+      EXPECT_EQ(value->plain(), c.plain);
+    }
+  }
+  // The statement grammars' reading stays without exponents.
+  EXPECT_FALSE(Decimal::parse("1E+2").has_value());
+}
+
 TEST(DecimalTest, OverflowThrows) {
   const Decimal big = Decimal::from_text("99999999999999999999999999999999999999");
   EXPECT_THROW(big + Decimal::from_text("1"), OverflowError);

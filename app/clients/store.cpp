@@ -1,0 +1,301 @@
+#include "app/clients/store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "app/store/run_ids.h"
+#include "engine/categorise/json_text.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/date.h"
+#include "engine/core/hashing.h"
+#include "engine/core/log.h"
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+#include "engine/documents/gst_paper.h"
+
+namespace cw::clients {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kFirmUnknown = "That firm is not known.";
+constexpr std::string_view kNoClient = "That client does not exist.";
+constexpr std::size_t kNameMax = 120;
+constexpr std::size_t kAccountKeyMax = 64;
+
+const Regex& tenant_pattern() {
+  static const Regex pattern("[A-Za-z0-9_-]{1,64}");
+  return pattern;
+}
+const Regex& client_pattern() {
+  static const Regex pattern("cl_[0-9a-f]{16}");
+  return pattern;
+}
+
+bool is_regular(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+bool exists_at(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+// Removes the tree without following links (a link goes, its target stays),
+// passing over whatever cannot be removed.
+void remove_tree(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error) return;
+  if (status.type() == fs::file_type::directory) {
+    std::vector<fs::path> children;
+    for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+      children.push_back(entry->path());
+    }
+    for (const fs::path& child : children) remove_tree(child);
+  }
+  fs::remove(path, error);
+}
+
+std::int64_t modified_ns(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+ClientProfile profile_at(const fs::path& folder) {
+  const std::optional<Json> data = read_store_json(folder / "profile.json");
+  if (!data) throw ClientError(std::string(kNoClient));
+  return ClientProfile::from_json(*data);
+}
+
+}  // namespace
+
+bool is_tenant_id(std::string_view id) { return tenant_pattern().fullmatch(id).has_value(); }
+bool is_client_id(std::string_view id) { return client_pattern().fullmatch(id).has_value(); }
+
+void write_store_json(const fs::path& path, const Json& value) {
+  fs::create_directories(path.parent_path());
+  write_file_atomic(path, dumps(value), AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1});
+}
+
+std::optional<Json> read_store_json(const fs::path& path) {
+  if (!is_regular(path)) return std::nullopt;
+  const std::string bytes = read_file(path);
+  // The parser would pass over a byte-order mark silently; the store's files never hold one.
+  if (bytes.starts_with("\xEF\xBB\xBF")) throw InvalidValue("a store file begins with a byte-order mark");
+  if (!is_valid_utf8(bytes)) throw InvalidValue("a store file is not UTF-8");
+  return parse_json(bytes);
+}
+
+ClientStore::ClientStore(const fs::path& data_dir) {
+  const fs::path root = fs::absolute(data_dir / "clients");
+  fs::create_directories(root);
+  root_ = fs::canonical(root);
+}
+
+fs::path ClientStore::tenant_dir(std::string_view tenant) const {
+  if (!is_tenant_id(tenant)) throw ClientError(std::string(kFirmUnknown));
+  const fs::path resolved = fs::weakly_canonical(root_ / std::string(tenant));
+  if (resolved.parent_path() != root_) throw ClientError(std::string(kFirmUnknown));
+  return resolved;
+}
+
+fs::path ClientStore::client_dir(std::string_view tenant, std::string_view client_id) const {
+  if (!is_client_id(client_id)) throw ClientError(std::string(kNoClient));
+  const fs::path firm = tenant_dir(tenant);
+  const fs::path resolved = fs::weakly_canonical(firm / std::string(client_id));
+  if (resolved.parent_path() != firm) throw ClientError(std::string(kNoClient));
+  return resolved;
+}
+
+fs::path ClientStore::existing(std::string_view tenant, std::string_view client_id) const {
+  const fs::path folder = client_dir(tenant, client_id);
+  if (!is_regular(folder / "profile.json")) throw ClientError(std::string(kNoClient));
+  return folder;
+}
+
+fs::path ClientStore::client_path(std::string_view tenant, std::string_view client_id) const {
+  return existing(tenant, client_id);
+}
+
+void ClientStore::touch(std::string_view tenant, std::string_view client_id) {
+  const std::lock_guard guard(revision_lock_);
+  ++revisions_[{std::string(tenant), std::string(client_id)}];
+}
+
+std::array<std::int64_t, 4> ClientStore::revision(std::string_view tenant, std::string_view client_id) const {
+  const fs::path folder = client_dir(tenant, client_id);
+  std::int64_t counter = 0;
+  {
+    const std::lock_guard guard(revision_lock_);
+    const auto found = revisions_.find({std::string(tenant), std::string(client_id)});
+    if (found != revisions_.end()) counter = found->second;
+  }
+  return {counter, modified_ns(folder / "chart.json"), modified_ns(folder / "rules.json"),
+          modified_ns(folder / "history.json")};
+}
+
+std::vector<ClientProfile> ClientStore::list_clients(std::string_view tenant) const {
+  const fs::path firm = tenant_dir(tenant);
+  std::vector<ClientProfile> profiles;
+  std::error_code error;
+  if (!fs::is_directory(firm, error)) return profiles;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator entry(firm, error), end; !error && entry != end; entry.increment(error)) {
+    entries.push_back(entry->path());
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& entry : entries) {
+    if (!is_client_id(entry.filename().string()) || !is_regular(entry / "profile.json")) continue;
+    try {
+      profiles.push_back(profile_at(entry));
+    } catch (const InvalidValue&) {
+    } catch (const NotFound&) {
+    } catch (const Json::exception&) {
+      // A damaged profile leaves that one client out of the list.
+    }
+  }
+  std::stable_sort(profiles.begin(), profiles.end(), [](const ClientProfile& a, const ClientProfile& b) {
+    return case_fold(a.name) < case_fold(b.name);
+  });
+  return profiles;
+}
+
+ClientProfile ClientStore::get(std::string_view tenant, std::string_view client_id) const {
+  return profile_at(existing(tenant, client_id));
+}
+
+ClientProfile ClientStore::create(std::string_view tenant, std::string_view name, std::optional<std::string> province) {
+  const std::string trimmed(strip(name));
+  const std::size_t length = code_point_count(trimmed);
+  if (length == 0 || length > kNameMax) throw ClientError("A client needs a name of 1 to 120 characters.");
+  if (province && !is_province(*province)) throw ClientError("That is not a Canadian province or territory code.");
+  ClientSettings settings;
+  if (province) {
+    settings.province = province;
+    settings.tax_codes = documents::starter_codes(*province);
+    const bool has_g = std::any_of(settings.tax_codes.begin(), settings.tax_codes.end(),
+                                   [](const auto& code) { return code.first == "G"; });
+    if (has_g) settings.default_tax_code = "G";
+  }
+  ClientProfile profile{.id = "cl_" + random_hex(8), .name = trimmed, .created_at = created_at_text(local_now()),
+                        .settings = std::move(settings)};
+  const std::lock_guard guard(lock_);
+  const fs::path folder = client_dir(tenant, profile.id);
+  write_store_json(folder / "profile.json", profile.to_json());
+  return profile;
+}
+
+void ClientStore::save_profile(std::string_view tenant, const ClientProfile& profile) {
+  const std::lock_guard guard(lock_);
+  const fs::path folder = existing(tenant, profile.id);
+  write_store_json(folder / "profile.json", profile.to_json());
+  touch(tenant, profile.id);
+}
+
+bool ClientStore::delete_client(std::string_view tenant, std::string_view client_id) {
+  bool removed = false;
+  {
+    const std::lock_guard guard(lock_);
+    const fs::path folder = client_dir(tenant, client_id);
+    if (!exists_at(folder)) return false;
+    for (const Hook& hook : before_delete) hook(std::string(tenant), std::string(client_id));
+    remove_tree(folder);
+    const fs::path accounts_path = tenant_dir(tenant) / "accounts.json";
+    const std::optional<Json> accounts = read_store_json(accounts_path);
+    if (accounts && accounts->is_object()) {
+      Json kept = Json::object();
+      bool dropped = false;
+      for (const auto& [key, value] : accounts->items()) {
+        if (value.is_string() && value.get_ref<const std::string&>() == client_id) {
+          dropped = true;
+        } else {
+          kept[key] = value;
+        }
+      }
+      if (dropped) write_store_json(accounts_path, kept);
+    }
+    touch(tenant, client_id);
+    removed = !exists_at(folder);
+  }
+  log_event(spdlog::level::info, "cobblewhistle.clients",
+            removed ? "client_deleted removed=True" : "client_deleted removed=False");
+  return removed;
+}
+
+bool ClientStore::delete_tenant(std::string_view tenant) {
+  const std::lock_guard guard(lock_);
+  const fs::path firm = tenant_dir(tenant);
+  if (!exists_at(firm)) return true;
+  remove_tree(firm);
+  {
+    const std::lock_guard revision_guard(revision_lock_);
+    std::erase_if(revisions_, [&](const auto& entry) { return entry.first.first == tenant; });
+  }
+  return !exists_at(firm);
+}
+
+std::optional<categorise::Chart> ClientStore::chart(std::string_view tenant, std::string_view client_id) const {
+  const std::optional<Json> data = read_store_json(existing(tenant, client_id) / "chart.json");
+  if (!data || !data->is_object()) return std::nullopt;
+  return categorise::Chart::from_json(*data);
+}
+
+void ClientStore::save_chart(std::string_view tenant, std::string_view client_id, const categorise::Chart& chart) {
+  const std::lock_guard guard(lock_);
+  write_store_json(existing(tenant, client_id) / "chart.json", chart.to_json());
+  touch(tenant, client_id);
+}
+
+std::vector<categorise::Rule> ClientStore::rules(std::string_view tenant, std::string_view client_id) const {
+  const std::optional<Json> data = read_store_json(existing(tenant, client_id) / "rules.json");
+  std::vector<categorise::Rule> rules;
+  // A top level that is no array gives no rules.
+  if (!data || !data->is_array()) return rules;
+  for (const Json& element : *data) {
+    try {
+      rules.push_back(categorise::Rule::from_json(element));
+    } catch (const InvalidValue&) {
+    } catch (const NotFound&) {
+      // A stored rule that cannot be read is left out; the rest still teach.
+    }
+  }
+  return rules;
+}
+
+void ClientStore::save_rules(std::string_view tenant, std::string_view client_id,
+                             const std::vector<categorise::Rule>& rules) {
+  const std::lock_guard guard(lock_);
+  Json list = Json::array();
+  for (const categorise::Rule& rule : rules) list.push_back(rule.to_json());
+  write_store_json(existing(tenant, client_id) / "rules.json", list);
+  touch(tenant, client_id);
+}
+
+std::vector<std::pair<std::string, std::string>> ClientStore::remembered_accounts(std::string_view tenant) const {
+  const std::optional<Json> data = read_store_json(tenant_dir(tenant) / "accounts.json");
+  std::vector<std::pair<std::string, std::string>> accounts;
+  if (!data || !data->is_object()) return accounts;
+  for (const auto& [key, value] : data->items()) accounts.emplace_back(key, categorise::as_text(value));
+  return accounts;
+}
+
+void ClientStore::remember_accounts(std::string_view tenant, std::string_view client_id,
+                                    const std::vector<std::string>& account_keys) {
+  const std::lock_guard guard(lock_);
+  existing(tenant, client_id);
+  const fs::path path = tenant_dir(tenant) / "accounts.json";
+  const std::optional<Json> stored = read_store_json(path);
+  Json accounts = stored && stored->is_object() ? *stored : Json::object();
+  for (const std::string& key : account_keys) {
+    const std::size_t length = code_point_count(key);
+    if (length == 0 || length > kAccountKeyMax) continue;
+    accounts[key] = std::string(client_id);
+  }
+  write_store_json(path, accounts);
+}
+
+}  // namespace cw::clients

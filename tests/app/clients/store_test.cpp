@@ -1,0 +1,224 @@
+#include "app/clients/store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/hashing.h"
+
+namespace cw::clients {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClientStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cw_clients_" + random_hex(6));
+    fs::create_directories(dir_);
+    store_ = std::make_unique<ClientStore>(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static void write(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const ClientProfile& profile : store_->list_clients("local")) out.push_back(profile.name);
+    return out;
+  }
+  std::vector<std::string> files(const fs::path& folder) const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  template <typename Call>
+  static std::string refusal(Call call) {
+    try {
+      call();
+    } catch (const ClientError& error) {
+      return error.what();
+    }
+    return "accepted";
+  }
+
+  fs::path dir_;
+  std::unique_ptr<ClientStore> store_;
+};
+
+TEST_F(ClientStoreTest, ProfileFileIsOneAsciiLine) {
+  const ClientProfile created = store_->create("local", "  Caf\u00e9 Nord ");
+  EXPECT_EQ(created.name, "Caf\u00e9 Nord");
+  const fs::path folder = store_->client_path("local", created.id);
+  EXPECT_EQ(files(folder), (std::vector<std::string>{"profile.json"}));
+  EXPECT_EQ(read_file(folder / "profile.json"),
+            "{\"id\": \"" + created.id + "\", \"name\": \"Caf\\u00e9 Nord\", \"created_at\": \"" + created.created_at +
+                "\", \"settings\": {\"date_format\": \"MM/DD/YYYY\", \"province\": null, \"tax_codes\": {}, "
+                "\"default_tax_code\": null, \"revenue_accounts\": [], \"bank_accounts\": {}}}");
+  EXPECT_EQ(store_->get("local", created.id), created);
+  EXPECT_EQ(created.created_at.size(), 19u);
+}
+
+TEST_F(ClientStoreTest, DamagedProfilesAreLeftOutAndFailGet) {
+  const ClientProfile good = store_->create("local", "Good");
+  const ClientProfile bom = store_->create("local", "Mark");
+  const ClientProfile broken = store_->create("local", "Broken");
+  const ClientProfile lacking = store_->create("local", "Lacking");
+  const fs::path firm = dir_ / "clients" / "local";
+  write(firm / bom.id / "profile.json", "\xEF\xBB\xBF" + dumps(bom.to_json()));
+  write(firm / broken.id / "profile.json", "{\"id\": ");
+  write(firm / lacking.id / "profile.json", R"({"id": "x", "name": "Lacking"})");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Good"}));
+  EXPECT_THROW(store_->get("local", bom.id), InvalidValue);
+  EXPECT_THROW(store_->get("local", broken.id), InvalidValue);
+  EXPECT_THROW(store_->get("local", lacking.id), NotFound);
+  EXPECT_EQ(store_->get("local", good.id).name, "Good");
+}
+
+TEST_F(ClientStoreTest, IdsAndPaths) {
+  const std::string firm_unknown = "That firm is not known.";
+  const std::string no_client = "That client does not exist.";
+  const std::string good_id = "cl_0123456789abcdef";
+  struct Case {
+    std::string tenant;
+    std::string client;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::string(65, 'a'), good_id, firm_unknown},
+      {"a.b", good_id, firm_unknown},
+      {"a/b", good_id, firm_unknown},
+      {"a b", good_id, firm_unknown},
+      {"..", good_id, firm_unknown},
+      {"local", "cl_0123456789ABCDEF", no_client},
+      {"local", "cl_0123456789abcde", no_client},
+      {"local", "0123456789abcdef00", no_client},
+      {"a.b", "cl_0123456789ABCDEF", no_client},
+      {"local", good_id, no_client},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tenant + " " + c.client);
+    EXPECT_EQ(refusal([&] { store_->client_path(c.tenant, c.client); }), c.expected);
+  }
+  EXPECT_EQ(refusal([&] { store_->list_clients(std::string(64, 'a')); }), "accepted");
+  EXPECT_TRUE(store_->list_clients("nobody").empty());
+  EXPECT_FALSE(fs::exists(dir_ / "clients" / "nobody"));
+
+  // Folders that are links to folders outside are refused.
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(outside / "cl_1111111111111111");
+  write(outside / "cl_1111111111111111" / "profile.json", dumps(ClientProfile{.id = "cl_1111111111111111", .name = "x"}.to_json()));
+  fs::create_directories(dir_ / "clients" / "local");
+  fs::create_directory_symlink(outside / "cl_1111111111111111", dir_ / "clients" / "local" / "cl_1111111111111111");
+  EXPECT_EQ(refusal([&] { store_->client_path("local", "cl_1111111111111111"); }), no_client);
+  fs::create_directory_symlink(outside, dir_ / "clients" / "linked");
+  EXPECT_EQ(refusal([&] { store_->list_clients("linked"); }), firm_unknown);
+}
+
+TEST_F(ClientStoreTest, RevisionMovesWithChanges) {
+  const ClientProfile client = store_->create("local", "Revised");
+  EXPECT_EQ(store_->revision("local", client.id), (std::array<std::int64_t, 4>{0, 0, 0, 0}));
+  store_->save_profile("local", client);
+  EXPECT_EQ(store_->revision("local", client.id), (std::array<std::int64_t, 4>{1, 0, 0, 0}));
+  store_->save_chart("local", client.id, categorise::Chart{.accounts = {{.name = "Fuel", .qb_type = "Expense"}}, .source = "csv"});
+  const auto after = store_->revision("local", client.id);
+  EXPECT_EQ(after[0], 2);
+  EXPECT_GT(after[1], 0);
+  EXPECT_EQ(after[2], 0);
+  EXPECT_EQ(store_->chart("local", client.id)->accounts.at(0).name, "Fuel");
+}
+
+TEST_F(ClientStoreTest, ListingOrderAndCreation) {
+  store_->create("local", "beta");
+  const ClientProfile upper = store_->create("local", "Alpha");
+  const ClientProfile lower = store_->create("local", "alpha");
+  std::vector<std::string> expected = {"Alpha", "alpha"};
+  if (lower.id < upper.id) std::swap(expected[0], expected[1]);
+  expected.push_back("beta");
+  EXPECT_EQ(names(), expected);
+
+  const std::string name_sentence = "A client needs a name of 1 to 120 characters.";
+  EXPECT_EQ(refusal([&] { store_->create("local", "   "); }), name_sentence);
+  EXPECT_EQ(refusal([&] { store_->create("local", " " + std::string(120, 'n') + " "); }), "accepted");
+  EXPECT_EQ(refusal([&] { store_->create("local", std::string(121, 'n')); }), name_sentence);
+  EXPECT_EQ(refusal([&] { store_->create("local", std::string(120, 'n') + "\u00e9"); }), name_sentence);
+  EXPECT_EQ(refusal([&] { store_->create("local", "x", "on"); }), "That is not a Canadian province or territory code.");
+  EXPECT_EQ(refusal([&] { store_->create("local", "x", ""); }), "That is not a Canadian province or territory code.");
+  EXPECT_EQ(refusal([&] { store_->create("a.b", "x"); }), "That firm is not known.");
+
+  const ClientProfile plain = store_->create("local", "No province");
+  EXPECT_TRUE(plain.settings.tax_codes.empty());
+  EXPECT_EQ(plain.settings.default_tax_code, std::nullopt);
+  const ClientProfile ontario = store_->create("local", "Ontario", "ON");
+  EXPECT_EQ(ontario.settings.tax_codes, documents::starter_codes("ON"));
+  EXPECT_EQ(ontario.settings.default_tax_code, "G");
+  EXPECT_EQ(store_->get("local", ontario.id), ontario);
+}
+
+TEST_F(ClientStoreTest, DeletingAClient) {
+  const ClientProfile kept = store_->create("local", "Kept");
+  const ClientProfile gone = store_->create("local", "Gone");
+  const fs::path folder = store_->client_path("local", gone.id);
+  store_->save_rules("local", gone.id, {});
+  store_->remember_accounts("local", gone.id, {"aaaa", "bbbb"});
+  store_->remember_accounts("local", kept.id, {"cccc"});
+
+  store_->before_delete.push_back([](const std::string&, const std::string&) { throw IoError("hook failed"); });
+  EXPECT_THROW(store_->delete_client("local", gone.id), IoError);
+  EXPECT_EQ(files(folder), (std::vector<std::string>{"profile.json", "rules.json"}));
+  store_->before_delete.clear();
+
+  // A link inside the client's folder goes; its target stays.
+  const fs::path target = dir_ / "target.txt";
+  write(target, "keep me");
+  fs::create_symlink(target, folder / "link.txt");
+  fs::create_directory_symlink(dir_ / "clients" / "local" / kept.id, folder / "kept_link");
+  std::vector<std::string> hooked;
+  store_->before_delete.push_back([&](const std::string& tenant, const std::string& id) { hooked.push_back(tenant + "/" + id); });
+  EXPECT_TRUE(store_->delete_client("local", gone.id));
+  EXPECT_EQ(hooked, (std::vector<std::string>{"local/" + gone.id}));
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(read_file(target), "keep me");
+  EXPECT_EQ(store_->get("local", kept.id).name, "Kept");
+  EXPECT_EQ(store_->remembered_accounts("local"), (std::vector<std::pair<std::string, std::string>>{{"cccc", kept.id}}));
+  EXPECT_FALSE(store_->delete_client("local", gone.id));
+  EXPECT_EQ(hooked.size(), 1u);
+
+  // A folder without a profile is no client, yet it is deleted.
+  fs::create_directories(dir_ / "clients" / "local" / "cl_2222222222222222");
+  EXPECT_THROW(store_->client_path("local", "cl_2222222222222222"), ClientError);
+  EXPECT_TRUE(store_->delete_client("local", "cl_2222222222222222"));
+
+  EXPECT_TRUE(store_->delete_tenant("nobody"));
+  EXPECT_TRUE(store_->delete_tenant("local"));
+  EXPECT_TRUE(store_->list_clients("local").empty());
+}
+
+TEST_F(ClientStoreTest, RulesAndRememberedAccounts) {
+  const ClientProfile client = store_->create("local", "Rules");
+  EXPECT_TRUE(store_->rules("local", client.id).empty());
+  EXPECT_EQ(store_->chart("local", client.id), std::nullopt);
+  write(store_->client_path("local", client.id) / "rules.json",
+        R"([{"pattern": "x", "match": "contains", "account": "A"}, {"id": "r1", "pattern": "   ", "match": "contains", "account": "A"},)"
+        R"( "x", {"id": "r2", "pattern": "shell", "match": "contains", "account": "Fuel"}])");
+  const std::vector<categorise::Rule> rules = store_->rules("local", client.id);
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0].id(), "r2");
+  write(store_->client_path("local", client.id) / "rules.json", R"({"id": "r2"})");
+  EXPECT_TRUE(store_->rules("local", client.id).empty());
+  write(store_->client_path("local", client.id) / "chart.json", "[]");
+  EXPECT_EQ(store_->chart("local", client.id), std::nullopt);
+
+  const ClientProfile other = store_->create("local", "Other");
+  store_->remember_accounts("local", other.id, {"0123456789abcdef"});
+  store_->remember_accounts("local", client.id, {"", std::string(65, 'k'), "0123456789abcdef"});
+  EXPECT_EQ(store_->remembered_accounts("local"),
+            (std::vector<std::pair<std::string, std::string>>{{"0123456789abcdef", client.id}}));
+}
+
+}  // namespace
+}  // namespace cw::clients

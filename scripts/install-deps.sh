@@ -12,6 +12,8 @@ packages=(
   libpolyclipping-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-osd
   libcairo2-dev libpango1.0-dev libcpp-httplib-dev fonts-liberation2 fonts-dejavu-core
   poppler-utils poppler-data qpdf libreoffice-calc-nogui
+  # What engine/textlayer/data/generate_font_data.py reads to write the glyph tables.
+  python3-fonttools fonts-urw-base35 groff-base
   libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev
 )
 # The machine's Node.js bundles npm; Debian's npm package conflicts with it.

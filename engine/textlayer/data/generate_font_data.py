@@ -4,9 +4,8 @@
 Run: engine/textlayer/data/generate_font_data.py --output engine/textlayer/internal/glyph_list.cpp
 
 Sources, read where they exist; nothing is typed in by hand:
-  --glyphlist PATH    the Adobe Glyph List ("name;XXXX[ XXXX...]" lines), as texlive-base
-                      ships it; without it, the same list as Debian's python3-fonttools
-                      carries it (fontTools.agl).
+  --glyphlist PATH    the Adobe Glyph List ("name;XXXX[ XXXX...]" lines); without it, the
+                      list as Debian's python3-fonttools carries it (fontTools.agl).
   --standard-afm PATH an AFM of a standard-encoded Type 1 text font: its "C <code> ; ...
                       N <name>" lines give the StandardEncoding glyph names. Default: Nimbus
                       Sans from Debian's fonts-urw-base35.
@@ -27,7 +26,6 @@ import os
 import re
 import sys
 
-DEFAULT_GLYPHLISTS = ["/usr/share/texlive/texmf-dist/fonts/map/glyphlist/glyphlist.txt"]
 DEFAULT_STANDARD_AFMS = ["/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm"]
 
 
@@ -131,7 +129,7 @@ def main():
     args = parser.parse_args()
 
     groff_dir = args.groff or next(iter(sorted(glob.glob("/usr/share/groff/[0-9]*"))), None)
-    glyphlist_path = args.glyphlist or next((p for p in DEFAULT_GLYPHLISTS if os.path.exists(p)), None)
+    glyphlist_path = args.glyphlist
     standard_afm = args.standard_afm or next((p for p in DEFAULT_STANDARD_AFMS if os.path.exists(p)), None)
     standard = read_afm_encoding(standard_afm) if standard_afm else [""] * 256
 

@@ -5,12 +5,15 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business.h"
+#include "engine/readers/kit/money.h"
 
 namespace cw::td_business {
 namespace {
 
 const Regex& CONTROL_FIGURE() {
-  static const Regex pattern(R"(^[\d,]+(\.\d\d)?$)");
+  // A count or a total: the box prints both in one shape.
+  static const Regex pattern = reader_kit::money_word(
+      {.dollar = false, .digits = reader_kit::MoneyDigits::any, .cents_optional = true});
   return pattern;
 }
 

@@ -6,16 +6,19 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/kit/money.h"
 
 namespace cw::td_business_ocr {
 namespace {
 
 const Regex& FIGURE() {
-  static const Regex pattern(R"(\d[\d,]*\.\d{2})");
+  static const Regex pattern = reader_kit::money_anywhere({.dollar = false});
   return pattern;
 }
 const Regex& FIGURE_BOX() {
-  static const Regex pattern(R"(^\$?\d[\d,]*\.\d{2}(?:OD|-)?$|^\$?\d[\d,]*\.\d{2}[|/Il]?[A-Z0-9]{3}\d{1,2}$)");
+  // A figure alone, or glued to the date a recogniser ran into it.
+  static const Regex pattern("^(?:" + reader_kit::money_pattern({.suffix = "OD|-"}) + ")$|^" +
+                             reader_kit::money_pattern({}) + R"([|/Il]?[A-Z0-9]{3}\d{1,2}$)");
   return pattern;
 }
 const Regex& DATE_TAIL() {

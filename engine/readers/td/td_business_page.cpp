@@ -6,12 +6,14 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business.h"
+#include "engine/readers/kit/money.h"
 
 namespace cw::td_business {
 namespace {
 
 const Regex& MONEY() {
-  static const Regex pattern(R"(^-?\$?[\d,]*\d\.\d\d(OD|-)?$)");
+  static const Regex pattern = reader_kit::money_word(
+      {.minus = true, .digits = reader_kit::MoneyDigits::last_digit, .suffix = "OD|-"});
   return pattern;
 }
 

@@ -9,12 +9,14 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/lines.h"
 #include "engine/readers/td/td_business.h"
+#include "engine/readers/kit/money.h"
 
 namespace cw::td_business {
 namespace {
 
 const Regex& CHEQUE_CAPTION() {
-  static const Regex pattern(R"(\bCHEQUE # \d+ \$?[\d,]+\.\d\d\b)");
+  static const Regex pattern(R"(\bCHEQUE # \d+ )" + reader_kit::money_pattern({.digits = reader_kit::MoneyDigits::any}) +
+                             R"(\b)");
   return pattern;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/readers/dates.h"
 #include "engine/readers/kit/findings.h"
 #include "engine/readers/kit/reading.h"
+#include "engine/readers/kit/row_assembly.h"
 #include "engine/readers/reader.h"
 #include "engine/readers/td/td_business_layout.h"
 
@@ -98,16 +99,16 @@ bool is_figure(const Word& word);
 std::optional<int> month(std::string_view token);
 std::optional<PrintedDate> printed_row_date(std::string_view raw);
 
-struct LineContext {
-  bool forward;
-  bool first;
-  int number;
+// The page's columns a table line is classified against: the date column, the left
+// edge of the money columns and the median right edge of the debits, where any.
+struct Columns {
   Band band;
   double money_left;
   std::optional<double> debit_right;
-  const std::optional<Period>& period;
 };
-void read_line(const Line& line, const LineContext& context, Reading& reading);
+reader_kit::LineParts classify(const Line& line, const Columns& columns, bool forward);
+// The classifier and the steps of a table line; `columns` must outlive it.
+reader_kit::RowAssembly assembly(const Columns& columns);
 
 // The scan route and the declared OCR route of a refused text layer.
 extern const Reader READER;

@@ -4,11 +4,13 @@
 
 #include "engine/core/unicode.h"
 #include "engine/readers/grammar.h"
-#include "engine/readers/kit/account_rows.h"
 #include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/kit/money.h"
 
 namespace cw::td_business_ocr {
+
+using reader_kit::LineParts;
+
 namespace {
 
 const Regex& FIGURE() {
@@ -41,45 +43,37 @@ constexpr double kMoneySlack = 2.0;
 // The digits a recogniser prints for month letters.
 constexpr std::pair<char, char> kMonthFold[] = {{'0', 'O'}, {'1', 'I'}, {'5', 'S'}, {'8', 'B'}};
 
-struct Classes {
-  std::vector<const Word*> balances;
-  std::vector<const Word*> debits;
-  std::vector<const Word*> credits;
-  std::vector<const Word*> dates;
-  std::vector<Word> description;
-  bool garbled = false;
-  // A box reaching the date column from inside the debit column.
-  bool straddles = false;
-};
-
-Classes classify(const Line& line, const LineContext& context) {
-  const auto [left, right] = context.band;
-  const double date_reach = reach(context.band);
-  const double balance_edge = right - DATE_REACH * (right - left);
-  Classes classes;
-  for (const Word& word : line) {
-    const std::string text = flat(word);
-    const bool figure = FIGURE_BOX().match(text).has_value();
-    if (figure && word.x0 > balance_edge) {
-      classes.balances.push_back(&word);
-    } else if (figure && word.x1 >= date_reach) {
-      if (context.debit_right && word.x0 < *context.debit_right) {
-        classes.straddles = true;
-        return classes;
-      }
-      classes.credits.push_back(&word);
-    } else if (figure) {
-      classes.debits.push_back(&word);
-    } else if (DATE_BOX().match(text) && word.x1 >= date_reach) {
-      classes.dates.push_back(&word);
-    } else if ((DIGIT().search(text) && word.x0 >= context.money_left - kMoneySlack) ||
-               (FIGURE().search(text) && word.x1 > context.money_left)) {
-      classes.garbled = true;
-    } else if (word.x1 < date_reach) {
-      classes.description.push_back(word);
+// The row's date: glued to a credit ("83.15JUL31", the amount then read under its own
+// grammar), else the line's one date box.
+reader_kit::Next read_date(reader_kit::LineRead& read, reader_kit::PageRows& state, Reading& reading) {
+  const std::string amount_text = flat(*read.amount);
+  const auto figure = FIGURE().search(amount_text);
+  const auto tail = DATE_TAIL().search(amount_text, figure->end());
+  const Word* date_word = nullptr;
+  std::string token;
+  std::string day;
+  if (!read.debit && tail) {
+    read.amount_rule = MONEY_BEFORE_DATE;
+    date_word = read.amount;
+    token = tail->str(1);
+    day = tail->str(2);
+  } else {
+    if (read.parts.dates.size() != 1) {
+      reader_kit::record(ROW_DATE_UNREADABLE, read.line, state, reading);
+      return reader_kit::Next::line;
     }
+    date_word = read.parts.dates.front();
+    const auto parts = DATE_BOX().match(flat(*date_word));
+    token = parts->str(1);
+    day = parts->str(2);
   }
-  return classes;
+  const std::optional<int> month_number = month(token);
+  if (!month_number) {
+    reader_kit::record(ROW_DATE_UNREADABLE, read.line, state, reading);
+    return reader_kit::Next::line;
+  }
+  return reader_kit::place_row_date({.month = *month_number, .day = static_cast<int>(parse_count(COUNT_INTEGER, day))},
+                                    *date_word, DATE_RULE, read, state, reading);
 }
 
 }  // namespace
@@ -124,76 +118,50 @@ std::optional<PrintedDate> printed_row_date(std::string_view raw) {
       .month = *month_number, .day = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2))), .year = std::nullopt};
 }
 
-void read_line(const Line& line, const LineContext& context, Reading& reading) {
-  const int number = context.number;
-  const Classes classes = classify(line, context);
-  if (classes.straddles) return reading.record_finding(AMBIGUOUS_ROW, number);
-  const std::string text = stripped(line_text(classes.description));
-
-  if (context.forward) {
-    std::optional<MoneyValue> balance;
-    if (classes.balances.size() == 1) balance = money_value(*classes.balances.front());
-    if (!balance) return reading.record_finding(BALANCE_FORWARD_UNREADABLE, number);
-    reading.controls.push_back(reader_kit::balance_forward(*balance, context.first, number, classes.description));
-    return;
-  }
-  if (classes.garbled) return reading.record_finding(ROW_FIGURE_UNREADABLE, number);
-  if (classes.debits.empty() && classes.credits.empty()) {
-    if (!classes.description.empty() && classes.dates.empty() && classes.balances.empty() && !reading.rows.empty()) {
-      return reading.continue_last_row(classes.description, text, TEXT_RULE);
+LineParts classify(const Line& line, const Columns& columns, bool forward) {
+  const auto [left, right] = columns.band;
+  const double date_reach = reach(columns.band);
+  const double balance_edge = right - DATE_REACH * (right - left);
+  LineParts parts{.forward = forward};
+  bool garbled = false;
+  for (const Word& word : line) {
+    const std::string text = flat(word);
+    const bool figure = FIGURE_BOX().match(text).has_value();
+    if (figure && word.x0 > balance_edge) {
+      parts.balances.push_back(&word);
+    } else if (figure && word.x1 >= date_reach) {
+      // A box reaching the date column from inside the debit column.
+      if (columns.debit_right && word.x0 < *columns.debit_right) {
+        parts.stop = AMBIGUOUS_ROW;
+        return parts;
+      }
+      parts.credits.push_back(&word);
+    } else if (figure) {
+      parts.debits.push_back(&word);
+    } else if (DATE_BOX().match(text) && word.x1 >= date_reach) {
+      parts.dates.push_back(&word);
+    } else if ((DIGIT().search(text) && word.x0 >= columns.money_left - kMoneySlack) ||
+               (FIGURE().search(text) && word.x1 > columns.money_left)) {
+      garbled = true;
+    } else if (word.x1 < date_reach) {
+      parts.description.push_back(word);
     }
-    if (!classes.description.empty() || !classes.balances.empty() || !classes.dates.empty()) {
-      reading.record_finding(UNREADABLE_LINE, number);
-    }
-    return;
   }
-  if (classes.debits.size() + classes.credits.size() != 1 || classes.balances.size() > 1 || !context.period) {
-    return reading.record_finding(AMBIGUOUS_ROW, number);
-  }
+  if (garbled) parts.unread = ROW_FIGURE_UNREADABLE;
+  parts.text = stripped(line_text(parts.description));
+  return parts;
+}
 
-  const bool debit = !classes.debits.empty();
-  const Word& amount_box = debit ? *classes.debits.front() : *classes.credits.front();
-  const std::string amount_text = flat(amount_box);
-  const auto figure = FIGURE().search(amount_text);
-  const auto tail = DATE_TAIL().search(amount_text, figure->end());
-  std::optional<MoneyValue> amount;
-  const Word* date_word = nullptr;
-  std::string token;
-  std::string day;
-  if (!debit && tail) {
-    amount = money_value(amount_box, MONEY_BEFORE_DATE);
-    date_word = &amount_box;
-    token = tail->str(1);
-    day = tail->str(2);
-  } else {
-    amount = money_value(amount_box);
-    if (classes.dates.size() != 1) return reading.record_finding(ROW_DATE_UNREADABLE, number);
-    date_word = classes.dates.front();
-    const auto parts = DATE_BOX().match(flat(*date_word));
-    token = parts->str(1);
-    day = parts->str(2);
-  }
-  const std::optional<int> month_number = month(token);
-  if (!month_number) return reading.record_finding(ROW_DATE_UNREADABLE, number);
-  const auto [placed, reason] = date_in_period(*month_number, static_cast<int>(parse_count(COUNT_INTEGER, day)),
-                                               context.period->first, context.period->second);
-  if (!placed) return reading.record_finding(reason, number);
-
-  std::optional<MoneyValue> balance;
-  if (!classes.balances.empty()) balance = money_value(*classes.balances.front());
-  if (!amount || (!classes.balances.empty() && !balance) || classes.description.empty()) {
-    return reading.record_finding(ROW_FIGURE_UNREADABLE, number);
-  }
-  reading.rows.push_back(reader_kit::account_row(
-      {.page = number,
-       .date = DateValue::make({.value = *placed, .words = {*date_word}, .rule = std::string(DATE_RULE)}),
-       .text = text,
-       .description = classes.description,
-       .text_rule = TEXT_RULE,
-       .amount = *amount,
-       .debit = debit,
-       .balance = balance,
-       .words = line}));
+reader_kit::RowAssembly assembly(const Columns& columns) {
+  // The table's first line is its BALANCE FORWARD line.
+  return {.classify = [&columns](const Line& line,
+                                 const reader_kit::PageRows& state) { return classify(line, columns, state.index == 0); },
+          .steps = {reader_kit::stop_on_refusal(), reader_kit::read_balance_forward(reader_kit::ForwardBalance::sole),
+                    reader_kit::stop_on_unread(),
+                    reader_kit::continue_or_report(
+                        {.text_rule = TEXT_RULE, .across_pages = true, .date_alone_unreadable = true}),
+                    reader_kit::one_amount({.max_balances = 1}), read_date,
+                    reader_kit::close_row({.text_rule = TEXT_RULE, .words = reader_kit::whole_line})}};
 }
 
 }  // namespace cw::td_business_ocr

@@ -172,17 +172,9 @@ void read_page(const Page& page, const std::optional<Period>& period, Reading& r
   }
   const std::optional<double> debit_right =
       debit_edges.empty() ? std::nullopt : std::optional<double>(median(debit_edges));
-  for (std::size_t index = 0; index < table.size(); ++index) {
-    read_line(table[index],
-              LineContext{.forward = index == 0,
-                          .first = first,
-                          .number = number,
-                          .band = *band,
-                          .money_left = left_of_money,
-                          .debit_right = debit_right,
-                          .period = period},
-              reading);
-  }
+  const Columns columns{.band = *band, .money_left = left_of_money, .debit_right = debit_right};
+  reader_kit::PageRows state{.page = number, .period = period, .first = first};
+  reader_kit::assemble_page(table, assembly(columns), state, reading);
 }
 
 }  // namespace cw::td_business_ocr

@@ -4,12 +4,14 @@
 #include <set>
 
 #include "engine/readers/grammar.h"
-#include "engine/readers/kit/account_rows.h"
-#include "engine/readers/td/td_business.h"
 #include "engine/readers/kit/money.h"
+#include "engine/readers/kit/row_assembly.h"
+#include "engine/readers/td/td_business.h"
 
 namespace cw::td_business {
 namespace {
+
+using reader_kit::LineParts;
 
 const Regex& MONEY() {
   static const Regex pattern = reader_kit::money_word(
@@ -36,15 +38,6 @@ constexpr double kDescriptionGap = 2.0;
 
 constexpr std::string_view kForward = "BALANCE FORWARD";
 
-struct Groups {
-  std::vector<const Word*> balance;
-  std::vector<const Word*> debit;
-  std::vector<const Word*> credit;
-  const Word* date_word = nullptr;
-  std::vector<Word> description;
-  std::string text;
-};
-
 Calibration calibrate(const HeaderMap& header) {
   return Calibration{.credit_x0 = header.at("DEPOSIT/CREDIT").x0,
                      .date_x0 = header.at("DATE").x0,
@@ -63,91 +56,47 @@ bool is_footer_caption(const Line& line) {
   return number && amount;
 }
 
-Groups sort_words(const Line& line, const Calibration& columns) {
-  Groups groups;
+LineParts sort_words(const Line& line, const Calibration& columns) {
+  LineParts parts;
+  const Word* date_word = nullptr;
   for (const Word& word : line) {
-    const bool amount = MONEY().match(word.text).has_value();
-    if (amount) {
-      if (word.x0 >= columns.date_x1 - kBalanceLead) groups.balance.push_back(&word);
-      if (word.x1 < columns.credit_x0) groups.debit.push_back(&word);
-      if (word.x1 >= columns.credit_x0 && word.x1 <= columns.date_x0 + kCreditReach) groups.credit.push_back(&word);
+    if (MONEY().match(word.text)) {
+      if (word.x0 >= columns.date_x1 - kBalanceLead) parts.balances.push_back(&word);
+      if (word.x1 < columns.credit_x0) parts.debits.push_back(&word);
+      if (word.x1 >= columns.credit_x0 && word.x1 <= columns.date_x0 + kCreditReach) parts.credits.push_back(&word);
     }
-    if (!groups.date_word && ROW_DATE().match(word.text) && std::abs(word.x0 - columns.date_x0) < DATE_COLUMN_SLACK) {
-      groups.date_word = &word;
+    if (!date_word && ROW_DATE().match(word.text) && std::abs(word.x0 - columns.date_x0) < DATE_COLUMN_SLACK) {
+      date_word = &word;
     }
   }
+  if (date_word) parts.dates.push_back(date_word);
   for (const Word& word : line) {
-    if (word.x1 <= columns.credit_x0 - kDescriptionGap && !MONEY().match(word.text) && &word != groups.date_word) {
-      groups.description.push_back(word);
+    if (word.x1 <= columns.credit_x0 - kDescriptionGap && !MONEY().match(word.text) && &word != date_word) {
+      parts.description.push_back(word);
     }
   }
-  groups.text = EDGE_SPACE().replace(line_text(groups.description), "");
-  return groups;
+  parts.text = EDGE_SPACE().replace(line_text(parts.description), "");
+  parts.forward = parts.text.starts_with(kForward);
+  return parts;
 }
 
-struct PageState {
-  const PageWords& page;
-  const std::optional<Period>& period;
-  bool first;
-  reader_kit::Reading& reading;
-  // A continuation line continues a row of its own page only.
-  std::size_t rows_before;
+// The row's date from its one date word, printed "JUL03".
+reader_kit::Next read_date(reader_kit::LineRead& read, reader_kit::PageRows& state, reader_kit::Reading& reading) {
+  const Word& word = *read.parts.dates.front();
+  const auto found = ROW_DATE().match(word.text);
+  const reader_kit::PrintedMonthDay printed{.month = *MONTHS.find(found->str(1)),
+                                            .day = static_cast<int>(parse_count(COUNT_INTEGER, found->str(2)))};
+  return reader_kit::place_row_date(printed, word, DATE_RULE, read, state, reading);
+}
 
-  void record(std::string_view reason) { reading.record_finding(reason, page.number); }
-};
-
-void read_line(PageState& state, const Line& line, const Calibration& columns) {
-  const Groups groups = sort_words(line, columns);
-  if (groups.text.starts_with(kForward)) {
-    std::optional<MoneyValue> balance;
-    if (!groups.balance.empty()) balance = money_value(*groups.balance.front());
-    if (!balance) return state.record(BALANCE_FORWARD_UNREADABLE);
-    state.reading.controls.push_back(
-        reader_kit::balance_forward(*balance, state.first, state.page.number, groups.description));
-    return;
-  }
-  if (groups.debit.empty() && groups.credit.empty()) {
-    if (!groups.description.empty() && state.reading.rows.size() > state.rows_before && !groups.date_word && groups.balance.empty()) {
-      return state.reading.continue_last_row(groups.description, groups.text, TEXT_RULE);
-    }
-    if (!groups.description.empty() || !groups.balance.empty()) state.record(UNREADABLE_LINE);
-    return;
-  }
-  if (groups.debit.size() + groups.credit.size() != 1 || !groups.date_word || !state.period) {
-    return state.record(AMBIGUOUS_ROW);
-  }
-  const auto date_match = ROW_DATE().match(groups.date_word->text);
-  const int month = *MONTHS.find(date_match->str(1));
-  const int day = static_cast<int>(parse_count(COUNT_INTEGER, date_match->str(2)));
-  const auto [placed, reason] = date_in_period(month, day, state.period->first, state.period->second);
-  if (!placed) return state.record(reason);
-
-  const bool debit = !groups.debit.empty();
-  const std::optional<MoneyValue> amount = money_value(debit ? *groups.debit.front() : *groups.credit.front());
-  std::optional<MoneyValue> balance;
-  if (!groups.balance.empty()) balance = money_value(*groups.balance.front());
-  if (!amount || (!groups.balance.empty() && !balance) || groups.description.empty()) {
-    return state.record(ROW_FIGURE_UNREADABLE);
-  }
-  // The row accounts for its amount and its balance, never for another figure printed
-  // on its line (a second balance right of the first): coverage reports that one.
-  const Word* amount_word = debit ? groups.debit.front() : groups.credit.front();
-  const Word* balance_word = groups.balance.empty() ? nullptr : groups.balance.front();
-  std::vector<Word> row_words;
-  for (const Word& word : line) {
-    if (MONEY().match(word.text) && &word != amount_word && &word != balance_word) continue;
-    row_words.push_back(word);
-  }
-  state.reading.rows.push_back(reader_kit::account_row(
-      {.page = state.page.number,
-       .date = DateValue::make({.value = *placed, .words = {*groups.date_word}, .rule = std::string(DATE_RULE)}),
-       .text = groups.text,
-       .description = groups.description,
-       .text_rule = TEXT_RULE,
-       .amount = *amount,
-       .debit = debit,
-       .balance = balance,
-       .words = std::move(row_words)}));
+reader_kit::RowAssembly assembly(const Calibration& columns) {
+  return {.classify = [&columns](const Line& line, const reader_kit::PageRows&) { return sort_words(line, columns); },
+          .steps = {reader_kit::read_balance_forward(reader_kit::ForwardBalance::first),
+                    reader_kit::continue_or_report({.text_rule = TEXT_RULE}),
+                    reader_kit::one_amount({.date_required = true}), read_date,
+                    // The row accounts for its amount and its balance, never for another figure
+                    // printed on its line (a second balance right of the first): coverage reports it.
+                    reader_kit::close_row({.text_rule = TEXT_RULE, .words = reader_kit::line_less_other_figures(MONEY())})}};
 }
 
 }  // namespace
@@ -162,13 +111,14 @@ PageReading read_page(const PageWords& page, const std::vector<Line>& lines, con
 void read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
                const std::optional<Period>& period, bool first, reader_kit::Reading& reading) {
   const Calibration columns = calibrate(header);
-  PageState state{.page = page, .period = period, .first = first, .reading = reading, .rows_before = reading.rows.size()};
+  reader_kit::PageRows state{.page = page.number, .period = period, .first = first, .rows_before = reading.rows.size()};
+  const reader_kit::RowAssembly rows = assembly(columns);
 
   std::set<std::string> control_words;
   for (const std::string_view label : {"Credits", "Debits"}) {
     ControlBox box = control_box(lines, label, columns, page.number);
-    state.reading.controls.insert(state.reading.controls.end(), box.controls.begin(), box.controls.end());
-    if (box.finding) state.reading.findings.push_back(*box.finding);
+    reading.controls.insert(reading.controls.end(), box.controls.begin(), box.controls.end());
+    if (box.finding) reading.findings.push_back(*box.finding);
     for (const Word& word : box.used) control_words.insert(word.word_id);
   }
 
@@ -190,7 +140,7 @@ void read_page(const PageWords& page, const std::vector<Line>& lines, const Head
     const bool in_box =
         std::any_of(line.begin(), line.end(), [&](const Word& word) { return control_words.contains(word.word_id); });
     if (in_box) continue;
-    read_line(state, line, columns);
+    reader_kit::assemble_line(line, rows, state, reading);
   }
 }
 

@@ -14,15 +14,9 @@ const std::optional<Period> kPeriod = Period{testing::date(2024, 6, 28), testing
 // Date column 400..440: reach 390, balance edge 430; money columns from 250, debits end by 300.
 std::string outcome(const std::vector<Word>& line, bool forward = false, std::optional<double> debit_right = 300.0,
                     const std::optional<Period>& period = kPeriod, Reading reading = {}) {
-  read_line(line,
-            LineContext{.forward = forward,
-                        .first = true,
-                        .number = 2,
-                        .band = {400.0, 440.0},
-                        .money_left = 250.0,
-                        .debit_right = debit_right,
-                        .period = period},
-            reading);
+  const Columns columns{.band = {400.0, 440.0}, .money_left = 250.0, .debit_right = debit_right};
+  reader_kit::PageRows state{.page = 2, .period = period, .first = true, .index = forward ? 0u : 1u};
+  reader_kit::assemble_line(line, assembly(columns), state, reading);
   std::string out;
   for (const ReadRow& row : reading.rows) {
     out += std::string(row.is_debit() ? "debit " : "credit ") + row.amount().value().to_string() + " " +
@@ -103,15 +97,11 @@ TEST(TdBusinessOcrLine, BalanceForwardAndContinuations) {
   EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60), word_at("5,000.00", 290, 0, 150)}, true), "ambiguous_row");
 
   Reading reading;
-  const LineContext context{.forward = false,
-                            .first = true,
-                            .number = 2,
-                            .band = {400.0, 440.0},
-                            .money_left = 250.0,
-                            .debit_right = 300.0,
-                            .period = kPeriod};
-  read_line({word_at("DEPOSIT", 50, 0), word_at("83.15JUL31", 360, 0, 60)}, context, reading);
-  read_line({word_at("BRANCH 123", 60, 0, 40)}, context, reading);
+  const Columns columns{.band = {400.0, 440.0}, .money_left = 250.0, .debit_right = 300.0};
+  reader_kit::PageRows state{.page = 2, .period = kPeriod, .first = true, .index = 1};
+  reader_kit::assemble_line({word_at("DEPOSIT", 50, 0), word_at("83.15JUL31", 360, 0, 60)}, assembly(columns), state,
+                            reading);
+  reader_kit::assemble_line({word_at("BRANCH 123", 60, 0, 40)}, assembly(columns), state, reading);
   ASSERT_EQ(reading.rows.size(), 1u);
   EXPECT_EQ(reading.rows[0].description().value(), "DEPOSIT | BRANCH 123");
   EXPECT_EQ(reading.rows[0].words().size(), 3u);

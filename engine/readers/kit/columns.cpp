@@ -25,31 +25,43 @@ Caption caption_of(std::vector<Word> words) {
   return caption;
 }
 
+// The words from `start` on that print the caption in the form; none where they do not.
+std::optional<Caption> caption_at(const std::vector<Word>& ordered, std::size_t start, std::string_view caption,
+                                  const std::string& compact, CaptionForm form) {
+  const Word& word = ordered[start];
+  if (form == CaptionForm::exact) {
+    if (word.text == caption) return caption_of({word});
+    return std::nullopt;
+  }
+  if (without_spaces(word.text) == compact) return caption_of({word});
+  if (form != CaptionForm::split) return std::nullopt;
+  std::string joined;
+  for (std::size_t end = start; end < ordered.size(); ++end) {
+    joined += without_spaces(ordered[end].text);
+    if (joined == compact) {
+      return caption_of(std::vector<Word>(ordered.begin() + static_cast<std::ptrdiff_t>(start),
+                                          ordered.begin() + static_cast<std::ptrdiff_t>(end + 1)));
+    }
+    if (!compact.starts_with(joined)) break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Caption> find_caption(const std::vector<Word>& line, std::string_view caption, CaptionForm form) {
+std::optional<Caption> find_caption(const std::vector<Word>& line, std::string_view caption, CaptionForm form,
+                                    Occurrence which) {
   std::vector<Word> ordered = line;
   std::stable_sort(ordered.begin(), ordered.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
   const std::string compact = without_spaces(caption);
+  std::optional<Caption> found;
   for (std::size_t start = 0; start < ordered.size(); ++start) {
-    const Word& word = ordered[start];
-    if (form == CaptionForm::exact) {
-      if (word.text == caption) return caption_of({word});
-      continue;
-    }
-    if (without_spaces(word.text) == compact) return caption_of({word});
-    if (form != CaptionForm::split) continue;
-    std::string joined;
-    for (std::size_t end = start; end < ordered.size(); ++end) {
-      joined += without_spaces(ordered[end].text);
-      if (joined == compact) {
-        return caption_of(std::vector<Word>(ordered.begin() + static_cast<std::ptrdiff_t>(start),
-                                            ordered.begin() + static_cast<std::ptrdiff_t>(end + 1)));
-      }
-      if (!compact.starts_with(joined)) break;
+    if (auto here = caption_at(ordered, start, caption, compact, form)) {
+      found = std::move(here);
+      if (which == Occurrence::first) break;
     }
   }
-  return std::nullopt;
+  return found;
 }
 
 std::optional<std::size_t> place_by_right_edge(const Word& figure, const std::vector<Column>& columns, double slack) {

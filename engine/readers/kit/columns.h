@@ -21,9 +21,13 @@ struct Caption {
   double y0;
 };
 
-// The first place on the line (words taken left to right) where the caption is
-// printed in the form; none where it is not.
-std::optional<Caption> find_caption(const std::vector<Word>& line, std::string_view caption, CaptionForm form);
+// Which place a caption printed twice on a line is read from.
+enum class Occurrence { first, last };
+
+// The first (or last) place on the line, words taken left to right, where the caption
+// is printed in the form; none where it is not.
+std::optional<Caption> find_caption(const std::vector<Word>& line, std::string_view caption, CaptionForm form,
+                                    Occurrence which = Occurrence::first);
 
 struct Column {
   std::string name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/columns.h"
 #include "engine/readers/kit/lines.h"
 
 namespace cw::td_business {
@@ -19,13 +20,16 @@ bool declares(std::string_view acquisition) {
 
 }  // namespace
 
-std::optional<HeaderMap> header(const Line& line) {
-  HeaderMap mapping;
-  for (const Word& word : line) mapping.insert_or_assign(word.text, word);
-  for (const char* caption : {"DESCRIPTION", "DEPOSIT/CREDIT", "DATE"}) {
-    if (!mapping.contains(caption)) return std::nullopt;
-  }
-  return mapping;
+std::optional<Calibration> header(const Line& line) {
+  // A caption printed twice is read from its later place.
+  const auto caption = [&line](std::string_view text) {
+    return reader_kit::find_caption(line, text, reader_kit::CaptionForm::exact, reader_kit::Occurrence::last);
+  };
+  const auto description = caption("DESCRIPTION");
+  const auto credit = caption("DEPOSIT/CREDIT");
+  const auto date = caption("DATE");
+  if (!description || !credit || !date) return std::nullopt;
+  return Calibration{.credit_x0 = credit->x0, .date_x0 = date->x0, .date_x1 = date->x1, .header_y = description->y0};
 }
 
 double detect(const WordDocument& document) {

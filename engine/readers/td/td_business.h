@@ -3,7 +3,6 @@
 // Every transaction page prints its own header line, BALANCE FORWARD line and a
 // control box of credit and debit counts and totals; there is no statement summary,
 // so the closing balance is the balance printed on the final row.
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,13 +37,11 @@ struct Calibration {
   double header_y;
 };
 
-// A header line's words by their exact text; a later word replaces an earlier one.
-using HeaderMap = std::map<std::string, Word>;
 using Line = std::vector<Word>;
 using Period = std::pair<Date, Date>;
 
-// The mapping when the line holds DESCRIPTION, DEPOSIT/CREDIT and DATE as whole words.
-std::optional<HeaderMap> header(const Line& line);
+// The page's columns when the line holds DESCRIPTION, DEPOSIT/CREDIT and DATE as whole words.
+std::optional<Calibration> header(const Line& line);
 double detect(const WordDocument& document);
 ReadIdentity identity(const WordDocument& document);
 
@@ -59,9 +56,9 @@ ControlBox control_box(const std::vector<Line>& lines, std::string_view label, c
 
 using PageReading = reader_kit::Reading;
 // One transaction page read into `reading`; `first` when it is the statement's first.
-void read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+void read_page(const PageWords& page, const std::vector<Line>& lines, const Calibration& columns,
                const std::optional<Period>& period, bool first, reader_kit::Reading& reading);
-PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const Calibration& columns,
                       const std::optional<Period>& period, bool first);
 
 std::vector<ParsedStatement> read(const WordDocument& document);

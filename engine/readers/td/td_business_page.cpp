@@ -38,13 +38,6 @@ constexpr double kDescriptionGap = 2.0;
 
 constexpr std::string_view kForward = "BALANCE FORWARD";
 
-Calibration calibrate(const HeaderMap& header) {
-  return Calibration{.credit_x0 = header.at("DEPOSIT/CREDIT").x0,
-                     .date_x0 = header.at("DATE").x0,
-                     .date_x1 = header.at("DATE").x1,
-                     .header_y = header.at("DESCRIPTION").y0};
-}
-
 bool is_footer_caption(const Line& line) {
   bool number = false;
   bool amount = false;
@@ -101,16 +94,15 @@ reader_kit::RowAssembly assembly(const Calibration& columns) {
 
 }  // namespace
 
-PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+PageReading read_page(const PageWords& page, const std::vector<Line>& lines, const Calibration& columns,
                       const std::optional<Period>& period, bool first) {
   PageReading reading;
-  read_page(page, lines, header, period, first, reading);
+  read_page(page, lines, columns, period, first, reading);
   return reading;
 }
 
-void read_page(const PageWords& page, const std::vector<Line>& lines, const HeaderMap& header,
+void read_page(const PageWords& page, const std::vector<Line>& lines, const Calibration& columns,
                const std::optional<Period>& period, bool first, reader_kit::Reading& reading) {
-  const Calibration columns = calibrate(header);
   reader_kit::PageRows state{.page = page.number, .period = period, .first = first, .rows_before = reading.rows.size()};
   const reader_kit::RowAssembly rows = assembly(columns);
 

@@ -87,7 +87,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     }
     const std::vector<Line> lines = rows_by_y(kept, LINE_TOLERANCE);
     markers.push_back(marker_of(lines));
-    std::optional<HeaderMap> found;
+    std::optional<Calibration> found;
     for (const Line& line : lines) {
       if ((found = header(line))) break;
     }

@@ -45,6 +45,16 @@ TEST(KitColumns, CaptionForms) {
   }
 }
 
+TEST(KitColumns, CaptionPrintedTwiceReadFromTheChosenPlace) {
+  // Given out of order: the places count left to right.
+  const std::vector<Word> line = {word_at("DATE", 600, 600), word_at("DESCRIPTION", 50, 600, 60),
+                                  word_at("DATE", 430, 600)};
+  EXPECT_EQ(find_caption(line, "DATE", CaptionForm::exact)->x0, 430);
+  EXPECT_EQ(find_caption(line, "DATE", CaptionForm::exact, Occurrence::last)->x0, 600);
+  EXPECT_EQ(find_caption(line, "DESCRIPTION", CaptionForm::exact, Occurrence::last)->x0, 50);
+  EXPECT_FALSE(find_caption(line, "BALANCE", CaptionForm::exact, Occurrence::last).has_value());
+}
+
 TEST(KitColumns, CaptionEdgesSpanItsWords) {
   const std::vector<Word> line = {word_at("CREDIT", 180, 601, 40), word_at("DEPOSIT/", 130, 600, 45)};
   const std::optional<Caption> found = find_caption(line, "DEPOSIT/CREDIT", CaptionForm::split);

@@ -62,13 +62,12 @@ TEST(TdBusinessDetect, EachMarkCountsAQuarter) {
   }
 }
 
-TEST(TdBusinessHeader, MapsEveryWordTheLaterOfTwoWins) {
+TEST(TdBusinessHeader, ColumnsFromTheCaptionsTheLaterOfTwoWins) {
   std::vector<Word> line = header_line();
   line.push_back(word_at("DATE", 600, 600));
-  const auto mapping = header(line);
-  ASSERT_TRUE(mapping.has_value());
-  EXPECT_EQ(mapping->at("DATE").x0, 600);
-  EXPECT_TRUE(mapping->contains("BALANCE"));
+  const auto columns = header(line);
+  ASSERT_TRUE(columns.has_value());
+  EXPECT_EQ(columns->date_x0, 600);
   EXPECT_FALSE(header({word_at("DESCRIPTION", 50, 600), word_at("DATE", 430, 600)}).has_value());
 }
 

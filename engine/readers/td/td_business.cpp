@@ -1,4 +1,4 @@
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 
 #include <algorithm>
 

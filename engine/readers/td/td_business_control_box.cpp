@@ -4,7 +4,7 @@
 
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/account_rows.h"
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 #include "engine/readers/kit/money.h"
 
 namespace cw::td_business {

@@ -1,6 +1,6 @@
 // The identity as printed: the institution from the OCR'd masthead (the bank prints
 // its name only as a logo), the product, the account and the period from page 1.
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 
 namespace cw::td_business {
 namespace {

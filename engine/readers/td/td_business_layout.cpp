@@ -1,4 +1,4 @@
-#include "engine/readers/td/td_business_layout.h"
+#include "engine/readers/td/internal/td_business_layout.h"
 
 namespace cw::td_business {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/lines.h"

@@ -2,7 +2,7 @@
 // label's own box ("Credits 7") and a count box may start inside the label's box.
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/account_rows.h"
-#include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
 namespace {

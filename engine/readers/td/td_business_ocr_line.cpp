@@ -4,8 +4,9 @@
 
 #include "engine/core/unicode.h"
 #include "engine/readers/grammar.h"
-#include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/kit/money.h"
+#include "engine/readers/kit/months.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
 
@@ -40,8 +41,6 @@ const Regex& EDGES() {
 constexpr double kReachFloor = 3.0;
 // A money column ends this far left of money_left at most, for a stray digit.
 constexpr double kMoneySlack = 2.0;
-// The digits a recogniser prints for month letters.
-constexpr std::pair<char, char> kMonthFold[] = {{'0', 'O'}, {'1', 'I'}, {'5', 'S'}, {'8', 'B'}};
 
 // The row's date: glued to a credit ("83.15JUL31", the amount then read under its own
 // grammar), else the line's one date box.
@@ -96,18 +95,7 @@ std::string stripped(std::string_view text) { return EDGES().replace(text, ""); 
 
 bool is_figure(const Word& word) { return FIGURE_BOX().match(flat(word)).has_value(); }
 
-std::optional<int> month(std::string_view token) {
-  std::string upper = to_upper(token);
-  if (auto found = MONTHS.find(upper)) return found;
-  const auto digits = std::count_if(upper.begin(), upper.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digits != 1) return std::nullopt;
-  for (char& c : upper) {
-    for (const auto& [digit, letter] : kMonthFold) {
-      if (c == digit) c = letter;
-    }
-  }
-  return MONTHS.find(upper);
-}
+std::optional<int> month(std::string_view token) { return reader_kit::folded_month(to_upper(token), MONTHS); }
 
 std::optional<PrintedDate> printed_row_date(std::string_view raw) {
   const auto found = DATE_TAIL().search(WHITESPACE().replace(raw, ""));

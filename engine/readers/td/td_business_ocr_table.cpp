@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/readers/grammar.h"
-#include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/money.h"
 #include "engine/readers/kit/row_assembly.h"
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 
 namespace cw::td_business {
 namespace {

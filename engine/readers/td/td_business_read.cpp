@@ -8,7 +8,7 @@
 #include "engine/readers/dates.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/lines.h"
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 #include "engine/readers/kit/money.h"
 
 namespace cw::td_business {

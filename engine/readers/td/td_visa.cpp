@@ -1,6 +1,6 @@
 // The layout and the instances live in one file so the instances, which read the
 // layout when they are built, are built after it.
-#include "engine/readers/td/td_visa.h"
+#include "engine/readers/td/internal/td_visa.h"
 
 #include "engine/model/words.h"
 #include "engine/readers/reader.h"

@@ -2,7 +2,7 @@
 
 #include "engine/readers/card/card_page.h"
 #include "engine/readers/dates.h"
-#include "engine/readers/td/td_visa.h"
+#include "engine/readers/td/internal/td_visa.h"
 
 namespace cw::td_visa {
 namespace {

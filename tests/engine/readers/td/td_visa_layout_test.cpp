@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/readers/registry.h"
-#include "engine/readers/td/td_visa.h"
+#include "engine/readers/td/internal/td_visa.h"
 
 namespace cw::td_visa {
 namespace {

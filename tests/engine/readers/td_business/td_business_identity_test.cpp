@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 #include "tests/engine/readers/td_business/td_words.h"
 
 namespace cw::td_business {

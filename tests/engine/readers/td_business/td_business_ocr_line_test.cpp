@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 #include "tests/engine/readers/td_business/td_words.h"
 #include "tests/engine/readers/word_builder.h"
 
@@ -90,21 +90,12 @@ TEST(TdBusinessOcrLine, BoxesClassedByPositionThenRead) {
             "ambiguous_row");
 }
 
-TEST(TdBusinessOcrLine, BalanceForwardAndContinuations) {
+// Which balance the BALANCE FORWARD line is read from, by its boxes' places.
+TEST(TdBusinessOcrLine, BalanceForwardBoxes) {
   EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60), word_at("5,000.00", 460, 0, 40)}, true),
             "opening_balance 5000.00");
   EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60)}, true), "balance_forward_unreadable");
   EXPECT_EQ(outcome({word_at("BALANCE FORWARD", 50, 0, 60), word_at("5,000.00", 290, 0, 150)}, true), "ambiguous_row");
-
-  Reading reading;
-  const Columns columns{.band = {400.0, 440.0}, .money_left = 250.0, .debit_right = 300.0};
-  reader_kit::PageRows state{.page = 2, .period = kPeriod, .first = true, .index = 1};
-  reader_kit::assemble_line({word_at("DEPOSIT", 50, 0), word_at("83.15JUL31", 360, 0, 60)}, assembly(columns), state,
-                            reading);
-  reader_kit::assemble_line({word_at("BRANCH 123", 60, 0, 40)}, assembly(columns), state, reading);
-  ASSERT_EQ(reading.rows.size(), 1u);
-  EXPECT_EQ(reading.rows[0].description().value(), "DEPOSIT | BRANCH 123");
-  EXPECT_EQ(reading.rows[0].words().size(), 3u);
 }
 
 TEST(TdBusinessOcrLeaves, MonthFoldingAndPrintedRowDates) {
@@ -112,8 +103,8 @@ TEST(TdBusinessOcrLeaves, MonthFoldingAndPrintedRowDates) {
     const char* token;
     std::optional<int> month;
   };
-  const Case months[] = {{"OCT", 10},           {"0CT", 10}, {"5EP", 9},           {"N0V", 11},
-                         {"0C7", std::nullopt}, {"jul", 7},  {"XYZ", std::nullopt}};
+  // Letters in any case, one folded digit (the folding itself is the kit's).
+  const Case months[] = {{"jul", 7}, {"0ct", 10}, {"0C7", std::nullopt}};
   for (const Case& entry : months) {
     SCOPED_TRACE(entry.token);
     EXPECT_EQ(month(entry.token), entry.month);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 #include "tests/engine/readers/td_business/td_words.h"
 #include "tests/engine/readers/word_builder.h"
 

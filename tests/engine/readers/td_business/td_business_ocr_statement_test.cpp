@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/checks/check_statement.h"
-#include "engine/readers/td/td_business_ocr.h"
+#include "engine/readers/td/internal/td_business_ocr.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"

@@ -2,7 +2,7 @@
 // line, and which page's BALANCE FORWARD opens the statement.
 #include <gtest/gtest.h>
 
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 #include "tests/engine/readers/td_business/td_words.h"
 
 namespace cw::td_business {

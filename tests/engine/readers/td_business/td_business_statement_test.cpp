@@ -3,7 +3,7 @@
 
 #include "engine/checks/check_statement.h"
 #include "engine/checks/vocabulary.h"
-#include "engine/readers/td/td_business.h"
+#include "engine/readers/td/internal/td_business.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"

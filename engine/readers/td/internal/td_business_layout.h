@@ -8,7 +8,7 @@
 #include "engine/readers/dates.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/kit/identity.h"
-#include "engine/readers/td/td_rules.h"
+#include "engine/readers/td/internal/td_rules.h"
 
 namespace cw::td_business {
 

@@ -32,6 +32,7 @@ std::vector<std::string> split(const std::string& text) {
 struct Type {
   // Points added to the blank between a phrase's words.
   double word_gap;
+  const CardLabels& labels;
 };
 
 void phrase(const Type& type, Page& page, const std::string& text, double x, double baseline, double size = kBody,
@@ -68,17 +69,18 @@ void page_marker(const Type& type, Page& page, int number, int count) {
          Align::kRight);
 }
 
+std::string full_date(const Date& date) {
+  static constexpr std::array<const char*, 12> names = {"January", "February", "March",     "April",
+                                                        "May",     "June",     "July",      "August",
+                                                        "September", "October", "November", "December"};
+  return std::string(names[static_cast<unsigned>(date.month()) - 1]) + " " +
+         std::to_string(static_cast<unsigned>(date.day())) + ", " + std::to_string(static_cast<int>(date.year()));
+}
+
 void identity(const Type& type, Page& page, const CardLedger& ledger) {
   phrase(type, page, ledger.product, 40, 748, 12, Align::kLeft, Face::kBold);
-  const auto full = [](const Date& date) {
-    static constexpr std::array<const char*, 12> names = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
-    return std::string(names[static_cast<unsigned>(date.month()) - 1]) + " " +
-           std::to_string(static_cast<unsigned>(date.day())) + ", " + std::to_string(static_cast<int>(date.year()));
-  };
-  phrase(type, page, "STATEMENT PERIOD: " + full(ledger.period_start) + " to " + full(ledger.period_end), 40, 732);
-  phrase(type, page, "Account Number: " + ledger.account, 40, 718);
+  phrase(type, page, type.labels.period_line(ledger), 40, 732);
+  phrase(type, page, type.labels.account_line(ledger), 40, 718);
 }
 
 void panel_line(const Type& type, Page& page, const std::string& label, const std::string& figure, double baseline) {
@@ -93,18 +95,21 @@ void first_page_panel(const Type& type, Page& page, const CardLedger& ledger, co
   panel_line(type, page, "Credit limit", "$" + money_text(ledger.credit_limit), 650);
   panel_line(type, page, "Available credit", "$" + money_text(ledger.credit_limit - totals.closing), 636);
   if (ledger.rewards_panel) {
-    phrase(type, page, "TD Rewards Points", CARD_PANEL_X, 612, kBody, Align::kLeft, Face::kBold);
+    phrase(type, page, type.labels.rewards_heading, CARD_PANEL_X, 612, kBody, Align::kLeft, Face::kBold);
     panel_line(type, page, "Previous Balance", "4,200.00", 598);
     panel_line(type, page, "Earned This Period", money_text(totals.charges), 584);
   }
   phrase(type, page, "CALCULATING YOUR BALANCE", CARD_PANEL_X, 556, kBody, Align::kLeft, Face::kBold);
-  panel_line(type, page, "Previous Balance", "$" + money_text(ledger.opening), 542);
-  panel_line(type, page, "Payments & Credits", "$" + money_text(totals.payments), 528);
-  panel_line(type, page, "Purchases & Other Charges", "$" + money_text(totals.charges), 514);
-  panel_line(type, page, "Cash Advances", "$0.00", 500);
-  panel_line(type, page, "Interest", "$0.00", 486);
-  panel_line(type, page, "Fees", "$0.00", 472);
-  panel_line(type, page, "NEW BALANCE", "$" + money_text(totals.closing), 458);
+  const CardLabels& labels = type.labels;
+  double baseline = 542;
+  panel_line(type, page, labels.opening_label, "$" + money_text(ledger.opening), baseline);
+  panel_line(type, page, labels.payments_label, "$" + money_text(totals.payments), baseline -= kRowStep);
+  // The first component is the purchases; the others print nothing this period.
+  for (std::size_t index = 0; index < labels.components.size(); ++index) {
+    panel_line(type, page, labels.components[index], index == 0 ? "$" + money_text(totals.charges) : "$0.00",
+               baseline -= kRowStep);
+  }
+  panel_line(type, page, labels.closing_label, "$" + money_text(totals.closing), baseline -= kRowStep);
 }
 
 void payment_stub(const Type& type, Page& page, const CardLedger& ledger, const CardTotals& totals) {
@@ -169,12 +174,15 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
   }
   if (!room(3)) next_page();
   if (ledger.subtotal) {
-    phrase(type, pages.back(), "NET AMOUNT OF MONTHLY", CARD_DESCRIPTION_X, baseline);
+    phrase(type, pages.back(), type.labels.subtotal, CARD_DESCRIPTION_X, baseline);
     amount(pages.back(), money_text(totals.charges - totals.payments), CARD_AMOUNT_RIGHT, baseline);
-    phrase(type, pages.back(), "ACTIVITY", CARD_DESCRIPTION_X, baseline - kContinuationStep);
-    baseline -= kRowStep + kContinuationStep;
+    if (type.labels.subtotal_tail) {
+      phrase(type, pages.back(), *type.labels.subtotal_tail, CARD_DESCRIPTION_X, baseline - kContinuationStep);
+      baseline -= kContinuationStep;
+    }
+    baseline -= kRowStep;
   }
-  phrase(type, pages.back(), "TOTAL NEW BALANCE", CARD_DESCRIPTION_X, baseline);
+  phrase(type, pages.back(), type.labels.table_closing, CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
   return pages;
 }
@@ -251,8 +259,29 @@ CardLedger default_td_visa_ledger() {
   return ledger;
 }
 
-Document td_visa_statement(const CardLedger& ledger) {
-  const Type type{.word_gap = ledger.word_gap};
+const CardLabels& td_visa_labels() {
+  static const CardLabels labels{
+      .period_line = [](const CardLedger& ledger) {
+        return "STATEMENT PERIOD: " + full_date(ledger.period_start) + " to " + full_date(ledger.period_end);
+      },
+      .account_line = [](const CardLedger& ledger) { return "Account Number: " + ledger.account; },
+      .opening_label = "Previous Balance",
+      .payments_label = "Payments & Credits",
+      .components = {"Purchases & Other Charges", "Cash Advances", "Interest", "Fees"},
+      .closing_label = "NEW BALANCE",
+      .table_closing = "TOTAL NEW BALANCE",
+      .subtotal = "NET AMOUNT OF MONTHLY",
+      .subtotal_tail = "ACTIVITY",
+      .continued = "Continued",
+      .rewards_heading = "TD Rewards Points",
+  };
+  return labels;
+}
+
+Document td_visa_statement(const CardLedger& ledger) { return card_statement(td_visa_labels(), ledger); }
+
+Document card_statement(const CardLabels& labels, const CardLedger& ledger) {
+  const Type type{.word_gap = ledger.word_gap, .labels = labels};
   const CardTotals totals = card_totals(ledger);
   std::vector<Page> pages = table_pages(type, ledger, totals);
   const std::size_t table_count = pages.size();
@@ -268,7 +297,7 @@ Document td_visa_statement(const CardLedger& ledger) {
   identity(type, first, ledger);
   first_page_panel(type, first, ledger, totals);
   payment_stub(type, first, ledger, totals);
-  if (table_count > 1) phrase(type, first, "Continued", CARD_DESCRIPTION_X, 160);
+  if (table_count > 1) phrase(type, first, labels.continued, CARD_DESCRIPTION_X, 160);
   return Document{.pages = std::move(pages)};
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// A ledger-driven generator of TD Visa statements on the card-processor template:
-// the period, account and opening balance, the transactions with their dates,
-// description lines, amounts, sides and page breaks. Every printed control is
-// computed from the ledger, so a default statement is one a reader must pass: every
-// money-shaped word on it is a row's, a control's, or one the reader excludes by name.
+// A ledger-driven generator of statements on the card-processor template: the period,
+// account and opening balance, the transactions with their dates, description lines,
+// amounts, sides and page breaks, printed with one bank's labels (its label set, the
+// printed side of its card layout record). Every printed control is computed from the
+// ledger, so a default statement is one a reader must pass: every money-shaped word on
+// it is a row's, a control's, or one the reader excludes by name.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,9 +58,35 @@ struct CardTotals {
 };
 CardTotals card_totals(const CardLedger& ledger);
 
-// A 3-page statement: page 1 with the panel, rewards, box, stub and "Continued";
-// page 2 ending the table; page 3 the interest rate chart.
+// What one bank prints where its card layout record reads: each label is a text its
+// layout's pattern of the same name matches.
+struct CardLabels {
+  // The period line and the account line of page 1, from the ledger.
+  std::function<std::string(const CardLedger&)> period_line;
+  std::function<std::string(const CardLedger&)> account_line;
+  // The balance box: the opening, payments and closing lines and the components
+  // between them, in printed order.
+  std::string opening_label;
+  std::string payments_label;
+  std::vector<std::string> components;
+  std::string closing_label;
+  // The table's closing line, its subtotal (and the subtotal's second line, where the
+  // label runs over two) and the word that ends page 1 where the table runs on.
+  std::string table_closing;
+  std::string subtotal;
+  std::optional<std::string> subtotal_tail;
+  std::string continued;
+  // The rewards panel's heading.
+  std::string rewards_heading;
+};
+
+// TD's business Visa.
+const CardLabels& td_visa_labels();
+
+// A 3-page statement: page 1 with the panel, rewards, box, stub and the word that
+// ends it; page 2 ending the table; page 3 the interest rate chart.
 CardLedger default_td_visa_ledger();
+Document card_statement(const CardLabels& labels, const CardLedger& ledger);
 Document td_visa_statement(const CardLedger& ledger);
 
 // "1,234.56", with a leading minus for a negative figure.

@@ -4,6 +4,7 @@
 
 #include "engine/readers/registry.h"
 #include "engine/readers/td/internal/td_visa.h"
+#include "tests/support/fixture_card_statement.h"
 
 namespace cw::td_visa {
 namespace {
@@ -123,6 +124,37 @@ TEST(TdVisaLayoutTest, ThreeInstancesDifferInIdRouteAndStatus) {
     });
     EXPECT_TRUE(registered);
   }
+}
+
+}  // namespace
+}  // namespace cw::td_visa
+
+namespace cw::td_visa {
+namespace {
+
+// The fixture prints TD's labels; each must be read by the pattern of the same name in
+// the layout record, or the fixture and the reader have drifted apart.
+TEST(TdVisaLayoutTest, FixtureLabelsAreTheLayoutsOwn) {
+  const fixture::CardLabels& labels = fixture::td_visa_labels();
+  const fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+  EXPECT_TRUE(TD_VISA_LAYOUT.product.match(ledger.product));
+  EXPECT_TRUE(TD_VISA_LAYOUT.opening_label.match(labels.opening_label));
+  EXPECT_TRUE(TD_VISA_LAYOUT.payments_label.match(labels.payments_label));
+  EXPECT_TRUE(TD_VISA_LAYOUT.closing_label.match(labels.closing_label));
+  for (const std::string& component : labels.components) {
+    SCOPED_TRACE(component);
+    EXPECT_TRUE(TD_VISA_LAYOUT.components.match(component));
+  }
+  EXPECT_TRUE(TD_VISA_LAYOUT.table_closing.match(labels.table_closing));
+  EXPECT_TRUE(TD_VISA_LAYOUT.subtotal.match(labels.subtotal));
+  ASSERT_TRUE(labels.subtotal_tail && TD_VISA_LAYOUT.subtotal_tail);
+  EXPECT_TRUE(TD_VISA_LAYOUT.subtotal_tail->match(*labels.subtotal_tail));
+  EXPECT_TRUE(TD_VISA_LAYOUT.ignorable.match(labels.continued));
+
+  const std::optional<card::Period> period = td_period(line(labels.period_line(ledger)));
+  ASSERT_TRUE(period.has_value());
+  EXPECT_EQ(period->dates, std::make_pair(ledger.period_start, ledger.period_end));
+  EXPECT_TRUE(td_account(line(labels.account_line(ledger))).has_value());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ Step one_amount(OneAmount rule) {
     const LineParts& parts = read.parts;
     const bool ambiguous = parts.debits.size() + parts.credits.size() != 1 ||
                            (rule.max_balances && parts.balances.size() > *rule.max_balances) ||
-                           (rule.date_required && parts.dates.empty()) || !state.period;
+                           (rule.date_required && parts.dates.empty()) || (rule.period_required && !state.period);
     if (ambiguous) {
       record(AMBIGUOUS_ROW, read.line, state, reading);
       state.pending.clear();
@@ -179,10 +179,10 @@ Step close_row(CloseRow rule) {
       record(rule.without_description, read.line, state, reading);
       return Next::line;
     }
-    const std::optional<MoneyValue> amount = money_value(*read.amount, read.amount_rule);
+    const std::optional<MoneyValue> amount = money_value(*read.amount, read.amount_rule.value_or(rule.money_rule));
     const Word* balance_word = read.parts.balances.empty() ? nullptr : read.parts.balances.front();
     std::optional<MoneyValue> balance;
-    if (balance_word) balance = money_value(*balance_word);
+    if (balance_word) balance = money_value(*balance_word, rule.money_rule);
     if (!amount || (balance_word && !balance)) {
       record(ROW_FIGURE_UNREADABLE, read.line, state, reading);
       state.pending.clear();

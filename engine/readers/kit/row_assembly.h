@@ -62,13 +62,13 @@ struct PageRows {
 };
 
 // One line while its steps run. The amount step names the amount's word; the date
-// step gives the row's date and may name another grammar for the amount.
+// step gives the row's date and may name the grammar of an amount printed otherwise.
 struct LineRead {
   const Line& line;
   LineParts parts;
   const Word* amount = nullptr;
   bool debit = false;
-  std::string_view amount_rule = MONEY_SIGNED_SUFFIX;
+  std::optional<std::string_view> amount_rule = std::nullopt;
   std::optional<DateValue> date = std::nullopt;
 };
 
@@ -121,6 +121,9 @@ struct OneAmount {
   std::optional<std::size_t> max_balances = std::nullopt;
   // A row line must print a date of its own.
   bool date_required = false;
+  // A statement whose period was not read has no row to place (where the date is
+  // read later, its own step reports it instead).
+  bool period_required = true;
 };
 // Exactly one amount, debit or credit, and a printed period; else "ambiguous_row".
 // Names the amount's word for the steps after it.
@@ -160,6 +163,8 @@ struct CloseRow {
   RowWords words;
   // The finding for a row without description words.
   std::string_view without_description = ROW_FIGURE_UNREADABLE;
+  // The grammar the amount (unless its date step named another) and the balance are read under.
+  std::string_view money_rule = MONEY_SIGNED_SUFFIX;
 };
 // The row: pending description words first, the amount and the balance (the first
 // balance printed on the line; a line without one is still a row) each read from its

@@ -85,7 +85,7 @@ RowAssembly grouped() {
   };
   return {.classify = classify,
           .steps = {date_group(read_date, "row_date_unreadable", "description_without_amount"),
-                    pend_description("balance_without_row"), one_amount({}),
+                    pend_description("balance_without_row"), one_amount({.period_required = false}),
                     date_from_group("row_date_not_printed_on_page"),
                     close_row({.text_rule = "text.as_printed",
                                .words = printed_parts,
@@ -173,7 +173,9 @@ TEST(KitRowAssembly, DatePrintedOncePerGroupAndPendingDescriptions) {
     SCOPED_TRACE(item.why);
     EXPECT_EQ(read_grouped(item.rows), item.expected);
   }
-  EXPECT_EQ(read_grouped({"05 Jul|FEE|1.00||"}, std::nullopt), "row_date_unreadable y=700");
+  // Without a printed period no date places, and a row under no date says so.
+  EXPECT_EQ(read_grouped({"05 Jul|FEE|1.00||", "|FEE|2.00||"}, std::nullopt),
+            "row_date_unreadable y=700; row_date_not_printed_on_page y=688");
 }
 
 std::string read_pages(const RowAssembly& assembly, const std::vector<std::vector<std::string>>& pages,

@@ -210,4 +210,12 @@ void end_page(PageRows& state, Reading& reading, std::string_view reason) {
   state.pending.clear();
 }
 
+void turn_page(PageRows& state, int page, const Reading& reading, Carry carry) {
+  state.page = page;
+  state.first = false;
+  state.rows_before = reading.rows.size();
+  if (!carry.group) state.group.reset();
+  if (!carry.pending) state.pending.clear();
+}
+
 }  // namespace cw::reader_kit

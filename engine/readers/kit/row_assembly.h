@@ -174,4 +174,15 @@ Step close_row(CloseRow rule);
 // After a page's last line: words still pending reported as `reason` (no detail).
 void end_page(PageRows& state, Reading& reading, std::string_view reason);
 
+// What a layout carries over a page break: the current date group, the description
+// words still waiting for their amount.
+struct Carry {
+  bool group = false;
+  bool pending = false;
+};
+// The state turned to the next page, keeping what the layout carries and dropping
+// the rest (a layout that reports words pending at a page's end calls end_page
+// first); `rows_before` becomes the rows read so far.
+void turn_page(PageRows& state, int page, const Reading& reading, Carry carry);
+
 }  // namespace cw::reader_kit

@@ -178,6 +178,42 @@ TEST(KitRowAssembly, DatePrintedOncePerGroupAndPendingDescriptions) {
             "row_date_unreadable y=700; row_date_not_printed_on_page y=688");
 }
 
+// Two pages read with one state, turned at the break with what the layout carries.
+std::string read_carrying(Carry carry, const std::vector<std::string>& first, const std::vector<std::string>& second) {
+  Reading reading;
+  PageRows state{.page = 1, .period = kPeriod, .first = true, .locate = true};
+  assemble_page(page_lines(first, 1), grouped(), state, reading);
+  turn_page(state, 2, reading, carry);
+  assemble_page(page_lines(second, 2), grouped(), state, reading);
+  end_page(state, reading, "description_without_amount");
+  return dump(reading);
+}
+
+TEST(KitRowAssembly, WhatAPageBreakCarries) {
+  const std::vector<std::string> first = {"05 Jul|COFFEE|4.50||", "|WIRE FROM|||"};
+  const std::vector<std::string> second = {"|ACME LTD||500.00|"};
+  struct Case {
+    const char* why;
+    Carry carry;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"group and pending words carried: the row closes on the next page",
+       {.group = true, .pending = true},
+       "2024-07-05 'COFFEE' -4.50 words 3 p1; 2024-07-05 'WIRE FROM ACME LTD' +500.00 words 4 p2"},
+      {"nothing carried: no date on the new page, the words dropped",
+       {},
+       "2024-07-05 'COFFEE' -4.50 words 3 p1; row_date_not_printed_on_page y=700"},
+      {"the group carried, the pending words not",
+       {.group = true},
+       "2024-07-05 'COFFEE' -4.50 words 3 p1; 2024-07-05 'ACME LTD' +500.00 words 3 p2"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.why);
+    EXPECT_EQ(read_carrying(item.carry, first, second), item.expected);
+  }
+}
+
 std::string read_pages(const RowAssembly& assembly, const std::vector<std::vector<std::string>>& pages,
                        const std::optional<Period>& period = kPeriod) {
   Reading reading;

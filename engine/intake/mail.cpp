@@ -11,6 +11,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/intake/internal/nesting.h"
 
 namespace cw {
 namespace {
@@ -313,6 +314,20 @@ ParsedMail parse_message(std::string_view raw, const MailCaps& caps) {
   if (raw.empty()) return ParsedMail{.from_address = std::nullopt, .from_refusal = MailRefusal::from_missing};
   init_gmime();
   try {
+    const intake_internal::NestingScan scan = intake_internal::scan_nesting(raw, caps);
+    if (scan.refusal) {
+      // Refused before the body is parsed: only the header block is read, for the sender.
+      const std::string_view headers = raw.substr(0, scan.headers_end);
+      Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(headers.data(), headers.size()));
+      Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+      Owned<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+      ParsedMail sender;
+      if (message) {
+        std::tie(sender.from_address, sender.from_refusal) = read_from(message.get());
+        sender.confirmation_code = read_confirmation(message.get(), sender.from_address);
+      }
+      return refused(*scan.refusal, std::move(sender));
+    }
     Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(raw.data(), raw.size()));
     Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     Owned<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));

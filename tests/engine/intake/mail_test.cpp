@@ -310,22 +310,34 @@ TEST(ParseMessage, GmailConfirmationCode) {
   EXPECT_FALSE(parse_message(message(text_part(), headers), small).confirmation_code.has_value());
 }
 
-// Hostile nesting far beyond any cap: a refusal, never a crash or a stack overflow. The
-// parser's own pass grows linearly with the levels and the raw size cap bounds it.
-TEST(ParseMessage, HostileNestingIsRefused) {
+// Hostile nesting far beyond any cap: refused as too deep before the parser builds it,
+// with the sender read from the header block as for any other nesting refusal.
+std::string hostile(int levels, bool messages, const std::string& headers = kHeaders) {
+  std::string raw = headers;
+  for (int level = 0; level < levels; ++level) {
+    raw += messages ? "Content-Type: message/rfc822\r\n\r\n"
+                    : "Content-Type: multipart/mixed; boundary=\"" + std::to_string(level) + "\"\r\n\r\n--" +
+                          std::to_string(level) + "\r\n";
+  }
+  return raw;
+}
+
+TEST(ParseMessage, HostileNestingIsRefusedAsTooDeep) {
   for (const bool messages : {false, true}) {
     SCOPED_TRACE(messages ? "attached messages" : "multiparts");
-    std::string raw = kHeaders;
-    for (int level = 0; level < 200'000; ++level) {
-      raw += messages ? "Content-Type: message/rfc822\r\n\r\n"
-                      : "Content-Type: multipart/mixed; boundary=\"" + std::to_string(level) + "\"\r\n\r\n--" +
-                            std::to_string(level) + "\r\n";
-    }
-    const ParsedMail parsed = parse_message(raw);
-    ASSERT_TRUE(parsed.refusal.has_value());
-    EXPECT_TRUE(*parsed.refusal == M::nesting_too_deep || *parsed.refusal == M::message_unreadable)
-        << mail_refusal_name(*parsed.refusal);
+    const ParsedMail parsed = parse_message(hostile(200'000, messages));
+    EXPECT_EQ(parsed.refusal, M::nesting_too_deep);
+    EXPECT_EQ(parsed.from_address, "ann.client@example.com");
+    EXPECT_TRUE(parsed.attachments.empty());
   }
+  const std::string confirmation =
+      "From: forwarding-noreply@google.com\r\nSubject: (#123456789) Gmail Forwarding Confirmation\r\n";
+  const ParsedMail gmail = parse_message(hostile(200'000, false, confirmation));
+  EXPECT_EQ(gmail.refusal, M::nesting_too_deep);
+  EXPECT_EQ(gmail.confirmation_code, "123456789");
+  const ParsedMail nobody = parse_message(hostile(200'000, true, "Subject: x\r\n"));
+  EXPECT_EQ(nobody.refusal, M::nesting_too_deep);
+  EXPECT_EQ(nobody.from_refusal, M::from_missing);
 }
 
 }  // namespace

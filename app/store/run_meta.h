@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/json.h"
 
 namespace cw {
@@ -24,8 +25,6 @@ inline constexpr std::string_view LOCAL_OWNER = "local";
 inline constexpr std::array<std::string_view, 7> EXTRA_NAMES = {"codes", "client",     "request",    "cheques",
                                                                 "books", "duplicates", "books_check"};
 
-// Uploads are copied in pieces of this many bytes.
-inline constexpr std::size_t CHUNK = 1048576;
 
 struct StoredFile {
   std::string file_id;

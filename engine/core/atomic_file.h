@@ -11,6 +11,9 @@
 
 namespace cw {
 
+// Files are copied, counted and keyed in pieces of this many bytes.
+inline constexpr std::size_t CHUNK = 1'048'576;
+
 struct AtomicWriteOptions {
   // Random bytes in the temporary name, written as twice as many hex digits.
   std::size_t name_bytes = 4;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/hashing.h"
 
 namespace cw {
@@ -19,8 +20,6 @@ namespace cw {
 // changed once keys are stored: stored keys match only keys made under the same label.
 inline constexpr std::string_view ORG_KEY_LABEL = "cobblewhistle.intake.org-key.v1.0";
 static_assert(ORG_KEY_LABEL.size() == 33);
-// Each read of a file being keyed.
-inline constexpr std::size_t CHUNK = 1'048'576;
 
 // An ordered map: entries in the order their key was first set.
 using KeyTexts = std::vector<std::pair<std::string, std::string>>;

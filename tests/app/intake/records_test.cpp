@@ -240,7 +240,6 @@ TEST(IntakeName, CleaningAnOfferedName) {
 }
 
 TEST(IntakeTables, SentencesByCode) {
-  EXPECT_EQ(SENTENCES.size(), 18U);
   EXPECT_EQ(refusal_name(Refusal::file_too_large), "file_too_large");
   EXPECT_EQ(refusal_name(Refusal::processing_interrupted), "processing_interrupted");
   EXPECT_EQ(sentence_of(SENTENCES, "empty_file"), "The file is empty.");

@@ -14,6 +14,7 @@
 
 #include "app/store/run_store.h"
 #include "engine/core/json.h"
+#include "engine/intake/route/vocabulary.h"
 #include "engine/intake/types.h"
 
 namespace cw::intake {
@@ -95,12 +96,12 @@ bool is_retryable(std::string_view refusal);
 
 // Reasons of a "not_identified" decision.
 inline constexpr std::array<Sentence, 6> NOT_IDENTIFIED = {{
-    {"nothing_matched", "No statement layout and no document type recognised this file."},
-    {"statement_and_document_matched", "It looks like both a statement and a document."},
-    {"statement_reader_ambiguous", "Two statement layouts fit it about equally."},
-    {"document_family_ambiguous", "It carries the marks of two document types."},
-    {"file_unreadable", "It could not be opened to see what it is."},
-    {"detection_failed", "Recognising it failed."},
+    {NOTHING_MATCHED, "No statement layout and no document type recognised this file."},
+    {BOTH_MATCHED, "It looks like both a statement and a document."},
+    {STATEMENT_AMBIGUOUS, "Two statement layouts fit it about equally."},
+    {FAMILY_AMBIGUOUS, "It carries the marks of two document types."},
+    {FILE_UNREADABLE, "It could not be opened to see what it is."},
+    {DETECTION_FAILED, "Recognising it failed."},
 }};
 
 // Why an item is held for an owner.

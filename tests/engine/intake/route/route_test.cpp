@@ -12,6 +12,8 @@
 
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
+#include "engine/ocr/page_render.h"
+#include "tests/engine/intake/photo_fixture.h"
 #include "tests/engine/run/parsed_builder.h"
 #include "tests/engine/run/test_readers.h"
 #include "tests/support/fixture_card_statement.h"
@@ -339,6 +341,22 @@ TEST(RouteOcr, LeadingPagesOfAScan) {
               NOTHING_MATCHED);
     EXPECT_EQ(scratch.pages(), c.pages);
   }
+}
+
+// A phone photo of a statement page, stored sideways with EXIF orientation 6: read
+// upright, its masthead names the institution. (Today's OCR joins the page's words too
+// closely for the TD Visa OCR reader to be detected on page 1 alone.)
+TEST(RouteOcr, APhotoGoesThePhotoRoad) {
+  Scratch scratch;
+  const auto pdf = PdfDocument::open(fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger())));
+  cv::Mat sideways;
+  cv::rotate(render_page(*pdf, 0, 200, std::nullopt).image, sideways, cv::ROTATE_90_COUNTERCLOCKWISE);
+  const std::string photo = photo_fixture::with_orientation(photo_fixture::encode(".jpg", sideways, {cv::IMWRITE_JPEG_QUALITY, 90}), 6);
+  const RouteDecision decided = decide_route(scratch.write("photo.JPEG", photo));
+  EXPECT_EQ(decided.detail.value_or(decided.reason), decided.route == Route::statement
+                                                         ? "reader=td-visa-statement-ocr-g1"
+                                                         : "institution=td");
+  EXPECT_GT(scratch.cached(), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/ocr/page_render.h"
 #include "tests/engine/intake/photo_fixture.h"
+#include "tests/engine/readers/workbook_builder.h"
 #include "tests/engine/run/parsed_builder.h"
 #include "tests/engine/run/test_readers.h"
 #include "tests/support/fixture_card_statement.h"
@@ -254,6 +255,14 @@ TEST(RouteRoads, TablesAndWordFiles) {
   const std::string csv = "Date,Description,Amount\n2024-01-02,Coffee,-4.50\n2024-01-03,Deposit,100.00\n";
   EXPECT_EQ(decide_route(scratch.write("export.csv", csv)), decision(Route::not_identified, NOTHING_MATCHED));
   EXPECT_EQ(decide_route(scratch.write("bad.csv", std::string("\xFF\xFE\x00\xD8\x00\x00", 6))),
+            decision(Route::not_identified, NOTHING_MATCHED));
+  const std::string xlsx = testing::workbook_bytes(testing::WorkbookSpec{
+      .sheets = {{.name = "Export",
+                  .rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Date</t></is></c>)"
+                          R"(<c r="B1" t="inlineStr"><is><t>Amount</t></is></c></row>)"
+                          R"(<row r="2"><c r="A2" t="inlineStr"><is><t>2024-01-02</t></is></c><c r="B2"><v>-4.5</v></c></row>)"}}});
+  EXPECT_EQ(decide_route(scratch.write("export.XLSX", xlsx)), decision(Route::not_identified, NOTHING_MATCHED));
+  EXPECT_EQ(decide_route(scratch.write("broken.xlsx", "PK\x03\x04 not a workbook")),
             decision(Route::not_identified, NOTHING_MATCHED));
 
   const auto lines = [](std::vector<std::string> printed) {

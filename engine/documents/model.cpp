@@ -1,0 +1,77 @@
+#include "engine/documents/model.h"
+
+namespace cw::documents {
+
+std::optional<Decimal> DocCheck::delta() const {
+  if (!printed || !computed) return std::nullopt;
+  return *computed - *printed;
+}
+
+const Value* Record::get(std::string_view name) const {
+  for (const Value& value : values) {
+    if (value.name == name) return &value;
+  }
+  return nullptr;
+}
+
+std::optional<Decimal> Record::money(std::string_view name) const {
+  const Value* found = get(name);
+  if (found == nullptr || !found->is_money()) return std::nullopt;
+  return std::get<Decimal>(found->value);
+}
+
+std::optional<std::string> Record::text(std::string_view name) const {
+  const Value* found = get(name);
+  if (found == nullptr || found->is_money()) return std::nullopt;
+  return std::get<std::string>(found->value);
+}
+
+std::vector<DocCheck> DocumentResult::all_checks() const {
+  std::vector<DocCheck> all = checks;
+  for (const Record& record : records) all.insert(all.end(), record.checks.begin(), record.checks.end());
+  return all;
+}
+
+DispositionResult disposition(const std::vector<DocCheck>& checks) {
+  for (const DocCheck& check : checks) {
+    if (check.status != CheckStatus::kFail && check.status != CheckStatus::kNotRun) continue;
+    std::string why;
+    if (check.reason && !check.reason->empty()) {
+      why = *check.reason;
+    } else {
+      why = check.status == CheckStatus::kFail ? "fail" : "not_run";
+    }
+    return {DocDisposition::kFailed, check.check_id + ":" + why};
+  }
+  bool standing_aside = false;
+  bool all_for_want_of_figures = true;
+  for (const DocCheck& check : checks) {
+    if (check.status == CheckStatus::kPass) return {DocDisposition::kPass, std::nullopt};
+    if (check.status == CheckStatus::kNotApplicable) {
+      standing_aside = true;
+      if (check.reason != NOTHING_PRINTED_TO_CHECK) all_for_want_of_figures = false;
+    }
+  }
+  if (standing_aside && all_for_want_of_figures) {
+    return {DocDisposition::kNoControls, std::string(NOTHING_PRINTED_TO_CHECK)};
+  }
+  return {DocDisposition::kFailed, std::string(NO_PRINTED_CONTROLS)};
+}
+
+DocCheck compare(std::string_view check_id, const std::optional<Decimal>& printed,
+                 const std::optional<Decimal>& computed) {
+  if (!printed) {
+    return DocCheck{.check_id = std::string(check_id), .status = CheckStatus::kNotRun, .reason = "printed_value_not_read"};
+  }
+  if (!computed) {
+    return DocCheck{.check_id = std::string(check_id), .status = CheckStatus::kNotRun, .reason = "parts_not_read"};
+  }
+  const bool equal = *printed == *computed;
+  return DocCheck{.check_id = std::string(check_id),
+                  .status = equal ? CheckStatus::kPass : CheckStatus::kFail,
+                  .reason = equal ? std::nullopt : std::optional<std::string>("difference"),
+                  .printed = printed,
+                  .computed = computed};
+}
+
+}  // namespace cw::documents

@@ -13,6 +13,26 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 
 }  // namespace
 
+std::uint64_t declared_unpacked_size(std::string_view bytes) {
+  const ZipArchive archive(bytes);
+  return archive.declared_size();
+}
+
+std::uint64_t ZipArchive::declared_size() const {
+  const zip_int64_t entries = zip_get_num_entries(as_zip(archive_), 0);
+  std::uint64_t total = 0;
+  for (zip_int64_t index = 0; index < entries; ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(as_zip(archive_), static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+      throw TableError(std::string(kWorkbookUnopenedMessage));
+    }
+    if ((stat.valid & ZIP_STAT_SIZE) == 0) continue;
+    total = stat.size > UINT64_MAX - total ? UINT64_MAX : total + stat.size;
+  }
+  return total;
+}
+
 ZipArchive::ZipArchive(std::string_view bytes) {
   zip_error_t error;
   zip_error_init(&error);

@@ -1,0 +1,153 @@
+#include "engine/documents/reading/acquire_file.h"
+
+#include <algorithm>
+
+#include "engine/confirm/confirmation.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/log.h"
+#include "engine/core/unicode.h"
+#include "engine/documents/reading/form_words.h"
+#include "engine/documents/reading/office.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/textlayer/extract.h"
+
+namespace cw::documents {
+namespace {
+
+constexpr std::string_view kLogger = "cobblewhistle.documents";
+
+void warn(std::string_view event, const std::string& document_ref, const std::exception& error) {
+  log_event(spdlog::level::warn, std::string(kLogger), event,
+            {{"document_ref", LogId(document_ref)}, {"exception", LogId(exception_type_name(error))}});
+}
+
+Acquired refused(AcquireRefusal refusal, int page_count) {
+  return Acquired{.lines = {}, .mode = std::nullopt, .page_count = page_count, .refusal = refusal};
+}
+
+Acquired read_lines(WordDocument words, AcquisitionMode mode, int page_count, std::vector<std::string> findings,
+                    std::optional<WordDocument> second = std::nullopt) {
+  std::vector<Line> lines = lines_of(words);
+  return Acquired{.lines = std::move(lines),
+                  .mode = mode,
+                  .page_count = page_count,
+                  .refusal = std::nullopt,
+                  .findings = std::move(findings),
+                  .words = std::move(words),
+                  .second = std::move(second)};
+}
+
+// Both passes of a PDF read by OCR, from one read of its bytes. Nothing of a pass
+// survives the other's failure.
+Acquired scan(const std::filesystem::path& path, const std::string& document_ref, const TokenDocument& document,
+              std::vector<std::string> findings, const AcquireEngines& engines) {
+  const int page_count = document.page_count();
+  WordDocument words;
+  WordDocument second;
+  try {
+    const std::string data = read_file(path);
+    OcrPagesOptions first_pass;
+    first_pass.data = data;
+    words = from_ocr(document_ref, document.content_digest, engines.ocr_pages(path, first_pass));
+    OcrPagesOptions second_pass;
+    second_pass.data = data;
+    second_pass.dpi = SECOND_PASS_DPI;
+    second = from_ocr(document_ref, document.content_digest, engines.ocr_pages(path, second_pass));
+  } catch (const std::exception& error) {
+    warn("ocr_failed", document_ref, error);
+    return refused(AcquireRefusal::kOcrFailed, page_count);
+  }
+  return read_lines(std::move(words), AcquisitionMode::kOcr, page_count, std::move(findings), std::move(second));
+}
+
+Acquired text_layer(const std::filesystem::path& path, const std::string& document_ref, const WordDocument& layer,
+                    AcquisitionMode mode, int page_count) {
+  FormWords form = with_form_fields([&] { return form_field_values(path.string()); }, layer, document_ref);
+  return read_lines(std::move(form.words), mode, page_count, std::move(form.findings));
+}
+
+int token_count(const TokenDocument& document) {
+  int count = 0;
+  for (const TokenPage& page : document.pages) count += static_cast<int>(page.tokens.size());
+  return count;
+}
+
+Acquired pdf(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {
+  ExtractedInput extracted;
+  try {
+    extracted = extract_input(path.string(), document_ref);
+  } catch (const ExtractionError&) {
+    return refused(AcquireRefusal::kFileUnreadable, 0);
+  }
+  const TokenDocument& document = extracted.document;
+  const ExtractionAssessment& assessment = extracted.assessment;
+  const int page_count = document.page_count();
+  if (assessment.blocked()) {
+    if (eligible(assessment)) {
+      RouteConfirmation confirmation;
+      try {
+        confirmation = engines.confirm(path, document, assessment);
+      } catch (const std::exception& error) {
+        warn("ocr_failed", document_ref, error);
+        return refused(AcquireRefusal::kOcrFailed, page_count);
+      }
+      if (confirmation.accepted()) {
+        // No word floor for a confirmed layer.
+        const WordDocument layer =
+            from_tokens(document, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, confirmation.unconfirmed_token_ids);
+        return text_layer(path, document_ref, layer, AcquisitionMode::kTextLayerOcrConfirmed, page_count);
+      }
+    }
+    return scan(path, document_ref, document, {std::string(TEXT_LAYER_BLOCKED_READ_BY_OCR)}, engines);
+  }
+  if (token_count(document) < SCAN_WORD_FLOOR) return scan(path, document_ref, document, {}, engines);
+  return text_layer(path, document_ref, from_tokens(document), AcquisitionMode::kTextLayer, page_count);
+}
+
+Acquired image(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {
+  const std::string data = read_file(path);
+  const std::string digest = content_digest(data);
+  OcrImageOptions first_pass;
+  first_pass.data = data;
+  WordDocument words = from_ocr(document_ref, digest, {engines.ocr_image(path, first_pass)});
+  OcrImageOptions second_pass;
+  second_pass.data = data;
+  second_pass.max_side = SECOND_PASS_IMAGE_SIDE;
+  WordDocument second = from_ocr(document_ref, digest, {engines.ocr_image(path, second_pass)});
+  return read_lines(std::move(words), AcquisitionMode::kOcr, 1, {}, std::move(second));
+}
+
+Acquired office(const std::filesystem::path& path, bool workbook) {
+  const std::string bytes = read_file(path);
+  if (workbook) {
+    WorkbookLines read = xlsx_lines(bytes);
+    return Acquired{.lines = std::move(read.lines), .mode = AcquisitionMode::kXlsx, .page_count = read.sheet_count};
+  }
+  return Acquired{.lines = docx_lines(bytes), .mode = AcquisitionMode::kDocx, .page_count = 1};
+}
+
+}  // namespace
+
+AcquireEngines::AcquireEngines()
+    : confirm([](const std::filesystem::path& path, const TokenDocument& document, const ExtractionAssessment& assessment) {
+        return cw::confirm(path, document, assessment);
+      }) {}
+
+Acquired acquire(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {
+  const std::string suffix = to_lower(path.extension().string());
+  const bool is_image = std::find(IMAGE_SUFFIXES.begin(), IMAGE_SUFFIXES.end(), suffix) != IMAGE_SUFFIXES.end();
+  if (suffix != ".pdf" && !is_image && suffix != ".docx" && suffix != ".xlsx") {
+    return refused(AcquireRefusal::kFileTypeNotSupported, 0);
+  }
+  // Errors only: a cancelled thread must still unwind through here.
+  try {
+    if (suffix == ".pdf") return pdf(path, document_ref, engines);
+    if (is_image) return image(path, document_ref, engines);
+    return office(path, suffix == ".xlsx");
+  } catch (const std::exception& error) {
+    warn("acquire_failed", document_ref, error);
+    return refused(AcquireRefusal::kFileUnreadable, 0);
+  }
+}
+
+}  // namespace cw::documents

@@ -1,0 +1,44 @@
+#pragma once
+// One document file to one Acquired: a PDF from its text layer (with its filled form
+// fields), from a layer OCR confirmed, or by two OCR passes; a photographed page by
+// two passes; a Word document or workbook as lines without geometry. A file that
+// cannot be read is a refusal, never an error; nothing here logs a file name or a
+// document's text.
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/documents/acquire.h"
+#include "engine/model/extraction.h"
+#include "engine/model/ocr_page.h"
+#include "engine/model/route_confirmation.h"
+#include "engine/ocr/ocr_image.h"
+#include "engine/ocr/ocr_pages.h"
+
+namespace cw::documents {
+
+// Every suffix a route reads: PDF, the office formats, then the image suffixes.
+inline constexpr std::array<std::string_view, 6> DOCUMENT_SUFFIXES = {".pdf", ".docx", ".xlsx", ".jpg", ".jpeg", ".png"};
+// An unblocked text layer with fewer words than this, all pages together, is read as a scan.
+inline constexpr int SCAN_WORD_FLOOR = 20;
+inline constexpr int SECOND_PASS_DPI = 300;
+inline constexpr int SECOND_PASS_IMAGE_SIDE = 2200;
+inline constexpr std::string_view TEXT_LAYER_BLOCKED_READ_BY_OCR = "text_layer_blocked_read_by_ocr";
+
+// The OCR passes and the confirmation of a blocked layer, so routes can be tested
+// without an engine.
+struct AcquireEngines {
+  std::function<std::vector<OcrPage>(const std::filesystem::path&, const OcrPagesOptions&)> ocr_pages = cw::ocr_pages;
+  std::function<OcrPage(const std::filesystem::path&, const OcrImageOptions&)> ocr_image = cw::ocr_image;
+  std::function<RouteConfirmation(const std::filesystem::path&, const TokenDocument&, const ExtractionAssessment&)>
+      confirm;
+  AcquireEngines();
+};
+
+Acquired acquire(const std::filesystem::path& path, const std::string& document_ref,
+                 const AcquireEngines& engines = AcquireEngines());
+
+}  // namespace cw::documents

@@ -1,0 +1,311 @@
+#include "engine/documents/reading/acquire_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/pdf_document.h"
+#include "engine/textlayer/extract.h"
+#include "tests/engine/documents/reading/documents_log.h"
+#include "tests/engine/documents/reading/office_fixtures.h"
+#include "tests/support/fixture_emitters.h"
+
+namespace cw::documents {
+namespace {
+
+// What the fake engines were asked.
+struct Calls {
+  std::vector<int> dpis;
+  std::vector<int> sides;
+  std::vector<bool> with_data;
+  int confirmations = 0;
+};
+
+// A recognised page: two boxes, "Total" and "12.50", on one line.
+OcrPage recognised(int number, double dpi) {
+  return OcrPage{.number = number, .width = 612, .height = 792,
+                 .boxes = {OcrBox{72, 690, 110, 700, "Total", "Total", 0.9}, OcrBox{400, 690, 440, 700, "12.50", "12.50", 0.9}},
+                 .dpi = dpi};
+}
+
+struct Fakes {
+  int pages = 1;
+  std::optional<RouteConfirmation> confirmation = RouteConfirmation{.status = std::string(ROUTE_DISAGREEMENT)};
+  bool confirm_throws = false;
+  int ocr_throws_on_pass = 0;  // 1 or 2: that pass throws
+  bool image_throws = false;
+};
+
+AcquireEngines engines_of(const Fakes& fakes, Calls& calls) {
+  AcquireEngines engines;
+  engines.ocr_pages = [fakes, &calls](const std::filesystem::path&, const OcrPagesOptions& options) {
+    calls.dpis.push_back(options.dpi);
+    calls.with_data.push_back(options.data.has_value());
+    if (fakes.ocr_throws_on_pass == static_cast<int>(calls.dpis.size())) throw RenderError("render failed");
+    std::vector<OcrPage> pages;
+    for (int page = 1; page <= fakes.pages; ++page) pages.push_back(recognised(page, options.dpi));
+    return pages;
+  };
+  engines.ocr_image = [fakes, &calls](const std::filesystem::path&, const OcrImageOptions& options) {
+    calls.sides.push_back(options.max_side);
+    calls.with_data.push_back(options.data.has_value());
+    if (fakes.image_throws) throw ImageUnreadable();
+    return recognised(1, 72);
+  };
+  engines.confirm = [fakes, &calls](const std::filesystem::path&, const TokenDocument&, const ExtractionAssessment&) {
+    ++calls.confirmations;
+    if (fakes.confirm_throws) throw OcrUnavailable("no engine");
+    return *fakes.confirmation;
+  };
+  return engines;
+}
+
+// `count` words on each of `pages` pages, five to a line.
+fixture::Document words_document(int count, int pages = 1) {
+  fixture::Document document;
+  for (int page = 0; page < pages; ++page) {
+    fixture::Page printed;
+    for (int i = 0; i < count; ++i) {
+      printed.words.push_back(fixture::TextItem{.text = "Item" + std::to_string(i) + "x",
+                                                .x = 72.0 + (i % 5) * 90.0,
+                                                .baseline = 700.0 - (i / 5) * 14.0});
+    }
+    document.pages.push_back(printed);
+  }
+  return document;
+}
+
+// The embedded font with its ToUnicode map and no named encoding beside it: nothing
+// but OCR can vouch for the map, so the gate blocks the layer as confirmable. The
+// encoding is blanked to keep every byte offset of the file.
+std::string map_only(std::string pdf) {
+  const std::string encoding = " /Encoding /WinAnsiEncoding /FontDescriptor";
+  for (std::size_t at = pdf.find(encoding); at != std::string::npos; at = pdf.find(encoding, at)) {
+    pdf.replace(at, encoding.size() - 16, std::string(encoding.size() - 16, ' '));
+  }
+  return pdf;
+}
+
+class AcquireFileTest : public ::testing::Test {
+ protected:
+  AcquireFileTest() : folder_(std::filesystem::temp_directory_path() / ("cw-acquire-" + random_hex(6))) {
+    std::filesystem::create_directories(folder_);
+  }
+  ~AcquireFileTest() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path file(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder_ / name;
+    fixture::write_bytes(path, bytes);
+    return path;
+  }
+  std::filesystem::path pdf(const std::string& name, const fixture::Document& document,
+                            fixture::FontMode mode = fixture::FontMode::kBase14) {
+    return file(name, fixture::to_pdf(document, mode));
+  }
+
+  std::filesystem::path folder_;
+};
+
+std::vector<std::string> texts(const Acquired& acquired) {
+  std::vector<std::string> out;
+  for (const Line& line : acquired.lines) out.push_back(line.text);
+  return out;
+}
+
+TEST_F(AcquireFileTest, RefusedWithoutOpeningOrLogging) {
+  testing::DocumentsLog log;
+  Calls calls;
+  for (const std::string name : {"scan.tif", "notes.txt", "rows.csv", "letter.doc", "README"}) {
+    SCOPED_TRACE(name);
+    // The file does not exist: a suffix without a route is refused before it is opened.
+    const Acquired acquired = acquire(folder_ / name, "doc-1", engines_of({}, calls));
+    EXPECT_EQ(acquired, (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 0,
+                                  .refusal = AcquireRefusal::kFileTypeNotSupported}));
+  }
+  const std::string valid = fixture::to_pdf(words_document(25));
+  const std::string empty_pdf =
+      "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\n"
+      "trailer <</Root 1 0 R /Size 3>>\n%%EOF\n";
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"words.pdf", "Total 12.50, not a PDF"}, {"cut.pdf", valid.substr(0, 40)}, {"empty.pdf", empty_pdf}}) {
+    SCOPED_TRACE(name);
+    const Acquired acquired = acquire(file(name, bytes), "doc-1", engines_of({}, calls));
+    EXPECT_EQ(acquired.refusal, AcquireRefusal::kFileUnreadable);
+    EXPECT_EQ(acquired.page_count, 0);
+    EXPECT_TRUE(acquired.lines.empty());
+  }
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(calls.dpis.empty());
+  EXPECT_TRUE(calls.sides.empty());
+}
+
+TEST_F(AcquireFileTest, TextLayerOrScanByTheWordFloor) {
+  struct Case {
+    const char* name;
+    int words;
+    int pages;
+    std::optional<AcquisitionMode> mode;
+  };
+  const std::vector<Case> cases = {
+      {"nineteen.pdf", 19, 1, AcquisitionMode::kOcr},
+      {"twenty.PDF", 20, 1, AcquisitionMode::kTextLayer},
+      {"two-pages.pdf", 10, 2, AcquisitionMode::kTextLayer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calls calls;
+    const Acquired acquired =
+        acquire(pdf(c.name, words_document(c.words, c.pages)), "doc-1", engines_of({.pages = c.pages}, calls));
+    EXPECT_EQ(acquired.mode, c.mode);
+    EXPECT_EQ(acquired.page_count, c.pages);
+    EXPECT_TRUE(acquired.findings.empty());
+    ASSERT_TRUE(acquired.words);
+    if (c.mode == AcquisitionMode::kOcr) {
+      // One read of the bytes serves both passes, 200 then 300 dpi.
+      EXPECT_EQ(calls.dpis, (std::vector<int>{200, 300}));
+      EXPECT_EQ(calls.with_data, (std::vector<bool>{true, true}));
+      ASSERT_TRUE(acquired.second);
+      EXPECT_EQ(acquired.second->pages.size(), 1u);
+      EXPECT_EQ(texts(acquired), std::vector<std::string>{"Total 12.50"});
+      EXPECT_EQ(acquired.words->content_digest, content_digest(fixture::to_pdf(words_document(c.words, c.pages))));
+    } else {
+      EXPECT_TRUE(calls.dpis.empty());
+      EXPECT_FALSE(acquired.second);
+      EXPECT_EQ(acquired.lines.size(), static_cast<std::size_t>((c.words / 5) * c.pages));
+      EXPECT_EQ(acquired.lines.back().page, c.pages);
+      EXPECT_EQ(acquired.lines.front().text, "Item0x Item1x Item2x Item3x Item4x");
+    }
+  }
+}
+
+TEST_F(AcquireFileTest, ABlockedLayerConfirmedByOcr) {
+  const std::filesystem::path path =
+      file("agreeing.pdf", map_only(fixture::to_pdf(words_document(8), fixture::FontMode::kEmbeddedAgreeing)));
+  const TokenDocument tokens = extract_input(path.string(), "doc-1").document;
+  const std::string doubtful = tokens.pages.at(0).tokens.at(2).token_id;
+  Calls calls;
+  const Acquired acquired = acquire(
+      path, "doc-1",
+      engines_of({.confirmation = RouteConfirmation{.status = std::string(ROUTE_CONFIRMED), .unconfirmed_token_ids = {doubtful}}},
+                 calls));
+  EXPECT_EQ(calls.confirmations, 1);
+  EXPECT_TRUE(calls.dpis.empty()) << "the confirmation's boxes never become words";
+  EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayerOcrConfirmed);
+  EXPECT_EQ(acquired.words->acquisition, "text_layer_ocr_confirmed");
+  ASSERT_EQ(acquired.lines.size(), 2u);
+  for (const Word& word : acquired.lines[0].words) {
+    EXPECT_EQ(word.confirmed, word.word_id != doubtful) << word.text;
+  }
+  EXPECT_TRUE(acquired.lines[1].confirmed());
+}
+
+TEST_F(AcquireFileTest, ABlockedLayerReadByOcrInstead) {
+  struct Case {
+    const char* why;
+    fixture::FontMode mode;
+    std::optional<RouteConfirmation> confirmation;
+  };
+  const std::vector<Case> cases = {
+      {"a conflicting font mapping", fixture::FontMode::kEmbeddedConflicting, std::nullopt},
+      {"a confirmation that disagrees", fixture::FontMode::kEmbeddedAgreeing,
+       RouteConfirmation{.status = std::string(ROUTE_DISAGREEMENT)}},
+      {"a confirmation that cannot decide", fixture::FontMode::kEmbeddedAgreeing,
+       RouteConfirmation{.status = std::string(ROUTE_NOT_CONFIRMABLE)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Calls calls;
+    Fakes fakes;
+    fakes.confirmation = c.confirmation.value_or(RouteConfirmation{.status = std::string(ROUTE_CONFIRMED)});
+    const std::string bytes = fixture::to_pdf(words_document(30), c.mode);
+    const Acquired acquired = acquire(file("blocked.pdf", c.mode == fixture::FontMode::kEmbeddedAgreeing ? map_only(bytes) : bytes),
+                                      "doc-1", engines_of(fakes, calls));
+    EXPECT_EQ(acquired.mode, AcquisitionMode::kOcr);
+    EXPECT_EQ(acquired.findings, std::vector<std::string>{"text_layer_blocked_read_by_ocr"});
+    EXPECT_EQ(texts(acquired), std::vector<std::string>{"Total 12.50"}) << "no text-layer word";
+    EXPECT_TRUE(acquired.second);
+  }
+}
+
+TEST_F(AcquireFileTest, OcrThatFailsRefusesTheFile) {
+  struct Case {
+    const char* why;
+    fixture::FontMode mode;
+    Fakes fakes;
+    std::vector<int> dpis;
+  };
+  const std::vector<Case> cases = {
+      {"the confirmation throws", fixture::FontMode::kEmbeddedAgreeing, {.pages = 2, .confirm_throws = true}, {}},
+      {"the first pass throws", fixture::FontMode::kBase14, {.pages = 2, .ocr_throws_on_pass = 1}, {200}},
+      {"only the second pass throws", fixture::FontMode::kBase14, {.pages = 2, .ocr_throws_on_pass = 2}, {200, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    testing::DocumentsLog log;
+    Calls calls;
+    const std::string bytes = fixture::to_pdf(words_document(3, 2), c.mode);
+    const Acquired acquired = acquire(file("Acme invoice.pdf", c.mode == fixture::FontMode::kEmbeddedAgreeing ? map_only(bytes) : bytes),
+                                      "doc-9", engines_of(c.fakes, calls));
+    EXPECT_EQ(acquired, (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 2, .refusal = AcquireRefusal::kOcrFailed}));
+    EXPECT_EQ(calls.dpis, c.dpis);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("warning ocr_failed document_ref=doc-9 exception=")) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find("Acme"), std::string::npos);
+    EXPECT_EQ(log.lines()[0].find("fail"), log.lines()[0].find("failed")) << "no error message";
+  }
+}
+
+TEST_F(AcquireFileTest, PhotographedPages) {
+  {
+    Calls calls;
+    testing::DocumentsLog log;
+    const Acquired acquired = acquire(file("receipt.JPEG", "any bytes"), "doc-2", engines_of({}, calls));
+    EXPECT_EQ(acquired.mode, AcquisitionMode::kOcr);
+    EXPECT_EQ(acquired.page_count, 1);
+    EXPECT_TRUE(acquired.findings.empty());
+    ASSERT_TRUE(acquired.second);
+    EXPECT_EQ(calls.sides, (std::vector<int>{3000, 2200}));
+    EXPECT_EQ(calls.with_data, (std::vector<bool>{true, true}));
+    EXPECT_EQ(acquired.words->content_digest, content_digest("any bytes"));
+    for (const Line& line : acquired.lines) EXPECT_EQ(line.page, 1);
+    EXPECT_TRUE(log.lines().empty());
+  }
+  {
+    Calls calls;
+    testing::DocumentsLog log;
+    const Acquired acquired =
+        acquire(file("Zoë's receipt.png", "not an image"), "doc-3", engines_of({.image_throws = true}, calls));
+    EXPECT_EQ(acquired, (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 0,
+                                  .refusal = AcquireRefusal::kFileUnreadable}));
+    EXPECT_EQ(calls.sides, std::vector<int>{3000}) << "no second pass after the first failed";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning acquire_failed document_ref=doc-3 exception=ImageUnreadable"});
+  }
+}
+
+TEST_F(AcquireFileTest, OfficeFiles) {
+  Calls calls;
+  const Acquired docx = acquire(file("letter.DOCX", testing::docx_of(testing::paragraph("Total 12.50"))), "doc-4",
+                                engines_of({}, calls));
+  EXPECT_EQ(docx, (Acquired{.lines = {Line{1, 0, "Total 12.50", {}, DocSource::kDocx}},
+                            .mode = AcquisitionMode::kDocx, .page_count = 1}));
+  const Acquired xlsx = acquire(file("book.xlsx", testing::xlsx_of({"", "<row r=\"1\"><c r=\"A1\"><v>3</v></c></row>"})),
+                                "doc-5", engines_of({}, calls));
+  EXPECT_EQ(xlsx, (Acquired{.lines = {Line{2, 0, "3", {}, DocSource::kXlsx}}, .mode = AcquisitionMode::kXlsx,
+                            .page_count = 2}));
+
+  testing::DocumentsLog log;
+  const Acquired large =
+      acquire(file("big.docx", testing::zip_declaring({{"word/document.xml", 104'857'601}})), "doc-6", engines_of({}, calls));
+  EXPECT_EQ(large.refusal, AcquireRefusal::kFileUnreadable);
+  EXPECT_EQ(large.page_count, 0);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"warning acquire_failed document_ref=doc-6 exception=OfficeFileTooLarge"});
+}
+
+}  // namespace
+}  // namespace cw::documents

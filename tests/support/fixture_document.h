@@ -2,6 +2,7 @@
 // The statement fixture kit: a declarative description of generated statement
 // pages, emitted as words, as a text-layer PDF or as a degraded scan. No real
 // statement is ever committed; every reader is tested on documents built here.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,27 @@ struct ImageItem {
   double y1;
 };
 
+// A filled text field of a fillable form: its widget's rectangle, the value stored in
+// the field and the text its appearance draws (a form filled by one program and
+// drawn by another may disagree).
+struct FormField {
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+  std::string value;
+  std::optional<std::string> drawn = std::nullopt;  // none: the appearance draws the value
+  bool hidden = false;
+};
+
 struct Page {
   double width = 612.0;
   double height = 792.0;
   std::vector<TextItem> words = {};
   std::vector<ImageItem> images = {};
+  std::vector<FormField> fields = {};
+  // Quarter turns a viewer applies (0, 90, 180 or 270).
+  int rotation = 0;
 };
 
 struct Document {

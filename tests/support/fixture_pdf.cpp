@@ -164,7 +164,27 @@ std::string to_pdf(const Document& document, FontMode mode) {
                                 " 0 R >> /XObject << /Im0 " + std::to_string(images[0]) + " 0 R /Im1 " +
                                 std::to_string(images[1]) + " 0 R /Im2 " + std::to_string(images[2]) + " 0 R >> >>";
   std::string kids;
+  std::string fields;
+  int field_number = 0;
   for (const Page& page : document.pages) {
+    std::string annotations;
+    for (const FormField& field : page.fields) {
+      // A text field merged with its widget, its appearance drawn in the page's font.
+      const std::string drawn = field.drawn.value_or(field.value);
+      const std::string appearance =
+          "/Tx BMC BT /F1 9 Tf 2 " + number((field.y1 - field.y0 - 9) / 2 + 2) + " Td " +
+          pdf_string(to_winansi(drawn)) + " Tj ET EMC";
+      const int stream = pdf.add(PdfWriter::stream("/Type /XObject /Subtype /Form /BBox [0 0 " +
+                                                       number(field.x1 - field.x0) + " " + number(field.y1 - field.y0) +
+                                                       "] /Resources " + resources,
+                                                   appearance));
+      const int widget = pdf.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" + std::to_string(++field_number) +
+                                 ") /V " + pdf_string(to_winansi(field.value)) + " /Rect [" + number(field.x0) + " " +
+                                 number(field.y0) + " " + number(field.x1) + " " + number(field.y1) + "] /F " +
+                                 (field.hidden ? "6" : "4") + " /AP << /N " + std::to_string(stream) + " 0 R >> >>");
+      annotations += std::to_string(widget) + " 0 R ";
+      fields += std::to_string(widget) + " 0 R ";
+    }
     std::string content;
     for (const ImageItem& image : page.images) {
       content += "q " + number(image.x1 - image.x0) + " 0 0 " + number(image.y1 - image.y0) + " " + number(image.x0) +
@@ -178,10 +198,13 @@ std::string to_pdf(const Document& document, FontMode mode) {
     const int contents = pdf.add(PdfWriter::stream("", content));
     const int page_id = pdf.add("<< /Type /Page /Parent " + std::to_string(pages_id) + " 0 R /MediaBox [0 0 " +
                                 number(page.width) + " " + number(page.height) + "] /Resources " + resources +
-                                " /Contents " + std::to_string(contents) + " 0 R >>");
+                                " /Contents " + std::to_string(contents) + " 0 R" +
+                                (annotations.empty() ? "" : " /Annots [" + annotations + "]") +
+                                (page.rotation == 0 ? "" : " /Rotate " + std::to_string(page.rotation)) + " >>");
     kids += std::to_string(page_id) + " 0 R ";
   }
-  pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages_id) + " 0 R >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages_id) + " 0 R" +
+                       (fields.empty() ? "" : " /AcroForm << /Fields [" + fields + "] >>") + " >>");
   pdf.set(pages_id, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(document.pages.size()) + " >>");
   return pdf.finish(catalog);
 }

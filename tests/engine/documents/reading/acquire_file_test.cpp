@@ -309,3 +309,67 @@ TEST_F(AcquireFileTest, OfficeFiles) {
 
 }  // namespace
 }  // namespace cw::documents
+
+namespace cw::documents {
+namespace {
+
+// Form-field words as the text-layer route reads them from the kit's fillable PDFs:
+// 25 printed words in five lines from baseline 700 down, fields to the right of them.
+struct FieldCase {
+  const char* why;
+  std::vector<fixture::FormField> fields;
+  int rotation;
+  std::vector<std::string> field_words;  // "text" or "text unconfirmed", in line order
+  std::vector<std::string> findings;
+};
+
+TEST_F(AcquireFileTest, FormFieldsOfAKitPdf) {
+  const std::vector<FieldCase> cases = {
+      {"filled fields beside the printed words",
+       {{520, 698, 580, 712, "105.00"}, {520, 640, 580, 654, "  12   345 "}}, 0,
+       {"105.00", "12 345"}, {"form_field_values_read"}},
+      {"an appearance drawing something else", {{520, 698, 580, 712, "105.00", "106.00"}}, 0, {"105.00 unconfirmed"},
+       {"form_field_values_read"}},
+      {"a hidden field", {{520, 698, 580, 712, "105.00", std::nullopt, true}}, 0, {}, {}},
+      {"a field over a printed word", {{70, 698, 120, 712, "9.99"}, {520, 698, 580, 712, "105.00"}}, 0, {"105.00"},
+       {"form_field_over_printed_text", "form_field_values_read"}},
+      {"two fields over each other", {{520, 698, 580, 712, "1.00"}, {560, 700, 600, 710, "2.00"}}, 0, {},
+       {"form_fields_overlap"}},
+      {"a rotated page", {{520, 698, 580, 712, "105.00"}}, 90, {}, {"form_fields_not_read_rotated_page"}},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    fixture::Document document = words_document(25);
+    document.pages[0].fields = c.fields;
+    document.pages[0].rotation = c.rotation;
+    Calls calls;
+    const Acquired acquired = acquire(pdf("form.pdf", document), "doc-8", engines_of({}, calls));
+    EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(acquired.findings, c.findings);
+    std::vector<std::string> field_words;
+    for (const Line& line : acquired.lines) {
+      for (const Word& word : line.words) {
+        if (word.source != WordSource::kFormField) continue;
+        field_words.push_back(word.text + (word.confirmed ? "" : " unconfirmed"));
+        EXPECT_EQ(line.evidence(word.text).source, DocSource::kFormField);
+      }
+    }
+    EXPECT_EQ(field_words, c.field_words);
+  }
+}
+
+TEST_F(AcquireFileTest, FieldsDoNotCountTowardTheWordFloor) {
+  fixture::Document document = words_document(5);
+  for (int i = 0; i < 30; ++i) {
+    document.pages[0].fields.push_back(fixture::FormField{72.0 + (i % 5) * 100, 500.0 - (i / 5) * 20, 150.0 + (i % 5) * 100,
+                                                          512.0 - (i / 5) * 20, std::to_string(i) + ".00"});
+  }
+  Calls calls;
+  const Acquired acquired = acquire(pdf("fields.pdf", document), "doc-9", engines_of({}, calls));
+  EXPECT_EQ(acquired.mode, AcquisitionMode::kOcr);
+  EXPECT_TRUE(acquired.findings.empty());
+  EXPECT_EQ(texts(acquired), std::vector<std::string>{"Total 12.50"}) << "neither layer nor fields";
+}
+
+}  // namespace
+}  // namespace cw::documents

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/hashing.h"
+#include "engine/core/unicode.h"
+#include "engine/documents/reading/acquire_file.h"
+#include "engine/documents/text.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_office.h"
+
+namespace cw::documents {
+namespace {
+
+using fixture::Align;
+using fixture::TextItem;
+
+// An invoice page at its printed size: a heading, the supplier's lines, then a
+// table of items and the totals block, right-aligned amounts.
+fixture::Document invoice() {
+  fixture::Page first;
+  auto at = [&first](std::string text, double x, double baseline, Align align = Align::kLeft) {
+    first.words.push_back(TextItem{.text = std::move(text), .x = x, .baseline = baseline, .size = 9.0, .align = align});
+  };
+  at("INVOICE", 72, 740);
+  at("Café", 72, 724);
+  at("Brûlé", 95, 724);
+  at("Item", 72, 690);
+  at("Amount", 540, 690, Align::kRight);
+  at("Beans", 72, 676);
+  at("1,234.56", 540, 676, Align::kRight);
+  at("Refund", 72, 662);
+  at("(12.00)", 540, 662, Align::kRight);
+  at("Total", 72, 640);
+  at("$1,222.56", 540, 640, Align::kRight);
+  fixture::Page second;
+  second.words.push_back(TextItem{.text = "Thank", .x = 72, .baseline = 700});
+  second.words.push_back(TextItem{.text = "you", .x = 102, .baseline = 700});
+  return fixture::Document{.pages = {first, second}};
+}
+
+// A line as its words that are no money, and the values of its money.
+struct Reading {
+  std::vector<std::string> words;
+  std::vector<std::string> money;
+  bool operator==(const Reading&) const = default;
+};
+
+std::vector<Reading> readings(const Acquired& acquired) {
+  std::vector<Reading> out;
+  for (const Line& line : acquired.lines) {
+    Reading reading;
+    for (const std::string& word : split_whitespace(line.text)) {
+      if (const std::optional<Decimal> money = money_only(word)) {
+        reading.money.push_back(money->normalized().to_string());
+      } else {
+        reading.words.push_back(word);
+      }
+    }
+    out.push_back(reading);
+  }
+  return out;
+}
+
+TEST(KitOfficeTest, AsWordAndWorkbookTheLinesOfThePdf) {
+  const fixture::Document document = invoice();
+  const std::vector<Reading> printed = readings(fixture::acquired_of(document));
+  ASSERT_EQ(printed.size(), 7u);
+  ASSERT_EQ(printed[3].money, std::vector<std::string>{"1234.56"});
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("cw-kit-office-" + random_hex(6));
+  std::filesystem::create_directories(folder);
+  fixture::write_bytes(folder / "invoice.docx", fixture::to_docx(document));
+  fixture::write_bytes(folder / "invoice.xlsx", fixture::to_xlsx(document));
+  const Acquired docx = acquire(folder / "invoice.docx", "doc-1");
+  const Acquired xlsx = acquire(folder / "invoice.xlsx", "doc-2");
+  std::filesystem::remove_all(folder);
+
+  EXPECT_EQ(docx.mode, AcquisitionMode::kDocx);
+  EXPECT_EQ(readings(docx), printed);
+  EXPECT_EQ(xlsx.mode, AcquisitionMode::kXlsx);
+  EXPECT_EQ(xlsx.page_count, 2);
+  EXPECT_EQ(readings(xlsx), printed);
+  EXPECT_EQ(xlsx.lines.back().page, 2);
+}
+
+}  // namespace
+}  // namespace cw::documents

@@ -10,36 +10,10 @@
 #include "engine/documents/text.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_office.h"
+#include "tests/engine/documents/reading/invoice_fixture.h"
 
 namespace cw::documents {
 namespace {
-
-using fixture::Align;
-using fixture::TextItem;
-
-// An invoice page at its printed size: a heading, the supplier's lines, then a
-// table of items and the totals block, right-aligned amounts.
-fixture::Document invoice() {
-  fixture::Page first;
-  auto at = [&first](std::string text, double x, double baseline, Align align = Align::kLeft) {
-    first.words.push_back(TextItem{.text = std::move(text), .x = x, .baseline = baseline, .size = 9.0, .align = align});
-  };
-  at("INVOICE", 72, 740);
-  at("Café", 72, 724);
-  at("Brûlé", 95, 724);
-  at("Item", 72, 690);
-  at("Amount", 540, 690, Align::kRight);
-  at("Beans", 72, 676);
-  at("1,234.56", 540, 676, Align::kRight);
-  at("Refund", 72, 662);
-  at("(12.00)", 540, 662, Align::kRight);
-  at("Total", 72, 640);
-  at("$1,222.56", 540, 640, Align::kRight);
-  fixture::Page second;
-  second.words.push_back(TextItem{.text = "Thank", .x = 72, .baseline = 700});
-  second.words.push_back(TextItem{.text = "you", .x = 102, .baseline = 700});
-  return fixture::Document{.pages = {first, second}};
-}
 
 // A line as its words that are no money, and the values of its money.
 struct Reading {
@@ -65,7 +39,7 @@ std::vector<Reading> readings(const Acquired& acquired) {
 }
 
 TEST(KitOfficeTest, AsWordAndWorkbookTheLinesOfThePdf) {
-  const fixture::Document document = invoice();
+  const fixture::Document document = testing::invoice();
   const std::vector<Reading> printed = readings(fixture::acquired_of(document));
   ASSERT_EQ(printed.size(), 7u);
   ASSERT_EQ(printed[3].money, std::vector<std::string>{"1234.56"});

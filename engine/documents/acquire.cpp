@@ -76,9 +76,7 @@ std::optional<BoundingBox> Line::box() const {
   return box_of(all);
 }
 
-bool Line::confirmed() const {
-  return std::none_of(words.begin(), words.end(), is_unconfirmed);
-}
+bool Line::confirmed() const { return std::none_of(words.begin(), words.end(), is_unconfirmed); }
 
 Evidence Line::evidence(std::optional<std::string_view> raw_text) const {
   std::vector<const Word*> carrying;
@@ -103,7 +101,8 @@ Evidence Line::evidence(std::optional<std::string_view> raw_text) const {
       .raw_text = raw_text ? std::string(*raw_text) : text,
       .source = form_field ? DocSource::kFormField : source,
       .box = carrying.empty() ? std::nullopt : std::optional<BoundingBox>(box_of(carrying)),
-      .confirmed = std::none_of(carrying.begin(), carrying.end(), [](const Word* word) { return is_unconfirmed(*word); }),
+      .confirmed =
+          std::none_of(carrying.begin(), carrying.end(), [](const Word* word) { return is_unconfirmed(*word); }),
   };
 }
 

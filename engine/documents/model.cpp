@@ -61,7 +61,8 @@ DispositionResult disposition(const std::vector<DocCheck>& checks) {
 DocCheck compare(std::string_view check_id, const std::optional<Decimal>& printed,
                  const std::optional<Decimal>& computed) {
   if (!printed) {
-    return DocCheck{.check_id = std::string(check_id), .status = CheckStatus::kNotRun, .reason = "printed_value_not_read"};
+    return DocCheck{
+        .check_id = std::string(check_id), .status = CheckStatus::kNotRun, .reason = "printed_value_not_read"};
   }
   if (!computed) {
     return DocCheck{.check_id = std::string(check_id), .status = CheckStatus::kNotRun, .reason = "parts_not_read"};

@@ -69,10 +69,12 @@ const Regex& money_pattern() {
 const std::array<std::pair<DateForm, const Regex*>, 7>& date_patterns() {
   static const Regex iso(R"(\b(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})\b)");
   static const Regex mon_d_y(with_months(R"((?i)\b)", R"([a-z]*\.?\s+(\d{1,2})(?:st|nd|rd|th)?(?:,\s*|\s+)(\d{4})\b)"));
-  static const Regex d_mon_y(with_months(R"((?i)\b(\d{1,2})(?:st|nd|rd|th)?[\s\-]+)", R"([a-z]*\.?,?[\s\-]+(\d{4})\b)"));
+  static const Regex d_mon_y(
+      with_months(R"((?i)\b(\d{1,2})(?:st|nd|rd|th)?[\s\-]+)", R"([a-z]*\.?,?[\s\-]+(\d{4})\b)"));
   static const Regex y_mon_d(with_months(R"((?i)\b(\d{4})[\s-]+)", R"([a-z]*\.?[\s-]+(\d{1,2})\b)"));
   static const Regex mon_d_yy(with_months(R"((?i)\b)", R"([a-z]*\.?\s+(\d{1,2})\s*/\s*(\d{2})\b)"));
-  static const Regex d_mon_yy(with_months(R"((?i)\b(\d{1,2})(?:st|nd|rd|th)?[\s\-]+)", R"([a-z]*\.?,?[\s\-]+(\d{2})\b)"));
+  static const Regex d_mon_yy(
+      with_months(R"((?i)\b(\d{1,2})(?:st|nd|rd|th)?[\s\-]+)", R"([a-z]*\.?,?[\s\-]+(\d{2})\b)"));
   static const Regex numeric(R"(\b(\d{1,2})[-/.](\d{1,2})[-/.](\d{2,4})\b)");
   static const std::array<std::pair<DateForm, const Regex*>, 7> patterns = {{
       {DateForm::kIso, &iso},

@@ -83,9 +83,9 @@ const Regex& money_pattern();
 const std::array<std::pair<DateForm, const Regex*>, 7>& date_patterns();
 // Three-letter lower-case abbreviation to month number.
 const std::map<std::string, int, std::less<>>& months();
-inline constexpr std::array<std::string_view, 12> MONTH_NAMES = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+inline constexpr std::array<std::string_view, 12> MONTH_NAMES = {"January",   "February", "March",    "April",
+                                                                 "May",       "June",     "July",     "August",
+                                                                 "September", "October",  "November", "December"};
 
 // Every money figure in the text, in text order. A figure too long for an exact
 // decimal throws OverflowError rather than let the next figure bind in its place.

@@ -64,8 +64,8 @@ std::string to_docx(const Document& document) {
   }
   if (in_table) body += "</w:tbl>";
   const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-  const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr " + ns + ">" +
-                             paragraph("Page header 999.99") + "</w:hdr>";
+  const std::string header =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr " + ns + ">" + paragraph("Page header 999.99") + "</w:hdr>";
   return zip_archive(
       {{"[Content_Types].xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
@@ -81,8 +81,8 @@ std::string to_docx(const Document& document) {
         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
         "Target=\"word/document.xml\"/></Relationships>"},
-       {"word/document.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document " + ns + "><w:body>" + body + "<w:sectPr/></w:body></w:document>"},
+       {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document " + ns + "><w:body>" + body +
+                                 "<w:sectPr/></w:body></w:document>"},
        {"word/header1.xml", header}},
       kStamp);
 }

@@ -1,16 +1,16 @@
 #include "tests/support/fixture_photo.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
+
+#include <algorithm>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "engine/core/errors.h"
 
@@ -23,12 +23,12 @@ constexpr int kGround = 110;
 // An APP1 segment holding a big-endian TIFF header and one IFD entry: Orientation.
 std::string exif_orientation_segment(int orientation) {
   std::string tiff = std::string("MM\0\x2A\0\0\0\x08", 8);
-  tiff += std::string("\0\x01", 2);                               // one entry
-  tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);             // Orientation, SHORT, count 1
+  tiff += std::string("\0\x01", 2);                    // one entry
+  tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);  // Orientation, SHORT, count 1
   tiff += static_cast<char>(0);
   tiff += static_cast<char>(orientation);
   tiff += std::string("\0\0", 2);
-  tiff += std::string("\0\0\0\0", 4);                             // no next IFD
+  tiff += std::string("\0\0\0\0", 4);  // no next IFD
   const std::string payload = std::string("Exif\0\0", 6) + tiff;
   const std::size_t length = payload.size() + 2;
   std::string segment = "\xFF\xE1";
@@ -51,7 +51,8 @@ std::string to_photo(const std::string& pdf_bytes, const PhotoOptions& options, 
   renderer.set_image_format(poppler::image::format_argb32);
   poppler::image image = renderer.render_page(page.get(), dpi, dpi);
   if (!image.is_valid()) throw Error("page did not render");
-  const cv::Mat argb(image.height(), image.width(), CV_8UC4, image.data(), static_cast<std::size_t>(image.bytes_per_row()));
+  const cv::Mat argb(image.height(), image.width(), CV_8UC4, image.data(),
+                     static_cast<std::size_t>(image.bytes_per_row()));
   cv::Mat sheet;
   cv::cvtColor(argb, sheet, cv::COLOR_BGRA2BGR);
 
@@ -67,8 +68,8 @@ std::string to_photo(const std::string& pdf_bytes, const PhotoOptions& options, 
 
   const cv::Point2f centre(static_cast<float>(frame.cols) / 2, static_cast<float>(frame.rows) / 2);
   cv::Mat turned;
-  cv::warpAffine(frame, turned, cv::getRotationMatrix2D(centre, options.turn_degrees, 1.0), frame.size(), cv::INTER_LINEAR,
-                 cv::BORDER_CONSTANT, cv::Scalar(kGround, kGround + 5, kGround + 12));
+  cv::warpAffine(frame, turned, cv::getRotationMatrix2D(centre, options.turn_degrees, 1.0), frame.size(),
+                 cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(kGround, kGround + 5, kGround + 12));
   cv::RNG random(options.seed);
   if (options.noise_sigma > 0) {
     cv::Mat noise(turned.size(), CV_16SC3);

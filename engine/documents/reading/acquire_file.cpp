@@ -129,9 +129,8 @@ Acquired office(const std::filesystem::path& path, bool workbook) {
 }  // namespace
 
 AcquireEngines::AcquireEngines()
-    : confirm([](const std::filesystem::path& path, const TokenDocument& document, const ExtractionAssessment& assessment) {
-        return cw::confirm(path, document, assessment);
-      }) {}
+    : confirm([](const std::filesystem::path& path, const TokenDocument& document,
+                 const ExtractionAssessment& assessment) { return cw::confirm(path, document, assessment); }) {}
 
 Acquired acquire(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {
   const std::string suffix = to_lower(path.extension().string());

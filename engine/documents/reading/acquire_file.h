@@ -21,7 +21,8 @@
 namespace cw::documents {
 
 // Every suffix a route reads: PDF, the office formats, then the image suffixes.
-inline constexpr std::array<std::string_view, 6> DOCUMENT_SUFFIXES = {".pdf", ".docx", ".xlsx", ".jpg", ".jpeg", ".png"};
+inline constexpr std::array<std::string_view, 6> DOCUMENT_SUFFIXES = {".pdf", ".docx", ".xlsx",
+                                                                      ".jpg", ".jpeg", ".png"};
 // An unblocked text layer with fewer words than this, all pages together, is read as a scan.
 inline constexpr int SCAN_WORD_FLOOR = 20;
 inline constexpr int SECOND_PASS_DPI = 300;

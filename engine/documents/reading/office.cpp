@@ -1,7 +1,6 @@
 #include "engine/documents/reading/office.h"
 
 #include <cstdio>
-
 #include <pugixml.hpp>
 
 #include "engine/core/json.h"

@@ -40,7 +40,8 @@ TEST(LineTest, WithoutWords) {
   EXPECT_EQ(office.box(), std::nullopt);
   EXPECT_TRUE(office.confirmed());
   EXPECT_EQ(office.evidence(), (Evidence{.page = 2, .line = 5, .raw_text = "Total 12.50", .source = DocSource::kDocx}));
-  EXPECT_EQ(office.evidence("12.50"), (Evidence{.page = 2, .line = 5, .raw_text = "12.50", .source = DocSource::kDocx}));
+  EXPECT_EQ(office.evidence("12.50"),
+            (Evidence{.page = 2, .line = 5, .raw_text = "12.50", .source = DocSource::kDocx}));
 }
 
 TEST(LineTest, EvidenceOfAValueOnALine) {
@@ -60,26 +61,46 @@ TEST(LineTest, EvidenceOfAValueOnALine) {
     Evidence expected;
   };
   const std::vector<Case> cases = {
-      {"the whole line when no text is given", line_of({total, amount}), std::nullopt,
+      {"the whole line when no text is given",
+       line_of({total, amount}),
+       std::nullopt,
        {1, 0, "Total $12.50", DocSource::kText, bbox(10, 100, 80, 110), true}},
-      {"empty text is kept and carries the whole line", line_of({total, amount}), "",
+      {"empty text is kept and carries the whole line",
+       line_of({total, amount}),
+       "",
        {1, 0, "", DocSource::kText, bbox(10, 100, 80, 110), true}},
-      {"a lone currency sign compacts to nothing: the whole line", line_of({total, amount}), "$",
+      {"a lone currency sign compacts to nothing: the whole line",
+       line_of({total, amount}),
+       "$",
        {1, 0, "$", DocSource::kText, bbox(10, 100, 80, 110), true}},
-      {"the one word that holds the amount", line_of({total, amount}), "12.50",
+      {"the one word that holds the amount",
+       line_of({total, amount}),
+       "12.50",
        {1, 0, "12.50", DocSource::kText, bbox(50, 100, 80, 110), true}},
-      {"an amount two words hold: the box spans both", line_of({total, amount, again}), "$12.50",
+      {"an amount two words hold: the box spans both",
+       line_of({total, amount, again}),
+       "$12.50",
        {1, 0, "$12.50", DocSource::kText, bbox(50, 100, 120, 111), true}},
-      {"an amount across two words: the line, confirmed only if every word is", line_of({thousands, rest}),
-       "1 234.56", {1, 0, "1 234.56", DocSource::kText, bbox(10, 80, 40, 90), false}},
-      {"a value held only by form-field words", line_of({label, field_amount, field_ref}), "99.00",
+      {"an amount across two words: the line, confirmed only if every word is",
+       line_of({thousands, rest}),
+       "1 234.56",
+       {1, 0, "1 234.56", DocSource::kText, bbox(10, 80, 40, 90), false}},
+      {"a value held only by form-field words",
+       line_of({label, field_amount, field_ref}),
+       "99.00",
        {1, 0, "99.00", DocSource::kFormField, bbox(40, 60, 60, 70), false}},
-      {"a confirmed form-field value", line_of({label, field_amount, field_ref}), "A-17",
+      {"a confirmed form-field value",
+       line_of({label, field_amount, field_ref}),
+       "A-17",
        {1, 0, "A-17", DocSource::kFormField, bbox(70, 61, 90, 71), true}},
-      {"a value held by a text-layer word on the same line", line_of({label, field_amount, field_ref}), "Amount",
+      {"a value held by a text-layer word on the same line",
+       line_of({label, field_amount, field_ref}),
+       "Amount",
        {1, 0, "Amount", DocSource::kText, bbox(0, 60, 30, 70), true}},
-      {"no single word holds it: the mixed line is not all form field", line_of({label, field_amount, field_ref}),
-       "Amount 99.00", {1, 0, "Amount 99.00", DocSource::kText, bbox(0, 60, 90, 71), false}},
+      {"no single word holds it: the mixed line is not all form field",
+       line_of({label, field_amount, field_ref}),
+       "Amount 99.00",
+       {1, 0, "Amount 99.00", DocSource::kText, bbox(0, 60, 90, 71), false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -89,8 +110,8 @@ TEST(LineTest, EvidenceOfAValueOnALine) {
 }
 
 TEST(LineTest, AnOcrWordIsNeverConfirmedByItsOwnFlag) {
-  const Line line = line_of({word("Total", {0, 0, 20, 10}), word("12.50", {30, 0, 50, 10}, WordSource::kOcr, true)},
-                            DocSource::kOcr);
+  const Line line =
+      line_of({word("Total", {0, 0, 20, 10}), word("12.50", {30, 0, 50, 10}, WordSource::kOcr, true)}, DocSource::kOcr);
   EXPECT_FALSE(line.confirmed());
   EXPECT_FALSE(line.evidence("12.50").confirmed);
   EXPECT_FALSE(line.evidence().confirmed);
@@ -108,7 +129,11 @@ Acquired with_second(std::vector<Word> second_words, int second_page = 1) {
 }
 
 Evidence ocr_evidence(std::string raw_text, std::optional<BoundingBox> box, int page = 1) {
-  return Evidence{.page = page, .line = 0, .raw_text = std::move(raw_text), .source = DocSource::kOcr, .box = box,
+  return Evidence{.page = page,
+                  .line = 0,
+                  .raw_text = std::move(raw_text),
+                  .source = DocSource::kOcr,
+                  .box = box,
                   .confirmed = false};
 }
 
@@ -131,7 +156,9 @@ TEST(SecondReadingTest, SamePlace) {
       {"the right value elsewhere on the page", {word("12.50", {300, 100, 340, 110})}, "12.50", false},
       {"the value has nothing left after compaction", {word("$", {100, 100, 140, 110})}, "$", false},
       {"the first overlapping word need not qualify",
-       {word("Total", {90, 100, 110, 110}), word("12.50", {110, 100, 140, 110})}, "12.50", true},
+       {word("Total", {90, 100, 110, 110}), word("12.50", {110, 100, 140, 110})},
+       "12.50",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -150,14 +177,19 @@ TEST(SecondReadingTest, AcrossWords) {
   const std::vector<Case> cases = {
       {"three groups split otherwise by the second reading",
        {word("1234", {100, 100, 140, 110}), word("5678", {145, 100, 180, 110}), word("9RT0001", {185, 100, 219, 110})},
-       "123 456 789 RT 0001", true},
+       "123 456 789 RT 0001",
+       true},
       {"a comma and a full stop both drop out", {word("12,50", {100, 100, 140, 110})}, "12.50", true},
       {"case aside", {word("abc", {100, 100, 140, 110})}, "ABC", true},
       {"full case mapping: sharp s reads as SS", {word("STRASSE", {100, 100, 140, 110})}, "Straße", true},
       {"stored right to left, read by left edge",
-       {word("456", {150, 100, 180, 110}), word("123", {100, 100, 140, 110})}, "123456", true},
-      {"a word off the box is not read", {word("123", {100, 100, 140, 110}), word("456", {300, 100, 340, 110})},
-       "123456", false},
+       {word("456", {150, 100, 180, 110}), word("123", {100, 100, 140, 110})},
+       "123456",
+       true},
+      {"a word off the box is not read",
+       {word("123", {100, 100, 140, 110}), word("456", {300, 100, 340, 110})},
+       "123456",
+       false},
       {"no letter or number in the value", {word("$", {100, 100, 140, 110})}, "$ -", false},
   };
   for (const Case& c : cases) {
@@ -190,7 +222,8 @@ TEST(AcquiredTest, PagesAndText) {
   EXPECT_EQ(three_pages.pages(), (std::vector<std::vector<Line>>{{a, b}, {c}}));
   EXPECT_EQ(three_pages.text(), "one\ntwo\nthree");
 
-  const Acquired refused{.lines = {}, .mode = std::nullopt, .page_count = 0, .refusal = AcquireRefusal::kFileUnreadable};
+  const Acquired refused{
+      .lines = {}, .mode = std::nullopt, .page_count = 0, .refusal = AcquireRefusal::kFileUnreadable};
   EXPECT_TRUE(refused.pages().empty());
   EXPECT_EQ(refused.text(), "");
 }
@@ -220,18 +253,25 @@ TEST(LinesOfTest, ToleranceFromEachPagesWordHeights) {
   // Middle heights are chosen so that their differences are exact in binary.
   const std::vector<Case> cases = {
       {"median height 9 gives 3.15: exactly that apart is one line",
-       {at("A", 0, -4.5, 4.5), at("B", 30, 0.0, 6.3), at("C", 0, -104.5, -95.5)}, {"1:0 A B", "1:1 C"}},
-      {"median height 9: a little more is two lines",
-       {at("A", 0, -4.5, 4.5), at("B", 30, 0.0, 6.32), at("C", 0, -104.5, -95.5)}, {"1:0 B", "1:1 A", "1:2 C"}},
-      {"heights 4 and 5 give 2.0: exactly 2 apart is one line", {at("A", 0, 98, 102), at("B", 30, 99.5, 104.5)},
-       {"1:0 A B"}},
-      {"heights 4 and 5: just over 2 apart is two lines", {at("A", 0, 98, 102), at("B", 30, 99.51, 104.51)},
-       {"1:0 B", "1:1 A"}},
-      {"zero heights give 2.0", {at("A", 0, 100, 100), at("B", 30, 102, 102), at("C", 60, 104.01, 104.01)},
-       {"1:0 C", "1:1 A B"}},
-      {"recognised boxes of height 20 give 7.0", {at("A", 0, 90, 110), at("B", 30, 97, 117), at("C", 60, 83, 103)},
+       {at("A", 0, -4.5, 4.5), at("B", 30, 0.0, 6.3), at("C", 0, -104.5, -95.5)},
        {"1:0 A B", "1:1 C"}},
-      {"recognised boxes of height 20: just over 7 apart", {at("A", 0, 90, 110), at("B", 30, 97.01, 117.01)},
+      {"median height 9: a little more is two lines",
+       {at("A", 0, -4.5, 4.5), at("B", 30, 0.0, 6.32), at("C", 0, -104.5, -95.5)},
+       {"1:0 B", "1:1 A", "1:2 C"}},
+      {"heights 4 and 5 give 2.0: exactly 2 apart is one line",
+       {at("A", 0, 98, 102), at("B", 30, 99.5, 104.5)},
+       {"1:0 A B"}},
+      {"heights 4 and 5: just over 2 apart is two lines",
+       {at("A", 0, 98, 102), at("B", 30, 99.51, 104.51)},
+       {"1:0 B", "1:1 A"}},
+      {"zero heights give 2.0",
+       {at("A", 0, 100, 100), at("B", 30, 102, 102), at("C", 60, 104.01, 104.01)},
+       {"1:0 C", "1:1 A B"}},
+      {"recognised boxes of height 20 give 7.0",
+       {at("A", 0, 90, 110), at("B", 30, 97, 117), at("C", 60, 83, 103)},
+       {"1:0 A B", "1:1 C"}},
+      {"recognised boxes of height 20: just over 7 apart",
+       {at("A", 0, 90, 110), at("B", 30, 97.01, 117.01)},
        {"1:0 B", "1:1 A"}},
   };
   for (const Case& c : cases) {

@@ -12,17 +12,30 @@ namespace {
 Decimal dec(std::string_view text) { return Decimal::from_text(text); }
 
 Word second_word(std::string text, double x0, double x1) {
-  return Word{.word_id = text, .text = text, .page = 1, .x0 = x0, .y0 = 100, .x1 = x1, .y1 = 110,
-              .source = WordSource::kOcr, .confidence = 0.9, .raw_text = text};
+  return Word{.word_id = text,
+              .text = text,
+              .page = 1,
+              .x0 = x0,
+              .y0 = 100,
+              .x1 = x1,
+              .y1 = 110,
+              .source = WordSource::kOcr,
+              .confidence = 0.9,
+              .raw_text = text};
 }
 
 // The second OCR reading of page 1: a total read "105.00", a registration number
 // read in other groups, a date read wrongly.
 Acquired read_by(AcquisitionMode mode) {
-  WordDocument second{.document_ref = "d", .content_digest = "0", .acquisition = "ocr",
-                      .pages = {PageWords{.number = 1, .width = 612, .height = 792,
-                                          .words = {second_word("105.00", 400, 440), second_word("12345", 100, 140),
-                                                    second_word("6789RT0001", 142, 200), second_word("2024-03-06", 250, 300)}}}};
+  WordDocument second{
+      .document_ref = "d",
+      .content_digest = "0",
+      .acquisition = "ocr",
+      .pages = {PageWords{.number = 1,
+                          .width = 612,
+                          .height = 792,
+                          .words = {second_word("105.00", 400, 440), second_word("12345", 100, 140),
+                                    second_word("6789RT0001", 142, 200), second_word("2024-03-06", 250, 300)}}}};
   Acquired acquired{.lines = {}, .mode = mode, .page_count = 1};
   if (mode == AcquisitionMode::kOcr) acquired.second = second;
   return acquired;
@@ -30,22 +43,32 @@ Acquired read_by(AcquisitionMode mode) {
 
 Value value(std::string name, ValueData data, std::string raw, double x0, double x1, bool confirmed = true) {
   return Value{std::move(name), std::move(data),
-               Evidence{.page = 1, .line = 0, .raw_text = std::move(raw), .source = DocSource::kOcr,
-                        .box = BoundingBox{x0, 100, x1, 110}, .confirmed = confirmed}};
+               Evidence{.page = 1,
+                        .line = 0,
+                        .raw_text = std::move(raw),
+                        .source = DocSource::kOcr,
+                        .box = BoundingBox{x0, 100, x1, 110},
+                        .confirmed = confirmed}};
 }
 
 const Value kTotalAgrees = value("total", dec("105.00"), "105.00", 400, 440, false);
 const Value kSubtotalDisagrees = value("subtotal", dec("100.00"), "100.00", 400, 440);
-const Value kRegistration = value("registration_number", std::string("123456789RT0001"), "123456789 RT 0001", 100, 200, false);
+const Value kRegistration =
+    value("registration_number", std::string("123456789RT0001"), "123456789 RT 0001", 100, 200, false);
 const Value kDateDisagrees = value("date", std::string("2024-03-05"), "2024-03-05", 250, 300);
 
 DocCheck passing(std::string id) { return DocCheck{.check_id = std::move(id), .status = CheckStatus::kPass}; }
 
 DocumentResult result_of(DocDisposition disposition, std::optional<std::string> reason, std::vector<Record> records,
                          std::vector<DocCheck> checks = {}) {
-  return DocumentResult{.document_ref = "d", .kind = DocumentKind::kInvoice, .disposition = disposition,
-                        .reason = std::move(reason), .acquisition_mode = AcquisitionMode::kOcr, .page_count = 1,
-                        .records = std::move(records), .checks = std::move(checks)};
+  return DocumentResult{.document_ref = "d",
+                        .kind = DocumentKind::kInvoice,
+                        .disposition = disposition,
+                        .reason = std::move(reason),
+                        .acquisition_mode = AcquisitionMode::kOcr,
+                        .page_count = 1,
+                        .records = std::move(records),
+                        .checks = std::move(checks)};
 }
 
 Record record_of(int index, std::vector<Value> values, std::vector<DocCheck> checks) {
@@ -53,15 +76,17 @@ Record record_of(int index, std::vector<Value> values, std::vector<DocCheck> che
 }
 
 DocCheck figures(std::string reason, int count) {
-  return DocCheck{.check_id = "figures.confirmed", .status = CheckStatus::kNotRun, .reason = std::move(reason),
+  return DocCheck{.check_id = "figures.confirmed",
+                  .status = CheckStatus::kNotRun,
+                  .reason = std::move(reason),
                   .detail = "figures=" + std::to_string(count)};
 }
 
 TEST(ConfirmFiguresTest, OcrRouteAsksTheSecondReading) {
-  const DocumentResult read = result_of(
-      DocDisposition::kPass, std::nullopt,
-      {record_of(0, {kTotalAgrees, kRegistration, kDateDisagrees}, {passing("invoice.arithmetic")}),
-       record_of(1, {kTotalAgrees, kSubtotalDisagrees}, {passing("invoice.arithmetic")})});
+  const DocumentResult read =
+      result_of(DocDisposition::kPass, std::nullopt,
+                {record_of(0, {kTotalAgrees, kRegistration, kDateDisagrees}, {passing("invoice.arithmetic")}),
+                 record_of(1, {kTotalAgrees, kSubtotalDisagrees}, {passing("invoice.arithmetic")})});
   const DocumentResult confirmed = confirm_figures(read, read_by(AcquisitionMode::kOcr));
 
   const Record& first = confirmed.records[0];
@@ -80,7 +105,8 @@ TEST(ConfirmFiguresTest, OcrRouteAsksTheSecondReading) {
 
   // An earlier check that did not run names the reason instead.
   DocumentResult earlier = read;
-  earlier.records[0].checks = {DocCheck{.check_id = "invoice.total", .status = CheckStatus::kNotRun, .reason = "total_not_found"}};
+  earlier.records[0].checks = {
+      DocCheck{.check_id = "invoice.total", .status = CheckStatus::kNotRun, .reason = "total_not_found"}};
   EXPECT_EQ(confirm_figures(earlier, read_by(AcquisitionMode::kOcr)).reason, "invoice.total:total_not_found");
 }
 
@@ -97,22 +123,51 @@ TEST(ConfirmFiguresTest, OtherRoutesKeepTheReadersFlag) {
   const Value unconfirmed_total = value("total", dec("105.00"), "105.00", 0, 1, false);
   const Value confirmed_subtotal = value("subtotal", dec("100.00"), "100.00", 0, 1);
   const Value unconfirmed_number = value("invoice_number", std::string("A-1"), "A-1", 0, 1, false);
-  const DocCheck aside{.check_id = "invoice.arithmetic", .status = CheckStatus::kNotApplicable,
-                       .reason = "nothing_printed_to_check"};
+  const DocCheck aside{
+      .check_id = "invoice.arithmetic", .status = CheckStatus::kNotApplicable, .reason = "nothing_printed_to_check"};
   const std::vector<Case> cases = {
-      {"a pass with an unmapped figure fails", AcquisitionMode::kTextLayer, DocDisposition::kPass,
-       {unconfirmed_total, confirmed_subtotal}, {passing("invoice.arithmetic")}, DocDisposition::kFailed,
+      {"a pass with an unmapped figure fails",
+       AcquisitionMode::kTextLayer,
+       DocDisposition::kPass,
+       {unconfirmed_total, confirmed_subtotal},
+       {passing("invoice.arithmetic")},
+       DocDisposition::kFailed,
        "figures.confirmed:unconfirmed_word"},
-      {"the OCR-confirmed layer speaks of words too", AcquisitionMode::kTextLayerOcrConfirmed, DocDisposition::kPass,
-       {unconfirmed_total}, {passing("invoice.arithmetic")}, DocDisposition::kFailed, "figures.confirmed:unconfirmed_word"},
-      {"no controls with an unconfirmed figure fails", AcquisitionMode::kTextLayer, DocDisposition::kNoControls,
-       {unconfirmed_total}, {aside}, DocDisposition::kFailed, "figures.confirmed:unconfirmed_word"},
-      {"text values count for nothing", AcquisitionMode::kTextLayer, DocDisposition::kPass,
-       {confirmed_subtotal, unconfirmed_number}, {passing("invoice.arithmetic")}, DocDisposition::kPass, std::nullopt},
-      {"derived afresh when nothing is added", AcquisitionMode::kDocx, DocDisposition::kFailed,
-       {confirmed_subtotal}, {passing("invoice.arithmetic")}, DocDisposition::kPass, std::nullopt},
-      {"not this kind keeps its disposition", AcquisitionMode::kTextLayer, DocDisposition::kNotThisKind,
-       {unconfirmed_total}, {}, DocDisposition::kNotThisKind, "paystub_marker_not_found"},
+      {"the OCR-confirmed layer speaks of words too",
+       AcquisitionMode::kTextLayerOcrConfirmed,
+       DocDisposition::kPass,
+       {unconfirmed_total},
+       {passing("invoice.arithmetic")},
+       DocDisposition::kFailed,
+       "figures.confirmed:unconfirmed_word"},
+      {"no controls with an unconfirmed figure fails",
+       AcquisitionMode::kTextLayer,
+       DocDisposition::kNoControls,
+       {unconfirmed_total},
+       {aside},
+       DocDisposition::kFailed,
+       "figures.confirmed:unconfirmed_word"},
+      {"text values count for nothing",
+       AcquisitionMode::kTextLayer,
+       DocDisposition::kPass,
+       {confirmed_subtotal, unconfirmed_number},
+       {passing("invoice.arithmetic")},
+       DocDisposition::kPass,
+       std::nullopt},
+      {"derived afresh when nothing is added",
+       AcquisitionMode::kDocx,
+       DocDisposition::kFailed,
+       {confirmed_subtotal},
+       {passing("invoice.arithmetic")},
+       DocDisposition::kPass,
+       std::nullopt},
+      {"not this kind keeps its disposition",
+       AcquisitionMode::kTextLayer,
+       DocDisposition::kNotThisKind,
+       {unconfirmed_total},
+       {},
+       DocDisposition::kNotThisKind,
+       "paystub_marker_not_found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

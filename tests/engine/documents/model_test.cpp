@@ -35,22 +35,29 @@ TEST(DispositionTest, ChecksDecideInOrder) {
       {"the other order: the failure decides",
        {check("invoice.arithmetic", kFail, "difference"), check("invoice.total", kNotRun, "total_not_found")},
        {DocDisposition::kFailed, "invoice.arithmetic:difference"}},
-      {"an empty reason gives way to the status", {check("invoice.tax", kFail, "")}, {DocDisposition::kFailed, "invoice.tax:fail"}},
-      {"no reason at all likewise", {check("invoice.total", kNotRun)}, {DocDisposition::kFailed, "invoice.total:not_run"}},
+      {"an empty reason gives way to the status",
+       {check("invoice.tax", kFail, "")},
+       {DocDisposition::kFailed, "invoice.tax:fail"}},
+      {"no reason at all likewise",
+       {check("invoice.total", kNotRun)},
+       {DocDisposition::kFailed, "invoice.total:not_run"}},
       {"a pass beside checks standing aside for any reason",
        {check("a", kAside, "other"), check("b", kPass), check("c", kAside)},
        {DocDisposition::kPass, std::nullopt}},
       {"every check standing aside for want of printed figures",
        {check("a", kAside, kNothing), check("b", kAside, kNothing)},
        {DocDisposition::kNoControls, kNothing}},
-      {"one standing aside for another reason", {check("a", kAside, kNothing), check("b", kAside, "exempt")},
+      {"one standing aside for another reason",
+       {check("a", kAside, kNothing), check("b", kAside, "exempt")},
        {DocDisposition::kFailed, "no_printed_controls"}},
-      {"one standing aside without a reason", {check("a", kAside, kNothing), check("b", kAside)},
+      {"one standing aside without a reason",
+       {check("a", kAside, kNothing), check("b", kAside)},
        {DocDisposition::kFailed, "no_printed_controls"}},
       {"a status outside the four counts for nothing",
        {check("a", CheckStatus::kNotAssessed, "x"), check("b", kAside, kNothing)},
        {DocDisposition::kNoControls, kNothing}},
-      {"a failure after a pass still decides", {check("a", kPass), check("b", kFail, "difference")},
+      {"a failure after a pass still decides",
+       {check("a", kPass), check("b", kFail, "difference")},
        {DocDisposition::kFailed, "b:difference"}},
   };
   for (const Case& c : cases) {
@@ -95,13 +102,12 @@ TEST(CompareTest, PrintedAgainstComputed) {
 Evidence at_line(int line) { return Evidence{.page = 1, .line = line, .raw_text = "x", .source = DocSource::kText}; }
 
 TEST(RecordTest, RepeatedNamesAnswerWithTheFirst) {
-  const Record record{.index = 0,
-                      .page = 1,
-                      .values = {Value{"total", std::string("see below"), at_line(0)},
-                                 Value{"total", dec("10.00"), at_line(1)},
-                                 Value{"date", std::string("2024-03-05"), at_line(2)},
-                                 Value{"date", std::string("2024-03-06"), at_line(3)},
-                                 Value{"subtotal", dec("9.50"), at_line(4)}}};
+  const Record record{
+      .index = 0,
+      .page = 1,
+      .values = {Value{"total", std::string("see below"), at_line(0)}, Value{"total", dec("10.00"), at_line(1)},
+                 Value{"date", std::string("2024-03-05"), at_line(2)},
+                 Value{"date", std::string("2024-03-06"), at_line(3)}, Value{"subtotal", dec("9.50"), at_line(4)}}};
   ASSERT_NE(record.get("total"), nullptr);
   EXPECT_EQ(record.get("total")->evidence.line, 0);
   // The first "total" is text, so there is no money total even though a later one is a decimal.
@@ -135,8 +141,12 @@ TEST(DocumentResultTest, AllChecksAndOwnMeta) {
 }
 
 TEST(RecordCopyTest, ReplacesOnlyTheNamedField) {
-  const Evidence evidence{.page = 2, .line = 4, .raw_text = "12.50", .source = DocSource::kOcr,
-                          .box = BoundingBox{1, 2, 3, 4}, .confirmed = false};
+  const Evidence evidence{.page = 2,
+                          .line = 4,
+                          .raw_text = "12.50",
+                          .source = DocSource::kOcr,
+                          .box = BoundingBox{1, 2, 3, 4},
+                          .confirmed = false};
   const Evidence confirmed = with(evidence, &Evidence::confirmed, true);
   EXPECT_TRUE(confirmed.confirmed);
   EXPECT_FALSE(evidence.confirmed);

@@ -16,7 +16,11 @@ Decimal dec(std::string_view text) { return Decimal::from_text(text); }
 
 Evidence printed_at(int page, int line, std::string raw_text, std::optional<BoundingBox> box,
                     DocSource source = DocSource::kText, bool confirmed = true) {
-  return Evidence{.page = page, .line = line, .raw_text = std::move(raw_text), .source = source, .box = box,
+  return Evidence{.page = page,
+                  .line = line,
+                  .raw_text = std::move(raw_text),
+                  .source = source,
+                  .box = box,
                   .confirmed = confirmed};
 }
 
@@ -31,7 +35,8 @@ DocumentResult invoice(std::string ref, AcquisitionMode mode, std::vector<Record
 }
 
 Record invoice_record(int index, std::string total, std::optional<std::string> date = std::nullopt) {
-  Record record{.index = index, .page = 1, .values = {Value{"total", dec(total), printed_at(1, 3, total, std::nullopt)}}};
+  Record record{
+      .index = index, .page = 1, .values = {Value{"total", dec(total), printed_at(1, 3, total, std::nullopt)}}};
   if (date) record.values.push_back(Value{"date", *date, printed_at(1, 1, *date, std::nullopt)});
   return record;
 }
@@ -49,12 +54,15 @@ std::vector<DocumentResult> golden_batch() {
       .records = {Record{
           .index = 0,
           .page = 1,
-          .values = {Value{"total", dec("105.00"), printed_at(1, 7, "$105.00", BoundingBox{480.5, 212.25, 531, 222.75})},
+          .values = {Value{"total", dec("105.00"),
+                           printed_at(1, 7, "$105.00", BoundingBox{480.5, 212.25, 531, 222.75})},
                      Value{"subtotal", dec("100.00"), printed_at(1, 5, "100.00", BoundingBox{484, 240, 531, 250.5})},
-                     Value{"gst", dec("5.00"), printed_at(1, 6, "5.00", BoundingBox{500, 226, 531, 236.5}, DocSource::kText,
-                                                          false)},
-                     Value{"date", std::string("2024-03-05"), printed_at(1, 2, "March 5, 2024", BoundingBox{72, 700, 160, 710})},
-                     Value{"invoice_number", std::string("F-0042"), printed_at(1, 1, "F-0042", BoundingBox{400, 715, 440, 725})}},
+                     Value{"gst", dec("5.00"),
+                           printed_at(1, 6, "5.00", BoundingBox{500, 226, 531, 236.5}, DocSource::kText, false)},
+                     Value{"date", std::string("2024-03-05"),
+                           printed_at(1, 2, "March 5, 2024", BoundingBox{72, 700, 160, 710})},
+                     Value{"invoice_number", std::string("F-0042"),
+                           printed_at(1, 1, "F-0042", BoundingBox{400, 715, 440, 725})}},
           .checks = {DocCheck{.check_id = "invoice.arithmetic",
                               .status = CheckStatus::kPass,
                               .printed = dec("10.5"),
@@ -81,23 +89,23 @@ std::vector<DocumentResult> golden_batch() {
       .reason = "paystub.net:difference",
       .acquisition_mode = AcquisitionMode::kOcr,
       .page_count = 1,
-      .records = {Record{.index = 0,
-                         .page = 1,
-                         .values = {Value{"total", dec("105.00"),
-                                          printed_at(1, 4, "105.00", BoundingBox{300.125, 400, 350.5, 412}, DocSource::kOcr)},
-                                    Value{"employee", std::string("Zoë Ångström"),
-                                          printed_at(1, 0, "Zoë Ångström", BoundingBox{72, 720, 180, 732}, DocSource::kOcr,
-                                                     false)}},
-                         .checks = {DocCheck{.check_id = "paystub.net",
-                                             .status = CheckStatus::kFail,
-                                             .reason = "difference",
-                                             .printed = dec("812.40"),
-                                             .computed = dec("812.45")},
-                                    DocCheck{.check_id = "paystub.ytd",
-                                             .status = CheckStatus::kNotRun,
-                                             .reason = "parts_not_read",
-                                             .printed = std::nullopt,
-                                             .computed = dec("1200")}}}},
+      .records = {Record{
+          .index = 0,
+          .page = 1,
+          .values = {Value{"total", dec("105.00"),
+                           printed_at(1, 4, "105.00", BoundingBox{300.125, 400, 350.5, 412}, DocSource::kOcr)},
+                     Value{"employee", std::string("Zoë Ångström"),
+                           printed_at(1, 0, "Zoë Ångström", BoundingBox{72, 720, 180, 732}, DocSource::kOcr, false)}},
+          .checks = {DocCheck{.check_id = "paystub.net",
+                              .status = CheckStatus::kFail,
+                              .reason = "difference",
+                              .printed = dec("812.40"),
+                              .computed = dec("812.45")},
+                     DocCheck{.check_id = "paystub.ytd",
+                              .status = CheckStatus::kNotRun,
+                              .reason = "parts_not_read",
+                              .printed = std::nullopt,
+                              .computed = dec("1200")}}}},
       .findings = {},
       .split_after = {1}};
   // A workbook has no geometry: its evidence has no box.
@@ -108,12 +116,13 @@ std::vector<DocumentResult> golden_batch() {
       .reason = "nothing_printed_to_check",
       .acquisition_mode = AcquisitionMode::kXlsx,
       .page_count = 2,
-      .records = {Record{.index = 0,
-                         .page = 2,
-                         .values = {Value{"total", dec("64.20"), printed_at(2, 3, "64.20", std::nullopt, DocSource::kXlsx)}},
-                         .checks = {DocCheck{.check_id = "invoice.arithmetic",
-                                             .status = CheckStatus::kNotApplicable,
-                                             .reason = "nothing_printed_to_check"}}}}};
+      .records = {
+          Record{.index = 0,
+                 .page = 2,
+                 .values = {Value{"total", dec("64.20"), printed_at(2, 3, "64.20", std::nullopt, DocSource::kXlsx)}},
+                 .checks = {DocCheck{.check_id = "invoice.arithmetic",
+                                     .status = CheckStatus::kNotApplicable,
+                                     .reason = "nothing_printed_to_check"}}}}};
   return {cafe, unreadable, paystub, workbook};
 }
 
@@ -139,9 +148,10 @@ TEST(DocumentsWireTest, GoldenBatchMatchesByteForByte) {
 
 TEST(DocumentsWireTest, PythonWritesTheSameBytes) {
   // json.dumps with indent 1 and ensure_ascii off is the layout the stored batches use.
-  const std::string command = "/usr/bin/python3 -c \"import json,sys; t=open(sys.argv[1],encoding='utf-8').read(); "
-                              "assert json.dumps(json.loads(t), indent=1, ensure_ascii=False) == t; print('same')\" '" +
-                              kGolden.string() + "' 2>&1";
+  const std::string command =
+      "/usr/bin/python3 -c \"import json,sys; t=open(sys.argv[1],encoding='utf-8').read(); "
+      "assert json.dumps(json.loads(t), indent=1, ensure_ascii=False) == t; print('same')\" '" +
+      kGolden.string() + "' 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
@@ -161,11 +171,8 @@ TEST(DocumentsWireTest, DeltaKeepsTheFinerScale) {
     Json delta;
   };
   const std::vector<Case> cases = {
-      {"10.5", "10.50", "0.00"},
-      {"100.00", "99.95", "-0.05"},
-      {"100", "100.001", "0.001"},
-      {std::nullopt, "1.00", nullptr},
-      {"1.00", std::nullopt, nullptr},
+      {"10.5", "10.50", "0.00"},       {"100.00", "99.95", "-0.05"},    {"100", "100.001", "0.001"},
+      {std::nullopt, "1.00", nullptr}, {"1.00", std::nullopt, nullptr},
   };
   for (const Case& c : cases) {
     Record record{.index = 0, .page = 1, .values = {}};
@@ -185,25 +192,31 @@ std::vector<Json> duplicates_of(const Json& wire, std::size_t document) {
 }
 
 TEST(DocumentsWireTest, FlagsSitUnderEveryRecordOfTheirDocument) {
-  const Json strong = to_wire({invoice("native", AcquisitionMode::kTextLayerOcrConfirmed, {invoice_record(0, "52.40", "2024-03-05")}),
-                               invoice("photo", AcquisitionMode::kOcr, {invoice_record(0, "52.40", "2024-03-05")})},
-                              {}, "job-7");
-  const Json strong_native = Json::parse(R"([{"partners": ["photo"], "grade": "STRONG", "why": "same printed total and the same printed date as a supplier document in this group"}])");
-  const Json strong_photo = Json::parse(R"([{"partners": ["native"], "grade": "STRONG", "why": "same printed total and the same printed date as a supplier document in this group"}])");
+  const Json strong =
+      to_wire({invoice("native", AcquisitionMode::kTextLayerOcrConfirmed, {invoice_record(0, "52.40", "2024-03-05")}),
+               invoice("photo", AcquisitionMode::kOcr, {invoice_record(0, "52.40", "2024-03-05")})},
+              {}, "job-7");
+  const Json strong_native = Json::parse(
+      R"([{"partners": ["photo"], "grade": "STRONG", "why": "same printed total and the same printed date as a supplier document in this group"}])");
+  const Json strong_photo = Json::parse(
+      R"([{"partners": ["native"], "grade": "STRONG", "why": "same printed total and the same printed date as a supplier document in this group"}])");
   EXPECT_EQ(duplicates_of(strong, 0), std::vector<Json>{strong_native});
   EXPECT_EQ(duplicates_of(strong, 1), std::vector<Json>{strong_photo});
 
   // One document of two invoices, one of them at the photo's total: the one flag sits under both records.
-  const Json two = to_wire({invoice("pair", AcquisitionMode::kTextLayer, {invoice_record(0, "20.00"), invoice_record(1, "31.00")}),
-                            invoice("photo", AcquisitionMode::kOcr, {invoice_record(0, "31.00")})},
-                           {});
-  const Json good = Json::parse(R"([{"partners": ["photo"], "grade": "GOOD", "why": "same printed total as the only supplier document in this group at that total; no printed dates to corroborate it"}])");
+  const Json two =
+      to_wire({invoice("pair", AcquisitionMode::kTextLayer, {invoice_record(0, "20.00"), invoice_record(1, "31.00")}),
+               invoice("photo", AcquisitionMode::kOcr, {invoice_record(0, "31.00")})},
+              {});
+  const Json good = Json::parse(
+      R"([{"partners": ["photo"], "grade": "GOOD", "why": "same printed total as the only supplier document in this group at that total; no printed dates to corroborate it"}])");
   EXPECT_EQ(duplicates_of(two, 0), (std::vector<Json>{good, good}));
 
   // A paystub's "total" is no candidate, and a text total is no total.
   DocumentResult paystub = invoice("stub", AcquisitionMode::kTextLayer, {invoice_record(0, "31.00")});
   paystub.kind = DocumentKind::kPaystub;
-  Record text_total{.index = 0, .page = 1, .values = {Value{"total", std::string("31.00"), printed_at(1, 0, "31.00", std::nullopt)}}};
+  Record text_total{
+      .index = 0, .page = 1, .values = {Value{"total", std::string("31.00"), printed_at(1, 0, "31.00", std::nullopt)}}};
   const Json none = to_wire({paystub, invoice("words", AcquisitionMode::kTextLayer, {text_total}),
                              invoice("photo", AcquisitionMode::kOcr, {invoice_record(0, "31.00")})},
                             {});
@@ -213,14 +226,13 @@ TEST(DocumentsWireTest, FlagsSitUnderEveryRecordOfTheirDocument) {
 }
 
 TEST(DocumentsWireTest, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
-  const std::string text =
-      to_json({DocumentResult{.document_ref = "d",
-                              .kind = DocumentKind::kCra,
-                              .disposition = DocDisposition::kNotThisKind,
-                              .reason = "cra_transaction_table_not_found",
-                              .acquisition_mode = AcquisitionMode::kXlsx,
-                              .page_count = 2}},
-              {{"d", "re\xE7u\xFF.xlsx"}});
+  const std::string text = to_json({DocumentResult{.document_ref = "d",
+                                                   .kind = DocumentKind::kCra,
+                                                   .disposition = DocDisposition::kNotThisKind,
+                                                   .reason = "cra_transaction_table_not_found",
+                                                   .acquisition_mode = AcquisitionMode::kXlsx,
+                                                   .page_count = 2}},
+                                   {{"d", "re\xE7u\xFF.xlsx"}});
   EXPECT_NE(text.find("\"name\": \"re\uFFFDu\uFFFD.xlsx\""), std::string::npos);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ocr/pdf_document.h"
 #include "engine/textlayer/extract.h"
 #include "tests/engine/documents/reading/documents_log.h"
+#include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/engine/documents/reading/office_fixtures.h"
 #include "tests/support/fixture_emitters.h"
 
@@ -29,9 +30,12 @@ struct Calls {
 
 // A recognised page: two boxes, "Total" and "12.50", on one line.
 OcrPage recognised(int number, double dpi) {
-  return OcrPage{.number = number, .width = 612, .height = 792,
-                 .boxes = {OcrBox{72, 690, 110, 700, "Total", "Total", 0.9}, OcrBox{400, 690, 440, 700, "12.50", "12.50", 0.9}},
-                 .dpi = dpi};
+  return OcrPage{
+      .number = number,
+      .width = 612,
+      .height = 792,
+      .boxes = {OcrBox{72, 690, 110, 700, "Total", "Total", 0.9}, OcrBox{400, 690, 440, 700, "12.50", "12.50", 0.9}},
+      .dpi = dpi};
 }
 
 struct Fakes {
@@ -72,24 +76,12 @@ fixture::Document words_document(int count, int pages = 1) {
   for (int page = 0; page < pages; ++page) {
     fixture::Page printed;
     for (int i = 0; i < count; ++i) {
-      printed.words.push_back(fixture::TextItem{.text = "Item" + std::to_string(i) + "x",
-                                                .x = 72.0 + (i % 5) * 90.0,
-                                                .baseline = 700.0 - (i / 5) * 14.0});
+      printed.words.push_back(fixture::TextItem{
+          .text = "Item" + std::to_string(i) + "x", .x = 72.0 + (i % 5) * 90.0, .baseline = 700.0 - (i / 5) * 14.0});
     }
     document.pages.push_back(printed);
   }
   return document;
-}
-
-// The embedded font with its ToUnicode map and no named encoding beside it: nothing
-// but OCR can vouch for the map, so the gate blocks the layer as confirmable. The
-// encoding is blanked to keep every byte offset of the file.
-std::string map_only(std::string pdf) {
-  const std::string encoding = " /Encoding /WinAnsiEncoding /FontDescriptor";
-  for (std::size_t at = pdf.find(encoding); at != std::string::npos; at = pdf.find(encoding, at)) {
-    pdf.replace(at, encoding.size() - 16, std::string(encoding.size() - 16, ' '));
-  }
-  return pdf;
 }
 
 class AcquireFileTest : public ::testing::Test {
@@ -125,8 +117,10 @@ TEST_F(AcquireFileTest, RefusedWithoutOpeningOrLogging) {
     SCOPED_TRACE(name);
     // The file does not exist: a suffix without a route is refused before it is opened.
     const Acquired acquired = acquire(folder_ / name, "doc-1", engines_of({}, calls));
-    EXPECT_EQ(acquired, (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 0,
-                                  .refusal = AcquireRefusal::kFileTypeNotSupported}));
+    EXPECT_EQ(
+        acquired,
+        (Acquired{
+            .lines = {}, .mode = std::nullopt, .page_count = 0, .refusal = AcquireRefusal::kFileTypeNotSupported}));
   }
   const std::string valid = fixture::to_pdf(words_document(25));
   const std::string empty_pdf =
@@ -186,14 +180,16 @@ TEST_F(AcquireFileTest, TextLayerOrScanByTheWordFloor) {
 
 TEST_F(AcquireFileTest, ABlockedLayerConfirmedByOcr) {
   const std::filesystem::path path =
-      file("agreeing.pdf", map_only(fixture::to_pdf(words_document(8), fixture::FontMode::kEmbeddedAgreeing)));
+      file("agreeing.pdf",
+           testing::without_named_encoding(fixture::to_pdf(words_document(8), fixture::FontMode::kEmbeddedAgreeing)));
   const TokenDocument tokens = extract_input(path.string(), "doc-1").document;
   const std::string doubtful = tokens.pages.at(0).tokens.at(2).token_id;
   Calls calls;
-  const Acquired acquired = acquire(
-      path, "doc-1",
-      engines_of({.confirmation = RouteConfirmation{.status = std::string(ROUTE_CONFIRMED), .unconfirmed_token_ids = {doubtful}}},
-                 calls));
+  const Acquired acquired =
+      acquire(path, "doc-1",
+              engines_of({.confirmation = RouteConfirmation{.status = std::string(ROUTE_CONFIRMED),
+                                                            .unconfirmed_token_ids = {doubtful}}},
+                         calls));
   EXPECT_EQ(calls.confirmations, 1);
   EXPECT_TRUE(calls.dpis.empty()) << "the confirmation's boxes never become words";
   EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayerOcrConfirmed);
@@ -224,8 +220,10 @@ TEST_F(AcquireFileTest, ABlockedLayerReadByOcrInstead) {
     Fakes fakes;
     fakes.confirmation = c.confirmation.value_or(RouteConfirmation{.status = std::string(ROUTE_CONFIRMED)});
     const std::string bytes = fixture::to_pdf(words_document(30), c.mode);
-    const Acquired acquired = acquire(file("blocked.pdf", c.mode == fixture::FontMode::kEmbeddedAgreeing ? map_only(bytes) : bytes),
-                                      "doc-1", engines_of(fakes, calls));
+    const Acquired acquired =
+        acquire(file("blocked.pdf",
+                     c.mode == fixture::FontMode::kEmbeddedAgreeing ? testing::without_named_encoding(bytes) : bytes),
+                "doc-1", engines_of(fakes, calls));
     EXPECT_EQ(acquired.mode, AcquisitionMode::kOcr);
     EXPECT_EQ(acquired.findings, std::vector<std::string>{"text_layer_blocked_read_by_ocr"});
     EXPECT_EQ(texts(acquired), std::vector<std::string>{"Total 12.50"}) << "no text-layer word";
@@ -250,9 +248,12 @@ TEST_F(AcquireFileTest, OcrThatFailsRefusesTheFile) {
     testing::DocumentsLog log;
     Calls calls;
     const std::string bytes = fixture::to_pdf(words_document(3, 2), c.mode);
-    const Acquired acquired = acquire(file("Acme invoice.pdf", c.mode == fixture::FontMode::kEmbeddedAgreeing ? map_only(bytes) : bytes),
-                                      "doc-9", engines_of(c.fakes, calls));
-    EXPECT_EQ(acquired, (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 2, .refusal = AcquireRefusal::kOcrFailed}));
+    const Acquired acquired =
+        acquire(file("Acme invoice.pdf",
+                     c.mode == fixture::FontMode::kEmbeddedAgreeing ? testing::without_named_encoding(bytes) : bytes),
+                "doc-9", engines_of(c.fakes, calls));
+    EXPECT_EQ(acquired,
+              (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 2, .refusal = AcquireRefusal::kOcrFailed}));
     EXPECT_EQ(calls.dpis, c.dpis);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].starts_with("warning ocr_failed document_ref=doc-9 exception=")) << log.lines()[0];
@@ -281,30 +282,36 @@ TEST_F(AcquireFileTest, PhotographedPages) {
     testing::DocumentsLog log;
     const Acquired acquired =
         acquire(file("Zoë's receipt.png", "not an image"), "doc-3", engines_of({.image_throws = true}, calls));
-    EXPECT_EQ(acquired, (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 0,
-                                  .refusal = AcquireRefusal::kFileUnreadable}));
+    EXPECT_EQ(
+        acquired,
+        (Acquired{.lines = {}, .mode = std::nullopt, .page_count = 0, .refusal = AcquireRefusal::kFileUnreadable}));
     EXPECT_EQ(calls.sides, std::vector<int>{3000}) << "no second pass after the first failed";
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning acquire_failed document_ref=doc-3 exception=ImageUnreadable"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"warning acquire_failed document_ref=doc-3 exception=ImageUnreadable"});
   }
 }
 
 TEST_F(AcquireFileTest, OfficeFiles) {
   Calls calls;
-  const Acquired docx = acquire(file("letter.DOCX", testing::docx_of(testing::paragraph("Total 12.50"))), "doc-4",
-                                engines_of({}, calls));
+  const Acquired docx =
+      acquire(file("letter.DOCX", testing::docx_of(testing::paragraph("Total 12.50"))), "doc-4", engines_of({}, calls));
   EXPECT_EQ(docx, (Acquired{.lines = {Line{1, 0, "Total 12.50", {}, DocSource::kDocx}},
-                            .mode = AcquisitionMode::kDocx, .page_count = 1}));
-  const Acquired xlsx = acquire(file("book.xlsx", testing::xlsx_of({"", "<row r=\"1\"><c r=\"A1\"><v>3</v></c></row>"})),
-                                "doc-5", engines_of({}, calls));
-  EXPECT_EQ(xlsx, (Acquired{.lines = {Line{2, 0, "3", {}, DocSource::kXlsx}}, .mode = AcquisitionMode::kXlsx,
-                            .page_count = 2}));
+                            .mode = AcquisitionMode::kDocx,
+                            .page_count = 1}));
+  const Acquired xlsx =
+      acquire(file("book.xlsx", testing::xlsx_of({"", "<row r=\"1\"><c r=\"A1\"><v>3</v></c></row>"})), "doc-5",
+              engines_of({}, calls));
+  EXPECT_EQ(
+      xlsx,
+      (Acquired{.lines = {Line{2, 0, "3", {}, DocSource::kXlsx}}, .mode = AcquisitionMode::kXlsx, .page_count = 2}));
 
   testing::DocumentsLog log;
-  const Acquired large =
-      acquire(file("big.docx", testing::zip_declaring({{"word/document.xml", 104'857'601}})), "doc-6", engines_of({}, calls));
+  const Acquired large = acquire(file("big.docx", testing::zip_declaring({{"word/document.xml", 104'857'601}})),
+                                 "doc-6", engines_of({}, calls));
   EXPECT_EQ(large.refusal, AcquireRefusal::kFileUnreadable);
   EXPECT_EQ(large.page_count, 0);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"warning acquire_failed document_ref=doc-6 exception=OfficeFileTooLarge"});
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"warning acquire_failed document_ref=doc-6 exception=OfficeFileTooLarge"});
 }
 
 }  // namespace
@@ -326,14 +333,25 @@ struct FieldCase {
 TEST_F(AcquireFileTest, FormFieldsOfAKitPdf) {
   const std::vector<FieldCase> cases = {
       {"filled fields beside the printed words",
-       {{520, 698, 580, 712, "105.00"}, {520, 640, 580, 654, "  12   345 "}}, 0,
-       {"105.00", "12 345"}, {"form_field_values_read"}},
-      {"an appearance drawing something else", {{520, 698, 580, 712, "105.00", "106.00"}}, 0, {"105.00 unconfirmed"},
+       {{520, 698, 580, 712, "105.00"}, {520, 640, 580, 654, "  12   345 "}},
+       0,
+       {"105.00", "12 345"},
+       {"form_field_values_read"}},
+      {"an appearance drawing something else",
+       {{520, 698, 580, 712, "105.00", "106.00"}},
+       0,
+       {"105.00 unconfirmed"},
        {"form_field_values_read"}},
       {"a hidden field", {{520, 698, 580, 712, "105.00", std::nullopt, true}}, 0, {}, {}},
-      {"a field over a printed word", {{70, 698, 120, 712, "9.99"}, {520, 698, 580, 712, "105.00"}}, 0, {"105.00"},
+      {"a field over a printed word",
+       {{70, 698, 120, 712, "9.99"}, {520, 698, 580, 712, "105.00"}},
+       0,
+       {"105.00"},
        {"form_field_over_printed_text", "form_field_values_read"}},
-      {"two fields over each other", {{520, 698, 580, 712, "1.00"}, {560, 700, 600, 710, "2.00"}}, 0, {},
+      {"two fields over each other",
+       {{520, 698, 580, 712, "1.00"}, {560, 700, 600, 710, "2.00"}},
+       0,
+       {},
        {"form_fields_overlap"}},
       {"a rotated page", {{520, 698, 580, 712, "105.00"}}, 90, {}, {"form_fields_not_read_rotated_page"}},
   };
@@ -361,8 +379,9 @@ TEST_F(AcquireFileTest, FormFieldsOfAKitPdf) {
 TEST_F(AcquireFileTest, FieldsDoNotCountTowardTheWordFloor) {
   fixture::Document document = words_document(5);
   for (int i = 0; i < 30; ++i) {
-    document.pages[0].fields.push_back(fixture::FormField{72.0 + (i % 5) * 100, 500.0 - (i / 5) * 20, 150.0 + (i % 5) * 100,
-                                                          512.0 - (i / 5) * 20, std::to_string(i) + ".00"});
+    document.pages[0].fields.push_back(fixture::FormField{72.0 + (i % 5) * 100, 500.0 - (i / 5) * 20,
+                                                          150.0 + (i % 5) * 100, 512.0 - (i / 5) * 20,
+                                                          std::to_string(i) + ".00"});
   }
   Calls calls;
   const Acquired acquired = acquire(pdf("fields.pdf", document), "doc-9", engines_of({}, calls));

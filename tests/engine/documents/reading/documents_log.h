@@ -1,11 +1,11 @@
 #pragma once
 // Captures the documents logger's lines for the duration of a test.
+#include <spdlog/sinks/base_sink.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <spdlog/sinks/base_sink.h>
 
 #include "engine/core/log.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/unicode.h"
 #include "engine/documents/reading/acquire_file.h"
 #include "engine/documents/text.h"
+#include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_office.h"
-#include "tests/engine/documents/reading/invoice_fixture.h"
 
 namespace cw::documents {
 namespace {

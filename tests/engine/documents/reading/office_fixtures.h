@@ -96,7 +96,8 @@ inline std::string paragraph(const std::string& text) {
 
 inline std::string row(const std::vector<std::string>& cells) {
   std::string xml = "<w:tr>";
-  for (const std::string& cell : cells) xml += "<w:tc>" + (cell.empty() ? std::string("<w:p/>") : paragraph(cell)) + "</w:tc>";
+  for (const std::string& cell : cells)
+    xml += "<w:tc>" + (cell.empty() ? std::string("<w:p/>") : paragraph(cell)) + "</w:tc>";
   return xml + "</w:tr>";
 }
 
@@ -109,8 +110,8 @@ inline std::string xlsx_of(const std::vector<std::string>& sheet_data) {
   internal::ZipArchive archive(saved);
   archive.set_budget(1 << 24);
   std::vector<ZipEntry> entries;
-  for (const char* name : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-                           "xl/styles.xml"}) {
+  for (const char* name :
+       {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml"}) {
     entries.push_back({name, *archive.read(name, 1 << 24, "unreadable")});
   }
   for (std::size_t i = 0; i < sheet_data.size(); ++i) {

@@ -23,8 +23,10 @@ AcquireEngines photo_engines(bool second_disagrees) {
     const bool second = options.max_side == SECOND_PASS_IMAGE_SIDE;
     const std::string total = second && second_disagrees ? "106.00" : "105.00";
     std::vector<OcrBox> boxes = {
-        OcrBox{72, 700, 110, 710, "Total", "Total", 0.9},  OcrBox{400, 700, 440, 710, total, total, 0.9},
-        OcrBox{72, 680, 100, 690, "GST", "GST", 0.9},      OcrBox{400, 680, 440, 690, "5.00", "5.00", 0.9},
+        OcrBox{72, 700, 110, 710, "Total", "Total", 0.9},
+        OcrBox{400, 700, 440, 710, total, total, 0.9},
+        OcrBox{72, 680, 100, 690, "GST", "GST", 0.9},
+        OcrBox{400, 680, 440, 690, "5.00", "5.00", 0.9},
         OcrBox{72, 660, 110, 670, second ? "12345" : "123456789", "", 0.9},
         OcrBox{112, 660, 180, 670, second ? "6789RT0001" : "RT0001", "", 0.9},
     };
@@ -47,11 +49,16 @@ DocumentResult test_reader(const Acquired& acquired, const std::string& document
     }
     if (line.index == 2) record.values.push_back(Value{"registration_number", line.text, line.evidence()});
   }
-  record.checks.push_back(compare("test.arithmetic", total, tax ? std::optional(*tax + Decimal::from_text("100.00")) : std::nullopt));
+  record.checks.push_back(
+      compare("test.arithmetic", total, tax ? std::optional(*tax + Decimal::from_text("100.00")) : std::nullopt));
   const DispositionResult decided = disposition(record.checks);
-  return DocumentResult{.document_ref = document_ref, .kind = DocumentKind::kInvoice,
-                        .disposition = decided.disposition, .reason = decided.reason,
-                        .acquisition_mode = acquired.mode, .page_count = acquired.page_count, .records = {record}};
+  return DocumentResult{.document_ref = document_ref,
+                        .kind = DocumentKind::kInvoice,
+                        .disposition = decided.disposition,
+                        .reason = decided.reason,
+                        .acquisition_mode = acquired.mode,
+                        .page_count = acquired.page_count,
+                        .records = {record}};
 }
 
 class ReadDocumentTest : public ::testing::Test {
@@ -76,13 +83,15 @@ TEST_F(ReadDocumentTest, UnknownKindsRaiseBeforeTheFileIsTouched) {
 }
 
 TEST_F(ReadDocumentTest, ARefusedFileIsUnreadable) {
-  const DocumentResult result = read_document_with(folder_ / "notes.txt", DocumentKind::kInvoice, "doc-2",
-                                                   [](const Acquired&, const std::string&) -> DocumentResult {
-                                                     throw Error("the reader must not be asked");
-                                                   });
-  EXPECT_EQ(result, (DocumentResult{.document_ref = "doc-2", .kind = DocumentKind::kInvoice,
-                                    .disposition = DocDisposition::kUnreadable, .reason = "file_type_not_supported",
-                                    .acquisition_mode = std::nullopt, .page_count = 0}));
+  const DocumentResult result = read_document_with(
+      folder_ / "notes.txt", DocumentKind::kInvoice, "doc-2",
+      [](const Acquired&, const std::string&) -> DocumentResult { throw Error("the reader must not be asked"); });
+  EXPECT_EQ(result, (DocumentResult{.document_ref = "doc-2",
+                                    .kind = DocumentKind::kInvoice,
+                                    .disposition = DocDisposition::kUnreadable,
+                                    .reason = "file_type_not_supported",
+                                    .acquisition_mode = std::nullopt,
+                                    .page_count = 0}));
 }
 
 TEST_F(ReadDocumentTest, AKindWithoutItsReaderYetIsAnError) {

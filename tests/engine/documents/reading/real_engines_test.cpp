@@ -59,7 +59,8 @@ TEST_F(DocumentRealEngineTest, ADegradedScanIsReadTwice) {
 TEST_F(DocumentRealEngineTest, APhotoStoredTurnedWithItsOrientationTag) {
   fixture::PhotoOptions photo;
   photo.exif_orientation = 6;
-  const Acquired acquired = acquire(file("receipt.jpeg", fixture::to_photo(fixture::to_pdf(testing::invoice()), photo)), "doc-2");
+  const Acquired acquired =
+      acquire(file("receipt.jpeg", fixture::to_photo(fixture::to_pdf(testing::invoice()), photo)), "doc-2");
   EXPECT_EQ(acquired.mode, AcquisitionMode::kOcr);
   EXPECT_EQ(acquired.page_count, 1);
   ASSERT_TRUE(acquired.second);
@@ -69,13 +70,8 @@ TEST_F(DocumentRealEngineTest, APhotoStoredTurnedWithItsOrientationTag) {
 }
 
 TEST_F(DocumentRealEngineTest, AnEmbeddedMapOnlyOcrCanVouchForIsConfirmed) {
-  // The embedded font's ToUnicode map with no named encoding beside it (the encoding
-  // blanked in place, keeping every byte offset).
-  std::string pdf = fixture::to_pdf(testing::invoice(), fixture::FontMode::kEmbeddedAgreeing);
-  const std::string encoding = " /Encoding /WinAnsiEncoding /FontDescriptor";
-  for (std::size_t at = pdf.find(encoding); at != std::string::npos; at = pdf.find(encoding, at)) {
-    pdf.replace(at, encoding.size() - 16, std::string(encoding.size() - 16, ' '));
-  }
+  const std::string pdf =
+      testing::without_named_encoding(fixture::to_pdf(testing::invoice(), fixture::FontMode::kEmbeddedAgreeing));
   const Acquired acquired = acquire(file("mapped.pdf", pdf), "doc-3");
   EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayerOcrConfirmed);
   EXPECT_FALSE(acquired.second);

@@ -9,4 +9,6 @@ std::string envelope(const std::vector<std::string>& requests, std::string_view 
   return message + "</QBXMLMsgsRq></QBXML>";
 }
 
+std::string envelope(const std::string& request) { return envelope(std::vector<std::string>{request}, "stopOnError"); }
+
 }  // namespace cw::quickbooks

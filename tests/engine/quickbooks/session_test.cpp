@@ -194,3 +194,52 @@ TEST(SessionTest, APostRefusesBeforeAnyAdd) {
 
 }  // namespace
 }  // namespace cw::quickbooks
+
+namespace cw::quickbooks {
+namespace {
+
+// A card company whose QuickBooks signs card charges the other way: the walk from
+// the next statement's printed opening never meets the books, so it refuses.
+TEST(SessionTest, CardsSignedTheOtherWayRefuseTheNextStatement) {
+  const auto card = [](const char* ref, const char* start, const char* end, const char* opening, std::vector<Row> rows) {
+    Statement statement = testing::bank_statement(ref);
+    statement.document_kind = std::string(CARD_STATEMENT);
+    statement.period_start = parse_iso_date(start);
+    statement.period_end = parse_iso_date(end);
+    statement.opening = Decimal::from_text(opening);
+    statement.rows = std::move(rows);
+    return statement;
+  };
+  const Statement january = card("document_1", "2025-01-01", "2025-01-31", "100.00",
+                                 {row(1, "2025-01-05", "HOME DEPOT", "60.00", CREDIT),
+                                  row(2, "2025-01-20", "PAYMENT", "100.00", DEBIT)});
+  const Statement february = card("document_2", "2025-02-01", "2025-02-28", "60.00",
+                                  {row(1, "2025-02-03", "STAPLES", "15.00", CREDIT)});
+  const Codes codes = {{1, Coding{.account = "Office Supplies"}}, {2, Coding{.account = "Chequing"}}};
+  struct Case {
+    bool charges_negative;
+    std::vector<std::string> february_problems;
+  };
+  const Case cases[] = {
+      {true, {}},
+      {false, {"document_2 overlaps_books:books_balance_differs_from_opening"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.charges_negative);
+    qbsim::CompanyState state = fixture::maple_plumbing();
+    state.accounts[1].opening = dec("-100.00");  // 100.00 owed
+    state.card_charges_negative = c.charges_negative;
+    SimCompany company(state);
+    auto transport = company.session();
+    const DryRun first = dry_run(*transport, plan_statement(january, codes, "Visa", false, "E"), kFile,
+                                 DryRunOptions{.statement = january, .posting_account = "Visa"});
+    ASSERT_TRUE(first.ok());
+    ASSERT_EQ(post(*transport, first, first.token).stopped_at, std::nullopt);
+    const DryRun next = dry_run(*transport, plan_statement(february, codes, "Visa", false, "E"), kFile,
+                                DryRunOptions{.statement = february, .posting_account = "Visa"});
+    EXPECT_EQ(reasons(next), c.february_problems);
+  }
+}
+
+}  // namespace
+}  // namespace cw::quickbooks

@@ -152,15 +152,16 @@ TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {
     Json spec;
     std::size_t posted;
     const char* status;
+    std::int64_t saved;  // rows the company file holds after the stop
   };
   const Case cases[] = {
-      {"an error on the third Add", {{"fault", "error_status"}, {"on", "add"}, {"nth", 3}}, 2, "3180"},
-      {"a warning stops and its id is not kept", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}, 0, "530"},
-      {"status 0 without TxnID", {{"fault", "no_txn_id"}, {"on", "add"}, {"nth", 2}}, 1, "0"},
-      {"text that is not XML", {{"fault", "not_xml"}, {"on", "add"}, {"nth", 1}}, 0, "exception:XmlParseError"},
-      {"no response element", {{"fault", "no_response"}, {"on", "add"}, {"nth", 1}}, 0, "no_response"},
+      {"an error on the third Add", {{"fault", "error_status"}, {"on", "add"}, {"nth", 3}}, 2, "3180", 2},
+      {"a warning stops and its id is not kept", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}, 0, "530", 1},
+      {"status 0 without TxnID", {{"fault", "no_txn_id"}, {"on", "add"}, {"nth", 2}}, 1, "0", 2},
+      {"text that is not XML", {{"fault", "not_xml"}, {"on", "add"}, {"nth", 1}}, 0, "exception:XmlParseError", 1},
+      {"no response element", {{"fault", "no_response"}, {"on", "add"}, {"nth", 1}}, 0, "no_response", 1},
       {"the processor fails", {{"fault", "fail_before_save"}, {"on", "add"}, {"nth", 2}}, 1,
-       "exception:RequestProcessorError"},
+       "exception:RequestProcessorError", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -172,6 +173,13 @@ TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {
     EXPECT_EQ(result.posted.size(), c.posted);
     ASSERT_TRUE(result.stopped_at.has_value());
     EXPECT_EQ(*result.stopped_at, std::make_pair("document_1#" + std::to_string(c.posted + 1), std::string(c.status)));
+    // The next dry run's walk meets whatever was saved: no row goes in twice.
+    company.simulator().control(Json{{"command", "clear_faults"}});
+    std::vector<std::string> expected = {"document_1 overlaps_books:overlap_through_row"};
+    for (std::int64_t row = 1; row <= c.saved; ++row) {
+      expected.push_back("document_1#" + std::to_string(row) + " row_already_in_books");
+    }
+    EXPECT_EQ(reasons(check(*transport, january_plan())), expected);
   }
 }
 

@@ -222,7 +222,6 @@ std::string Simulator::answer_request(const std::string& message) {
   }
 
   std::string responses;
-  bool saved_any = false;
   for (const pugi::xml_node& request : requests) {
     const std::string kind = request.name();
     ++seen_[kind];
@@ -235,7 +234,6 @@ std::string Simulator::answer_request(const std::string& message) {
     } else if (is_add(kind)) {
       reply = answer_add(state_, request, !take_fault({Fault::no_txn_id}, kind));
       if (reply.saved) {
-        saved_any = true;
         save();
         if (const std::optional<FaultSpec> warning = take_fault({Fault::warning_status}, kind)) {
           reply.code = warning->code.value_or("530");
@@ -263,7 +261,6 @@ std::string Simulator::answer_request(const std::string& message) {
     after_call(kind);
     if (reply.severity == "Error" && on_error == "stopOnError") break;
   }
-  (void)saved_any;
   return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs>" + responses + "</QBXMLMsgsRs></QBXML>";
 }
 

@@ -99,7 +99,7 @@ std::vector<std::string> every_request() {
   };
 }
 
-// The first two adjacent children of `element` swapped.
+// The first `first` element and the `second` element that follows it, swapped.
 std::string swapped(const std::string& request, std::string_view first, std::string_view second) {
   const std::size_t a = request.find("<" + std::string(first) + ">");
   const std::size_t a_end = request.find("</" + std::string(first) + ">", a) + first.size() + 3;

@@ -9,4 +9,8 @@ std::string envelope(const std::vector<std::string>& requests, std::string_view 
   return message + "</QBXMLMsgsRq></QBXML>";
 }
 
+std::string single_envelope(std::string_view request) {
+  return envelope(std::vector<std::string>{std::string(request)}, "stopOnError");
+}
+
 }  // namespace cw::quickbooks

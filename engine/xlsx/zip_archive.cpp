@@ -21,6 +21,21 @@ struct SourceFree {
 
 [[noreturn]] void fail(const char* what) { throw IoError(std::string("zip archive: ") + what); }
 
+struct DosTime {
+  zip_uint16_t time;
+  zip_uint16_t date;
+};
+
+DosTime dos_time_of(const ZipTime& time) {
+  const int year = static_cast<int>(time.date.year());
+  if (year < kFirstZipYear || year > kLastZipYear) throw InvalidValue("a zip entry's date lies between 1980 and 2107");
+  return DosTime{
+      .time = static_cast<zip_uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2)),
+      .date = static_cast<zip_uint16_t>(((year - kFirstZipYear) << 9) | (static_cast<unsigned>(time.date.month()) << 5) |
+                                        static_cast<unsigned>(time.date.day())),
+  };
+}
+
 std::string read_all(zip_source_t* source) {
   if (zip_source_open(source) < 0) fail("cannot reopen the buffer");
   std::string bytes;
@@ -40,14 +55,9 @@ std::string read_all(zip_source_t* source) {
 
 }  // namespace
 
-std::string zip_archive(const std::vector<ZipEntry>& entries, const ZipTime& time) {
-  const int year = static_cast<int>(time.date.year());
-  if (year < kFirstZipYear || year > kLastZipYear) throw InvalidValue("a zip entry's date lies between 1980 and 2107");
+std::string zip_archive(const std::vector<ZipEntry>& entries, const ZipTime& time, const ZipOptions& options) {
+  const DosTime archive_time = dos_time_of(time);
   if (entries.empty()) return std::string(kEmptyArchive, sizeof kEmptyArchive);
-  const auto dos_time = static_cast<zip_uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
-  const auto dos_date = static_cast<zip_uint16_t>(((year - kFirstZipYear) << 9) |
-                                                  (static_cast<unsigned>(time.date.month()) << 5) |
-                                                  static_cast<unsigned>(time.date.day()));
 
   zip_error_t error;
   zip_error_init(&error);
@@ -70,8 +80,16 @@ std::string zip_archive(const std::vector<ZipEntry>& entries, const ZipTime& tim
       fail("cannot add an entry");
     }
     const auto position = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, position, ZIP_CM_DEFLATE, 0) < 0 ||
-        zip_file_set_dostime(archive, position, dos_time, dos_date, 0) < 0) {
+    DosTime stamp = archive_time;
+    try {
+      if (options.entry_time) stamp = dos_time_of(options.entry_time());
+    } catch (...) {
+      zip_discard(archive);
+      throw;
+    }
+    if (zip_set_file_compression(archive, position, ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(options.deflate_level)) < 0 ||
+        zip_file_set_dostime(archive, position, stamp.time, stamp.date, 0) < 0) {
       zip_discard(archive);
       fail("cannot set an entry's fields");
     }

@@ -270,7 +270,9 @@ TEST(MonthReadiness, CountsOneClientMonthFromItsRecords) {
          EXPECT_EQ(r.statements.not_received, Texts{"Chequing"});
        }},
       {"orders follow the arguments",
-       {statement("z", "Z", "2024-03-01", "2024-03-31", false), statement("y", "Y", "2024-03-01", "2024-03-31", false),
+       {statement("z", "Z", "2024-03-01", "2024-03-31", false),
+        // Not reconciled with no named failure: still listed.
+        with(statement("y", "Y", "2024-03-01", "2024-03-31", false), [](StatementRecord& r) { r.failures = {}; }),
         with(later_gap, [](StatementRecord& r) { r.record_id = "run1/g2"; }),
         with(statement("x", "X", "2024-02-01", "2024-02-28"),
              [](StatementRecord& r) { r.gap = Gap{"2023-12-31", "2024-04-01"}; })},
@@ -280,6 +282,7 @@ TEST(MonthReadiness, CountsOneClientMonthFromItsRecords) {
        [](const Readiness& r) {
          EXPECT_EQ(r.statements.not_reconciled.at(0).record_id, "run1/z");
          EXPECT_EQ(r.statements.not_reconciled.at(1).record_id, "run1/y");
+         EXPECT_TRUE(r.statements.not_reconciled.at(1).failures.empty());
          EXPECT_EQ(r.statements.unexpected, (Texts{label("Z"), label("Y")}));
          EXPECT_EQ(r.statements.not_received, (Texts{"Second", "Third"}));
          EXPECT_EQ(r.statements.unlinked, (Texts{"First", "Fourth"}));

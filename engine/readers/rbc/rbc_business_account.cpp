@@ -1,6 +1,6 @@
 // The three instances, detection by four first-page marks, and the division of a
 // document into statements at each summary page or change of printed period.
-#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/internal/rbc_business_account.h"
 
 #include <array>
 

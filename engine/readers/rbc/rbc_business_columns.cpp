@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "engine/readers/kit/columns.h"
-#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/internal/rbc_business_account.h"
 
 namespace cw::rbc_business {
 namespace {

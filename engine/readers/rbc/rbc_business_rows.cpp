@@ -9,7 +9,7 @@
 #include "engine/readers/kit/described.h"
 #include "engine/readers/kit/findings.h"
 #include "engine/readers/kit/lines.h"
-#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/internal/rbc_business_account.h"
 
 namespace cw::rbc_business {
 namespace {

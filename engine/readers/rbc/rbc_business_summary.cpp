@@ -4,7 +4,7 @@
 
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/findings.h"
-#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/internal/rbc_business_account.h"
 
 namespace cw::rbc_business {
 namespace {

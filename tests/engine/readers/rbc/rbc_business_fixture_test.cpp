@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/checks/check_statement.h"
-#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/internal/rbc_business_account.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_rbc_business.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/internal/rbc_business_account.h"
 #include "tests/engine/readers/card_words.h"
 
 namespace cw::testing {

@@ -6,6 +6,7 @@
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw::fixture {
@@ -37,6 +38,12 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "ocr", true}; }},
       {"rbc-business-account-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "ocr_text_layer_refused", true}; }},
+      {"rbc-business-card-statement-text-g1",
+       [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "text_layer", false}; }},
+      {"rbc-business-card-statement-ocr-g1",
+       [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "ocr", true}; }},
+      {"rbc-business-card-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "ocr_text_layer_refused", true}; }},
   };
   const auto found = fixtures.find(reader_id);
   if (found == fixtures.end()) return std::nullopt;

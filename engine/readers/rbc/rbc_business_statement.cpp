@@ -4,13 +4,15 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/findings.h"
 #include "engine/readers/kit/final_row.h"
+#include "engine/readers/kit/money.h"
 #include "engine/readers/rbc/internal/rbc_business_account.h"
 
 namespace cw::rbc_business {
 namespace {
 
 const Regex& CHEQUE_CAPTION() {
-  static const Regex pattern(R"(\bSerial #: ?\d+ Amount: ?\$?[\d,]+\.\d\d\b)");
+  static const Regex pattern(R"(\bSerial #: ?\d+ Amount: ?)" +
+                             reader_kit::money_pattern({.digits = reader_kit::MoneyDigits::any}) + R"(\b)");
   return pattern;
 }
 

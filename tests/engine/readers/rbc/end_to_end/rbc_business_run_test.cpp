@@ -71,6 +71,15 @@ TEST_F(RbcBusinessRun, OneCentInOneRowFailsTheValueCheck) {
   EXPECT_EQ(value->status, FAIL) << findings(read);
 }
 
+TEST_F(RbcBusinessRun, OneCentInAPagesCarriedOpeningBalanceNeverPasses) {
+  fixture::Document document = statement();
+  // Page 2's "Opening balance" carries page 1's last balance, 15,592.32.
+  document = fixture::with_text(document, 1, fixture::rbc_business_word(document, 1, "15,592.32"), "15,592.33");
+  const RunResult result = run(document);
+  ASSERT_EQ(result.statements.size(), 1u);
+  EXPECT_EQ(result.statements.front().disposition, DISPOSITION_FAILED) << findings(result.statements.front());
+}
+
 TEST_F(RbcBusinessRun, ThreeStatementsBoundInOnePdfEachPass) {
   const fixture::RbcBusinessLedger first = fixture::rbc_business_ledger();
   const fixture::RbcBusinessLedger second =

@@ -78,6 +78,20 @@ TEST(RbcBusinessFixture, TotalLinesAsOneBoxEachUseTheirWordTwice) {
   EXPECT_EQ(twice, 1) << findings(merged);
 }
 
+TEST(RbcBusinessFixture, DeclaredRouteReadsTheSameBoxesAsTheScanRoute) {
+  const fixture::Document document = fixture::rbc_business_statement(fixture::rbc_business_ledger());
+  const WordDocument refused = fixture::to_word_document(
+      document, fixture::WordOptions{.acquisition = "ocr_text_layer_refused", .ocr = fixture::OcrShape{.jitter = 0.4}});
+  EXPECT_EQ(ROUTE_READER.detect(refused), 1.0);
+  EXPECT_EQ(OCR_READER.detect(refused), 0.0);
+  EXPECT_EQ(READER.detect(refused), 0.0);
+  const std::vector<ParsedStatement> parsed = ROUTE_READER.read(refused);
+  ASSERT_EQ(parsed.size(), 1u);
+  EXPECT_EQ(parsed, OCR_READER.read(refused));
+  const StatementResult result = check_statement(parsed.front(), ROUTE_READER, refused, RunContext{}, "document_1", "CAD");
+  EXPECT_EQ(result.disposition, DISPOSITION_PASS) << findings(result);
+}
+
 TEST(RbcBusinessFixture, DateDescriptionAsOneBoxReadsNoDate) {
   fixture::RbcBusinessLedger ledger = fixture::rbc_business_ledger();
   ledger.joined_date_caption = true;

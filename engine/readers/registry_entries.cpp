@@ -1,6 +1,8 @@
 // Every statement reader instance, each under its registry name. A reader component
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
+#include "engine/readers/rbc/rbc_business_account.h"
+#include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
 #include "engine/readers/td/td_business.h"
 #include "engine/readers/td/td_business_ocr.h"
@@ -10,6 +12,12 @@ namespace cw {
 
 std::vector<RegistryEntry> registry_entries() {
   return {
+      {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
+      {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
+      {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},
+      {.name = "RBC_CARD_OCR", .reader = &rbc_card::OCR_READER},
+      {.name = "RBC_CARD_ROUTE", .reader = &rbc_card::ROUTE_READER},
+      {.name = "RBC_CARD_TEXT", .reader = &rbc_card::READER},
       {.name = "TD_BUSINESS_CHEQUING", .reader = &td_business::READER},
       {.name = "TD_BUSINESS_CHEQUING_OCR", .reader = &td_business_ocr::READER},
       {.name = "TD_BUSINESS_CHEQUING_ROUTE", .reader = &td_business_ocr::ROUTE_READER},

@@ -156,7 +156,31 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
     pages.emplace_back();
     baseline = kTableTop;
   };
+  // The section's subtotal: its charges less its payments.
+  Decimal section = Decimal::from_text("0.00");
+  const auto subtotal = [&]() {
+    if (!ledger.subtotal) return;
+    phrase(type, pages.back(), type.labels.subtotal, CARD_DESCRIPTION_X, baseline);
+    amount(pages.back(), money_text(section), CARD_AMOUNT_RIGHT, baseline);
+    if (type.labels.subtotal_tail) {
+      phrase(type, pages.back(), *type.labels.subtotal_tail, CARD_DESCRIPTION_X, baseline - kContinuationStep);
+      baseline -= kContinuationStep;
+    }
+    baseline -= kRowStep;
+  };
+  bool first_row = true;
   for (const CardTransaction& row : ledger.transactions) {
+    if (!row.section_heading.empty()) {
+      if (!first_row) subtotal();
+      section = Decimal::from_text("0.00");
+      if (!room(static_cast<double>(row.section_heading.size()) + 1)) next_page();
+      for (const std::string& heading : row.section_heading) {
+        phrase(type, pages.back(), heading, CARD_DESCRIPTION_X, baseline);
+        baseline -= kRowStep;
+      }
+    }
+    first_row = false;
+    section += row.payment ? -row.amount : row.amount;
     const double lines = static_cast<double>(row.description.size());
     if (row.page_break_before || !room(lines)) next_page();
     Page& page = pages.back();
@@ -173,15 +197,7 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
     baseline -= kRowStep;
   }
   if (!room(3)) next_page();
-  if (ledger.subtotal) {
-    phrase(type, pages.back(), type.labels.subtotal, CARD_DESCRIPTION_X, baseline);
-    amount(pages.back(), money_text(totals.charges - totals.payments), CARD_AMOUNT_RIGHT, baseline);
-    if (type.labels.subtotal_tail) {
-      phrase(type, pages.back(), *type.labels.subtotal_tail, CARD_DESCRIPTION_X, baseline - kContinuationStep);
-      baseline -= kContinuationStep;
-    }
-    baseline -= kRowStep;
-  }
+  subtotal();
   phrase(type, pages.back(), type.labels.table_closing, CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
   return pages;

@@ -27,6 +27,9 @@ struct CardTransaction {
   bool payment = false;
   // Start a new page before this row.
   bool page_break_before = false;
+  // A card's section starts before this row, under these heading lines (the holder's
+  // name, the masked card number); the section before it closes with its subtotal.
+  std::vector<std::string> section_heading = {};
 };
 
 struct CardLedger {
@@ -41,7 +44,8 @@ struct CardLedger {
   std::string due_date = "March 10, 2024";
   // A rewards summary above the balance box, with its own previous balance.
   bool rewards_panel = true;
-  // The table's two-line subtotal before the closing line.
+  // The subtotal closing each card's section (the whole table where there are no
+  // sections), before the closing line.
   bool subtotal = true;
   // A terms page after the table carrying the interest rate chart.
   bool rate_chart_page = true;

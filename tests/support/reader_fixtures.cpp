@@ -5,6 +5,8 @@
 
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw::fixture {
@@ -30,6 +32,18 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{td_business_statement(td_business_ocr_ledger()), "ocr", true}; }},
       {"td-business-chequing-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{td_business_statement(td_business_ocr_ledger()), "ocr_text_layer_refused", true}; }},
+      {"rbc-business-account-statement-text-g1",
+       [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "text_layer", false}; }},
+      {"rbc-business-account-statement-ocr-g1",
+       [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "ocr", true}; }},
+      {"rbc-business-account-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "ocr_text_layer_refused", true}; }},
+      {"rbc-business-card-statement-text-g1",
+       [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "text_layer", false}; }},
+      {"rbc-business-card-statement-ocr-g1",
+       [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "ocr", true}; }},
+      {"rbc-business-card-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "ocr_text_layer_refused", true}; }},
   };
   const auto found = fixtures.find(reader_id);
   if (found == fixtures.end()) return std::nullopt;

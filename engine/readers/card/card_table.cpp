@@ -15,19 +15,11 @@ struct Patterns {
   Regex table_opening{R"(^PREVIOUS (STATEMENT|ACCOUNT) ?BALANCE\b)"};
   Regex caption_line{R"(^(TRANSACTION POSTING|DATE DATE|TRANSACTION POSTING DATE DATE)$)"};
   Regex masked_card{R"(\b\d{4} ?\d{2}\*\* ?\*{4} ?\d{4}\b)"};
-  Regex foreign_note{R"((?i)foreign currency)"};
 };
 
 const Patterns& patterns() {
   static const Patterns compiled;
   return compiled;
-}
-
-inline constexpr std::array<std::string_view, 10> CURRENCY_CODES = {"AUD", "CHF", "CNY", "EUR", "GBP",
-                                                                     "HKD", "INR", "JPY", "MXN", "USD"};
-
-bool is_currency_code(std::string_view text) {
-  return std::find(CURRENCY_CODES.begin(), CURRENCY_CODES.end(), text) != CURRENCY_CODES.end();
 }
 
 std::vector<Word> money_words(const std::vector<Word>& line) {
@@ -266,21 +258,6 @@ std::optional<MoneyValue> money(const std::vector<Word>& words, std::string_view
 std::optional<Date> in_period(int day, int month, const std::optional<StatementPeriod>& period) {
   if (!period) return std::nullopt;
   return date_in_period(month, day, period->first, period->second).first;
-}
-
-bool described_figure(const std::vector<Word>& line, const Word& figure) {
-  const Word* before = nullptr;
-  for (const Word& word : line) {
-    if (word.x1 <= figure.x0 + 1 && (before == nullptr || word.x1 > before->x1)) before = &word;
-  }
-  if (before != nullptr && before->text == "@") return true;
-  if (patterns().foreign_note.search(line_text(line))) return true;
-  return std::any_of(line.begin(), line.end(), [&](const Word& word) {
-    if (!is_currency_code(word.text)) return false;
-    const double after = word.x0 - figure.x1;
-    const double ahead = figure.x0 - word.x1;
-    return (after >= 0 && after <= SIGN_GAP) || (ahead >= 0 && ahead <= SIGN_GAP);
-  });
 }
 
 bool followed_by_percent(const std::vector<Word>& line, const Word& word) {

@@ -14,6 +14,7 @@
 #include "engine/readers/card/card_layout.h"
 #include "engine/readers/card/card_page.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/described.h"
 
 namespace cw::card {
 
@@ -39,7 +40,7 @@ std::optional<MoneyValue> money(const std::vector<Word>& words, std::string_view
 std::optional<Date> in_period(int day, int month, const std::optional<StatementPeriod>& period);
 // Whether a figure inside a description is printed as part of it: after "@", on a
 // foreign-currency line, or beside a currency code.
-bool described_figure(const std::vector<Word>& line, const Word& figure);
+using reader_kit::described_figure;
 // Whether the word is followed by a "%" printed apart.
 bool followed_by_percent(const std::vector<Word>& line, const Word& word);
 

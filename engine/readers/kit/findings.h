@@ -17,5 +17,10 @@ using ::cw::UNREADABLE_LINE;
 inline constexpr std::string_view ROW_DATE_UNREADABLE = "row_date_unreadable";
 inline constexpr std::string_view PAGE_CONTROL_MISSING = "page_control_missing";
 inline constexpr std::string_view DATE_COLUMN_NOT_FOUND = "date_column_not_found";
+inline constexpr std::string_view STATEMENT_FIRST_PAGE_MISSING = "statement_first_page_missing";
+inline constexpr std::string_view TABLE_CLOSING_LINE_NOT_FOUND = "table_closing_line_not_found";
+inline constexpr std::string_view CONTROL_PRINTED_TWICE = "control_printed_twice";
+inline constexpr std::string_view CONTROL_FIGURE_UNREADABLE = "control_figure_unreadable";
+inline constexpr std::string_view FIGURE_IN_DESCRIPTION = "figure_in_description";
 
 }  // namespace cw::reader_kit

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/readers/card/card_words.h"
+#include "tests/engine/readers/card_words.h"
 
 namespace cw::card {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/readers/td/td_visa.h"
-#include "tests/engine/readers/card/card_words.h"
+#include "tests/engine/readers/card_words.h"
 
 namespace cw::card {
 namespace {

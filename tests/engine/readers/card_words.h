@@ -1,5 +1,5 @@
 #pragma once
-// Hand-placed words for the card template's tests: each word's box in points.
+// Hand-placed words for the readers' tests: each word's box in points.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,0 +1,102 @@
+// Both RBC layouts through the real recognisers, at their printed size and spacing (no
+// widened blanks): a degraded 200 dpi scan on the OCR route, and a PDF whose text layer
+// the gate refuses on the declared route. Never an engine or reader error, never a PASS
+// by anything but the route's own instance.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/run/parse_run.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_rbc_card.h"
+#include "tests/support/run_roads.h"
+
+namespace cw::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layout {
+  const char* name;
+  fixture::Document (*document)();
+};
+
+fixture::Document business() { return fixture::rbc_business_statement(fixture::rbc_business_ledger()); }
+fixture::Document card() { return fixture::rbc_card_statement(fixture::default_rbc_card_ledger()); }
+
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
+
+const Layout kLayouts[] = {{"rbc-business-account-statement", business}, {"rbc-business-card-statement", card}};
+
+bool is_error(const Finding& finding) { return finding.reason == "engine_error" || finding.reason == "reader_error"; }
+
+// The input's result: never an engine or reader error; read by the route's own instance
+// (PASS, or FAILED naming its findings), or, where recognition leaves the layout's
+// marks unread, no reader chosen (UNSUPPORTED, naming it) and never a PASS.
+void expect_read_named_or_unchosen(const RunResult& result, const std::string& profile, std::string_view acquisition) {
+  std::string findings;
+  for (const Finding& finding : result.findings) {
+    findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+    EXPECT_FALSE(is_error(finding)) << findings;
+  }
+  ASSERT_LE(result.statements.size(), 1u) << findings;
+  if (result.statements.empty()) {
+    EXPECT_FALSE(result.findings.empty());
+    ::testing::Test::RecordProperty("disposition", "none");
+    return;
+  }
+  const StatementResult& statement = result.statements.front();
+  for (const Finding& finding : statement.findings) {
+    findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+    EXPECT_FALSE(is_error(finding)) << findings;
+  }
+  ::testing::Test::RecordProperty("disposition", statement.disposition);
+  if (statement.profile_id.value_or("") != profile) {
+    EXPECT_EQ(statement.disposition, "UNSUPPORTED") << statement.profile_id.value_or("") << "\n" << findings;
+    EXPECT_NE(findings.find("detect:reader_not_available"), std::string::npos) << findings;
+    return;
+  }
+  EXPECT_EQ(statement.acquisition_mode, acquisition);
+  EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
+  EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n"
+                                                                                    << findings;
+  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
+}
+
+fs::path temporary_pdf(std::string_view name) {
+  return fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + ".pdf");
+}
+
+class RbcScan : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(RbcScan, DegradedScanGoesThroughTheOcrInstance) {
+  const fixture::Document document = GetParam().document();
+  const fs::path path = temporary_pdf(std::string(GetParam().name) + "_scan");
+  fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document), fixture::ScanOptions{.dpi = 200}));
+  const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+                                               scan_road_services(static_cast<int>(document.pages.size())));
+  fs::remove(path);
+  expect_read_named_or_unchosen(result, std::string(GetParam().name) + "-ocr-g1", "ocr");
+}
+
+TEST_P(RbcScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
+  const fs::path path = temporary_pdf(std::string(GetParam().name) + "_conflicting");
+  fixture::write_bytes(path, fixture::to_pdf(GetParam().document(), fixture::FontMode::kEmbeddedConflicting));
+  const RunResult result =
+      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, text_layer_services());
+  fs::remove(path);
+  expect_read_named_or_unchosen(result, std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RbcScan, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace cw::testing

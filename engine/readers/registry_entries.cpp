@@ -1,6 +1,7 @@
 // Every statement reader instance, each under its registry name. A reader component
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
+#include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -12,6 +13,7 @@ namespace cw {
 
 std::vector<RegistryEntry> registry_entries() {
   return {
+      {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

@@ -1,5 +1,7 @@
 #include "tests/support/fixture_account_statement.h"
 
+#include <algorithm>
+
 #include "tests/support/fixture_metrics.h"
 
 namespace cw::fixture {
@@ -66,24 +68,56 @@ void PageOut::phrase(const std::vector<std::string>& parts, double x, double bas
   }
 }
 
+double PageOut::spaced(const std::string& text, double x, double baseline, double size) {
+  const double space = text_width(" ", size, Face::kRegular);
+  double at = x;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t stop = std::min(text.find(' ', start), text.size());
+    if (stop > start) {
+      const std::string word = text.substr(start, stop - start);
+      page.words.push_back(left(word, at, baseline, size));
+      at += text_width(word, size, Face::kRegular) + space;
+    }
+    start = stop + 1;
+  }
+  return at - space;
+}
+
 Document account_statement(const AccountLayout& layout, const AccountLedger& ledger) {
   const std::size_t page_count = ledger.pages.size() + (ledger.cheques.empty() ? 0 : 1);
   const double size = layout.text_size;
   Document document{.pages = {}, .masthead = layout.masthead};
   Decimal balance = amount_of(ledger.opening);
+  PageTotals statement_totals;
+  const auto text = [&](PageOut& out, const std::string& words, double x, double baseline) {
+    if (layout.word_by_word) {
+      out.spaced(words, x, baseline, size);
+    } else {
+      out.words({left(words, x, baseline, size)});
+    }
+  };
   for (std::size_t index = 0; index < ledger.pages.size(); ++index) {
     PageOut out{.page = {}, .joined_phrases = layout.joined_phrases};
     out.page.images = layout.page_images;
     if (layout.heading) layout.heading(out, index, page_count);
-    out.page.words.insert(out.page.words.end(), layout.captions.begin(), layout.captions.end());
+    const double header_y = index < layout.page_header_y.size() ? layout.page_header_y[index] : layout.header_y;
+    for (TextItem caption : layout.captions) {
+      caption.baseline += header_y - layout.header_y;
+      out.page.words.push_back(std::move(caption));
+    }
     const auto mark = [&](double baseline) {
       if (layout.line_mark) layout.line_mark(out, baseline);
     };
 
-    double y = layout.header_y - layout.line_step;
-    out.phrase(layout.forward_caption, layout.description_x, y);
-    out.words({right(printed_amount(balance, layout.negative_suffix), layout.balance_right, y, size)});
-    mark(y);
+    double y = header_y;
+    if (index == 0 || layout.forward_each_page) {
+      y -= layout.line_step;
+      if (!layout.forward_date.empty()) text(out, layout.forward_date, layout.date_x, y);
+      out.phrase(layout.forward_caption, layout.description_x, y);
+      out.words({right(printed_amount(balance, layout.negative_suffix), layout.balance_right, y, size)});
+      mark(y);
+    }
 
     const std::vector<AccountEntry>& rows = ledger.pages[index];
     PageTotals totals;
@@ -100,27 +134,32 @@ Document account_statement(const AccountLayout& layout, const AccountLedger& led
         totals.debit_total += amount;
         ++totals.debits;
       }
-      out.words({left(entry.description, layout.description_x, y, size)});
+      text(out, entry.description, layout.description_x, y);
       if (entry.glued_date && entry.credit) {
         const double x = layout.credit_right - text_width(entry.amount, size, Face::kRegular);
         out.words({left(entry.amount + entry.date, x, y, size)});
       } else {
-        out.words({right(entry.amount, entry.credit ? layout.credit_right : layout.debit_right, y, size),
-                   left(entry.date, layout.date_x, y, size)});
+        out.words({right(entry.amount, entry.credit ? layout.credit_right : layout.debit_right, y, size)});
+        text(out, entry.date, layout.date_x, y);
       }
       // The balance is printed once per day, on the day's last row.
       const bool last_row = index + 1 == ledger.pages.size() && row + 1 == rows.size();
       const bool day_ends = row + 1 == rows.size() || rows[row + 1].date != entry.date;
-      if (day_ends && (!last_row || ledger.final_balance)) {
+      if ((day_ends || layout.balance_each_row) && (!last_row || ledger.final_balance)) {
         out.words({right(printed_amount(balance, layout.negative_suffix), layout.balance_right, y, size)});
       }
       mark(y);
       if (!entry.continuation.empty()) {
         y -= layout.line_step;
-        out.words({left(entry.continuation, layout.description_x + layout.continuation_indent, y, size)});
+        text(out, entry.continuation, layout.description_x + layout.continuation_indent, y);
       }
     }
+    statement_totals.credits += totals.credits;
+    statement_totals.debits += totals.debits;
+    statement_totals.credit_total += totals.credit_total;
+    statement_totals.debit_total += totals.debit_total;
     if (layout.page_box) layout.page_box(out, y, totals);
+    if (layout.statement_end && index + 1 == ledger.pages.size()) layout.statement_end(out, y, statement_totals, balance);
     shift_by(ledger, index, out.page);
     document.pages.push_back(std::move(out.page));
   }

@@ -61,6 +61,9 @@ struct PageOut {
   void words(std::initializer_list<TextItem> items);
   // Separate words spaced by their length, or one box.
   void phrase(const std::vector<std::string>& parts, double x, double baseline);
+  // The text's words left to right from `x`, one space apart at the font's widths;
+  // the right edge of the last.
+  double spaced(const std::string& text, double x, double baseline, double size);
 };
 
 // What a page's box prints: the page's counts and totals.
@@ -85,8 +88,20 @@ struct AccountLayout {
   double balance_right;
   double continuation_indent = 10.0;
   std::vector<std::string> forward_caption = {"BALANCE", "FORWARD"};
+  // Printed in the date column of the balance-forward line; empty for none.
+  std::string forward_date = "";
+  // False: only the first page prints the balance-forward line.
+  bool forward_each_page = true;
   std::string negative_suffix = "OD";
   bool joined_phrases = false;
+  // Dates, descriptions and continuations as the separate words a text layer gives,
+  // each placed after the last at the width the font gives it.
+  bool word_by_word = false;
+  // Every row prints its balance, not only a day's last row.
+  bool balance_each_row = false;
+  // The caption line's baseline on each page (missing entries: header_y); the
+  // captions move with it.
+  std::vector<double> page_header_y = {};
   // Drawn at the top of every transaction page.
   std::vector<ImageItem> page_images = {};
   // Words an OCR of page 1's masthead band would give.
@@ -98,6 +113,8 @@ struct AccountLayout {
   std::function<void(PageOut&, double baseline)> line_mark = nullptr;
   // The page box below the rows, from the last row's baseline.
   std::function<void(PageOut&, double baseline, const PageTotals&)> page_box = nullptr;
+  // Below the last transaction page's rows: the statement's totals and closing balance.
+  std::function<void(PageOut&, double baseline, const PageTotals&, const Decimal& closing)> statement_end = nullptr;
 
   // The cheque page: its heading, then per cheque an image and its caption below it.
   std::function<void(PageOut&, std::size_t page_count)> cheque_heading = nullptr;

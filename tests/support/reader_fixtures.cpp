@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -20,6 +21,8 @@ WordDocument ReaderFixture::words() const {
 std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
   using Make = std::function<ReaderFixture()>;
   static const std::map<std::string, Make, std::less<>> fixtures = {
+      {"bmo-business-banking-statement-text-g1",
+       [] { return ReaderFixture{bmo_business_statement(bmo_business_ledger()), "text_layer", false}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

@@ -68,5 +68,27 @@ TEST_F(BmoBusinessRun, OneCentInOneRowFailsTheValueCheck) {
   EXPECT_EQ(value->delta(), Decimal::from_text("-0.01"));
 }
 
+// The credits caption moved to within reach of the debits figure: that one figure is
+// read for two controls, which the checks refuse.
+TEST_F(BmoBusinessRun, OneFigureReadForTwoControlsFails) {
+  fixture::Document document = fixture::bmo_business_statement(fixture::bmo_business_ledger());
+  std::vector<std::size_t> parens;
+  for (std::size_t index = 0; index < document.pages[0].words.size(); ++index) {
+    if (document.pages[0].words[index].text == "($)") parens.push_back(index);
+  }
+  ASSERT_GE(parens.size(), 3u);
+  // The summary's captions come first: opening, debits, credits.
+  const fixture::TextItem& credits = document.pages[0].words[parens[2]];
+  ASSERT_EQ(credits.baseline, document.pages[0].words[parens[1]].baseline);
+  document = fixture::shifted(document, 0, parens[2], -78.0);
+  const RunResult result = run(document);
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& statement = result.statements.front();
+  EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
+  const CheckResult* injectivity = statement.integrity.check(INJECTIVITY);
+  ASSERT_NE(injectivity, nullptr);
+  EXPECT_EQ(injectivity->status, FAIL) << findings(statement);
+}
+
 }  // namespace
 }  // namespace cw::bmo_business_statement

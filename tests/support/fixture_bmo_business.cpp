@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/errors.h"
 #include "tests/support/fixture_metrics.h"
 
 namespace cw::fixture {
@@ -191,14 +190,6 @@ Document bmo_business_statement(const BmoBusinessLedger& ledger) {
     }
   }
   return document;
-}
-
-std::size_t bmo_business_word(const Document& document, std::size_t page, const std::string& text) {
-  const std::vector<TextItem>& words = document.pages.at(page).words;
-  for (std::size_t index = 0; index < words.size(); ++index) {
-    if (words[index].text == text) return index;
-  }
-  throw NotFound("no such word on the page");
 }
 
 }  // namespace cw::fixture

@@ -34,8 +34,4 @@ AccountLayout bmo_business_layout(const BmoBusinessLedger& ledger);
 BmoBusinessLedger bmo_business_ledger();
 Document bmo_business_statement(const BmoBusinessLedger& ledger);
 
-// The index of the first word of page `page` (0-based) whose text is `text`; throws
-// NotFound when there is none.
-std::size_t bmo_business_word(const Document& document, std::size_t page, const std::string& text);
-
 }  // namespace cw::fixture

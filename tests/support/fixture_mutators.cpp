@@ -7,6 +7,14 @@
 
 namespace cw::fixture {
 
+std::size_t word_index(const Document& document, std::size_t page, const std::string& text) {
+  const std::vector<TextItem>& words = document.pages.at(page).words;
+  for (std::size_t index = 0; index < words.size(); ++index) {
+    if (words[index].text == text) return index;
+  }
+  throw NotFound("no such word on the page");
+}
+
 Document with_text(Document document, std::size_t page, std::size_t word, std::string text) {
   document.pages.at(page).words.at(word).text = std::move(text);
   return document;

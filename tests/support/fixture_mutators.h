@@ -7,6 +7,9 @@
 
 namespace cw::fixture {
 
+// The index of the first word of page `page` (0-based) whose text is `text`; throws
+// NotFound when there is none.
+std::size_t word_index(const Document& document, std::size_t page, const std::string& text);
 // Word `word` of page `page` (0-based indexes) with new text, e.g. one amount off by 0.01.
 Document with_text(Document document, std::size_t page, std::size_t word, std::string text);
 Document shifted(Document document, std::size_t page, std::size_t word, double dx, double dy = 0.0);

@@ -1,6 +1,6 @@
 #include "tests/support/fixture_td_business.h"
 
-#include "engine/core/errors.h"
+#include "tests/support/fixture_mutators.h"
 
 namespace cw::fixture {
 namespace {
@@ -143,11 +143,7 @@ Document td_business_statement(const TdBusinessLedger& ledger) {
 }
 
 std::size_t td_business_word(const Document& document, std::size_t page, const std::string& text) {
-  const std::vector<TextItem>& words = document.pages.at(page).words;
-  for (std::size_t index = 0; index < words.size(); ++index) {
-    if (words[index].text == text) return index;
-  }
-  throw NotFound("no such word on the page");
+  return word_index(document, page, text);
 }
 
 }  // namespace cw::fixture

@@ -3,6 +3,7 @@
 // Every word gets an id of its own across the test binary.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/words.h"
 
@@ -21,6 +22,18 @@ inline Word word_at(std::string_view text, double x0, double y0, double width = 
               .source = WordSource::kText,
               .confidence = 1.0,
               .raw_text = std::string(text)};
+}
+
+// A document of hand-placed pages, numbered from 1; each word takes its page's number.
+inline WordDocument word_document(std::vector<std::vector<Word>> pages, std::string acquisition = "text_layer") {
+  WordDocument document{
+      .document_ref = "document_1", .content_digest = "d", .acquisition = std::move(acquisition), .pages = {}};
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    for (Word& word : pages[index]) word.page = static_cast<int>(index) + 1;
+    document.pages.push_back(PageWords{
+        .number = static_cast<int>(index) + 1, .width = 612, .height = 792, .words = std::move(pages[index])});
+  }
+  return document;
 }
 
 }  // namespace cw::testing

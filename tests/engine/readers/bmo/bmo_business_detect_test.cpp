@@ -8,7 +8,7 @@
 namespace cw::bmo_business_statement {
 namespace {
 
-using testing::bmo_document;
+using testing::word_document;
 using testing::ending_at;
 using testing::table_caption_line;
 using testing::word_at;
@@ -70,23 +70,23 @@ TEST(BmoBusinessDetect, EachMarkCountsAQuarterOnceTheWebAddressIsPrinted) {
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.why);
-    EXPECT_EQ(detect(bmo_document({page_of(entry.marks)})), entry.score);
+    EXPECT_EQ(detect(word_document({page_of(entry.marks)})), entry.score);
   }
 }
 
 TEST(BmoBusinessDetect, OnlyTheTextLayerRoutesAndOnlyPageOne) {
-  EXPECT_EQ(detect(bmo_document({page_of({})}, "text_layer_ocr_confirmed")), 1.0);
+  EXPECT_EQ(detect(word_document({page_of({})}, "text_layer_ocr_confirmed")), 1.0);
   for (const char* route : {"ocr", "ocr_text_layer_refused", "table"}) {
     SCOPED_TRACE(route);
-    EXPECT_EQ(detect(bmo_document({page_of({})}, route)), 0.0);
+    EXPECT_EQ(detect(word_document({page_of({})}, route)), 0.0);
   }
-  EXPECT_EQ(detect(bmo_document({})), 0.0);
-  EXPECT_EQ(detect(bmo_document({{}})), 0.0);
-  EXPECT_EQ(detect(bmo_document({{word_at("Statement", 50, 700)}, page_of({})})), 0.0);
+  EXPECT_EQ(detect(word_document({})), 0.0);
+  EXPECT_EQ(detect(word_document({{}})), 0.0);
+  EXPECT_EQ(detect(word_document({{word_at("Statement", 50, 700)}, page_of({})})), 0.0);
   // The title's words on two lines are no title.
   std::vector<Word> split = page_of({.title = "Business Banking", .summary = "", .details = "", .caption_line = false});
   split.push_back(word_at("statement", 50, 737.5));
-  EXPECT_EQ(detect(bmo_document({split})), 0.0);
+  EXPECT_EQ(detect(word_document({split})), 0.0);
 }
 
 TEST(BmoBusinessDetect, CaptionLineCalibratesTheColumns) {

@@ -137,7 +137,7 @@ TEST(BmoBusinessRead, PeriodLineAndWebAddress) {
       x += 30;
     }
     words.push_back(word_at(entry.url, 420, 700, 40));
-    const ParsedStatement statement = read(testing::bmo_document({words})).front();
+    const ParsedStatement statement = read(testing::word_document({words})).front();
     ASSERT_EQ(statement.identity.period_end.has_value(), entry.end.has_value());
     if (entry.end) {
       EXPECT_EQ(iso(statement.identity.period_end->value()), *entry.end);

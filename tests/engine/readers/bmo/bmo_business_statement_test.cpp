@@ -94,7 +94,7 @@ TEST(BmoBusinessStatement, VariantsGiveTheirFindings) {
       {"closing totals one cent off",
        [] {
          const fixture::Document document = fixture::bmo_business_statement(fixture::bmo_business_ledger());
-         return fixture::with_text(document, 1, fixture::bmo_business_word(document, 1, "9,063.64"), "9,063.65");
+         return fixture::with_text(document, 1, fixture::word_index(document, 1, "9,063.64"), "9,063.65");
        },
        {"closing_totals_repeat_disagrees", 2, "printed_debit_total"}},
       {"two account lines", variant([](auto& ledger) { ledger.second_account = true; }),
@@ -121,7 +121,7 @@ TEST(BmoBusinessStatement, OverdrawnBalanceReadsNegative) {
   const fixture::Document document = fixture::bmo_business_statement(ledger);
   for (const char* printed : {"99.99OD", "99.99-", "-99.99"}) {
     SCOPED_TRACE(printed);
-    const std::size_t row_balance = fixture::bmo_business_word(document, 0, "99.99OD");
+    const std::size_t row_balance = fixture::word_index(document, 0, "99.99OD");
     const ParsedStatement statement = read_one(fixture::with_text(document, 0, row_balance, printed));
     EXPECT_TRUE(statement.read_findings.empty()) << findings(statement);
     ASSERT_EQ(statement.rows.size(), 2u);

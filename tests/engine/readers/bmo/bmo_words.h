@@ -1,5 +1,5 @@
 #pragma once
-// Hand-placed words for the BMO Business Banking reader's tests: documents, and a
+// Hand-placed words for the BMO Business Banking reader's tests: a
 // table page calibrated as debit 400, credit 480 and balance 560 (right edges), the
 // date caption at 50 and the description caption at 100.
 #include <string>
@@ -9,16 +9,6 @@
 #include "tests/support/word_at.h"
 
 namespace cw::testing {
-
-inline WordDocument bmo_document(std::vector<std::vector<Word>> pages, std::string acquisition = "text_layer") {
-  WordDocument document{.document_ref = "document_1", .content_digest = "d", .acquisition = std::move(acquisition), .pages = {}};
-  for (std::size_t index = 0; index < pages.size(); ++index) {
-    for (Word& word : pages[index]) word.page = static_cast<int>(index) + 1;
-    document.pages.push_back(PageWords{
-        .number = static_cast<int>(index) + 1, .width = 612, .height = 792, .words = std::move(pages[index])});
-  }
-  return document;
-}
 
 // A word whose right edge is `x1`.
 inline Word ending_at(const std::string& text, double x1, double y0) { return word_at(text, x1 - 30, y0, 30); }

@@ -55,7 +55,7 @@ TEST_F(BmoBusinessRun, GeneratedStatementPassesFromItsTextLayer) {
 TEST_F(BmoBusinessRun, OneCentInOneRowFailsTheValueCheck) {
   const fixture::Document whole = fixture::bmo_business_statement(fixture::bmo_business_ledger());
   const fixture::Document document =
-      fixture::with_text(whole, 0, fixture::bmo_business_word(whole, 0, "845.60"), "845.61");
+      fixture::with_text(whole, 0, fixture::word_index(whole, 0, "845.60"), "845.61");
   const RunResult result = run(document);
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();

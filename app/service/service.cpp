@@ -76,6 +76,8 @@ Service::Service(Settings settings, ServiceOptions options)
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
+  if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
+    quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));
   add_fallback_routes(router_, *core_);
   configure_transport(options.head_deadline);
 }

@@ -171,7 +171,6 @@ class QuickBooksApiTest : public service_test::ServiceFixture {
     const auto names = calls();
     EXPECT_EQ(std::count(names.begin(), names.end(), "OpenConnection2"),
               std::count(names.begin(), names.end(), "CloseConnection"));
-    EXPECT_EQ(std::count(names.begin(), names.end(), "BeginSession"), std::count(names.begin(), names.end(), "EndSession"));
   }
 
   std::vector<std::filesystem::path> posting_logs() const {

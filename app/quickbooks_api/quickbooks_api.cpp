@@ -188,8 +188,6 @@ class Routes {
     } catch (const qb::QuickBooksUnavailable&) {
       transport->close();
       throw ApiError(503, UNAVAILABLE);
-    } catch (const ApiError&) {
-      throw;
     } catch (const std::exception& error) {
       transport->close();
       warn("qb_dryrun_failed", error);

@@ -1,0 +1,237 @@
+#include "tests/support/fixture_bmo_card.h"
+
+#include <sstream>
+
+#include "tests/support/fixture_account_statement.h"
+#include "tests/support/fixture_metrics.h"
+
+namespace cw::fixture {
+namespace {
+
+constexpr double kBody = 8.0;
+constexpr double kCaption = 7.0;
+constexpr double kRowStep = 13.0;
+constexpr double kWrapStep = 10.0;
+// The summary panel's columns, all left of 0.6 of the page width.
+constexpr double kPanelLabel = 48.0;
+constexpr double kPanelOperator = 290.0;
+constexpr double kPanelFigure = 345.0;
+constexpr double kRight = 390.0;
+constexpr double kRightFigure = 564.0;
+// The table's columns.
+constexpr double kTransDate = 40.0;
+constexpr double kPostDate = 88.0;
+constexpr double kDescription = 140.0;
+constexpr double kAmountRight = 560.0;
+
+std::vector<std::string> split(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> parts;
+  for (std::string part; stream >> part;) parts.push_back(part);
+  return parts;
+}
+
+// A phrase printed word by word at the font's own spacing, from `x` (or ending at `x`
+// when right-aligned).
+void phrase(Page& page, const std::string& text, double x, double baseline, double size = kBody,
+            Align align = Align::kLeft, Face face = Face::kRegular) {
+  const std::vector<std::string> parts = split(text);
+  const double space = text_width(" ", size, face);
+  if (align == Align::kRight) {
+    double total = 0;
+    for (const std::string& part : parts) total += text_width(part, size, face) + space;
+    x -= total - space;
+  }
+  for (const std::string& part : parts) {
+    page.words.push_back(TextItem{.text = part, .x = x, .baseline = baseline, .size = size, .face = face});
+    x += text_width(part, size, face) + space;
+  }
+}
+
+void figure(Page& page, const std::string& text, double x_right, double baseline) {
+  page.words.push_back(TextItem{.text = text, .x = x_right, .baseline = baseline, .size = kBody, .align = Align::kRight});
+}
+
+void marker(Page& page, int number, int count) {
+  phrase(page, "Page " + std::to_string(number) + " of " + std::to_string(count), 306, 30, kCaption, Align::kCenter);
+}
+
+Decimal total(const BmoCardLedger& ledger, bool credits) {
+  Decimal sum;
+  for (const auto& rows : ledger.pages)
+    for (const BmoCardRow& row : rows)
+      if (row.credit == credits) sum = sum + amount_of(row.figure);
+  return sum;
+}
+
+void summary_page(Page& page, const BmoCardLedger& ledger) {
+  phrase(page, "BMO", 40, 752, 16, Align::kLeft, Face::kBold);
+  phrase(page, "BMO Mastercard for Business", 40, 730, 10, Align::kLeft, Face::kBold);
+  phrase(page, "Card number: " + ledger.card_number, kRight, 752);
+  phrase(page, "Statement date " + ledger.closing_date, kRight, 738);
+  phrase(page, "Statement period", kRight, 716);
+  phrase(page, ledger.period, kRight, 706);
+  phrase(page, ledger.holder, kRight, 690);
+
+  phrase(page, "Summary of your account", kPanelLabel, 670, 10, Align::kLeft, Face::kBold);
+  const Decimal payments = total(ledger, true);
+  const Decimal charges = total(ledger, false);
+  struct PanelLine {
+    std::string label;
+    std::string op;
+    std::string value;
+  };
+  const std::vector<PanelLine> panel = {
+      {"Previous balance, Sept. 4, 2024", "", ledger.opening},
+      {"Payments and credits", "-", printed_amount(payments)},
+      {"Purchases and other charges", "+", printed_amount(charges)},
+      {"Cash advances", "+", "0.00"},
+      {"Interest charges", "+", "0.00"},
+      {"Fees charged", "+", "0.00"},
+      {"Total balance", "", printed_amount(bmo_card_closing(ledger))},
+  };
+  double y = 650;
+  for (const PanelLine& line : panel) {
+    phrase(page, line.label, kPanelLabel, y);
+    if (!line.op.empty()) phrase(page, line.op, kPanelOperator, y);
+    figure(page, line.value, kPanelFigure, y);
+    y -= 14;
+  }
+
+  // The credit box and the rewards box, right of the panel.
+  phrase(page, "Credit limit", kRight, 640);
+  figure(page, "$5,000.00", kRightFigure, 640);
+  phrase(page, "Available credit", kRight, 626);
+  figure(page, "$3,765.44", kRightFigure, 626);
+  phrase(page, "Minimum payment due", kRight, 612);
+  figure(page, "$10.00", kRightFigure, 612);
+  phrase(page, "Payment due date Oct. 29, 2024", kRight, 598);
+  phrase(page, "BMO Rewards", kRight, 570, kBody, Align::kLeft, Face::kBold);
+  phrase(page, "Rewards points this period", kRight, 556);
+  figure(page, "$12.50", kRightFigure, 556);
+
+  // The interest box, below the panel.
+  phrase(page, "Interest rates", kPanelLabel, 520, kBody, Align::kLeft, Face::kBold);
+  phrase(page, "Purchases 19.9900%", kPanelLabel, 506);
+  figure(page, "0.00", kPanelFigure, 506);
+  phrase(page, "Cash advances 22.9900%", kPanelLabel, 492);
+  figure(page, "0.00", kPanelFigure, 492);
+  phrase(page, "Total interest charges", kPanelLabel, 478);
+  figure(page, "0.00", kPanelFigure, 478);
+
+  // The payment stub, which alone names the bank in full.
+  phrase(page, "Bank of Montreal", 40, 150, kBody, Align::kLeft, Face::kBold);
+  phrase(page, "New balance", kRight, 150);
+  figure(page, "$" + printed_amount(bmo_card_closing(ledger)), kRightFigure, 150);
+  phrase(page, "Minimum payment due", kRight, 136);
+  figure(page, "$10.00", kRightFigure, 136);
+  phrase(page, "Amount enclosed", kRight, 122);
+}
+
+double caption_lines(Page& page, double top) {
+  phrase(page, "TRANS", kTransDate, top, kCaption);
+  phrase(page, "POSTING", kPostDate, top, kCaption);
+  const double y = top - 9;
+  phrase(page, "DATE", kTransDate, y, kCaption);
+  phrase(page, "DATE", kPostDate, y, kCaption);
+  phrase(page, "DESCRIPTION", kDescription, y, kCaption);
+  phrase(page, "AMOUNT($)", kAmountRight, y, kCaption, Align::kRight);
+  return y - 16;
+}
+
+double table_row(Page& page, const BmoCardLedger& ledger, const BmoCardRow& row, double y) {
+  phrase(page, row.transacted, kTransDate, y);
+  phrase(page, row.posted, kPostDate, y);
+  phrase(page, row.description.front(), kDescription, y);
+  figure(page, row.figure, kAmountRight, y);
+  if (row.credit) {
+    const double gap = ledger.cr_gap.value_or(text_width(" ", kBody, Face::kRegular));
+    page.words.push_back(TextItem{.text = "CR", .x = kAmountRight + gap, .baseline = y, .size = kBody});
+  }
+  for (std::size_t i = 1; i < row.description.size(); ++i) {
+    y -= kWrapStep;
+    phrase(page, row.description[i], kDescription, y);
+  }
+  return y - kRowStep;
+}
+
+Page notice_page() {
+  Page page;
+  phrase(page, "Important information about your BMO Mastercard account", 40, 752, 10, Align::kLeft, Face::kBold);
+  phrase(page, "Interest is charged from the posting date. For example, on a balance of $1,000.00 at", 40, 730);
+  phrase(page, "19.99% for 30 days the interest would be about $16.43. Payments received after 5 p.m.", 40, 719);
+  phrase(page, "are credited the next business day. Call 1-800-555-0199 with any question.", 40, 708);
+  return page;
+}
+
+}  // namespace
+
+Decimal bmo_card_closing(const BmoCardLedger& ledger) {
+  return amount_of(ledger.opening) - total(ledger, true) + total(ledger, false);
+}
+
+BmoCardLedger bmo_card_ledger() {
+  BmoCardLedger ledger;
+  ledger.pages = {
+      {
+          {"Sept. 6", "Sept. 9", {"PAYMENT RECEIVED - THANK YOU"}, "250.00", true},
+          {"Sept. 8", "Sept. 10", {"STAPLES STORE 123 TORONTO ON"}, "84.37"},
+          {"Sept. 12", "Sept. 13", {"AIR CANADA 0142 WINNIPEG MB"}, "612.90"},
+          {"Sept. 15", "Sept. 16", {"SHELL C45321 OTTAWA ON"}, "71.05"},
+          {"Sept. 20", "Sept. 23", {"AMAZON.CA MARKETPLACE", "AMZN.COM/BILL ON"}, "129.99"},
+      },
+      {
+          {"Sept. 28", "Sept. 30", {"REFUND STAPLES STORE 123"}, "24.15", true},
+          {"Oct. 1", "Oct. 2", {"BELL CANADA ONLINE MONTREAL QC"}, "95.40"},
+          {"Oct. 3", "Oct. 4", {"PAYMENT RECEIVED - THANK YOU"}, "250.00", true},
+      },
+  };
+  return ledger;
+}
+
+Document bmo_card_statement(const BmoCardLedger& ledger) {
+  const int count = static_cast<int>(ledger.pages.size()) + 2;
+  Document document;
+  Page first;
+  summary_page(first, ledger);
+  document.pages.push_back(first);
+  if (ledger.notice_first) document.pages.push_back(notice_page());
+  Decimal subtotal;
+  for (std::size_t p = 0; p < ledger.pages.size(); ++p) {
+    Page page;
+    double y = 740;
+    if (p == 0) {
+      phrase(page, "Transactions since your last statement", 40, y, 10, Align::kLeft, Face::kBold);
+      y -= 20;
+    }
+    phrase(page, "Card number: " + ledger.card_number + " " + ledger.holder, 40, y);
+    y = caption_lines(page, y - 18);
+    for (const BmoCardRow& row : ledger.pages[p]) {
+      y = table_row(page, ledger, row, y);
+      subtotal = row.credit ? subtotal - amount_of(row.figure) : subtotal + amount_of(row.figure);
+    }
+    if (p + 1 < ledger.pages.size()) {
+      phrase(page, "Continued on page " + std::to_string(document.pages.size() + 2), 420, y);
+    } else {
+      phrase(page, "Subtotal for " + ledger.holder, kDescription, y);
+      figure(page, printed_amount(subtotal, "CR"), kAmountRight, y);
+      if (ledger.earned_block) {
+        y -= 30;
+        phrase(page, "Cash back earned this period", 40, y, kBody, Align::kLeft, Face::kBold);
+        phrase(page, "Amount earned", kAmountRight, y, kBody, Align::kRight);
+        for (const auto& [category, earned] : std::vector<std::pair<std::string, std::string>>{
+                 {"Groceries", "3.12"}, {"Recurring bills", "1.40"}, {"All other purchases", "0.88"}}) {
+          y -= 12;
+          phrase(page, category, 40, y);
+          figure(page, earned, kAmountRight, y);
+        }
+      }
+    }
+    document.pages.push_back(page);
+  }
+  if (!ledger.notice_first) document.pages.push_back(notice_page());
+  for (int n = 0; n < count; ++n) marker(document.pages[static_cast<std::size_t>(n)], n + 1, count);
+  return document;
+}
+
+}  // namespace cw::fixture

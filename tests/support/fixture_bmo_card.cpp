@@ -99,16 +99,16 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
   }
 
   // The credit box and the rewards box, right of the panel.
-  phrase(page, "Credit limit", kRight, 640);
-  figure(page, "$5,000.00", kRightFigure, 640);
-  phrase(page, "Available credit", kRight, 626);
-  figure(page, "$3,765.44", kRightFigure, 626);
-  phrase(page, "Minimum payment due", kRight, 612);
-  figure(page, "$10.00", kRightFigure, 612);
-  phrase(page, "Payment due date Oct. 29, 2024", kRight, 598);
-  phrase(page, "BMO Rewards", kRight, 570, kBody, Align::kLeft, Face::kBold);
-  phrase(page, "Rewards points this period", kRight, 556);
-  figure(page, "$12.50", kRightFigure, 556);
+  phrase(page, "Credit limit", kRight, 643);
+  figure(page, "$5,000.00", kRightFigure, 643);
+  phrase(page, "Available credit", kRight, 629);
+  figure(page, "$3,765.44", kRightFigure, 629);
+  phrase(page, "Minimum payment due", kRight, 615);
+  figure(page, "$10.00", kRightFigure, 615);
+  phrase(page, "Payment due date Oct. 29, 2024", kRight, 601);
+  phrase(page, "BMO Rewards", kRight, 573, kBody, Align::kLeft, Face::kBold);
+  phrase(page, "Rewards points this period", kRight, 559);
+  figure(page, "$12.50", kRightFigure, 559);
 
   // The interest box, below the panel.
   phrase(page, "Interest rates", kPanelLabel, 520, kBody, Align::kLeft, Face::kBold);
@@ -164,7 +164,133 @@ Page notice_page() {
   return page;
 }
 
+// One recognised box.
+void box(Page& page, const std::string& text, double x, double baseline, double size = kBody,
+         Align align = Align::kLeft) {
+  page.words.push_back(TextItem{.text = text, .x = x, .baseline = baseline, .size = size, .align = align});
+}
+
+constexpr double kG2Label = 362.0;
+constexpr double kG2Operator = 520.0;
+constexpr double kG2Figure = 580.0;
+
+void g2_panel_page(Page& page, const BmoCardLedger& ledger) {
+  box(page, "BMO", 40, 752, 16);
+  box(page, "BMO Mastercard for Business", 40, 730, 10);
+  box(page, "Card number: " + ledger.card_number, 40, 714);
+  box(page, "Statement Date", 40, 700);
+  box(page, ledger.closing_date, 120, 700);
+  box(page, "Rewards earned this period", 40, 660);
+  box(page, "$4.10", 300, 660, kBody, Align::kRight);
+  const Decimal payments = total(ledger, true);
+  const Decimal charges = total(ledger, false);
+  struct PanelLine {
+    std::string label;
+    std::string op;
+    std::string value;
+  };
+  const std::vector<PanelLine> panel = {
+      {"Previous total balance, Dec. 7, 2024", "", ledger.opening},
+      {"Payments and credits", "-", printed_amount(payments)},
+      {"Purchases and other charges", "+", printed_amount(charges)},
+      {"Cash advances", "+", "0.00"},
+      {"Interest charges", "+", "0.00"},
+      {"Fees", "+", "0.00"},
+      {"New Balance " + ledger.closing_date, "", printed_amount(bmo_card_closing(ledger))},
+  };
+  double y = 686;
+  for (const PanelLine& line : panel) {
+    box(page, line.label, kG2Label, y);
+    if (!line.op.empty()) box(page, line.op, kG2Operator, y);
+    box(page, line.value, kG2Figure, y, kBody, Align::kRight);
+    y -= 14;
+  }
+  box(page, "Credit limit", kG2Label, 580);
+  box(page, "$5,000.00", kG2Figure, 580, kBody, Align::kRight);
+  box(page, "Minimum Payment Due", kG2Label, 566);
+  box(page, "$10.00", kG2Figure, 566, kBody, Align::kRight);
+  box(page, "Payment Due Date Feb. 1, 2025", kG2Label, 552);
+}
+
+double g2_caption_lines(Page& page, double top) {
+  box(page, "TRANS", kTransDate, top, kCaption);
+  box(page, "POSTING", kPostDate, top, kCaption);
+  box(page, "AMOUNT (S)", kAmountRight, top, kCaption, Align::kRight);
+  const double y = top - 9;
+  box(page, "DATE", kTransDate, y, kCaption);
+  box(page, "DATE", kPostDate, y, kCaption);
+  box(page, "DESCR1PTION", kDescription, y, kCaption);
+  return y - 16;
+}
+
+double g2_row(Page& page, const BmoCardRow& row, double y) {
+  box(page, row.transacted + " " + row.posted, kTransDate, y);
+  box(page, row.description.front(), kDescription, y);
+  box(page, row.credit ? row.figure + " CR" : row.figure, kAmountRight + (row.credit ? 13.0 : 0.0), y, kBody,
+      Align::kRight);
+  for (std::size_t i = 1; i < row.description.size(); ++i) {
+    y -= kWrapStep;
+    box(page, row.description[i], kDescription, y);
+  }
+  return y - kRowStep;
+}
+
+Document g2_statement(const BmoCardLedger& ledger) {
+  const int count = static_cast<int>(ledger.pages.size()) + 1;
+  Document document;
+  Decimal subtotal;
+  for (std::size_t p = 0; p < ledger.pages.size(); ++p) {
+    Page page;
+    double y = 740;
+    if (p == 0) {
+      g2_panel_page(page, ledger);
+      box(page, "PERIOD COVERED BY THIS STATEMENT", 40, 520, kCaption);
+      box(page, ledger.period, 40, 509);
+      y = 492;
+    } else {
+      box(page, "Card number: " + ledger.card_number + " " + ledger.holder, 40, y);
+      y -= 18;
+    }
+    y = g2_caption_lines(page, y);
+    for (const BmoCardRow& row : ledger.pages[p]) {
+      y = g2_row(page, row, y);
+      subtotal = row.credit ? subtotal - amount_of(row.figure) : subtotal + amount_of(row.figure);
+    }
+    if (p + 1 < ledger.pages.size()) {
+      box(page, "Continued on page " + std::to_string(p + 2), 420, y);
+    } else {
+      box(page, "Subtotal for " + ledger.holder, kDescription, y);
+      box(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody, Align::kRight);
+    }
+    document.pages.push_back(page);
+  }
+  document.pages.push_back(notice_page());
+  for (int n = 0; n < count; ++n)
+    box(document.pages[static_cast<std::size_t>(n)], "Page " + std::to_string(n + 1) + " of " + std::to_string(count),
+        306, 30, kCaption, Align::kCenter);
+  return document;
+}
+
 }  // namespace
+
+BmoCardLedger bmo_card_g2_ledger() {
+  BmoCardLedger ledger;
+  ledger.generation = "g2";
+  ledger.period = "Dec. 8, 2024 - Jan. 7, 2025";
+  ledger.closing_date = "Jan. 7, 2025";
+  ledger.pages = {
+      {
+          {"Dec. 9", "Dec. 10", {"PAYMENT RECEIVED - THANK YOU"}, "250.00", true},
+          {"Dec. 12", "Dec. 13", {"STAPLES STORE 123 TORONTO ON"}, "84.37"},
+          {"Dec. 20", "Dec. 23", {"AIR CANADA 0142 WINNIPEG MB"}, "612.90"},
+      },
+      {
+          {"Dec. 28", "Dec. 30", {"AMAZON.CA MARKETPLACE", "AMZN.COM/BILL ON"}, "129.99"},
+          {"Jan. 5", "Jan. 7", {"BELL CANADA ONLINE MONTREAL QC"}, "95.40"},
+      },
+  };
+  return ledger;
+}
 
 Decimal bmo_card_closing(const BmoCardLedger& ledger) {
   return amount_of(ledger.opening) - total(ledger, true) + total(ledger, false);
@@ -190,6 +316,7 @@ BmoCardLedger bmo_card_ledger() {
 }
 
 Document bmo_card_statement(const BmoCardLedger& ledger) {
+  if (ledger.generation == "g2") return g2_statement(ledger);
   const int count = static_cast<int>(ledger.pages.size()) + 2;
   Document document;
   Page first;

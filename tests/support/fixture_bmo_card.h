@@ -5,7 +5,8 @@
 // the right, an interest box, the credit box and the payment stub naming the bank; the
 // transaction table opens under "Transactions since your last statement" on page 2 and
 // runs on to page 3 with "CR" credits, a wrapped description and a "Subtotal for" line;
-// page 4 is a notice page. Every page prints "Page n of m".
+// page 4 is a notice page. Every page prints "Page n of m". The second generation as its
+// recognised boxes: see BmoCardLedger::generation.
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct BmoCardRow {
 };
 
 struct BmoCardLedger {
+  // "g1": "Summary of your account", panel on the left, the table from page 2. "g2":
+  // "Statement Date", panel on the right, the table opening on page 1 under "PERIOD
+  // COVERED BY THIS STATEMENT", every phrase one box as a recogniser gives it.
+  std::string generation = "g1";
   std::string opening = "1,000.00";
   std::string period = "Sept. 5, 2024 - Oct. 4, 2024";
   std::string closing_date = "Oct. 4, 2024";
@@ -44,6 +49,9 @@ struct BmoCardLedger {
 
 // Four pages: the summary page, two transaction pages and a notice page.
 BmoCardLedger bmo_card_ledger();
+// Three pages in the second generation: rows on page 1 below the panel, rows on page 2,
+// a notice page.
+BmoCardLedger bmo_card_g2_ledger();
 // The ledger's printed totals as the summary prints them.
 Decimal bmo_card_closing(const BmoCardLedger& ledger);
 Document bmo_card_statement(const BmoCardLedger& ledger);

@@ -228,12 +228,4 @@ Document pd7a_summary(const PayrollLedger& ledger) {
   return Document{.pages = {std::move(out.page)}};
 }
 
-std::size_t payroll_word(const Document& document, std::size_t page, const std::string& text) {
-  const std::vector<TextItem>& words = document.pages.at(page).words;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].text == text) return i;
-  }
-  throw NotFound("no word " + text + " on page " + std::to_string(page + 1));
-}
-
 }  // namespace cw::fixture

@@ -55,7 +55,4 @@ Document paystub_run(const PayrollLedger& ledger);
 // The month's PD7A Summary: one page. With second CPP lines when any deduction is one.
 Document pd7a_summary(const PayrollLedger& ledger);
 
-// The index of the first word of `page` whose text is `text`; throws NotFound.
-std::size_t payroll_word(const Document& document, std::size_t page, const std::string& text);
-
 }  // namespace cw::fixture

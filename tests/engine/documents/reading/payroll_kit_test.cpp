@@ -76,7 +76,7 @@ TEST_F(PayrollKit, Pd7aChangedFigures) {
   const fixture::PayrollLedger ledger = fixture::payroll_ledger();
   const fixture::Document summary = fixture::pd7a_summary(ledger);
   const DocumentResult cent = read(
-      fixture::with_text(summary, 0, fixture::payroll_word(summary, 0, "872.00"), "872.01"), "pd7a");
+      fixture::with_text(summary, 0, fixture::word_index(summary, 0, "872.00"), "872.01"), "pd7a");
   EXPECT_EQ(cent.disposition, DocDisposition::kFailed);
   EXPECT_EQ(cent.reason, "pd7a.cpp_total:difference");
   EXPECT_EQ(find_check(cent, "pd7a.cpp_total")->printed, dec("872.01"));
@@ -124,7 +124,7 @@ TEST_F(PayrollKit, PaystubRunChangedPages) {
   const fixture::PayrollLedger ledger = fixture::payroll_ledger();
   const fixture::Document run = fixture::paystub_run(ledger);
 
-  const DocumentResult cent = read(fixture::with_text(run, 1, fixture::payroll_word(run, 1, "1,947.00"), "1,947.01"),
+  const DocumentResult cent = read(fixture::with_text(run, 1, fixture::word_index(run, 1, "1,947.00"), "1,947.01"),
                                    "paystub");
   EXPECT_EQ(cent.reason, "paystub.net_current:difference");
   const DocCheck& check = cent.records.at(1).checks.at(0);

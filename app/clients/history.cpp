@@ -284,17 +284,53 @@ bool sits_under(std::string_view key, std::string_view scope) {
 void HistoryMembers::set_value(std::string key, const Json& value) { set_text(std::move(key), dumps(value)); }
 
 void HistoryMembers::set_text(std::string key, std::string value_text) {
-  const auto [found, added] = index_.try_emplace(key, members_.size());
-  if (added) {
-    members_.emplace_back(std::move(key), std::move(value_text));
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  if (!slots_.empty()) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      const std::size_t member = slots_[slot] - 1;
+      if (hashes_[member] == hash && members_[member].first == key) {
+        members_[member].second = std::move(value_text);
+        return;
+      }
+    }
+  }
+  members_.emplace_back(std::move(key), std::move(value_text));
+  hashes_.push_back(hash);
+  if (members_.size() * 2 > slots_.size()) {
+    reindex(std::max<std::size_t>(64, slots_.size() * 2));
   } else {
-    members_[found->second].second = std::move(value_text);
+    place(members_.size() - 1);
   }
 }
 
-std::vector<HistoryMembers::Member> HistoryMembers::release() {
-  index_.clear();
-  return std::exchange(members_, {});
+void HistoryMembers::place(std::size_t member) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = hashes_[member] & mask;
+  while (slots_[slot] != 0) slot = (slot + 1) & mask;
+  slots_[slot] = static_cast<std::uint32_t>(member + 1);
+}
+
+void HistoryMembers::reindex(std::size_t slot_count) {
+  slots_.assign(slot_count, 0);
+  for (std::size_t member = 0; member < members_.size(); ++member) place(member);
+}
+
+std::size_t HistoryMembers::remove_under(std::string_view scope) {
+  std::size_t kept = 0;
+  for (std::size_t member = 0; member < members_.size(); ++member) {
+    if (sits_under(members_[member].first, scope)) continue;
+    if (kept != member) {
+      members_[kept] = std::move(members_[member]);
+      hashes_[kept] = hashes_[member];
+    }
+    ++kept;
+  }
+  const std::size_t removed = members_.size() - kept;
+  members_.resize(kept);
+  hashes_.resize(kept);
+  if (removed > 0) reindex(slots_.size());
+  return removed;
 }
 
 Json HistoryMembers::to_json() const {
@@ -340,7 +376,6 @@ HistoryMembers parse_history(std::string_view text) {
     if (scan.peek() == '}') {
       scan.expect('}');
     } else {
-      members.index_.reserve(text.size() / 128);
       for (;;) {
         const std::size_t key_start = scan.pos();
         bool escaped = false;

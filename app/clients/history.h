@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -36,8 +36,8 @@ class HistoryMembers {
   void set_value(std::string key, const Json& value);
   void set_text(std::string key, std::string value_text);
   const std::vector<Member>& members() const { return members_; }
-  // Hands the members over, leaving this empty.
-  std::vector<Member> release();
+  // Removes every member whose key sits under `scope`; answers how many went.
+  std::size_t remove_under(std::string_view scope);
   std::size_t size() const { return members_.size(); }
   bool empty() const { return members_.empty(); }
 
@@ -47,9 +47,13 @@ class HistoryMembers {
   std::string text() const;
 
  private:
-  friend HistoryMembers parse_history(std::string_view text);
+  void reindex(std::size_t slot_count);
+  void place(std::size_t member);
+
   std::vector<Member> members_;
-  std::unordered_map<std::string, std::size_t> index_;
+  // Open addressing over the members' key hashes: a slot holds a member's place + 1.
+  std::vector<std::size_t> hashes_;
+  std::vector<std::uint32_t> slots_;
 };
 
 // The members of the file's top-level object; none when the file is missing or its

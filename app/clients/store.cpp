@@ -307,10 +307,8 @@ void ClientStore::record(std::string_view tenant, std::string_view client_id, st
                          const std::vector<std::pair<std::string, categorise::Confirmation>>& entries) {
   const std::lock_guard guard(lock_);
   const fs::path path = existing(tenant, client_id) / "history.json";
-  HistoryMembers result;
-  for (auto& [key, text] : read_history_file(path).release()) {
-    if (!sits_under(key, scope)) result.set_text(std::move(key), std::move(text));
-  }
+  HistoryMembers result = read_history_file(path);
+  result.remove_under(scope);
   for (const auto& [key, confirmation] : entries) {
     if (!sits_under(key, scope)) throw std::invalid_argument("an entry key must sit under its scope");
     result.set_value(key, confirmation_to_json(confirmation));
@@ -323,15 +321,11 @@ void ClientStore::record(std::string_view tenant, std::string_view client_id, st
 std::size_t ClientStore::forget(std::string_view tenant, std::string_view client_id, std::string_view scope) {
   const std::lock_guard guard(lock_);
   const fs::path path = existing(tenant, client_id) / "history.json";
-  std::vector<HistoryMembers::Member> stored = read_history_file(path).release();
-  const std::size_t read = stored.size();
-  HistoryMembers kept;
-  for (auto& [key, text] : stored) {
-    if (!sits_under(key, scope)) kept.set_text(std::move(key), std::move(text));
-  }
+  HistoryMembers kept = read_history_file(path);
+  const std::size_t removed = kept.remove_under(scope);
   write_store_text(path, kept.text());
   touch(tenant, client_id);
-  return read - kept.size();
+  return removed;
 }
 
 std::vector<std::pair<std::string, std::size_t>> ClientStore::imports(std::string_view tenant,

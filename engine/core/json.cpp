@@ -15,6 +15,14 @@ namespace {
 void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
   out += '"';
   for (std::size_t pos = 0; pos < text.size();) {
+    // Printable ASCII is copied a run at a time.
+    std::size_t run = pos;
+    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '"' && text[run] != '\\') ++run;
+    if (run != pos) {
+      out.append(text, pos, run - pos);
+      pos = run;
+      continue;
+    }
     const auto [c, length] = decode_utf8(text, pos);
     pos += length;
     switch (c) {

@@ -245,7 +245,13 @@ TEST_F(ClientHistoryTest, HoldsAtMostTheLargestHistory) {
   store_->record("local", client_, "seed|imp_small", {{"seed|imp_small|0", coded("a", "A")}, {"seed|imp_small|1", coded("b", "B")},
                                                       {"seed|imp_small|2", coded("c", "C")}});
 
-  const std::string stored = read_file(history_path());
+  // An unreadable entry still counts towards the limit.
+  std::string stored = read_file(history_path());
+  const std::string readable = R"("seed|imp_small|2": {"description": "c", "account": "C", )";
+  ASSERT_NE(stored.find(readable), std::string::npos);
+  stored.replace(stored.find(readable), readable.size(), R"("seed|imp_small|2": {"description": "c", )");
+  write(history_path(), stored);
+  EXPECT_EQ(store_->history_counts("local", client_).confirmed, 2u);
   const auto before = store_->revision("local", client_);
   EXPECT_EQ(refusal([&] { store_->record("local", client_, "run|R|s", {{"run|R|s|0", coded("x", "y")}}); }),
             "This client's history is full. Remove an earlier import first.");

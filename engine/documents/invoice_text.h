@@ -31,38 +31,33 @@ enum class DocumentClass : int {
 enum class DateBasis : int { kLabelled = 0, kFirstUnambiguousDatePrinted = 1 };
 enum class DateMissing : int { kDateAmbiguous = 0, kDateNotFound = 1 };
 
-} // namespace documents
+}  // namespace documents
 
-template <> struct NameTable<documents::DocumentClass> {
-  static constexpr std::array<
-      std::pair<documents::DocumentClass, std::string_view>, 5>
-      entries = {{
-          {documents::DocumentClass::kStatementOfAdjustments,
-           "statement_of_adjustments"},
-          {documents::DocumentClass::kPaymentProof, "payment_proof"},
-          {documents::DocumentClass::kInsurance, "insurance"},
-          {documents::DocumentClass::kInvoice, "invoice"},
-          {documents::DocumentClass::kCreditNote, "credit_note"},
-      }};
+template <>
+struct NameTable<documents::DocumentClass> {
+  static constexpr std::array<std::pair<documents::DocumentClass, std::string_view>, 5> entries = {{
+      {documents::DocumentClass::kStatementOfAdjustments, "statement_of_adjustments"},
+      {documents::DocumentClass::kPaymentProof, "payment_proof"},
+      {documents::DocumentClass::kInsurance, "insurance"},
+      {documents::DocumentClass::kInvoice, "invoice"},
+      {documents::DocumentClass::kCreditNote, "credit_note"},
+  }};
 };
 
-template <> struct NameTable<documents::DateBasis> {
-  static constexpr std::array<std::pair<documents::DateBasis, std::string_view>,
-                              2>
-      entries = {{
-          {documents::DateBasis::kLabelled, "labelled"},
-          {documents::DateBasis::kFirstUnambiguousDatePrinted,
-           "first_unambiguous_date_printed"},
-      }};
+template <>
+struct NameTable<documents::DateBasis> {
+  static constexpr std::array<std::pair<documents::DateBasis, std::string_view>, 2> entries = {{
+      {documents::DateBasis::kLabelled, "labelled"},
+      {documents::DateBasis::kFirstUnambiguousDatePrinted, "first_unambiguous_date_printed"},
+  }};
 };
 
-template <> struct NameTable<documents::DateMissing> {
-  static constexpr std::array<
-      std::pair<documents::DateMissing, std::string_view>, 2>
-      entries = {{
-          {documents::DateMissing::kDateAmbiguous, "date_ambiguous"},
-          {documents::DateMissing::kDateNotFound, "date_not_found"},
-      }};
+template <>
+struct NameTable<documents::DateMissing> {
+  static constexpr std::array<std::pair<documents::DateMissing, std::string_view>, 2> entries = {{
+      {documents::DateMissing::kDateAmbiguous, "date_ambiguous"},
+      {documents::DateMissing::kDateNotFound, "date_not_found"},
+  }};
 };
 
 namespace documents {
@@ -75,17 +70,17 @@ struct InvoiceDate {
   std::optional<std::size_t> position;
   std::optional<DateBasis> basis;
   std::optional<DateMissing> missing;
-  bool operator==(const InvoiceDate &) const = default;
+  bool operator==(const InvoiceDate&) const = default;
 };
 
 // The invoice number as printed, at most 20 characters, from the whole text
 // (lines joined by line feeds); none when no label gives one.
 std::optional<std::string> find_invoice_no(std::string_view text);
 // The invoice date from every line in reading order.
-InvoiceDate find_date(const std::vector<Line> &lines);
+InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit
 // note.
 DocumentClass classify(std::string_view text);
 
-} // namespace documents
-} // namespace cw
+}  // namespace documents
+}  // namespace cw

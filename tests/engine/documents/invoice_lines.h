@@ -9,7 +9,7 @@ namespace cw::documents::testing {
 
 using Pages = std::vector<std::vector<std::string>>;
 
-inline std::vector<Line> lines_of_pages(const Pages &pages) {
+inline std::vector<Line> lines_of_pages(const Pages& pages) {
   std::vector<Line> lines;
   for (std::size_t page = 0; page < pages.size(); ++page) {
     for (std::size_t index = 0; index < pages[page].size(); ++index) {
@@ -24,8 +24,6 @@ inline std::vector<Line> lines_of_pages(const Pages &pages) {
 }
 
 // One page.
-inline std::vector<Line> lines_of(const std::vector<std::string> &texts) {
-  return lines_of_pages({texts});
-}
+inline std::vector<Line> lines_of(const std::vector<std::string>& texts) { return lines_of_pages({texts}); }
 
-} // namespace cw::documents::testing
+}  // namespace cw::documents::testing

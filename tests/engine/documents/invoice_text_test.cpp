@@ -55,6 +55,12 @@ std::string describe(const InvoiceDate& date) {
 TEST(InvoiceDateTest, LabelsFirstThenTheFirstUnambiguousDate) {
   const std::vector<DateCase> cases = {
       {"a due date skipped", {"Due Date: 2024-02-15", "Date: 2024-01-15"}, "2024-01-15@1 labelled"},
+      {"a lead word not just before the label", {"Due on receipt. Date: 2024-01-15"}, "2024-01-15@0 labelled"},
+      {"the window starts after the label", {"2024-01-01 Invoice Date: 2024-02-02"}, "2024-02-02@0 labelled"},
+      {"unambiguous forms first in the window", {"Invoice Date: 03/04/2024 2024-05-01"}, "2024-05-01@0 labelled"},
+      {"the window runs to the end of the line",
+       {"Invoice Date: none  Due Date: 2024-02-15"},
+       "2024-02-15@0 labelled"},
       {"the label then the next line", {"Invoice Date", "January 5, 2024"}, "2024-01-05@1 labelled"},
       {"the next line read whatever it prints", {"Invoice Date", "Due Date 2024-02-01"}, "2024-02-01@1 labelled"},
       {"a label on the last line",

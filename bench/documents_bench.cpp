@@ -2,6 +2,7 @@
 // well within 50 ms a line.
 #include <benchmark/benchmark.h>
 
+#include "engine/documents/card_tail.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/invoice_totals.h"
 #include "engine/documents/registration.h"
@@ -51,6 +52,16 @@ void BM_Registration(benchmark::State& state) {
   over_hostile_lines(state,
                      [](const std::string& text, const std::vector<Line>&) { return read_registration({text}); });
 }
+
+// Runs of mask characters not followed by four digits: a backtracking pattern splits
+// them into groups in exponentially many ways.
+void BM_CardTails(benchmark::State& state) {
+  const std::vector<std::string> texts = {std::string(50'000, '*'), testing::repeated("** ", 50'000),
+                                          testing::repeated("*x#-", 50'000) + "12345"};
+  const std::string& text = texts[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(card_tails(text));
+}
+BENCHMARK(BM_CardTails)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void each_line(benchmark::internal::Benchmark* bench) {
   for (std::size_t i = 0; i < testing::hostile_lines().size(); ++i) bench->Arg(static_cast<long>(i));

@@ -74,7 +74,8 @@ TEST(FindTotalTest, BindsByRankedLabelsAndPosition) {
 
 TEST(FindTotalTest, TheBoundLineIsTheOnePrintingTheFigure) {
   const std::vector<Line> lines = lines_of_pages({{"Invoice"}, {"Total", "$ 1,234.56"}});
-  const Bound* bound = bound_of(find_total(lines));
+  const Binding total = find_total(lines);
+  const Bound* bound = bound_of(total);
   ASSERT_NE(bound, nullptr);
   EXPECT_EQ(bound->line, lines[2]);
   EXPECT_EQ(bound->line.page, 2);

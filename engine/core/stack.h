@@ -15,7 +15,8 @@ std::shared_ptr<const CapturedStack> capture_stack(int skip = 0);
 
 // "file:line:function" per frame (the file's last path component, the function
 // without its parameters), innermost first, joined by " < "; frames without
-// debug information name their module instead. Empty for no stack.
+// debug information name their module instead. The constructors at the top of
+// the stack (those of the error being made) are left out. Empty for no stack.
 std::string frames_text(const CapturedStack* stack);
 
 }  // namespace cw

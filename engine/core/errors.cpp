@@ -6,8 +6,17 @@
 namespace cw {
 
 // One frame for the constructor itself.
-Error::Error(const std::string& message) : std::runtime_error(message), stack_(capture_stack(1)) {}
-Error::Error(const char* message) : std::runtime_error(message), stack_(capture_stack(1)) {}
+Error::Error(const std::string& message)
+    : std::runtime_error(message), stack_(capture_stack(1)), handled_(std::current_exception()) {}
+Error::Error(const char* message)
+    : std::runtime_error(message), stack_(capture_stack(1)), handled_(std::current_exception()) {}
+
+std::exception_ptr Error::cause() const {
+  if (const auto* nested = dynamic_cast<const std::nested_exception*>(this); nested != nullptr && nested->nested_ptr()) {
+    return nested->nested_ptr();
+  }
+  return handled_;
+}
 
 std::string exception_frames(const std::exception& error) {
   const auto* own = dynamic_cast<const Error*>(&error);

@@ -3,8 +3,8 @@
 // findings report; the message is a sentence that never carries document text.
 //
 // An error keeps the stack where it was made, for the frames a log line shows,
-// and its cause: the exception being handled when it was made (so
-// std::throw_with_nested and a plain throw inside a catch both keep it).
+// and its cause: the one std::throw_with_nested gave it, else the exception
+// being handled when it was made.
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -15,7 +15,7 @@
 
 namespace cw {
 
-class Error : public std::runtime_error, public std::nested_exception {
+class Error : public std::runtime_error {
  public:
   explicit Error(const std::string& message);
   explicit Error(const char* message);
@@ -23,10 +23,11 @@ class Error : public std::runtime_error, public std::nested_exception {
   // Where the error was made; resolved only when written.
   const std::shared_ptr<const CapturedStack>& stack() const { return stack_; }
   // The exception this one was made while handling, or null.
-  std::exception_ptr cause() const { return nested_ptr(); }
+  std::exception_ptr cause() const;
 
  private:
   std::shared_ptr<const CapturedStack> stack_;
+  std::exception_ptr handled_;
 };
 
 // A value that cannot be accepted (the invalid-value kind).

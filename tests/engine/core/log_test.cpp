@@ -201,6 +201,8 @@ TEST(ErrorCause, TheExceptionBeingHandledWhenMade) {
     }
   };
   EXPECT_EQ(cause_type(caught([] { throw IoError("x"); })), "");
+  // Callers ask for a nested cause this way; an error without one must pass.
+  EXPECT_NO_THROW(std::rethrow_if_nested(IoError("x")));
   EXPECT_EQ(cause_type(caught([] {
               try {
                 throw std::out_of_range("x");

@@ -11,6 +11,7 @@
 #include "app/store/installation_key.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 
 namespace cw {
 namespace {
@@ -250,8 +251,8 @@ void Service::start_steps() {
   if (hosted_) {
     // The hosted edition keeps its own house: it is only called.
     hosted_->sweep();
-    purge_thread_ = std::thread([this] { purge_loop(); });
-    notify_thread_ = std::thread([this] { notify_loop(); });
+    purge_thread_ = spawn_thread([this] { purge_loop(); });
+    notify_thread_ = spawn_thread([this] { notify_loop(); });
     return;
   }
   // A process killed mid-write leaves client files no record leads to, and
@@ -272,7 +273,7 @@ void Service::start_steps() {
   // Uploads staged by a process that ended mid-request.
   std::error_code ignored;
   fs::remove_all(settings_.data_dir / "staging", ignored);
-  purge_thread_ = std::thread([this] { purge_loop(); });
+  purge_thread_ = spawn_thread([this] { purge_loop(); });
 }
 
 void Service::stop_steps() {

@@ -2,13 +2,19 @@
 
 #include <onnxruntime_cxx_api.h>
 
+#include "engine/ocr/library_messages.h"
+
 namespace cw::ocr_internal {
 namespace {
 
+void to_log(void*, OrtLoggingLevel, const char*, const char*, const char*, const char*) {
+  library_message(ONNXRUNTIME_LOGGER);
+}
+
 // One environment for the process, never torn down: sessions held until exit
-// must not outlive it. Only errors are logged.
+// must not outlive it. Only errors are reported, into the log without their text.
 Ort::Env& environment() {
-  static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr");
+  static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr", to_log, nullptr);
   return *env;
 }
 

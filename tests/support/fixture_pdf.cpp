@@ -170,9 +170,10 @@ std::string show(const TextItem& item) {
   return text + "\n";
 }
 
-// The page's pictured words as one image stream of the page's size.
+// The page's pictured words and its images as one image stream of the page's size.
 int add_picture(PdfWriter& pdf, const Page& page, FontMode mode) {
-  const Document alone{.pages = {Page{.width = page.width, .height = page.height, .words = page.pictured}}};
+  const Document alone{
+      .pages = {Page{.width = page.width, .height = page.height, .words = page.pictured, .images = page.images}}};
   const PagePicture picture = page_picture(to_pdf(alone, mode), 0, PICTURE_DPI, PICTURE_JPEG_QUALITY);
   return pdf.add(PdfWriter::stream("/Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) +
                                        " /Height " + std::to_string(picture.height) +
@@ -226,7 +227,8 @@ std::string to_pdf(const Document& document, FontMode mode) {
                        std::to_string(picture) + " 0 R >> >>";
       content += "q " + number(page.width) + " 0 0 " + number(page.height) + " 0 0 cm /Pic Do Q\n";
     }
-    for (const ImageItem& image : page.images) {
+    // A picture of the page holds its images already.
+    for (const ImageItem& image : page.pictured.empty() ? page.images : std::vector<ImageItem>{}) {
       content += "q " + number(image.x1 - image.x0) + " 0 0 " + number(image.y1 - image.y0) + " " + number(image.x0) +
                  " " + number(image.y0) + " cm /Im" + std::to_string(static_cast<int>(image.kind)) + " Do Q\n";
     }

@@ -76,8 +76,8 @@ TEST_F(TdBusinessScan, ScannedStatementReadByTheOcrReader) {
 // pixels on the declared OCR route, so a figure changed in the invisible layer only
 // never reaches a row.
 TEST_F(TdBusinessScan, AnInvisibleTextLayerIsReadFromThePixelsBelowIt) {
-  fixture::TdBusinessLedger genuine = fixture::td_business_ledger();
-  genuine.logo_text = true;
+  // The bank's name printed on page 1 names the institution to the OCR reader.
+  const fixture::TdBusinessLedger genuine = fixture::td_business_ocr_ledger();
   fixture::TdBusinessLedger forged = genuine;
   forged.pages[0][2].amount = "138.40";
   const fixture::Document pictured = fixture::td_business_statement(genuine);

@@ -2,8 +2,16 @@
 
 #include <onnxruntime_cxx_api.h>
 
+#include <cstdlib>
+
 namespace cw::ocr_internal {
 namespace {
+
+// The runtime as packaged records its use (a device id and a database under the
+// user's cache folder, a debug log in /tmp) unless this is set when its environment
+// is made; the engine writes nothing outside its data folder and page cache. Set at
+// load time, while the process still runs one thread.
+[[maybe_unused]] const bool TELEMETRY_OFF = ::setenv("ORT_DISABLE_TELEMETRY", "1", 1) == 0;
 
 // One environment for the process, never torn down: sessions held until exit
 // must not outlive it. Only errors are logged.

@@ -124,12 +124,12 @@ TEST(AlteredStatements, NoneReadsPassWhileTheUnalteredDo) {
   const fixture::Document forged_business = fixture::td_business_statement(forged_business_ledger());
 
   std::vector<Case> cases = hidden_figures(
-      Forgery{"TD Visa", visa, forged_visa, fixture::td_business_word(forged_visa, 0, "59.00")});
+      Forgery{"TD Visa", visa, forged_visa, fixture::word_index(forged_visa, 0, "59.00")});
   for (Case& c : hidden_figures(Forgery{"TD Business", business, forged_business,
-                                        fixture::td_business_word(forged_business, 0, "138.40")})) {
+                                        fixture::word_index(forged_business, 0, "138.40")})) {
     cases.push_back(std::move(c));
   }
-  const double balance_line = business.pages[0].words[fixture::td_business_word(business, 0, "183.40")].baseline;
+  const double balance_line = business.pages[0].words[fixture::word_index(business, 0, "183.40")].baseline;
   const std::vector<Case> business_pages = {
       {"TD Visa page 2 without /Type", fixture::with_page_untyped(visa, 1), "statement_pages_missing"},
       {"TD Business page 2 of 3 deleted", fixture::without_page(business, 1), "statement_pages_missing"},

@@ -5,6 +5,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/documents/reading/acquire_file.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
@@ -174,6 +175,15 @@ std::pair<std::vector<std::string>, std::vector<std::string>> page_lines(const W
 }
 
 }  // namespace route_internal
+
+std::optional<std::vector<std::string>> office_lines(const std::filesystem::path& path) {
+  const documents::Acquired acquired = documents::acquire(path, std::string(ROUTE_REF));
+  if (acquired.refusal) return std::nullopt;
+  std::vector<std::string> lines;
+  lines.reserve(acquired.lines.size());
+  for (const documents::Line& line : acquired.lines) lines.push_back(line.text);
+  return lines;
+}
 
 RouteDecision decide_route(const std::filesystem::path& path, const RouteServices& services) {
   const std::string lower = suffix(path);

@@ -32,11 +32,15 @@ inline constexpr std::string_view ROUTE_REF = "routing";
 // none when the acquisition refused the file. Throws for a file it cannot read.
 using LineAcquirer = std::function<std::optional<std::vector<std::string>>(const std::filesystem::path& path)>;
 
+// The lines the document reader's own acquisition reads from an XLSX or DOCX file;
+// none when it refuses the file.
+std::optional<std::vector<std::string>> office_lines(const std::filesystem::path& path);
+
 struct RouteServices {
   // The registered readers unless a caller (a test) gives others.
   ReaderList readers = READERS.list();
   // The lines of an XLSX or DOCX file; none set: such files get no family match.
-  LineAcquirer acquire_lines = {};
+  LineAcquirer acquire_lines = office_lines;
 };
 
 // Chooses the road by the name's suffix; a file with any other suffix is never opened.

@@ -13,12 +13,14 @@
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
 #include "engine/ocr/page_render.h"
+#include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/engine/intake/photo_fixture.h"
 #include "tests/engine/readers/workbook_builder.h"
 #include "tests/engine/run/parsed_builder.h"
 #include "tests/engine/run/test_readers.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_office.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw {
@@ -291,6 +293,15 @@ TEST(RouteRoads, TablesAndWordFiles) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(decide_route(docx, RouteServices{.acquire_lines = c.acquire}), c.decided);
   }
+  // Word documents the kit writes, read by the document reader's own acquisition.
+  fixture::Page markers;
+  markers.words = {fixture::TextItem{.text = "PD7A Summary", .x = 72, .baseline = 740},
+                   fixture::TextItem{.text = "Employee Paystub", .x = 72, .baseline = 720}};
+  EXPECT_EQ(decide_route(scratch.write("invoice.docx", fixture::to_docx(documents::testing::invoice()))),
+            decision(Route::document, FAMILY_DETECTED, "invoice"));
+  EXPECT_EQ(decide_route(scratch.write("both.docx", fixture::to_docx(fixture::Document{.pages = {markers}}))),
+            decision(Route::not_identified, FAMILY_AMBIGUOUS));
+  EXPECT_EQ(decide_route(docx), decision(Route::not_identified, NOTHING_MATCHED));
   // A CSV file is never offered to the family match.
   EXPECT_EQ(decide_route(scratch.write("invoice.csv", "INVOICE\nTotal,12.00\n"),
                          RouteServices{.acquire_lines = lines({"INVOICE", "Total 12.00"})}),

@@ -13,6 +13,7 @@
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
 #include "engine/ocr/page_render.h"
+#include "engine/textlayer/extract.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/engine/intake/photo_fixture.h"
 #include "tests/engine/readers/workbook_builder.h"
@@ -244,12 +245,19 @@ TEST(RouteRoads, TextLayerPdfsAreDecidedWithoutOcr) {
       {"TD Visa with an invoice title and a total", fixture::to_pdf(with_invoice),
        decision(Route::not_identified, BOTH_MATCHED, "invoice", "reader=td-visa-statement-text-g1")},
       {"20 tokens", fixture::to_pdf(words_document(20)), decision(Route::not_identified, NOTHING_MATCHED)},
+      // Its fonts' only account of the codes is the ToUnicode map: a layer the gate blocks.
+      {"TD Visa on a blocked layer",
+       documents::testing::without_named_encoding(fixture::to_pdf(
+           fixture::td_visa_statement(fixture::default_td_visa_ledger()), fixture::FontMode::kEmbeddedAgreeing)),
+       decision(Route::statement, STATEMENT_DETECTED, {}, "reader=td-visa-statement-text-g1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(decide_route(scratch.write("Statement.PDF", c.pdf)), c.decided);
     EXPECT_EQ(scratch.cached(), 0);
   }
+  EXPECT_TRUE(extract_input(scratch.write("blocked.pdf", cases[std::size(cases) - 1].pdf).string(), "blocked")
+                  .assessment.blocked());
 }
 
 TEST(RouteRoads, TablesAndWordFiles) {

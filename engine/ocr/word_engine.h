@@ -24,11 +24,32 @@ class TesseractApi;
 inline constexpr std::string_view ONNXTR_DETECTION = "fast_base";
 inline constexpr std::string_view ONNXTR_RECOGNITION = "crnn_vgg16_bn";
 
+// The English models the word engine can read with.
+enum class WordModel { kPinnedBestInt, kSystemFast };
+std::string_view word_model_name(WordModel model);
+
+// The folder holding the pinned integer "best" English model the installer unpacks;
+// the word engine reads with it wherever it is present, else with the system's
+// (Debian's "fast") model.
+std::filesystem::path pinned_tessdata_dir();
+
+// Page segmentation by single columns of text, chosen on the scan accuracy bench
+// (bench/scan_accuracy_bench): with the best model it reads the bold figures under
+// ruling lines that the single-block mode misreads, and unlike the single-block mode
+// it does not glue a date's month to its day.
+inline constexpr int kWordPageSegmentation = 4;
+
 class WordEngine {
  public:
-  // `datapath` none: Tesseract's own tessdata search. Throws OcrUnavailable
+  // `datapath` none: the pinned model's folder when it holds the English model, else
+  // Tesseract's own tessdata search. `page_segmentation` is a Tesseract page
+  // segmentation mode; only the accuracy bench sets another. Throws OcrUnavailable
   // "onnxtr is not installed" when the English model cannot be loaded.
-  explicit WordEngine(const std::optional<std::filesystem::path>& datapath = std::nullopt);
+  explicit WordEngine(const std::optional<std::filesystem::path>& datapath = std::nullopt,
+                      int page_segmentation = kWordPageSegmentation);
+
+  // Which model reads: the pinned one when the folder read from holds it.
+  WordModel model() const { return model_; }
   ~WordEngine();
   WordEngine(const WordEngine&) = delete;
   WordEngine& operator=(const WordEngine&) = delete;
@@ -40,6 +61,8 @@ class WordEngine {
   std::vector<PixelBox> read(const cv::Mat& image) const;
 
  private:
+  WordModel model_;
+  int page_segmentation_;
   std::unique_ptr<ocr_internal::TesseractApi> api_;
 };
 

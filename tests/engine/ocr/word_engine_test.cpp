@@ -81,6 +81,17 @@ TEST(WordEngine, FindsTheDistributionsModelsWithoutBeingTold) {
   EXPECT_NO_THROW(OrientationModel());
 }
 
+// The pinned model reads wherever it is installed; the system's only where it is not.
+TEST(WordEngine, ReadsWithThePinnedModelAndFallsBackToTheSystems) {
+  testing::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
+  EXPECT_EQ(WordEngine().model(), WordModel::kPinnedBestInt);
+  const fs::path empty = fs::temp_directory_path() / ("no-pinned-tessdata-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  testing::EnvGuard pinned("CW_TESSDATA_DIR", empty.string());
+  EXPECT_EQ(WordEngine().model(), WordModel::kSystemFast);
+  fs::remove_all(empty);
+}
+
 TEST(WordEngine, AFolderWithoutModelsIsAMissingEngine) {
   const fs::path empty = fs::temp_directory_path() / ("no-tessdata-" + std::to_string(::getpid()));
   fs::create_directories(empty);
@@ -129,6 +140,8 @@ TEST(WordEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
         const fs::path empty = fs::temp_directory_path() / ("no-tessdata-" + std::to_string(::getpid()));
         fs::create_directories(empty);
         testing::EnvGuard prefix("TESSDATA_PREFIX", empty.string());
+        // No pinned model either: the system's search is the only one left.
+        testing::EnvGuard pinned("CW_TESSDATA_DIR", empty.string());
         testing::EnvGuard threads(std::string(THREADS_ENV), "two");
         int code = 10;
         for (const auto& build : {std::function<const void*()>([] { return second_engine().get(); }),

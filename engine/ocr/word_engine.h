@@ -33,11 +33,11 @@ std::string_view word_model_name(WordModel model);
 // (Debian's "fast") model.
 std::filesystem::path pinned_tessdata_dir();
 
-// Page segmentation by single columns of text, chosen on the scan accuracy bench
-// (bench/scan_accuracy_bench): with the best model it reads the bold figures under
-// ruling lines that the single-block mode misreads, and unlike the single-block mode
-// it does not glue a date's month to its day.
-inline constexpr int kWordPageSegmentation = 4;
+// Page segmentation as sparse text, chosen on the scan accuracy bench
+// (bench/scan_accuracy_bench): on card statements it reads the most figures right and
+// does not glue a date's month to its day as the single-block mode does; on account
+// statements the single-block mode reads more of the figures in the rows' dates.
+inline constexpr int kWordPageSegmentation = 11;
 
 class WordEngine {
  public:

@@ -27,12 +27,12 @@ struct PixelBox {
 // How much the space class's probability is multiplied by before it is weighed
 // against the blank's in a step the blank wins. The model prints the gap between
 // words as blank far more often than as space, so plain greedy decoding runs
-// words together. Chosen on the scan accuracy bench (bench/scan_accuracy_bench):
-// 1 keeps about a fifth of the blanks on clean 200 dpi scans; from 4 up nearly all
-// are kept with no figure read differently, and at much larger weights the thin
-// gaps around commas and points start turning into blanks. 6 keeps a margin on
-// both sides.
-inline constexpr float kSpaceWeight = 6.0F;
+// words together. Chosen on the scan accuracy bench (bench/scan_accuracy_bench,
+// TD card and account statements at printed spacing, 200 and 300 dpi): weight 1
+// keeps 5% of the blanks, 30 keeps 73%, 100 keeps 93%, 300 keeps 99% (at least 97%
+// on every scan) with the most figures read right (610 of 620); at 1000 figures
+// on the 200 dpi account scans start to lose their points and commas to blanks.
+inline constexpr float kSpaceWeight = 300.0F;
 
 // The folder of the first engine's models: CW_MODELS_DIR when set, else the
 // folder the installer filled at build time.

@@ -18,6 +18,8 @@ pkg_check_modules(TESSERACT IMPORTED_TARGET tesseract)
 pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 pkg_check_modules(PANGOCAIRO IMPORTED_TARGET pangocairo)
 pkg_check_modules(ZLIB IMPORTED_TARGET zlib)
+# Resolves captured stack frames to file, line and function (under backward-cpp).
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 
 find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)

@@ -30,8 +30,6 @@ std::size_t measured_size(const Json& report) {
 
 }  // namespace
 
-std::filesystem::path log_path(const std::filesystem::path& data_dir) { return data_dir / "logs" / "sheafwright.log"; }
-
 std::string scrub(std::string_view text) {
   std::string out;
   std::size_t pos = 0;

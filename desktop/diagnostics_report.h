@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/logging.h"
 #include "engine/core/json.h"
 
 namespace cw {
@@ -18,8 +19,6 @@ inline constexpr std::size_t MAX_REPORT_BYTES = 49152;
 inline constexpr std::string_view REPORT_ID_ALPHABET = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 inline constexpr std::size_t REPORT_ID_LENGTH = 8;
 
-// The current log file of the data folder.
-std::filesystem::path log_path(const std::filesystem::path& data_dir);
 // Every maximal run of four or more decimal digits (any script) as one "#".
 std::string scrub(std::string_view text);
 std::string new_report_id();

@@ -137,4 +137,9 @@ OuterReply SessionGuard::deny() {
                     .body = std::string(DENIED)};
 }
 
+void guard_service(ServiceOptions& options, std::shared_ptr<SessionGuard> guard) {
+  options.outer = [guard = std::move(guard)](const OuterRequest& request) { return (*guard)(request); };
+  options.quickbooks_routes = true;
+}
+
 }  // namespace cw

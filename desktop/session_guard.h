@@ -3,12 +3,14 @@
 // request trades the secret in its query for a session cookie, and every other
 // request must carry the secret as that cookie or as a bearer token, and must
 // not be marked by the browser as coming from another site.
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/service/outer_layer.h"
+#include "app/service/service.h"
 
 namespace cw {
 
@@ -44,5 +46,9 @@ class SessionGuard {
   std::mutex lock_;
   bool launched_ = false;
 };
+
+// The desktop's service options: the guard as the outermost layer and, only
+// behind it, the routes that post into the open company file.
+void guard_service(ServiceOptions& options, std::shared_ptr<SessionGuard> guard);
 
 }  // namespace cw

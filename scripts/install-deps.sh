@@ -11,6 +11,8 @@ packages=(
   libpoppler-cpp-dev libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpolyclipping-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-osd
   libcairo2-dev libpango1.0-dev libcpp-httplib-dev fonts-liberation2 fonts-dejavu-core
+  # Stack frames of errors and of native faults, resolved to file:line:function.
+  libbackward-cpp-dev libdw-dev
   poppler-utils poppler-data qpdf libreoffice-calc-nogui
   # What engine/textlayer/data/generate_font_data.py reads to write the glyph tables.
   python3-fonttools fonts-urw-base35 groff-base

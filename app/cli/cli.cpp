@@ -13,14 +13,6 @@ namespace {
 
 constexpr const char* DESCRIPTION = "`cobblewhistle`: reconcile files from the command line, or start the local service.";
 
-struct ProofArgs {
-  std::string run_id;
-  std::string company_file;
-  std::string account;
-  std::vector<std::string> statement;
-  std::string books_to;
-};
-
 // An error no handler dealt with, in words that name no file or path.
 std::string error_line(const std::exception& error) {
   if (const auto* fs_error = dynamic_cast<const std::filesystem::filesystem_error*>(&error))
@@ -78,8 +70,7 @@ int cli_main(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return run_command(run_args, out, err);
     }
     if (*serve) return serve_command(out, err);
-    err << "qb-proof is not available in this build\n";
-    return 1;
+    return qb_proof_command(proof, out, err);
   } catch (const std::exception& error) {
     out.flush();
     err << error_line(error) << "\n";

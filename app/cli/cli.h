@@ -20,6 +20,16 @@ struct RunArgs {
   bool override_marked = false;
 };
 
+struct ProofArgs {
+  std::string run_id;
+  std::string company_file;
+  std::string account;
+  // None: every statement of the run.
+  std::vector<std::string> statement;
+  // Empty: no books-to date.
+  std::string books_to;
+};
+
 struct Verdicts {
   std::vector<std::string> lines;
   bool clean;
@@ -32,6 +42,9 @@ int cli_main(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int run_command(const RunArgs& args, std::ostream& out, std::ostream& err);
 int serve_command(std::ostream& out, std::ostream& err);
+// Exit codes: 0 passed, 1 not passed or not run, 2 a bad date, run or statement,
+// 3 QuickBooks Desktop not reachable.
+int qb_proof_command(const ProofArgs& args, std::ostream& out, std::ostream& err);
 
 // One line per input position, and whether every input was read and every
 // statement passed.

@@ -7,6 +7,7 @@
 #include "app/cli/cli.h"
 #include "app/service/service.h"
 #include "app/service/settings.h"
+#include "engine/core/threads.h"
 
 namespace cw {
 
@@ -33,7 +34,7 @@ int serve_command(std::ostream& out, std::ostream& err) {
   }
   out << "Cobblewhistle on http://" << host << ":" << settings.port << "\n";
   out.flush();
-  std::thread waiter([&service, signals] {
+  std::thread waiter = spawn_thread([&service, signals] {
     int received = 0;
     sigwait(&signals, &received);
     service.stop();

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "app/store/run_ids.h"
 #include "engine/categorise/json_text.h"
@@ -76,9 +78,11 @@ ClientProfile profile_at(const fs::path& folder) {
 bool is_tenant_id(std::string_view id) { return tenant_pattern().fullmatch(id).has_value(); }
 bool is_client_id(std::string_view id) { return client_pattern().fullmatch(id).has_value(); }
 
-void write_store_json(const fs::path& path, const Json& value) {
+void write_store_json(const fs::path& path, const Json& value) { write_store_text(path, dumps(value)); }
+
+void write_store_text(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
-  write_file_atomic(path, dumps(value), AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1});
+  write_file_atomic(path, text, AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1});
 }
 
 std::optional<Json> read_store_json(const fs::path& path) {
@@ -273,6 +277,72 @@ void ClientStore::save_rules(std::string_view tenant, std::string_view client_id
   for (const categorise::Rule& rule : rules) list.push_back(rule.to_json());
   write_store_json(existing(tenant, client_id) / "rules.json", list);
   touch(tenant, client_id);
+}
+
+std::vector<categorise::Confirmation> ClientStore::history(std::string_view tenant,
+                                                         std::string_view client_id) const {
+  const HistoryMembers members = read_history_file(existing(tenant, client_id) / "history.json");
+  std::vector<categorise::Confirmation> confirmations;
+  confirmations.reserve(members.size());
+  for (const auto& [key, text] : members.members()) {
+    try {
+      confirmations.push_back(confirmation_from_json(parse_json(text)));
+    } catch (const InvalidValue&) {
+    } catch (const NotFound&) {
+      // An unreadable entry teaches nothing; it stays in the file.
+    }
+  }
+  return confirmations;
+}
+
+ClientStore::HistoryCounts ClientStore::history_counts(std::string_view tenant, std::string_view client_id) const {
+  HistoryCounts counts;
+  for (const categorise::Confirmation& confirmation : history(tenant, client_id)) {
+    ++(confirmation.source == categorise::SEEDED ? counts.seeded : counts.confirmed);
+  }
+  return counts;
+}
+
+void ClientStore::record(std::string_view tenant, std::string_view client_id, std::string_view scope,
+                         const std::vector<std::pair<std::string, categorise::Confirmation>>& entries) {
+  const std::lock_guard guard(lock_);
+  const fs::path path = existing(tenant, client_id) / "history.json";
+  HistoryMembers result = read_history_file(path);
+  result.remove_under(scope);
+  for (const auto& [key, confirmation] : entries) {
+    if (!sits_under(key, scope)) throw std::invalid_argument("an entry key must sit under its scope");
+    result.set_value(key, confirmation_to_json(confirmation));
+  }
+  if (result.size() > MAX_HISTORY) throw ClientError("This client's history is full. Remove an earlier import first.");
+  write_store_text(path, result.text());
+  touch(tenant, client_id);
+}
+
+std::size_t ClientStore::forget(std::string_view tenant, std::string_view client_id, std::string_view scope) {
+  const std::lock_guard guard(lock_);
+  const fs::path path = existing(tenant, client_id) / "history.json";
+  HistoryMembers kept = read_history_file(path);
+  const std::size_t removed = kept.remove_under(scope);
+  write_store_text(path, kept.text());
+  touch(tenant, client_id);
+  return removed;
+}
+
+std::vector<std::pair<std::string, std::size_t>> ClientStore::imports(std::string_view tenant,
+                                                                     std::string_view client_id) const {
+  const HistoryMembers members = read_history_file(existing(tenant, client_id) / "history.json");
+  std::vector<std::pair<std::string, std::size_t>> counts;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const auto& [key, value] : members.members()) {
+    const std::string_view name = key;
+    if (!name.starts_with("seed|")) continue;
+    const std::string_view rest = name.substr(5);
+    const std::string id(rest.substr(0, rest.find('|')));
+    const auto [found, added] = index.try_emplace(id, counts.size());
+    if (added) counts.emplace_back(id, 0);
+    ++counts[found->second].second;
+  }
+  return counts;
 }
 
 std::vector<std::pair<std::string, std::string>> ClientStore::remembered_accounts(std::string_view tenant) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Each firm's clients on disk under <data folder>/clients/<tenant>/<client id>/:
-// profile, chart, rules, and the firm's remembered bank accounts. Every path is
+// profile, chart, rules, confirmed history, and the firm's remembered bank
+// accounts; a client moves between installations as one profile document. Every path is
 // built from validated ids and must resolve inside the store's root; every file is
 // replaced whole, so readers take no lock.
 #include <array>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/clients/history.h"
 #include "app/clients/profile.h"
 #include "engine/categorise/chart.h"
 #include "engine/categorise/rules.h"
@@ -30,6 +32,7 @@ bool is_client_id(std::string_view id);
 
 // One line of ASCII JSON through a hidden ".<name>.<16 hex>.tmp" and one rename.
 void write_store_json(const std::filesystem::path& path, const Json& value);
+void write_store_text(const std::filesystem::path& path, std::string_view text);
 // None when the path is no regular file; InvalidValue on a byte-order mark,
 // malformed UTF-8 or malformed JSON.
 std::optional<Json> read_store_json(const std::filesystem::path& path);
@@ -61,6 +64,30 @@ class ClientStore {
   void save_chart(std::string_view tenant, std::string_view client_id, const categorise::Chart& chart);
   std::vector<categorise::Rule> rules(std::string_view tenant, std::string_view client_id) const;
   void save_rules(std::string_view tenant, std::string_view client_id, const std::vector<categorise::Rule>& rules);
+
+  // Every readable entry of the history, in file order.
+  std::vector<categorise::Confirmation> history(std::string_view tenant, std::string_view client_id) const;
+  struct HistoryCounts {
+    std::size_t confirmed = 0;
+    std::size_t seeded = 0;
+    bool operator==(const HistoryCounts&) const = default;
+  };
+  HistoryCounts history_counts(std::string_view tenant, std::string_view client_id) const;
+  // Replaces everything under `scope` with `entries`, placed after every kept
+  // entry. A key outside the scope is the caller's fault (std::invalid_argument);
+  // more than MAX_HISTORY members is refused. Either way nothing is written.
+  void record(std::string_view tenant, std::string_view client_id, std::string_view scope,
+              const std::vector<std::pair<std::string, categorise::Confirmation>>& entries);
+  // How many entries went; the file is written even when none did.
+  std::size_t forget(std::string_view tenant, std::string_view client_id, std::string_view scope);
+  // Seed import id to its number of entries, in first-seen order; keys only.
+  std::vector<std::pair<std::string, std::size_t>> imports(std::string_view tenant, std::string_view client_id) const;
+
+  // The client profile document, as the client's files stand.
+  Json export_profile(std::string_view tenant, std::string_view client_id) const;
+  // A new client from a profile document; refusals are ClientErrors and leave no
+  // client behind.
+  ClientProfile import_profile(std::string_view tenant, const Json& data);
 
   std::vector<std::pair<std::string, std::string>> remembered_accounts(std::string_view tenant) const;
   void remember_accounts(std::string_view tenant, std::string_view client_id, const std::vector<std::string>& account_keys);

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "app/service/http_error.h"
+#include "engine/core/threads.h"
 
 namespace cw {
 namespace {
@@ -131,7 +132,7 @@ GatedServer::GatedServer(const GuardPolicy& policy, std::chrono::milliseconds he
   ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, wake_fd_, &event);
   // The transport's own workers only hand connections to the gate.
   new_task_queue = [] { return new httplib::ThreadPool(2); };
-  gate_thread_ = std::thread([this] { gate_loop(); });
+  gate_thread_ = spawn_thread([this] { gate_loop(); });
 }
 
 GatedServer::~GatedServer() {

@@ -11,6 +11,7 @@
 #include "app/store/installation_key.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 
 namespace cw {
 namespace {
@@ -76,6 +77,8 @@ Service::Service(Settings settings, ServiceOptions options)
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
+  if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
+    quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));
   add_fallback_routes(router_, *core_);
   configure_transport(options.head_deadline);
 }
@@ -248,8 +251,8 @@ void Service::start_steps() {
   if (hosted_) {
     // The hosted edition keeps its own house: it is only called.
     hosted_->sweep();
-    purge_thread_ = std::thread([this] { purge_loop(); });
-    notify_thread_ = std::thread([this] { notify_loop(); });
+    purge_thread_ = spawn_thread([this] { purge_loop(); });
+    notify_thread_ = spawn_thread([this] { notify_loop(); });
     return;
   }
   // A process killed mid-write leaves client files no record leads to, and
@@ -270,7 +273,7 @@ void Service::start_steps() {
   // Uploads staged by a process that ended mid-request.
   std::error_code ignored;
   fs::remove_all(settings_.data_dir / "staging", ignored);
-  purge_thread_ = std::thread([this] { purge_loop(); });
+  purge_thread_ = spawn_thread([this] { purge_loop(); });
 }
 
 void Service::stop_steps() {

@@ -16,6 +16,7 @@
 #include "app/service/guards.h"
 #include "app/service/head_gate.h"
 #include "app/service/hosted.h"
+#include "app/quickbooks_api/quickbooks_api.h"
 #include "app/service/outer_layer.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
@@ -49,6 +50,13 @@ struct ServiceOptions {
   OuterLayer outer = {};
   // Time a connection has to send its whole request head.
   std::chrono::milliseconds head_deadline = HEAD_DEADLINE;
+  // The QuickBooks Desktop connection the routes make; the request processor
+  // when empty.
+  quickbooks_api::TransportFactory qb_transport = {};
+  // Mounts the routes that post into the open company file (desktop mode only).
+  // Set beside a layer that lets only the person at this desktop through; left
+  // unset under `serve`, where any local process could reach them.
+  bool quickbooks_routes = false;
 };
 
 // Seconds between two calls of the hosted seam's notify.

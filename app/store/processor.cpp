@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 
 namespace cw {
 namespace {
@@ -13,7 +14,7 @@ constexpr const char* APP_LOG = "cobblewhistle.app";
 
 Processor::Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options)
     : store_(store), account_key_(std::move(account_key)), engine_(std::move(engine)), options_(std::move(options)) {
-  worker_ = std::thread([this] { work(); });
+  worker_ = spawn_thread([this] { work(); });
   pthread_setname_np(worker_.native_handle(), "qz-engine_0");
 }
 

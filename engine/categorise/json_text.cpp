@@ -2,18 +2,20 @@
 
 namespace cw::categorise {
 
+bool is_empty_value(const Json& value) {
+  if (value.is_null()) return true;
+  if (value.is_boolean()) return !value.get<bool>();
+  if (value.is_number_integer()) return value.get<std::int64_t>() == 0;
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() == 0;
+  if (value.is_number_float()) return value.get<double>() == 0.0;
+  if (value.is_string()) return value.get_ref<const std::string&>().empty();
+  return value.empty();
+}
+
 bool is_set(const Json& object, std::string_view key) {
   if (!object.is_object()) return false;
   const auto found = object.find(std::string(key));
-  if (found == object.end()) return false;
-  const Json& value = *found;
-  if (value.is_null()) return false;
-  if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer()) return value.get<std::int64_t>() != 0;
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>() != 0;
-  if (value.is_number_float()) return value.get<double>() != 0.0;
-  if (value.is_string()) return !value.get_ref<const std::string&>().empty();
-  return !value.empty();
+  return found != object.end() && !is_empty_value(*found);
 }
 
 std::string as_text(const Json& value) {

@@ -8,7 +8,9 @@
 
 namespace cw::categorise {
 
-// Present and none of null, false, zero, "", [] or {}.
+// One of null, false, zero, "", [] or {}.
+bool is_empty_value(const Json& value);
+// Present and not an empty value.
 bool is_set(const Json& object, std::string_view key);
 // A string as it is; true/false as "True"/"False"; a number as its shortest text.
 std::string as_text(const Json& value);

@@ -97,6 +97,13 @@ std::vector<DatePrefix> iso8601_date_prefixes(std::string_view text) {
   return found;
 }
 
+std::optional<Date> parse_iso8601_date(std::string_view text) {
+  for (const DatePrefix& prefix : iso8601_date_prefixes(text)) {
+    if (prefix.length == text.size()) return prefix.date;
+  }
+  return std::nullopt;
+}
+
 std::optional<DatePrefix> read_iso8601_date_prefix(std::string_view text) {
   auto found = iso8601_date_prefixes(text);
   if (found.empty()) return std::nullopt;

@@ -25,6 +25,8 @@ struct DatePrefix {
 std::optional<DatePrefix> read_iso8601_date_prefix(std::string_view text);
 // Every form of the above that reads at the start of `text`, longest first.
 std::vector<DatePrefix> iso8601_date_prefixes(std::string_view text);
+// One of those forms as the whole text (no time part, no spaces around); none otherwise.
+std::optional<Date> parse_iso8601_date(std::string_view text);
 std::string iso(const Date& date);
 // "YYYY-MM".
 std::string iso_month(const Date& date);

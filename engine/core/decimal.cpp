@@ -217,6 +217,17 @@ std::optional<Decimal> Decimal::rescaled(int scale) const {
   return Decimal(coefficient_ / divisor, scale);
 }
 
+Decimal Decimal::rounded_half_up(int places) const {
+  if (places < 0 || places > kMaxScale) throw InvalidValue("decimal places out of range");
+  if (places >= scale_) return Decimal(scale_up(coefficient_, places - scale_), places);
+  const Coefficient divisor = pow10(scale_ - places);
+  Coefficient quotient = coefficient_ / divisor;
+  const Coefficient remainder = coefficient_ % divisor;  // carries the coefficient's sign
+  const Coefficient twice = (remainder < 0 ? -remainder : remainder) * 2;
+  if (twice >= divisor) quotient += coefficient_ < 0 ? -1 : 1;
+  return Decimal(quotient, places);
+}
+
 std::string Decimal::plain() const {
   std::string digits = digits_of(coefficient_ < 0 ? -coefficient_ : coefficient_);
   if (scale_ > 0) {

@@ -51,6 +51,10 @@ class Decimal {
 
   // The same value with `scale` places, only when no digit is lost.
   std::optional<Decimal> rescaled(int scale) const;
+  // The value to `places` decimal places (0..kMaxScale), a half rounded away from
+  // zero (2.345 gives 2.35, -2.345 gives -2.35). Exact; throws InvalidValue on a
+  // count of places outside the range and OverflowError when the result cannot be held.
+  Decimal rounded_half_up(int places) const;
   // The same value with trailing zeros of the fraction removed.
   Decimal normalized() const;
 

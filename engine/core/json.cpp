@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/errors.h"
@@ -15,6 +17,14 @@ namespace {
 void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
   out += '"';
   for (std::size_t pos = 0; pos < text.size();) {
+    // Printable ASCII is copied a run at a time.
+    std::size_t run = pos;
+    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '"' && text[run] != '\\') ++run;
+    if (run != pos) {
+      out.append(text, pos, run - pos);
+      pos = run;
+      continue;
+    }
     const auto [c, length] = decode_utf8(text, pos);
     pos += length;
     switch (c) {
@@ -185,12 +195,103 @@ std::string dumps(const Json& value, const JsonStyle& style) {
   return std::move(writer.out);
 }
 
-Json parse_json(std::string_view text) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::exception&) {
-    throw InvalidValue("malformed JSON");
+namespace {
+
+// Builds the value as nlohmann's own parser does (a repeated key keeps its first
+// place and takes the last value), but finds a key of a large object through a
+// hash index: the ordered map's own insert searches every member before it, so an
+// object of 200,000 members took minutes.
+class DomBuilder : public nlohmann::json_sax<Json> {
+ public:
+  Json root;
+
+  bool null() override { return put(Json(nullptr)); }
+  bool boolean(bool flag) override { return put(Json(flag)); }
+  bool number_integer(number_integer_t number) override { return put(Json(number)); }
+  bool number_unsigned(number_unsigned_t number) override { return put(Json(number)); }
+  bool number_float(number_float_t number, const string_t&) override { return put(Json(number)); }
+  bool string(string_t& text) override { return put(Json(std::move(text))); }
+  bool binary(binary_t& bytes) override { return put(Json::binary(std::move(bytes))); }
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  bool key(string_t& name) override {
+    Frame& frame = frames_.back();
+    auto& members = frame.container->get_ref<Json::object_t&>();
+    constexpr std::size_t kSearched = 16;
+    if (!frame.index && members.size() >= kSearched) {
+      frame.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+      for (std::size_t at = 0; at < members.size(); ++at) frame.index->try_emplace((members.begin() + static_cast<std::ptrdiff_t>(at))->first, at);
+    }
+    if (frame.index) {
+      const auto [found, added] = frame.index->try_emplace(name, members.size());
+      if (!added) {
+        frame.pending = &(members.begin() + static_cast<std::ptrdiff_t>(found->second))->second;
+        return true;
+      }
+    } else {
+      for (auto& member : members) {
+        if (member.first == name) {
+          frame.pending = &member.second;
+          return true;
+        }
+      }
+    }
+    members.Container::emplace_back(std::move(name), nullptr);
+    frame.pending = &members.back().second;
+    return true;
   }
+
+ private:
+  struct Frame {
+    Json* container;
+    Json* pending = nullptr;
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index = nullptr;
+  };
+
+  // Where the next value goes.
+  Json* slot() {
+    if (frames_.empty()) return &root;
+    Frame& frame = frames_.back();
+    if (frame.container->is_array()) {
+      frame.container->push_back(nullptr);
+      return &frame.container->back();
+    }
+    return frame.pending;
+  }
+  bool put(Json&& value) {
+    *slot() = std::move(value);
+    return true;
+  }
+  bool open(Json&& container) {
+    Json* place = slot();
+    *place = std::move(container);
+    frames_.push_back({place});
+    return true;
+  }
+  bool close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+Json parse_json(std::string_view text) {
+  DomBuilder builder;
+  bool parsed = false;
+  try {
+    parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+  } catch (const Json::exception&) {
+    parsed = false;
+  }
+  if (!parsed) throw InvalidValue("malformed JSON");
+  return std::move(builder.root);
 }
 
 }  // namespace cw

@@ -14,6 +14,24 @@ constexpr std::string_view kSpaceClass =
 
 pcre2_code* as_code(void* code) { return static_cast<pcre2_code*>(code); }
 
+// A match context with an 8 MB stack for compiled patterns, one per thread, made on
+// first need and kept for the thread's life.
+pcre2_match_context* large_stack_context() {
+  struct Holder {
+    pcre2_jit_stack* stack = pcre2_jit_stack_create(64 * 1024, 8 * 1024 * 1024, nullptr);
+    pcre2_match_context* context = pcre2_match_context_create(nullptr);
+    Holder() {
+      if (stack != nullptr && context != nullptr) pcre2_jit_stack_assign(context, nullptr, stack);
+    }
+    ~Holder() {
+      pcre2_match_context_free(context);
+      pcre2_jit_stack_free(stack);
+    }
+  };
+  thread_local Holder holder;
+  return holder.context;
+}
+
 }  // namespace
 
 std::string expand_whitespace_classes(std::string_view pattern) {
@@ -153,8 +171,19 @@ Regex& Regex::operator=(Regex&& other) noexcept {
 std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const {
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(as_code(code_), nullptr);
   if (data == nullptr) throw std::bad_alloc();
-  const int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from,
-                             options, data, nullptr);
+  int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options,
+                       data, nullptr);
+  // The compiled matcher's small default stack runs out on long repeated groups (a
+  // label followed by thousands of spaces): retry on a larger stack of this thread,
+  // then on the interpreter, which keeps its frames on the heap. Same match either way.
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options,
+                     data, large_stack_context());
+  }
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from,
+                     options | PCRE2_NO_JIT, data, nullptr);
+  }
   if (rc < 0) {
     pcre2_match_data_free(data);
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
@@ -196,9 +225,13 @@ std::vector<Match> Regex::find_all(std::string_view text) const {
   std::vector<Match> matches;
   std::size_t from = 0;
   bool after_empty = false;
+  // The subject's UTF-8 is checked by the first search only: checking it again on
+  // every search would make a long text's matches cost its length each.
+  unsigned checked = 0;
   while (from <= subject->size()) {
     std::optional<Match> found =
-        run(subject, from, after_empty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0u);
+        run(subject, from, (after_empty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0u) | checked);
+    checked = PCRE2_NO_UTF_CHECK;
     if (!found && after_empty) {
       // Step past one character and search normally again.
       if (from >= subject->size()) break;
@@ -210,6 +243,24 @@ std::vector<Match> Regex::find_all(std::string_view text) const {
     after_empty = found->end() == found->start();
     from = found->end();
     matches.push_back(std::move(*found));
+  }
+  return matches;
+}
+
+std::vector<Match> Regex::at_every_start(std::string_view text) const {
+  auto subject = std::make_shared<const std::string>(text);
+  std::vector<Match> matches;
+  // The subject's UTF-8 is checked by the first search only.
+  unsigned checked = 0;
+  std::size_t from = 0;
+  while (from <= subject->size()) {
+    std::optional<Match> found = run(subject, from, checked);
+    if (!found) break;
+    checked = PCRE2_NO_UTF_CHECK;
+    const std::size_t start = found->start();
+    matches.push_back(std::move(*found));
+    if (start >= subject->size()) break;
+    from = start + decode_utf8(*subject, start).second;
   }
   return matches;
 }

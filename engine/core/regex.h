@@ -64,6 +64,9 @@ class Regex {
   std::optional<Match> fullmatch(std::string_view text) const;
   // Every non-overlapping match, left to right.
   std::vector<Match> find_all(std::string_view text) const;
+  // The leftmost match from each position where one starts, left to right: what
+  // `search` gives from any byte is the first of these starting there or later.
+  std::vector<Match> at_every_start(std::string_view text) const;
   // Each match replaced by what `replacement` returns for it.
   std::string replace(std::string_view text, const std::function<std::string(const Match&)>& replacement) const;
   std::string replace(std::string_view text, std::string_view literal) const;

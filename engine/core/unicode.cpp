@@ -223,9 +223,9 @@ std::string to_upper(std::string_view text) {
   });
 }
 
-std::string nfkc(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+namespace {
+
+std::string normalize(std::string_view text, const icu::Normalizer2* normalizer, UErrorCode status) {
   if (U_FAILURE(status)) throw InvalidValue("normaliser unavailable");
   const icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
   const icu::UnicodeString normalized = normalizer->normalize(source, status);
@@ -234,6 +234,22 @@ std::string nfkc(std::string_view text) {
   normalized.toUTF8String(result);
   return result;
 }
+
+}  // namespace
+
+std::string nfkc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  return normalize(text, normalizer, status);
+}
+
+std::string nfkd(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKDInstance(status);
+  return normalize(text, normalizer, status);
+}
+
+int combining_class(char32_t c) { return u_getCombiningClass(static_cast<UChar32>(c)); }
 
 std::string_view strip(std::string_view text) {
   std::size_t begin = 0;

@@ -47,6 +47,9 @@ std::string case_fold(std::string_view text);
 std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);
 std::string nfkc(std::string_view text);
+std::string nfkd(std::string_view text);
+// The canonical combining class (0 for a starter).
+int combining_class(char32_t c);
 
 // Whitespace helpers in the engine's sense of whitespace.
 std::string_view strip(std::string_view text);

@@ -36,6 +36,8 @@ struct CharEvidence {
   // Absent: not attributed to an audited resource; never filled in later.
   std::optional<std::string> font_resource_ref;
   std::optional<std::int64_t> code;
+  // Why no viewer shows the character; none when it is seen.
+  std::optional<HiddenBy> hidden = std::nullopt;
 
   bool operator==(const CharEvidence&) const = default;
 };

@@ -221,13 +221,30 @@ struct NameTable<AssessmentStatus> {
 };
 
 // The categories of the acquisition gate's findings.
-enum class ExtractionCategory : int { kFontMapping = 0, kWordSegmentation = 1, kTextFragments = 2 };
+enum class ExtractionCategory : int {
+  kFontMapping = 0,
+  kWordSegmentation = 1,
+  kTextFragments = 2,
+  kTextVisibility = 3,
+};
 template <>
 struct NameTable<ExtractionCategory> {
-  static constexpr std::array<std::pair<ExtractionCategory, std::string_view>, 3> entries = {{
+  static constexpr std::array<std::pair<ExtractionCategory, std::string_view>, 4> entries = {{
       {ExtractionCategory::kFontMapping, "font_mapping"},
       {ExtractionCategory::kWordSegmentation, "word_segmentation"},
       {ExtractionCategory::kTextFragments, "text_fragments"},
+      {ExtractionCategory::kTextVisibility, "text_visibility"},
+  }};
+};
+
+// Why a drawn character is one no viewer shows.
+enum class HiddenBy : int { kRenderMode = 0, kOutsideCropBox = 1, kClipped = 2 };
+template <>
+struct NameTable<HiddenBy> {
+  static constexpr std::array<std::pair<HiddenBy, std::string_view>, 3> entries = {{
+      {HiddenBy::kRenderMode, "render_mode"},
+      {HiddenBy::kOutsideCropBox, "outside_crop_box"},
+      {HiddenBy::kClipped, "clipped"},
   }};
 };
 

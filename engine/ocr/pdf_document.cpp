@@ -10,6 +10,7 @@
 #include <poppler/cpp/poppler-page.h>
 
 #include "engine/core/atomic_file.h"
+#include "engine/ocr/library_messages.h"
 #include "engine/ocr/ocr_constants.h"
 
 namespace cw {
@@ -20,12 +21,12 @@ std::mutex& renderer_lock() {
   return lock;
 }
 
-void quiet(const std::string&, void*) {}
+void to_log(const std::string&, void*) { library_message(POPPLER_LOGGER); }
 
-// The library's own messages could carry document text; they are dropped.
+// The library's own messages could carry document text; only their coming is logged.
 void silence_renderer() {
   static std::once_flag once;
-  std::call_once(once, [] { poppler::set_debug_error_function(quiet, nullptr); });
+  std::call_once(once, [] { poppler::set_debug_error_function(to_log, nullptr); });
 }
 
 }  // namespace

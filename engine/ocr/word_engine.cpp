@@ -35,9 +35,9 @@ std::shared_ptr<const Model> built_once() {
   std::lock_guard<std::mutex> hold(building());
   if (*built) return *built;
   auto model = std::make_shared<const Model>();
-  // Tesseract sizes its own OpenMP threads and takes no bound; the bound is still
-  // read, after a missing model is reported, so a malformed value fails this build
-  // like the first engine's.
+  // Tesseract reads on its caller's thread alone, within any bound; the bound is
+  // still read, after a missing model is reported, so a malformed value fails this
+  // build like the first engine's.
   (void)ocr_threads();
   *built = std::move(model);
   return *built;

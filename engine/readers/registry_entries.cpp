@@ -2,6 +2,7 @@
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
 #include "engine/readers/bmo/bmo_business_statement.h"
+#include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -14,6 +15,11 @@ namespace cw {
 std::vector<RegistryEntry> registry_entries() {
   return {
       {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
+      {.name = "BMO_MASTERCARD", .reader = &bmo_card::REGISTERED_READER},
+      {.name = "BMO_MASTERCARD_G2_OCR", .reader = &bmo_card::REGISTERED_G2_OCR_READER},
+      {.name = "BMO_MASTERCARD_G2_ROUTE", .reader = &bmo_card::REGISTERED_G2_ROUTE_READER},
+      {.name = "BMO_MASTERCARD_OCR", .reader = &bmo_card::REGISTERED_OCR_READER},
+      {.name = "BMO_MASTERCARD_ROUTE", .reader = &bmo_card::REGISTERED_ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

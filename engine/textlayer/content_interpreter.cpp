@@ -33,19 +33,46 @@ struct TextState {
   Matrix matrix = IDENTITY_MATRIX;
   double line_x = 0;
   double line_y = 0;
+  int render_mode = 0;
 };
 
 struct GraphicsState {
   Matrix ctm;
   TextState text;
+  // A bound of the current clip in page space: the clip lies inside it. None where
+  // nothing has clipped or the clip could not be bounded.
+  std::optional<BoundingBox> clip = std::nullopt;
 };
+
+// The path under construction, as far as a clip needs it: the envelope of its
+// rectangles, and whether anything but rectangles went into it.
+struct PathBound {
+  std::optional<BoundingBox> rectangles;
+  bool other = false;
+  bool clips = false;
+};
+
+BoundingBox joined(const BoundingBox& a, const BoundingBox& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+BoundingBox intersected(const BoundingBox& a, const BoundingBox& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// Wholly outside: no point of the box lies inside the bound (edges touching count).
+bool wholly_outside(const BoundingBox& box, const BoundingBox& bound) {
+  return box.x1 < bound.x0 || box.x0 > bound.x1 || box.y1 < bound.y0 || box.y0 > bound.y1 || bound.x0 > bound.x1 ||
+         bound.y0 > bound.y1;
+}
 
 class Interpreter {
  public:
   Interpreter(RenderSession& session, std::vector<const void*>& form_chain)
       : session_(session), form_chain_(form_chain) {}
 
-  void run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm, std::vector<LayoutItem>& out);
+  void run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm, std::vector<LayoutItem>& out,
+           const std::optional<BoundingBox>& clip = std::nullopt);
 
  private:
   void init_resources(QPDFObjectHandle resources);
@@ -64,6 +91,7 @@ class Interpreter {
   std::map<std::string, std::shared_ptr<const PdfFont>> font_map_;
   GraphicsState state_{};
   std::vector<GraphicsState> stack_;
+  PathBound path_{};
   std::vector<LayoutItem>* out_ = nullptr;
 };
 
@@ -116,11 +144,11 @@ std::shared_ptr<const PdfFont> Interpreter::font_for(QPDFObjectHandle value) {
 }
 
 void Interpreter::run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm,
-                      std::vector<LayoutItem>& out) {
+                      std::vector<LayoutItem>& out, const std::optional<BoundingBox>& clip) {
   out_ = &out;
   session_.interpreted_bytes += content.size();
   if (session_.interpreted_bytes > PAGE_INTERPRETED_MAX_BYTES) throw ContentLimitExceeded("a page interprets too much content");
-  state_ = GraphicsState{.ctm = ctm, .text = {}};
+  state_ = GraphicsState{.ctm = ctm, .text = {}, .clip = clip};
   init_resources(resources);
   auto input = std::make_shared<BufferInputSource>("content", content);
   QPDFTokenizer tokenizer;
@@ -223,6 +251,24 @@ void Interpreter::execute(const std::string& op, std::vector<Operand>& operands)
       state_ = std::move(stack_.back());
       stack_.pop_back();
     }
+  } else if (op == "re" && numbers(operands, 4)) {
+    const double x = arg(operands, 4, 0);
+    const double y = arg(operands, 4, 1);
+    const BoundingBox rectangle = envelope(state_.ctm, x, y, x + arg(operands, 4, 2), y + arg(operands, 4, 3));
+    path_.rectangles = path_.rectangles ? joined(*path_.rectangles, rectangle) : rectangle;
+  } else if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "h") {
+    path_.other = true;
+  } else if (op == "W" || op == "W*") {
+    path_.clips = true;
+  } else if (op == "n" || op == "f" || op == "F" || op == "f*" || op == "S" || op == "s" || op == "B" || op == "B*" ||
+             op == "b" || op == "b*") {
+    // A clip of rectangles lies inside their envelope; any other clip is not bounded.
+    if (path_.clips && path_.rectangles && !path_.other) {
+      state_.clip = state_.clip ? intersected(*state_.clip, *path_.rectangles) : *path_.rectangles;
+    }
+    path_ = PathBound{};
+  } else if (op == "Tr" && numbers(operands, 1)) {
+    text.render_mode = static_cast<int>(arg(operands, 1, 0));
   } else if (op == "cm" && numbers(operands, 6)) {
     Matrix m{arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
              arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
@@ -329,6 +375,11 @@ void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const Pd
     session_.registry.mark_used(*identity, session_.page_number);
     character.character.font_resource_ref = session_.registry.ref(*identity);
   }
+  if (text.render_mode == 3 || text.render_mode == 7) {
+    character.character.hidden = HiddenBy::kRenderMode;
+  } else if (state_.clip && wholly_outside(character.character.bbox, *state_.clip)) {
+    character.character.hidden = HiddenBy::kClipped;
+  }
   advance = character.character.adv;
   out_->push_back(LayoutItem{std::move(character)});
 }
@@ -366,7 +417,7 @@ void Interpreter::run_form(QPDFObjectHandle form) {
   std::string content = stream_data(form, PAGE_CONTENT_MAX_BYTES);
   form_chain_.push_back(identity);
   Interpreter child(session_, form_chain_);
-  child.run(resources, content, ctm, figure.items);
+  child.run(resources, content, ctm, figure.items, state_.clip);
   form_chain_.pop_back();
   out_->push_back(LayoutItem{std::move(figure)});
 }

@@ -11,6 +11,7 @@
 #include "engine/textlayer/font_assessment.h"
 #include "engine/textlayer/fragments.h"
 #include "engine/textlayer/pages.h"
+#include "engine/textlayer/visibility.h"
 #include "engine/textlayer/render.h"
 #include "engine/textlayer/segmentation.h"
 #include "engine/textlayer/words.h"
@@ -76,6 +77,7 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   auto [fonts, findings] = assess_fonts(rendered.raw_fonts, std::vector<int>(unattributable.begin(), unattributable.end()));
   for (ExtractionFinding& finding : assess_segmentation(pages, boundaries)) findings.push_back(std::move(finding));
   for (ExtractionFinding& finding : assess_fragments(pages)) findings.push_back(std::move(finding));
+  for (ExtractionFinding& finding : assess_visibility(pages)) findings.push_back(std::move(finding));
   ExtractionAssessment assessment{.document_ref = document_ref,
                                   .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
                                   .fonts = std::move(fonts),

@@ -32,6 +32,39 @@ std::string page_content(QPDFObjectHandle page) {
   return content;
 }
 
+// What a viewer shows of the page: its crop box cut to the media box, or the media
+// box where the page has no well-formed crop box.
+std::array<double, 4> page_shown_box(QPDFObjectHandle page, const std::array<double, 4>& media) {
+  const std::array<double, 4> m{std::min(media[0], media[2]), std::min(media[1], media[3]), std::max(media[0], media[2]),
+                                std::max(media[1], media[3])};
+  QPDFObjectHandle box = inherited_attribute(page, "/CropBox");
+  if (!box.isArray() || box.getArrayNItems() != 4) return m;
+  std::array<double, 4> values{};
+  for (int i = 0; i < 4; ++i) {
+    auto number = number_value(box.getArrayItem(i));
+    if (!number) return m;
+    values[i] = *number;
+  }
+  return {std::max(m[0], std::min(values[0], values[2])), std::max(m[1], std::min(values[1], values[3])),
+          std::min(m[2], std::max(values[0], values[2])), std::min(m[3], std::max(values[1], values[3]))};
+}
+
+// Characters wholly outside what a viewer shows of the page are marked hidden.
+void mark_outside(std::vector<LayoutItem>& items, const BoundingBox& shown) {
+  for (LayoutItem& item : items) {
+    if (auto* character = std::get_if<AttributedChar>(&item.value)) {
+      const BoundingBox& box = character->character.bbox;
+      const bool outside = box.x1 < shown.x0 || box.x0 > shown.x1 || box.y1 < shown.y0 || box.y0 > shown.y1 ||
+                           shown.x0 > shown.x1 || shown.y0 > shown.y1;
+      if (outside && !character->character.hidden) {
+        character->character.hidden = HiddenBy::kOutsideCropBox;
+      }
+    } else if (auto* figure = std::get_if<LayoutFigure>(&item.value)) {
+      mark_outside(figure->items, shown);
+    }
+  }
+}
+
 }  // namespace
 
 RenderResult render_document(const std::string& data, const std::string& document_ref, const RenderOptions& options) {
@@ -55,6 +88,11 @@ RenderResult render_document(const std::string& data, const std::string& documen
     BoundingBox turned = envelope(ctm, box[0], box[1], box[2], box[3]);
     PageLayout layout{.number = number, .width = turned.x1 - turned.x0, .height = turned.y1 - turned.y0, .items = {}};
     interpret_content(session, inherited_attribute(page, "/Resources"), page_content(page), ctm, layout.items);
+    const std::array<double, 4> shown = page_shown_box(page, box);
+    // An empty crop box shows nothing; envelope would turn it inside out.
+    mark_outside(layout.items, shown[0] > shown[2] || shown[1] > shown[3]
+                                   ? BoundingBox{1, 1, 0, 0}
+                                   : envelope(ctm, shown[0], shown[1], shown[2], shown[3]));
     result.pages.push_back(std::move(layout));
   }
   // Font dictionaries may still be references into the file: read them while it is open.

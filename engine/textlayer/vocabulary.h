@@ -18,12 +18,14 @@ namespace cw {
 inline constexpr std::string_view CATEGORY_FONT_MAPPING = to_name(ExtractionCategory::kFontMapping);
 inline constexpr std::string_view CATEGORY_WORD_SEGMENTATION = to_name(ExtractionCategory::kWordSegmentation);
 inline constexpr std::string_view CATEGORY_TEXT_FRAGMENTS = to_name(ExtractionCategory::kTextFragments);
+inline constexpr std::string_view CATEGORY_TEXT_VISIBILITY = to_name(ExtractionCategory::kTextVisibility);
 
 // Finding reasons besides the mapping statuses (the input-level reason,
 // TEXT_LAYER_UNRELIABLE, is shared with the model).
 inline constexpr std::string_view FONT_RESOURCE_UNATTRIBUTABLE = "font_resource_unattributable";
 inline constexpr std::string_view WORD_SEGMENTATION_UNCERTAIN = "word_segmentation_uncertain";
 inline constexpr std::string_view TEXT_FRAGMENTS_SPLIT = "text_fragments_split";
+inline constexpr std::string_view MONEY_FIGURE_INVISIBLE = "money_figure_invisible";
 
 // Mapping statuses; every one but the first blocks a used resource.
 inline constexpr std::string_view MAPPING_STANDARD_DETERMINISTIC = "standard_deterministic";
@@ -73,6 +75,9 @@ inline constexpr int FRAGMENT_RUN_MAX = 4;
 inline constexpr std::string_view DIGIT_CHARS = "0123456789";
 namespace gate {
 inline constexpr std::string_view MONEY_SHAPE = R"(^-?\$?-?\d[\d,]*\.\d{2}\.?$)";
+// A money figure anywhere in a word, whatever sign, currency or marker it carries
+// ("(1,234.56)", "1,234.56CR"); a dotted date is none.
+inline constexpr std::string_view MONEY_FIGURE_WITHIN = R"((?<![\d.])\d[\d,]*\.\d{2}(?!\.?\d))";
 }  // namespace gate
 
 // The word rule's own tolerances, in points.
@@ -114,6 +119,8 @@ struct DrawnCharacter {
   // Page points per text-space unit along the writing direction; 1 for a
   // fabricated character whose advance is already in points.
   double advance_scale = 1.0;
+  // Why no viewer shows it (render mode, crop box, clip); none when it is seen.
+  std::optional<HiddenBy> hidden = std::nullopt;
   bool operator==(const DrawnCharacter&) const = default;
 };
 

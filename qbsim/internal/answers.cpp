@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 #include "engine/core/errors.h"
 #include "qbsim/internal/xml_text.h"
@@ -150,8 +151,11 @@ Reply answer_report(const CompanyState& state, const pugi::xml_node& request, bo
   std::vector<std::string> columns;
   for (const pugi::xml_node& column : request.children("IncludeColumn")) columns.push_back(column.text().get());
   // Column ids are handed out in a shuffled order, so readers must go by the declared type.
+  // The step is prime to the column count, so no two columns share an id.
+  std::size_t step = 3;
+  while (!columns.empty() && std::gcd(step, columns.size()) != 1) step += 2;
   std::map<std::string, std::string> ids;
-  for (std::size_t i = 0; i < columns.size(); ++i) ids[columns[i]] = std::to_string((i * 3 + 2) % columns.size() + 1);
+  for (std::size_t i = 0; i < columns.size(); ++i) ids[columns[i]] = std::to_string((i * step + 2) % columns.size() + 1);
 
   std::string body = "<ReportRet>" + element("ReportTitle", "Transaction Detail By Account") +
                      element("ReportBasis", "Accrual") + element("NumColumns", std::to_string(columns.size()));

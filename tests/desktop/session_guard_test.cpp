@@ -135,3 +135,30 @@ TEST(SessionGuardQuery, KeyValuesAsLatin1) {
 
 }  // namespace
 }  // namespace cw::service_test
+
+namespace cw::service_test {
+namespace {
+
+// The routes that post into the company file come with the guard and stand behind it.
+class GuardedQuickBooksTest : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    ::unsetenv("COBBLEWHISTLE_QB_SIM");
+    ServiceOptions options;
+    guard_service(options, std::make_shared<SessionGuard>(SECRET));
+    outer_ = options.outer;
+    quickbooks_routes_ = options.quickbooks_routes;
+    start();
+  }
+};
+
+TEST_F(GuardedQuickBooksTest, TheQuickBooksRoutesAnswerOnlyThroughTheGuard) {
+  const std::string request = "GET /api/quickbooks/status HTTP/1.1\r\nHost: " + host() + "\r\n";
+  expect_denied(raw_request(port_, request + "\r\n"));
+  const Reply admitted = raw_request(port_, request + "Authorization: Bearer " + SECRET + "\r\n\r\n");
+  EXPECT_EQ(admitted.status, 200);
+  EXPECT_EQ(admitted.json()["available"], false);
+}
+
+}  // namespace
+}  // namespace cw::service_test

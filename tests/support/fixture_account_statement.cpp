@@ -176,8 +176,16 @@ Document account_statement(const AccountLayout& layout, const AccountLedger& led
                                           .y1 = y});
       const std::vector<std::string> caption =
           layout.cheque_caption ? layout.cheque_caption(cheque) : std::vector<std::string>{cheque.number};
-      out.phrase(caption, layout.cheque_x0, y - layout.cheque_caption_drop);
-      out.words({left(cheque.amount, layout.cheque_amount_x, y - layout.cheque_caption_drop, size)});
+      const double caption_y =
+          layout.cheque_caption_rise ? y + *layout.cheque_caption_rise : y - layout.cheque_caption_drop;
+      out.phrase(caption, layout.cheque_x0, caption_y);
+      out.words({left(layout.cheque_amount_prefix + cheque.amount, layout.cheque_amount_x, caption_y, size)});
+      if (layout.cheque_caption_rise && layout.cheque_caption_over) {
+        const std::vector<std::vector<std::string>> over = layout.cheque_caption_over(cheque);
+        for (std::size_t i = 0; i < over.size(); ++i) {
+          out.phrase(over[i], layout.cheque_x0, caption_y + layout.cheque_caption_step * static_cast<double>(over.size() - i));
+        }
+      }
       y -= layout.cheque_step;
     }
     shift_by(ledger, ledger.pages.size(), out.page);

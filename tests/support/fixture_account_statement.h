@@ -6,6 +6,7 @@
 // A layout is its description plus the few hooks its own pages make special; every
 // figure printed is a row's, a control's or one the reader sets apart by name.
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -126,6 +127,14 @@ struct AccountLayout {
   double cheque_caption_drop = 165.0;
   double cheque_amount_x = 160.0;
   std::function<std::vector<std::string>(const AccountCheque&)> cheque_caption = nullptr;
+  // When set, the caption line stands this far above the image's top edge (baseline
+  // to edge) instead of below the image, with `cheque_caption_over`'s lines above it.
+  std::optional<double> cheque_caption_rise = std::nullopt;
+  std::function<std::vector<std::vector<std::string>>(const AccountCheque&)> cheque_caption_over = nullptr;
+  // Baseline to baseline between caption lines, set close as captions are.
+  double cheque_caption_step = 9.6;
+  // Printed before the caption's amount ("$").
+  std::string cheque_amount_prefix = "";
 };
 
 Document account_statement(const AccountLayout& layout, const AccountLedger& ledger);

@@ -65,6 +65,46 @@ Document with_texts_mapped(Document document, std::string (*map)(const std::stri
   return document;
 }
 
+Document with_ink(Document document, std::size_t page, std::size_t word, Ink ink) {
+  document.pages.at(page).words.at(word).ink = ink;
+  return document;
+}
+
+Document with_crop_box(Document document, std::size_t page, Box box) {
+  document.pages.at(page).crop_box = box;
+  return document;
+}
+
+Document as_picture(Document document, std::size_t page) {
+  Page& sheet = document.pages.at(page);
+  sheet.pictured.insert(sheet.pictured.end(), sheet.words.begin(), sheet.words.end());
+  sheet.words.clear();
+  return document;
+}
+
+Document with_invisible_text_layer(Document picture, const Document& text) {
+  if (picture.pages.size() != text.pages.size()) throw InvalidValue("a text layer of another page count");
+  for (std::size_t index = 0; index < picture.pages.size(); ++index) {
+    picture = as_picture(std::move(picture), index);
+    for (TextItem item : text.pages[index].words) {
+      item.ink = Ink::kInvisible;
+      picture.pages[index].words.push_back(std::move(item));
+    }
+  }
+  return picture;
+}
+
+Document with_page_listed_again(Document document, std::size_t page) {
+  if (page >= document.pages.size()) throw InvalidValue("no such page");
+  document.listed_again.push_back(page);
+  return document;
+}
+
+Document with_page_untyped(Document document, std::size_t page) {
+  document.pages.at(page).untyped = true;
+  return document;
+}
+
 Document bound(const std::vector<Document>& documents) {
   Document out;
   for (const Document& document : documents) {

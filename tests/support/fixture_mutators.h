@@ -22,6 +22,19 @@ Document with_pages_swapped(Document document, std::size_t a, std::size_t b);
 Document with_stray_word(Document document, std::size_t page, TextItem item);
 // Each word's text passed through `strip`: signs or markers removed.
 Document with_texts_mapped(Document document, std::string (*map)(const std::string&));
+// The word drawn with another ink: in the text layer, but unseen.
+Document with_ink(Document document, std::size_t page, std::size_t word, Ink ink);
+Document with_crop_box(Document document, std::size_t page, Box box);
+// The page replaced by a picture of itself: its words become pixels, its text layer empty.
+Document as_picture(Document document, std::size_t page);
+// Every page of `picture` as a picture of itself under an invisible text layer of
+// `text`'s words: a searchable scan, or, where the two differ, a forged layer over a
+// genuine page. The two must have as many pages.
+Document with_invisible_text_layer(Document picture, const Document& text);
+// The page object listed a second time in the page tree.
+Document with_page_listed_again(Document document, std::size_t page);
+// The page object without its /Type.
+Document with_page_untyped(Document document, std::size_t page);
 // Several statements bound in one input, in order; the first keeps its masthead.
 Document bound(const std::vector<Document>& documents);
 // The amount text one cent away ("1,234.56" -> "1,234.57"); keeps separators and signs.

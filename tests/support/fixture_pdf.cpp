@@ -6,6 +6,7 @@
 #include "engine/core/errors.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_metrics.h"
+#include "tests/support/fixture_raster.h"
 
 namespace cw::fixture {
 namespace {
@@ -150,6 +151,36 @@ int add_image(PdfWriter& pdf, ImageKind kind) {
                                    samples));
 }
 
+// Pictured words are rendered at a scanner's usual resolution.
+constexpr double PICTURE_DPI = 200.0;
+constexpr int PICTURE_JPEG_QUALITY = 90;
+
+std::string show(const TextItem& item) {
+  std::string text = "BT /" + std::string(item.face == Face::kBold ? "F2 " : "F1 ") + number(item.size) + " Tf ";
+  if (item.ink == Ink::kInvisible) text += "3 Tr ";
+  if (item.ink == Ink::kInvisibleClipping) text += "7 Tr ";
+  text += "1 0 0 1 " + number(left_edge(item)) + " " + number(item.baseline) + " Tm " +
+          pdf_string(to_winansi(item.text)) + " Tj ET";
+  // Render mode is graphics state: q/Q keeps it to this word. The clip takes in the
+  // page below the word's line only.
+  if (item.ink == Ink::kClippedAway) {
+    return "q 0 0 10000 " + number(item.baseline - item.size) + " re W n " + text + " Q\n";
+  }
+  if (item.ink != Ink::kShown) return "q " + text + " Q\n";
+  return text + "\n";
+}
+
+// The page's pictured words and its images as one image stream of the page's size.
+int add_picture(PdfWriter& pdf, const Page& page, FontMode mode) {
+  const Document alone{
+      .pages = {Page{.width = page.width, .height = page.height, .words = page.pictured, .images = page.images}}};
+  const PagePicture picture = page_picture(to_pdf(alone, mode), 0, PICTURE_DPI, PICTURE_JPEG_QUALITY);
+  return pdf.add(PdfWriter::stream("/Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) +
+                                       " /Height " + std::to_string(picture.height) +
+                                       " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
+                                   picture.jpeg));
+}
+
 }  // namespace
 
 std::string to_pdf(const Document& document, FontMode mode) {
@@ -166,6 +197,7 @@ std::string to_pdf(const Document& document, FontMode mode) {
   std::string kids;
   std::string fields;
   int field_number = 0;
+  std::vector<int> page_ids;
   for (const Page& page : document.pages) {
     std::string annotations;
     for (const FormField& field : page.fields) {
@@ -186,26 +218,41 @@ std::string to_pdf(const Document& document, FontMode mode) {
       fields += std::to_string(widget) + " 0 R ";
     }
     std::string content;
-    for (const ImageItem& image : page.images) {
+    std::string page_resources = resources;
+    if (!page.pictured.empty()) {
+      const int picture = add_picture(pdf, page, mode);
+      page_resources = "<< /Font << /F1 " + std::to_string(regular) + " 0 R /F2 " + std::to_string(bold) +
+                       " 0 R >> /XObject << /Im0 " + std::to_string(images[0]) + " 0 R /Im1 " +
+                       std::to_string(images[1]) + " 0 R /Im2 " + std::to_string(images[2]) + " 0 R /Pic " +
+                       std::to_string(picture) + " 0 R >> >>";
+      content += "q " + number(page.width) + " 0 0 " + number(page.height) + " 0 0 cm /Pic Do Q\n";
+    }
+    // A picture of the page holds its images already.
+    for (const ImageItem& image : page.pictured.empty() ? page.images : std::vector<ImageItem>{}) {
       content += "q " + number(image.x1 - image.x0) + " 0 0 " + number(image.y1 - image.y0) + " " + number(image.x0) +
                  " " + number(image.y0) + " cm /Im" + std::to_string(static_cast<int>(image.kind)) + " Do Q\n";
     }
-    for (const TextItem& item : page.words) {
-      content += "BT /" + std::string(item.face == Face::kBold ? "F2 " : "F1 ") + number(item.size) + " Tf 1 0 0 1 " +
-                 number(left_edge(item)) + " " + number(item.baseline) + " Tm " + pdf_string(to_winansi(item.text)) +
-                 " Tj ET\n";
-    }
+    for (const TextItem& item : page.words) content += show(item);
     const int contents = pdf.add(PdfWriter::stream("", content));
-    const int page_id = pdf.add("<< /Type /Page /Parent " + std::to_string(pages_id) + " 0 R /MediaBox [0 0 " +
-                                number(page.width) + " " + number(page.height) + "] /Resources " + resources +
-                                " /Contents " + std::to_string(contents) + " 0 R" +
+    std::string crop;
+    if (page.crop_box) {
+      crop = " /CropBox [" + number(page.crop_box->x0) + " " + number(page.crop_box->y0) + " " +
+             number(page.crop_box->x1) + " " + number(page.crop_box->y1) + "]";
+    }
+    const int page_id = pdf.add("<< " + std::string(page.untyped ? "" : "/Type /Page ") + "/Parent " +
+                                std::to_string(pages_id) + " 0 R /MediaBox [0 0 " + number(page.width) + " " +
+                                number(page.height) + "]" + crop + " /Resources " + page_resources + " /Contents " +
+                                std::to_string(contents) + " 0 R" +
                                 (annotations.empty() ? "" : " /Annots [" + annotations + "]") +
                                 (page.rotation == 0 ? "" : " /Rotate " + std::to_string(page.rotation)) + " >>");
+    page_ids.push_back(page_id);
     kids += std::to_string(page_id) + " 0 R ";
   }
+  for (const std::size_t again : document.listed_again) kids += std::to_string(page_ids.at(again)) + " 0 R ";
   pdf.set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages_id) + " 0 R" +
                        (fields.empty() ? "" : " /AcroForm << /Fields [" + fields + "] >>") + " >>");
-  pdf.set(pages_id, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(document.pages.size()) + " >>");
+  pdf.set(pages_id, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                        std::to_string(document.pages.size() + document.listed_again.size()) + " >>");
   return pdf.finish(catalog);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/errors.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_raster.h"
 
 namespace cw::fixture {
 namespace {
@@ -42,12 +43,27 @@ cv::Mat degrade(const cv::Mat& page, const ScanOptions& options, cv::RNG& random
   return out;
 }
 
+std::unique_ptr<poppler::document> open_pdf(const std::string& pdf_bytes) {
+  std::unique_ptr<poppler::document> document(
+      poppler::document::load_from_raw_data(pdf_bytes.data(), static_cast<int>(pdf_bytes.size())));
+  if (!document) throw InvalidValue("fixture PDF does not open");
+  return document;
+}
+
 }  // namespace
 
+PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality) {
+  std::unique_ptr<poppler::document> source = open_pdf(pdf_bytes);
+  std::unique_ptr<poppler::page> page(source->create_page(index));
+  if (!page) throw InvalidValue("fixture PDF has no such page");
+  const cv::Mat grey = render_grey(*page, dpi);
+  std::vector<unsigned char> jpeg;
+  cv::imencode(".jpg", grey, jpeg, {cv::IMWRITE_JPEG_QUALITY, jpeg_quality});
+  return PagePicture{.width = grey.cols, .height = grey.rows, .jpeg = std::string(jpeg.begin(), jpeg.end())};
+}
+
 std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options) {
-  std::unique_ptr<poppler::document> source(poppler::document::load_from_raw_data(pdf_bytes.data(),
-                                                                                  static_cast<int>(pdf_bytes.size())));
-  if (!source) throw InvalidValue("fixture PDF does not open");
+  std::unique_ptr<poppler::document> source = open_pdf(pdf_bytes);
   cv::RNG random(options.seed);
   std::string objects;
   std::vector<std::string> bodies;

@@ -94,6 +94,16 @@ AccountLayout td_business_layout(const TdBusinessLedger& ledger) {
   layout.cheque_caption = [](const AccountCheque& cheque) {
     return std::vector<std::string>{"CHEQUE", "#", cheque.number};
   };
+  if (ledger.cheque_captions != TdBusinessLedger::ChequeCaption::kBelow) layout.cheque_caption_rise = 3.0;
+  if (ledger.cheque_captions == TdBusinessLedger::ChequeCaption::kAccountLineAbove) {
+    layout.cheque_caption = [](const AccountCheque& cheque) {
+      return std::vector<std::string>{"Cheque", "#" + std::string(12 - cheque.number.size(), '0') + cheque.number};
+    };
+    layout.cheque_caption_over = [](const AccountCheque&) {
+      return std::vector<std::vector<std::string>>{{"Account", "5012-3456789"}};
+    };
+    layout.cheque_amount_prefix = "$";
+  }
   return layout;
 }
 

@@ -28,6 +28,11 @@ struct TdBusinessLedger : AccountLedger {
   bool merged_credit_label = false;
   // The logo's "TD" drawn as text in the masthead band, for a real OCR of the band.
   bool logo_text = false;
+  // Where each cheque's caption is printed: below its image, just above it as one
+  // line ("CHEQUE # 101" and the amount), or just above it as an account line over
+  // "Cheque #000000000101 $250.00".
+  enum class ChequeCaption { kBelow, kAbove, kAccountLineAbove };
+  ChequeCaption cheque_captions = ChequeCaption::kBelow;
 };
 
 // The layout's description for this ledger's printing options.

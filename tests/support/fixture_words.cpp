@@ -76,8 +76,12 @@ WordDocument to_word_document(const Document& document, const WordOptions& optio
     const Page& page = document.pages[index];
     const int number = static_cast<int>(index) + 1;
     std::vector<Word> words;
-    for (std::size_t i = 0; i < page.words.size(); ++i) {
-      words.push_back(make_word(page.words[i], "", number, options));
+    // A text layer holds every drawn word, seen or not; OCR reads what the page shows.
+    if (options.ocr) {
+      for (const TextItem& item : page.pictured) words.push_back(make_word(item, "", number, options));
+    }
+    for (const TextItem& item : page.words) {
+      if (!options.ocr || item.ink == Ink::kShown) words.push_back(make_word(item, "", number, options));
     }
     if (options.ocr) words = ocr_shaped(std::move(words), *options.ocr, random);
     for (std::size_t i = 0; i < words.size(); ++i) {

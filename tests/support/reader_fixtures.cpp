@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tests/support/fixture_bmo_business.h"
+#include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -23,6 +24,16 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
   static const std::map<std::string, Make, std::less<>> fixtures = {
       {"bmo-business-banking-statement-text-g1",
        [] { return ReaderFixture{bmo_business_statement(bmo_business_ledger()), "text_layer", false}; }},
+      {"bmo-mastercard-statement-text-g1",
+       [] { return ReaderFixture{bmo_card_statement(bmo_card_ledger()), "text_layer", false}; }},
+      {"bmo-mastercard-statement-ocr-g1",
+       [] { return ReaderFixture{bmo_card_statement(bmo_card_ledger()), "ocr", true}; }},
+      {"bmo-mastercard-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{bmo_card_statement(bmo_card_ledger()), "ocr_text_layer_refused", true}; }},
+      {"bmo-mastercard-statement-ocr-g2",
+       [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr", true}; }},
+      {"bmo-mastercard-statement-refused-text-ocr-g2",
+       [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr_text_layer_refused", true}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

@@ -2,13 +2,27 @@
 
 #include <onnxruntime_cxx_api.h>
 
+#include <cstdlib>
+
+#include "engine/ocr/library_messages.h"
+
 namespace cw::ocr_internal {
 namespace {
 
+void to_log(void*, OrtLoggingLevel, const char*, const char*, const char*, const char*) {
+  library_message(ONNXRUNTIME_LOGGER);
+}
+
+// The runtime as packaged records its use (a device id and a database under the
+// user's cache folder, a debug log in /tmp) unless this is set when its environment
+// is made; the engine writes nothing outside its data folder and page cache. Set at
+// load time, while the process still runs one thread.
+[[maybe_unused]] const bool TELEMETRY_OFF = ::setenv("ORT_DISABLE_TELEMETRY", "1", 1) == 0;
+
 // One environment for the process, never torn down: sessions held until exit
-// must not outlive it. Only errors are logged.
+// must not outlive it. Only errors are reported, into the log without their text.
 Ort::Env& environment() {
-  static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr");
+  static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr", to_log, nullptr);
   return *env;
 }
 

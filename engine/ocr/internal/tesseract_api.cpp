@@ -1,5 +1,6 @@
 #include "engine/ocr/internal/tesseract_api.h"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 
 #include <exception>
@@ -30,6 +31,11 @@ TesseractApi::TesseractApi(const std::string& language, tesseract::OcrEngineMode
   // Tesseract reports its guesses (an estimated resolution, a page with too few
   // characters to judge) on its debug stream; they are not errors.
   api_->SetVariable("debug_file", "/dev/null");
+}
+
+void TesseractApi::on_callers_thread_alone() {
+  // No level of parallel region is active: a region's team is its caller alone.
+  omp_set_max_active_levels(0);
 }
 
 TesseractApi::~TesseractApi() {

@@ -31,15 +31,23 @@ class TesseractApi {
 
   // Hands the instance, holding an 8-bit three-channel RGB image, to `work`
   // while no other caller can touch it; the image is released afterwards.
-  // Throws InvalidValue for an image of any other layout.
+  // Throws InvalidValue for an image of any other layout. Tesseract works on the
+  // caller's thread alone.
   template <typename Work>
   auto use(const cv::Mat& image, Work&& work) const {
     std::lock_guard<std::mutex> hold(busy_);
+    on_callers_thread_alone();
     const Loaded loaded(*this, image);
     return work(*api_);
   }
 
  private:
+  // Tesseract's OpenMP teams (four threads a region, whatever the OCR thread bound)
+  // read a page no faster than one thread on this kind of machine, at two to six
+  // times the CPU, most of it spinning; every region runs on its caller's thread,
+  // which the bound already counts.
+  static void on_callers_thread_alone();
+
   // Sets the image on construction and clears it on destruction.
   struct Loaded {
     Loaded(const TesseractApi& owner, const cv::Mat& image);

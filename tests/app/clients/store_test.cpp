@@ -1,54 +1,16 @@
 #include "app/clients/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "engine/core/atomic_file.h"
-#include "engine/core/hashing.h"
+#include "tests/app/clients/store_fixture.h"
 
 namespace cw::clients {
 namespace {
-
-namespace fs = std::filesystem;
-
-class ClientStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("cw_clients_" + random_hex(6));
-    fs::create_directories(dir_);
-    store_ = std::make_unique<ClientStore>(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static void write(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const ClientProfile& profile : store_->list_clients("local")) out.push_back(profile.name);
-    return out;
-  }
-  std::vector<std::string> files(const fs::path& folder) const {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-  template <typename Call>
-  static std::string refusal(Call call) {
-    try {
-      call();
-    } catch (const ClientError& error) {
-      return error.what();
-    }
-    return "accepted";
-  }
-
-  fs::path dir_;
-  std::unique_ptr<ClientStore> store_;
-};
 
 TEST_F(ClientStoreTest, ProfileFileIsOneAsciiLine) {
   const ClientProfile created = store_->create("local", "  Caf\u00e9 Nord ");
@@ -196,6 +158,62 @@ TEST_F(ClientStoreTest, DeletingAClient) {
   EXPECT_TRUE(store_->delete_tenant("nobody"));
   EXPECT_TRUE(store_->delete_tenant("local"));
   EXPECT_TRUE(store_->list_clients("local").empty());
+}
+
+// Makes one file impossible to remove, and gives it back at the end: a read-only
+// folder stops anyone but root; root is stopped by the file's immutable flag.
+class Unremovable {
+ public:
+  explicit Unremovable(const fs::path& file) : file_(file) {
+    if (::geteuid() != 0) {
+      fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+      held_ = true;
+      return;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      held_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+  }
+  ~Unremovable() {
+    if (!held_) return;
+    if (::geteuid() != 0) {
+      fs::permissions(file_.parent_path(), fs::perms::owner_all);
+      return;
+    }
+    const int fd = ::open(file_.c_str(), O_RDONLY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  bool held() const { return held_; }
+
+ private:
+  fs::path file_;
+  bool held_ = false;
+};
+
+TEST_F(ClientStoreTest, WhatCannotBeRemovedMakesDeleteFalse) {
+  const ClientProfile client = store_->create("local", "Stuck");
+  const fs::path folder = store_->client_path("local", client.id);
+  write(folder / "locked" / "held.json", "{}");
+  write(folder / "other.json", "{}");
+  {
+    const Unremovable pin(folder / "locked" / "held.json");
+    if (!pin.held()) GTEST_SKIP() << "this file system cannot pin a file";
+    EXPECT_FALSE(store_->delete_client("local", client.id));
+    EXPECT_EQ(files(folder), (std::vector<std::string>{"locked"}));
+    EXPECT_EQ(refusal([&] { store_->client_path("local", client.id); }), "That client does not exist.");
+  }
+  EXPECT_TRUE(store_->delete_client("local", client.id));
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(ClientStoreTest, RulesAndRememberedAccounts) {

@@ -164,7 +164,11 @@ class ServiceFixture : public ::testing::Test {
     settings_ = test_settings(folder_.path());
     if (adjust) adjust(settings_);
     service_ = std::make_unique<Service>(settings_,
-                                         ServiceOptions{.engine = std::move(engine), .outer = outer_, .head_deadline = head_deadline_});
+                                         ServiceOptions{.engine = std::move(engine),
+                                                        .outer = outer_,
+                                                        .head_deadline = head_deadline_,
+                                                        .qb_transport = qb_transport_,
+                                                        .quickbooks_routes = quickbooks_routes_});
     if (before_serve_) before_serve_(*service_);
     port_ = service_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -215,6 +219,8 @@ class ServiceFixture : public ::testing::Test {
   TempFolder folder_;
   std::chrono::milliseconds head_deadline_ = HEAD_DEADLINE;
   OuterLayer outer_ = {};
+  quickbooks_api::TransportFactory qb_transport_ = {};
+  bool quickbooks_routes_ = false;
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

@@ -66,6 +66,15 @@ TEST(EligibleTest, OnlyUnverifiableMappingsNamingTheirResource) {
   ExtractionAssessment mixed = refused();
   mixed.findings.push_back({.category = "word_segmentation", .reason = "x", .blocking = true});
   EXPECT_FALSE(eligible(mixed));
+  // Confirmation judges a font's codes wherever they are drawn: the same digits seen
+  // elsewhere would vouch for a figure nobody sees, so an invisible figure is never put
+  // to it, alone or beside a confirmable mapping.
+  const ExtractionFinding invisible{.category = "text_visibility", .reason = "money_figure_invisible", .blocking = true,
+                                    .page_number = 1, .detail = "words=1;hidden_by=render_mode"};
+  ExtractionAssessment hidden = refused();
+  hidden.findings.push_back(invisible);
+  EXPECT_FALSE(eligible(hidden));
+  EXPECT_FALSE(eligible(ExtractionAssessment{.document_ref = "d", .findings = {invisible}}));
   EXPECT_FALSE(eligible(ExtractionAssessment{.document_ref = "d", .findings = {{.category = "font_mapping",
                                                                                   .reason = "mapping_absent",
                                                                                   .blocking = false,

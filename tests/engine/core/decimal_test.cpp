@@ -117,6 +117,29 @@ TEST(DecimalTest, RescalesOnlyWithoutLoss) {
   EXPECT_FALSE(Decimal::from_text("12.505").rescaled(2).has_value());
 }
 
+TEST(DecimalTest, RoundsHalfAwayFromZero) {
+  struct Case {
+    const char* value;
+    int places;
+    const char* rounded;
+  };
+  const Case cases[] = {
+      {"425.238", 2, "425.24"},   {"0.525", 2, "0.53"},       {"0.5249999", 2, "0.52"},
+      {"-0.525", 2, "-0.53"},     {"-0.5249", 2, "-0.52"},    {"-0.004", 2, "0.00"},
+      {"2.5", 0, "3"},            {"-2.5", 0, "-3"},          {"1.4999", 0, "1"},
+      {"12.5", 2, "12.50"},       {"7", 2, "7.00"},           {"0.995", 2, "1.00"},
+      {"99.995", 2, "100.00"},    {"1.000000000000000000000000000005", 29, "1.00000000000000000000000000001"},
+  };
+  for (const Case& c : cases) {
+    const Decimal rounded = Decimal::from_text(c.value).rounded_half_up(c.places);
+    EXPECT_EQ(rounded.to_string(), c.rounded) << c.value << " to " << c.places;
+    EXPECT_EQ(rounded.scale(), c.places) << c.value;
+  }
+  EXPECT_THROW(Decimal::from_text("1.5").rounded_half_up(-1), InvalidValue);
+  EXPECT_THROW(Decimal::from_text("1.5").rounded_half_up(Decimal::kMaxScale + 1), InvalidValue);
+  EXPECT_THROW(Decimal::from_text("99999999999999999999999999999999999999").rounded_half_up(2), OverflowError);
+}
+
 TEST(DecimalTest, TextFollowsPythonStr) {
   EXPECT_EQ(Decimal::from_text("0.0000001").to_string(), "1E-7");
   EXPECT_EQ(Decimal::from_text("0.000001").to_string(), "0.000001");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/core/errors.h"
 
 namespace cw {
@@ -50,6 +52,33 @@ TEST(JsonTest, SortKeysAndParse) {
   EXPECT_EQ(dumps(value, {.sort_keys = true}), "{\"a\": [true, false], \"b\": 1}");
   EXPECT_EQ(dumps(value), "{\"b\": 1, \"a\": [true, false]}");
   EXPECT_THROW(parse_json("{nope"), InvalidValue);
+}
+
+TEST(JsonTest, ParseKeepsFirstPlacesAndLastValuesAtAnySize) {
+  // A repeated key keeps its first place and takes the last value, in a small object
+  // and in one large enough to be searched through its index.
+  for (const int size : {3, 40, 200000}) {
+    SCOPED_TRACE(size);
+    std::string text = "{";
+    for (int i = 0; i < size; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    text += R"("k1": {"x": [1, {"y": 2, "y": 3}], "x": "last"}, "k0": [], "end": null})";
+    const Json value = parse_json(text);
+    ASSERT_EQ(value.size(), static_cast<std::size_t>(size) + 1);
+    auto member = value.begin();
+    EXPECT_EQ(member.key(), "k0");
+    EXPECT_EQ(member.value(), Json::array());
+    ++member;
+    EXPECT_EQ(member.key(), "k1");
+    EXPECT_EQ(dumps(member.value()), R"({"x": "last"})");
+    EXPECT_EQ(std::prev(value.end()).key(), "end");
+    EXPECT_EQ(value.at("k2"), Json(2));
+  }
+  EXPECT_EQ(dumps(parse_json(R"([{"a": [[], {}, 1.5, -2, "\u00e9"]}, true])")), R"([{"a": [[], {}, 1.5, -2, "\u00e9"]}, true])");
+  EXPECT_EQ(parse_json("\xEF\xBB\xBF 7 "), Json(7));
+  for (const char* bad : {"", "{\"a\": 1,}", "[1] [2]", "1e999", "{\"a\" 1}", "[\"\\ud800\"]"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(parse_json(bad), InvalidValue);
+  }
 }
 
 }  // namespace

@@ -70,3 +70,30 @@ TEST(RegexTest, FindAllAndReplace) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(RegexTest, MatchesAtEveryStart) {
+  const Regex figures(R"(\d+(?:\.\d+)?)");
+  std::vector<std::string> found;
+  for (const Match& match : figures.at_every_start("é1.5 22")) found.push_back(match.str());
+  EXPECT_EQ(found, (std::vector<std::string>{"1.5", "5", "22", "2"}));
+  EXPECT_TRUE(Regex("x").at_every_start("").empty());
+  EXPECT_EQ(Regex("").at_every_start("ab").size(), 3U);
+}
+
+TEST(RegexTest, LongRepeatedGroupsStillMatch) {
+  // Each turn of a repeated group takes a frame; 20,000 turns outgrow the compiled
+  // matcher's stack, and the answer must still be the match or no match.
+  const Regex label(R"(GST(?:[\s:#]|\bno\b)*(\d{3}))");
+  const std::string spaces = "GST" + std::string(20'000, ' ');
+  EXPECT_FALSE(label.search(spaces + "x").has_value());
+  const std::optional<Match> found = label.search(spaces + "123");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->str(1), "123");
+  EXPECT_EQ(found->start(), 0U);
+}
+
+}  // namespace
+}  // namespace cw

@@ -35,3 +35,18 @@ TEST(UnicodeTest, WhitespaceHelpers) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(UnicodeTest, CompatibilityDecompositionAndCombiningClasses) {
+  EXPECT_EQ(nfkd("Café"), "Cafe\u0301");
+  EXPECT_EQ(nfkd("ﬁ①"), "fi1");
+  EXPECT_EQ(nfkd("Ø"), "Ø");
+  EXPECT_EQ(combining_class(U'\u0301'), 230);
+  EXPECT_EQ(combining_class(U'\u0327'), 202);
+  EXPECT_EQ(combining_class(U'e'), 0);
+}
+
+}  // namespace
+}  // namespace cw

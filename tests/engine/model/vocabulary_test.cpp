@@ -13,7 +13,7 @@ class NameTableTest : public ::testing::Test {};
 
 using ClosedSets = ::testing::Types<CheckStatus, Disposition, CheckId, ControlId, ControlRole, Acquisition, WordSource,
                                     DocKind, SupportStatus, PeriodJoin, Direction, AssessmentStatus,
-                                    ExtractionCategory, RouteStatus, ValueSource>;
+                                    ExtractionCategory, HiddenBy, RouteStatus, ValueSource>;
 TYPED_TEST_SUITE(NameTableTest, ClosedSets);
 
 // Values are numbered from 0 without gaps, so walking the numbers reaches every value

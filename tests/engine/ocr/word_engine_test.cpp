@@ -132,6 +132,32 @@ TEST(WordEngine, SharedByWorkersAtOnce) {
   }
 }
 
+int threads_of_this_process() {
+  int threads = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/task")) threads += entry.is_directory() ? 1 : 0;
+  return threads;
+}
+
+// The engine adds no thread of its own to a read: no OpenMP team is started, so none
+// is left spinning on a core, and the OCR thread bound counts every thread it uses.
+TEST(WordEngine, ReadsOnItsCallersThreadAlone) {
+  const std::unique_ptr<PdfDocument> document = PdfDocument::open(testing::ledger_pdf(false));
+  const cv::Mat image = render_page(*document, 0, 150, std::nullopt).image;
+  (void)second_engine();
+  (void)orientation_model();
+  const int before = threads_of_this_process();
+  int after_reading = 0;
+  // An OpenMP team's threads stay parked with the thread that started it until that
+  // thread ends: count while the reader still runs.
+  std::thread reader([&image, &after_reading] {
+    EXPECT_FALSE(second_engine()->read(image).empty());
+    (void)orientation_model()->classify(image);
+    after_reading = threads_of_this_process();
+  });
+  reader.join();
+  EXPECT_EQ(after_reading, before + 1);
+}
+
 // Each model is built once per process, so its build is checked in a fresh one.
 TEST(WordEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

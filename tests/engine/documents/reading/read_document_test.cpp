@@ -96,7 +96,22 @@ TEST_F(ReadDocumentTest, ARefusedFileIsUnreadable) {
 
 TEST_F(ReadDocumentTest, AKindWithoutItsReaderYetIsAnError) {
   fixture::write_bytes(folder_ / "a.pdf", "x");
-  EXPECT_THROW(read_document(folder_ / "a.pdf", "pd7a", "doc-3"), Error);
+  EXPECT_THROW(read_document(folder_ / "a.pdf", "subcontract", "doc-3"), Error);
+}
+
+TEST_F(ReadDocumentTest, RegisteredKindsReadTheirOwnDocuments) {
+  const Acquired pd7a{.lines = {Line{1, 0, "PD7A Summary", {}, DocSource::kDocx}},
+                      .mode = AcquisitionMode::kDocx,
+                      .page_count = 1};
+  const DocumentResult read = reader_for(DocumentKind::kPd7a)(pd7a, "doc-5");
+  EXPECT_EQ(read.kind, DocumentKind::kPd7a);
+  EXPECT_EQ(read.reason, "pd7a.period:period_not_read");
+  const DocumentResult stub = reader_for(DocumentKind::kPaystub)(
+      Acquired{.lines = {Line{1, 0, "Employee Paystub", {}, DocSource::kDocx}}, .mode = AcquisitionMode::kDocx,
+               .page_count = 1},
+      "doc-6");
+  EXPECT_EQ(stub.kind, DocumentKind::kPaystub);
+  EXPECT_EQ(stub.reason, "paystub.period:period_not_read");
 }
 
 TEST_F(ReadDocumentTest, FiguresAreConfirmedByTheSecondReading) {

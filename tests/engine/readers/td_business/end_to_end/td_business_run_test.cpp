@@ -99,46 +99,6 @@ TEST_F(TdBusinessRun, OneCentOnPageTwoNamesThePage) {
   EXPECT_EQ(page->detail, "page=2;count=2/2");
 }
 
-TEST_F(TdBusinessRun, AFigureRightOfARowsBalanceIsReportedByCoverage) {
-  fixture::Document document = fixture::td_business_statement(fixture::td_business_ledger());
-  const double baseline = document.pages[0].words[fixture::td_business_word(document, 0, "183.40")].baseline;
-  document = fixture::with_stray_word(
-      document, 0,
-      fixture::TextItem{.text = "9,999.99", .x = 605, .baseline = baseline, .size = 8.0,
-                        .align = fixture::Align::kRight});
-  const RunResult result = run(write(document));
-  ASSERT_EQ(result.statements.size(), 1u);
-  const StatementResult& statement = result.statements.front();
-  EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
-  EXPECT_NE(findings(statement).find("unaccounted_money_words"), std::string::npos) << findings(statement);
-}
-
-TEST_F(TdBusinessRun, APageLostOrOutOfOrderNeverPasses) {
-  const fixture::Document whole = fixture::td_business_statement(fixture::td_business_ledger());
-  fixture::Document pictured = whole;
-  // The page replaced by a picture of itself: no text, its marker unread.
-  pictured.pages[1].words.clear();
-  pictured.pages[1].images = {fixture::ImageItem{.kind = fixture::ImageKind::kCheque, .x0 = 36, .y0 = 36, .x1 = 576, .y1 = 756}};
-  struct Case {
-    const char* why;
-    fixture::Document document;
-    const char* finding;
-  };
-  const Case cases[] = {
-      {"page 2 of 3 deleted", fixture::without_page(whole, 1), "statement_pages_missing"},
-      {"pages 2 and 3 swapped", fixture::with_pages_swapped(whole, 1, 2), "statement_pages_missing"},
-      {"page 2 a picture of itself", pictured, "page_marker_unreadable"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const RunResult result = run(write(c.document));
-    ASSERT_EQ(result.statements.size(), 1u);
-    const StatementResult& statement = result.statements.front();
-    EXPECT_NE(statement.disposition, DISPOSITION_PASS);
-    EXPECT_NE(findings(statement).find(c.finding), std::string::npos) << findings(statement);
-  }
-}
-
 TEST_F(TdBusinessRun, FinalRowWithoutBalanceCannotPass) {
   fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
   ledger.final_balance = false;

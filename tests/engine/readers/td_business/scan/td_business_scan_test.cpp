@@ -2,11 +2,13 @@
 // statement, and a whole scanned statement on the OCR route.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/run/parse_run.h"
 #include "tests/support/run_roads.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw::testing {
@@ -67,6 +69,48 @@ TEST_F(TdBusinessScan, ScannedStatementReadByTheOcrReader) {
     EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << findings(statement);
   }
   RecordProperty("disposition", statement.disposition);
+}
+
+// A picture of each page under an invisible text layer, the way scanners make PDFs
+// searchable. The layer is never trusted on its own: the pages are read from their
+// pixels on the declared OCR route, so a figure changed in the invisible layer only
+// never reaches a row.
+TEST_F(TdBusinessScan, AnInvisibleTextLayerIsReadFromThePixelsBelowIt) {
+  // The bank's name printed on page 1 names the institution to the OCR reader.
+  const fixture::TdBusinessLedger genuine = fixture::td_business_ocr_ledger();
+  fixture::TdBusinessLedger forged = genuine;
+  forged.pages[0][2].amount = "138.40";
+  const fixture::Document pictured = fixture::td_business_statement(genuine);
+  struct Case {
+    const char* why;
+    fixture::Document layer;
+  };
+  const Case cases[] = {{"the layer matches its pixels", pictured},
+                        {"one invisible figure changed", fixture::td_business_statement(forged)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const RunResult result = run(fixture::to_pdf(fixture::with_invisible_text_layer(pictured, c.layer)));
+    ASSERT_EQ(result.inputs.size(), 1u);
+    ASSERT_TRUE(result.inputs[0].reading_route.has_value());
+    const std::vector<std::string>& reasons = result.inputs[0].reading_route->reasons;
+    EXPECT_NE(std::find(reasons.begin(), reasons.end(), "money_figure_invisible"), reasons.end());
+    ASSERT_EQ(result.statements.size(), 1u);
+    const StatementResult& statement = result.statements.front();
+    EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-refused-text-ocr-g1");
+    EXPECT_EQ(statement.rows.size(), 10u) << findings(statement);
+    const auto amount_is = [](const char* text) {
+      return [text](const ParsedRow& row) { return row.amount.value == Decimal::from_text(text); };
+    };
+    EXPECT_TRUE(std::any_of(statement.rows.begin(), statement.rows.end(), amount_is("183.40"))) << findings(statement);
+    EXPECT_TRUE(std::none_of(statement.rows.begin(), statement.rows.end(), amount_is("138.40")));
+    // Only the second engine's word on the recognised figures may stand between the
+    // pixels and a PASS, as on any scan.
+    for (const Finding& finding : statement.findings) {
+      if (finding.reason == "read_by_ocr_text_layer_refused") continue;
+      EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << findings(statement);
+    }
+    RecordProperty(c.why, statement.disposition);
+  }
 }
 
 }  // namespace

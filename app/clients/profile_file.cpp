@@ -1,0 +1,110 @@
+// The client profile document: one client's profile, chart, rules and history,
+// carried to another installation or firm. An import always makes a new client.
+#include <mutex>
+
+#include "app/clients/store.h"
+#include "engine/categorise/json_text.h"
+
+namespace cw::clients {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kNotAProfile = "That file is not a Sheafwright client profile.";
+constexpr std::string_view kDamaged = "That client profile is damaged and was not imported.";
+constexpr std::string_view kChartRefused = "That client profile's chart was not imported: ";
+constexpr std::string_view kTooMuchHistory = "That client profile holds more history than one client may.";
+
+bool is_profile_document(const Json& data) {
+  const auto format = data.find("format");
+  const auto version = data.find("version");
+  if (format == data.end() || !format->is_string() || format->get_ref<const std::string&>() != PROFILE_FORMAT) {
+    return false;
+  }
+  // The number 1, written as an integer or as 1.0; true is no number here.
+  return version != data.end() && version->is_number() && version->get<double>() == PROFILE_VERSION;
+}
+
+struct ImportedParts {
+  ClientProfile profile;
+  std::optional<categorise::Chart> chart;
+  std::vector<categorise::Rule> rules;
+  HistoryMembers history;
+};
+
+ImportedParts read_parts(const Json& data) {
+  ImportedParts parts;
+  parts.profile = ClientProfile::from_json(data.at("profile"));
+  const auto chart = data.find("chart");
+  if (chart != data.end() && chart->is_object()) {
+    const categorise::Chart read = categorise::Chart::from_json(*chart);
+    parts.chart = categorise::Chart{.accounts = categorise::unique_accounts(read.accounts), .source = read.source};
+  }
+  if (categorise::is_set(data, "rules")) {
+    const Json& rules = data.at("rules");
+    if (!rules.is_array()) throw InvalidValue("the rules are not a list");
+    for (const Json& rule : rules) parts.rules.push_back(categorise::Rule::from_json(rule));
+  }
+  if (categorise::is_set(data, "history")) {
+    const Json& history = data.at("history");
+    if (!history.is_object()) throw InvalidValue("the history is not an object");
+    for (const auto& [key, entry] : history.items()) {
+      parts.history.set_value(key, confirmation_to_json(confirmation_from_json(entry)));
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+Json ClientStore::export_profile(std::string_view tenant, std::string_view client_id) const {
+  const fs::path folder = existing(tenant, client_id);
+  const std::optional<Json> profile = read_store_json(folder / "profile.json");
+  const std::optional<Json> chart = read_store_json(folder / "chart.json");
+  const std::optional<Json> rules = read_store_json(folder / "rules.json");
+  const HistoryMembers history = read_history_file(folder / "history.json");
+  Json document = Json::object();
+  document["format"] = std::string(PROFILE_FORMAT);
+  document["version"] = PROFILE_VERSION;
+  document["profile"] = profile.value_or(Json(nullptr));
+  document["chart"] = chart.value_or(Json(nullptr));
+  document["rules"] = rules && !categorise::is_empty_value(*rules) ? *rules : Json::array();
+  document["history"] = history.to_json();
+  return document;
+}
+
+ClientProfile ClientStore::import_profile(std::string_view tenant, const Json& data) {
+  if (!data.is_object() || !is_profile_document(data)) throw ClientError(std::string(kNotAProfile));
+  ImportedParts parts;
+  try {
+    parts = read_parts(data);
+  } catch (const categorise::ChartError& error) {
+    throw ClientError(std::string(kChartRefused) + error.what());
+  } catch (const Error&) {
+    throw ClientError(std::string(kDamaged));
+  } catch (const Json::exception&) {
+    throw ClientError(std::string(kDamaged));
+  }
+  if (parts.history.size() > MAX_HISTORY) throw ClientError(std::string(kTooMuchHistory));
+
+  ClientProfile profile = create(tenant, parts.profile.name);
+  try {
+    profile.settings = std::move(parts.profile.settings);
+    profile.settings.bank_accounts.clear();
+    save_profile(tenant, profile);
+    if (parts.chart) save_chart(tenant, profile.id, *parts.chart);
+    save_rules(tenant, profile.id, parts.rules);
+    const std::lock_guard guard(lock_);
+    write_store_text(existing(tenant, profile.id) / "history.json", parts.history.text());
+    touch(tenant, profile.id);
+  } catch (...) {
+    try {
+      delete_client(tenant, profile.id);
+    } catch (...) {
+      // Best effort: the save's own failure is what the caller needs to see.
+    }
+    throw;
+  }
+  return profile;
+}
+
+}  // namespace cw::clients

@@ -1,0 +1,207 @@
+#include "app/quickbooks_api/company_import.h"
+
+#include "app/service/http_error.h"
+#include "app/service/service_core.h"
+#include "engine/categorise/qb_seed.h"
+#include "engine/core/date.h"
+#include "engine/core/errors.h"
+#include "engine/core/regex.h"
+#include "engine/quickbooks/envelope.h"
+#include "engine/quickbooks/session.h"
+
+namespace cw::quickbooks_api {
+namespace {
+
+namespace qb = quickbooks;
+namespace cat = categorise;
+
+constexpr std::string_view NO_ACCOUNTS = "QuickBooks returned no accounts for that company file.";
+constexpr std::string_view BAD_PERIOD = "Choose a period of at most two years, start before end.";
+constexpr std::string_view NOT_BANK = "Choose one of this client's bank or card accounts.";
+constexpr std::string_view NAME_NOT_SENDABLE = "That account's name cannot be sent to QuickBooks as it is.";
+constexpr std::string_view NO_LINES = "No single-account transactions were found in that period.";
+
+[[noreturn]] void unreadable() { throw InvalidRequest(); }
+
+std::size_t code_points(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+Json body_of(const std::string& text, std::initializer_list<std::string_view> declared) {
+  Json body;
+  try {
+    body = parse_json(text);
+  } catch (const std::exception&) {
+    unreadable();
+  }
+  if (!body.is_object()) unreadable();
+  for (const auto& [key, value] : body.items())
+    if (std::find(declared.begin(), declared.end(), key) == declared.end()) unreadable();
+  return body;
+}
+
+std::string text_of(const Json& body, const char* key, std::size_t min, std::size_t max) {
+  if (!body.contains(key) || !body[key].is_string()) unreadable();
+  std::string value = body[key].get<std::string>();
+  if (code_points(value) < min || code_points(value) > max) unreadable();
+  return value;
+}
+
+Date date_of(const Json& body, const char* key) {
+  if (!body.contains(key) || !body[key].is_string()) unreadable();
+  const std::optional<Date> date = parse_iso_date(body[key].get<std::string>());
+  if (!date) unreadable();
+  return *date;
+}
+
+// The client's profile, or the store's refusal: 404 for an unknown firm or client.
+void profile_of(const CompanyImport& import, const Principal& who, const std::string& client_id) {
+  try {
+    import.clients.get(who.tenant(), client_id);
+  } catch (const clients::ClientError& error) {
+    const std::string said = error.what();
+    const bool missing = said.find("does not exist") != std::string::npos || said.find("not known") != std::string::npos;
+    throw ApiError(missing ? 404 : 400, said);
+  }
+}
+
+// Slashes as backslashes, surrounding white space gone, lower case; nothing else.
+std::string normalised(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  const auto first = path.find_first_not_of(" \t\r\n\f\v");
+  const auto last = path.find_last_not_of(" \t\r\n\f\v");
+  path = first == std::string::npos ? std::string() : path.substr(first, last - first + 1);
+  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return path;
+}
+
+bool sendable(std::string_view name) {
+  if (code_points(name) > cat::MAX_NAME) return false;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Json chart_json(const std::optional<cat::Chart>& chart) {
+  if (!chart) return Json{{"source", nullptr}, {"accounts", Json::array()}};
+  Json accounts = Json::array();
+  for (const cat::ChartAccount& account : chart->accounts)
+    accounts.push_back(Json{{"name", account.name},
+                            {"number", account.number ? Json(*account.number) : Json(nullptr)},
+                            {"qb_type", account.qb_type},
+                            {"kind", std::string(cat::kind_name(account.kind()))},
+                            {"head", account.head()},
+                            {"is_bank", account.is_bank()}});
+  return Json{{"source", chart->source}, {"accounts", accounts}};
+}
+
+std::unique_ptr<qb::Transport> open_company(const TransportFactory& connect, const std::string& company_file) {
+  std::unique_ptr<qb::Transport> transport;
+  try {
+    transport = connect();
+    transport->begin("");
+  } catch (const qb::QuickBooksUnavailable&) {
+    if (transport) transport->close();
+    throw ApiError(503, UNAVAILABLE);
+  }
+  qb::Company open;
+  try {
+    open = qb::company(*transport);
+  } catch (...) {
+    transport->close();
+    throw;
+  }
+  if (normalised(open.file) != normalised(company_file)) {
+    transport->close();
+    throw ApiError(409, *qb::sentence(qb::Reason::company_mismatch));
+  }
+  return transport;
+}
+
+Json chart_from_quickbooks(const CompanyImport& import, const Principal& who, const std::string& client_id,
+                           const std::string& text) {
+  const Json body = body_of(text, {"company_file"});
+  const std::string company_file = text_of(body, "company_file", 3, 400);
+  profile_of(import, who, client_id);
+  std::unique_ptr<qb::Transport> transport = open_company(import.connect, company_file);
+  std::vector<qb::Account> read;
+  try {
+    read = qb::accounts(*transport);
+  } catch (const qb::QuickBooksUnavailable&) {
+    transport->close();
+    throw ApiError(503, UNAVAILABLE);
+  } catch (...) {
+    transport->close();
+    throw;
+  }
+  transport->close();
+  std::vector<cat::ChartAccount> accounts;
+  for (const qb::Account& account : read)
+    accounts.push_back(cat::ChartAccount{.name = account.full_name, .qb_type = account.account_type, .number = account.number});
+  cat::Chart chart;
+  try {
+    chart = cat::Chart{.accounts = cat::unique_accounts(accounts), .source = "qbxml"};
+  } catch (const cat::ChartError& error) {
+    throw ApiError(400, error.what());
+  }
+  if (chart.accounts.empty()) throw ApiError(400, NO_ACCOUNTS);
+  import.clients.save_chart(who.tenant(), client_id, chart);
+  return chart_json(chart);
+}
+
+Json seed_from_quickbooks(const CompanyImport& import, const Principal& who, const std::string& client_id,
+                          const std::string& text) {
+  const Json body = body_of(text, {"company_file", "account", "start", "end"});
+  const std::string company_file = text_of(body, "company_file", 3, 400);
+  const std::string chosen = text_of(body, "account", 1, 159);
+  const Date start = date_of(body, "start");
+  const Date end = date_of(body, "end");
+  profile_of(import, who, client_id);
+  const int days = days_between(start, end);
+  if (days < 0 || days > MAX_SEED_DAYS) throw ApiError(400, BAD_PERIOD);
+  const std::optional<cat::Chart> chart = import.clients.chart(who.tenant(), client_id);
+  const std::optional<cat::ChartAccount> account = chart ? chart->account(chosen) : std::nullopt;
+  if (!account || !account->is_bank()) throw ApiError(400, NOT_BANK);
+  if (!sendable(account->name)) throw ApiError(400, NAME_NOT_SENDABLE);
+
+  std::unique_ptr<qb::Transport> transport = open_company(import.connect, company_file);
+  cat::SeedResult report;
+  try {
+    const std::string response = transport->process(qb::envelope(cat::detail_request(account->name, start, end)));
+    report = cat::parse_detail(response, account->kind() == cat::Kind::kAsset);
+  } catch (const qb::QuickBooksUnavailable&) {
+    transport->close();
+    throw ApiError(503, UNAVAILABLE);
+  } catch (const cat::ReportRefused&) {
+    transport->close();
+    throw ApiError(503, UNAVAILABLE);
+  } catch (...) {
+    transport->close();
+    throw;
+  }
+  transport->close();
+  if (report.confirmations.empty()) throw ApiError(400, NO_LINES);
+  profile_of(import, who, client_id);
+  return import.record_seed(who, client_id, report);
+}
+
+void add_company_import_routes(Router& router, const AuthProvider& auth, std::shared_ptr<const CompanyImport> import) {
+  router.add({"POST"}, "/api/clients/([^/]+)/chart/quickbooks", [import, &auth](RequestContext& context) {
+    json_reply(context, 200,
+               chart_from_quickbooks(*import, auth.principal(context.request), context.params.at(0), read_body(context)));
+  });
+  router.add({"POST"}, "/api/clients/([^/]+)/seed/quickbooks", [import, &auth](RequestContext& context) {
+    json_reply(context, 200,
+               seed_from_quickbooks(*import, auth.principal(context.request), context.params.at(0), read_body(context)));
+  });
+}
+
+}  // namespace cw::quickbooks_api

@@ -1,0 +1,445 @@
+#include "app/quickbooks_api/quickbooks_api.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "app/quickbooks_api/bodies.h"
+#include "app/quickbooks_api/stored_codes.h"
+#include "app/service/http_error.h"
+#include "engine/core/date.h"
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+#include "engine/core/log.h"
+#include "engine/ledger/books_check.h"
+#include "engine/quickbooks/plan.h"
+#include "engine/quickbooks/session.h"
+#include "engine/wire/wire_reader.h"
+
+namespace cw::quickbooks_api {
+namespace {
+
+namespace fs = std::filesystem;
+namespace qb = quickbooks;
+namespace bc = books_check;
+
+constexpr std::string_view RUN_GONE = "That run is not available.";
+constexpr std::string_view STATEMENT_GONE = "That statement is not part of this run.";
+constexpr std::string_view A_STATEMENT_GONE = "A statement named is not part of this run.";
+constexpr std::string_view UNREADABLE = "QuickBooks returned something this version cannot read.";
+constexpr std::string_view NOW_PROBLEMS = "The dry run now reports problems. Run it again and review.";
+constexpr std::string_view CHANGED = "Run the dry run again: the plan or the file changed.";
+constexpr std::string_view PROOF_CANNOT_RUN = "The proof cannot run on these statements.";
+constexpr std::string_view CHECK_CANNOT_RUN = "The books check cannot run on this statement.";
+constexpr std::string_view BALANCE_NOTE =
+    "QuickBooks Desktop's balance at a date is not read yet, so the balances are not compared.";
+
+LogId truth(bool value) { return LogId(value ? "True" : "False"); }
+
+void warn(std::string_view event, const std::exception& error) {
+  log_event(spdlog::level::warn, APP_LOGGER, event, {{"exception", LogId(exception_type_name(error))}});
+}
+
+// Closes a transport after its work; a failing close is logged and the answer stands.
+void close_logged(qb::Transport& transport) {
+  try {
+    transport.close();
+  } catch (const std::exception& error) {
+    warn("qb_close_failed", error);
+  }
+}
+
+std::string clock_text(std::chrono::local_seconds now, const char* form) {
+  const auto day = std::chrono::floor<std::chrono::days>(now);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{now - day};
+  char text[32];
+  std::snprintf(text, sizeof text, form, static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+  return text;
+}
+
+Json problems_json(const std::vector<qb::Problem>& problems) {
+  Json list = Json::array();
+  for (const qb::Problem& problem : problems) {
+    const std::optional<std::string> said = sentence(problem.reason);
+    list.push_back(Json{{"source", problem.source},
+                        {"reason", problem.reason},
+                        {"sentence", said ? Json(*said) : Json(nullptr)}});
+  }
+  return list;
+}
+
+Json dry_run_report(const qb::DryRun& report) {
+  const bool ok = report.ok();
+  Json counts = Json::object();
+  for (const auto& [verb, count] : report.counts) counts[verb] = count;
+  Json transactions = Json::array();
+  for (const qb::Txn& txn : report.plan.txns)
+    transactions.push_back(Json{{"source", txn.source},
+                                {"verb", txn.verb},
+                                {"date", iso(txn.when)},
+                                {"amount", txn.amount().to_string()},
+                                {"account", txn.lines.empty() ? Json(nullptr) : Json(txn.lines.front().account)},
+                                {"memo", txn.memo}});
+  Json overlap = nullptr;
+  if (report.overlap)
+    overlap = Json{{"status", std::string(qb::name(report.overlap->status))},
+                   {"through_row", report.overlap->through_row ? Json(*report.overlap->through_row) : Json(nullptr)},
+                   {"in_period", report.overlap->in_period.size()}};
+  return Json{{"ok", ok},
+              {"token", ok ? Json(report.token) : Json(nullptr)},
+              {"company", Json{{"name", report.company.name}, {"file", report.company.file}}},
+              {"counts", counts},
+              {"movement", report.plan.movement().to_string()},
+              {"override", report.plan.override},
+              {"gross_tax_code", report.plan.gross_tax_code ? Json(*report.plan.gross_tax_code) : Json(nullptr)},
+              {"problems", problems_json(report.problems)},
+              {"overlap", overlap},
+              {"transactions", transactions}};
+}
+
+// Writes the posting log once, never over another file; owner-only.
+void write_posting_log(const fs::path& data_dir, const PostingBody& body, const qb::PostResult& result) {
+  const fs::path folder = data_dir / LOG_DIR;
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string name =
+      body.run_id + "_" + clock_text(local_now(), "%04d%02u%02u-%02d%02d%02d") + "_" + random_hex(3) + ".json";
+  Json posted = Json::array();
+  for (const qb::Posted& each : result.posted) posted.push_back(Json{{"source", each.source}, {"txn_id", each.txn_id}});
+  const Json log{{"run_id", body.run_id},
+                 {"statement", body.statement},
+                 {"override", body.override},
+                 {"allow_existing", body.allow_existing},
+                 {"posted", posted},
+                 {"stopped_at", result.stopped_at ? Json::array({result.stopped_at->first, result.stopped_at->second})
+                                                  : Json(nullptr)}};
+  const std::string text = dumps(log);
+  const fs::path path = folder / name;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw IoError("the posting log could not be created");
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      ::close(fd);
+      throw IoError("the posting log could not be written");
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (::close(fd) != 0) throw IoError("the posting log could not be written");
+}
+
+// The operations every route shares, bound to one service.
+class Routes {
+ public:
+  Routes(const ServiceCore& core, TransportFactory connect) : core_(core), connect_(std::move(connect)) {}
+
+  std::pair<Run, RunMeta> stored_run(const Principal& who, const std::string& run_id) const {
+    const std::optional<RunMeta> meta = core_.runs.meta(who.id, run_id);
+    std::optional<Json> result;
+    if (meta && meta->status == STATUS_DONE) result = core_.runs.result(*meta);
+    if (!meta || !result) throw ApiError(404, RUN_GONE);
+    return {from_wire(*result), *meta};
+  }
+
+  std::pair<Statement, RunMeta> statement_of(const Principal& who, const std::string& run_id,
+                                             const std::string& ref) const {
+    auto [run, meta] = stored_run(who, run_id);
+    const Statement* statement = find_statement(run, ref);
+    if (statement == nullptr) throw ApiError(404, STATEMENT_GONE);
+    return {*statement, std::move(meta)};
+  }
+
+  std::unique_ptr<qb::Transport> open_transport() const {
+    try {
+      return connect_();
+    } catch (const qb::QuickBooksUnavailable&) {
+      throw ApiError(503, UNAVAILABLE);
+    }
+  }
+
+  // The dry run with its transport left open, in session; the caller closes it.
+  std::pair<std::unique_ptr<qb::Transport>, qb::DryRun> run_dry(const Principal& who, const PostingBody& body) const {
+    const auto [statement, meta] = statement_of(who, body.run_id, body.statement);
+    const Codes codes = stored_codes(core_.runs, meta);
+    const auto found = codes.find(statement.ref);
+    const qb::Codes statement_codes = found == codes.end() ? qb::Codes{} : qb::Codes(found->second.begin(), found->second.end());
+    const qb::Plan plan =
+        qb::plan_statement(statement, statement_codes, body.posting_account, body.override, body.gross_tax_code);
+    std::unique_ptr<qb::Transport> transport = open_transport();
+    try {
+      transport->begin("");
+      qb::DryRun report = qb::dry_run(*transport, plan, body.company_file,
+                                      qb::DryRunOptions{.statement = statement,
+                                                        .posting_account = body.posting_account,
+                                                        .allow_existing = body.allow_existing});
+      return {std::move(transport), std::move(report)};
+    } catch (const qb::QuickBooksUnavailable&) {
+      transport->close();
+      throw ApiError(503, UNAVAILABLE);
+    } catch (const std::exception& error) {
+      transport->close();
+      warn("qb_dryrun_failed", error);
+      throw ApiError(502, UNREADABLE);
+    }
+  }
+
+  Json status() const {
+    std::unique_ptr<qb::Transport> transport;
+    try {
+      transport = connect_();
+    } catch (const qb::QuickBooksUnavailable&) {
+      return Json{{"available", false}, {"reason", UNAVAILABLE}};
+    }
+    transport->close();
+    return Json{{"available", true}, {"reason", nullptr}};
+  }
+
+  Json dryrun(const Principal& who, const PostingBody& body) const {
+    auto [transport, report] = run_dry(who, body);
+    Json answer;
+    try {
+      answer = dry_run_report(report);
+    } catch (...) {
+      transport->close();
+      throw;
+    }
+    transport->close();
+    log_event(spdlog::level::info, APP_LOGGER, "qb_dryrun",
+              {{"run", LogId(body.run_id)}, {"problems", report.problems.size()}, {"txns", report.plan.txns.size()}});
+    return answer;
+  }
+
+  Json post_route(const Principal& who, const PostingBody& body) const {
+    qb::PostResult result;
+    {
+      // One post at a time in this process, from its dry run to its last request:
+      // a second post of the same statement then dry-runs against the first's
+      // transactions and is refused, never posting a row twice.
+      std::lock_guard posting(posting_lock_);
+      auto [transport, report] = run_dry(who, body);
+      std::optional<std::string_view> refusal;
+      try {
+        if (!report.ok()) {
+          refusal = NOW_PROBLEMS;
+        } else if (body.token != report.token) {
+          refusal = CHANGED;
+        } else {
+          try {
+            result = qb::post(*transport, report, body.token);
+          } catch (const qb::PostRefused&) {
+            refusal = CHANGED;
+          }
+        }
+      } catch (...) {
+        close_logged(*transport);
+        throw;
+      }
+      close_logged(*transport);
+      if (refusal) throw ApiError(409, *refusal);
+    }
+    write_posting_log(core_.config.data_dir, body, result);
+    log_event(spdlog::level::info, APP_LOGGER, "qb_post",
+              {{"run", LogId(body.run_id)},
+               {"posted", result.posted.size()},
+               {"stopped", truth(result.stopped_at.has_value())},
+               {"override", truth(body.override)}});
+    return Json{{"posted", result.posted.size()},
+                {"stopped_at", result.stopped_at ? Json{{"source", result.stopped_at->first},
+                                                        {"status", result.stopped_at->second}}
+                                                 : Json(nullptr)}};
+  }
+
+  Json proof_route(const Principal& who, const ProofBody& body) const {
+    const auto [run, meta] = stored_run(who, body.run_id);
+    std::vector<Statement> statements;
+    std::set<std::string> taken;
+    for (const std::string& ref : body.statements) {
+      if (!taken.insert(ref).second) continue;
+      const Statement* statement = find_statement(run, ref);
+      if (statement == nullptr) throw ApiError(404, A_STATEMENT_GONE);
+      statements.push_back(*statement);
+    }
+    std::unique_ptr<qb::Transport> transport = open_transport();
+    qb::Proof proof;
+    std::optional<ApiError> refusal;
+    try {
+      transport->begin("");
+      proof = qb::proof_against_books(*transport, statements, body.company_file, body.posting_account, body.books_to);
+    } catch (const qb::ProofRefused& refused) {
+      refusal = ApiError(409, sentence(refused.what()).value_or(std::string(PROOF_CANNOT_RUN)));
+    } catch (const qb::RegisterUnreadable&) {
+      refusal = ApiError(409, *qb::sentence(qb::Reason::register_unreadable));
+    } catch (const qb::QuickBooksUnavailable&) {
+      refusal = ApiError(503, UNAVAILABLE);
+    } catch (const std::exception& error) {
+      warn("qb_proof_failed", error);
+      refusal = ApiError(502, UNREADABLE);
+    }
+    close_logged(*transport);
+    if (refusal) throw *refusal;
+    log_event(spdlog::level::info, APP_LOGGER, "qb_proof",
+              {{"run", LogId(body.run_id)},
+               {"statements", statements.size()},
+               {"lines", proof.lines.size()},
+               {"books_only", proof.books_only.size()},
+               {"passed", truth(proof.passed())}});
+    return proof_report(proof, statements);
+  }
+
+  Json books_check_route(const Principal& who, const BooksCheckBody& body) const {
+    const auto [run, meta] = stored_run(who, body.run_id);
+    const Statement* found = find_statement(run, body.statement);
+    if (found == nullptr) throw ApiError(404, STATEMENT_GONE);
+    const Statement& statement = *found;
+    const bc::Policy& policy = bc::DEFAULT_POLICY;
+    std::optional<bc::BooksCheck> result;
+    if (statement.document_kind == CARD_STATEMENT) {
+      result = bc::not_run(bc::CARD_SIGN_UNCONFIRMED, policy);
+    } else if (!reconciled(statement)) {
+      result = bc::not_run(bc::STATEMENT_NOT_RECONCILED, policy);
+    } else {
+      std::unique_ptr<qb::Transport> transport = open_transport();
+      std::optional<ApiError> refusal;
+      try {
+        transport->begin("");
+        const bc::LedgerAccount account = qb::books_account(*transport, statement, body.company_file,
+                                                            body.posting_account, policy.delay_days());
+        result = bc::check_books(statement, account, {}, policy);
+      } catch (const qb::ProofRefused& refused) {
+        refusal = ApiError(409, sentence(refused.what()).value_or(std::string(CHECK_CANNOT_RUN)));
+      } catch (const qb::RegisterUnreadable&) {
+        result = bc::not_run(bc::LEDGER_INCOMPLETE, policy);
+      } catch (const qb::QuickBooksUnavailable&) {
+        refusal = ApiError(503, UNAVAILABLE);
+      } catch (const std::exception& error) {
+        warn("qb_books_check_failed", error);
+        refusal = ApiError(502, UNREADABLE);
+      }
+      close_logged(*transport);
+      if (refusal) throw *refusal;
+    }
+    Json stored = bc::report(*result, statement.ref);
+    stored["provider"] = "qbd";
+    stored["source"] = "ledger_qbxml";
+    stored["ledger_account_id"] = body.posting_account;
+    stored["checked_at"] = clock_text(local_now(), "%04d-%02u-%02uT%02d:%02d:%02d");
+    stored["notes"] = Json::array({BALANCE_NOTE});
+    {
+      // Read, update and save together, so two checks of one run keep both reports.
+      std::lock_guard saving(*run_lock(meta.run_id));
+      std::optional<Json> reports = core_.runs.extra(meta, "books_check");
+      Json all = reports && is_set(*reports) ? *reports : Json::object();
+      all[statement.ref] = stored;
+      core_.runs.save_extra(meta, "books_check", dumps(all));
+    }
+    log_event(spdlog::level::info, APP_LOGGER, "qb_books_check",
+              {{"run", LogId(body.run_id)},
+               {"status", LogId(bc::status_name(result->status))},
+               {"items", result->items.size()}});
+    return stored;
+  }
+
+  Json stored_books_checks(const Principal& who, const std::string& run_id) const {
+    const std::optional<RunMeta> meta = core_.runs.meta(who.id, run_id);
+    if (!meta) throw ApiError(404, RUN_GONE);
+    const std::optional<Json> reports = core_.runs.extra(*meta, "books_check");
+    return Json{{"reports", reports && is_set(*reports) ? *reports : Json::object()}};
+  }
+
+ private:
+  // Python's truth of a stored value: empty objects, lists, texts, false, 0 and null are unset.
+  static bool is_set(const Json& value) {
+    if (value.is_null()) return false;
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number()) return value != 0;
+    if (value.is_string() || value.is_object() || value.is_array()) return !value.empty();
+    return true;
+  }
+
+  std::shared_ptr<std::mutex> run_lock(const std::string& run_id) const {
+    std::lock_guard hold(run_locks_guard_);
+    auto& lock = run_locks_[run_id];
+    if (!lock) lock = std::make_shared<std::mutex>();
+    return lock;
+  }
+
+  const ServiceCore& core_;
+  TransportFactory connect_;
+  mutable std::mutex posting_lock_;
+  mutable std::mutex run_locks_guard_;
+  mutable std::map<std::string, std::shared_ptr<std::mutex>> run_locks_;
+};
+
+Principal caller(const ServiceCore& core, const RequestContext& context) {
+  return core.auth.principal(context.request);
+}
+
+}  // namespace
+
+TransportFactory com_transport_factory() {
+  return [] { return std::make_unique<qb::ComTransport>(); };
+}
+
+std::optional<std::string> sentence(std::string_view reason) {
+  if (const auto said = qb::problem_sentence(reason)) return std::string(*said);
+  return std::nullopt;
+}
+
+Json proof_report(const qb::Proof& proof, const std::vector<Statement>& statements) {
+  Json counts = Json::object();
+  Json lines = Json::array();
+  for (const qb::ProofLine& line : proof.lines) {
+    const std::string status(qb::name(line.status));
+    counts[status] = counts.contains(status) ? counts[status].get<int>() + 1 : 1;
+    lines.push_back(
+        Json{{"source", line.source}, {"status", status}, {"txn_id", line.txn_id ? Json(*line.txn_id) : Json(nullptr)}});
+  }
+  Json proven = Json::array();
+  for (const Statement& statement : statements)
+    proven.push_back(Json{{"statement", statement.ref}, {"result", result_text(statement)}, {"clean", reconciled(statement)}});
+  return Json{{"passed", proof.passed()},
+              {"counts", counts},
+              {"books_only", proof.books_only},
+              {"lines", lines},
+              {"statements", proven}};
+}
+
+void mount(Router& router, const ServiceCore& core, TransportFactory factory) {
+  auto routes = std::make_shared<Routes>(core, factory ? std::move(factory) : com_transport_factory());
+  router.add({"GET"}, "/api/quickbooks/status", [routes](RequestContext& context) {
+    json_reply(context, 200, routes->status());
+  });
+  router.add({"POST"}, "/api/quickbooks/dryrun", [routes, &core](RequestContext& context) {
+    const PostingBody body = read_posting_body(read_body(context));
+    json_reply(context, 200, routes->dryrun(caller(core, context), body));
+  });
+  router.add({"POST"}, "/api/quickbooks/post", [routes, &core](RequestContext& context) {
+    const PostingBody body = read_post_body(read_body(context));
+    json_reply(context, 200, routes->post_route(caller(core, context), body));
+  });
+  router.add({"POST"}, "/api/quickbooks/proof", [routes, &core](RequestContext& context) {
+    const ProofBody body = read_proof_body(read_body(context));
+    json_reply(context, 200, routes->proof_route(caller(core, context), body));
+  });
+  router.add({"GET"}, "/api/quickbooks/runs/([^/]+)/books-check", [routes, &core](RequestContext& context) {
+    json_reply(context, 200, routes->stored_books_checks(caller(core, context), context.params.at(0)));
+  });
+  router.add({"POST"}, "/api/quickbooks/books-check", [routes, &core](RequestContext& context) {
+    const BooksCheckBody body = read_books_check_body(read_body(context));
+    json_reply(context, 200, routes->books_check_route(caller(core, context), body));
+  });
+}
+
+}  // namespace cw::quickbooks_api

@@ -1,0 +1,80 @@
+// The invoice readers over hostile 20,000-character lines; each should answer
+// well within 50 ms a line.
+#include <benchmark/benchmark.h>
+
+#include "engine/documents/card_tail.h"
+#include "engine/documents/invoice_text.h"
+#include "engine/documents/invoice_totals.h"
+#include "engine/documents/registration.h"
+#include "tests/engine/documents/hostile_lines.h"
+#include "tests/engine/documents/invoice_lines.h"
+
+namespace {
+
+using namespace cw::documents;
+
+template <typename Read>
+void over_hostile_lines(benchmark::State& state, Read read) {
+  const auto hostile = testing::hostile_lines();
+  const auto& [what, text] = hostile[static_cast<std::size_t>(state.range(0))];
+  const std::vector<Line> lines = testing::lines_of({text});
+  state.SetLabel(what);
+  for (auto _ : state) benchmark::DoNotOptimize(read(text, lines));
+}
+
+void BM_FindTotal(benchmark::State& state) {
+  over_hostile_lines(state, [](const std::string&, const std::vector<Line>& lines) {
+    return printed_totals(lines, true).size() + find_total(lines, true).index();
+  });
+}
+void BM_FindSubtotals(benchmark::State& state) {
+  over_hostile_lines(
+      state, [](const std::string&, const std::vector<Line>& lines) { return find_subtotals(lines, {}).size(); });
+}
+void BM_FindTaxes(benchmark::State& state) {
+  over_hostile_lines(
+      state, [](const std::string&, const std::vector<Line>& lines) { return find_taxes(lines, {}).bound.size(); });
+}
+void BM_UnlabelledBlock(benchmark::State& state) {
+  over_hostile_lines(
+      state, [](const std::string&, const std::vector<Line>& lines) { return UnlabelledBlock{}(lines).has_value(); });
+}
+void BM_InvoiceNumber(benchmark::State& state) {
+  over_hostile_lines(state, [](const std::string& text, const std::vector<Line>&) { return find_invoice_no(text); });
+}
+void BM_InvoiceDate(benchmark::State& state) {
+  over_hostile_lines(state, [](const std::string&, const std::vector<Line>& lines) { return find_date(lines).date; });
+}
+void BM_Classify(benchmark::State& state) {
+  over_hostile_lines(state, [](const std::string& text, const std::vector<Line>&) { return classify(text); });
+}
+void BM_Registration(benchmark::State& state) {
+  over_hostile_lines(state,
+                     [](const std::string& text, const std::vector<Line>&) { return read_registration({text}); });
+}
+
+// Runs of mask characters not followed by four digits: a backtracking pattern splits
+// them into groups in exponentially many ways.
+void BM_CardTails(benchmark::State& state) {
+  const std::vector<std::string> texts = {std::string(50'000, '*'), testing::repeated("** ", 50'000),
+                                          testing::repeated("*x#-", 50'000) + "12345"};
+  const std::string& text = texts[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(card_tails(text));
+}
+BENCHMARK(BM_CardTails)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void each_line(benchmark::internal::Benchmark* bench) {
+  for (std::size_t i = 0; i < testing::hostile_lines().size(); ++i) bench->Arg(static_cast<long>(i));
+  bench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FindTotal)->Apply(each_line);
+BENCHMARK(BM_FindSubtotals)->Apply(each_line);
+BENCHMARK(BM_FindTaxes)->Apply(each_line);
+BENCHMARK(BM_UnlabelledBlock)->Apply(each_line);
+BENCHMARK(BM_InvoiceNumber)->Apply(each_line);
+BENCHMARK(BM_InvoiceDate)->Apply(each_line);
+BENCHMARK(BM_Classify)->Apply(each_line);
+BENCHMARK(BM_Registration)->Apply(each_line);
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// What an invoice prints beside its figures: the invoice number, the invoice
+// date with the basis it was chosen on, and the document's class from its
+// content. No check depends on them; nothing is taken from a file name and
+// nothing is defaulted.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/date.h"
+#include "engine/documents/acquire.h"
+
+namespace cw {
+namespace documents {
+
+// What a document is by its content. The invoice reader may make an invoice a
+// credit note.
+enum class DocumentClass : int {
+  kStatementOfAdjustments = 0,
+  kPaymentProof = 1,
+  kInsurance = 2,
+  kInvoice = 3,
+  kCreditNote = 4,
+};
+
+// Why a date was chosen, or why none was.
+enum class DateBasis : int { kLabelled = 0, kFirstUnambiguousDatePrinted = 1 };
+enum class DateMissing : int { kDateAmbiguous = 0, kDateNotFound = 1 };
+
+}  // namespace documents
+
+template <>
+struct NameTable<documents::DocumentClass> {
+  static constexpr std::array<std::pair<documents::DocumentClass, std::string_view>, 5> entries = {{
+      {documents::DocumentClass::kStatementOfAdjustments, "statement_of_adjustments"},
+      {documents::DocumentClass::kPaymentProof, "payment_proof"},
+      {documents::DocumentClass::kInsurance, "insurance"},
+      {documents::DocumentClass::kInvoice, "invoice"},
+      {documents::DocumentClass::kCreditNote, "credit_note"},
+  }};
+};
+
+template <>
+struct NameTable<documents::DateBasis> {
+  static constexpr std::array<std::pair<documents::DateBasis, std::string_view>, 2> entries = {{
+      {documents::DateBasis::kLabelled, "labelled"},
+      {documents::DateBasis::kFirstUnambiguousDatePrinted, "first_unambiguous_date_printed"},
+  }};
+};
+
+template <>
+struct NameTable<documents::DateMissing> {
+  static constexpr std::array<std::pair<documents::DateMissing, std::string_view>, 2> entries = {{
+      {documents::DateMissing::kDateAmbiguous, "date_ambiguous"},
+      {documents::DateMissing::kDateNotFound, "date_not_found"},
+  }};
+};
+
+namespace documents {
+
+// Either a date with its line, the line's position and its basis, or only the
+// reason.
+struct InvoiceDate {
+  std::optional<Date> date;
+  std::optional<Line> line;
+  std::optional<std::size_t> position;
+  std::optional<DateBasis> basis;
+  std::optional<DateMissing> missing;
+  bool operator==(const InvoiceDate&) const = default;
+};
+
+// The invoice number as printed, at most 20 characters, from the whole text
+// (lines joined by line feeds); none when no label gives one.
+std::optional<std::string> find_invoice_no(std::string_view text);
+// The invoice date from every line in reading order.
+InvoiceDate find_date(const std::vector<Line>& lines);
+// The class from the first 4,000 characters of the whole text; never a credit
+// note.
+DocumentClass classify(std::string_view text);
+
+}  // namespace documents
+}  // namespace cw

@@ -1,0 +1,128 @@
+#pragma once
+// An invoice's total, subtotals and taxes, each bound to the label that prints
+// it by position (first figure after the label, else a figure alone on the next
+// line of the same page), never by size and never because it balances. Also the
+// test for several invoices in one file and the totals block printed without
+// labels. Pure functions of the document's lines; the patterns are compiled
+// once.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/decimal.h"
+#include "engine/core/regex.h"
+#include "engine/documents/acquire.h"
+
+namespace cw {
+namespace documents {
+
+// The value names an invoice records a printed tax under, in label order.
+enum class TaxName : int { kGstHst = 0, kGst = 1, kHst = 2, kPst = 3, kQst = 4, kTaxUnlabelled = 5 };
+
+}  // namespace documents
+
+template <>
+struct NameTable<documents::TaxName> {
+  static constexpr std::array<std::pair<documents::TaxName, std::string_view>, 6> entries = {{
+      {documents::TaxName::kGstHst, "gst_hst"},
+      {documents::TaxName::kGst, "gst"},
+      {documents::TaxName::kHst, "hst"},
+      {documents::TaxName::kPst, "pst"},
+      {documents::TaxName::kQst, "qst"},
+      {documents::TaxName::kTaxUnlabelled, "tax_unlabelled"},
+  }};
+};
+
+namespace documents {
+
+inline constexpr std::array<TaxName, 6> TAX_NAMES = {TaxName::kGstHst, TaxName::kGst, TaxName::kHst,
+                                                     TaxName::kPst,    TaxName::kQst, TaxName::kTaxUnlabelled};
+
+// One figure bound to a label. `position` is the line's place in the document's
+// one sequence of lines, so a caller never has to look the line up again.
+struct Bound {
+  Decimal value;
+  Line line;
+  std::string raw;  // as printed, trimmed
+  std::size_t position;
+  bool operator==(const Bound&) const = default;
+};
+
+// Two candidate figures and nothing printed to say which is meant. Its own
+// type, so no printed text can be mistaken for it.
+struct Ambiguous {
+  static constexpr std::string_view text = "ambiguous";
+  bool operator==(const Ambiguous&) const = default;
+};
+inline constexpr Ambiguous AMBIGUOUS{};
+
+// A bound figure, AMBIGUOUS, or nothing.
+using Binding = std::variant<std::monostate, Bound, Ambiguous>;
+inline const Bound* bound_of(const Binding& binding) { return std::get_if<Bound>(&binding); }
+inline bool is_ambiguous(const Binding& binding) { return std::holds_alternative<Ambiguous>(binding); }
+
+struct Taxes {
+  std::vector<std::pair<TaxName, Bound>> bound;  // in binding order
+  std::vector<TaxName> ambiguous;                // every ambiguous line's name, repeats kept
+  std::vector<TaxName> unread;                   // labels with no figure bound, bound names removed
+};
+
+// Patterns other readers of the module share.
+const Regex& subtotal_label();  // a subtotal label, never the plural
+const Regex& not_a_total();     // labels that look like a total and are not
+const Regex& gst_regno();       // a line carrying a registration number
+const Regex& account_due();     // an amount-due line of a statement of account
+
+// The figures bound by the best-ranked total label that binds any, in reading
+// order.
+std::vector<Bound> total_hits(const std::vector<Line>& lines, bool account);
+// The labelled grand total: nothing, AMBIGUOUS when the best rank binds two
+// values, else the last hit.
+Binding find_total(const std::vector<Line>& lines, bool account = false);
+// Each line's best-ranked total with its rank, in reading order (an audit aid).
+std::vector<std::pair<int, Bound>> printed_totals(const std::vector<Line>& lines, bool account = false);
+// Every labelled subtotal at most the ceiling, with its label line's position.
+std::vector<std::pair<Bound, std::size_t>> find_subtotals(const std::vector<Line>& lines,
+                                                          const std::optional<Decimal>& ceiling);
+// The taxes printed from `start` to `stop` inclusive (to the last line without
+// one).
+Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& ceiling, std::size_t start = 0,
+                 std::optional<std::size_t> stop = std::nullopt);
+
+// Whether the best-ranked total label binds one figure per page, different
+// across pages.
+bool several_documents(const std::vector<Line>& lines, bool account = false);
+// The pages after which another invoice may start: pages bearing a hit, the
+// last page never.
+std::vector<int> split_points(const std::vector<Line>& lines, int page_count, bool account = false);
+
+struct BlockFigures {
+  Bound total;
+  Bound subtotal;
+  Bound tax;
+  bool operator==(const BlockFigures&) const = default;
+};
+
+// Three figures among the document's last lines where one is another plus a
+// declared rate of it. Found only to refuse or question a total: chosen because
+// they balance, such figures can never prove one.
+struct UnlabelledBlock {
+  std::vector<Decimal> rates = {Decimal::from_parts(5, 2)};
+  std::size_t window = 12;
+  std::optional<BlockFigures> operator()(const std::vector<Line>& lines) const;
+};
+
+using Adapter = std::function<std::optional<BlockFigures>(const std::vector<Line>&)>;
+inline constexpr std::string_view UNLABELLED_TOTALS_BLOCK = "unlabelled_totals_block";
+// The block readers by name.
+const std::map<std::string, Adapter, std::less<>>& adapters();
+
+}  // namespace documents
+}  // namespace cw

@@ -1,0 +1,266 @@
+#include "engine/documents/invoice_totals.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/engine/documents/invoice_lines.h"
+
+namespace cw::documents {
+namespace {
+
+using testing::lines_of;
+using testing::lines_of_pages;
+using testing::Pages;
+
+// A binding as text: "none", "ambiguous", or "value raw@position".
+std::string describe(const Binding& binding) {
+  if (is_ambiguous(binding)) return std::string(Ambiguous::text);
+  const Bound* bound = bound_of(binding);
+  if (bound == nullptr) return "none";
+  return bound->value.to_string() + " " + bound->raw + "@" + std::to_string(bound->position);
+}
+
+std::string describe(const Bound& bound) { return describe(Binding(bound)); }
+
+std::optional<Decimal> money(const char* text) { return Decimal::from_text(text); }
+
+struct TotalCase {
+  const char* what;
+  Pages pages;
+  bool account;
+  std::string total;
+};
+
+TEST(FindTotalTest, BindsByRankedLabelsAndPosition) {
+  const std::vector<TotalCase> cases = {
+      {"plain total", {{"Total 105.00"}}, false, "105.00 105.00@0"},
+      {"subtotal", {{"Subtotal 100.00"}}, false, "none"},
+      {"hyphenated subtotal", {{"Sub-Total 100.00"}}, false, "none"},
+      {"subtotal with colon", {{"Subtotal: 100.00"}}, false, "none"},
+      {"subtotal and total on one line", {{"Subtotal 100.00 Total 105.00"}}, false, "none"},
+      {"total GST", {{"Total GST 5.00"}}, false, "none"},
+      {"total tax", {{"Total tax 5.00"}}, false, "none"},
+      {"total savings", {{"Total savings 12.00"}}, false, "none"},
+      {"previous balance", {{"Previous balance 300.00"}}, false, "none"},
+      {"pre-tax total", {{"Pre-tax total 80.00"}}, false, "none"},
+      {"figure alone on the next line", {{"Total", "$ 1,234.56"}}, false, "1234.56 $ 1,234.56@1"},
+      {"next line prints a currency after its figure", {{"Total", "1,234.56 CAD"}}, false, "none"},
+      {"figure on the next page", {{"Total"}, {"1,234.56"}}, false, "none"},
+      {"figure two lines below", {{"Total", "", "1,234.56"}}, false, "none"},
+      {"figure before its label", {{"125.00 Total"}}, false, "none"},
+      {"zero total", {{"Total 0.00"}}, false, "none"},
+      {"zero total falls to the next rank", {{"Total 0.00", "Amount paid 40.00"}}, false, "40.00 40.00@1"},
+      {"negative total falls to the next rank", {{"Total -5.00", "Amount paid 40.00"}}, false, "40.00 40.00@1"},
+      {"parenthesised total", {{"Total (5.00)", "Amount paid 40.00"}}, false, "40.00 40.00@1"},
+      {"rank 3 before rank 7", {{"Total 100.00", "Amount due 125.00"}}, false, "125.00 125.00@1"},
+      {"rank 3 printed first", {{"Amount due 125.00", "Total 100.00"}}, false, "125.00 125.00@0"},
+      {"two figures on two pages", {{"Total 100.00"}, {"Total 250.00"}}, false, "ambiguous"},
+      {"one figure twice", {{"Total 100.00", "Total 100.00"}}, false, "100.00 100.00@1"},
+      {"one figure twice, scales apart", {{"Total 100.00"}, {"Total $100.00"}}, false, "100.00 $100.00@1"},
+      {"statement of account", {{"Amount due 300.00", "Total current charges 120.00"}}, true, "120.00 120.00@1"},
+      {"not a statement of account", {{"Amount due 300.00", "Total current charges 120.00"}}, false, "300.00 300.00@0"},
+      {"statement of account on one line", {{"Total current charges 120.00 Amount due 300.00"}}, true, "none"},
+      {"the same line, not an account", {{"Total current charges 120.00 Amount due 300.00"}}, false, "300.00 300.00@0"},
+      {"grand total", {{"Grand Total: $ 88.10"}}, false, "88.10 $ 88.10@0"},
+      {"no lines", {}, false, "none"},
+  };
+  for (const TotalCase& c : cases) {
+    EXPECT_EQ(describe(find_total(lines_of_pages(c.pages), c.account)), c.total) << c.what;
+  }
+}
+
+TEST(FindTotalTest, TheBoundLineIsTheOnePrintingTheFigure) {
+  const std::vector<Line> lines = lines_of_pages({{"Invoice"}, {"Total", "$ 1,234.56"}});
+  const Binding total = find_total(lines);
+  const Bound* bound = bound_of(total);
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->line, lines[2]);
+  EXPECT_EQ(bound->line.page, 2);
+}
+
+TEST(PrintedTotalsTest, EachLinesBestBindingRank) {
+  const auto describe_all = [](const Pages& pages) {
+    std::string text;
+    for (const auto& [rank, bound] : printed_totals(lines_of_pages(pages))) {
+      text += std::to_string(rank) + ":" + describe(bound) + ";";
+    }
+    return text;
+  };
+  EXPECT_EQ(describe_all({{"Amount due 0.00 Total 125.00"}}), "7:125.00 125.00@0;");
+  EXPECT_EQ(describe_all({{"Subtotal 100.00", "GST 5.00", "Total 105.00", "Amount paid 105.00", "Total 0.00"}}),
+            "7:105.00 105.00@2;8:105.00 105.00@3;");
+  EXPECT_EQ(describe_all({}), "");
+}
+
+struct SubtotalCase {
+  const char* what;
+  Pages pages;
+  std::optional<Decimal> ceiling;
+  std::string subtotals;  // "value raw@position<label position>;" each
+};
+
+TEST(FindSubtotalsTest, LabelledSubtotalsUpToTheCeiling) {
+  const std::vector<SubtotalCase> cases = {
+      {"with a colon", {{"Subtotal: 100.00"}}, std::nullopt, "100.00 100.00@0<0>;"},
+      {"plural label", {{"Subtotals: 100.00"}}, std::nullopt, ""},
+      {"with a subtotals heading", {{"Subtotal 100.00 Subtotals: 5.00"}}, std::nullopt, ""},
+      {"equal to the ceiling", {{"Sub-total 100.00"}}, money("100.00"), "100.00 100.00@0<0>;"},
+      {"above the ceiling", {{"Subtotal 100.01"}}, money("100.00"), ""},
+      {"negative", {{"Subtotal -5.00"}}, money("100.00"), "-5.00 -5.00@0<0>;"},
+      {"zero", {{"Subtotal 0.00"}}, money("100.00"), "0.00 0.00@0<0>;"},
+      {"figure on the next line", {{"Subtotal", "100.00"}}, std::nullopt, "100.00 100.00@1<0>;"},
+      {"two in reading order",
+       {{"Sub Total 40.00"}, {"Subtotal 60.00"}},
+       std::nullopt,
+       "40.00 40.00@0<0>;60.00 60.00@1<1>;"},
+      {"no lines", {}, std::nullopt, ""},
+  };
+  for (const SubtotalCase& c : cases) {
+    std::string text;
+    for (const auto& [bound, position] : find_subtotals(lines_of_pages(c.pages), c.ceiling)) {
+      text += describe(bound) + "<" + std::to_string(position) + ">;";
+    }
+    EXPECT_EQ(text, c.subtotals) << c.what;
+  }
+}
+
+struct TaxCase {
+  const char* what;
+  Pages pages;
+  std::optional<Decimal> ceiling;
+  std::string bound;      // "name=value raw@position;" each, in binding order
+  std::string ambiguous;  // names joined by ","
+  std::string unread;
+};
+
+std::string names(const std::vector<TaxName>& list) {
+  std::string text;
+  for (const TaxName name : list) text += (text.empty() ? "" : ",") + std::string(to_name(name));
+  return text;
+}
+
+TEST(FindTaxesTest, TaxLinesByLabelRateAndPosition) {
+  const std::optional<Decimal> none;
+  const std::vector<TaxCase> cases = {
+      {"rate", {{"GST 5% 25.00"}}, none, "gst=25.00 25.00@0;", "", ""},
+      {"rate and base in parentheses", {{"GST 5% (500.00) 25.00"}}, none, "gst=25.00 25.00@0;", "", ""},
+      {"at a rate on a base", {{"GST at 5% on 500.00 25.00"}}, none, "gst=25.00 25.00@0;", "", ""},
+      {"two figures side by side", {{"GST 500.00 25.00"}}, none, "", "gst", ""},
+      {"side by side with a dollar sign", {{"GST 500.00 $ 25.00"}}, none, "", "gst", ""},
+      {"a tab between the figures", {{"GST 500.00\t25.00"}}, none, "gst=500.00 500.00@0;", "", ""},
+      {"a word between the figures", {{"GST 25.00 Total 525.00"}}, none, "gst=25.00 25.00@0;", "", ""},
+      {"a base without a rate", {{"GST on 500.00 25.00"}}, none, "", "gst", ""},
+      {"a registration line", {{"GST # 123456789 RT0001"}}, none, "", "", ""},
+      {"a registration line with an amount", {{"HST 13.00 123456789RT0001"}}, none, "", "", ""},
+      {"GST/HST then HST", {{"GST/HST 13.00", "HST 13.00"}}, none, "gst_hst=13.00 13.00@0;", "", ""},
+      {"GST then GST/HST", {{"GST 5.00", "GST/HST 13.00"}}, none, "gst=5.00 5.00@0;gst_hst=13.00 13.00@1;", "", ""},
+      {"a parenthesised note", {{"Total (HST included) 113.00"}}, none, "", "", ""},
+      {"TPS", {{"TPS 5.00"}}, none, "", "", ""},
+      {"TVQ", {{"TVQ 9.98"}}, none, "qst=9.98 9.98@0;", "", ""},
+      {"Tax alone", {{"Tax 5.00"}}, none, "", "", ""},
+      {"PST before GST names a GST line", {{"PST 7.00 GST 5.00"}}, none, "gst=5.00 5.00@0;", "", ""},
+      {"equal to the ceiling", {{"GST 105.00"}}, money("105.00"), "gst=105.00 105.00@0;", "", ""},
+      {"above the ceiling", {{"GST 105.01"}}, money("105.00"), "", "", "gst"},
+      {"figure alone on the next line", {{"HST", "$13.00"}}, none, "hst=13.00 $13.00@1;", "", ""},
+      {"figure on the next page", {{"GST"}, {"5.00"}}, none, "", "", "gst"},
+      {"a second GST line", {{"GST 5.00", "GST 6.00"}}, none, "gst=5.00 5.00@0;", "", ""},
+      {"ambiguous then bound", {{"GST 500.00 25.00", "GST 25.00"}}, none, "gst=25.00 25.00@1;", "gst", ""},
+      {"unread then bound", {{"GST", "Subtotal", "GST 5.00"}}, none, "gst=5.00 5.00@2;", "", ""},
+      {"PST and QST", {{"PST 7% 7.00", "QST 9.975% 9.98"}}, none, "pst=7.00 7.00@0;qst=9.98 9.98@1;", "", ""},
+      {"no lines", {}, none, "", "", ""},
+  };
+  for (const TaxCase& c : cases) {
+    const Taxes taxes = find_taxes(lines_of_pages(c.pages), c.ceiling);
+    std::string bound;
+    for (const auto& [name, figure] : taxes.bound) bound += std::string(to_name(name)) + "=" + describe(figure) + ";";
+    EXPECT_EQ(bound, c.bound) << c.what;
+    EXPECT_EQ(names(taxes.ambiguous), c.ambiguous) << c.what;
+    EXPECT_EQ(names(taxes.unread), c.unread) << c.what;
+  }
+}
+
+TEST(FindTaxesTest, OnlyTheWindowIsRead) {
+  // A GST code in a line-item column above the totals block.
+  const std::vector<Line> lines =
+      lines_of({"Widget GST 3.00", "Subtotal 100.00", "GST 5.00", "Total 105.00", "GST 9.00"});
+  const auto gst_of = [](const Taxes& taxes) {
+    return taxes.bound.empty() ? std::string() : describe(taxes.bound[0].second);
+  };
+  EXPECT_EQ(gst_of(find_taxes(lines, money("105.00"), 1, 3)), "5.00 5.00@2");
+  EXPECT_EQ(gst_of(find_taxes(lines, money("105.00"))), "3.00 3.00@0");
+  EXPECT_EQ(gst_of(find_taxes(lines, money("105.00"), 4)), "9.00 9.00@4");
+  EXPECT_TRUE(find_taxes(lines, std::nullopt, 5).bound.empty());
+  EXPECT_EQ(gst_of(find_taxes(lines, std::nullopt, 3, 99)), "9.00 9.00@4");
+}
+
+struct SeveralCase {
+  const char* what;
+  Pages pages;
+  bool several;
+  std::vector<int> splits;
+};
+
+TEST(SeveralDocumentsTest, OneFigurePerPageDifferentAcrossPages) {
+  const std::vector<SeveralCase> cases = {
+      {"the same figure on two pages", {{"Total 100.00"}, {"Total 100.00"}}, false, {1}},
+      {"three invoices", {{"Total 100.00"}, {"Total 200.00"}, {"Total 300.00"}}, true, {1, 2}},
+      {"pages 1 and 3", {{"Total 100.00"}, {"Thank you"}, {"Total 300.00"}}, true, {1}},
+      {"two figures on one page", {{"Total 100.00", "Total 150.00"}, {"Total 200.00"}}, false, {1}},
+      {"different figures on one page only", {{"Total 100.00", "Total 200.00"}, {"Notes"}}, false, {1}},
+      {"a better rank binding once", {{"Total 100.00"}, {"Total 200.00", "Amount due 200.00"}}, false, {}},
+      {"no total", {{"Invoice"}, {"Thanks"}}, false, {}},
+  };
+  for (const SeveralCase& c : cases) {
+    const std::vector<Line> lines = lines_of_pages(c.pages);
+    EXPECT_EQ(several_documents(lines), c.several) << c.what;
+    EXPECT_EQ(split_points(lines, static_cast<int>(c.pages.size())), c.splits) << c.what;
+  }
+  // The last page bearing a hit stays a split point when the file goes on.
+  const std::vector<Line> lines = lines_of_pages({{"Total 100.00"}, {"Total 200.00"}, {"Terms"}});
+  EXPECT_EQ(split_points(lines, 3), (std::vector<int>{1, 2}));
+}
+
+struct BlockCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::string block;  // "total|subtotal|tax" as described figures, or "none"
+};
+
+TEST(UnlabelledBlockTest, ThreeFiguresBalancingAtADeclaredRate) {
+  std::vector<std::string> thirteen = {"100.00"};
+  for (int i = 0; i < 10; ++i) thirteen.push_back("Item line");
+  thirteen.insert(thirteen.end(), {"5.00", "105.00"});
+  std::vector<std::string> twelve(thirteen.begin() + 1, thirteen.end());
+  twelve.front() = "100.00";
+
+  const std::vector<BlockCase> cases = {
+      {"rounded to the cent", {"8504.76", "425.24", "8930.00"}, "8930.00 8930.00@2|8504.76 8504.76@0|425.24 425.24@1"},
+      {"a half rounded up", {"10.50 0.53 11.03"}, "11.03 11.03@0|10.50 10.50@0|0.53 0.53@0"},
+      {"a half rounded down does not balance", {"10.50 0.52 11.02"}, "none"},
+      {"the larger of two blocks",
+       {"100.00 5.00 105.00", "200.00 10.00 210.00"},
+       "210.00 210.00@1|200.00 200.00@1|10.00 10.00@1"},
+      {"the later printing of the tax",
+       {"5.00", "100.00", "$5.00", "105.00"},
+       "105.00 105.00@3|100.00 100.00@1|5.00 $5.00@2"},
+      {"thirteen lines from the end", thirteen, "none"},
+      {"twelve lines from the end", twelve, "105.00 105.00@11|100.00 100.00@0|5.00 5.00@10"},
+      {"a negative figure is never a part", {"100.00", "-5.00", "105.00"}, "none"},
+      {"no figures", {"Thank you"}, "none"},
+  };
+  const UnlabelledBlock block;
+  for (const BlockCase& c : cases) {
+    const std::optional<BlockFigures> found = block(lines_of(c.lines));
+    const std::string text =
+        found ? describe(found->total) + "|" + describe(found->subtotal) + "|" + describe(found->tax) : "none";
+    EXPECT_EQ(text, c.block) << c.what;
+  }
+  ASSERT_EQ(adapters().count(std::string(UNLABELLED_TOTALS_BLOCK)), 1U);
+  EXPECT_TRUE(adapters().at(std::string(UNLABELLED_TOTALS_BLOCK))(lines_of({"100.00 5.00 105.00"})).has_value());
+}
+
+}  // namespace
+}  // namespace cw::documents

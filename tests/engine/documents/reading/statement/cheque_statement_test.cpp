@@ -1,0 +1,146 @@
+// The TD Business statement with its cheque captions printed just above the images:
+// the run still passes, and each image finds the one row that prints its number.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/checks/vocabulary.h"
+#include "engine/documents/reading/cheques.h"
+#include "engine/readers/registry.h"
+#include "engine/run/detect.h"
+#include "engine/run/parse_run.h"
+#include "engine/textlayer/extract.h"
+#include "engine/wire/view.h"
+#include "engine/wire/wire.h"
+#include "engine/wire/wire_reader.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_td_business.h"
+#include "tests/support/run_roads.h"
+
+namespace cw::documents::cheques {
+namespace {
+
+using Captions = fixture::TdBusinessLedger::ChequeCaption;
+
+class ChequeStatement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() / ("cw-cheques-" + std::string(info->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string write(const fixture::Document& document, const std::string& name = "statement.pdf") {
+    const std::filesystem::path path = folder_ / name;
+    fixture::write_bytes(path, fixture::to_pdf(document));
+    return path.string();
+  }
+
+  static fixture::TdBusinessLedger ledger(Captions captions) {
+    fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+    ledger.cheque_captions = captions;
+    return ledger;
+  }
+
+  // The run with the text layer; the masthead band's logo scripted as read "TD".
+  static RunResult run(const std::string& path) {
+    run::RunServices services = run::engine_services();
+    services.extract_pdf = testing::text_layer_extractor();
+    services.recognise_pages = [](const std::filesystem::path&, const run::PageRequest&) {
+      return std::vector<OcrPage>{OcrPage{
+          .number = 1,
+          .width = 612,
+          .height = 792,
+          .boxes = {OcrBox{
+              .x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
+    };
+    return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services);
+  }
+
+  // The statement's rows as the export view holds them.
+  static std::vector<Row> rows_of(const RunResult& result) {
+    const WireDirectory directory{
+        .reader_doc_kind = [](const std::optional<std::string>& id) { return doc_kind_for(id); },
+        .institution_from_description =
+            [](const std::optional<std::string>& detail) { return institution_from_description(detail); }};
+    const cw::Run view = from_run(result, [&directory](const RunResult& r, const std::vector<InputDocument>& inputs,
+                                                   const std::optional<Bytes>& key) {
+      return to_wire(r, directory, inputs, key);
+    });
+    EXPECT_EQ(view.statements.size(), 1u);
+    return view.statements.at(0).rows;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(ChequeStatement, CaptionsAboveTheImagesLinkBothChequesAndTheRunStillPasses) {
+  const RunResult result = run(write(fixture::td_business_statement(ledger(Captions::kAbove)), "run.pdf"));
+  ASSERT_EQ(result.statements.size(), 1u);
+  std::string findings;
+  for (const std::string& finding : result.statements[0].finding_texts()) findings += finding + "\n";
+  EXPECT_EQ(result.statements[0].disposition, DISPOSITION_PASS) << findings;
+  const std::vector<Row> rows = rows_of(result);
+
+  // The caption line alone, and an account line over the cheque line.
+  for (Captions captions : {Captions::kAbove, Captions::kAccountLineAbove}) {
+    SCOPED_TRACE(static_cast<int>(captions));
+    const std::vector<ChequeImage> images = cheque_images(write(fixture::td_business_statement(ledger(captions))));
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].page, 3);
+    EXPECT_EQ(images[1].page, 3);
+    EXPECT_EQ(images[0].number, "101");
+    EXPECT_EQ(images[0].caption_amount, Decimal::from_text("250.00"));
+    EXPECT_EQ(images[1].number, "102");
+    EXPECT_EQ(images[1].caption_amount, Decimal::from_text("1480.10"));
+    EXPECT_EQ(images[0].box, (BoundingBox{60, 550, 400, 700}));
+    EXPECT_EQ(images[1].box, (BoundingBox{60, 350, 400, 500}));
+    EXPECT_EQ(images[0].caption_raw.find("Account"), std::string::npos);
+
+    const std::vector<ChequeLink> links = link(images, rows);
+    ASSERT_EQ(links.size(), 2u);
+    for (std::size_t i = 0; i < links.size(); ++i) {
+      EXPECT_EQ(links[i].status, LinkStatus::kLinked);
+      ASSERT_TRUE(links[i].row_index);
+      const Row& row = rows.at(static_cast<std::size_t>(*links[i].row_index));
+      EXPECT_EQ(row.index, *links[i].row_index);
+      EXPECT_EQ(row.description, "CHQ#" + images[i].number);
+    }
+  }
+}
+
+TEST_F(ChequeStatement, CaptionsBelowTheImagesAreNeverFound) {
+  EXPECT_TRUE(cheque_images(write(fixture::td_business_statement(ledger(Captions::kBelow)))).empty());
+}
+
+TEST_F(ChequeStatement, ACaptionOneCentOffDiffers) {
+  fixture::TdBusinessLedger changed = ledger(Captions::kAbove);
+  changed.cheques[0].amount = "250.01";
+  const std::vector<ChequeImage> images = cheque_images(write(fixture::td_business_statement(changed)));
+  ASSERT_EQ(images.size(), 2u);
+  const std::vector<Row> rows = rows_of(run(write(fixture::td_business_statement(ledger(Captions::kAbove)), "b.pdf")));
+  const std::vector<ChequeLink> links = link(images, rows);
+  EXPECT_EQ(links[0].status, LinkStatus::kAmountDiffers);
+  EXPECT_EQ(links[0].row_index, std::nullopt);
+  EXPECT_EQ(links[0].candidates.size(), 1u);
+  EXPECT_EQ(links[1].status, LinkStatus::kLinked);
+}
+
+TEST_F(ChequeStatement, UnreadableFilesRaise) {
+  const std::string pdf = fixture::to_pdf(fixture::td_business_statement(ledger(Captions::kAbove)));
+  const std::filesystem::path truncated = folder_ / "truncated.pdf";
+  fixture::write_bytes(truncated, pdf.substr(0, 200));
+  try {
+    cheque_images(truncated.string());
+    ADD_FAILURE() << "a truncated file gave a list";
+  } catch (const ExtractionError& error) {
+    EXPECT_STREQ(error.what(), "cheques: the input is not a readable PDF");
+  }
+  EXPECT_THROW(cheque_images((folder_ / "missing.pdf").string()), ExtractionError);
+}
+
+}  // namespace
+}  // namespace cw::documents::cheques

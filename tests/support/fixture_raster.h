@@ -1,0 +1,17 @@
+#pragma once
+// A fixture page as pixels: what a scanner or a page-to-picture tool would store.
+#include <string>
+
+namespace cw::fixture {
+
+struct PagePicture {
+  int width;
+  int height;
+  // Grey, JPEG-coded: a PDF image stream's data under /DCTDecode.
+  std::string jpeg;
+};
+
+// Page `index` (0-based) of the PDF rendered in grey at `dpi`, undegraded.
+PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality);
+
+}  // namespace cw::fixture

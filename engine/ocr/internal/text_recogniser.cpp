@@ -66,7 +66,10 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
     int best = static_cast<int>(std::max_element(row, row + classes) - row);
     const bool weighted = best == 0 && has_space && space_weight * row[space] > row[0];
     if (weighted) best = space;
-    if (best != 0 && best != previous && best < static_cast<int>(characters.size())) {
+    // A blank stands only between words: none before the first, one for a gap however
+    // its steps fall (a space, an unweighted blank, a space again is still one gap).
+    const bool idle_space = best == space && has_space && (line.text.empty() || line.text.back() == ' ');
+    if (best != 0 && best != previous && best < static_cast<int>(characters.size()) && !idle_space) {
       line.text += characters[static_cast<std::size_t>(best)];
       if (!weighted) {
         total += row[best];

@@ -61,6 +61,9 @@ TEST(CtcDecoding, AWeightedSpaceBeatsTheBlankInAGapAndReplacesNothingElse) {
       {"a gap over several steps is one blank", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0.6F, 0, 0, 0.4F}, {0, 1, 0, 0}},
        6.0F, "a a"},
       {"trailing and weighted spaces drop at the end", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0, 0, 0, 1}}, 6.0F, "a"},
+      {"leading spaces drop at the start", {{0, 0, 0, 1}, {0.7F, 0, 0, 0.3F}, {0, 1, 0, 0}}, 6.0F, "a"},
+      {"a gap split by a surer blank is still one blank",
+       {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0.97F, 0, 0, 0.03F}, {0.7F, 0, 0, 0.3F}, {0, 1, 0, 0}}, 6.0F, "a a"},
   };
   for (const GapCase& c : cases) {
     std::vector<float> flat;

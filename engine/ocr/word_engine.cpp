@@ -50,12 +50,12 @@ bool holds_english(const fs::path& folder) {
   return fs::is_regular_file(folder / "eng.traineddata", error);
 }
 
-// The folder to read from: the one given, else the pinned model's when it is there,
-// else none (the system's search).
+// The folder to read from: the one given, else the default model's (none: the
+// system's search, also where the pinned default is missing).
 std::optional<fs::path> chosen_datapath(const std::optional<fs::path>& datapath) {
   if (datapath) return datapath;
   const fs::path pinned = pinned_tessdata_dir();
-  if (holds_english(pinned)) return pinned;
+  if (kDefaultWordModel == WordModel::kPinnedBestInt && holds_english(pinned)) return pinned;
   return std::nullopt;
 }
 

@@ -81,13 +81,16 @@ TEST(WordEngine, FindsTheDistributionsModelsWithoutBeingTold) {
   EXPECT_NO_THROW(OrientationModel());
 }
 
-// The pinned model reads wherever it is installed; the system's only where it is not.
-TEST(WordEngine, ReadsWithThePinnedModelAndFallsBackToTheSystems) {
+// The default model reads unless the pinned folder is asked for; the pinned model is
+// named only when it is the one read.
+TEST(WordEngine, ReadsWithTheDefaultModelAndThePinnedOneWhenAskedFor) {
   testing::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
-  EXPECT_EQ(WordEngine().model(), WordModel::kPinnedBestInt);
+  EXPECT_EQ(WordEngine().model(), kDefaultWordModel);
+  EXPECT_EQ(WordEngine(pinned_tessdata_dir()).model(), WordModel::kPinnedBestInt);
   const fs::path empty = fs::temp_directory_path() / ("no-pinned-tessdata-" + std::to_string(::getpid()));
   fs::create_directories(empty);
   testing::EnvGuard pinned("CW_TESSDATA_DIR", empty.string());
+  // Where the pinned model is missing the system's reads.
   EXPECT_EQ(WordEngine().model(), WordModel::kSystemFast);
   fs::remove_all(empty);
 }

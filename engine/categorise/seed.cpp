@@ -61,13 +61,6 @@ const Cell& cell_at(const SeedRow& row, std::optional<std::size_t> index) {
   return row[*index];
 }
 
-// The value of decimal digits of any script.
-int digits_value(std::string_view digits) {
-  int value = 0;
-  for (const char32_t c : to_code_points(digits)) value = value * 10 + decimal_digit_value(c);
-  return value;
-}
-
 std::string suffix_of(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return "";

@@ -140,6 +140,16 @@ int decimal_digit_value(char32_t c) {
   return u_charDigitValue(static_cast<UChar32>(c));
 }
 
+int digits_value(std::string_view digits) {
+  int value = 0;
+  for (std::size_t pos = 0; pos < digits.size();) {
+    const auto [code_point, length] = decode_utf8(digits, pos);
+    pos += length;
+    value = value * 10 + decimal_digit_value(code_point);
+  }
+  return value;
+}
+
 std::string_view general_category(char32_t c) {
   static constexpr std::string_view kNames[] = {
       "Cn", "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Me", "Mc", "Nd", "Nl", "No", "Zs", "Zl", "Zp",

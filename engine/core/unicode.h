@@ -37,6 +37,9 @@ bool is_upper(char32_t c);
 bool is_lower(char32_t c);
 // The digit value of a decimal digit, -1 for anything else.
 int decimal_digit_value(char32_t c);
+// The integer a run of decimal digits of any script prints. Callers match the
+// run first and keep it short enough for an int.
+int digits_value(std::string_view digits);
 // Two-letter general category name ("Lu", "Nd", "Zs", ...).
 std::string_view general_category(char32_t c);
 // "Decimal", "Digit", "Numeric" or "None".

@@ -67,17 +67,6 @@ const Regex& year_pattern() {
   return pattern;
 }
 
-// The integer a run of decimal digits of any script prints.
-int digits_value(std::string_view digits) {
-  int value = 0;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const auto [c, length] = decode_utf8(digits, pos);
-    pos += length;
-    value = value * 10 + decimal_digit_value(c);
-  }
-  return value;
-}
-
 void add(Record& record, std::string name, ValueData value, Evidence evidence) {
   record.values.push_back(Value{std::move(name), std::move(value), std::move(evidence)});
 }

@@ -23,17 +23,6 @@ const Regex& lone_money_pattern() {
   return pattern;
 }
 
-// The integer a run of decimal digits of any script prints.
-int digits_value(std::string_view digits) {
-  int value = 0;
-  for (std::size_t pos = 0; pos < digits.size();) {
-    const auto [c, length] = decode_utf8(digits, pos);
-    pos += length;
-    value = value * 10 + decimal_digit_value(c);
-  }
-  return value;
-}
-
 // The month of a word that begins with an abbreviation; none for any other.
 std::optional<int> month_of(std::string_view word) {
   std::string head;

@@ -39,19 +39,6 @@ std::string without_whitespace(std::string_view text) {
   return out;
 }
 
-// Matched digits (any Unicode decimal digit) read by their digit values; the
-// patterns admit at most four, so no overflow is possible.
-int digits_value(std::string_view digits) {
-  int value = 0;
-  std::size_t pos = 0;
-  while (pos < digits.size()) {
-    const auto [code_point, length] = decode_utf8(digits, pos);
-    value = value * 10 + decimal_digit_value(code_point);
-    pos += length;
-  }
-  return value;
-}
-
 int year_of(const Date& date) { return static_cast<int>(date.year()); }
 
 }  // namespace

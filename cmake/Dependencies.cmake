@@ -49,6 +49,8 @@ if(EXISTS ${CW_ONNXRUNTIME_DIR}/lib/libonnxruntime.so)
     INTERFACE_INCLUDE_DIRECTORIES ${CW_ONNXRUNTIME_DIR}/include)
 endif()
 set(CW_MODELS_DIR ${CW_THIRD_PARTY_DIR}/models)
+# The second engine's pinned English model (Debian's stays the fallback).
+set(CW_TESSDATA_DIR ${CW_THIRD_PARTY_DIR}/tessdata)
 
 # Photo intake decodes with the format libraries themselves: they report a cut-off
 # file as an error and keep grey, alpha and 16-bit pixels as they are.

@@ -118,7 +118,7 @@ fs::path models_dir() {
   return CW_DEFAULT_MODELS_DIR;
 }
 
-RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads) {
+RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_weight) : space_weight_(space_weight) {
   const fs::path detection = required(models, kDetectionModel);
   const fs::path direction = required(models, kDirectionModel);
   const fs::path recognition = required(models, kRecognitionModel);
@@ -141,7 +141,7 @@ std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
   crops.reserve(boxes.size());
   for (const Quad& box : boxes) crops.push_back(crop_line(prepared->image, box));
   const std::vector<ocr_internal::RecognisedLine> lines =
-      ocr_internal::recognise_lines(*recogniser_, characters_, crops);
+      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_);
 
   std::vector<PixelBox> result;
   for (std::size_t index = 0; index < boxes.size(); ++index) {

@@ -24,6 +24,16 @@ struct PixelBox {
   double confidence;
 };
 
+// How much the space class's probability is multiplied by before it is weighed
+// against the blank's in a step the blank wins. The model prints the gap between
+// words as blank far more often than as space, so plain greedy decoding runs
+// words together. Chosen on the scan accuracy bench (bench/scan_accuracy_bench,
+// TD card and account statements at printed spacing, 200 and 300 dpi): weight 1
+// keeps 5% of the blanks, 30 keeps 73%, 100 keeps 93%, 300 keeps 99% (at least 97%
+// on every scan) with the most figures read right (610 of 620); at 1000 figures
+// on the 200 dpi account scans start to lose their points and commas to blanks.
+inline constexpr float kSpaceWeight = 300.0F;
+
 // The folder of the first engine's models: CW_MODELS_DIR when set, else the
 // folder the installer filled at build time.
 std::filesystem::path models_dir();
@@ -33,7 +43,9 @@ class RapidOcr {
   // Throws OcrUnavailable "rapidocr is not installed" (the missing file as its
   // nested cause) when a model file is missing; ONNX Runtime's error when a
   // session cannot be made.
-  RapidOcr(const std::filesystem::path& models, int intra_op_threads);
+  // `space_weight` is the decoding's weight on the space class (see kSpaceWeight);
+  // only the accuracy bench sets another.
+  RapidOcr(const std::filesystem::path& models, int intra_op_threads, float space_weight = kSpaceWeight);
   ~RapidOcr();
   RapidOcr(const RapidOcr&) = delete;
   RapidOcr& operator=(const RapidOcr&) = delete;
@@ -47,6 +59,7 @@ class RapidOcr {
   std::unique_ptr<ocr_internal::OnnxModel> direction_;
   std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
   std::vector<std::string> characters_;
+  float space_weight_;
 };
 
 // The process's first engine, built at the first call with the thread bound of

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 #include "engine/core/unicode.h"
 #include "engine/ocr/internal/tesseract_api.h"
 #include "engine/ocr/thread_bound.h"
@@ -41,20 +43,51 @@ std::shared_ptr<const Model> built_once() {
   return *built;
 }
 
+namespace fs = std::filesystem;
+
+bool holds_english(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_regular_file(folder / "eng.traineddata", error);
+}
+
+// The folder to read from: the one given, else the default model's (none: the
+// system's search, also where the pinned default is missing).
+std::optional<fs::path> chosen_datapath(const std::optional<fs::path>& datapath) {
+  if (datapath) return datapath;
+  const fs::path pinned = pinned_tessdata_dir();
+  if (kDefaultWordModel == WordModel::kPinnedBestInt && holds_english(pinned)) return pinned;
+  return std::nullopt;
+}
+
 }  // namespace
 
-WordEngine::WordEngine(const std::optional<std::filesystem::path>& datapath)
-    : api_(std::make_unique<ocr_internal::TesseractApi>("eng", tesseract::OEM_LSTM_ONLY, datapath)) {}
+std::string_view word_model_name(WordModel model) {
+  return model == WordModel::kPinnedBestInt ? "eng_4.0.0_best_int" : "eng_system_fast";
+}
+
+fs::path pinned_tessdata_dir() {
+  if (const char* configured = std::getenv("CW_TESSDATA_DIR"); configured != nullptr && *configured != '\0') {
+    return configured;
+  }
+  return CW_DEFAULT_TESSDATA_DIR;
+}
+
+WordEngine::WordEngine(const std::optional<fs::path>& datapath, int page_segmentation)
+    : model_(WordModel::kSystemFast), page_segmentation_(page_segmentation) {
+  const std::optional<fs::path> folder = chosen_datapath(datapath);
+  if (folder && *folder == pinned_tessdata_dir() && holds_english(*folder)) model_ = WordModel::kPinnedBestInt;
+  api_ = std::make_unique<ocr_internal::TesseractApi>("eng", tesseract::OEM_LSTM_ONLY, folder);
+}
 
 WordEngine::~WordEngine() = default;
 
 std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
   if (image.empty()) return {};
-  return api_->use(image, [](tesseract::TessBaseAPI& api) {
+  log_event(spdlog::level::info, "cobblewhistle.engine", "word_engine_page",
+            {{"model", LogId(word_model_name(model_))}, {"page_segmentation", page_segmentation_}});
+  return api_->use(image, [this](tesseract::TessBaseAPI& api) {
     std::vector<PixelBox> words;
-    // The page as one block of lines: on statement pages automatic layout analysis
-    // reads rows of figures and rules worse than line finding over the whole page.
-    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    api.SetPageSegMode(static_cast<tesseract::PageSegMode>(page_segmentation_));
     // A failed recognition is no empty page: nothing is answered for the image.
     if (api.Recognize(nullptr) != 0) throw Error("the word engine could not read the image");
     std::unique_ptr<tesseract::ResultIterator> word(api.GetIterator());

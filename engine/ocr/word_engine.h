@@ -24,11 +24,36 @@ class TesseractApi;
 inline constexpr std::string_view ONNXTR_DETECTION = "fast_base";
 inline constexpr std::string_view ONNXTR_RECOGNITION = "crnn_vgg16_bn";
 
+// The English models the word engine can read with.
+enum class WordModel { kPinnedBestInt, kSystemFast };
+std::string_view word_model_name(WordModel model);
+
+// The folder holding the pinned integer "best" English model the installer unpacks
+// (CW_TESSDATA_DIR when set).
+std::filesystem::path pinned_tessdata_dir();
+
+// The model and page segmentation the word engine reads with unless told otherwise,
+// chosen on the scan accuracy bench (bench/scan_accuracy_bench, TD card and account
+// statements at printed spacing, 200 and 300 dpi, two degradations): the system's
+// (Debian's "fast") model as a single block of text read 587 of 620 figures right;
+// the pinned integer "best" model read at most 577 in any mode (single block 577,
+// sparse text 533, single column 530), losing a dozen row dates per account page in
+// the sparse and single-column modes. The pinned model stays installed and is read
+// when its folder is asked for.
+inline constexpr WordModel kDefaultWordModel = WordModel::kSystemFast;
+inline constexpr int kWordPageSegmentation = 6;
+
 class WordEngine {
  public:
-  // `datapath` none: Tesseract's own tessdata search. Throws OcrUnavailable
+  // `datapath` none: the default model's (Tesseract's own tessdata search for the
+  // system's, the pinned folder for the pinned one where it holds the model). `page_segmentation` is a Tesseract page
+  // segmentation mode; only the accuracy bench sets another. Throws OcrUnavailable
   // "onnxtr is not installed" when the English model cannot be loaded.
-  explicit WordEngine(const std::optional<std::filesystem::path>& datapath = std::nullopt);
+  explicit WordEngine(const std::optional<std::filesystem::path>& datapath = std::nullopt,
+                      int page_segmentation = kWordPageSegmentation);
+
+  // Which model reads: the pinned one when the folder read from is the pinned one.
+  WordModel model() const { return model_; }
   ~WordEngine();
   WordEngine(const WordEngine&) = delete;
   WordEngine& operator=(const WordEngine&) = delete;
@@ -40,6 +65,8 @@ class WordEngine {
   std::vector<PixelBox> read(const cv::Mat& image) const;
 
  private:
+  WordModel model_;
+  int page_segmentation_;
   std::unique_ptr<ocr_internal::TesseractApi> api_;
 };
 

@@ -26,19 +26,18 @@ std::vector<std::string> split(const std::string& text) {
   return parts;
 }
 
-// A phrase printed word by word, one show operation each, from `x` (or ending at
-// `x` when right-aligned).
-// How the statement being built sets its words.
+// How the statement being built sets its words: the bank's labels, each phrase at
+// the font's own blank between words.
 struct Type {
-  // Points added to the blank between a phrase's words.
-  double word_gap;
   const CardLabels& labels;
 };
 
+// A phrase printed word by word, one show operation each, from `x` (or ending at
+// `x` when right-aligned).
 void phrase(const Type& type, Page& page, const std::string& text, double x, double baseline, double size = kBody,
             Align align = Align::kLeft, Face face = Face::kRegular) {
   const std::vector<std::string> parts = split(text);
-  const double space = text_width(" ", size, face) + type.word_gap;
+  const double space = text_width(" ", size, face);
   if (align == Align::kRight) {
     double total = 0;
     for (const std::string& part : parts) total += text_width(part, size, face) + space;
@@ -297,7 +296,7 @@ const CardLabels& td_visa_labels() {
 Document td_visa_statement(const CardLedger& ledger) { return card_statement(td_visa_labels(), ledger); }
 
 Document card_statement(const CardLabels& labels, const CardLedger& ledger) {
-  const Type type{.word_gap = ledger.word_gap, .labels = labels};
+  const Type type{.labels = labels};
   const CardTotals totals = card_totals(ledger);
   std::vector<Page> pages = table_pages(type, ledger, totals);
   const std::size_t table_count = pages.size();

@@ -49,9 +49,6 @@ struct CardLedger {
   bool subtotal = true;
   // A terms page after the table carrying the interest rate chart.
   bool rate_chart_page = true;
-  // Points added to the blank between the words of a phrase: a scan whose words an
-  // OCR engine should box apart.
-  double word_gap = 0.0;
 };
 
 // The figures the statement prints, computed from the ledger.

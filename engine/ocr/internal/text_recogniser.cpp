@@ -53,27 +53,38 @@ std::vector<std::string> load_characters(const std::filesystem::path& keys_file)
   return characters;
 }
 
-RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, const std::vector<std::string>& characters) {
+RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, const std::vector<std::string>& characters,
+                          float space_weight) {
   RecognisedLine line{.text = {}, .score = 0.0F};
+  const int space = static_cast<int>(characters.size()) - 1;
+  const bool has_space = space > 0 && space < classes && characters.back() == " ";
   double total = 0.0;
   int kept = 0;
   int previous = -1;
   for (int step = 0; step < steps; ++step) {
     const float* row = probabilities + static_cast<std::size_t>(step) * classes;
-    const int best = static_cast<int>(std::max_element(row, row + classes) - row);
-    if (best != 0 && best != previous && best < static_cast<int>(characters.size())) {
+    int best = static_cast<int>(std::max_element(row, row + classes) - row);
+    const bool weighted = best == 0 && has_space && space_weight * row[space] > row[0];
+    if (weighted) best = space;
+    // A blank stands only between words: none before the first, one for a gap however
+    // its steps fall (a space, an unweighted blank, a space again is still one gap).
+    const bool idle_space = best == space && has_space && (line.text.empty() || line.text.back() == ' ');
+    if (best != 0 && best != previous && best < static_cast<int>(characters.size()) && !idle_space) {
       line.text += characters[static_cast<std::size_t>(best)];
-      total += row[best];
-      ++kept;
+      if (!weighted) {
+        total += row[best];
+        ++kept;
+      }
     }
     previous = best;
   }
+  while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
   line.score = kept == 0 ? 0.0F : static_cast<float>(total / kept);
   return line;
 }
 
 std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
-                                            const std::vector<cv::Mat>& crops) {
+                                            const std::vector<cv::Mat>& crops, float space_weight) {
   std::vector<RecognisedLine> lines(crops.size());
   std::vector<std::size_t> order(crops.size());
   std::iota(order.begin(), order.end(), 0);
@@ -94,7 +105,7 @@ std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::v
     const int classes = static_cast<int>(output.shape.at(2));
     for (std::size_t i = begin; i < end; ++i) {
       const float* sequence = output.data.data() + (i - begin) * static_cast<std::size_t>(steps) * classes;
-      lines[order[i]] = decode_ctc(sequence, steps, classes, characters);
+      lines[order[i]] = decode_ctc(sequence, steps, classes, characters, space_weight);
     }
   }
   return lines;

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include "engine/ocr/internal/onnx_model.h"
+#include "engine/ocr/rapid_ocr.h"
 
 namespace cw::ocr_internal {
 
@@ -22,11 +23,15 @@ std::vector<std::string> load_characters(const std::filesystem::path& keys_file)
 // One reading per crop, in the crops' order. Crops are read in batches of six,
 // sorted by their aspect ratio, each resized to a height of 48.
 std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
-                                            const std::vector<cv::Mat>& crops);
+                                            const std::vector<cv::Mat>& crops, float space_weight);
 
 // Greedy CTC decoding of one sequence of class probabilities (`steps` x `classes`):
-// repeats collapsed, blanks dropped; the score is the mean probability of the
-// characters kept, 0 when none was.
-RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, const std::vector<std::string>& characters);
+// a step the blank wins becomes a space where the space class (the last of
+// `characters`), weighted by `space_weight`, beats the blank; no other class is
+// ever replaced. Repeats collapse, blanks drop, trailing spaces drop. The score is
+// the mean winning probability of the characters kept (a space the weight made is
+// left out of it), 0 when none was.
+RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, const std::vector<std::string>& characters,
+                          float space_weight = kSpaceWeight);
 
 }  // namespace cw::ocr_internal

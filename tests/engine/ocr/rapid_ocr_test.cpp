@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -32,12 +33,47 @@ TEST(CtcDecoding, RepeatsCollapseAndBlanksSeparate) {
       0.1F, 0.9F, 0.0F, 0.0F,  0.2F, 0.8F, 0.0F, 0.0F,  0.9F, 0.1F, 0.0F, 0.0F,  0.3F, 0.7F, 0.0F, 0.0F,
       0.0F, 0.0F, 0.6F, 0.4F,  0.0F, 0.0F, 0.9F, 0.1F,  1.0F, 0.0F, 0.0F, 0.0F,  0.0F, 0.0F, 0.2F, 0.8F,
   };
-  const auto line = ocr_internal::decode_ctc(steps.data(), 8, 4, characters);
-  EXPECT_EQ(line.text, "aab ");
+  const auto line = ocr_internal::decode_ctc(steps.data(), 8, 4, characters, 1.0F);
+  // The trailing space drops.
+  EXPECT_EQ(line.text, "aab");
   // The first step of each kept run: 0.9, 0.7, 0.6, 0.8.
   EXPECT_FLOAT_EQ(line.score, 0.75F);
   const std::vector<float> blank = {1.0F, 0.0F, 0.0F, 0.0F};
   EXPECT_EQ(ocr_internal::decode_ctc(blank.data(), 1, 4, characters).score, 0.0F);
+}
+
+// Each step's probabilities over {blank, a, ",", space}.
+struct GapCase {
+  const char* name;
+  std::vector<std::array<float, 4>> steps;
+  float weight;
+  const char* text;
+};
+
+TEST(CtcDecoding, AWeightedSpaceBeatsTheBlankInAGapAndReplacesNothingElse) {
+  const std::vector<std::string> characters = {"blank", "a", ",", " "};
+  const GapCase cases[] = {
+      {"gap the blank wins plainly stays closed", {{0, 1, 0, 0}, {0.8F, 0, 0, 0.2F}, {0, 1, 0, 0}}, 1.0F, "aa"},
+      {"gap opens once the weighted space beats it", {{0, 1, 0, 0}, {0.8F, 0, 0, 0.2F}, {0, 1, 0, 0}}, 6.0F, "a a"},
+      {"gap too sure of the blank stays closed", {{0, 1, 0, 0}, {0.97F, 0, 0, 0.03F}, {0, 1, 0, 0}}, 6.0F, "aa"},
+      {"a comma is never replaced", {{0, 1, 0, 0}, {0, 0, 0.6F, 0.4F}, {0, 1, 0, 0}}, 6.0F, "a,a"},
+      {"a letter is never replaced", {{0, 0.5F, 0, 0.45F}, {0, 0, 1, 0}}, 6.0F, "a,"},
+      {"a gap over several steps is one blank", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0.6F, 0, 0, 0.4F}, {0, 1, 0, 0}},
+       6.0F, "a a"},
+      {"trailing and weighted spaces drop at the end", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0, 0, 0, 1}}, 6.0F, "a"},
+      {"leading spaces drop at the start", {{0, 0, 0, 1}, {0.7F, 0, 0, 0.3F}, {0, 1, 0, 0}}, 6.0F, "a"},
+      {"a gap split by a surer blank is still one blank",
+       {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0.97F, 0, 0, 0.03F}, {0.7F, 0, 0, 0.3F}, {0, 1, 0, 0}}, 6.0F, "a a"},
+  };
+  for (const GapCase& c : cases) {
+    std::vector<float> flat;
+    for (const auto& step : c.steps) flat.insert(flat.end(), step.begin(), step.end());
+    const auto line = ocr_internal::decode_ctc(flat.data(), static_cast<int>(c.steps.size()), 4, characters, c.weight);
+    EXPECT_EQ(line.text, c.text) << c.name;
+  }
+  // A space the weight made does not lower the line's score.
+  const std::vector<float> gap = {0, 0.9F, 0, 0, 0.8F, 0, 0, 0.2F, 0, 0.9F, 0, 0};
+  EXPECT_FLOAT_EQ(ocr_internal::decode_ctc(gap.data(), 3, 4, characters, 6.0F).score, 0.9F);
 }
 
 TEST(CtcDecoding, CharacterListHasBlankKeysAndSpace) {

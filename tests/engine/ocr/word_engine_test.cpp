@@ -81,6 +81,20 @@ TEST(WordEngine, FindsTheDistributionsModelsWithoutBeingTold) {
   EXPECT_NO_THROW(OrientationModel());
 }
 
+// The default model reads unless the pinned folder is asked for; the pinned model is
+// named only when it is the one read.
+TEST(WordEngine, ReadsWithTheDefaultModelAndThePinnedOneWhenAskedFor) {
+  testing::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
+  EXPECT_EQ(WordEngine().model(), kDefaultWordModel);
+  EXPECT_EQ(WordEngine(pinned_tessdata_dir()).model(), WordModel::kPinnedBestInt);
+  const fs::path empty = fs::temp_directory_path() / ("no-pinned-tessdata-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  testing::EnvGuard pinned("CW_TESSDATA_DIR", empty.string());
+  // Where the pinned model is missing the system's reads.
+  EXPECT_EQ(WordEngine().model(), WordModel::kSystemFast);
+  fs::remove_all(empty);
+}
+
 TEST(WordEngine, AFolderWithoutModelsIsAMissingEngine) {
   const fs::path empty = fs::temp_directory_path() / ("no-tessdata-" + std::to_string(::getpid()));
   fs::create_directories(empty);
@@ -155,6 +169,8 @@ TEST(WordEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
         const fs::path empty = fs::temp_directory_path() / ("no-tessdata-" + std::to_string(::getpid()));
         fs::create_directories(empty);
         testing::EnvGuard prefix("TESSDATA_PREFIX", empty.string());
+        // No pinned model either: the system's search is the only one left.
+        testing::EnvGuard pinned("CW_TESSDATA_DIR", empty.string());
         testing::EnvGuard threads(std::string(THREADS_ENV), "two");
         int code = 10;
         for (const auto& build : {std::function<const void*()>([] { return second_engine().get(); }),

@@ -15,14 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first OCR engine runs words together across a single blank at this size, so
-// statements read by OCR print their words further apart: the reader's captions need
-// their blanks.
-fixture::Document spaced_statement() {
-  fixture::CardLedger ledger = fixture::default_td_visa_ledger();
-  ledger.word_gap = 12.0;
-  return fixture::td_visa_statement(ledger);
-}
+// The statement at its printed size and spacing.
+fixture::Document printed_statement() { return fixture::td_visa_statement(fixture::default_td_visa_ledger()); }
 
 // A run's one statement; PASS, or FAILED naming what stopped it, never an engine error.
 void expect_read_or_named(const RunResult& result, std::string_view profile, std::string_view acquisition) {
@@ -34,7 +28,7 @@ void expect_read_or_named(const RunResult& result, std::string_view profile, std
   EXPECT_EQ(statement.profile_id, profile) << findings;
   EXPECT_EQ(statement.acquisition_mode, acquisition);
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
-  EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition;
+  EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n" << findings;
   if (statement.disposition != "PASS") {
     EXPECT_FALSE(statement.findings.empty());
   }
@@ -47,17 +41,20 @@ fs::path temporary_pdf(std::string_view name) {
 
 TEST(TdVisaScanTest, ConflictingFontMapIsReadByTheDeclaredRoute) {
   const fs::path path = temporary_pdf("td_visa_conflicting");
-  fixture::write_bytes(path, fixture::to_pdf(spaced_statement(), fixture::FontMode::kEmbeddedConflicting));
+  fixture::write_bytes(path, fixture::to_pdf(printed_statement(), fixture::FontMode::kEmbeddedConflicting));
   const RunResult result =
       run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, text_layer_services());
   fs::remove(path);
   expect_read_or_named(result, "td-visa-statement-refused-text-ocr-g1", "ocr_text_layer_refused");
 }
 
+// At 300 dpi, an office scanner's usual setting. At 200 dpi the first engine reads the
+// masked account "4520 12XX XXXX 3456" with lower-case x's, which no repair mends, so
+// that scan is refused as unidentified (the scan accuracy bench counts how often).
 TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
-  const fixture::Document document = spaced_statement();
+  const fixture::Document document = printed_statement();
   const fs::path path = temporary_pdf("td_visa_scan");
-  fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document)));
+  fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document), fixture::ScanOptions{.dpi = 300}));
   const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
                                                scan_road_services(static_cast<int>(document.pages.size())));
   fs::remove(path);

@@ -1,0 +1,320 @@
+// What the OCR route reads on the kit's scans (TD Visa and TD Business at their printed
+// size and spacing, 200 and 300 dpi, a light and an office degradation), against the
+// words each statement prints. Per engine and setting: blanks kept between adjacent
+// words of a line, figures (words with a digit) read exactly, character error rate on
+// figures, seconds per page; then each scan's verdict, and its one-cent twin's, through
+// the run's scan route with the default engines.
+//
+//   scan_accuracy_bench [first|second|run|weight=N]...   (all three when none is named;
+//   the first engine at each weight named, else at 1, 2, 4, 6, 10, 20 and 50)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_render.h"
+#include "engine/ocr/pdf_document.h"
+#include "engine/ocr/rapid_ocr.h"
+#include "engine/ocr/word_engine.h"
+#include "engine/run/parse_run.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_metrics.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_td_business.h"
+#include "tests/support/run_roads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cw::fixture::Document;
+
+struct Scan {
+  std::string name;
+  Document document;
+  Document one_cent;
+  cw::fixture::ScanOptions options;
+  std::vector<cw::Render> pages;
+};
+
+std::vector<std::string> tokens(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> out;
+  for (std::string token; stream >> token;) out.push_back(token);
+  return out;
+}
+
+bool has_digit(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+struct Tally {
+  int blanks_kept = 0;
+  int blanks_lost = 0;
+  int figures = 0;
+  int figures_right = 0;
+  std::size_t figure_chars = 0;
+  std::size_t figure_errors = 0;
+  int lower_x = 0;
+  double seconds = 0;
+  int pages = 0;
+  void add(const Tally& other) {
+    blanks_kept += other.blanks_kept;
+    blanks_lost += other.blanks_lost;
+    figures += other.figures;
+    figures_right += other.figures_right;
+    figure_chars += other.figure_chars;
+    figure_errors += other.figure_errors;
+    lower_x += other.lower_x;
+    seconds += other.seconds;
+    pages += other.pages;
+  }
+};
+
+// One page's reading against its printed words. A pair of neighbouring words on one
+// baseline, closer than two blanks, is a blank: kept where a line reads "a b", lost
+// where it reads "ab".
+Tally measure(const cw::fixture::Page& page, const std::vector<cw::PixelBox>& boxes) {
+  Tally tally;
+  std::vector<std::string> lines;
+  std::multiset<std::string> read;
+  for (const cw::PixelBox& box : boxes) {
+    lines.push_back(" " + box.text + " ");
+    for (const std::string& token : tokens(box.text)) {
+      read.insert(token);
+      if (token.find('x') != std::string::npos && token.find("XX") != std::string::npos) ++tally.lower_x;
+    }
+  }
+  std::vector<const cw::fixture::TextItem*> words;
+  for (const auto& word : page.words) words.push_back(&word);
+  std::sort(words.begin(), words.end(), [](auto* a, auto* b) {
+    return a->baseline != b->baseline ? a->baseline > b->baseline : a->x < b->x;
+  });
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    const auto& a = *words[i];
+    const auto& b = *words[i + 1];
+    if (a.baseline != b.baseline || a.align != cw::fixture::Align::kLeft || b.align != cw::fixture::Align::kLeft) {
+      continue;
+    }
+    const double end = a.x + cw::fixture::text_width(a.text, a.size, a.face);
+    if (b.x - end > 2 * cw::fixture::text_width(" ", a.size, a.face) || b.x < end) continue;
+    const std::string kept = " " + a.text + " " + b.text + " ";
+    const std::string glued = a.text + b.text;
+    bool found_kept = false;
+    bool found_glued = false;
+    for (const std::string& line : lines) {
+      found_kept = found_kept || line.find(kept) != std::string::npos;
+      found_glued = found_glued || line.find(glued) != std::string::npos;
+    }
+    if (found_kept) ++tally.blanks_kept;
+    else if (found_glued) ++tally.blanks_lost;
+  }
+  for (const auto& word : page.words) {
+    if (!has_digit(word.text)) continue;
+    ++tally.figures;
+    tally.figure_chars += word.text.size();
+    if (read.count(word.text) != 0) {
+      ++tally.figures_right;
+      continue;
+    }
+    std::size_t best = word.text.size();
+    for (const std::string& token : read) best = std::min(best, edit_distance(word.text, token));
+    tally.figure_errors += best;
+  }
+  return tally;
+}
+
+std::vector<Scan> kit_scans() {
+  struct Degradation {
+    const char* name;
+    double skew;
+    double noise;
+    int blur;
+    int quality;
+  };
+  const Degradation degradations[] = {{"light", 0.15, 3.0, 1, 90}, {"office", 0.3, 6.0, 3, 75}};
+  std::vector<Scan> scans;
+  const Document visa = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
+  const cw::fixture::CardLedger visa_ledger = cw::fixture::default_td_visa_ledger();
+  const std::string visa_amount = cw::fixture::money_text(visa_ledger.transactions.front().amount);
+  const Document business = cw::fixture::td_business_statement(cw::fixture::td_business_ledger());
+  struct Layout {
+    const char* name;
+    const Document* document;
+    std::size_t page;
+    std::string amount;
+  };
+  const Layout layouts[] = {{"td-visa", &visa, 0, visa_amount}, {"td-business", &business, 1, "83.57"}};
+  for (const Layout& layout : layouts) {
+    Document twin = *layout.document;
+    for (std::size_t i = 0; i < twin.pages[layout.page].words.size(); ++i) {
+      if (twin.pages[layout.page].words[i].text == layout.amount) {
+        twin = cw::fixture::with_text(twin, layout.page, i, cw::fixture::one_cent_more(layout.amount));
+        break;
+      }
+    }
+    for (double dpi : {200.0, 300.0}) {
+      for (const Degradation& degradation : degradations) {
+        Scan scan{.name = std::string(layout.name) + " " + std::to_string(static_cast<int>(dpi)) + " " + degradation.name,
+                  .document = *layout.document,
+                  .one_cent = twin,
+                  .options = {.dpi = dpi,
+                              .skew_degrees = degradation.skew,
+                              .noise_sigma = degradation.noise,
+                              .blur_kernel = degradation.blur,
+                              .jpeg_quality = degradation.quality},
+                  .pages = {}};
+        const auto pdf = cw::PdfDocument::open(cw::fixture::to_scan_pdf(cw::fixture::to_pdf(scan.document), scan.options));
+        for (int page = 0; page < static_cast<int>(scan.document.pages.size()); ++page) {
+          scan.pages.push_back(cw::render_page(*pdf, page, cw::DEFAULT_DPI, std::nullopt));
+        }
+        scans.push_back(std::move(scan));
+      }
+    }
+  }
+  return scans;
+}
+
+template <typename Read>
+Tally tally_scan(const Scan& scan, Read read) {
+  Tally total;
+  for (std::size_t page = 0; page < scan.pages.size(); ++page) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<cw::PixelBox> boxes = read(scan.pages[page].image);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Tally tally = measure(scan.document.pages[page], boxes);
+    tally.seconds = seconds;
+    tally.pages = 1;
+    total.add(tally);
+  }
+  return total;
+}
+
+void print_row(const std::string& setting, const std::string& scan, const Tally& t) {
+  const int blanks = t.blanks_kept + t.blanks_lost;
+  std::printf("| %-22s | %-22s | %5.1f%% (%d/%d) | %3d/%-3d | %5.2f%% | %2d | %5.2f |\n", setting.c_str(), scan.c_str(),
+              blanks == 0 ? 0.0 : 100.0 * t.blanks_kept / blanks, t.blanks_kept, blanks, t.figures_right, t.figures,
+              t.figure_chars == 0 ? 0.0 : 100.0 * static_cast<double>(t.figure_errors) / t.figure_chars, t.lower_x,
+              t.pages == 0 ? 0.0 : t.seconds / t.pages);
+}
+
+void print_header() {
+  std::printf("| setting | scan | blanks kept | figures right | figure CER | masked x | s/page |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+}
+
+void first_engine(const std::vector<Scan>& scans, const std::vector<float>& weights) {
+  std::printf("\nFirst engine, 4 threads, by space weight\n\n");
+  print_header();
+  for (float weight : weights) {
+    const cw::RapidOcr engine(cw::models_dir(), 4, weight);
+    Tally all;
+    for (const Scan& scan : scans) {
+      const Tally tally = tally_scan(scan, [&](const cv::Mat& image) { return engine.read(image); });
+      print_row("weight " + std::to_string(static_cast<int>(weight)), scan.name, tally);
+      all.add(tally);
+    }
+    print_row("weight " + std::to_string(static_cast<int>(weight)), "all", all);
+    std::fflush(stdout);
+  }
+}
+
+void second_engine(const std::vector<Scan>& scans) {
+  std::printf("\nSecond engine, by model and page segmentation mode\n\n");
+  print_header();
+  struct Model {
+    const char* name;
+    std::optional<fs::path> folder;
+  };
+  const Model models[] = {{"system fast", fs::path("/usr/share/tesseract-ocr/5/tessdata")},
+                          {"best_int", cw::pinned_tessdata_dir()}};
+  for (const Model& model : models) {
+    for (int mode : {6, 4, 11}) {
+      const cw::WordEngine engine(model.folder, mode);
+      const std::string setting = std::string(model.name) + " psm " + std::to_string(mode);
+      Tally all;
+      for (const Scan& scan : scans) {
+        const Tally tally = tally_scan(scan, [&](const cv::Mat& image) { return engine.read(image); });
+        print_row(setting, scan.name, tally);
+        all.add(tally);
+      }
+      print_row(setting, "all", all);
+      std::fflush(stdout);
+    }
+  }
+}
+
+std::string verdict(const Document& document, const cw::fixture::ScanOptions& options, double& seconds) {
+  const fs::path path = fs::temp_directory_path() / ("scan_accuracy_" + std::to_string(::getpid()) + ".pdf");
+  cw::fixture::write_bytes(path, cw::fixture::to_scan_pdf(cw::fixture::to_pdf(document), options));
+  const auto start = std::chrono::steady_clock::now();
+  const cw::RunResult result =
+      cw::run::parse_run_with({cw::InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+                              cw::testing::scan_road_services(static_cast<int>(document.pages.size())));
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+            static_cast<double>(document.pages.size());
+  fs::remove(path);
+  if (result.statements.empty()) return "no statement";
+  const cw::StatementResult& statement = result.statements.front();
+  std::string out = statement.disposition;
+  for (const cw::CheckResult& check : statement.checks) {
+    if (check.status != "PASS") out += " " + check.check_id + "=" + check.status;
+  }
+  for (const cw::Finding& finding : statement.findings) out += " " + finding.as_text();
+  return out;
+}
+
+void verdicts(const std::vector<Scan>& scans) {
+  std::printf("\nThe scan route (both engines and the confirmation), default settings\n\n");
+  std::printf("| scan | statement | s/page | one-cent twin |\n|---|---|---|---|\n");
+  for (const Scan& scan : scans) {
+    double seconds = 0;
+    double twin_seconds = 0;
+    const std::string clean = verdict(scan.document, scan.options, seconds);
+    const std::string twin = verdict(scan.one_cent, scan.options, twin_seconds);
+    std::printf("| %s | %s | %.2f | %s |\n", scan.name.c_str(), clean.c_str(), seconds, twin.c_str());
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set<std::string> parts;
+  std::vector<float> weights;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("weight=", 0) == 0) weights.push_back(std::stof(argument.substr(7)));
+    else parts.insert(argument);
+  }
+  if (weights.empty()) weights = {1.0F, 2.0F, 4.0F, 6.0F, 10.0F, 20.0F, 50.0F};
+  if (parts.empty()) parts = {"first", "second", "run"};
+  const std::vector<Scan> scans = kit_scans();
+  if (parts.count("first") != 0) first_engine(scans, weights);
+  if (parts.count("second") != 0) second_engine(scans);
+  if (parts.count("run") != 0) verdicts(scans);
+  return 0;
+}

@@ -372,8 +372,7 @@ TEST(RouteOcr, LeadingPagesOfAScan) {
 }
 
 // A phone photo of a statement page, stored sideways with EXIF orientation 6: read
-// upright, its masthead names the institution. (Today's OCR joins the page's words too
-// closely for the TD Visa OCR reader to be detected on page 1 alone.)
+// upright, page 1 alone is enough to detect the TD Visa OCR reader.
 TEST(RouteOcr, APhotoGoesThePhotoRoad) {
   Scratch scratch;
   const auto pdf = PdfDocument::open(fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger())));
@@ -381,9 +380,7 @@ TEST(RouteOcr, APhotoGoesThePhotoRoad) {
   cv::rotate(render_page(*pdf, 0, 200, std::nullopt).image, sideways, cv::ROTATE_90_COUNTERCLOCKWISE);
   const std::string photo = photo_fixture::with_orientation(photo_fixture::encode(".jpg", sideways, {cv::IMWRITE_JPEG_QUALITY, 90}), 6);
   const RouteDecision decided = decide_route(scratch.write("photo.JPEG", photo));
-  EXPECT_EQ(decided.detail.value_or(decided.reason), decided.route == Route::statement
-                                                         ? "reader=td-visa-statement-ocr-g1"
-                                                         : "institution=td");
+  EXPECT_EQ(decided, decision(Route::statement, STATEMENT_DETECTED, {}, "reader=td-visa-statement-ocr-g1"));
   EXPECT_GT(scratch.cached(), 0);
 }
 

@@ -38,33 +38,24 @@ const Layout kLayouts[] = {{"rbc-business-account-statement", business, false},
 
 bool is_error(const Finding& finding) { return finding.reason == "engine_error" || finding.reason == "reader_error"; }
 
-// The input's result: never an engine or reader error; read by the route's own instance
-// (PASS, or FAILED naming its findings), or, where recognition leaves the layout's
-// marks unread, no reader chosen (UNSUPPORTED, naming it) and never a PASS.
-void expect_read_named_or_unchosen(const RunResult& result, const std::string& profile, std::string_view acquisition,
-                                   bool may_be_unidentified = false) {
+// The input's one statement: never an engine or reader error; read by the route's own
+// instance, PASS, or FAILED naming its findings (UNIDENTIFIED only where the layout's
+// masked numbers defeat the first engine).
+void expect_read_or_named(const RunResult& result, const std::string& profile, std::string_view acquisition,
+                          bool may_be_unidentified) {
   std::string findings;
   for (const Finding& finding : result.findings) {
     findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
     EXPECT_FALSE(is_error(finding)) << findings;
   }
-  ASSERT_LE(result.statements.size(), 1u) << findings;
-  if (result.statements.empty()) {
-    EXPECT_FALSE(result.findings.empty());
-    ::testing::Test::RecordProperty("disposition", "none");
-    return;
-  }
+  ASSERT_EQ(result.statements.size(), 1u) << findings;
   const StatementResult& statement = result.statements.front();
   for (const Finding& finding : statement.findings) {
     findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
     EXPECT_FALSE(is_error(finding)) << findings;
   }
   ::testing::Test::RecordProperty("disposition", statement.disposition);
-  if (statement.profile_id.value_or("") != profile) {
-    EXPECT_EQ(statement.disposition, "UNSUPPORTED") << statement.profile_id.value_or("") << "\n" << findings;
-    EXPECT_NE(findings.find("detect:reader_not_available"), std::string::npos) << findings;
-    return;
-  }
+  EXPECT_EQ(statement.profile_id.value_or(""), profile) << findings;
   EXPECT_EQ(statement.acquisition_mode, acquisition);
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
   if (may_be_unidentified && statement.disposition == "UNIDENTIFIED") {
@@ -89,10 +80,7 @@ TEST_P(RbcScan, DegradedScanGoesThroughTheOcrInstance) {
   const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
                                                scan_road_services(static_cast<int>(document.pages.size())));
   fs::remove(path);
-  ASSERT_EQ(result.statements.size(), 1u);
-  // With its blanks read, the scan is recognised as its own layout.
-  EXPECT_EQ(result.statements.front().profile_id.value_or(""), std::string(GetParam().name) + "-ocr-g1");
-  expect_read_named_or_unchosen(result, std::string(GetParam().name) + "-ocr-g1", "ocr", GetParam().masked_by_asterisks);
+  expect_read_or_named(result, std::string(GetParam().name) + "-ocr-g1", "ocr", GetParam().masked_by_asterisks);
 }
 
 TEST_P(RbcScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
@@ -101,7 +89,8 @@ TEST_P(RbcScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
   const RunResult result =
       run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, text_layer_services());
   fs::remove(path);
-  expect_read_named_or_unchosen(result, std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused");
+  expect_read_or_named(result, std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused",
+                                GetParam().masked_by_asterisks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RbcScan, ::testing::ValuesIn(kLayouts),

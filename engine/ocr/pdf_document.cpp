@@ -21,14 +21,6 @@ std::mutex& renderer_lock() {
   return lock;
 }
 
-void to_log(const std::string&, void*) { library_message(POPPLER_LOGGER); }
-
-// The library's own messages could carry document text; only their coming is logged.
-void silence_renderer() {
-  static std::once_flag once;
-  std::call_once(once, [] { poppler::set_debug_error_function(to_log, nullptr); });
-}
-
 }  // namespace
 
 struct PdfDocument::State {
@@ -52,7 +44,8 @@ PdfDocument::~PdfDocument() {
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::open(std::string bytes) {
-  silence_renderer();
+  // The library's own messages could carry document text; only their coming is logged.
+  route_library_messages();
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw RenderError("the document is too large to open");
   auto state = std::make_unique<State>();
   state->bytes = std::move(bytes);

@@ -3,9 +3,13 @@
 #include <omp.h>
 #include <tesseract/baseapi.h>
 
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/ocr/library_messages.h"
 #include "engine/ocr/ocr_constants.h"
 
 namespace cw::ocr_internal {
@@ -25,13 +29,16 @@ TesseractApi::TesseractApi(const std::string& language, tesseract::OcrEngineMode
                            const std::optional<std::filesystem::path>& datapath)
     : api_(std::make_unique<tesseract::TessBaseAPI>()) {
   const std::string path = datapath ? datapath->string() : std::string();
-  if (api_->Init(datapath ? path.c_str() : nullptr, language.c_str(), mode) != 0) {
+  // Tesseract's messages (a guessed resolution, a page too empty to judge) may quote
+  // what it read, so they go to the log as events without their text, from loading on.
+  std::vector<std::string> names{"debug_file"};
+  std::vector<std::string> values{tesseract_message_file()};
+  if (api_->Init(datapath ? path.c_str() : nullptr, language.c_str(), mode, nullptr, 0, &names, &values, false) != 0) {
     unavailable();
   }
-  // Tesseract reports its guesses (an estimated resolution, a page with too few
-  // characters to judge) on its debug stream; they are not errors.
-  api_->SetVariable("debug_file", "/dev/null");
 }
+
+void TesseractApi::flush_messages() { std::fflush(nullptr); }
 
 void TesseractApi::on_callers_thread_alone() {
   // No level of parallel region is active: a region's team is its caller alone.
@@ -49,6 +56,9 @@ TesseractApi::Loaded::Loaded(const TesseractApi& owner, const cv::Mat& image)
   owner.api_->SetImage(pixels.data, pixels.cols, pixels.rows, 3, static_cast<int>(pixels.step));
 }
 
-TesseractApi::Loaded::~Loaded() { owner.api_->Clear(); }
+TesseractApi::Loaded::~Loaded() {
+  owner.api_->Clear();
+  flush_messages();
+}
 
 }  // namespace cw::ocr_internal

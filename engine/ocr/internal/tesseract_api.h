@@ -47,6 +47,8 @@ class TesseractApi {
   // times the CPU, most of it spinning; every region runs on its caller's thread,
   // which the bound already counts.
   static void on_callers_thread_alone();
+  // Tesseract's message stream is buffered; each use's messages are sent on at its end.
+  static void flush_messages();
 
   // Sets the image on construction and clears it on destruction.
   struct Loaded {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -12,6 +15,7 @@
 #include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/turned_fixture.h"
+#include "tests/support/root_log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -115,6 +119,29 @@ TEST(WordEngine, AnEmptyImageHasNoWordsAndOnlyRgbIsRead) {
   EXPECT_TRUE(second_engine()->read(cv::Mat()).empty());
   EXPECT_THROW(second_engine()->read(cv::Mat(40, 40, CV_8UC1, cv::Scalar(255))), InvalidValue);
   EXPECT_THROW(orientation_model()->classify(cv::Mat(40, 40, CV_8UC4, cv::Scalar(255))), InvalidValue);
+}
+
+// Tesseract's messages may quote what it read: each reaches the log as an event of its
+// own logger, without its text.
+TEST(WordEngine, TesseractMessagesAreLoggedWithoutTheirText) {
+  const testing::RootCapture capture;
+  // A line of text and no stated resolution: the orientation read says what it assumed.
+  cv::Mat line(120, 600, CV_8UC3, cv::Scalar(255, 255, 255));
+  cv::putText(line, "Payment 1234", cv::Point(20, 80), cv::FONT_HERSHEY_SIMPLEX, 1.5, cv::Scalar(0, 0, 0), 3);
+  orientation_model()->classify(line);
+  // The messages come through a pipe, on the reading thread's own time.
+  const auto of_tesseract = [&capture] {
+    std::vector<std::string> lines;
+    for (const std::string& line : capture.tails()) {
+      if (line.find("tesseract") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+  };
+  for (int wait = 0; wait < 100 && of_tesseract().empty(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(of_tesseract().empty());
+  for (const std::string& line : of_tesseract()) EXPECT_EQ(line, "WARNING tesseract library_event");
 }
 
 TEST(WordEngine, SharedByWorkersAtOnce) {

@@ -244,6 +244,14 @@ std::vector<Case> cases() {
          EXPECT_FALSE(item.lines[0].tax_amount.has_value());
          EXPECT_EQ(item.total.plain(), "50.00");
        }},
+      {"parts whose sum no exact amount holds",
+       {receipt("d1", {{"section_subtotal_1", "100000000000000000000000000000000000000"},
+                       {"section_subtotal_2", "100000000000000000000000000000000000000"},
+                       {"total", "100000000000000000000000000000000000000"}})},
+       {"d1"},
+       std::nullopt,
+       nullptr,
+       {problem("d1", Code::kNoFigures)}},
       {"a tax of 0.00 and no subtotal has no parts", {receipt("d1", {{"gst", "0.00"}, {"total", "50.00"}})}, {"d1"},
        std::nullopt, nullptr, {problem("d1", Code::kNoFigures)}},
       {"section subtotals are the lines, in printed order",

@@ -99,7 +99,10 @@ class FakeLedger {
   explicit FakeLedger(Duration window) : window_(window) {}
   std::string create(const std::string& key, const DateTime& now) {
     auto at = first_.find(key);
-    if (at != first_.end() && now - at->second.second < window_) return at->second.first;
+    if (at != first_.end() && now - at->second.second < window_) {
+      ++repeats_;
+      return at->second.first;
+    }
     const std::string id = "bill-" + std::to_string(++made_);
     ++created_[key];
     if (at == first_.end()) first_.emplace(key, std::make_pair(id, now));
@@ -107,10 +110,12 @@ class FakeLedger {
   }
   void attach(const std::string& id) { ++attached_[id]; }
   const std::map<std::string, int>& created() const { return created_; }
+  int repeats() const { return repeats_; }
 
  private:
   Duration window_;
   int made_ = 0;
+  int repeats_ = 0;
   std::map<std::string, std::pair<std::string, DateTime>> first_;
   std::map<std::string, int> created_;
   std::map<std::string, int> attached_;
@@ -211,7 +216,8 @@ TEST(NextStep, FakeLedgerRunNeverCreatesTwice) {
       EXPECT_GE(unknown_age[key], window) << key;
     }
   }
-  // The schedule drops enough answers that both endings occur.
+  // The schedule drops enough answers that keys are sent again and both endings occur.
+  EXPECT_GT(ledger.repeats(), 0);
   EXPECT_GT(done, 0);
   EXPECT_LT(done, 50);
 }

@@ -16,7 +16,7 @@ class DateTime {
  public:
   // Throws InvalidValue on a time of day outside 00:00:00.000000 to 23:59:59.999999
   // or an offset of a day or more.
-  DateTime(const Date& date, int hour = 0, int minute = 0, int second = 0, int microsecond = 0,
+  explicit DateTime(const Date& date, int hour = 0, int minute = 0, int second = 0, int microsecond = 0,
            std::optional<std::chrono::seconds> utc_offset = std::nullopt);
 
   const Date& date() const { return date_; }

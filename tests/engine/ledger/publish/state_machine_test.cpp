@@ -207,7 +207,9 @@ TEST(NextStep, FakeLedgerRunNeverCreatesTwice) {
   int done = 0;
   for (const std::string& key : keys) {
     const auto made = ledger.created().find(key);
-    if (made != ledger.created().end()) EXPECT_LE(made->second, 1) << key;
+    if (made != ledger.created().end()) {
+      EXPECT_LE(made->second, 1) << key;
+    }
     if (store[key].state == DONE) {
       ++done;
       EXPECT_TRUE(store[key].ledger_id.has_value()) << key;

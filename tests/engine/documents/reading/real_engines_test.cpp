@@ -7,9 +7,11 @@
 
 #include "engine/core/hashing.h"
 #include "engine/documents/reading/acquire_file.h"
+#include "engine/documents/reading/read_document.h"
 #include "engine/documents/text.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_payroll.h"
 #include "tests/support/fixture_photo.h"
 
 namespace cw::documents {
@@ -76,6 +78,39 @@ TEST_F(DocumentRealEngineTest, AnEmbeddedMapOnlyOcrCanVouchForIsConfirmed) {
   EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayerOcrConfirmed);
   EXPECT_FALSE(acquired.second);
   EXPECT_TRUE(holds(figures(acquired), "1234.56"));
+}
+
+// A payroll run whose fonts' only account of the codes is their embedded map: OCR
+// vouches for the layer and the run is read from it.
+TEST_F(DocumentRealEngineTest, APaystubRunOnAnEmbeddedMapIsConfirmedAndPasses) {
+  const std::string pdf = testing::without_named_encoding(
+      fixture::to_pdf(fixture::paystub_run(fixture::payroll_ledger()), fixture::FontMode::kEmbeddedAgreeing));
+  const DocumentResult result = read_document(file("stubs.pdf", pdf), "paystub", "doc-4");
+  EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayerOcrConfirmed);
+  EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("");
+  EXPECT_EQ(result.records.size(), fixture::payroll_ledger().employees.size());
+}
+
+// Payroll documents scanned at 200 dpi as an office scanner degrades them: read from
+// their pixels, a PASS or a refusal naming what stopped it, never an error.
+TEST_F(DocumentRealEngineTest, PayrollScansPassOrNameWhatStoppedThem) {
+  const fixture::PayrollLedger ledger = fixture::payroll_ledger();
+  const struct Case {
+    const char* kind;
+    fixture::Document document;
+  } cases[] = {{"paystub", fixture::paystub_run(ledger)}, {"pd7a", fixture::pd7a_summary(ledger)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string scan = fixture::to_scan_pdf(fixture::to_pdf(c.document), fixture::ScanOptions{.dpi = 200});
+    const DocumentResult result = read_document(file(std::string(c.kind) + "-scan.pdf", scan), c.kind, "doc-5");
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kOcr);
+    EXPECT_NE(result.disposition, DocDisposition::kUnreadable) << result.reason.value_or("");
+    EXPECT_NE(result.disposition, DocDisposition::kNotThisKind) << result.reason.value_or("");
+    if (result.disposition != DocDisposition::kPass) {
+      EXPECT_TRUE(result.reason.has_value() || !result.findings.empty());
+    }
+    RecordProperty(std::string(c.kind) + "_disposition", static_cast<int>(result.disposition));
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // size and spacing, 200 and 300 dpi, a light and an office degradation), against the
 // words each statement prints. Per engine and setting: blanks kept between adjacent
 // words of a line, figures (words with a digit) read exactly, character error rate on
-// figures, seconds per page; then each scan's verdict, and its one-cent twin's, through
+// figures, printed words read with a blank inside, seconds per page; then each scan's verdict, and its one-cent twin's, through
 // the run's scan route with the default engines.
 //
 //   scan_accuracy_bench [first|second|run|weight=N]...   (all three when none is named;
@@ -79,6 +79,8 @@ struct Tally {
   std::size_t figure_chars = 0;
   std::size_t figure_errors = 0;
   int lower_x = 0;
+  int words = 0;
+  int words_split = 0;
   double seconds = 0;
   int pages = 0;
   void add(const Tally& other) {
@@ -89,6 +91,8 @@ struct Tally {
     figure_chars += other.figure_chars;
     figure_errors += other.figure_errors;
     lower_x += other.lower_x;
+    words += other.words;
+    words_split += other.words_split;
     seconds += other.seconds;
     pages += other.pages;
   }
@@ -132,6 +136,20 @@ Tally measure(const cw::fixture::Page& page, const std::vector<cw::PixelBox>& bo
     if (found_kept) ++tally.blanks_kept;
     else if (found_glued) ++tally.blanks_lost;
   }
+  // A printed word of four letters or more read with a blank inside it ("State ment").
+  for (const auto& word : page.words) {
+    if (word.text.size() < 4 || word.text.find(' ') != std::string::npos) continue;
+    ++tally.words;
+    bool whole = false;
+    bool split = false;
+    for (const std::string& line : lines) {
+      whole = whole || line.find(word.text) != std::string::npos;
+      for (std::size_t at = 1; at < word.text.size() && !split; ++at) {
+        split = line.find(" " + word.text.substr(0, at) + " " + word.text.substr(at)) != std::string::npos;
+      }
+    }
+    if (split && !whole) ++tally.words_split;
+  }
   for (const auto& word : page.words) {
     if (!has_digit(word.text)) continue;
     ++tally.figures;
@@ -160,7 +178,10 @@ std::vector<Scan> kit_scans() {
   const Document visa = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
   const cw::fixture::CardLedger visa_ledger = cw::fixture::default_td_visa_ledger();
   const std::string visa_amount = cw::fixture::money_text(visa_ledger.transactions.front().amount);
-  const Document business = cw::fixture::td_business_statement(cw::fixture::td_business_ledger());
+  // The printed statement carries the bank's logo, the masthead's only naming of the bank.
+  cw::fixture::TdBusinessLedger business_ledger = cw::fixture::td_business_ledger();
+  business_ledger.logo_text = true;
+  const Document business = cw::fixture::td_business_statement(business_ledger);
   struct Layout {
     const char* name;
     const Document* document;
@@ -215,15 +236,16 @@ Tally tally_scan(const Scan& scan, Read read) {
 
 void print_row(const std::string& setting, const std::string& scan, const Tally& t) {
   const int blanks = t.blanks_kept + t.blanks_lost;
-  std::printf("| %-22s | %-22s | %5.1f%% (%d/%d) | %3d/%-3d | %5.2f%% | %2d | %5.2f |\n", setting.c_str(), scan.c_str(),
+  std::printf("| %-22s | %-22s | %5.1f%% (%d/%d) | %3d/%-3d | %5.2f%% | %2d | %d/%d | %5.2f |\n", setting.c_str(), scan.c_str(),
               blanks == 0 ? 0.0 : 100.0 * t.blanks_kept / blanks, t.blanks_kept, blanks, t.figures_right, t.figures,
               t.figure_chars == 0 ? 0.0 : 100.0 * static_cast<double>(t.figure_errors) / t.figure_chars, t.lower_x,
+              t.words_split, t.words,
               t.pages == 0 ? 0.0 : t.seconds / t.pages);
 }
 
 void print_header() {
-  std::printf("| setting | scan | blanks kept | figures right | figure CER | masked x | s/page |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf("| setting | scan | blanks kept | figures right | figure CER | masked x | words split | s/page |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
 }
 
 void first_engine(const std::vector<Scan>& scans, const std::vector<float>& weights) {

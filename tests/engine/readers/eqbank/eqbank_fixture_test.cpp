@@ -2,6 +2,7 @@
 // statement as printed passes; each variant reads as it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/checks/check_statement.h"
@@ -109,7 +110,8 @@ TEST(EqBankFixture, MutatedStatementsReadAsTheyPrint) {
                                  fixture::TextItem{.text = "$15.00", .x = 90, .baseline = 700, .size = 8}};
          return d;
        },
-       "page_not_read", "", DISPOSITION_FAILED},
+       // Coverage counts every claimed page, so the figure also stays unaccounted.
+       "page_not_read", "unaccounted_money_words", DISPOSITION_FAILED},
       {"total interest beside a year", word_added(0, "Total interest", "2025", 480), "interest_panel_ambiguous", "",
        DISPOSITION_FAILED},
       {"the opening balance label in two words",
@@ -138,6 +140,16 @@ TEST(EqBankFixture, MutatedStatementsReadAsTheyPrint) {
 
 // Detection needs the header on page 1: a table that starts on page 2 leaves the
 // document to no reader, although it would read.
+TEST(EqBankFixture, RegisteredUnderItsName) {
+  const auto entries = registry_entries();
+  const auto found = std::find_if(entries.begin(), entries.end(),
+                                  [](const RegistryEntry& entry) { return entry.name == "EQBANK_ACCOUNT"; });
+  ASSERT_NE(found, entries.end());
+  EXPECT_EQ(found->reader, &READER);
+  const auto candidates = candidate_readers("text_layer_ocr_confirmed");
+  EXPECT_NE(std::find(candidates.begin(), candidates.end(), &READER), candidates.end());
+}
+
 TEST(EqBankFixture, ATableStartingOnPageTwoIsNotDetected) {
   fixture::EqBankLedger ledger = fixture::eq_bank_ledger();
   ledger.pages.front().clear();

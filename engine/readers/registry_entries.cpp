@@ -3,6 +3,7 @@
 // the registry sorts them by name.
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
+#include "engine/readers/cwb/cwb_business_account.h"
 #include "engine/readers/eqbank/eqbank_account.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
@@ -21,6 +22,7 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "BMO_MASTERCARD_G2_ROUTE", .reader = &bmo_card::REGISTERED_G2_ROUTE_READER},
       {.name = "BMO_MASTERCARD_OCR", .reader = &bmo_card::REGISTERED_OCR_READER},
       {.name = "BMO_MASTERCARD_ROUTE", .reader = &bmo_card::REGISTERED_ROUTE_READER},
+      {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
       {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},

@@ -6,6 +6,7 @@
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_cwb.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -35,6 +36,8 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr", true}; }},
       {"bmo-mastercard-statement-refused-text-ocr-g2",
        [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr_text_layer_refused", true}; }},
+      {"cwb-business-account-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{cwb_statement(cwb_ledger()), "ocr_text_layer_refused", true}; }},
       {"eqbank-account-statement-g1",
        [] { return ReaderFixture{eq_bank_statement(eq_bank_ledger()), "text_layer", false}; }},
       {"td-visa-statement-text-g1",

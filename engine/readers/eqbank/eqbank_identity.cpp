@@ -23,7 +23,10 @@ std::optional<Date> full_date(const Match& match, std::size_t first_group) {
   const auto month = MONTHS_FULL.find(match.str(first_group));
   if (!month) return std::nullopt;
   // The pattern's digit runs may be of any script, and are short enough for an int.
-  return make_date(digits_value(match.str(first_group + 2)), static_cast<unsigned>(*month),
+  // The calendar has no year 0000.
+  const int year = digits_value(match.str(first_group + 2));
+  if (year == 0) return std::nullopt;
+  return make_date(year, static_cast<unsigned>(*month),
                    static_cast<unsigned>(digits_value(match.str(first_group + 1))));
 }
 

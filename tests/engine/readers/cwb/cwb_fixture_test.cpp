@@ -4,9 +4,11 @@
 // it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/checks/check_statement.h"
+#include "engine/checks/vocabulary.h"
 #include "engine/readers/cwb/internal/cwb_business_account.h"
 #include "tests/support/fixture_cwb.h"
 #include "tests/support/fixture_emitters.h"
@@ -67,6 +69,122 @@ TEST(CwbFixture, GeneratedStatementReadsAndPasses) {
                                                 "closing_balance"}));
   const StatementResult result = checked(words, statement);
   EXPECT_EQ(result.disposition, DISPOSITION_PASS) << findings(result);
+}
+
+
+using DocumentChange = std::function<fixture::Document(fixture::Document)>;
+using WordsChange = std::function<WordDocument(WordDocument)>;
+
+DocumentChange text_replaced(std::size_t page, const std::string& from, const std::string& to) {
+  return [=](fixture::Document document) {
+    return fixture::with_text(document, page, fixture::word_index(document, page, from), to);
+  };
+}
+
+// The recognised box printing `text` on page `page` (0-based) cut in two after `split`
+// characters, as a recogniser may box a caption.
+WordsChange box_split(std::size_t page, const std::string& text, std::size_t split) {
+  return [=](WordDocument words) {
+    std::vector<Word>& boxes = words.pages.at(page).words;
+    const auto found = std::find_if(boxes.begin(), boxes.end(), [&](const Word& word) { return word.text == text; });
+    if (found == boxes.end()) throw NotFound("no box " + text);
+    Word second = *found;
+    const double cut = found->x0 + (found->x1 - found->x0) * static_cast<double>(split) / static_cast<double>(text.size());
+    found->text = found->raw_text = text.substr(0, split);
+    found->x1 = cut - 0.5;
+    second.word_id += "b";
+    second.text = second.raw_text = text.substr(split);
+    second.x0 = cut + 0.5;
+    boxes.insert(found + 1, second);
+    return words;
+  };
+}
+
+struct Variant {
+  std::string name;
+  std::function<fixture::CwbLedger(fixture::CwbLedger)> ledger = nullptr;
+  DocumentChange document = nullptr;
+  WordsChange words = nullptr;
+  // The reader's findings ("reason" or "reason:detail").
+  std::vector<std::string> read_findings = {};
+  std::string_view disposition = DISPOSITION_PASS;
+  // A text the checks' findings hold, or empty.
+  std::string check_finding = "";
+  std::function<void(const WordDocument&, const ParsedStatement&)> also = nullptr;
+};
+
+TEST(CwbFixture, VariantsReadAsTheyPrint) {
+  const std::vector<Variant> variants = {
+      {.name = "as printed"},
+      {.name = "one cent more in one row",
+       .document = text_replaced(0, "412.37-", "412.38-"),
+       .disposition = DISPOSITION_FAILED,
+       .check_finding = "value_disagrees_with_printed_closing"},
+      {.name = "the title on page 2 too",
+       .ledger = [](fixture::CwbLedger l) { l.title_pages = {0, 1}; return l; },
+       .read_findings = {"statement_boundary_ambiguous"},
+       .disposition = DISPOSITION_FAILED},
+      {.name = "markers none, 3 of 3, 2 of 3",
+       .ledger = [](fixture::CwbLedger l) { l.markers = {"", "Page: 3 of 3", "Page: 2 of 3"}; return l; },
+       .read_findings = {"statement_pages_missing"},
+       .disposition = DISPOSITION_FAILED},
+      {.name = "a later page's other statement date",
+       .ledger = [](fixture::CwbLedger l) { l.page_dates = {"31JAN2024", "29FEB2024"}; return l; },
+       .read_findings = {"statement_date_differs_between_pages@2"},
+       .disposition = DISPOSITION_FAILED},
+      {.name = "Withdrawals and ($) as two boxes",
+       .words = box_split(0, "Withdrawals($)", 11),
+       // Page 1 is read as no table: no Balance Forward line dates the period's start.
+       .disposition = DISPOSITION_UNIDENTIFIED,
+       .check_finding = "required_control_missing",
+       .also =
+           [](const WordDocument& words, const ParsedStatement& statement) {
+             EXPECT_DOUBLE_EQ(ROUTE_READER.detect(words), 2.0 / 3.0);
+             EXPECT_EQ(statement.transaction_pages, std::vector<int>{2});
+           }},
+      {.name = "TOTAL and : as two boxes", .words = box_split(1, "TOTAL:", 5)},
+      {.name = "a withdrawal without its minus",
+       .document = text_replaced(0, "45.00-", "45.00"),
+       .read_findings = {"row_figure_unreadable:sign_or_grammar@1"},
+       .disposition = DISPOSITION_FAILED},
+      {.name = "a figure after the total on a page without a caption",
+       .document =
+           [](fixture::Document d) {
+             const fixture::TextItem& total = d.pages[1].words[fixture::word_index(d, 1, "TOTAL:")];
+             return fixture::with_stray_word(
+                 d, 1, fixture::TextItem{.text = "5.00", .x = 300, .baseline = total.baseline - 30, .size = 8});
+           },
+       .disposition = DISPOSITION_FAILED,
+       .check_finding = "unaccounted_money_words"},
+      {.name = "a row dated DEC 31 on a January statement",
+       .document = text_replaced(0, "JAN 02", "DEC 31"),
+       .disposition = DISPOSITION_FAILED,
+       .check_finding = "row_date_outside_period",
+       .also = [](const WordDocument&,
+                  const ParsedStatement& statement) { EXPECT_EQ(statement.rows[0].date().value(), *make_date(2023, 12, 31)); }},
+  };
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.name);
+    fixture::CwbLedger ledger = fixture::cwb_ledger();
+    if (variant.ledger) ledger = variant.ledger(ledger);
+    fixture::Document document = fixture::cwb_statement(ledger);
+    if (variant.document) document = variant.document(document);
+    WordDocument words = ocr_words(document);
+    if (variant.words) words = variant.words(words);
+    const ParsedStatement statement = ROUTE_READER.read(words).front();
+    std::vector<std::string> read;
+    for (const ReadFinding& finding : statement.read_findings) {
+      read.push_back(finding.reason + (finding.detail ? ":" + *finding.detail : "") +
+                     (finding.page ? "@" + std::to_string(*finding.page) : ""));
+    }
+    EXPECT_EQ(read, variant.read_findings);
+    const StatementResult result = checked(words, statement);
+    EXPECT_EQ(result.disposition, variant.disposition) << findings(result);
+    if (!variant.check_finding.empty()) {
+      EXPECT_NE(findings(result).find(variant.check_finding), std::string::npos) << findings(result);
+    }
+    if (variant.also) variant.also(words, statement);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,14 @@ struct FormField {
   bool hidden = false;
 };
 
+// How a scanner wears the picture of a page: a slight turn, sensor noise, blur.
+struct PictureWear {
+  double skew_degrees = 0.3;
+  double noise_sigma = 6.0;
+  int blur_kernel = 3;
+  unsigned seed = 7;
+};
+
 struct Page {
   double width = 612.0;
   double height = 792.0;
@@ -79,6 +87,8 @@ struct Page {
   // a scanned page, or a page replaced by a picture of itself. No text layer holds them.
   // The page's images are drawn into that picture.
   std::vector<TextItem> pictured = {};
+  // None: that picture is clean.
+  std::optional<PictureWear> wear = std::nullopt;
   // The page object carries no /Type, as some writers leave it.
   bool untyped = false;
 };

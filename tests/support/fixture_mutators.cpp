@@ -94,6 +94,15 @@ Document with_invisible_text_layer(Document picture, const Document& text) {
   return picture;
 }
 
+Document as_worn_scan_under_text_layer(const Document& document, PictureWear wear) {
+  Document scanned = with_invisible_text_layer(document, document);
+  for (Page& page : scanned.pages) {
+    page.wear = wear;
+    ++wear.seed;
+  }
+  return scanned;
+}
+
 Document with_page_listed_again(Document document, std::size_t page) {
   if (page >= document.pages.size()) throw InvalidValue("no such page");
   document.listed_again.push_back(page);

@@ -31,6 +31,9 @@ Document as_picture(Document document, std::size_t page);
 // `text`'s words: a searchable scan, or, where the two differ, a forged layer over a
 // genuine page. The two must have as many pages.
 Document with_invisible_text_layer(Document picture, const Document& text);
+// Every page a worn scan of itself (at the pictures' 200 dpi) under an invisible text
+// layer of its own words: a scanner's searchable PDF.
+Document as_worn_scan_under_text_layer(const Document& document, PictureWear wear = {});
 // The page object listed a second time in the page tree.
 Document with_page_listed_again(Document document, std::size_t page);
 // The page object without its /Type.

@@ -174,7 +174,7 @@ std::string show(const TextItem& item) {
 int add_picture(PdfWriter& pdf, const Page& page, FontMode mode) {
   const Document alone{
       .pages = {Page{.width = page.width, .height = page.height, .words = page.pictured, .images = page.images}}};
-  const PagePicture picture = page_picture(to_pdf(alone, mode), 0, PICTURE_DPI, PICTURE_JPEG_QUALITY);
+  const PagePicture picture = page_picture(to_pdf(alone, mode), 0, PICTURE_DPI, PICTURE_JPEG_QUALITY, page.wear);
   return pdf.add(PdfWriter::stream("/Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) +
                                        " /Height " + std::to_string(picture.height) +
                                        " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",

@@ -1,6 +1,9 @@
 #pragma once
 // A fixture page as pixels: what a scanner or a page-to-picture tool would store.
+#include <optional>
 #include <string>
+
+#include "tests/support/fixture_document.h"
 
 namespace cw::fixture {
 
@@ -11,7 +14,9 @@ struct PagePicture {
   std::string jpeg;
 };
 
-// Page `index` (0-based) of the PDF rendered in grey at `dpi`, undegraded.
-PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality);
+// Page `index` (0-based) of the PDF rendered in grey at `dpi`, worn as `wear` says
+// (none: undegraded).
+PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality,
+                         const std::optional<PictureWear>& wear = std::nullopt);
 
 }  // namespace cw::fixture

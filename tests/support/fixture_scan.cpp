@@ -52,11 +52,23 @@ std::unique_ptr<poppler::document> open_pdf(const std::string& pdf_bytes) {
 
 }  // namespace
 
-PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality) {
+PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality,
+                         const std::optional<PictureWear>& wear) {
   std::unique_ptr<poppler::document> source = open_pdf(pdf_bytes);
   std::unique_ptr<poppler::page> page(source->create_page(index));
   if (!page) throw InvalidValue("fixture PDF has no such page");
-  const cv::Mat grey = render_grey(*page, dpi);
+  cv::Mat grey = render_grey(*page, dpi);
+  if (wear) {
+    cv::RNG random(wear->seed);
+    grey = degrade(grey,
+                   ScanOptions{.dpi = dpi,
+                               .skew_degrees = wear->skew_degrees,
+                               .noise_sigma = wear->noise_sigma,
+                               .blur_kernel = wear->blur_kernel,
+                               .jpeg_quality = jpeg_quality,
+                               .seed = wear->seed},
+                   random);
+  }
   std::vector<unsigned char> jpeg;
   cv::imencode(".jpg", grey, jpeg, {cv::IMWRITE_JPEG_QUALITY, jpeg_quality});
   return PagePicture{.width = grey.cols, .height = grey.rows, .jpeg = std::string(jpeg.begin(), jpeg.end())};

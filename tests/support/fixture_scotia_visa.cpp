@@ -14,10 +14,10 @@ namespace {
 constexpr double kBody = 8.0;
 constexpr double kCaption = 7.0;
 constexpr double kRefX = 48.0;
-constexpr double kTransactedX = 78.0;
-constexpr double kPostedX = 118.0;
-constexpr double kDetailsX = 160.0;
-constexpr double kAmountRight = 330.0;
+constexpr double kTransactedX = 76.0;
+constexpr double kPostedX = 130.0;
+constexpr double kDetailsX = 178.0;
+constexpr double kAmountRight = 340.0;
 constexpr double kPanelX = 380.0;
 constexpr double kPanelRight = 570.0;
 constexpr double kRowStep = 12.0;

@@ -184,6 +184,51 @@ TEST(ScotiaStatement, SectionsOfHandPlacedPages) {
   }
 }
 
+// Which pages are compared with the statement's account, and when.
+TEST(ScotiaStatement, PagesOfAnotherAccount) {
+  const auto header = [](const std::string& account) { return header_block("Business Account", account); };
+  const auto first_page = [&header](const std::string& account) {
+    std::vector<Word> words = header(account);
+    words.push_back(word_at("Account Summary for this Period:", 40, 640, 140));
+    add(words, box_words(620, {"0", "0.00", "0", "0.00"}));
+    add(words, testing::scotia::table_header(560));
+    words.push_back(word_at("01/05/2024", 36, 540, 40));
+    words.push_back(word_at("BALANCE FORWARD", 96, 540, 70));
+    words.push_back(testing::scotia::figure("10.00", 547, 540));
+    add(words, box_words(480, {"0", "0.00", "0", "0.00"}));
+    return words;
+  };
+  const auto table_page = [&header](const std::string& account) {
+    std::vector<Word> words = account.empty() ? std::vector<Word>{} : header(account);
+    add(words, testing::scotia::table_header(600));
+    add(words, box_words(500, {"0", "0.00", "0", "0.00"}));
+    return words;
+  };
+  const auto schedule_page = [&header](const std::string& account) {
+    return account.empty() ? std::vector<Word>{word_at("Notes", 40, 700)} : header(account);
+  };
+  struct Case {
+    const char* why;
+    std::vector<std::vector<Word>> pages;
+    std::vector<std::string> findings;
+  };
+  const std::string own = "12345 67890 12";
+  const std::string other = "99999 11111 22";
+  const Case cases[] = {
+      {"every page of the statement's account", {first_page(own), table_page(own), schedule_page(own)}, {}},
+      {"a transaction page without an account", {first_page(own), table_page("")}, {"page_account_differs@2"}},
+      {"a schedule page without an account", {first_page(own), schedule_page("")}, {}},
+      {"a schedule page of another account", {first_page(own), schedule_page(other)}, {"page_account_differs@2"}},
+      {"a first page without an account", {first_page("1234"), table_page(own), schedule_page(own)},
+       {"page_account_differs@2", "page_account_differs@3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedStatement statement = READER.read(testing::word_document(c.pages)).front();
+    EXPECT_EQ(reasons(statement), c.findings);
+  }
+}
+
 TEST(ScotiaStatement, InstitutionOnlyFromAMastheadWord) {
   struct Case {
     std::vector<std::string> masthead;

@@ -132,7 +132,9 @@ TEST(ScotiaPageIdentity, FieldsReadOneByOne) {
       EXPECT_EQ(identity.account->rule(), "text.as_printed");
       EXPECT_EQ(identity.account->words().size(), 1u);
     }
-    if (identity.start) EXPECT_EQ(identity.start->rule(), "date.scotia_mmm_dd_yyyy");
+    if (identity.start) {
+      EXPECT_EQ(identity.start->rule(), "date.scotia_mmm_dd_yyyy");
+    }
   }
 }
 

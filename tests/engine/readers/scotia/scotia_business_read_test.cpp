@@ -247,7 +247,9 @@ TEST(ScotiaStatement, InstitutionOnlyFromAMastheadWord) {
     for (const std::string& text : c.masthead) document.masthead.push_back(word_at(text, 40, 750));
     const ParsedStatement statement = READER.read(document).front();
     ASSERT_EQ(statement.identity.institution.has_value(), c.taken.has_value());
-    if (c.taken) EXPECT_EQ(statement.identity.institution->words(), std::vector<Word>{document.masthead[*c.taken]});
+    if (c.taken) {
+      EXPECT_EQ(statement.identity.institution->words(), std::vector<Word>{document.masthead[*c.taken]});
+    }
   }
 }
 

@@ -63,8 +63,12 @@ TEST(ScotiaVisaIdentity, FieldsFromTheFirstLineThatGivesThem) {
     EXPECT_EQ(date_of(read.period_start), c.start);
     EXPECT_EQ(date_of(read.period_end), c.end);
     EXPECT_FALSE(read.currency.has_value());
-    if (read.institution) EXPECT_EQ(read.institution->rule(), "text.scotia_legal_name");
-    if (read.period_start) EXPECT_EQ(read.period_start->rule(), "date.scotia_visa_mmm_d_yyyy");
+    if (read.institution) {
+      EXPECT_EQ(read.institution->rule(), "text.scotia_legal_name");
+    }
+    if (read.period_start) {
+      EXPECT_EQ(read.period_start->rule(), "date.scotia_visa_mmm_d_yyyy");
+    }
   }
 }
 

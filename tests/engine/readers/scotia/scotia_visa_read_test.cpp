@@ -168,7 +168,9 @@ TEST(ScotiaVisaStatement, AssemblyOnHandPlacedPages) {
     for (const auto& [word, rule] : statement.excluded) {
       if (rule != EXCLUDE_SIDE_UNREADABLE) rules.push_back(rule);
     }
-    if (!c.rules.empty()) EXPECT_EQ(rules, c.rules);
+    if (!c.rules.empty()) {
+      EXPECT_EQ(rules, c.rules);
+    }
   }
 }
 

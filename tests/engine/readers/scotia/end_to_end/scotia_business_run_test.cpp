@@ -59,13 +59,6 @@ std::string findings(const StatementResult& result) {
   return text;
 }
 
-bool has_finding(const StatementResult& result, std::string_view text) {
-  for (const Finding& finding : result.findings) {
-    if (finding.as_text() == text) return true;
-  }
-  return false;
-}
-
 TEST_F(ScotiaBusinessRun, BothInstancesRegisteredWithTheirRoutesAndStatuses) {
   struct Case {
     const char* id;

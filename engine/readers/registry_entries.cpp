@@ -8,6 +8,8 @@
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
+#include "engine/readers/scotia/scotia_business_account.h"
+#include "engine/readers/scotia/scotia_visa.h"
 #include "engine/readers/td/td_business.h"
 #include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/td/td_visa.h"
@@ -30,6 +32,10 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "RBC_CARD_OCR", .reader = &rbc_card::OCR_READER},
       {.name = "RBC_CARD_ROUTE", .reader = &rbc_card::ROUTE_READER},
       {.name = "RBC_CARD_TEXT", .reader = &rbc_card::READER},
+      {.name = "SCOTIA_BUSINESS_ACCOUNT", .reader = &scotia_business::READER},
+      {.name = "SCOTIA_BUSINESS_ACCOUNT_OCR", .reader = &scotia_business::OCR_READER},
+      {.name = "SCOTIA_VISA", .reader = &scotia_visa::READER},
+      {.name = "SCOTIA_VISA_ROUTE", .reader = &scotia_visa::ROUTE_READER},
       {.name = "TD_BUSINESS_CHEQUING", .reader = &td_business::READER},
       {.name = "TD_BUSINESS_CHEQUING_OCR", .reader = &td_business_ocr::READER},
       {.name = "TD_BUSINESS_CHEQUING_ROUTE", .reader = &td_business_ocr::ROUTE_READER},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/run/institutions.h"
+#include "engine/model/institution_terms.h"
 #include "engine/run/masthead.h"
 
 namespace cw {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/support/fixture_metrics.h"
+#include "tests/support/fixture_placement.h"
 
 namespace cw::fixture {
 namespace {
@@ -19,13 +20,6 @@ constexpr double kPageBottom = 60.0;
 constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-std::vector<std::string> split(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> parts;
-  for (std::string part; stream >> part;) parts.push_back(part);
-  return parts;
-}
-
 // How the statement being built sets its words: the bank's labels, each phrase at
 // the font's own blank between words.
 struct Type {
@@ -36,22 +30,11 @@ struct Type {
 // `x` when right-aligned).
 void phrase(const Type& type, Page& page, const std::string& text, double x, double baseline, double size = kBody,
             Align align = Align::kLeft, Face face = Face::kRegular) {
-  const std::vector<std::string> parts = split(text);
-  const double space = text_width(" ", size, face);
-  if (align == Align::kRight) {
-    double total = 0;
-    for (const std::string& part : parts) total += text_width(part, size, face) + space;
-    x -= total - space;
-  }
-  for (const std::string& part : parts) {
-    page.words.push_back(TextItem{.text = part, .x = x, .baseline = baseline, .size = size, .face = face});
-    x += text_width(part, size, face) + space;
-  }
+  fixture::phrase(page, text, x, baseline, size, align, face);
 }
 
 void amount(Page& page, const std::string& text, double x_right, double baseline) {
-  page.words.push_back(
-      TextItem{.text = text, .x = x_right, .baseline = baseline, .size = kBody, .align = Align::kRight});
+  fixture::amount(page, text, x_right, baseline, kBody);
 }
 
 void table_header(const Type& type, Page& page) {

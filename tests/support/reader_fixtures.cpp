@@ -11,6 +11,8 @@
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_rbc_business.h"
 #include "tests/support/fixture_rbc_card.h"
+#include "tests/support/fixture_scotia_business.h"
+#include "tests/support/fixture_scotia_visa.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw::fixture {
@@ -58,6 +60,14 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "ocr", true}; }},
       {"rbc-business-account-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{rbc_business_statement(rbc_business_ledger()), "ocr_text_layer_refused", true}; }},
+      {"scotia-business-account-statement-text-g1",
+       [] { return ReaderFixture{scotia_business_statement(scotia_business_ledger()), "text_layer", false}; }},
+      {"scotia-business-account-statement-ocr-g1",
+       [] { return ReaderFixture{scotia_business_statement(scotia_business_ledger()), "ocr", true}; }},
+      {"scotia-visa-statement-text-g1",
+       [] { return ReaderFixture{scotia_visa_statement(scotia_visa_ledger()), "text_layer", false}; }},
+      {"scotia-visa-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{scotia_visa_statement(scotia_visa_ledger()), "ocr_text_layer_refused", true}; }},
       {"rbc-business-card-statement-text-g1",
        [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "text_layer", false}; }},
       {"rbc-business-card-statement-ocr-g1",

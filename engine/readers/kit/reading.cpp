@@ -40,8 +40,8 @@ void Reading::continue_last_row(const std::vector<Word>& words, std::string_view
                                .words = std::move(all_words)});
 }
 
-void Reading::close_from_final_row() {
-  reader_kit::close_from_final_row(!transaction_pages.empty(), rows, controls, findings);
+void Reading::close_from_final_row(EmptyTables empty) {
+  reader_kit::close_from_final_row(!transaction_pages.empty(), rows, controls, findings, empty);
 }
 
 bool Reading::has_control(std::string_view control_id) const {

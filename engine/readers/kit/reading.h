@@ -10,6 +10,7 @@
 
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
+#include "engine/readers/kit/final_row.h"
 
 namespace cw::reader_kit {
 
@@ -34,7 +35,7 @@ struct Reading {
   // The caller makes sure there is a last row.
   void continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule);
   // The closing balance from the final row's printed balance (see final_row.h).
-  void close_from_final_row();
+  void close_from_final_row(EmptyTables empty = EmptyTables::no_closing);
   bool has_control(std::string_view control_id) const;
 
   ParsedStatement freeze(ReadIdentity identity, std::vector<int> pages) &&;

@@ -70,6 +70,9 @@ TEST(KitReading, ClosingBalanceFromTheFinalRow) {
     std::vector<std::optional<std::string_view>> balances;  // one row each
     std::optional<std::string_view> closing;
     std::optional<std::string_view> finding;
+    EmptyTables empty = EmptyTables::no_closing;
+    // Balance-forward figures read before closing, the first of them on page 2.
+    std::vector<std::string_view> openings = {};
   };
   const Case cases[] = {
       {"no transaction page", false, {}, std::nullopt, NO_TRANSACTION_PAGE},
@@ -77,13 +80,26 @@ TEST(KitReading, ClosingBalanceFromTheFinalRow) {
       {"final row prints it", true, {"10.00", "20.00"}, "20.00", std::nullopt},
       // An earlier balance would hide the rows after it.
       {"final row prints none", true, {"10.00", std::nullopt}, std::nullopt, CLOSING_NOT_ON_FINAL_ROW},
+      // A table holding only its balance forward closes at the first one read.
+      {"no rows, closes at the opening", true, {}, "7.00", std::nullopt, EmptyTables::close_at_opening,
+       {"7.00", "8.00"}},
+      {"no rows and no opening", true, {}, std::nullopt, CLOSING_NOT_ON_FINAL_ROW, EmptyTables::close_at_opening},
+      {"rows close at the final row all the same", true, {"10.00"}, "10.00", std::nullopt,
+       EmptyTables::close_at_opening, {"7.00"}},
+      {"no transaction page, whatever the rule", false, {}, std::nullopt, NO_TRANSACTION_PAGE,
+       EmptyTables::close_at_opening, {"7.00"}},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.name);
     Reading reading;
     if (item.transaction_page) reading.transaction_pages.push_back(2);
     for (const auto& balance : item.balances) reading.rows.push_back(row_of("ROW", balance));
-    reading.close_from_final_row();
+    int page = 2;
+    for (std::string_view opening : item.openings) {
+      reading.controls.push_back(balance_forward(money_at(std::string(opening)), page == 2, page, {}));
+      ++page;
+    }
+    reading.close_from_final_row(item.empty);
     const ParsedStatement parsed = std::move(reading).freeze(ReadIdentity{}, {1, 2});
     const ReadControl* closing = parsed.control(CLOSING_BALANCE);
     EXPECT_EQ(closing ? std::optional<std::string>(std::get<MoneyValue>(closing->value).value().to_string())

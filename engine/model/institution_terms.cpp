@@ -1,4 +1,4 @@
-#include "engine/run/institutions.h"
+#include "engine/model/institution_terms.h"
 
 namespace cw {
 

@@ -1,6 +1,7 @@
 // Every statement reader instance, each under its registry name. A reader component
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
+#include "engine/readers/amex/amex_card.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/rbc/rbc_business_account.h"
@@ -14,6 +15,9 @@ namespace cw {
 
 std::vector<RegistryEntry> registry_entries() {
   return {
+      {.name = "AMEX_CARD", .reader = &amex_card::REGISTERED_READER},
+      {.name = "AMEX_CARD_OCR", .reader = &amex_card::REGISTERED_OCR_READER},
+      {.name = "AMEX_CARD_ROUTE", .reader = &amex_card::REGISTERED_ROUTE_READER},
       {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
       {.name = "BMO_MASTERCARD", .reader = &bmo_card::REGISTERED_READER},
       {.name = "BMO_MASTERCARD_G2_OCR", .reader = &bmo_card::REGISTERED_G2_OCR_READER},

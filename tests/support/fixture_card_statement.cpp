@@ -1,7 +1,6 @@
 #include "tests/support/fixture_card_statement.h"
 
 #include <array>
-#include <sstream>
 
 #include "tests/support/fixture_metrics.h"
 
@@ -19,39 +18,20 @@ constexpr double kPageBottom = 60.0;
 constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-std::vector<std::string> split(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> parts;
-  for (std::string part; stream >> part;) parts.push_back(part);
-  return parts;
-}
-
 // How the statement being built sets its words: the bank's labels, each phrase at
 // the font's own blank between words.
 struct Type {
   const CardLabels& labels;
 };
 
-// A phrase printed word by word, one show operation each, from `x` (or ending at
-// `x` when right-aligned).
+// The shared placement in this statement's spacing.
 void phrase(const Type& type, Page& page, const std::string& text, double x, double baseline, double size = kBody,
             Align align = Align::kLeft, Face face = Face::kRegular) {
-  const std::vector<std::string> parts = split(text);
-  const double space = text_width(" ", size, face);
-  if (align == Align::kRight) {
-    double total = 0;
-    for (const std::string& part : parts) total += text_width(part, size, face) + space;
-    x -= total - space;
-  }
-  for (const std::string& part : parts) {
-    page.words.push_back(TextItem{.text = part, .x = x, .baseline = baseline, .size = size, .face = face});
-    x += text_width(part, size, face) + space;
-  }
+  fixture::phrase(page, text, x, baseline, size, align, face);
 }
 
 void amount(Page& page, const std::string& text, double x_right, double baseline) {
-  page.words.push_back(
-      TextItem{.text = text, .x = x_right, .baseline = baseline, .size = kBody, .align = Align::kRight});
+  fixture::amount(page, text, x_right, baseline, kBody);
 }
 
 void table_header(const Type& type, Page& page) {
@@ -212,16 +192,6 @@ CardTransaction charge(Date transacted, Date posted, std::vector<std::string> de
 }
 
 }  // namespace
-
-std::string money_text(const Decimal& value) {
-  const std::string plain = value.abs().plain();
-  const std::size_t point = plain.find('.');
-  std::string whole = plain.substr(0, point);
-  for (int index = static_cast<int>(whole.size()) - 3; index > 0; index -= 3) {
-    whole.insert(static_cast<std::size_t>(index), ",");
-  }
-  return (value.is_negative() ? "-" : "") + whole + (point == std::string::npos ? "" : plain.substr(point));
-}
 
 std::string card_month(const Date& date) { return kMonths[static_cast<unsigned>(date.month()) - 1]; }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "tests/support/fixture_amex_card.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
@@ -22,6 +23,11 @@ WordDocument ReaderFixture::words() const {
 std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
   using Make = std::function<ReaderFixture()>;
   static const std::map<std::string, Make, std::less<>> fixtures = {
+      {"amex-card-statement-text-g1",
+       [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "text_layer", false}; }},
+      {"amex-card-statement-ocr-g1", [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "ocr", true}; }},
+      {"amex-card-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "ocr_text_layer_refused", true}; }},
       {"bmo-business-banking-statement-text-g1",
        [] { return ReaderFixture{bmo_business_statement(bmo_business_ledger()), "text_layer", false}; }},
       {"bmo-mastercard-statement-text-g1",

@@ -4,6 +4,7 @@
 #include "engine/readers/amex/amex_card.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
+#include "engine/readers/connectfirst/connectfirst_member.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -24,6 +25,7 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "BMO_MASTERCARD_G2_ROUTE", .reader = &bmo_card::REGISTERED_G2_ROUTE_READER},
       {.name = "BMO_MASTERCARD_OCR", .reader = &bmo_card::REGISTERED_OCR_READER},
       {.name = "BMO_MASTERCARD_ROUTE", .reader = &bmo_card::REGISTERED_ROUTE_READER},
+      {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

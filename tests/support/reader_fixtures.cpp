@@ -7,6 +7,7 @@
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_connect_first.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_rbc_business.h"
 #include "tests/support/fixture_rbc_card.h"
@@ -40,6 +41,8 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr", true}; }},
       {"bmo-mastercard-statement-refused-text-ocr-g2",
        [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr_text_layer_refused", true}; }},
+      {"connectfirst-member-statement-g1",
+       [] { return ReaderFixture{connect_first_statement(connect_first_ledger()), "text_layer", false}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

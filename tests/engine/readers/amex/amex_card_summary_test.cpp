@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/readers/amex/internal/amex_card.h"
-#include "tests/engine/readers/amex/amex_words.h"
+#include "tests/engine/readers/phrase_words.h"
 
 namespace cw::amex_card {
 namespace {

@@ -107,5 +107,80 @@ TEST_F(ConnectFirstRun, OneCentInOneRowFailsOnlyThatSectionsStatement) {
   EXPECT_EQ(result.statements[1].disposition, DISPOSITION_PASS) << findings(result.statements[1]);
 }
 
+ConnectFirstLedger changed(const std::function<void(ConnectFirstLedger&)>& change) {
+  ConnectFirstLedger ledger = fixture::connect_first_ledger();
+  change(ledger);
+  return ledger;
+}
+
+std::string detail_of(const StatementResult& statement, std::string_view text) {
+  for (const Finding& finding : statement.findings) {
+    if (finding.as_text() == text) return finding.detail.value_or("");
+  }
+  return "";
+}
+
+TEST_F(ConnectFirstRun, MutatedInputsBehaveAsTheLayoutSays) {
+  const fixture::Document whole = fixture::connect_first_statement(fixture::connect_first_ledger());
+  struct Case {
+    const char* why;
+    fixture::Document document;
+    // The statements that must carry the finding (by position), and its detail where it matters.
+    std::vector<std::size_t> carriers;
+    std::string finding;
+    std::string detail;
+    // The active section's disposition.
+    std::string_view active;
+  };
+  const std::vector<Case> cases = {
+      {"a minus in the credit column", fixture::with_text(whole, 1, fixture::word_index(whole, 1, "75.25"), "-45.00"), {0},
+       "read:row_figure_unreadable", "page=2;sign_for_column", DISPOSITION_FAILED},
+      {"another member number on page 3",
+       fixture::with_text(whole, 2, fixture::word_index(whole, 2, "123456789012"), "123456789099"), {0, 1, 2},
+       "read:member_differs_between_pages", "page=3", DISPOSITION_FAILED},
+      {"a heading at the foot of a page, its captions on the next: one section",
+       fixture::connect_first_statement(changed([](ConnectFirstLedger& l) { l.sections[1].heading_at_page_foot = true; })),
+       {}, "", "", DISPOSITION_PASS},
+      {"a table with only its debit total",
+       fixture::connect_first_statement(changed([](ConnectFirstLedger& l) { l.sections[0].total_credits = false; })), {0},
+       "read:totals_not_read", "", DISPOSITION_FAILED},
+      {"a row line without its balance",
+       fixture::connect_first_statement(changed([](ConnectFirstLedger& l) { l.sections[0].pages[0][1].no_balance = true; })),
+       {0}, "read:ambiguous_row", "page=1", DISPOSITION_FAILED},
+      // Every statement claims the page, so none of them can pass.
+      {"nine dots are no leader: the figure stays unaccounted",
+       fixture::connect_first_statement(
+           changed([](ConnectFirstLedger& l) { l.sections[0].after = {"Interest Paid YTD ......... $1.23"}; })),
+       {0, 1, 2}, "integrity.coverage:unaccounted_money_words", "", DISPOSITION_FAILED},
+      {"a heading whose account number prints in groups",
+       fixture::connect_first_statement(
+           changed([](ConnectFirstLedger& l) { l.sections[0].heading = "BUSINESS CHEQUING ACCOUNT 1234 5678 9001"; })),
+       {}, "", "", DISPOSITION_PASS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const RunResult result = run(c.document);
+    ASSERT_EQ(result.statements.size(), 3u) << all_findings(result);
+    EXPECT_EQ(result.statements[0].disposition, c.active) << all_findings(result);
+    for (const std::size_t carrier : c.carriers) {
+      const StatementResult& statement = result.statements.at(carrier);
+      EXPECT_TRUE(has_finding(statement, c.finding)) << findings(statement);
+      if (!c.detail.empty()) EXPECT_EQ(detail_of(statement, c.finding), c.detail);
+    }
+    // The idle section reads alike whatever happens to the others, unless the input as a whole is wrong.
+    if (c.carriers.size() < 3) EXPECT_EQ(result.statements[1].disposition, DISPOSITION_PASS) << all_findings(result);
+  }
+}
+
+TEST_F(ConnectFirstRun, GroupedAccountDigitsKeepTheWholeHeadingAsProduct) {
+  const RunResult result = run(fixture::connect_first_statement(
+      changed([](ConnectFirstLedger& l) { l.sections[0].heading = "BUSINESS CHEQUING ACCOUNT 1234 5678 9001"; })));
+  ASSERT_EQ(result.statements.size(), 3u);
+  ASSERT_TRUE(result.statements[0].identity.has_value()) << findings(result.statements[0]);
+  EXPECT_EQ(result.statements[0].identity->product_type.value, "BUSINESS CHEQUING ACCOUNT 1234 5678 9001");
+  EXPECT_EQ(result.statements[0].identity->account_label.value, "123456789001");
+  EXPECT_EQ(result.statements[1].identity->product_type.value, "BUSINESS SAVINGS");
+}
+
 }  // namespace
 }  // namespace cw::connectfirst_member

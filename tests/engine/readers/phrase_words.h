@@ -1,5 +1,5 @@
 #pragma once
-// Hand-placed words for the Amex reader's tests: a phrase word by word or as one word,
+// Hand-placed words for the readers' tests: a phrase word by word or as one word,
 // each word 5 points per character wide and 3 points from the next, 8 points tall.
 #include <sstream>
 #include <string>

@@ -1,10 +1,12 @@
 // Every statement reader instance, each under its registry name. A reader component
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
+#include "engine/readers/amex/amex_card.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/cwb/cwb_business_account.h"
 #include "engine/readers/eqbank/eqbank_account.h"
+#include "engine/readers/connectfirst/connectfirst_member.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -18,6 +20,9 @@ namespace cw {
 
 std::vector<RegistryEntry> registry_entries() {
   return {
+      {.name = "AMEX_CARD", .reader = &amex_card::REGISTERED_READER},
+      {.name = "AMEX_CARD_OCR", .reader = &amex_card::REGISTERED_OCR_READER},
+      {.name = "AMEX_CARD_ROUTE", .reader = &amex_card::REGISTERED_ROUTE_READER},
       {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
       {.name = "BMO_MASTERCARD", .reader = &bmo_card::REGISTERED_READER},
       {.name = "BMO_MASTERCARD_G2_OCR", .reader = &bmo_card::REGISTERED_G2_OCR_READER},
@@ -26,6 +31,7 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "BMO_MASTERCARD_ROUTE", .reader = &bmo_card::REGISTERED_ROUTE_READER},
       {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
       {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
+      {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

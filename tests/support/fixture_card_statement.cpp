@@ -1,7 +1,6 @@
 #include "tests/support/fixture_card_statement.h"
 
 #include <array>
-#include <sstream>
 
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_placement.h"
@@ -26,8 +25,7 @@ struct Type {
   const CardLabels& labels;
 };
 
-// A phrase printed word by word, one show operation each, from `x` (or ending at
-// `x` when right-aligned).
+// The shared placement in this statement's spacing.
 void phrase(const Type& type, Page& page, const std::string& text, double x, double baseline, double size = kBody,
             Align align = Align::kLeft, Face face = Face::kRegular) {
   fixture::phrase(page, text, x, baseline, size, align, face);
@@ -195,16 +193,6 @@ CardTransaction charge(Date transacted, Date posted, std::vector<std::string> de
 }
 
 }  // namespace
-
-std::string money_text(const Decimal& value) {
-  const std::string plain = value.abs().plain();
-  const std::size_t point = plain.find('.');
-  std::string whole = plain.substr(0, point);
-  for (int index = static_cast<int>(whole.size()) - 3; index > 0; index -= 3) {
-    whole.insert(static_cast<std::size_t>(index), ",");
-  }
-  return (value.is_negative() ? "-" : "") + whole + (point == std::string::npos ? "" : plain.substr(point));
-}
 
 std::string card_month(const Date& date) { return kMonths[static_cast<unsigned>(date.month()) - 1]; }
 

@@ -13,6 +13,7 @@
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "tests/support/fixture_document.h"
+#include "tests/support/fixture_placement.h"
 
 namespace cw::fixture {
 
@@ -90,8 +91,6 @@ CardLedger default_td_visa_ledger();
 Document card_statement(const CardLabels& labels, const CardLedger& ledger);
 Document td_visa_statement(const CardLedger& ledger);
 
-// "1,234.56", with a leading minus for a negative figure.
-std::string money_text(const Decimal& value);
 // "JAN 05" style: three capitals and a two-digit day.
 std::string card_month(const Date& date);
 std::string card_day(const Date& date);

@@ -60,4 +60,8 @@ std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options
 
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);
 
+// The PDF with its fonts' named encoding blanked out in place (offsets kept): the
+// ToUnicode map is then the only account of the codes, which only OCR can confirm.
+std::string without_named_encoding(std::string pdf);
+
 }  // namespace cw::fixture

@@ -262,4 +262,12 @@ void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
   if (!out) throw IoError("cannot write fixture");
 }
 
+std::string without_named_encoding(std::string pdf) {
+  const std::string named = "/Encoding /WinAnsiEncoding";
+  for (std::size_t at = pdf.find(named); at != std::string::npos; at = pdf.find(named, at)) {
+    pdf.replace(at, named.size(), std::string(named.size(), ' '));
+  }
+  return pdf;
+}
+
 }  // namespace cw::fixture

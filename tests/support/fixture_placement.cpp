@@ -27,4 +27,14 @@ void amount(Page& page, const std::string& text, double x_right, double baseline
   page.words.push_back(TextItem{.text = text, .x = x_right, .baseline = baseline, .size = size, .align = Align::kRight});
 }
 
+std::string money_text(const Decimal& value) {
+  const std::string plain = value.abs().plain();
+  const std::size_t point = plain.find('.');
+  std::string whole = plain.substr(0, point);
+  for (int index = static_cast<int>(whole.size()) - 3; index > 0; index -= 3) {
+    whole.insert(static_cast<std::size_t>(index), ",");
+  }
+  return (value.is_negative() ? "-" : "") + whole + (point == std::string::npos ? "" : plain.substr(point));
+}
+
 }  // namespace cw::fixture

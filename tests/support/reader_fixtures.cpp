@@ -3,10 +3,12 @@
 #include <functional>
 #include <map>
 
+#include "tests/support/fixture_amex_card.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_cwb.h"
+#include "tests/support/fixture_connect_first.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -26,6 +28,11 @@ WordDocument ReaderFixture::words() const {
 std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
   using Make = std::function<ReaderFixture()>;
   static const std::map<std::string, Make, std::less<>> fixtures = {
+      {"amex-card-statement-text-g1",
+       [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "text_layer", false}; }},
+      {"amex-card-statement-ocr-g1", [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "ocr", true}; }},
+      {"amex-card-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "ocr_text_layer_refused", true}; }},
       {"bmo-business-banking-statement-text-g1",
        [] { return ReaderFixture{bmo_business_statement(bmo_business_ledger()), "text_layer", false}; }},
       {"bmo-mastercard-statement-text-g1",
@@ -42,6 +49,8 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{cwb_statement(cwb_ledger()), "ocr_text_layer_refused", true}; }},
       {"eqbank-account-statement-g1",
        [] { return ReaderFixture{eq_bank_statement(eq_bank_ledger()), "text_layer", false}; }},
+      {"connectfirst-member-statement-g1",
+       [] { return ReaderFixture{connect_first_statement(connect_first_ledger()), "text_layer", false}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

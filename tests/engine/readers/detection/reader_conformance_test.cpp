@@ -4,6 +4,7 @@
 // threshold, and an empty document scores nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/readers/registry.h"
@@ -79,8 +80,11 @@ TEST_P(ReaderConformance, OwnFixtureReadsWithEveryValueCarryingItsWords) {
 
   const std::vector<ParsedStatement> statements = reader.read(words);
   ASSERT_FALSE(statements.empty());
+  // Some statement reads rows; another of the same input may be an account without
+  // activity, or one refused by name.
+  EXPECT_TRUE(std::any_of(statements.begin(), statements.end(),
+                          [](const ParsedStatement& statement) { return !statement.rows.empty(); }));
   for (const ParsedStatement& statement : statements) {
-    EXPECT_FALSE(statement.rows.empty());
     const ReadIdentity& identity = statement.identity;
     for (const auto* text : {&identity.institution, &identity.product, &identity.account_label, &identity.currency}) {
       if (*text) expect_own_words(**text, ids, "identity");

@@ -17,7 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void expect_read_or_named(const RunResult& result, std::string_view profile, std::string_view acquisition) {
+// `masked_may_go_unread`: the first engine reads the masked account "XXXX XXXXX1 23456"
+// of a 200 dpi scan as one run of characters without its blanks, which no repair mends,
+// so the statement may be refused as unidentified for want of its account, never passed.
+void expect_read_or_named(const RunResult& result, std::string_view profile, std::string_view acquisition,
+                          bool masked_may_go_unread = false) {
   std::string findings;
   for (const Finding& finding : result.findings) findings += finding.as_text() + "\n";
   ASSERT_EQ(result.statements.size(), 1u) << findings;
@@ -26,10 +30,14 @@ void expect_read_or_named(const RunResult& result, std::string_view profile, std
   EXPECT_EQ(statement.profile_id, profile) << findings;
   EXPECT_EQ(statement.acquisition_mode, acquisition);
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
+  ::testing::Test::RecordProperty("disposition", statement.disposition);
+  if (masked_may_go_unread && statement.disposition == "UNIDENTIFIED") {
+    EXPECT_NE(findings.find("identity:identity_not_established missing=account\n"), std::string::npos) << findings;
+    return;
+  }
   EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n"
                                                                                      << findings;
   if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
-  ::testing::Test::RecordProperty("disposition", statement.disposition);
   ::testing::Test::RecordProperty("findings", findings);
 }
 
@@ -44,7 +52,7 @@ TEST(AmexCardScanTest, DegradedScanGoesThroughTheOcrInstance) {
   const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
                                                scan_road_services(static_cast<int>(document.pages.size())));
   fs::remove(path);
-  expect_read_or_named(result, "amex-card-statement-ocr-g1", "ocr");
+  expect_read_or_named(result, "amex-card-statement-ocr-g1", "ocr", true);
 }
 
 TEST(AmexCardScanTest, ConflictingFontMapIsReadByTheDeclaredRoute) {

@@ -5,8 +5,9 @@
 // figures, printed words read with a blank inside, seconds per page; then each scan's verdict, and its one-cent twin's, through
 // the run's scan route with the default engines.
 //
-//   scan_accuracy_bench [first|second|run|weight=N]...   (all three when none is named;
-//   the first engine at each weight named, else at 1, 2, 4, 6, 10, 20 and 50)
+//   scan_accuracy_bench [first|second|run|weight=N|only=TEXT]...   (all three when none is
+//   named; the first engine at each weight named, else at 1, 2, 4, 6, 10, 20 and 50; the
+//   verdicts of the scans whose name holds TEXT only)
 #include <unistd.h>
 
 #include <algorithm>
@@ -305,14 +306,17 @@ std::string verdict(const Document& document, const cw::fixture::ScanOptions& op
   for (const cw::CheckResult& check : statement.checks) {
     if (check.status != "PASS") out += " " + check.check_id + "=" + check.status;
   }
-  for (const cw::Finding& finding : statement.findings) out += " " + finding.as_text();
+  for (const cw::Finding& finding : statement.findings) {
+    out += " " + finding.as_text() + (finding.detail ? "(" + *finding.detail + ")" : "");
+  }
   return out;
 }
 
-void verdicts(const std::vector<Scan>& scans) {
+void verdicts(const std::vector<Scan>& scans, const std::string& only) {
   std::printf("\nThe scan route (both engines and the confirmation), default settings\n\n");
   std::printf("| scan | statement | s/page | one-cent twin |\n|---|---|---|---|\n");
   for (const Scan& scan : scans) {
+    if (scan.name.find(only) == std::string::npos) continue;
     double seconds = 0;
     double twin_seconds = 0;
     const std::string clean = verdict(scan.document, scan.options, seconds);
@@ -327,9 +331,11 @@ void verdicts(const std::vector<Scan>& scans) {
 int main(int argc, char** argv) {
   std::set<std::string> parts;
   std::vector<float> weights;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("weight=", 0) == 0) weights.push_back(std::stof(argument.substr(7)));
+    else if (argument.rfind("only=", 0) == 0) only = argument.substr(5);
     else parts.insert(argument);
   }
   if (weights.empty()) weights = {1.0F, 2.0F, 4.0F, 6.0F, 10.0F, 20.0F, 50.0F};
@@ -337,6 +343,6 @@ int main(int argc, char** argv) {
   const std::vector<Scan> scans = kit_scans();
   if (parts.count("first") != 0) first_engine(scans, weights);
   if (parts.count("second") != 0) second_engine(scans);
-  if (parts.count("run") != 0) verdicts(scans);
+  if (parts.count("run") != 0) verdicts(scans, only);
   return 0;
 }

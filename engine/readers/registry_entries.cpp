@@ -4,6 +4,7 @@
 #include "engine/readers/amex/amex_card.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
+#include "engine/readers/cibc/cibc_account.h"
 #include "engine/readers/cwb/cwb_business_account.h"
 #include "engine/readers/eqbank/eqbank_account.h"
 #include "engine/readers/connectfirst/connectfirst_member.h"
@@ -29,6 +30,9 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "BMO_MASTERCARD_G2_ROUTE", .reader = &bmo_card::REGISTERED_G2_ROUTE_READER},
       {.name = "BMO_MASTERCARD_OCR", .reader = &bmo_card::REGISTERED_OCR_READER},
       {.name = "BMO_MASTERCARD_ROUTE", .reader = &bmo_card::REGISTERED_ROUTE_READER},
+      {.name = "CIBC_ACCOUNT", .reader = &cibc_account::READER},
+      {.name = "CIBC_ACCOUNT_OCR", .reader = &cibc_account::OCR_READER},
+      {.name = "CIBC_ACCOUNT_ROUTE", .reader = &cibc_account::ROUTE_READER},
       {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
       {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
       {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},

@@ -9,6 +9,7 @@
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_cwb.h"
 #include "tests/support/fixture_connect_first.h"
+#include "tests/support/fixture_cibc_account.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -51,6 +52,12 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{eq_bank_statement(eq_bank_ledger()), "text_layer", false}; }},
       {"connectfirst-member-statement-g1",
        [] { return ReaderFixture{connect_first_statement(connect_first_ledger()), "text_layer", false}; }},
+      {"cibc-account-statement-g1",
+       [] { return ReaderFixture{cibc_account_statement(cibc_account_ledger()), "text_layer", false}; }},
+      {"cibc-account-statement-ocr-g1",
+       [] { return ReaderFixture{cibc_account_statement(cibc_account_ledger()), "ocr", true}; }},
+      {"cibc-account-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{cibc_account_statement(cibc_account_ledger()), "ocr_text_layer_refused", true}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

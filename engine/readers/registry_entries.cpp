@@ -8,6 +8,7 @@
 #include "engine/readers/cwb/cwb_business_account.h"
 #include "engine/readers/eqbank/eqbank_account.h"
 #include "engine/readers/connectfirst/connectfirst_member.h"
+#include "engine/readers/cibc/cibc_card.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -36,6 +37,9 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
       {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
       {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},
+      {.name = "CIBC_CARD", .reader = &cibc_card::READER},
+      {.name = "CIBC_CARD_OCR", .reader = &cibc_card::OCR_READER},
+      {.name = "CIBC_CARD_ROUTE", .reader = &cibc_card::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

@@ -10,6 +10,7 @@
 #include "tests/support/fixture_cwb.h"
 #include "tests/support/fixture_connect_first.h"
 #include "tests/support/fixture_cibc_account.h"
+#include "tests/support/fixture_cibc_card.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -58,6 +59,11 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{cibc_account_statement(cibc_account_ledger()), "ocr", true}; }},
       {"cibc-account-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{cibc_account_statement(cibc_account_ledger()), "ocr_text_layer_refused", true}; }},
+      {"cibc-card-statement-text-g1",
+       [] { return ReaderFixture{cibc_card_statement(cibc_card_ledger()), "text_layer", false}; }},
+      {"cibc-card-statement-ocr-g1", [] { return ReaderFixture{cibc_card_statement(cibc_card_ledger()), "ocr", true}; }},
+      {"cibc-card-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{cibc_card_statement(cibc_card_ledger()), "ocr_text_layer_refused", true}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

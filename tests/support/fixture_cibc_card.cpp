@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kBody = 8.0;
 constexpr double kCaption = 7.0;
-constexpr double kLabelX = 62.0;
+constexpr double kLabelX = 72.0;
 constexpr double kOperatorX = 270.0;
 constexpr double kSummaryRight = 360.0;
 constexpr double kPanelX = 410.0;

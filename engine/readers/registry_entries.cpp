@@ -2,6 +2,7 @@
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
 #include "engine/readers/amex/amex_card.h"
+#include "engine/readers/atb/atb_card.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/cibc/cibc_account.h"
@@ -25,6 +26,9 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "AMEX_CARD", .reader = &amex_card::REGISTERED_READER},
       {.name = "AMEX_CARD_OCR", .reader = &amex_card::REGISTERED_OCR_READER},
       {.name = "AMEX_CARD_ROUTE", .reader = &amex_card::REGISTERED_ROUTE_READER},
+      {.name = "ATB_CARD", .reader = &atb_card::READER},
+      {.name = "ATB_CARD_OCR", .reader = &atb_card::OCR_READER},
+      {.name = "ATB_CARD_ROUTE", .reader = &atb_card::ROUTE_READER},
       {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
       {.name = "BMO_MASTERCARD", .reader = &bmo_card::REGISTERED_READER},
       {.name = "BMO_MASTERCARD_G2_OCR", .reader = &bmo_card::REGISTERED_G2_OCR_READER},

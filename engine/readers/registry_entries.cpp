@@ -44,6 +44,8 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "CIBC_CARD", .reader = &cibc_card::READER},
       {.name = "CIBC_CARD_OCR", .reader = &cibc_card::OCR_READER},
       {.name = "CIBC_CARD_ROUTE", .reader = &cibc_card::ROUTE_READER},
+      {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
+      {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

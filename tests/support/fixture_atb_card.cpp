@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tests/support/fixture_ledger.h"
 #include "tests/support/fixture_print.h"
 
 namespace cw::fixture {
@@ -33,10 +34,7 @@ std::string upper_date(const Date& date) {
          std::to_string(static_cast<unsigned>(date.day()));
 }
 
-std::string dollars(const Decimal& value) {
-  const std::string text = money_text(value);
-  return text.front() == '-' ? "-$" + text.substr(1) : "$" + text;
-}
+std::string dollars(const Decimal& value) { return money_text(value, MoneyForm::kDollar); }
 
 Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(year, month, day_of_month); }
 
@@ -171,8 +169,16 @@ void second_page(Page& page, const AtbCardLedger& ledger) {
 }  // namespace
 
 Decimal atb_card_balance(const AtbCardLedger& ledger) {
-  const Totals totals = totals_of(ledger);
-  return ledger.opening - totals.payments + totals.purchases + ledger.interest;
+  // In the card account's terms: payments and returns lower what is owed, charges and
+  // interest raise it.
+  Ledger sides{.opening = ledger.opening, .entries = {}};
+  for (const AtbCardEntry& entry : ledger.entries) {
+    sides.entries.push_back(LedgerEntry{.date = entry.posted, .description = entry.description, .amount = entry.amount,
+                                        .side = entry.payment || entry.returned ? Side::kDebit : Side::kCredit});
+  }
+  sides.entries.push_back(LedgerEntry{.date = ledger.period_end, .description = "Interest", .amount = ledger.interest,
+                                      .side = Side::kCredit});
+  return ledger_totals(sides).closing;
 }
 
 Document atb_card_statement(const AtbCardLedger& ledger) {

@@ -31,10 +31,7 @@ std::string month_day_year(const Date& date) {
   return month_day(date) + ", " + std::to_string(static_cast<int>(date.year()));
 }
 
-std::string dollars(const Decimal& value) {
-  const std::string text = money_text(value);
-  return text.front() == '-' ? "-$" + text.substr(1) : "$" + text;
-}
+std::string dollars(const Decimal& value) { return money_text(value, MoneyForm::kDollar); }
 
 Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(year, month, day_of_month); }
 

@@ -38,7 +38,7 @@ std::string full_month_day(const Date& date) {
          std::to_string(static_cast<unsigned>(date.day()));
 }
 
-std::string dollars(const Decimal& value) { return "$" + money_text(value); }
+std::string dollars(const Decimal& value) { return money_text(value, MoneyForm::kDollar); }
 
 Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(year, month, day_of_month); }
 

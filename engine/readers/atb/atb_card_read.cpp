@@ -190,6 +190,9 @@ void Table::line(const Line& words, const std::string& text, const std::vector<W
 }
 
 std::vector<ParsedStatement> read(const WordDocument& document) {
+  // Detection never chooses this reader for an input without pages; read alone, such an
+  // input holds no statement rather than reading past its end.
+  if (document.pages.empty()) return {};
   const ReadIdentity read_identity = identity(document);
   const PageWords& first = document.pages.front();
   Summary box = summary(lines(first.words, first.width, document.acquisition), first.width);

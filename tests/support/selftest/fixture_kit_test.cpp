@@ -8,6 +8,8 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_ledger.h"
+#include "tests/support/fixture_print.h"
 
 namespace cw::fixture {
 namespace {
@@ -111,6 +113,57 @@ TEST(FixtureKitTest, Mutators) {
   EXPECT_EQ(with_pages_swapped(document, 0, 1).pages[0].words[0].text, "Continued");
   EXPECT_EQ(shifted(document, 0, 0, 8.0).pages[0].words[0].x, 80.0);
   EXPECT_EQ(bound({document, document}).pages.size(), 4u);
+}
+
+}  // namespace
+}  // namespace cw::fixture
+
+namespace cw::fixture {
+namespace {
+
+TEST(FixturePrint, MoneyFormsAsStatementsPrintThem) {
+  struct Case {
+    const char* value;
+    MoneyForm form;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"1234.56", MoneyForm::kDollar, "$1,234.56"},         {"-12.34", MoneyForm::kDollar, "-$12.34"},
+      {"-1234.56", MoneyForm::kParenthesised, "(1,234.56)"}, {"1234.56", MoneyForm::kParenthesised, "1,234.56"},
+      {"-12.34", MoneyForm::kTrailingMinus, "12.34-"},       {"-12.34", MoneyForm::kSpacedMinus, "- $12.34"},
+      {"1000000.00", MoneyForm::kDollar, "$1,000,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    EXPECT_EQ(money_text(Decimal::from_text(c.value), c.form), c.printed);
+  }
+}
+
+}  // namespace
+}  // namespace cw::fixture
+
+namespace cw::fixture {
+namespace {
+
+TEST(FixtureLedger, TotalsRunningBalancesAndPages) {
+  const Date day = *make_date(2024, 1, 5);
+  const Ledger ledger{.opening = Decimal::from_text("100.00"),
+                      .entries = {{.date = day, .description = "Deposit", .amount = Decimal::from_text("50.00"),
+                                   .side = Side::kCredit},
+                                  {.date = day, .description = "Cheque", .amount = Decimal::from_text("30.00"),
+                                   .side = Side::kDebit, .page_break_before = true},
+                                  {.date = day, .description = "Fee", .amount = Decimal::from_text("1.50"),
+                                   .side = Side::kDebit}}};
+  const LedgerTotals totals = ledger_totals(ledger);
+  EXPECT_EQ(totals.credits, Decimal::from_text("50.00"));
+  EXPECT_EQ(totals.debits, Decimal::from_text("31.50"));
+  EXPECT_EQ(totals.credit_count, 1);
+  EXPECT_EQ(totals.debit_count, 2);
+  EXPECT_EQ(totals.closing, Decimal::from_text("118.50"));
+  const std::vector<Decimal> balances = running_balances(ledger);
+  ASSERT_EQ(balances.size(), 3u);
+  EXPECT_EQ(balances[1], Decimal::from_text("120.00"));
+  EXPECT_EQ(ledger_pages(ledger), (std::vector<std::vector<std::size_t>>{{0}, {1, 2}}));
 }
 
 }  // namespace

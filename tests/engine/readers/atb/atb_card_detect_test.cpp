@@ -67,6 +67,7 @@ TEST(AtbCardDetect, GateAndMarks) {
   EXPECT_EQ(READER.detect(testing::word_document({all}, "ocr")), 0.0);
   EXPECT_EQ(OCR_READER.detect(testing::word_document({all})), 0.0);
   EXPECT_EQ(ROUTE_READER.detect(testing::word_document({all}, "ocr_text_layer_refused")), 1.0);
+  EXPECT_TRUE(READER.read(WordDocument{.acquisition = "text_layer"}).empty());
   // The marks are sought on page 1 only.
   EXPECT_EQ(READER.detect(testing::word_document({Line{}, all})), 0.0);
 }

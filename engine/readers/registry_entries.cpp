@@ -6,10 +6,10 @@
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/cibc/cibc_account.h"
+#include "engine/readers/cibc/cibc_card.h"
 #include "engine/readers/cwb/cwb_business_account.h"
 #include "engine/readers/eqbank/eqbank_account.h"
 #include "engine/readers/connectfirst/connectfirst_member.h"
-#include "engine/readers/cibc/cibc_card.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -38,14 +38,12 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "CIBC_ACCOUNT", .reader = &cibc_account::READER},
       {.name = "CIBC_ACCOUNT_OCR", .reader = &cibc_account::OCR_READER},
       {.name = "CIBC_ACCOUNT_ROUTE", .reader = &cibc_account::ROUTE_READER},
-      {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
-      {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
-      {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},
       {.name = "CIBC_CARD", .reader = &cibc_card::READER},
       {.name = "CIBC_CARD_OCR", .reader = &cibc_card::OCR_READER},
       {.name = "CIBC_CARD_ROUTE", .reader = &cibc_card::ROUTE_READER},
       {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
       {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
+      {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

@@ -9,10 +9,10 @@
 #include "engine/readers/cibc/internal/cibc_account.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/account_rows.h"
+#include "engine/readers/kit/compact_search.h"
 #include "engine/readers/kit/findings.h"
 #include "engine/readers/kit/lines.h"
 #include "engine/readers/kit/row_assembly.h"
-#include "engine/readers/shared/compact_search.h"
 
 namespace cw::cibc_account {
 namespace {
@@ -212,14 +212,24 @@ std::vector<Line> table_lines(const std::vector<Line>& lines, std::size_t captio
   return table;
 }
 
+// The words printing a caption, however the layer splits or glues them.
+std::vector<Word> caption_words(const Line& line, const Regex& caption) {
+  std::optional<LineMatch> found = reader_kit::compact_search(line, caption);
+  return found ? std::move(found->words) : std::vector<Word>{};
+}
+
 }  // namespace
 
 std::optional<Columns> header(const Line& line) {
   if (compact_text(line) != HEADER) return std::nullopt;
-  const std::vector<Word> description = reader_shared::compact_span(line, "Description");
-  const std::vector<Word> out = reader_shared::compact_span(line, "Withdrawals($)");
-  const std::vector<Word> into = reader_shared::compact_span(line, "Deposits($)");
-  const std::vector<Word> balance = reader_shared::compact_span(line, "Balance($)");
+  static const Regex description_caption("Description");
+  static const Regex out_caption(R"(Withdrawals\(\$\))");
+  static const Regex in_caption(R"(Deposits\(\$\))");
+  static const Regex balance_caption(R"(Balance\(\$\))");
+  const std::vector<Word> description = caption_words(line, description_caption);
+  const std::vector<Word> out = caption_words(line, out_caption);
+  const std::vector<Word> into = caption_words(line, in_caption);
+  const std::vector<Word> balance = caption_words(line, balance_caption);
   if (description.empty() || out.empty() || into.empty() || balance.empty()) return std::nullopt;
   return Columns{.description_x0 = description.front().x0,
                  .amount_zone_x0 = out.front().x0 - AMOUNT_ZONE_LEAD,

@@ -2,6 +2,7 @@
 // adds one line here; the order in which lines are written does not matter, since
 // the registry sorts them by name.
 #include "engine/readers/amex/amex_card.h"
+#include "engine/readers/atb/atb_consolidated.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/cwb/cwb_business_account.h"
@@ -23,6 +24,9 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "AMEX_CARD", .reader = &amex_card::REGISTERED_READER},
       {.name = "AMEX_CARD_OCR", .reader = &amex_card::REGISTERED_OCR_READER},
       {.name = "AMEX_CARD_ROUTE", .reader = &amex_card::REGISTERED_ROUTE_READER},
+      {.name = "ATB_CONSOLIDATED", .reader = &atb_consolidated::READER},
+      {.name = "ATB_CONSOLIDATED_OCR", .reader = &atb_consolidated::OCR_READER},
+      {.name = "ATB_CONSOLIDATED_ROUTE", .reader = &atb_consolidated::ROUTE_READER},
       {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
       {.name = "BMO_MASTERCARD", .reader = &bmo_card::REGISTERED_READER},
       {.name = "BMO_MASTERCARD_G2_OCR", .reader = &bmo_card::REGISTERED_G2_OCR_READER},

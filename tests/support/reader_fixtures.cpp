@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tests/support/fixture_amex_card.h"
+#include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
@@ -33,6 +34,12 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
       {"amex-card-statement-ocr-g1", [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "ocr", true}; }},
       {"amex-card-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{amex_card_statement(amex_card_ledger()), "ocr_text_layer_refused", true}; }},
+      {"atb-consolidated-statement-text-g1",
+       [] { return ReaderFixture{atb_consolidated_statement(atb_consolidated_ledger()), "text_layer", false}; }},
+      {"atb-consolidated-statement-ocr-g1",
+       [] { return ReaderFixture{atb_consolidated_statement(atb_consolidated_ledger()), "ocr", true}; }},
+      {"atb-consolidated-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{atb_consolidated_statement(atb_consolidated_ledger()), "ocr_text_layer_refused", true}; }},
       {"bmo-business-banking-statement-text-g1",
        [] { return ReaderFixture{bmo_business_statement(bmo_business_ledger()), "text_layer", false}; }},
       {"bmo-mastercard-statement-text-g1",

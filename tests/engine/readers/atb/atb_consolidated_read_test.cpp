@@ -120,3 +120,126 @@ TEST(AtbConsolidatedRead, OneStatementPerAccountSectionInPrintedOrder) {
 
 }  // namespace
 }  // namespace cw::atb_consolidated
+
+namespace cw::atb_consolidated {
+namespace {
+
+using Ledger = fixture::AtbConsolidatedLedger;
+
+// One mutated input per rule: what the first (or the named) statement must say.
+struct Variant {
+  const char* why;
+  std::function<void(Ledger&)> mutate;
+  std::size_t statement;
+  std::function<void(const std::vector<ParsedStatement>&)> expect;
+};
+
+void expect_reason(const std::vector<ParsedStatement>& statements, std::size_t index, std::string_view reason) {
+  ASSERT_GT(statements.size(), index);
+  EXPECT_TRUE(has_reason(statements[index], reason)) << reason << "\n" << describe(statements);
+}
+
+const ReadRow* row_dated(const ParsedStatement& statement, std::string_view description) {
+  for (const ReadRow& row : statement.rows) {
+    if (row.description().value().starts_with(description)) return &row;
+  }
+  return nullptr;
+}
+
+TEST(AtbConsolidatedVariants, EachRuleNoticesItsMutation) {
+  const Variant variants[] = {
+      {"a period of 366 days",
+       [](Ledger& l) { l.period_end = "Jan 2, 2026"; }, 0,
+       [](const auto& s) {
+         expect_reason(s, 0, "period_longer_than_a_year");
+         EXPECT_TRUE(s[0].rows.empty());
+         // Every ordinary row's amount and balance, the detached minus with its figure.
+         EXPECT_EQ(excluded_under(s[0], "atb.row_not_read_period_longer_than_a_year"), 21u);
+         EXPECT_NE(s[0].control(OPENING_BALANCE, 1), nullptr);
+       }},
+      {"a second Balance forward row",
+       [](Ledger& l) { l.accounts[0].forward_each_page = true; }, 0,
+       [](const auto& s) { expect_reason(s, 0, "balance_forward_repeated"); }},
+      {"a Closing balance row that disagrees with the summary",
+       [](Ledger& l) { l.accounts[0].closing_row = "833.01"; }, 0,
+       [](const auto& s) {
+         expect_reason(s, 0, "closing_balance_repeats_disagree");
+         EXPECT_EQ(excluded_under(s[0], "atb.table_closing_balance_row"), 1u);
+       }},
+      {"a count of 3 and no table",
+       [](Ledger& l) {
+         l.accounts[1].table = false;
+         l.accounts[1].pages = {{{.date = "Jan 5", .description = "Wire", .amount = "1.00", .credit = true},
+                                 {.date = "Jan 6", .description = "Wire", .amount = "2.00", .credit = true},
+                                 {.date = "Jan 7", .description = "Wire", .amount = "3.00", .credit = true}}};
+       },
+       1, [](const auto& s) { expect_reason(s, 1, "transaction_table_not_found"); }},
+      {"a cheque caption under a number no account prints",
+       [](Ledger& l) { l.cheque_heading_number = "11122233344"; }, 0,
+       [](const auto& s) {
+         expect_reason(s, 0, "cheque_caption_account_unmatched");
+         EXPECT_EQ(excluded_under(s[0], "atb.cheque_image_caption"), 2u);
+         EXPECT_FALSE(has_reason(s[1], "cheque_caption_account_unmatched"));
+       }},
+      {"USD under the captions of an account whose line prints no code",
+       [](Ledger& l) { l.accounts[1].code = ""; }, 1,
+       [](const auto& s) {
+         expect_reason(s, 1, "currency_evidence_conflict");
+         EXPECT_FALSE(s[1].identity.currency.has_value());
+       }},
+      {"a minus 6.0 points from its figure is its sign",
+       [](Ledger& l) { l.sign_gap = 6.0; }, 0,
+       [](const auto& s) {
+         const ReadRow* row = row_dated(s[0], "Pre-authorized debit");
+         ASSERT_NE(row, nullptr);
+         EXPECT_EQ(row->balance()->value(), Decimal::from_text("-162.35"));
+         EXPECT_TRUE(s[0].read_findings.empty()) << describe(s);
+       }},
+      {"a minus 6.5 points from its figure is not",
+       [](Ledger& l) { l.sign_gap = 6.5; }, 0,
+       [](const auto& s) {
+         const ReadRow* row = row_dated(s[0], "Pre-authorized debit");
+         ASSERT_NE(row, nullptr);
+         EXPECT_EQ(row->balance()->value(), Decimal::from_text("162.35"));
+         EXPECT_EQ(row->balance()->words().size(), 1u);
+       }},
+      {"a continuation 18.0 points below its row joins it",
+       [](Ledger& l) { l.continuation_drop = 18.0; }, 0,
+       [](const auto& s) {
+         const ReadRow* row = row_dated(s[0], "Bill payment ENMAX");
+         ASSERT_NE(row, nullptr);
+         EXPECT_EQ(row->description().value(), "Bill payment ENMAX | Utilities January");
+       }},
+      {"a continuation 18.5 points below its row does not",
+       [](Ledger& l) { l.continuation_drop = 18.5; }, 0,
+       [](const auto& s) {
+         const ReadRow* row = row_dated(s[0], "Bill payment ENMAX");
+         ASSERT_NE(row, nullptr);
+         EXPECT_EQ(row->description().value(), "Bill payment ENMAX");
+         EXPECT_TRUE(s[0].read_findings.empty()) << describe(s);
+       }},
+      {"a figure B names as A's while A reports it",
+       [](Ledger& l) { l.stray_after_first_table = "5.00"; }, 0,
+       [](const auto& s) {
+         expect_reason(s, 0, "unreadable_line");
+         EXPECT_EQ(run::unsafely_shared(s), std::set<int>{2});
+       }},
+  };
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.why);
+    Ledger ledger = fixture::atb_consolidated_ledger();
+    variant.mutate(ledger);
+    const std::vector<ParsedStatement> statements = read_ledger(ledger);
+    ASSERT_EQ(statements.size(), 3u) << describe(statements);
+    variant.expect(statements);
+    // The statements the mutation does not touch read as before.
+    for (std::size_t index = 0; index < 2; ++index) {
+      if (index != variant.statement && std::string_view(variant.why) != "a period of 366 days") {
+        EXPECT_TRUE(statements[index].read_findings.empty()) << describe(statements);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cw::atb_consolidated

@@ -13,6 +13,7 @@
 #include "engine/readers/registry.h"
 #include "engine/readers/scotia/scotia_business_account.h"
 #include "engine/readers/scotia/scotia_visa.h"
+#include "engine/readers/servus/servus_member.h"
 #include "engine/readers/td/td_business.h"
 #include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/td/td_visa.h"
@@ -46,6 +47,8 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "SCOTIA_BUSINESS_ACCOUNT_OCR", .reader = &scotia_business::OCR_READER},
       {.name = "SCOTIA_VISA", .reader = &scotia_visa::READER},
       {.name = "SCOTIA_VISA_ROUTE", .reader = &scotia_visa::ROUTE_READER},
+      {.name = "SERVUS_MEMBER", .reader = &servus_member::READER},
+      {.name = "SERVUS_MEMBER_ROUTE", .reader = &servus_member::ROUTE_READER},
       {.name = "TD_BUSINESS_CHEQUING", .reader = &td_business::READER},
       {.name = "TD_BUSINESS_CHEQUING_OCR", .reader = &td_business_ocr::READER},
       {.name = "TD_BUSINESS_CHEQUING_ROUTE", .reader = &td_business_ocr::ROUTE_READER},

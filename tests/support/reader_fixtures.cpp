@@ -16,6 +16,7 @@
 #include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_scotia_business.h"
 #include "tests/support/fixture_scotia_visa.h"
+#include "tests/support/fixture_servus.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw::fixture {
@@ -58,6 +59,10 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{eq_bank_statement(eq_bank_ledger()), "text_layer", false}; }},
       {"connectfirst-member-statement-g1",
        [] { return ReaderFixture{connect_first_statement(connect_first_ledger()), "text_layer", false}; }},
+      {"servus-member-statement-g1",
+       [] { return ReaderFixture{servus_statement(servus_ledger()), "text_layer", false}; }},
+      {"servus-member-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{servus_statement(servus_ledger()), "ocr_text_layer_refused", true}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

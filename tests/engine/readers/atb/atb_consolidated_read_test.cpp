@@ -130,7 +130,8 @@ using Ledger = fixture::AtbConsolidatedLedger;
 struct Variant {
   const char* why;
   std::function<void(Ledger&)> mutate;
-  std::size_t statement;
+  // The deposit statement the mutation touches; none: both.
+  std::optional<std::size_t> statement;
   std::function<void(const std::vector<ParsedStatement>&)> expect;
 };
 
@@ -149,7 +150,7 @@ const ReadRow* row_dated(const ParsedStatement& statement, std::string_view desc
 TEST(AtbConsolidatedVariants, EachRuleNoticesItsMutation) {
   const Variant variants[] = {
       {"a period of 366 days",
-       [](Ledger& l) { l.period_end = "Jan 2, 2026"; }, 0,
+       [](Ledger& l) { l.period_end = "Jan 2, 2026"; }, std::nullopt,
        [](const auto& s) {
          expect_reason(s, 0, "period_longer_than_a_year");
          EXPECT_TRUE(s[0].rows.empty());
@@ -234,7 +235,7 @@ TEST(AtbConsolidatedVariants, EachRuleNoticesItsMutation) {
     variant.expect(statements);
     // The statements the mutation does not touch read as before.
     for (std::size_t index = 0; index < 2; ++index) {
-      if (index != variant.statement && std::string_view(variant.why) != "a period of 366 days") {
+      if (variant.statement && index != *variant.statement) {
         EXPECT_TRUE(statements[index].read_findings.empty()) << describe(statements);
       }
     }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/readers/kit/identity.h"
-#include "engine/readers/shared/other_statements.h"
+#include "engine/readers/kit/other_statements.h"
 
 namespace cw::atb_consolidated {
 namespace {
@@ -170,15 +170,24 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     statements[index].pages.assign(owned[index].begin(), owned[index].end());
   }
 
-  std::vector<readers_shared::StatementFigures> figures(accounts.size());
+  // Each statement names the other accounts' figures on the pages it lists, never a
+  // word on its own lines.
+  std::vector<std::vector<Word>> figures(accounts.size());
+  std::vector<std::set<std::string>> own_ids(accounts.size());
   for (std::size_t index = 0; index < accounts.size(); ++index) {
     for (const DocLine& line : owner_lines[index]) {
-      for (const Word& word : line.second) figures[index].own.insert(word.word_id);
+      for (const Word& word : line.second) own_ids[index].insert(word.word_id);
       const std::vector<Word> printed = figure_words(line.second);
-      figures[index].figures.insert(figures[index].figures.end(), printed.begin(), printed.end());
+      figures[index].insert(figures[index].end(), printed.begin(), printed.end());
     }
   }
-  readers_shared::name_other_statements_figures(statements, figures);
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    const std::vector<Exclusion> others =
+        reader_kit::other_statements_figures(figures, index, [&](const Word& word) {
+          return !owned[index].contains(word.page) || own_ids[index].contains(word.word_id);
+        });
+    statements[index].excluded.insert(statements[index].excluded.end(), others.begin(), others.end());
+  }
   return statements;
 }
 

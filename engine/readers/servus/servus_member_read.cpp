@@ -1,7 +1,7 @@
 #include "engine/readers/servus/internal/servus_member.h"
 
 #include "engine/readers/kit/identity.h"
-#include "engine/readers/shared/other_statements.h"
+#include "engine/readers/kit/other_statements.h"
 
 namespace cw::servus_member {
 namespace {
@@ -164,15 +164,18 @@ std::vector<ParsedStatement> read_one(const WordDocument& document) {
   std::set<std::string> common_ids;
   for (const auto& [word, rule] : excluded_common) common_ids.insert(word.word_id);
 
+  std::vector<std::vector<Word>> figures;
+  for (const Section& section : cut.sections) figures.push_back(figure_words(section_lines(section)));
   std::vector<ParsedStatement> statements;
-  std::vector<readers_shared::StatementFigures> figures;
-  for (const Section& section : cut.sections) {
-    statements.push_back(statement(section, document, institution, member, period_end, findings, excluded_common));
-    readers_shared::StatementFigures own{.figures = figure_words(section_lines(section)), .own = section.words};
-    own.own.insert(common_ids.begin(), common_ids.end());
-    figures.push_back(std::move(own));
+  for (std::size_t index = 0; index < cut.sections.size(); ++index) {
+    const Section& section = cut.sections[index];
+    std::vector<Exclusion> excluded = excluded_common;
+    const std::vector<Exclusion> others = reader_kit::other_statements_figures(figures, index, [&](const Word& word) {
+      return common_ids.contains(word.word_id) || section.words.contains(word.word_id);
+    });
+    excluded.insert(excluded.end(), others.begin(), others.end());
+    statements.push_back(statement(section, document, institution, member, period_end, findings, excluded));
   }
-  readers_shared::name_other_statements_figures(statements, figures);
   return statements;
 }
 

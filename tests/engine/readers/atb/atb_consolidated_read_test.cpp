@@ -114,6 +114,13 @@ TEST(AtbConsolidatedRead, OneStatementPerAccountSectionInPrintedOrder) {
   EXPECT_GT(excluded_under(a, "other_statement_of_this_input"), 0u);
   EXPECT_GT(excluded_under(b, "other_statement_of_this_input"), 0u);
   EXPECT_GT(excluded_under(loan, "atb.loan_account_not_read"), 0u);
+  // Another account's figures are named only on the pages a statement lists.
+  for (const ParsedStatement& statement : statements) {
+    for (const auto& [word, rule] : statement.excluded) {
+      if (rule != "other_statement_of_this_input") continue;
+      EXPECT_NE(std::find(statement.pages.begin(), statement.pages.end(), word.page), statement.pages.end());
+    }
+  }
   // Each statement accounts for what the others name on their shared pages.
   EXPECT_TRUE(run::unsafely_shared(statements).empty());
 }

@@ -11,6 +11,7 @@
 #include "tests/engine/readers/card_words.h"
 #include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/reader_fixtures.h"
 
 namespace cw::atb_consolidated {
 namespace {
@@ -145,6 +146,34 @@ TEST(AtbConsolidatedDetect, LeadingPagesOfAScan) {
   std::vector<std::string> texts;
   while (texts.size() < 40) texts.push_back("Line " + std::to_string(texts.size()));
   EXPECT_FALSE(could_detect(document_of(texts, "ocr"), candidate_readers("ocr")));
+}
+
+}  // namespace
+}  // namespace cw::atb_consolidated
+
+namespace cw::atb_consolidated {
+namespace {
+
+// The bank's card statements and its consolidated statements: neither reader finds
+// anything of its own on the other's document.
+TEST(AtbConsolidatedDetect, TheBanksCardStatementsScoreNothingEitherWay) {
+  const Reader* consolidated[] = {&READER, &OCR_READER, &ROUTE_READER};
+  std::size_t cards = 0;
+  for (const Reader* card : READERS) {
+    if (card->institution != "atb" || card->doc_kind != DocKind::kCardStatement) continue;
+    ++cards;
+    const auto card_fixture = fixture::reader_fixture(card->id);
+    ASSERT_TRUE(card_fixture.has_value()) << card->id;
+    SCOPED_TRACE(card->id);
+    for (const Reader* own : consolidated) {
+      const auto own_fixture = fixture::reader_fixture(own->id);
+      ASSERT_TRUE(own_fixture.has_value());
+      if (own_fixture->acquisition != card_fixture->acquisition) continue;
+      EXPECT_EQ(detection_score(*own, card_fixture->words()), 0.0) << own->id;
+      EXPECT_EQ(detection_score(*card, own_fixture->words()), 0.0) << own->id;
+    }
+  }
+  if (cards == 0) GTEST_SKIP() << "no ATB card reader is registered";
 }
 
 }  // namespace

@@ -6,27 +6,9 @@
 
 #include "engine/checks/vocabulary.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/shared/figure_words.h"
 
 namespace cw::statement_checks {
-
-namespace {
-
-// The words of the run that starts at `start`, when they join into a figure; else empty.
-std::vector<const Word*> split_figure_from(const std::vector<Word>& line, std::size_t start) {
-  std::vector<const Word*> run = {&line[start]};
-  std::string joined = line[start].text;
-  const std::size_t end = std::min(line.size(), start + static_cast<std::size_t>(SPLIT_FIGURE_WORDS));
-  for (std::size_t next = start + 1; next < end; ++next) {
-    // A gap of exactly the limit, or an overlap, still joins.
-    if (line[next].x0 - run.back()->x1 > SPLIT_FIGURE_GAP) return {};
-    run.push_back(&line[next]);
-    joined += line[next].text;
-    if (is_money_shaped(joined)) return run;
-  }
-  return {};
-}
-
-}  // namespace
 
 std::vector<Word> money_words(const std::vector<Word>& words) {
   std::vector<Word> found;
@@ -35,14 +17,7 @@ std::vector<Word> money_words(const std::vector<Word>& words) {
     if (seen.insert(word.word_id).second) found.push_back(word);
   };
   for (const std::vector<Word>& line : rows_by_y(words)) {
-    for (std::size_t start = 0; start < line.size(); ++start) {
-      // A word that is a figure by itself never starts a run.
-      if (is_money_shaped(line[start].text)) {
-        enter(line[start]);
-        continue;
-      }
-      for (const Word* piece : split_figure_from(line, start)) enter(*piece);
-    }
+    for (const Word* piece : readers_shared::figure_words_in_line(line)) enter(*piece);
   }
   return found;
 }

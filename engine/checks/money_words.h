@@ -8,9 +8,9 @@
 
 namespace cw::statement_checks {
 
-// Every word of one page that is money-shaped, or part of a figure split over at most
-// SPLIT_FIGURE_WORDS adjacent words of one line, each at most SPLIT_FIGURE_GAP from the
-// one before; each word once, in the order first found (lines top down, left to right).
+// Every word of one page that is money-shaped, or part of a figure split over adjacent
+// words of one line (the readers' own run rule, readers_shared::figure_words_in_line);
+// each word once, in the order first found (lines top down, left to right).
 std::vector<Word> money_words(const std::vector<Word>& words);
 
 // The word's id, page and shape, and its box unless the document is a table (a cell's

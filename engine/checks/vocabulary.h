@@ -32,9 +32,4 @@ inline constexpr std::string_view NOT_PRESENT_ON_STATEMENT = "not_present_on_sta
 inline constexpr std::string_view IDENTITY_CONFLICT = "identity_conflict";
 inline constexpr std::string_view READ_FINDING_CHECK = to_name(CheckId::kRead);
 
-// A split figure spans at most this many adjacent words of one line...
-inline constexpr int SPLIT_FIGURE_WORDS = 3;
-// ...each at most this far (in the words' own units) from the one before it.
-inline constexpr double SPLIT_FIGURE_GAP = 3.0;
-
 }  // namespace cw::statement_checks

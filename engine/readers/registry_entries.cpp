@@ -3,6 +3,7 @@
 // the registry sorts them by name.
 #include "engine/readers/amex/amex_card.h"
 #include "engine/readers/atb/atb_card.h"
+#include "engine/readers/atb/atb_consolidated.h"
 #include "engine/readers/bmo/bmo_business_statement.h"
 #include "engine/readers/bmo/bmo_card.h"
 #include "engine/readers/cibc/cibc_account.h"
@@ -15,6 +16,7 @@
 #include "engine/readers/registry.h"
 #include "engine/readers/scotia/scotia_business_account.h"
 #include "engine/readers/scotia/scotia_visa.h"
+#include "engine/readers/servus/servus_member.h"
 #include "engine/readers/td/td_business.h"
 #include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/td/td_visa.h"
@@ -29,6 +31,9 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "ATB_CARD", .reader = &atb_card::READER},
       {.name = "ATB_CARD_OCR", .reader = &atb_card::OCR_READER},
       {.name = "ATB_CARD_ROUTE", .reader = &atb_card::ROUTE_READER},
+      {.name = "ATB_CONSOLIDATED", .reader = &atb_consolidated::READER},
+      {.name = "ATB_CONSOLIDATED_OCR", .reader = &atb_consolidated::OCR_READER},
+      {.name = "ATB_CONSOLIDATED_ROUTE", .reader = &atb_consolidated::ROUTE_READER},
       {.name = "BMO_BUSINESS_STATEMENT", .reader = &bmo_business_statement::READER},
       {.name = "BMO_MASTERCARD", .reader = &bmo_card::REGISTERED_READER},
       {.name = "BMO_MASTERCARD_G2_OCR", .reader = &bmo_card::REGISTERED_G2_OCR_READER},
@@ -54,6 +59,8 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "SCOTIA_BUSINESS_ACCOUNT_OCR", .reader = &scotia_business::OCR_READER},
       {.name = "SCOTIA_VISA", .reader = &scotia_visa::READER},
       {.name = "SCOTIA_VISA_ROUTE", .reader = &scotia_visa::ROUTE_READER},
+      {.name = "SERVUS_MEMBER", .reader = &servus_member::READER},
+      {.name = "SERVUS_MEMBER_ROUTE", .reader = &servus_member::ROUTE_READER},
       {.name = "TD_BUSINESS_CHEQUING", .reader = &td_business::READER},
       {.name = "TD_BUSINESS_CHEQUING_OCR", .reader = &td_business_ocr::READER},
       {.name = "TD_BUSINESS_CHEQUING_ROUTE", .reader = &td_business_ocr::ROUTE_READER},

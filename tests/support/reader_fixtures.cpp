@@ -5,6 +5,7 @@
 
 #include "tests/support/fixture_amex_card.h"
 #include "tests/support/fixture_atb_card.h"
+#include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
@@ -18,6 +19,7 @@
 #include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_scotia_business.h"
 #include "tests/support/fixture_scotia_visa.h"
+#include "tests/support/fixture_servus.h"
 #include "tests/support/fixture_td_business.h"
 
 namespace cw::fixture {
@@ -42,6 +44,12 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{atb_card_statement(atb_card_ledger()), "ocr", true}; }},
       {"atb-business-card-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{atb_card_statement(atb_card_ledger()), "ocr_text_layer_refused", true}; }},
+      {"atb-consolidated-statement-text-g1",
+       [] { return ReaderFixture{atb_consolidated_statement(atb_consolidated_ledger()), "text_layer", false}; }},
+      {"atb-consolidated-statement-ocr-g1",
+       [] { return ReaderFixture{atb_consolidated_statement(atb_consolidated_ledger()), "ocr", true}; }},
+      {"atb-consolidated-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{atb_consolidated_statement(atb_consolidated_ledger()), "ocr_text_layer_refused", true}; }},
       {"bmo-business-banking-statement-text-g1",
        [] { return ReaderFixture{bmo_business_statement(bmo_business_ledger()), "text_layer", false}; }},
       {"bmo-mastercard-statement-text-g1",
@@ -71,6 +79,10 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
       {"cibc-card-statement-ocr-g1", [] { return ReaderFixture{cibc_card_statement(cibc_card_ledger()), "ocr", true}; }},
       {"cibc-card-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{cibc_card_statement(cibc_card_ledger()), "ocr_text_layer_refused", true}; }},
+      {"servus-member-statement-g1",
+       [] { return ReaderFixture{servus_statement(servus_ledger()), "text_layer", false}; }},
+      {"servus-member-statement-refused-text-ocr-g1",
+       [] { return ReaderFixture{servus_statement(servus_ledger()), "ocr_text_layer_refused", true}; }},
       {"td-visa-statement-text-g1",
        [] { return ReaderFixture{td_visa_statement(default_td_visa_ledger()), "text_layer", false}; }},
       {"td-visa-statement-ocr-g1",

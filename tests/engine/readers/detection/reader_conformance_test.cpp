@@ -89,9 +89,11 @@ TEST_P(ReaderConformance, OwnFixtureReadsWithEveryValueCarryingItsWords) {
     for (const auto* text : {&identity.institution, &identity.product, &identity.account_label, &identity.currency}) {
       if (*text) expect_own_words(**text, ids, "identity");
     }
+    // A section refused by name (a loan) may print no period it can be read from.
+    const bool refused = statement.rows.empty() && !statement.read_findings.empty();
     for (const auto* date : {&identity.period_start, &identity.period_end}) {
-      ASSERT_TRUE(date->has_value());
-      expect_own_words(**date, ids, "period");
+      if (!refused) ASSERT_TRUE(date->has_value());
+      if (date->has_value()) expect_own_words(**date, ids, "period");
     }
     for (const ReadRow& row : statement.rows) {
       expect_own_words(row.date(), ids, "row date");

@@ -11,6 +11,7 @@
 #include "engine/readers/cwb/cwb_business_account.h"
 #include "engine/readers/eqbank/eqbank_account.h"
 #include "engine/readers/connectfirst/connectfirst_member.h"
+#include "engine/readers/pcfinancial/pcfinancial_card.h"
 #include "engine/readers/rbc/rbc_business_account.h"
 #include "engine/readers/rbc/rbc_card.h"
 #include "engine/readers/registry.h"
@@ -49,6 +50,8 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "CWB_BUSINESS_ACCOUNT_ROUTE", .reader = &cwb_business_account::ROUTE_READER},
       {.name = "EQBANK_ACCOUNT", .reader = &eqbank_account::READER},
       {.name = "CONNECTFIRST_MEMBER", .reader = &connectfirst_member::READER},
+      {.name = "PCFINANCIAL_CARD_OCR", .reader = &pcfinancial_card::OCR_READER},
+      {.name = "PCFINANCIAL_CARD_ROUTE", .reader = &pcfinancial_card::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_OCR", .reader = &rbc_business::OCR_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_ROUTE", .reader = &rbc_business::ROUTE_READER},
       {.name = "RBC_BUSINESS_ACCOUNT_TEXT", .reader = &rbc_business::READER},

@@ -15,6 +15,7 @@
 #include "tests/support/fixture_cibc_card.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
+#include "tests/support/fixture_pc_financial.h"
 #include "tests/support/fixture_rbc_business.h"
 #include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_scotia_business.h"
@@ -64,6 +65,10 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{bmo_card_statement(bmo_card_g2_ledger()), "ocr_text_layer_refused", true}; }},
       {"cwb-business-account-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{cwb_statement(cwb_ledger()), "ocr_text_layer_refused", true}; }},
+      {"pcfinancial-mastercard-refused-text-ocr-g1",
+       [] { return ReaderFixture{pc_financial_statements(pc_financial_ledger()), "ocr_text_layer_refused", true}; }},
+      {"pcfinancial-mastercard-ocr-g1",
+       [] { return ReaderFixture{pc_financial_statements(pc_financial_ledger()), "ocr", true}; }},
       {"eqbank-account-statement-g1",
        [] { return ReaderFixture{eq_bank_statement(eq_bank_ledger()), "text_layer", false}; }},
       {"connectfirst-member-statement-g1",

@@ -17,6 +17,8 @@ packages=(
   # What engine/textlayer/data/generate_font_data.py reads to write the glyph tables.
   python3-fonttools fonts-urw-base35 groff-base
   libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev
+  # The desktop window, and the display its end-to-end test runs under.
+  libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth openbox wmctrl xdotool imagemagick
 )
 # The machine's Node.js bundles npm; Debian's npm package conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -136,14 +136,16 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   out.flush();
 
   fs::create_directories(args.out);
+  // One export view serves every format asked for.
+  const Run view = from_run(result, engine_to_wire(), inputs, key);
   for (const std::string& key_name : keys) {
     ExportBundle bundle;
     try {
-      bundle = export_run(result, engine_to_wire(), key_name,
-                          ExportRequest{.inputs = inputs,
-                                        .override_marked = args.override_marked,
-                                        .options = settings.export_options,
-                                        .account_key = key});
+      bundle = export_view(view, key_name,
+                           ExportRequest{.inputs = inputs,
+                                         .override_marked = args.override_marked,
+                                         .options = settings.export_options,
+                                         .account_key = key});
     } catch (const ExportRefused& refusal) {
       out << key_name << ": not written - " << refusal.what() << "\n";
       continue;

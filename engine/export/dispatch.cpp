@@ -69,8 +69,8 @@ ExportBundle make_bundle(std::vector<ExportFile> files, bool marked, const std::
                       .generated = when};
 }
 
-ExportBundle export_view(const Run& run, std::string_view fmt, const ExportRequest& request,
-                         const ExportWriters& writers) {
+ExportBundle view_files(const Run& run, std::string_view fmt, const ExportRequest& request,
+                        const ExportWriters& writers) {
   const ExportOptions options = request.options.value_or(ExportOptions());
   const LocalDateTime when = request.generated.value_or(local_now());
   const std::vector<Statement> scope = scope_of(run, request.statement);
@@ -121,13 +121,19 @@ bool is_posting_format(std::string_view fmt) {
 ExportBundle export_run(const Json& result, std::string_view fmt, const ExportRequest& request,
                         const ExportWriters& writers) {
   if (!is_format(fmt)) throw ExportRefused(std::string(kNoFormat));
-  return export_view(from_run(result), fmt, request, writers);
+  return view_files(from_run(result), fmt, request, writers);
 }
 
 ExportBundle export_run(const RunResult& result, const ToWire& to_wire, std::string_view fmt,
                         const ExportRequest& request, const ExportWriters& writers) {
   if (!is_format(fmt)) throw ExportRefused(std::string(kNoFormat));
-  return export_view(from_run(result, to_wire, request.inputs, request.account_key), fmt, request, writers);
+  return view_files(from_run(result, to_wire, request.inputs, request.account_key), fmt, request, writers);
+}
+
+ExportBundle export_view(const Run& run, std::string_view fmt, const ExportRequest& request,
+                         const ExportWriters& writers) {
+  if (!is_format(fmt)) throw ExportRefused(std::string(kNoFormat));
+  return view_files(run, fmt, request, writers);
 }
 
 }  // namespace cw

@@ -67,5 +67,9 @@ ExportBundle export_run(const Json& result, std::string_view fmt, const ExportRe
 // A live result, serialised with `to_wire` first.
 ExportBundle export_run(const RunResult& result, const ToWire& to_wire, std::string_view fmt,
                         const ExportRequest& request = {}, const ExportWriters& writers = built_writers());
+// A run already read into its export view (from_run): several formats of one run
+// share one view instead of serialising and reading the result once per format.
+ExportBundle export_view(const Run& run, std::string_view fmt, const ExportRequest& request = {},
+                         const ExportWriters& writers = built_writers());
 
 }  // namespace cw

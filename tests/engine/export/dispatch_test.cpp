@@ -265,5 +265,29 @@ TEST(ExportDispatch, ALiveResultIsSerialisedFirst) {
   EXPECT_EQ(names_of(bundle), std::vector<std::string>{"cobblewhistle_L.csv"});
 }
 
+TEST(ExportDispatch, OneViewServesEveryFormatWithTheSameBytes) {
+  const Json wire = wire_run(Json::array({clean_statement(), failed_statement()}));
+  const cw::Run view = from_run(wire);
+  // Names and bytes of every file, or the refusal's sentence.
+  const auto outcome = [](const auto& make) {
+    std::vector<std::string> parts;
+    try {
+      for (const ExportFile& file : make().files) {
+        parts.push_back(file.name);
+        parts.push_back(file.content);
+      }
+    } catch (const ExportRefused& refusal) {
+      parts.push_back(refusal.what());
+    }
+    return parts;
+  };
+  for (const std::string_view fmt : FORMATS) {
+    SCOPED_TRACE(std::string(fmt));
+    EXPECT_EQ(outcome([&] { return export_view(view, fmt, request(true)); }),
+              outcome([&] { return export_run(wire, fmt, request(true)); }));
+  }
+  EXPECT_THROW((void)export_view(view, "pdf", request()), ExportRefused);
+}
+
 }  // namespace
 }  // namespace cw

@@ -103,7 +103,7 @@ TEST(HistoryFileTest, TopLevelReadOnceWithRepeatsInTheirFirstPlace) {
     SCOPED_TRACE(other);
     EXPECT_TRUE(parse_history(other).empty());
   }
-  for (const std::string bad : {std::string("{\"a\": "), std::string("\xEF\xBB\xBF{}"), std::string("{\"a\": \"\xC3\"}"),
+  for (const std::string& bad : {std::string("{\"a\": "), std::string("\xEF\xBB\xBF{}"), std::string("{\"a\": \"\xC3\"}"),
                                 std::string("{} {}"), std::string(""),
                                 std::string("{\"a\": tru}"), std::string("{\"a\": 01}"), std::string("{\"a\": \"\\ud800\"}"),
                                 std::string("{\"a\": \"\\udc00\"}"), std::string("{\"a\": \"\\x\"}"), std::string("{\"a\": [1,]}"),

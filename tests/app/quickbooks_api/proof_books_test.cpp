@@ -49,7 +49,7 @@ TEST_F(ProofAndBooksTest, ProofCountsByFirstOccurrenceAndRefusesAnUnreadableRegi
   for (const auto& [status, count] : proof["counts"].items()) order.push_back(status);
   EXPECT_EQ(order, (std::vector<std::string>{"matched_not_cleared", "after_books_to"}));
   for (const Json& line : proof["lines"]) {
-    if (line["status"] == "after_books_to") EXPECT_TRUE(line["txn_id"].is_null());
+    if (line["status"] == "after_books_to") { EXPECT_TRUE(line["txn_id"].is_null()); }
   }
   EXPECT_EQ(proof["books_only"], Json::array());
 

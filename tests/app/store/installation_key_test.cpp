@@ -75,7 +75,7 @@ TEST(InstallationKey, ConcurrentFirstCallsDrawOneKey) {
   for (auto& caller : callers) caller.join();
   const Bytes stored = installation_key(temp.path());
   for (const auto& key : keys) {
-    if (key) EXPECT_EQ(*key, stored);
+    if (key) { EXPECT_EQ(*key, stored); }
   }
 }
 

@@ -93,7 +93,7 @@ TEST(AccountListTest, DecodingByTheBytes) {
   const Chart chart = parse_csv("Account,Type\nCaf\xE9\x81,Expense\n");
   EXPECT_EQ(chart.accounts.at(0).name, "Caf\u00e9\ufffd");
   // Odd-length or unpaired UTF-16 is a fault, not a refusal.
-  for (const std::string bytes : {std::string("\xFF\xFE" "A\x00" "B", 5), std::string("\xFF\xFE\x00\xDC", 4)}) {
+  for (const std::string& bytes : {std::string("\xFF\xFE" "A\x00" "B", 5), std::string("\xFF\xFE\x00\xDC", 4)}) {
     try {
       parse_file("list.csv", bytes);
       ADD_FAILURE() << "decoded";

@@ -99,7 +99,9 @@ TEST(NeighbourModelTest, FloorTiesAndEmptyModel) {
   const std::vector<ClientModel::Neighbour> tied = twins.neighbours("ALPHAX BETAX", std::nullopt);
   ASSERT_GE(tied.size(), 2u);
   for (std::size_t index = 1; index < tied.size(); ++index) {
-    if (tied[index].similarity == tied[index - 1].similarity) EXPECT_LT(tied[index - 1].point, tied[index].point);
+    if (tied[index].similarity == tied[index - 1].similarity) {
+      EXPECT_LT(tied[index - 1].point, tied[index].point);
+    }
   }
   const ClientModel mirror({coded("XAB", "A"), coded("XBA", "B")}, ModelPolicy{.n_min = 1, .n_max = 1});
   const auto mirrored = mirror.neighbours("X", std::nullopt);

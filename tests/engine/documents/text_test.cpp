@@ -70,7 +70,7 @@ TEST(MoneyLexisTest, FiguresAndLoneFigures) {
       ASSERT_EQ(found.size(), c.figures.size());
       for (std::size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].value.to_string(), c.figures[i].value);
-        if (c.figures[i].matched) EXPECT_EQ(found[i].match.text(), *c.figures[i].matched);
+        if (c.figures[i].matched) { EXPECT_EQ(found[i].match.text(), *c.figures[i].matched); }
       }
       const std::optional<Decimal> only = money_only(text);
       EXPECT_EQ(only ? std::optional<std::string>(only->to_string()) : std::nullopt, c.only);

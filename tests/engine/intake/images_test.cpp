@@ -92,7 +92,7 @@ TEST_F(PhotoFiles, RefusesWhatCannotOrMustNotBeDecoded) {
     SCOPED_TRACE(c.why);
     std::string cause;
     EXPECT_EQ(refusal_of_opening(file(c.name, c.bytes), &cause), c.expected);
-    if (c.expected == PhotoRefusal::image_unreadable) EXPECT_FALSE(cause.empty());
+    if (c.expected == PhotoRefusal::image_unreadable) { EXPECT_FALSE(cause.empty()); }
   }
   std::string cause;
   EXPECT_EQ(refusal_of_opening(dir_ / "missing.jpg", &cause), PhotoRefusal::image_unreadable);

@@ -272,7 +272,7 @@ TEST(AmexCardRowsTest, DateLinesJoinTheFigureLineAbove) {
     SCOPED_TRACE(c.why);
     const std::vector<Line> joined = join_date_lines(c.lines, kEdge);
     ASSERT_EQ(joined.size(), c.out_lines);
-    if (c.out_lines == 1) EXPECT_TRUE(date_words(joined.front()).has_value());
+    if (c.out_lines == 1) { EXPECT_TRUE(date_words(joined.front()).has_value()); }
   }
   // The joined line reads as one row; the date line alone, as "ambiguous_row".
   const Outcome near = feed(join_date_lines({figure_line, words_of("Jan 5 Jan 7", 40, 596)}, kEdge), true);

@@ -108,7 +108,7 @@ TEST(AtbConsolidatedColumns, CaptionLines) {
     SCOPED_TRACE(c.why);
     const auto found = columns(c.line, c.previous);
     ASSERT_EQ(found.has_value(), c.columns);
-    if (found) EXPECT_EQ(found->second.size(), c.codes);
+    if (found) { EXPECT_EQ(found->second.size(), c.codes); }
   }
   const auto found = columns(one_word, nullptr);
   EXPECT_EQ(found->first.debit_x0, 320.0);

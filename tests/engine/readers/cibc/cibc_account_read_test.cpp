@@ -147,7 +147,7 @@ TEST(CibcAccountRead, SecondAccountNumberIsReportedOnItsPage) {
         std::pair{Line{}, ""}}) {
     const ParsedStatement statement = READER.read(document({first, later})).front();
     EXPECT_EQ(testing::finding_list(statement, "statement_pages_missing"), finding);
-    if (*finding) EXPECT_EQ(statement.read_findings.front().page, 2);
+    if (*finding) { EXPECT_EQ(statement.read_findings.front().page, 2); }
   }
 }
 

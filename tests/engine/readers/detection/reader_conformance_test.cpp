@@ -92,7 +92,7 @@ TEST_P(ReaderConformance, OwnFixtureReadsWithEveryValueCarryingItsWords) {
     // A section refused by name (a loan) may print no period it can be read from.
     const bool refused = statement.rows.empty() && !statement.read_findings.empty();
     for (const auto* date : {&identity.period_start, &identity.period_end}) {
-      if (!refused) ASSERT_TRUE(date->has_value());
+      if (!refused) { ASSERT_TRUE(date->has_value()); }
       if (date->has_value()) expect_own_words(**date, ids, "period");
     }
     for (const ReadRow& row : statement.rows) {

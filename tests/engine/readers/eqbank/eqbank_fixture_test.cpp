@@ -134,7 +134,9 @@ TEST(EqBankFixture, MutatedStatementsReadAsTheyPrint) {
               variant.read_finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{variant.read_finding});
     const StatementResult result = check_statement(statement, READER, words, RunContext{}, "document_1", "CAD");
     EXPECT_EQ(result.disposition, variant.disposition) << findings(result);
-    if (!variant.check_finding.empty()) EXPECT_NE(findings(result).find(variant.check_finding), std::string::npos) << findings(result);
+    if (!variant.check_finding.empty()) {
+      EXPECT_NE(findings(result).find(variant.check_finding), std::string::npos) << findings(result);
+    }
   }
 }
 

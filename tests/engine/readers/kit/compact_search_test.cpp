@@ -56,7 +56,7 @@ TEST(CompactSearchTest, WordsTheMatchOverlapsInTheCompactText) {
     SCOPED_TRACE(c.why);
     const std::optional<LineMatch> found = compact_search(c.line, c.pattern);
     ASSERT_TRUE(found.has_value());
-    if (c.group) EXPECT_EQ(found->match.str(1), *c.group);
+    if (c.group) { EXPECT_EQ(found->match.str(1), *c.group); }
     EXPECT_EQ(texts(found->words), c.words);
   }
   EXPECT_FALSE(compact_search(line_of({"Balance", "Owing"}), balance).has_value());

@@ -105,9 +105,11 @@ TEST(KitReading, ClosingBalanceFromTheFinalRow) {
     EXPECT_EQ(closing ? std::optional<std::string>(std::get<MoneyValue>(closing->value).value().to_string())
                       : std::nullopt,
               item.closing ? std::optional<std::string>(*item.closing) : std::nullopt);
-    if (closing) EXPECT_EQ(closing->locator, std::string(LOCATOR_FINAL_BALANCE_ROW));
+    if (closing) { EXPECT_EQ(closing->locator, std::string(LOCATOR_FINAL_BALANCE_ROW)); }
     EXPECT_EQ(parsed.read_findings.size(), item.finding ? 1u : 0u);
-    if (item.finding && !parsed.read_findings.empty()) EXPECT_EQ(parsed.read_findings.front().reason, *item.finding);
+    if (item.finding && !parsed.read_findings.empty()) {
+      EXPECT_EQ(parsed.read_findings.front().reason, *item.finding);
+    }
     EXPECT_EQ(parsed.pages, (std::vector<int>{1, 2}));
   }
 }

@@ -68,7 +68,7 @@ TEST(RbcIdentity, PackageNameIsTheRunAlignedWithTheLegalName) {
     SCOPED_TRACE(c.why);
     const std::optional<TextValue> name = product(c.line, legal);
     ASSERT_EQ(name.has_value(), c.name.has_value());
-    if (name) EXPECT_EQ(name->value(), *c.name);
+    if (name) { EXPECT_EQ(name->value(), *c.name); }
   }
 }
 

@@ -59,7 +59,7 @@ TEST(RbcCardLayout, MaskedCardNumbersFillTheLine) {
     SCOPED_TRACE(c.printed);
     const std::optional<card::AccountNumber> account = rbc_account(words_from(c.printed, 40, 700));
     ASSERT_EQ(account.has_value(), c.label.has_value());
-    if (account) EXPECT_EQ(account->label, *c.label);
+    if (account) { EXPECT_EQ(account->label, *c.label); }
   }
 }
 

@@ -48,7 +48,7 @@ TEST(WhenAndReason, KeepOnlyTimestampsAndNotRunReasons) {
   };
   for (const auto& c : whens) {
     EXPECT_EQ(when_of(c.value).has_value(), c.kept) << c.value.dump();
-    if (c.kept) EXPECT_EQ(*when_of(c.value), c.value.get<std::string>());
+    if (c.kept) { EXPECT_EQ(*when_of(c.value), c.value.get<std::string>()); }
   }
   EXPECT_EQ(reason_of("ledger_read_incomplete", "not_run"), std::optional<std::string>("ledger_read_incomplete"));
   EXPECT_FALSE(reason_of("ledger_read_incomplete", "items_to_review"));

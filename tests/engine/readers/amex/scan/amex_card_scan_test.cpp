@@ -37,7 +37,7 @@ void expect_read_or_named(const RunResult& result, std::string_view profile, std
   }
   EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n"
                                                                                      << findings;
-  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
+  if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()); }
   ::testing::Test::RecordProperty("findings", findings);
 }
 

@@ -84,7 +84,7 @@ void expect_read_by(const RunResult& result, const std::string& profile, const s
     for (const Finding& finding : statement.findings) EXPECT_FALSE(is_error(finding)) << describe(result);
     EXPECT_EQ(statement.profile_id, profile) << describe(result);
     EXPECT_EQ(statement.acquisition_mode, acquisition);
-    if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty()) << describe(result);
+    if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()) << describe(result); }
     ::testing::Test::RecordProperty(statement.document_ref, statement.disposition);
   }
 }

@@ -51,7 +51,7 @@ void expect_read_or_refused(const RunResult& result, std::string_view profile, s
   }
   EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n"
                                                                                     << findings;
-  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
+  if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()); }
 }
 
 TEST(BmoCardScan, DegradedScanGoesThroughTheOcrInstance) {

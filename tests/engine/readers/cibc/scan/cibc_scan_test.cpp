@@ -69,7 +69,7 @@ void expect_read_named(const RunResult& result, const std::string& profile, std:
   }
   EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n"
                                                                                     << findings;
-  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
+  if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()); }
 }
 
 fs::path temporary_pdf(std::string_view name) {

@@ -165,10 +165,12 @@ TEST_F(ConnectFirstRun, MutatedInputsBehaveAsTheLayoutSays) {
     for (const std::size_t carrier : c.carriers) {
       const StatementResult& statement = result.statements.at(carrier);
       EXPECT_TRUE(has_finding(statement, c.finding)) << findings(statement);
-      if (!c.detail.empty()) EXPECT_EQ(detail_of(statement, c.finding), c.detail);
+      if (!c.detail.empty()) { EXPECT_EQ(detail_of(statement, c.finding), c.detail); }
     }
     // The idle section reads alike whatever happens to the others, unless the input as a whole is wrong.
-    if (c.carriers.size() < 3) EXPECT_EQ(result.statements[1].disposition, DISPOSITION_PASS) << all_findings(result);
+    if (c.carriers.size() < 3) {
+      EXPECT_EQ(result.statements[1].disposition, DISPOSITION_PASS) << all_findings(result);
+    }
   }
 }
 

@@ -62,7 +62,7 @@ void expect_route_reading(const RunResult& result) {
   EXPECT_EQ(statement.acquisition_mode, "ocr_text_layer_refused");
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
   EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << describe(result);
-  if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
+  if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()); }
 }
 
 TEST_F(CwbScan, RefusedTextLayerIsReadFromItsRenderedPages) {

@@ -48,7 +48,7 @@ void expect_two_statements(const RunResult& result, std::string_view profile, st
     EXPECT_EQ(statement.acquisition_mode.value_or(""), acquisition);
     for (const Finding& finding : statement.findings) EXPECT_FALSE(is_error(finding)) << findings;
     EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << findings;
-    if (statement.disposition != "PASS") EXPECT_FALSE(statement.findings.empty());
+    if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()); }
     pages += statement.page_count;
   }
   EXPECT_EQ(pages, page_count) << findings;

@@ -317,6 +317,13 @@ TEST(RouteRoads, TablesAndWordFiles) {
 }
 
 // The OCR roads: what is recognised is counted from outside, in the page cache.
+// Pages 1 to `count`: as many as the readers that may claim a document need to see.
+std::set<int> leading_pages(int count) {
+  std::set<int> pages;
+  for (int page = 1; page <= count; ++page) pages.insert(page);
+  return pages;
+}
+
 TEST(RouteOcr, ScansAndBlockedPagesAreRecognisedOnlyAsFarAsDetectionNeeds) {
   Scratch scratch;
   EXPECT_EQ(decide_route(scratch.write("few.pdf", fixture::to_pdf(words_document(19)))),
@@ -330,7 +337,7 @@ TEST(RouteOcr, ABlockedTdVisaLayerSettlesNothingAndGoesToOcr) {
   Scratch scratch;
   decide_route(scratch.write("visa.pdf", fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger()),
                                                          fixture::FontMode::kEmbeddedConflicting)));
-  EXPECT_EQ(scratch.pages(), std::set<int>{1});
+  EXPECT_EQ(scratch.pages(), leading_pages(pages_needed(READERS.list())));
 }
 
 TEST(RouteOcr, ABlockedPageNothingRecognisesGoesToOcr) {
@@ -358,7 +365,7 @@ TEST(RouteOcr, LeadingPagesOfAScan) {
     ReaderList readers;
     std::set<int> pages;
   } cases[] = {
-      {"today's readers", &five_scan, READERS.list(), {1}},
+      {"today's readers", &five_scan, READERS.list(), leading_pages(pages_needed(READERS.list()))},
       {"a reader declaring 3", &five_scan, {&three}, {1, 2, 3}},
       {"two pages under a reader declaring 3", &two_scan, {&three}, {1, 2}},
   };

@@ -1,0 +1,134 @@
+// The Wealthsimple Cash reader on hand-placed OCR boxes: the printed period's
+// spellings, the completeness of the page numbering and the detection marks.
+#include <gtest/gtest.h>
+
+#include "engine/readers/wealthsimple/wealthsimple_cash.h"
+#include "tests/support/word_at.h"
+
+namespace cw::wealthsimple_cash {
+namespace {
+
+using testing::word_at;
+using testing::word_document;
+
+constexpr const char* kRoute = "ocr_text_layer_refused";
+
+std::vector<Word> footer(const std::string& marker) {
+  return {word_at("Wealthsimple Payments Inc.", 40, 36, 90), word_at(marker, 520, 36, 50)};
+}
+
+std::vector<Word> head(const std::string& period) {
+  return {word_at("Cash monthly statement", 400, 750, 140, 12), word_at(period, 400, 734, 100)};
+}
+
+TEST(WealthsimpleCashRules, PrintedPeriods) {
+  struct Case {
+    const char* printed;
+    std::optional<Date> start;
+    std::optional<Date> end;
+  };
+  const std::vector<Case> cases = {
+      {"Nov 1 - Nov 30, 2024", make_date(2024, 11, 1), make_date(2024, 11, 30)},
+      // The start without its year falls in the year before where it would follow the end.
+      {"Dec 16 - Jan 15, 2024", make_date(2023, 12, 16), make_date(2024, 1, 15)},
+      {"Dec 16, 2023 - Jan 15, 2024", make_date(2023, 12, 16), make_date(2024, 1, 15)},
+      // A printed start year is taken as printed, even after the end.
+      {"Jan 15, 2025 - Jan 1, 2024", make_date(2025, 1, 15), make_date(2024, 1, 1)},
+      // A day the calendar lacks, also in the year the rule chose: no period at all.
+      {"Feb 29 - Mar 28, 2023", std::nullopt, std::nullopt},
+      {"Feb 29 - Feb 1, 2024", std::nullopt, std::nullopt},
+      {"January 1 - January 31, 2024", std::nullopt, std::nullopt},
+      {"Jan. 1 - Jan. 31, 2024", std::nullopt, std::nullopt},
+      {"Jan 1 \xE2\x80\x93 Jan 31, 2024", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    std::vector<Word> page = head(c.printed);
+    for (Word& word : footer("Page 1 of 1")) page.push_back(word);
+    const ParsedStatement statement = ROUTE_READER.read(word_document({page}, kRoute)).front();
+    ASSERT_TRUE(statement.identity.product.has_value());
+    ASSERT_EQ(statement.identity.period_start.has_value(), c.start.has_value());
+    if (c.start) {
+      EXPECT_EQ(statement.identity.period_start->value(), *c.start);
+      EXPECT_EQ(statement.identity.period_end->value(), *c.end);
+      EXPECT_EQ(statement.identity.period_start->words(), statement.identity.period_end->words());
+    }
+    ASSERT_TRUE(statement.identity.institution.has_value());
+    EXPECT_EQ(statement.identity.institution->value(), "Wealthsimple");
+  }
+}
+
+TEST(WealthsimpleCashRules, PageNumbering) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> markers;  // one footer per page; empty: none printed
+    bool missing;
+  };
+  const std::vector<Case> cases = {
+      {"one page of one", {"Page 1 of 1"}, false},
+      {"every page, in any order", {"Page 2 of 3", "Page 1 of 3", "Page 3 of 3"}, false},
+      {"the middle page missing", {"Page 1 of 3", "Page 3 of 3"}, true},
+      {"a page twice", {"Page 1 of 3", "Page 2 of 3", "Page 2 of 3", "Page 3 of 3"}, true},
+      {"a page without a readable marker", {"Page 1 of 2", ""}, true},
+      {"two page counts", {"Page 1 of 3", "Page 2 of 3", "Page 3 of 4"}, true},
+      {"two statements in one input", {"Page 1 of 2", "Page 2 of 2", "Page 1 of 2", "Page 2 of 2"}, true},
+      {"recognised with its blanks dropped", {"Page1of2", "Page 2of 2"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::vector<Word>> pages;
+    for (const std::string& marker : c.markers) {
+      pages.push_back(marker.empty() ? std::vector<Word>{word_at("Wealthsimple", 40, 36)} : footer(marker));
+    }
+    const ParsedStatement statement = ROUTE_READER.read(word_document(pages, kRoute)).front();
+    std::vector<std::string> expected = {"no_transaction_page"};
+    if (c.missing) expected.push_back("statement_pages_missing");
+    std::vector<std::string> got;
+    for (const ReadFinding& finding : statement.read_findings) got.push_back(finding.reason);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(statement.pages.size(), c.markers.size());
+  }
+}
+
+TEST(WealthsimpleCashRules, DetectionMarks) {
+  const std::vector<Word> captions = {word_at("NOV 1 BALANCE", 40, 640, 60), word_at("NOV 30 BALANCE", 200, 640, 64)};
+  const std::vector<Word> header = {word_at("DATE", 40, 570, 18),          word_at("POSTED DATE", 100, 570, 44),
+                                    word_at("DESCRIPTION", 160, 570, 46),  word_at("AMOUNT ($CAD)", 415, 570, 55),
+                                    word_at("BALANCE ($CAD)", 511, 570, 59)};
+  const auto page = [](std::vector<std::vector<Word>> parts) {
+    std::vector<Word> out;
+    for (auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+  };
+  struct Case {
+    const char* why;
+    std::vector<Word> words;
+    double score;
+  };
+  const std::vector<Case> cases = {
+      {"title, two captions and the caption line", page({head("Nov 1 - Nov 30, 2024"), captions, header}), 1.0},
+      {"without the captions", page({head("Nov 1 - Nov 30, 2024"), header}), 2.0 / 3.0},
+      {"the title starting at 250 points", page({{word_at("Cash monthly statement", 250, 750, 140)}, captions, header}),
+       2.0 / 3.0},
+      {"a word after the title",
+       page({{word_at("Cash monthly statement", 400, 750, 140), word_at("2024", 550, 750)}, captions, header}), 2.0 / 3.0},
+      {"three captions on the line",
+       page({head("Nov 1 - Nov 30, 2024"), captions, {word_at("DEC 1 BALANCE", 330, 640, 60)}, header}), 2.0 / 3.0},
+      {"both captions in one box",
+       page({head("Nov 1 - Nov 30, 2024"), {word_at("NOV 1 BALANCE NOV 30 BALANCE", 40, 640, 200)}, header}),
+       2.0 / 3.0},
+      {"the caption line's currency other than CAD",
+       page({head("Nov 1 - Nov 30, 2024"), captions,
+             {word_at("DATE", 40, 570, 18), word_at("POSTED DATE", 100, 570, 44), word_at("DESCRIPTION", 160, 570, 46),
+              word_at("AMOUNT (USD)", 415, 570, 55), word_at("BALANCE (USD)", 511, 570, 59)}}),
+       2.0 / 3.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_DOUBLE_EQ(ROUTE_READER.detect(word_document({c.words}, kRoute)), c.score);
+  }
+  EXPECT_EQ(ROUTE_READER.detect(word_document({cases.front().words}, "ocr")), 0.0);
+}
+
+}  // namespace
+}  // namespace cw::wealthsimple_cash

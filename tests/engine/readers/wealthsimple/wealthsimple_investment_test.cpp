@@ -200,9 +200,9 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
              ASSERT_TRUE(statement.identity.currency.has_value());
              EXPECT_EQ(statement.identity.currency->value(), "USD");
            }},
-      {.name = "page 2's marker below its table",
+      {.name = "page 1's marker on its fourth line, beside the captions",
        .document =
-           [](fixture::Document d) { return fixture::shifted(d, 1, fixture::word_index(d, 1, "2/2"), 0, -260); },
+           [](fixture::Document d) { return fixture::shifted(d, 0, fixture::word_index(d, 0, "1/2"), 0, -76); },
        .read_findings = {"page_marker_unreadable"},
        .disposition = DISPOSITION_FAILED},
   };

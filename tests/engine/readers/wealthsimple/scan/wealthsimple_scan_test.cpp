@@ -11,7 +11,10 @@
 
 #include <filesystem>
 
+#include "engine/readers/dates.h"
+#include "engine/readers/wealthsimple/wealthsimple_cash.h"
 #include "engine/run/parse_run.h"
+#include "engine/run/vocabulary.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_wealthsimple_cash.h"
@@ -39,6 +42,21 @@ class WealthsimpleScan : public ::testing::Test {
     fixture::write_bytes(path, pdf);
     return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = std::move(currency)})},
                                text_layer_services());
+  }
+
+  // The Cash statement not detected: the first engine's words of the same file, read
+  // again, score 2/3 for the Cash instance and box the two captions together on page 1.
+  void expect_caption_line_boxed() {
+    const std::vector<OcrPage> pages = text_layer_services().recognise_pages(
+        folder_ / "statement.pdf", run::PageRequest{.engine = std::string(run::SCAN_ENGINE), .upright = true});
+    const WordDocument words = from_ocr("document_1", "d", pages, ACQUISITION_OCR_TEXT_REFUSED);
+    EXPECT_DOUBLE_EQ(wealthsimple_cash::ROUTE_READER.detect(words), 2.0 / 3.0);
+    ASSERT_FALSE(words.pages.empty());
+    bool boxed = false;
+    for (const Word& word : words.pages.front().words) {
+      boxed = boxed || compact_text({word}).find("DATEDESCRIPTION") != std::string::npos;
+    }
+    EXPECT_TRUE(boxed);
   }
 
   fs::path folder_;
@@ -106,13 +124,15 @@ fixture::Document investment() {
 }
 
 TEST_F(WealthsimpleScan, CashRefusedTextLayerIsReadFromItsRenderedPages) {
-  expect_route_reading(run(fixture::to_pdf(cash(), fixture::FontMode::kEmbeddedConflicting), "CAD"), kCash,
-                       Reach::kOwnInstanceOrCaptionLineBoxed);
+  const RunResult result = run(fixture::to_pdf(cash(), fixture::FontMode::kEmbeddedConflicting), "CAD");
+  expect_route_reading(result, kCash, Reach::kOwnInstanceOrCaptionLineBoxed);
+  if (result.statements.empty()) expect_caption_line_boxed();
 }
 
 TEST_F(WealthsimpleScan, CashWornScanUnderATextLayerIsReadFromItsPixels) {
-  expect_route_reading(run(fixture::to_pdf(fixture::as_worn_scan_under_text_layer(cash())), "CAD"), kCash,
-                       Reach::kOwnInstanceOrCaptionLineBoxed);
+  const RunResult result = run(fixture::to_pdf(fixture::as_worn_scan_under_text_layer(cash())), "CAD");
+  expect_route_reading(result, kCash, Reach::kOwnInstanceOrCaptionLineBoxed);
+  if (result.statements.empty()) expect_caption_line_boxed();
 }
 
 TEST_F(WealthsimpleScan, InvestmentRefusedTextLayerIsReadFromItsRenderedPages) {

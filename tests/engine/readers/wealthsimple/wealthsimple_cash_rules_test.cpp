@@ -1,6 +1,9 @@
 // The Wealthsimple Cash reader on hand-placed OCR boxes: the printed period's
-// spellings, the completeness of the page numbering and the detection marks.
+// spellings, the completeness of the page numbering, the detection marks and the
+// Activity table's rows.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/readers/wealthsimple/wealthsimple_cash.h"
 #include "tests/support/word_at.h"
@@ -128,6 +131,100 @@ TEST(WealthsimpleCashRules, DetectionMarks) {
     EXPECT_DOUBLE_EQ(ROUTE_READER.detect(word_document({c.words}, kRoute)), c.score);
   }
   EXPECT_EQ(ROUTE_READER.detect(word_document({cases.front().words}, "ocr")), 0.0);
+}
+
+// A table line: the texts in the transaction-date, posted-date, description, amount and
+// balance columns (empty: none), the amount's right edge, and the line's bottom edge.
+struct TableLine {
+  std::string occurred;
+  std::string posted;
+  std::string description;
+  std::string amount;
+  std::string balance;
+  double y = 556;
+  double amount_x1 = 470;
+};
+
+std::vector<Word> table_words(const TableLine& line) {
+  std::vector<Word> out;
+  const auto width = [](const std::string& text) { return 4.4 * static_cast<double>(text.size()); };
+  if (!line.occurred.empty()) out.push_back(word_at(line.occurred, 40, line.y, 42));
+  if (!line.posted.empty()) out.push_back(word_at(line.posted, 100, line.y, 42));
+  if (!line.description.empty()) out.push_back(word_at(line.description, 160, line.y, width(line.description)));
+  if (!line.amount.empty()) {
+    out.push_back(word_at(line.amount, line.amount_x1 - width(line.amount), line.y, width(line.amount)));
+  }
+  if (!line.balance.empty()) out.push_back(word_at(line.balance, 570 - width(line.balance), line.y, width(line.balance)));
+  return out;
+}
+
+TEST(WealthsimpleCashRules, ActivityRows) {
+  const std::vector<Word> header = {word_at("DATE", 40, 570, 18),          word_at("POSTED DATE", 100, 570, 44),
+                                    word_at("DESCRIPTION", 160, 570, 46),  word_at("AMOUNT ($CAD)", 415, 570, 55),
+                                    word_at("BALANCE ($CAD)", 511, 570, 59)};
+  const TableLine row{.occurred = "2024-11-01", .posted = "2024-11-02", .description = "Transfer", .amount = "$12.34",
+                      .balance = "$100.00"};
+  const auto with = [&](std::function<void(TableLine&)> change) {
+    TableLine line = row;
+    change(line);
+    return line;
+  };
+  struct Case {
+    const char* why;
+    std::vector<TableLine> lines;
+    std::vector<std::string> findings;
+    std::string read = "";  // "debit 12.34 | balance 100.00 | description"
+  };
+  const std::vector<Case> cases = {
+      {"money in", {row}, {}, "credit 12.34 | balance 100.00 | Transfer"},
+      {"money out with a blank after the dollar sign", {with([](TableLine& l) { l.amount = "-$ 12.34"; })}, {},
+       "debit 12.34 | balance 100.00 | Transfer"},
+      {"a negative balance", {with([](TableLine& l) { l.balance = "-$5.00"; })}, {},
+       "credit 12.34 | balance -5.00 | Transfer"},
+      {"an amount of zero", {with([](TableLine& l) { l.amount = "-$0.00"; })}, {"row_figure_unreadable:grammar"}},
+      {"an amount 10 points off its column", {with([](TableLine& l) { l.amount_x1 = 460; })}, {},
+       "credit 12.34 | balance 100.00 | Transfer"},
+      {"an amount 10.5 points off its column", {with([](TableLine& l) { l.amount_x1 = 459.5; })}, {"ambiguous_row"}},
+      {"a posted date the calendar lacks", {with([](TableLine& l) { l.posted = "2024-02-30"; })}, {"row_date_unreadable"}},
+      {"a transaction date that is no date", {with([](TableLine& l) { l.occurred = "2024-11"; })},
+       {"row_date_unreadable"}},
+      {"no description on the row's line", {with([](TableLine& l) { l.description = ""; })}, {"ambiguous_row"}},
+      {"a figure in the description", {with([](TableLine& l) { l.description = "Fee 12.34"; })},
+       {"row_figure_unreadable:word_between_zones"}},
+      {"a description line under the caption line", {TableLine{.description = "Transfer"}}, {"unreadable_line"}},
+      {"a description running on",
+       {row, TableLine{.description = "to savings", .y = 546}, TableLine{.description = "account", .y = 536}}, {},
+       "credit 12.34 | balance 100.00 | Transfer | to savings | account"},
+      {"a description line under a refused row",
+       {with([](TableLine& l) { l.description = ""; }), TableLine{.description = "to savings", .y = 546}},
+       {"ambiguous_row", "unreadable_line"}},
+      {"a row exactly 60 points lower", {with([](TableLine& l) { l.y = 510; })}, {},
+       "credit 12.34 | balance 100.00 | Transfer"},
+      {"a row 60.5 points lower ends the table", {with([](TableLine& l) { l.y = 509.5; })}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<Word> page = header;
+    for (const TableLine& line : c.lines) {
+      for (const Word& word : table_words(line)) page.push_back(word);
+    }
+    for (const Word& word : footer("Page 1 of 1")) page.push_back(word);
+    const ParsedStatement statement = ROUTE_READER.read(word_document({page}, kRoute)).front();
+    std::vector<std::string> got;
+    for (const ReadFinding& finding : statement.read_findings) {
+      got.push_back(finding.reason + (finding.detail ? ":" + *finding.detail : ""));
+    }
+    EXPECT_EQ(got, c.findings);
+    EXPECT_EQ(statement.transaction_pages, std::vector<int>{1});
+    ASSERT_EQ(statement.rows.size(), c.read.empty() ? 0u : 1u);
+    if (!c.read.empty()) {
+      const ReadRow& read = statement.rows.front();
+      EXPECT_EQ((read.is_debit() ? "debit " : "credit ") + read.amount().value().plain() + " | balance " +
+                    read.balance()->value().plain() + " | " + read.description().value(),
+                c.read);
+      EXPECT_EQ(read.date().value(), *make_date(2024, 11, 2));
+    }
+  }
 }
 
 }  // namespace

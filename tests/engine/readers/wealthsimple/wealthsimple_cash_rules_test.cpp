@@ -227,5 +227,38 @@ TEST(WealthsimpleCashRules, ActivityRows) {
   }
 }
 
+TEST(WealthsimpleCashRules, InstitutionAndAccount) {
+  struct Case {
+    const char* why;
+    std::vector<Word> words;
+    std::optional<std::string> institution;
+    std::optional<std::string> account;
+  };
+  const std::vector<Case> cases = {
+      {"the footer's name beside its marker",
+       {word_at("Wealthsimple,", 40, 36, 60), word_at("Page 1 of 3", 520, 36, 50),
+        word_at("Account number: 001234567", 40, 686, 120)},
+       "Wealthsimple", "001234567"},
+      {"a masthead without a marker, a footer in capitals",
+       {word_at("Wealthsimple", 40, 748, 90), word_at("WEALTHSIMPLE", 40, 36, 60), word_at("Page 1 of 1", 520, 36, 50),
+        word_at("Account", 40, 686, 30), word_at("number:", 74, 686, 30), word_at("123456", 108, 686, 30)},
+       std::nullopt, "123456"},
+      {"five digits", {word_at("Account number: 12345", 40, 686, 120)}, std::nullopt, std::nullopt},
+      {"thirteen digits", {word_at("Account number: 1234567890123", 40, 686, 120)}, std::nullopt, std::nullopt},
+      {"no colon", {word_at("Account number 123456", 40, 686, 120)}, std::nullopt, std::nullopt},
+      {"another word on the line", {word_at("Account number: 123456", 40, 686, 120), word_at("Chequing", 300, 686, 40)},
+       std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedStatement statement = ROUTE_READER.read(word_document({c.words}, kRoute)).front();
+    const ReadIdentity& identity = statement.identity;
+    EXPECT_EQ(identity.institution ? std::optional<std::string>(identity.institution->value()) : std::nullopt,
+              c.institution);
+    EXPECT_EQ(identity.account_label ? std::optional<std::string>(identity.account_label->value()) : std::nullopt,
+              c.account);
+  }
+}
+
 }  // namespace
 }  // namespace cw::wealthsimple_cash

@@ -196,5 +196,56 @@ TEST(WealthsimpleInvestmentRules, ActivityRows) {
   }
 }
 
+TEST(WealthsimpleInvestmentRules, Identity) {
+  struct Case {
+    const char* why;
+    const char* title;
+    const char* currency_line;
+    const char* account;
+    const char* period;
+    std::optional<std::string> product;
+    std::optional<std::string> currency;
+    std::optional<std::string> account_label;
+    bool period_read;
+  };
+  const std::vector<Case> cases = {
+      {"as printed", "TFSA ACCOUNT", "All figures in $USD unless otherwise noted.", "AB12CD34", "2024-01-01 - 2024-01-31",
+       "TFSA ACCOUNT", "USD", "AB12CD34", true},
+      {"the dollar sign read as S, no final point", "NON-REGISTERED ACCOUNT",
+       "All figures in SCAD unless otherwise stated", "AB12 CD34", "2024-01-31 - 2024-01-31", "NON-REGISTERED ACCOUNT",
+       "CAD", "AB12CD34", true},
+      {"another currency: the line above still read as the title", "TFSA ACCOUNT",
+       "All figures in $EUR unless otherwise noted.", "AB12C", "2024-02-30 - 2024-03-31", "TFSA ACCOUNT", std::nullopt,
+       std::nullopt, false},
+      {"a title in lower case, no sign, a period ending before it starts", "Rrsp ACCOUNT",
+       "All figures in CAD unless otherwise stated.", "AB12CD34EF56GH78X", "2024-02-01 - 2024-01-31", std::nullopt,
+       "CAD", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::vector<Word> page = {
+        word_at("1/1", 540, 760),
+        word_at(c.title, 40, 730, 120, 12),
+        word_at(c.currency_line, 40, 714, 180),
+        word_at("Wealthsimple Investments Inc.", 40, 684, 110),
+        word_at("Account No.", 220, 684, 45),
+        word_at("Statement Period", 440, 684, 62),
+        word_at(c.account, 220, 670, 40),
+        word_at(c.period, 440, 670, 90),
+    };
+    const ReadIdentity identity = ROUTE_READER.read(word_document({page}, kRoute)).front().identity;
+    const auto text = [](const std::optional<TextValue>& value) {
+      return value ? std::optional<std::string>(value->value()) : std::nullopt;
+    };
+    EXPECT_EQ(text(identity.product), c.product);
+    EXPECT_EQ(text(identity.currency), c.currency);
+    EXPECT_EQ(text(identity.account_label), c.account_label);
+    EXPECT_EQ(identity.period_start.has_value(), c.period_read);
+    EXPECT_EQ(identity.period_end.has_value(), c.period_read);
+    ASSERT_TRUE(identity.institution.has_value());
+    EXPECT_EQ(identity.institution->value(), "Wealthsimple Investments Inc.");
+  }
+}
+
 }  // namespace
 }  // namespace cw::wealthsimple_investment

@@ -21,6 +21,8 @@
 #include "engine/readers/td/td_business.h"
 #include "engine/readers/td/td_business_ocr.h"
 #include "engine/readers/td/td_visa.h"
+#include "engine/readers/wealthsimple/wealthsimple_cash.h"
+#include "engine/readers/wealthsimple/wealthsimple_investment.h"
 
 namespace cw {
 
@@ -70,6 +72,8 @@ std::vector<RegistryEntry> registry_entries() {
       {.name = "TD_VISA_OCR", .reader = &td_visa::OCR_READER},
       {.name = "TD_VISA_ROUTE", .reader = &td_visa::ROUTE_READER},
       {.name = "TD_VISA_TEXT", .reader = &td_visa::READER},
+      {.name = "WEALTHSIMPLE_CASH_ROUTE", .reader = &wealthsimple_cash::ROUTE_READER},
+      {.name = "WEALTHSIMPLE_INVESTMENT_ROUTE", .reader = &wealthsimple_investment::ROUTE_READER},
   };
 }
 

@@ -22,12 +22,20 @@
 #include "tests/support/fixture_scotia_visa.h"
 #include "tests/support/fixture_servus.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/fixture_wealthsimple_cash.h"
+#include "tests/support/fixture_wealthsimple_investment.h"
 
 namespace cw::fixture {
+namespace {
+
+// Words one blank apart (2.2 points at 8 points) share a box; columns do not.
+constexpr double kWordGap = 4.0;
+
+}  // namespace
 
 WordDocument ReaderFixture::words() const {
   WordOptions options{.acquisition = acquisition};
-  if (ocr_shaped) options.ocr = OcrShape{.jitter = 0.4};
+  if (ocr_shaped) options.ocr = OcrShape{.jitter = 0.4, .merge_gap = merge_gap};
   return to_word_document(document, options);
 }
 
@@ -120,6 +128,16 @@ std::optional<ReaderFixture> reader_fixture(std::string_view reader_id) {
        [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "ocr", true}; }},
       {"rbc-business-card-statement-refused-text-ocr-g1",
        [] { return ReaderFixture{rbc_card_statement(default_rbc_card_ledger()), "ocr_text_layer_refused", true}; }},
+      {"wealthsimple-cash-statement-refused-text-ocr-g1",
+       [] {
+         return ReaderFixture{wealthsimple_cash_statement(wealthsimple_cash_ledger()), "ocr_text_layer_refused", true,
+                              kWordGap};
+       }},
+      {"wealthsimple-investment-cash-refused-text-ocr-g1",
+       [] {
+         return ReaderFixture{wealthsimple_investment_statement(wealthsimple_investment_ledger()),
+                              "ocr_text_layer_refused", true, kWordGap};
+       }},
   };
   const auto found = fixtures.find(reader_id);
   if (found == fixtures.end()) return std::nullopt;

@@ -15,6 +15,9 @@ struct ReaderFixture {
   Document document;
   std::string acquisition;
   bool ocr_shaped;
+  // Neighbouring words closer than this many points boxed together, as the first OCR
+  // engine boxes them (0: every printed word its own box).
+  double merge_gap = 0.0;
 
   // The words as the route would give them.
   WordDocument words() const;

@@ -20,14 +20,15 @@ void Reading::exclude_money_words(const std::vector<Word>& line, std::string_vie
   reader_kit::exclude_money_words(line, rule, used_ids, excluded);
 }
 
-void Reading::continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule) {
+void Reading::continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule,
+                                std::string_view joiner) {
   const ReadRow& last = rows.back();
   std::vector<Word> description_words = last.description().words();
   description_words.insert(description_words.end(), words.begin(), words.end());
   std::vector<Word> all_words = last.words();
   all_words.insert(all_words.end(), words.begin(), words.end());
   std::string description = last.description().value();
-  description.append(CONTINUATION_JOINER);
+  description.append(joiner);
   description.append(text);
   rows.back() = ReadRow::make({.page = last.page(),
                                .date = last.date(),

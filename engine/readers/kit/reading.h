@@ -31,9 +31,10 @@ struct Reading {
   // The line's money-shaped words set apart, except those a control accounts for.
   void exclude_money_words(const std::vector<Word>& line, std::string_view rule,
                            const std::set<std::string>& used_ids = {});
-  // The last row with the continuation's words added and its text joined by " | ".
-  // The caller makes sure there is a last row.
-  void continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule);
+  // The last row with the continuation's words added and its text joined by `joiner`
+  // (" | " unless the layout says otherwise). The caller makes sure there is a last row.
+  void continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule,
+                         std::string_view joiner = CONTINUATION_JOINER);
   // The closing balance from the final row's printed balance (see final_row.h).
   void close_from_final_row(EmptyTables empty = EmptyTables::no_closing);
   bool has_control(std::string_view control_id) const;

@@ -63,6 +63,26 @@ TEST(CompactSearchTest, WordsTheMatchOverlapsInTheCompactText) {
   EXPECT_FALSE(compact_search({}, balance).has_value());
 }
 
+TEST(CompactSearchTest, SpanAndRangeTakeWholeWords) {
+  // DATE POSTED DATE DESCRIPTION AMOUNT ($CAD): stretches [0,4) [4,10) [10,14) [14,25)
+  // [25,31) [31,37).
+  const std::vector<Word> header = line_of({"DATE", "POSTED", "DATE", "DESCRIPTION", "AMOUNT", "($CAD)"});
+  EXPECT_EQ(texts(span(header, "POSTEDDATE")), (std::vector<std::string>{"POSTED", "DATE"}));
+  EXPECT_EQ(texts(span(header, "AMOUNT($CAD)")), (std::vector<std::string>{"AMOUNT", "($CAD)"}));
+  // The first occurrence only: DATE at 0, not the second DATE.
+  EXPECT_EQ(span(header, "DATE").front().word_id, header[0].word_id);
+  EXPECT_TRUE(span(header, "POSTED DATE").empty());
+  EXPECT_TRUE(span(header, "BALANCE").empty());
+  EXPECT_TRUE(span(header, "").empty());
+  // The end of one word and the start of the next: both whole.
+  EXPECT_EQ(texts(words_at(header, 8, 12)), (std::vector<std::string>{"POSTED", "DATE"}));
+  // An empty range takes only a word running across it, never one starting or ending there.
+  EXPECT_EQ(texts(words_at(header, 5, 5)), (std::vector<std::string>{"POSTED"}));
+  EXPECT_TRUE(words_at(header, 4, 4).empty());
+  // One box holding several captions is one word.
+  EXPECT_EQ(texts(span(line_of({"DATE", "POSTED DATE"}), "POSTEDDATE")), (std::vector<std::string>{"POSTED DATE"}));
+}
+
 TEST(OtherStatementsTest, EveryOtherStatementsFiguresSaveThoseKeptOut) {
   const std::vector<std::vector<Word>> figures = {line_of({"1.00", "2.00"}), line_of({"3.00"}), line_of({"4.00", "5.00"})};
   const auto kept_out = figures[2][1].word_id;

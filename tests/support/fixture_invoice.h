@@ -33,7 +33,7 @@ struct InvoiceLedger {
   // The first line of page one: "INVOICE", "CREDIT MEMO", "INSURANCE POLICY INVOICE",
   // "INTERAC e-Transfer Confirmation", "STATEMENT".
   std::string heading = "INVOICE";
-  std::string supplier = "Northwind Timber Supply Ltd.";
+  std::string supplier = "Westbrook Timber Supply Ltd.";
   std::string supplier_address = "1820 Industrial Rd, Delta BC V4G 1L8";
   // Each printed on its own line as "GST/HST Reg. No. " and the number in its groups.
   std::vector<std::string> registrations = {"123456782 RT0001"};

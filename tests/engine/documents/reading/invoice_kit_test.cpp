@@ -231,5 +231,47 @@ TEST_F(InvoiceKit, VariantsAsData) {
   }
 }
 
+// OCR engines that read the receipt's printed words as they are; the second pass reads
+// the word `misread` as `as` when given.
+AcquireEngines receipt_photo(const std::string& misread = "", const std::string& as = "") {
+  const WordDocument printed = fixture::to_word_document(fixture::receipt());
+  AcquireEngines engines;
+  engines.ocr_image = [printed, misread, as](const std::filesystem::path&, const OcrImageOptions& options) {
+    const bool second = options.max_side == SECOND_PASS_IMAGE_SIDE;
+    const PageWords& page = printed.pages.at(0);
+    OcrPage read{.number = 1, .width = page.width, .height = page.height, .boxes = {}, .dpi = 72};
+    for (const Word& word : page.words) {
+      const std::string text = second && word.text == misread ? as : word.text;
+      read.boxes.push_back(OcrBox{word.x0, word.y0, word.x1, word.y1, text, text, 0.95});
+    }
+    return read;
+  };
+  return engines;
+}
+
+TEST_F(InvoiceKit, APhotographedReceiptIsConfirmedByItsSecondReading) {
+  fixture::write_bytes(folder_ / "receipt.jpg", "jpeg bytes");
+  const DocumentResult agreeing = read_document(folder_ / "receipt.jpg", "invoice", "doc-r", receipt_photo());
+  EXPECT_EQ(agreeing.disposition, DocDisposition::kPass) << agreeing.reason.value_or("");
+  EXPECT_EQ(agreeing.acquisition_mode, AcquisitionMode::kOcr);
+  ASSERT_FALSE(agreeing.findings.empty());
+  EXPECT_EQ(agreeing.findings.back(), "read_by_ocr");
+  const Value* registration = agreeing.records.at(0).get("registration_number");
+  ASSERT_NE(registration, nullptr);
+  EXPECT_TRUE(registration->evidence.confirmed);
+  for (const HeadLine& head : agreeing.head_lines) EXPECT_TRUE(head.confirmed) << head.text;
+
+  const DocumentResult disagreeing =
+      read_document(folder_ / "receipt.jpg", "invoice", "doc-r", receipt_photo("1.19", "1.18"));
+  EXPECT_EQ(disagreeing.disposition, DocDisposition::kFailed);
+  EXPECT_EQ(disagreeing.reason, "figures.confirmed:ocr_passes_disagree");
+  const DocCheck* added = find_check(disagreeing, "figures.confirmed");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->detail, "figures=1");
+  // The figure stays as the first reading printed it.
+  EXPECT_EQ(disagreeing.records.at(0).money("gst"), dec("1.19"));
+  EXPECT_FALSE(disagreeing.records.at(0).get("gst")->evidence.confirmed);
+}
+
 }  // namespace
 }  // namespace cw::documents

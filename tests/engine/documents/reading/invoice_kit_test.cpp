@@ -271,6 +271,10 @@ TEST_F(InvoiceKit, APhotographedReceiptIsConfirmedByItsSecondReading) {
   // The figure stays as the first reading printed it.
   EXPECT_EQ(disagreeing.records.at(0).money("gst"), dec("1.19"));
   EXPECT_FALSE(disagreeing.records.at(0).get("gst")->evidence.confirmed);
+  // A head line is confirmed only where the second reading printed the same there.
+  for (const HeadLine& head : disagreeing.head_lines) {
+    EXPECT_EQ(head.confirmed, head.text.find("1.19") == std::string::npos) << head.text;
+  }
 }
 
 }  // namespace

@@ -283,6 +283,20 @@ TEST(InvoiceReaderTest, HeadLinesStopAtEighty) {
   EXPECT_EQ(result.head_lines.back().line, 79);
 }
 
+// A till's row of asterisks, a redacted paragraph: long mask runs without digits after
+// them cost their length once, and a masked card tail after one is still read.
+TEST(InvoiceReaderTest, LongMaskRunsReadNoCardDigits) {
+  const std::string row(50'000, '*');
+  const DocumentResult plain = invoices::read(fixture::acquired_of(fixture::printed_lines({{row, "Total 5.00"}})), "d");
+  EXPECT_EQ(plain.records.at(0).get("card_end_digits"), nullptr);
+  const DocumentResult tail = invoices::read(
+      fixture::acquired_of(fixture::printed_lines({{row, "x- " + row + " 12345", "Total 5.00"}})), "d");
+  EXPECT_EQ(tail.records.at(0).text("card_end_digits"), std::nullopt);
+  const DocumentResult card = invoices::read(
+      fixture::acquired_of(fixture::printed_lines({{row, "VISA " + std::string(12, '*') + "1234", "Total 5.00"}})), "d");
+  EXPECT_EQ(card.records.at(0).text("card_end_digits"), "1234");
+}
+
 TEST(InvoiceReaderTest, AFigureBindsWithTheWordsThatPrintIt) {
   const DocumentResult result = invoices::read(
       fixture::acquired_of(fixture::printed_lines({{"Subtotal 100.00", "GST 5.00", "Total 105.00"}})), "doc-b");

@@ -47,8 +47,8 @@ std::vector<std::pair<std::string, const Line*>> card_tails_of(const std::vector
   std::vector<std::pair<std::string, const Line*>> tails;
   for (const Line& line : lines) {
     for (const CardTail& tail : card_tails(line.text)) {
-      const auto seen = std::find_if(tails.begin(), tails.end(),
-                                     [&tail](const auto& entry) { return entry.first == tail.digits; });
+      const auto seen =
+          std::find_if(tails.begin(), tails.end(), [&tail](const auto& entry) { return entry.first == tail.digits; });
       if (seen == tails.end()) {
         tails.emplace_back(tail.digits, &line);
       } else {
@@ -98,8 +98,9 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
   std::vector<std::string> findings = acquired.findings;
 
   DocumentClass doc_class = classify(text);
-  const Evidence class_evidence = lines.empty() ? Evidence{.page = 1, .line = 0, .raw_text = "", .source = DocSource::kNone}
-                                                : lines.front().evidence();
+  const Evidence class_evidence = lines.empty()
+                                      ? Evidence{.page = 1, .line = 0, .raw_text = "", .source = DocSource::kNone}
+                                      : lines.front().evidence();
   values.push_back(Value{"document_class", std::string(to_name(doc_class)), class_evidence});
 
   int first_page = 1;
@@ -207,9 +208,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
       tax_names.emplace_back(to_name(name));
     }
 
-    const bool subtotal_printed = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
-      return subtotal_label().search(line.text).has_value();
-    });
+    const bool subtotal_printed = std::any_of(
+        lines.begin(), lines.end(), [](const Line& line) { return subtotal_label().search(line.text).has_value(); });
     bool tax_printed = false;
     const std::size_t end = stop ? std::min(*stop + 1, lines.size()) : lines.size();
     for (std::size_t i = start; i < end; ++i) {
@@ -282,8 +282,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
 
   const std::vector<std::pair<std::string, const Line*>> tails = card_tails_of(lines);
   if (tails.size() == 1) {
-    values.push_back(Value{std::string(CARD_END_DIGITS), tails.front().first,
-                           tails.front().second->evidence(tails.front().first)});
+    values.push_back(
+        Value{std::string(CARD_END_DIGITS), tails.front().first, tails.front().second->evidence(tails.front().first)});
   } else if (tails.size() > 1) {
     findings.emplace_back("card_end_digits_ambiguous");
   }

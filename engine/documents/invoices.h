@@ -23,8 +23,8 @@ inline constexpr std::string_view MULTI_DOCUMENT = "multi_document_input";
 inline constexpr std::string_view PART_NOT_READ = "subtotal_or_tax_printed_not_read";
 inline constexpr std::string_view TOTAL_NOT_LABELLED = "total_not_labelled";
 // Classes that are not a cost to book.
-inline constexpr std::array<DocumentClass, 3> NOT_A_COST = {
-    DocumentClass::kStatementOfAdjustments, DocumentClass::kCreditNote, DocumentClass::kPaymentProof};
+inline constexpr std::array<DocumentClass, 3> NOT_A_COST = {DocumentClass::kStatementOfAdjustments,
+                                                            DocumentClass::kCreditNote, DocumentClass::kPaymentProof};
 
 // A statement of account: previous balance, balance forward, balance brought forward.
 const Regex& balance_forward();

@@ -62,8 +62,8 @@ class FromTexts : public nlohmann::json_sax<Json> {
     return stack_.size() == 2 && stack_[0].object && stack_[0].key == "tiers" && !stack_[1].object;
   }
   bool number(std::string text) {
-    if (stack_.size() == 3 && stack_[0].object && stack_[0].key == "tiers" && !stack_[1].object &&
-        stack_[2].object && stack_[2].key == "from") {
+    if (stack_.size() == 3 && stack_[0].object && stack_[0].key == "tiers" && !stack_[1].object && stack_[2].object &&
+        stack_[2].key == "from") {
       texts[tiers_seen_ - 1] = std::move(text);
     }
     return true;
@@ -141,8 +141,7 @@ struct Facts {
 };
 
 bool on_a_line(const std::string& name, const std::vector<std::string>& lines) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&name](const std::string& line) { return name_on_line(name, line); });
+  return std::any_of(lines.begin(), lines.end(), [&name](const std::string& line) { return name_on_line(name, line); });
 }
 
 bool found(const std::vector<std::string>& findings, RegistrationFinding finding) {
@@ -277,7 +276,8 @@ Requirements load_requirements(const std::filesystem::path& path) {
 }
 
 ItcDetail itc_detail(const Json& document, const Requirements& requirements,
-                     const std::optional<std::string>& supplier_name, const std::optional<std::string>& recipient_name) {
+                     const std::optional<std::string>& supplier_name,
+                     const std::optional<std::string>& recipient_name) {
   if (text_of(document, "kind") != "invoice") return not_listed("only invoices and receipts are listed");
   Facts facts{.values = values_of(document),
               .total = std::nullopt,

@@ -105,9 +105,9 @@ InvoiceLedger invoice_ledger() { return InvoiceLedger{}; }
 
 InvoiceLedger sectioned_invoice_ledger() {
   InvoiceLedger ledger;
-  ledger.sections = {{"Materials",
-                      {{"Cedar decking boards 12 ft", 40, "18.75"}, {"Stainless deck screws box of 350", 12, "9.40"}}},
-                     {"Labour", {{"Delivery to site", 3, "45.00"}, {"Deck framing crew hours", 6, "62.50"}}}};
+  ledger.sections = {
+      {"Materials", {{"Cedar decking boards 12 ft", 40, "18.75"}, {"Stainless deck screws box of 350", 12, "9.40"}}},
+      {"Labour", {{"Delivery to site", 3, "45.00"}, {"Deck framing crew hours", 6, "62.50"}}}};
   return ledger;
 }
 
@@ -164,7 +164,8 @@ Document invoice(const InvoiceLedger& ledger) {
   out.next(10);
   if (out.y - kStep * (4 + ledger.taxes.size()) < kBottom) out.new_page();
   if (!sectioned) totals_line(out, ledger, "Subtotal", figures.subtotal);
-  for (std::size_t i = 0; i < ledger.taxes.size(); ++i) totals_line(out, ledger, ledger.taxes[i].label, figures.taxes[i]);
+  for (std::size_t i = 0; i < ledger.taxes.size(); ++i)
+    totals_line(out, ledger, ledger.taxes[i].label, figures.taxes[i]);
   if (ledger.labels) out.text("Total", kTotalsLabel, kSize, Align::kLeft, Face::kBold);
   out.figure(figures.total);
   out.next(24);

@@ -1,12 +1,11 @@
 // The invoice reader's order of questions on printed lines the kit sets at their
 // printed size: what each answer becomes in the record and the result.
-#include "engine/documents/invoices.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/documents/invoices.h"
 #include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_office.h"
 
@@ -289,11 +288,12 @@ TEST(InvoiceReaderTest, LongMaskRunsReadNoCardDigits) {
   const std::string row(50'000, '*');
   const DocumentResult plain = invoices::read(fixture::acquired_of(fixture::printed_lines({{row, "Total 5.00"}})), "d");
   EXPECT_EQ(plain.records.at(0).get("card_end_digits"), nullptr);
-  const DocumentResult tail = invoices::read(
-      fixture::acquired_of(fixture::printed_lines({{row, "x- " + row + " 12345", "Total 5.00"}})), "d");
+  const DocumentResult tail =
+      invoices::read(fixture::acquired_of(fixture::printed_lines({{row, "x- " + row + " 12345", "Total 5.00"}})), "d");
   EXPECT_EQ(tail.records.at(0).text("card_end_digits"), std::nullopt);
   const DocumentResult card = invoices::read(
-      fixture::acquired_of(fixture::printed_lines({{row, "VISA " + std::string(12, '*') + "1234", "Total 5.00"}})), "d");
+      fixture::acquired_of(fixture::printed_lines({{row, "VISA " + std::string(12, '*') + "1234", "Total 5.00"}})),
+      "d");
   EXPECT_EQ(card.records.at(0).text("card_end_digits"), "1234");
 }
 
@@ -305,8 +305,8 @@ TEST(InvoiceReaderTest, AFigureBindsWithTheWordsThatPrintIt) {
   EXPECT_EQ(total->evidence.raw_text, "105.00");
   ASSERT_TRUE(total->evidence.box.has_value());
   // The figure's own word, not the label's.
-  const Line& line = fixture::acquired_of(fixture::printed_lines({{"Subtotal 100.00", "GST 5.00", "Total 105.00"}}))
-                         .lines.at(2);
+  const Line& line =
+      fixture::acquired_of(fixture::printed_lines({{"Subtotal 100.00", "GST 5.00", "Total 105.00"}})).lines.at(2);
   EXPECT_DOUBLE_EQ(total->evidence.box->x0, line.words.back().x0);
 }
 

@@ -120,7 +120,8 @@ TEST_F(DocumentRealEngineTest, PayrollScansPassOrNameWhatStoppedThem) {
 TEST_F(DocumentRealEngineTest, AnInvoiceOnAnEmbeddedMap) {
   const fixture::Document invoice = fixture::invoice(fixture::invoice_ledger());
   const DocumentResult agreeing = read_document(
-      file("agreeing.pdf", testing::without_named_encoding(fixture::to_pdf(invoice, fixture::FontMode::kEmbeddedAgreeing))),
+      file("agreeing.pdf",
+           testing::without_named_encoding(fixture::to_pdf(invoice, fixture::FontMode::kEmbeddedAgreeing))),
       "invoice", "doc-6");
   EXPECT_EQ(agreeing.acquisition_mode, AcquisitionMode::kTextLayerOcrConfirmed);
   EXPECT_EQ(agreeing.disposition, DocDisposition::kPass) << agreeing.reason.value_or("");
@@ -155,7 +156,8 @@ TEST_F(DocumentRealEngineTest, AScannedInvoiceAndAPhotographedReceipt) {
     std::string bytes;
   } cases[] = {
       {"invoice scan", "invoice-scan.pdf",
-       fixture::to_scan_pdf(fixture::to_pdf(fixture::invoice(fixture::invoice_ledger())), fixture::ScanOptions{.dpi = 200})},
+       fixture::to_scan_pdf(fixture::to_pdf(fixture::invoice(fixture::invoice_ledger())),
+                            fixture::ScanOptions{.dpi = 200})},
       {"receipt photo", "receipt.jpg", fixture::to_photo(fixture::to_pdf(fixture::receipt()))},
   };
   for (const Case& c : cases) {

@@ -189,11 +189,11 @@ TEST_F(ItcList, TheCleanInvoiceAndReceiptPrintEveryDetailTheyAreRead) {
   const itc::ItcDetail list = itc::itc_detail(*invoice_, shipped, "Westbrook Timber Supply", "Harbourline Renovations");
   EXPECT_TRUE(list.applies);
   EXPECT_EQ(list.why, std::nullopt);
-  EXPECT_EQ(statuses(list), (std::vector<std::string>{
-                                "supplier_name=printed", "date=printed", "total=printed",
-                                "registration_number=printed", "tax_amount=printed",
-                                "supply_status=not_checked:line items are not read", "recipient_name=printed",
-                                "terms_of_payment=printed", "description=not_checked:line items are not read"}));
+  EXPECT_EQ(statuses(list),
+            (std::vector<std::string>{"supplier_name=printed", "date=printed", "total=printed",
+                                      "registration_number=printed", "tax_amount=printed",
+                                      "supply_status=not_checked:line items are not read", "recipient_name=printed",
+                                      "terms_of_payment=printed", "description=not_checked:line items are not read"}));
   EXPECT_TRUE(list.flags.empty());
   // The receipt is below the middle tier: its first tier alone.
   const itc::ItcDetail receipt = itc::itc_detail(*receipt_, shipped, "Bridgeway Hardware", std::nullopt);
@@ -214,8 +214,7 @@ TEST_F(ItcList, DocumentsNotToList) {
        "the document was not read as one invoice"},
       {"a record without values", [](Json& d) { d["records"][0].erase("values"); },
        "the document was not read as one invoice"},
-      {"a zero GST", [](Json& d) { value(d, "gst")["value"] = "0.00"; },
-       "no GST/HST amount was read on this document"},
+      {"a zero GST", [](Json& d) { value(d, "gst")["value"] = "0.00"; }, "no GST/HST amount was read on this document"},
       {"PST only", [](Json& d) { value(d, "gst")["name"] = "pst"; }, "no GST/HST amount was read on this document"},
       {"an HST that is not money",
        [](Json& d) {
@@ -248,8 +247,8 @@ TEST_F(ItcList, TiersReachedByTheTotal) {
   EXPECT_EQ(at("29.99"), 3u);
   const itc::Requirements high = load(R"({"source": "s", "checked_on": "c", "tiers": [
       {"from": "10", "details": ["date"]}]})");
-  const itc::ItcDetail below = itc::itc_detail(invoice([](Json& d) { value(d, "total")["value"] = "5.00"; }), high,
-                                               std::nullopt, std::nullopt);
+  const itc::ItcDetail below =
+      itc::itc_detail(invoice([](Json& d) { value(d, "total")["value"] = "5.00"; }), high, std::nullopt, std::nullopt);
   EXPECT_EQ(below, (itc::ItcDetail{true, std::nullopt}));
   // Without tiers, a total that was not read lists nothing and says why.
   const itc::Requirements none = load(R"({"source": "s", "checked_on": "c", "tiers": []})");
@@ -269,8 +268,7 @@ TEST_F(ItcList, ATotalNotRead) {
     EXPECT_EQ(statuses(list),
               (std::vector<std::string>{"supplier_name=printed", "date=printed", "total=not_found",
                                         "registration_number" + later, "tax_amount" + later, "supply_status" + later,
-                                        "recipient_name" + later, "terms_of_payment" + later,
-                                        "description" + later}));
+                                        "recipient_name" + later, "terms_of_payment" + later, "description" + later}));
     EXPECT_EQ(list.flags, std::vector<std::string>{"itc_detail_missing:total"});
     EXPECT_EQ(list.sentences(), std::vector<std::string>{"ITC detail missing: total"});
   }
@@ -342,10 +340,10 @@ TEST_F(ItcList, DetailStatuses) {
   EXPECT_EQ(detail(DetailKey::kTermsOfPayment, [](Json& d) { remove_value(d, "payment_terms"); }), "not_found:");
   EXPECT_EQ(detail(DetailKey::kDate, [](Json& d) { remove_value(d, "date"); }), "not_found:");
 
-  const itc::ItcDetail flagged = itc::itc_detail(invoice(registration("123456782RT0001", false)), tiers, std::nullopt,
-                                                 "Harbourline Renovations");
-  EXPECT_EQ(flagged.flags, (std::vector<std::string>{"itc_detail_missing:supplier_name",
-                                                     "itc_detail_missing:registration_number"}));
+  const itc::ItcDetail flagged =
+      itc::itc_detail(invoice(registration("123456782RT0001", false)), tiers, std::nullopt, "Harbourline Renovations");
+  EXPECT_EQ(flagged.flags,
+            (std::vector<std::string>{"itc_detail_missing:supplier_name", "itc_detail_missing:registration_number"}));
   EXPECT_EQ(flagged.sentences(),
             (std::vector<std::string>{"ITC detail missing: supplier name", "ITC detail missing: registration number"}));
   const Json stored = flagged.to_json();
@@ -377,9 +375,10 @@ TEST_F(ItcList, LoadingTheRequirements) {
   EXPECT_EQ(descending.source, "s");
   EXPECT_EQ(descending.checked_on, "c");
 
-  for (const std::string broken : {R"({"checked_on": "c", "tiers": []})", R"({"source": "s", "checked_on": "c"})",
-                                   R"({"source": "s", "checked_on": "c", "tiers": [{"from": "thirty", "details": []}]})",
-                                   R"({"source": "s", "checked_on": "c", "tiers": [{"details": []}]})", "not json"}) {
+  for (const std::string broken :
+       {R"({"checked_on": "c", "tiers": []})", R"({"source": "s", "checked_on": "c"})",
+        R"({"source": "s", "checked_on": "c", "tiers": [{"from": "thirty", "details": []}]})",
+        R"({"source": "s", "checked_on": "c", "tiers": [{"details": []}]})", "not json"}) {
     EXPECT_ANY_THROW(load(broken)) << broken;
   }
   EXPECT_ANY_THROW(itc::load_requirements(folder_ / "missing.json"));

@@ -25,8 +25,8 @@ TEST(DocumentsDetectionTest, InvoicesAndReceiptsScoreBelowEveryStatementReader) 
       if (std::string_view(acquisition) == "ocr") options.ocr = fixture::OcrShape{.jitter = 0.4};
       const WordDocument words = fixture::to_word_document(c.document, options);
       for (const Reader* reader : READERS.list()) {
-        EXPECT_LT(detection_score(*reader, words), DETECTION_THRESHOLD) << c.what << " " << acquisition << " "
-                                                                        << reader->id;
+        EXPECT_LT(detection_score(*reader, words), DETECTION_THRESHOLD)
+            << c.what << " " << acquisition << " " << reader->id;
       }
     }
   }

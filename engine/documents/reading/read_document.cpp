@@ -2,6 +2,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/documents/figures.h"
+#include "engine/documents/invoices.h"
 #include "engine/documents/paystubs.h"
 #include "engine/documents/pd7a.h"
 
@@ -9,6 +10,7 @@ namespace cw::documents {
 
 Reader reader_for(DocumentKind kind) {
   // Each kind's reader registers here as it is built.
+  if (kind == DocumentKind::kInvoice) return invoices::read;
   if (kind == DocumentKind::kPd7a) return pd7a::read;
   if (kind == DocumentKind::kPaystub) return paystubs::read;
   throw Error("no reader is registered for document kind " + std::string(to_name(kind)));

@@ -112,6 +112,13 @@ TEST_F(ReadDocumentTest, RegisteredKindsReadTheirOwnDocuments) {
       "doc-6");
   EXPECT_EQ(stub.kind, DocumentKind::kPaystub);
   EXPECT_EQ(stub.reason, "paystub.period:period_not_read");
+  const DocumentResult invoice = reader_for(DocumentKind::kInvoice)(
+      Acquired{.lines = {Line{1, 0, "Total 105.00", {}, DocSource::kDocx}}, .mode = AcquisitionMode::kDocx,
+               .page_count = 1},
+      "doc-7");
+  EXPECT_EQ(invoice.kind, DocumentKind::kInvoice);
+  EXPECT_EQ(invoice.records.at(0).money("total"), Decimal::from_text("105.00"));
+  EXPECT_EQ(invoice.reason, "nothing_printed_to_check");
 }
 
 TEST_F(ReadDocumentTest, FiguresAreConfirmedByTheSecondReading) {

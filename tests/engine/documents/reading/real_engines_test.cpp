@@ -11,6 +11,7 @@
 #include "engine/documents/text.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_payroll.h"
 #include "tests/support/fixture_photo.h"
 
@@ -110,6 +111,68 @@ TEST_F(DocumentRealEngineTest, PayrollScansPassOrNameWhatStoppedThem) {
       EXPECT_TRUE(result.reason.has_value() || !result.findings.empty());
     }
     RecordProperty(std::string(c.kind) + "_disposition", static_cast<int>(result.disposition));
+  }
+}
+
+// The kit's invoice in fonts whose only account of the codes is their embedded map:
+// OCR vouches for an agreeing map and the invoice passes from its layer; a map that
+// swaps digits is refused and the page read by OCR, never with the swapped figures.
+TEST_F(DocumentRealEngineTest, AnInvoiceOnAnEmbeddedMap) {
+  const fixture::Document invoice = fixture::invoice(fixture::invoice_ledger());
+  const DocumentResult agreeing = read_document(
+      file("agreeing.pdf",
+           testing::without_named_encoding(fixture::to_pdf(invoice, fixture::FontMode::kEmbeddedAgreeing))),
+      "invoice", "doc-6");
+  EXPECT_EQ(agreeing.acquisition_mode, AcquisitionMode::kTextLayerOcrConfirmed);
+  EXPECT_EQ(agreeing.disposition, DocDisposition::kPass) << agreeing.reason.value_or("");
+
+  const DocumentResult conflicting = read_document(
+      file("conflicting.pdf", fixture::to_pdf(invoice, fixture::FontMode::kEmbeddedConflicting)), "invoice", "doc-7");
+  EXPECT_EQ(conflicting.acquisition_mode, AcquisitionMode::kOcr);
+  ASSERT_FALSE(conflicting.findings.empty());
+  EXPECT_EQ(conflicting.findings.front(), "text_layer_blocked_read_by_ocr");
+  EXPECT_EQ(conflicting.findings.back(), "read_by_ocr");
+  EXPECT_NE(conflicting.disposition, DocDisposition::kUnreadable);
+  // The map's digits: 1 and 7, 3 and 8 swapped.
+  for (const Value& value : conflicting.records.at(0).values) {
+    if (!value.is_money()) continue;
+    const Decimal figure = std::get<Decimal>(value.value);
+    EXPECT_NE(figure, Decimal::from_text("7041.69")) << value.name;
+    EXPECT_NE(figure, Decimal::from_text("991.30")) << value.name;
+    EXPECT_NE(figure, Decimal::from_text("49.39")) << value.name;
+  }
+  if (const std::optional<Decimal> total = conflicting.records.at(0).money("total")) {
+    EXPECT_EQ(*total, Decimal::from_text("1047.69"));
+  }
+  RecordProperty("conflicting_disposition", std::string(to_name(conflicting.disposition)));
+}
+
+// The invoice scanned at 200 dpi as an office scanner degrades it, and the till receipt
+// photographed by a phone: a PASS or the findings that stopped it, never an error.
+TEST_F(DocumentRealEngineTest, AScannedInvoiceAndAPhotographedReceipt) {
+  const struct Case {
+    const char* what;
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"invoice scan", "invoice-scan.pdf",
+       fixture::to_scan_pdf(fixture::to_pdf(fixture::invoice(fixture::invoice_ledger())),
+                            fixture::ScanOptions{.dpi = 200})},
+      {"receipt photo", "receipt.jpg", fixture::to_photo(fixture::to_pdf(fixture::receipt()))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read_document(file(c.name, c.bytes), "invoice", "doc-8");
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kOcr);
+    EXPECT_NE(result.disposition, DocDisposition::kUnreadable) << result.reason.value_or("");
+    ASSERT_FALSE(result.findings.empty());
+    EXPECT_EQ(result.findings.back(), "read_by_ocr");
+    if (result.disposition != DocDisposition::kPass) {
+      EXPECT_TRUE(result.reason.has_value());
+    } else {
+      EXPECT_TRUE(result.records.at(0).money("total").has_value());
+    }
+    RecordProperty(std::string(c.what), std::string(to_name(result.disposition)) + " " + result.reason.value_or(""));
   }
 }
 

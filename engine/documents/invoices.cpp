@@ -1,0 +1,322 @@
+#include "engine/documents/invoices.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/date.h"
+#include "engine/core/unicode.h"
+#include "engine/documents/card_tail.h"
+#include "engine/documents/registration.h"
+
+namespace cw::documents::invoices {
+namespace {
+
+constexpr std::string_view TOTAL_CHECK = "invoice.total";
+constexpr std::string_view TAX_CHECK = "invoice.tax";
+constexpr std::string_view ARITHMETIC_CHECK = "invoice.arithmetic";
+constexpr std::string_view CARD_END_DIGITS = "card_end_digits";
+
+DocCheck not_run(std::string_view id, std::string_view reason, std::optional<std::string> detail = std::nullopt) {
+  return DocCheck{.check_id = std::string(id),
+                  .status = CheckStatus::kNotRun,
+                  .reason = std::string(reason),
+                  .detail = std::move(detail)};
+}
+
+// Names sorted by code point and joined by "+".
+std::string joined_sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += "+";
+    text += name;
+  }
+  return text;
+}
+
+bool not_a_cost(DocumentClass doc_class) {
+  return std::find(NOT_A_COST.begin(), NOT_A_COST.end(), doc_class) != NOT_A_COST.end();
+}
+
+// The card tails of every line: each distinct group of digits in order of first
+// appearance, with the last line that printed it.
+std::vector<std::pair<std::string, const Line*>> card_tails_of(const std::vector<Line>& lines) {
+  std::vector<std::pair<std::string, const Line*>> tails;
+  for (const Line& line : lines) {
+    for (const CardTail& tail : card_tails(line.text)) {
+      const auto seen =
+          std::find_if(tails.begin(), tails.end(), [&tail](const auto& entry) { return entry.first == tail.digits; });
+      if (seen == tails.end()) {
+        tails.emplace_back(tail.digits, &line);
+      } else {
+        seen->second = &line;
+      }
+    }
+  }
+  return tails;
+}
+
+}  // namespace
+
+const Regex& balance_forward() {
+  static const Regex pattern(R"((?i)\bprevious\s+balance\b|\bbalance\s+(?:brought\s+)?forward\b)");
+  return pattern;
+}
+
+const Regex& credit_note() {
+  static const Regex pattern(R"((?i)^\W*(?:credit\s*(?:note|memo)|note\s+de\s+cr[eé]dit)\b)");
+  return pattern;
+}
+
+const Regex& tax_word() {
+  static const Regex pattern(
+      R"((?i)\b[gphq]\.?s\.?t\.?\b|\bt\.?v\.?q\.?\b|\bt\.?p\.?s\.?\b|\btax(?:es)?\b(?!\s+(?:invoice|receipt)))");
+  return pattern;
+}
+
+const Regex& terms() {
+  static const Regex pattern(
+      R"((?i)\bpayment\s+terms\b|\bterms\s*:\s*\S|\bterms\s+net\b|\bnet\s*(?:7|10|15|20|30|45|60|90)(?:\s*days)?\b(?![.,]\d)|\bdue\s+(?:on|upon)\s+receipt\b)");
+  return pattern;
+}
+
+Value value_of(std::string_view name, const Bound& bound) {
+  return Value{std::string(name), bound.value, bound.line.evidence(bound.raw)};
+}
+
+DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
+  // Inputs, class and flags.
+  const std::vector<Line>& lines = acquired.lines;
+  const std::string text = acquired.text();
+  std::vector<Value> values;
+  std::vector<DocCheck> checks;
+  std::vector<Derived> derived;
+  std::vector<std::string> flags;
+  std::vector<std::string> findings = acquired.findings;
+
+  DocumentClass doc_class = classify(text);
+  const Evidence class_evidence = lines.empty()
+                                      ? Evidence{.page = 1, .line = 0, .raw_text = "", .source = DocSource::kNone}
+                                      : lines.front().evidence();
+  values.push_back(Value{"document_class", std::string(to_name(doc_class)), class_evidence});
+
+  int first_page = 1;
+  if (!lines.empty()) {
+    first_page = std::min_element(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+                   return a.page < b.page;
+                 })->page;
+  }
+  std::vector<const Line*> page_one;
+  for (const Line& line : lines) {
+    if (line.page == first_page) page_one.push_back(&line);
+  }
+
+  if (std::any_of(page_one.begin(), page_one.end(),
+                  [](const Line* line) { return credit_note().search(line->text).has_value(); })) {
+    doc_class = DocumentClass::kCreditNote;
+    values.front() = Value{"document_class", std::string(to_name(doc_class)), class_evidence};
+    flags.emplace_back("credit_note");
+  }
+  if (not_a_cost(doc_class)) flags.emplace_back("not_a_cost");
+  if (doc_class == DocumentClass::kInsurance) flags.emplace_back("tax_exempt_likely");
+
+  const bool account = balance_forward().search(text).has_value();
+  if (account) findings.emplace_back("statement_of_account");
+
+  // The total.
+  Binding found = find_total(lines, account);
+  std::optional<Bound> total;
+  std::string basis = "label";
+  std::optional<Bound> subtotal;
+  std::vector<Bound> sections;
+  Taxes taxes;
+  std::size_t start = 0;
+  std::optional<std::size_t> stop;
+  std::vector<int> split;
+
+  if (several_documents(lines, account)) {
+    checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
+    split = split_points(lines, acquired.page_count, account);
+  } else if (is_ambiguous(found)) {
+    checks.push_back(not_run(TOTAL_CHECK, Ambiguous::text));
+  } else if (const Bound* labelled = bound_of(found)) {
+    total = *labelled;
+  }
+
+  if (total) {
+    // A labelled total.
+    const std::vector<std::pair<Bound, std::size_t>> subtotals = find_subtotals(lines, total->value);
+    if (!subtotals.empty()) {
+      start = subtotals.front().second;
+      if (total->position >= start) stop = total->position;
+      const bool one_value = std::all_of(subtotals.begin(), subtotals.end(), [&subtotals](const auto& pair) {
+        return pair.first.value == subtotals.front().first.value;
+      });
+      if (one_value) {
+        subtotal = subtotals.front().first;
+      } else {
+        for (const auto& pair : subtotals) sections.push_back(pair.first);
+      }
+    }
+    taxes = find_taxes(lines, total->value, start, stop);
+    for (const TaxName name : taxes.ambiguous) {
+      checks.push_back(not_run(TAX_CHECK, Ambiguous::text, "tax=" + std::string(to_name(name)) + ";figures>1"));
+    }
+    const std::optional<BlockFigures> block = adapters().at(std::string(UNLABELLED_TOTALS_BLOCK))(lines);
+    if (block && block->total.value != total->value) {
+      checks.push_back(
+          not_run(TOTAL_CHECK, Ambiguous::text, std::string("labelled_total_disagrees_with_unlabelled_block")));
+    }
+  } else if (checks.empty()) {
+    // No labelled total: a block printed without labels can only refuse it by name.
+    for (const auto& [name, reader] : adapters()) {
+      if (reader(lines)) {
+        checks.push_back(
+            not_run(TOTAL_CHECK, TOTAL_NOT_LABELLED, std::string("unlabelled_block_balances_at_a_declared_rate")));
+        findings.push_back("adapter:" + name);
+        break;
+      }
+    }
+  }
+
+  // The figures and the arithmetic check.
+  if (total) {
+    values.push_back(value_of("total", *total));
+    if (subtotal) values.push_back(value_of("subtotal", *subtotal));
+    std::vector<std::string> section_names;
+    for (std::size_t n = 1; n <= sections.size(); ++n) {
+      section_names.push_back("section_subtotal_" + std::to_string(n));
+      values.push_back(value_of(section_names.back(), sections[n - 1]));
+    }
+    std::optional<Decimal> base;
+    if (subtotal) base = subtotal->value;
+    if (!sections.empty()) {
+      Decimal sum = Decimal::from_int(0, 2);
+      for (const Bound& section : sections) sum += section.value;
+      base = sum;
+      std::string formula;
+      for (const std::string& name : section_names) formula += (formula.empty() ? "" : " + ") + name;
+      derived.push_back(Derived{"sections_sum", sum, formula, section_names});
+      basis += ";sections=" + std::to_string(sections.size());
+    }
+    std::vector<std::string> tax_names;
+    for (const auto& [name, bound] : taxes.bound) {
+      values.push_back(value_of(to_name(name), bound));
+      tax_names.emplace_back(to_name(name));
+    }
+
+    const bool subtotal_printed = std::any_of(
+        lines.begin(), lines.end(), [](const Line& line) { return subtotal_label().search(line.text).has_value(); });
+    bool tax_printed = false;
+    const std::size_t end = stop ? std::min(*stop + 1, lines.size()) : lines.size();
+    for (std::size_t i = start; i < end; ++i) {
+      if (!gst_regno().search(lines[i].text) && tax_word().search(lines[i].text)) {
+        tax_printed = true;
+        break;
+      }
+    }
+
+    if (base && !taxes.unread.empty()) {
+      std::vector<std::string> unread;
+      for (const TaxName name : taxes.unread) unread.emplace_back(to_name(name));
+      checks.push_back(not_run(ARITHMETIC_CHECK, PART_NOT_READ, "missing=" + joined_sorted(unread)));
+    } else if (base && (!taxes.bound.empty() || !tax_printed)) {
+      Decimal computed = *base;
+      for (const auto& [name, bound] : taxes.bound) computed += bound.value;
+      const bool equal = computed == total->value;
+      checks.push_back(DocCheck{
+          .check_id = std::string(ARITHMETIC_CHECK),
+          .status = equal ? CheckStatus::kPass : CheckStatus::kFail,
+          .reason = equal ? std::nullopt : std::optional<std::string>("difference"),
+          .printed = total->value,
+          .computed = computed,
+          .detail = "basis=" + basis + ";taxes=" + (tax_names.empty() ? "none_printed" : joined_sorted(tax_names))});
+    } else if (!base && !subtotal_printed && (!taxes.bound.empty() || !tax_printed)) {
+      checks.push_back(DocCheck{.check_id = std::string(ARITHMETIC_CHECK),
+                                .status = CheckStatus::kNotApplicable,
+                                .reason = std::string(NOTHING_PRINTED_TO_CHECK),
+                                .detail = taxes.bound.empty() ? "missing=subtotal_and_tax" : "missing=subtotal"});
+    } else {
+      const std::string missing = subtotal_printed && !base ? "subtotal" : "tax";
+      checks.push_back(not_run(ARITHMETIC_CHECK, PART_NOT_READ, "missing=" + missing));
+    }
+  } else if (checks.empty()) {
+    checks.push_back(not_run(TOTAL_CHECK, "total_not_found"));
+  }
+
+  // What else is read for the books.
+  if (const std::optional<std::string> number = find_invoice_no(text)) {
+    const auto line = std::find_if(lines.begin(), lines.end(), [&number](const Line& candidate) {
+      return candidate.text.find(*number) != std::string::npos;
+    });
+    if (line != lines.end()) values.push_back(Value{"invoice_number", *number, line->evidence()});
+  }
+
+  const InvoiceDate date = find_date(lines);
+  if (date.date && date.line && date.basis) {
+    const Evidence evidence = date.line->evidence();
+    values.push_back(Value{"date", iso(*date.date), evidence});
+    values.push_back(Value{"date_basis", std::string(to_name(*date.basis)), evidence});
+  } else {
+    findings.emplace_back(to_name(date.missing.value_or(DateMissing::kDateNotFound)));
+  }
+
+  std::vector<std::string> texts;
+  texts.reserve(lines.size());
+  for (const Line& line : lines) texts.push_back(line.text);
+  const NumberRead registration = read_registration(texts);
+  if (registration.number && registration.line_index && *registration.line_index < lines.size()) {
+    values.push_back(Value{"registration_number", *registration.number,
+                           lines[*registration.line_index].evidence(registration.raw.value_or(""))});
+  }
+  for (const RegistrationFinding finding : registration.findings) findings.emplace_back(to_name(finding));
+
+  const auto terms_line =
+      std::find_if(lines.begin(), lines.end(), [](const Line& line) { return terms().search(line.text).has_value(); });
+  if (terms_line != lines.end()) {
+    values.push_back(Value{"payment_terms", std::string(strip(terms_line->text)), terms_line->evidence()});
+  }
+
+  const std::vector<std::pair<std::string, const Line*>> tails = card_tails_of(lines);
+  if (tails.size() == 1) {
+    values.push_back(
+        Value{std::string(CARD_END_DIGITS), tails.front().first, tails.front().second->evidence(tails.front().first)});
+  } else if (tails.size() > 1) {
+    findings.emplace_back("card_end_digits_ambiguous");
+  }
+
+  const bool by_ocr = acquired.mode == AcquisitionMode::kOcr;
+  if (by_ocr) findings.emplace_back("read_by_ocr");
+
+  // The record and the result.
+  Record record{.index = 0,
+                .page = 1,
+                .values = std::move(values),
+                .checks = std::move(checks),
+                .derived = std::move(derived),
+                .flags = std::move(flags)};
+  const DispositionResult decided = disposition(record.checks);
+
+  std::vector<HeadLine> heads;
+  for (std::size_t i = 0; i < page_one.size() && i < HEAD_LINES; ++i) {
+    const Line& line = *page_one[i];
+    const bool confirmed = line.confirmed() || (by_ocr && acquired.second_read_agrees_across(line.evidence()));
+    heads.push_back(HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = confirmed});
+  }
+
+  return DocumentResult{.document_ref = document_ref,
+                        .kind = KIND,
+                        .disposition = decided.disposition,
+                        .reason = decided.reason,
+                        .acquisition_mode = acquired.mode,
+                        .page_count = acquired.page_count,
+                        .records = {std::move(record)},
+                        .findings = std::move(findings),
+                        .head_lines = std::move(heads),
+                        .split_after = std::move(split)};
+}
+
+}  // namespace cw::documents::invoices

@@ -1,0 +1,318 @@
+// The kit's invoices and till receipt read end to end through the document entry, from
+// the files a supplier sends: a text-layer PDF, Word and Excel, and a photographed
+// receipt through the OCR seam.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/hashing.h"
+#include "engine/core/json.h"
+#include "engine/documents/reading/read_document.h"
+#include "engine/documents/serialize.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_invoice.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_office.h"
+
+namespace cw::documents {
+namespace {
+
+Decimal dec(std::string_view text) { return Decimal::from_text(text); }
+
+const DocCheck* find_check(const DocumentResult& result, std::string_view id) {
+  for (const DocCheck& check : result.records.at(0).checks) {
+    if (check.check_id == id) return &check;
+  }
+  return nullptr;
+}
+
+class InvoiceKit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("cw-invoice-kit-" + random_hex(6));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  enum class As { kPdf, kDocx, kXlsx };
+
+  DocumentResult read(const fixture::Document& document, As as = As::kPdf) {
+    const char* suffix = as == As::kPdf ? ".pdf" : as == As::kDocx ? ".docx" : ".xlsx";
+    const std::filesystem::path path = folder_ / ("file-" + std::to_string(++files_) + suffix);
+    fixture::write_bytes(path, as == As::kPdf    ? fixture::to_pdf(document)
+                               : as == As::kDocx ? fixture::to_docx(document)
+                                                 : fixture::to_xlsx(document));
+    return read_document(path, "invoice", "doc-" + std::to_string(files_));
+  }
+
+  std::filesystem::path folder_;
+  int files_ = 0;
+};
+
+// The document with the word printing `from` on page `page` printing `to` instead.
+fixture::Document changed(const fixture::Document& document, std::size_t page, const std::string& from,
+                          const std::string& to) {
+  return fixture::with_text(document, page, fixture::word_index(document, page, from), to);
+}
+
+TEST_F(InvoiceKit, TheCleanInvoiceFromItsTextLayerPasses) {
+  const DocumentResult result = read(fixture::invoice(fixture::invoice_ledger()));
+  EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("");
+  EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+  EXPECT_EQ(find_check(result, "invoice.arithmetic")->detail, "basis=label;taxes=gst");
+  const Record& record = result.records.at(0);
+  EXPECT_EQ(record.text("document_class"), "invoice");
+  EXPECT_EQ(record.money("total"), dec("1047.69"));
+  EXPECT_EQ(record.money("subtotal"), dec("997.80"));
+  EXPECT_EQ(record.money("gst"), dec("49.89"));
+  EXPECT_EQ(record.text("invoice_number"), "INV-20417");
+  EXPECT_EQ(record.text("date"), "2024-03-14");
+  EXPECT_EQ(record.text("date_basis"), "labelled");
+  EXPECT_EQ(record.text("registration_number"), "123456782RT0001");
+  EXPECT_EQ(record.text("payment_terms"), "Terms: Net 30");
+  EXPECT_EQ(record.text("card_end_digits"), "1234");
+  for (const Value& value : record.values) {
+    if (!value.is_money()) continue;
+    EXPECT_TRUE(value.evidence.box.has_value()) << value.name;
+    EXPECT_TRUE(value.evidence.confirmed) << value.name;
+  }
+  EXPECT_TRUE(result.findings.empty());
+  ASSERT_FALSE(result.head_lines.empty());
+  EXPECT_EQ(result.head_lines[0].text, "INVOICE");
+  EXPECT_EQ(result.head_lines[1].text, "Westbrook Timber Supply Ltd. Invoice No: INV-20417");
+}
+
+TEST_F(InvoiceKit, TaxesAndSectionsNameTheirBasis) {
+  fixture::InvoiceLedger two_taxes = fixture::invoice_ledger();
+  two_taxes.taxes.push_back({"PST 7%", "7"});
+  fixture::InvoiceLedger paged = fixture::invoice_ledger();
+  paged.rows_per_page = 2;
+  const struct Case {
+    const char* what;
+    fixture::InvoiceLedger ledger;
+    const char* detail;
+    int pages;
+  } cases[] = {
+      {"gst and pst", two_taxes, "basis=label;taxes=gst+pst", 1},
+      {"two sections", fixture::sectioned_invoice_ledger(), "basis=label;sections=2;taxes=gst", 1},
+      {"two pages", paged, "basis=label;taxes=gst", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(fixture::invoice(c.ledger));
+    EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("");
+    EXPECT_EQ(result.page_count, c.pages);
+    EXPECT_EQ(find_check(result, "invoice.arithmetic")->detail, c.detail);
+    EXPECT_EQ(result.records.at(0).money("total"), fixture::invoice_figures(c.ledger).total);
+  }
+}
+
+TEST_F(InvoiceKit, OfficeFilesPassWithoutBoxes) {
+  for (As as : {As::kDocx, As::kXlsx}) {
+    SCOPED_TRACE(static_cast<int>(as));
+    const DocumentResult result = read(fixture::invoice(fixture::invoice_ledger()), as);
+    EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("");
+    EXPECT_EQ(find_check(result, "invoice.arithmetic")->detail, "basis=label;taxes=gst");
+    EXPECT_EQ(result.records.at(0).money("total"), dec("1047.69"));
+    for (const Value& value : result.records.at(0).values) EXPECT_FALSE(value.evidence.box.has_value()) << value.name;
+  }
+}
+
+TEST_F(InvoiceKit, TheTillReceiptPasses) {
+  const DocumentResult result = read(fixture::receipt());
+  EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("");
+  const Record& record = result.records.at(0);
+  EXPECT_EQ(record.money("total"), dec("24.99"));
+  EXPECT_EQ(record.money("subtotal"), dec("23.80"));
+  EXPECT_EQ(record.money("gst"), dec("1.19"));
+  EXPECT_EQ(record.text("card_end_digits"), "1234");
+  EXPECT_EQ(record.text("registration_number"), "123456782RT0001");
+  EXPECT_EQ(record.text("date"), "2024-03-14");
+  EXPECT_EQ(record.text("date_basis"), "first_unambiguous_date_printed");
+}
+
+TEST_F(InvoiceKit, MutatedFiguresDoNotPass) {
+  const fixture::Document clean = fixture::invoice(fixture::invoice_ledger());
+  const struct Case {
+    const char* what;
+    fixture::Document document;
+    const char* reason;
+    std::optional<Decimal> printed;
+    std::optional<Decimal> computed;
+    std::optional<std::string> detail;
+  } cases[] = {
+      {"total", changed(clean, 0, "1,047.69", "1,047.70"), "invoice.arithmetic:difference", dec("1047.70"),
+       dec("1047.69"), "basis=label;taxes=gst"},
+      {"subtotal", changed(clean, 0, "997.80", "997.81"), "invoice.arithmetic:difference", dec("1047.69"),
+       dec("1047.70"), "basis=label;taxes=gst"},
+      {"tax", changed(clean, 0, "49.89", "49.90"), "invoice.arithmetic:difference", dec("1047.69"), dec("1047.70"),
+       "basis=label;taxes=gst"},
+      {"tax figure removed", fixture::with_text(clean, 0, fixture::word_index(clean, 0, "49.89"), ""),
+       "invoice.arithmetic:subtotal_or_tax_printed_not_read", std::nullopt, std::nullopt, "missing=gst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document);
+    EXPECT_EQ(result.disposition, DocDisposition::kFailed);
+    EXPECT_EQ(result.reason, c.reason);
+    const DocCheck* check = find_check(result, "invoice.arithmetic");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->printed, c.printed);
+    EXPECT_EQ(check->computed, c.computed);
+    EXPECT_EQ(check->detail, c.detail);
+  }
+}
+
+fixture::InvoiceLedger with_figures(const std::string& number, const std::string& price) {
+  fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+  ledger.number = number;
+  ledger.sections[0].items[0].unit_price = price;
+  return ledger;
+}
+
+TEST_F(InvoiceKit, ThreeInvoicesBoundAreRefusedWithTheirSplitPoints) {
+  const std::vector<fixture::Document> invoices = {fixture::invoice(with_figures("INV-20417", "18.75")),
+                                                   fixture::invoice(with_figures("INV-20418", "19.25")),
+                                                   fixture::invoice(with_figures("INV-20419", "17.10"))};
+  const DocumentResult result = read(fixture::bound(invoices));
+  EXPECT_EQ(result.reason, "invoice.total:multi_document_input");
+  EXPECT_EQ(result.split_after, (std::vector<int>{1, 2}));
+  EXPECT_EQ(result.records.at(0).get("total"), nullptr);
+  EXPECT_EQ(find_check(result, "invoice.arithmetic"), nullptr);
+  const Json wire = parse_json(to_json({result}, {{result.document_ref, "three.pdf"}}));
+  EXPECT_EQ(wire.at("documents").at(0).at("split_suggestions"), Json::parse("[1, 2]"));
+}
+
+TEST_F(InvoiceKit, VariantsAsData) {
+  const auto variant = [](void (*edit)(fixture::InvoiceLedger&)) {
+    fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+    edit(ledger);
+    return fixture::invoice(ledger);
+  };
+  const struct Case {
+    const char* what;
+    fixture::Document document;
+    DocDisposition disposition;
+    std::optional<std::string> reason;
+    std::vector<std::string> findings;
+    std::vector<std::string> flags;
+  } cases[] = {
+      {"labels removed",
+       variant([](fixture::InvoiceLedger& l) { l.labels = false; }),
+       DocDisposition::kFailed,
+       "invoice.total:total_not_labelled",
+       {"adapter:unlabelled_totals_block"},
+       {}},
+      {"TPS and TVQ",
+       variant([](fixture::InvoiceLedger& l) {
+         l.taxes = {{"TPS 5%", "5"}, {"TVQ 9.975%", "9.975"}};
+       }),
+       DocDisposition::kFailed,
+       "invoice.arithmetic:difference",
+       {},
+       {}},
+      {"statement of account",
+       variant([](fixture::InvoiceLedger& l) { l.previous_balance = "250.00"; }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {"statement_of_account"},
+       {}},
+      {"credit memo",
+       variant([](fixture::InvoiceLedger& l) { l.heading = "CREDIT MEMO"; }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {},
+       {"credit_note", "not_a_cost"}},
+      {"insurance policy",
+       variant([](fixture::InvoiceLedger& l) { l.heading = "INSURANCE POLICY INVOICE"; }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {},
+       {"tax_exempt_likely"}},
+      {"e-transfer confirmation",
+       variant([](fixture::InvoiceLedger& l) { l.heading = "INTERAC e-Transfer Confirmation"; }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {},
+       {"not_a_cost"}},
+      {"two registration numbers",
+       variant([](fixture::InvoiceLedger& l) {
+         l.registrations = {"123456782 RT0001", "987654324 RT0001"};
+       }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {"registration_number_ambiguous"},
+       {}},
+      {"failing check digit",
+       variant([](fixture::InvoiceLedger& l) { l.registrations = {"123456789 RT0001"}; }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {"registration_number_check_digit_fails"},
+       {}},
+      {"ambiguous date",
+       variant([](fixture::InvoiceLedger& l) { l.date = "03/04/2024"; }),
+       DocDisposition::kPass,
+       std::nullopt,
+       {"date_ambiguous"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document);
+    EXPECT_EQ(result.disposition, c.disposition);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.findings, c.findings);
+    EXPECT_EQ(result.records.at(0).flags, c.flags);
+  }
+}
+
+// OCR engines that read the receipt's printed words as they are; the second pass reads
+// the word `misread` as `as` when given.
+AcquireEngines receipt_photo(const std::string& misread = "", const std::string& as = "") {
+  const WordDocument printed = fixture::to_word_document(fixture::receipt());
+  AcquireEngines engines;
+  engines.ocr_image = [printed, misread, as](const std::filesystem::path&, const OcrImageOptions& options) {
+    const bool second = options.max_side == SECOND_PASS_IMAGE_SIDE;
+    const PageWords& page = printed.pages.at(0);
+    OcrPage read{.number = 1, .width = page.width, .height = page.height, .boxes = {}, .dpi = 72};
+    for (const Word& word : page.words) {
+      const std::string text = second && word.text == misread ? as : word.text;
+      read.boxes.push_back(OcrBox{word.x0, word.y0, word.x1, word.y1, text, text, 0.95});
+    }
+    return read;
+  };
+  return engines;
+}
+
+TEST_F(InvoiceKit, APhotographedReceiptIsConfirmedByItsSecondReading) {
+  fixture::write_bytes(folder_ / "receipt.jpg", "jpeg bytes");
+  const DocumentResult agreeing = read_document(folder_ / "receipt.jpg", "invoice", "doc-r", receipt_photo());
+  EXPECT_EQ(agreeing.disposition, DocDisposition::kPass) << agreeing.reason.value_or("");
+  EXPECT_EQ(agreeing.acquisition_mode, AcquisitionMode::kOcr);
+  ASSERT_FALSE(agreeing.findings.empty());
+  EXPECT_EQ(agreeing.findings.back(), "read_by_ocr");
+  const Value* registration = agreeing.records.at(0).get("registration_number");
+  ASSERT_NE(registration, nullptr);
+  EXPECT_TRUE(registration->evidence.confirmed);
+  for (const HeadLine& head : agreeing.head_lines) EXPECT_TRUE(head.confirmed) << head.text;
+
+  const DocumentResult disagreeing =
+      read_document(folder_ / "receipt.jpg", "invoice", "doc-r", receipt_photo("1.19", "1.18"));
+  EXPECT_EQ(disagreeing.disposition, DocDisposition::kFailed);
+  EXPECT_EQ(disagreeing.reason, "figures.confirmed:ocr_passes_disagree");
+  const DocCheck* added = find_check(disagreeing, "figures.confirmed");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->detail, "figures=1");
+  // The figure stays as the first reading printed it.
+  EXPECT_EQ(disagreeing.records.at(0).money("gst"), dec("1.19"));
+  EXPECT_FALSE(disagreeing.records.at(0).get("gst")->evidence.confirmed);
+  // A head line is confirmed only where the second reading printed the same there.
+  for (const HeadLine& head : disagreeing.head_lines) {
+    EXPECT_EQ(head.confirmed, head.text.find("1.19") == std::string::npos) << head.text;
+  }
+}
+
+}  // namespace
+}  // namespace cw::documents

@@ -96,7 +96,7 @@ TEST_F(ReadDocumentTest, ARefusedFileIsUnreadable) {
 
 TEST_F(ReadDocumentTest, AKindWithoutItsReaderYetIsAnError) {
   fixture::write_bytes(folder_ / "a.pdf", "x");
-  EXPECT_THROW(read_document(folder_ / "a.pdf", "subcontract", "doc-3"), Error);
+  EXPECT_THROW(read_document(folder_ / "a.pdf", "invoice", "doc-3"), Error);
 }
 
 TEST_F(ReadDocumentTest, RegisteredKindsReadTheirOwnDocuments) {

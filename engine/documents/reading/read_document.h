@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/documents/acquire.h"
+#include "engine/documents/cra.h"
 #include "engine/documents/model.h"
 #include "engine/documents/paystubs.h"
 #include "engine/documents/pd7a.h"
@@ -31,10 +32,11 @@ struct ReaderEntry {
 };
 
 // Each kind's reader, in the order of KINDS.
-inline constexpr std::array<ReaderEntry, 3> READERS = {{
+inline constexpr std::array<ReaderEntry, 4> READERS = {{
     {DocumentKind::kPd7a, pd7a::read},
     {DocumentKind::kPaystub, paystubs::read},
     {DocumentKind::kSubcontract, subcontract::read},
+    {DocumentKind::kCra, cra::read},
 }};
 
 // The registered reader of a kind; throws Error for a kind whose reader is not built yet.

@@ -37,22 +37,13 @@ std::string heading_word(std::string_view text) {
 
 // Upper case, without blanks, "." or ":" at either end: how a marker is compared.
 std::string marker_text(std::string_view text) {
-  const std::string upper = to_upper(text);
-  std::string_view kept = upper;
-  const auto trimmed = [](char32_t c) { return is_space(c) || c == '.' || c == ':'; };
-  while (!kept.empty()) {
-    const auto [c, length] = decode_utf8(kept, 0);
-    if (!trimmed(c)) break;
-    kept.remove_prefix(length);
-  }
-  while (!kept.empty()) {
-    std::size_t last = kept.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(kept[last]) & 0xC0) == 0x80) --last;
-    const auto [c, length] = decode_utf8(kept, last);
-    if (!trimmed(c)) break;
-    kept.remove_suffix(length);
-  }
-  return std::string(kept);
+  const std::u32string points = to_code_points(to_upper(text));
+  const auto trimmed = [](char32_t c) { return is_space(c) || c == U'.' || c == U':'; };
+  std::size_t first = 0;
+  std::size_t last = points.size();
+  while (first < last && trimmed(points[first])) ++first;
+  while (last > first && trimmed(points[last - 1])) --last;
+  return from_code_points(std::u32string_view(points).substr(first, last - first));
 }
 
 std::optional<ColumnName> column_of(const Word& word, const std::vector<Column>& columns) {

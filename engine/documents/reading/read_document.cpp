@@ -2,17 +2,13 @@
 
 #include "engine/core/errors.h"
 #include "engine/documents/figures.h"
-#include "engine/documents/invoices.h"
-#include "engine/documents/paystubs.h"
-#include "engine/documents/pd7a.h"
 
 namespace cw::documents {
 
 Reader reader_for(DocumentKind kind) {
-  // Each kind's reader registers here as it is built.
-  if (kind == DocumentKind::kInvoice) return invoices::read;
-  if (kind == DocumentKind::kPd7a) return pd7a::read;
-  if (kind == DocumentKind::kPaystub) return paystubs::read;
+  for (const ReaderEntry& entry : READERS) {
+    if (entry.kind == kind) return entry.read;
+  }
   throw Error("no reader is registered for document kind " + std::string(to_name(kind)));
 }
 

@@ -9,8 +9,13 @@
 #include <utility>
 
 #include "engine/documents/acquire.h"
+#include "engine/documents/cra.h"
+#include "engine/documents/invoices.h"
 #include "engine/documents/model.h"
+#include "engine/documents/paystubs.h"
+#include "engine/documents/pd7a.h"
 #include "engine/documents/reading/acquire_file.h"
+#include "engine/documents/subcontract.h"
 
 namespace cw::documents {
 
@@ -21,6 +26,20 @@ using Reader = std::function<DocumentResult(const Acquired&, const std::string& 
 inline constexpr std::array<DocumentKind, 5> KINDS = {DocumentKind::kInvoice, DocumentKind::kPd7a,
                                                       DocumentKind::kPaystub, DocumentKind::kSubcontract,
                                                       DocumentKind::kCra};
+
+struct ReaderEntry {
+  DocumentKind kind;
+  DocumentResult (*read)(const Acquired&, const std::string& document_ref);
+};
+
+// Each kind's reader, in the order of KINDS.
+inline constexpr std::array<ReaderEntry, 5> READERS = {{
+    {DocumentKind::kInvoice, invoices::read},
+    {DocumentKind::kPd7a, pd7a::read},
+    {DocumentKind::kPaystub, paystubs::read},
+    {DocumentKind::kSubcontract, subcontract::read},
+    {DocumentKind::kCra, cra::read},
+}};
 
 // The registered reader of a kind; throws Error for a kind whose reader is not built yet.
 Reader reader_for(DocumentKind kind);

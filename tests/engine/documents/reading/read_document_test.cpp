@@ -94,11 +94,6 @@ TEST_F(ReadDocumentTest, ARefusedFileIsUnreadable) {
                                     .page_count = 0}));
 }
 
-TEST_F(ReadDocumentTest, AKindWithoutItsReaderYetIsAnError) {
-  fixture::write_bytes(folder_ / "a.pdf", "x");
-  EXPECT_THROW(read_document(folder_ / "a.pdf", "subcontract", "doc-3"), Error);
-}
-
 TEST_F(ReadDocumentTest, RegisteredKindsReadTheirOwnDocuments) {
   const Acquired pd7a{.lines = {Line{1, 0, "PD7A Summary", {}, DocSource::kDocx}},
                       .mode = AcquisitionMode::kDocx,

@@ -10,10 +10,12 @@
 #include "engine/documents/reading/read_document.h"
 #include "engine/documents/text.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
+#include "tests/support/fixture_cra.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_payroll.h"
 #include "tests/support/fixture_photo.h"
+#include "tests/support/fixture_subcontract.h"
 
 namespace cw::documents {
 namespace {
@@ -173,6 +175,36 @@ TEST_F(DocumentRealEngineTest, AScannedInvoiceAndAPhotographedReceipt) {
       EXPECT_TRUE(result.records.at(0).money("total").has_value());
     }
     RecordProperty(std::string(c.what), std::string(to_name(result.disposition)) + " " + result.reason.value_or(""));
+  }
+}
+
+// Sub-contract stubs scanned at 200 dpi: a PASS, or the findings that stopped them,
+// never an error. Their figures bind only where the recogniser boxes each on its own.
+TEST_F(DocumentRealEngineTest, SubcontractStubScansPassOrNameWhatStoppedThem) {
+  const std::string scan = fixture::to_scan_pdf(
+      fixture::to_pdf(fixture::subcontract_stubs(fixture::subcontract_ledger())), fixture::ScanOptions{.dpi = 200});
+  const DocumentResult result = read_document(file("stubs-scan.pdf", scan), "subcontract", "doc-6");
+  EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kOcr);
+  EXPECT_NE(result.disposition, DocDisposition::kUnreadable) << result.reason.value_or("");
+  EXPECT_NE(result.disposition, DocDisposition::kNotThisKind) << result.reason.value_or("");
+  if (result.disposition != DocDisposition::kPass) EXPECT_TRUE(result.reason.has_value());
+  RecordProperty("subcontract_reason", result.reason.value_or("PASS"));
+}
+
+// A printout scanned at 200 dpi still never passes, and names what it could not read.
+TEST_F(DocumentRealEngineTest, CraPrintoutScansEndFailedWithTheirFindings) {
+  for (fixture::CraForm form : {fixture::CraForm::kGstHst, fixture::CraForm::kPayroll}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    const std::string scan = fixture::to_scan_pdf(
+        fixture::to_pdf(fixture::cra_transactions(fixture::cra_printout(form))), fixture::ScanOptions{.dpi = 200});
+    const DocumentResult result = read_document(file("printout-scan.pdf", scan), "cra", "doc-7");
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kOcr);
+    EXPECT_EQ(result.disposition, DocDisposition::kFailed) << result.reason.value_or("");
+    EXPECT_EQ(result.reason, "cra.controls:no_printed_total");
+    std::string findings;
+    for (const std::string& finding : result.findings) findings += finding + " ";
+    RecordProperty("cra_rows_" + std::to_string(static_cast<int>(form)), result.meta.at("rows"));
+    RecordProperty("cra_findings_" + std::to_string(static_cast<int>(form)), findings);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/checks/vocabulary.h"
+#include "engine/core/hashing.h"
 #include "engine/documents/reading/cheques.h"
 #include "engine/readers/registry.h"
 #include "engine/run/detect.h"
@@ -27,7 +28,9 @@ class ChequeStatement : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() / ("cw-cheques-" + std::string(info->name()));
+    // A random part too: two test runs at once must never share a folder.
+    folder_ =
+        std::filesystem::temp_directory_path() / ("cw-cheques-" + std::string(info->name()) + "-" + random_hex(6));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

@@ -1,4 +1,4 @@
-#include "engine/documents/search.h"
+#include "engine/documents/search/search.h"
 
 #include <algorithm>
 

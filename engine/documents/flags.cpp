@@ -32,8 +32,8 @@ std::optional<Decimal> total_number(std::string_view text) {
       kept.push_back(code_points[at]);
       continue;
     }
-    const bool between_digits = at > 0 && at + 1 < code_points.size() && is_decimal(code_points[at - 1]) &&
-                                is_decimal(code_points[at + 1]);
+    const bool between_digits =
+        at > 0 && at + 1 < code_points.size() && is_decimal(code_points[at - 1]) && is_decimal(code_points[at + 1]);
     if (!between_digits) return std::nullopt;
   }
   return Decimal::parse_number(from_code_points(kept));

@@ -36,7 +36,8 @@ std::vector<std::string> not_a_cost(const Json& wire) {
   for (const Json& document : list_member(wire, "documents")) {
     const Json& records = list_member(document, "records");
     if (optional_member(document, "kind") != "invoice" || records.empty()) continue;
-    if (internal::flagged_not_a_cost(records.front())) refs.push_back(text_of(required_member(document, "document_ref")));
+    if (internal::flagged_not_a_cost(records.front()))
+      refs.push_back(text_of(required_member(document, "document_ref")));
   }
   return refs;
 }
@@ -66,8 +67,8 @@ std::string bills_iif(const Json& wire, const BillCodes& codes, bool override, s
         number_value == nullptr ? std::string() : ascii_text(text_of(required_member(*number_value, "value")));
     const std::string vendor = ascii_text(coding->second.vendor);
 
-    lines.push_back(line_text({"TRNS", date, ascii_text(coding->second.payable_account), vendor,
-                               (-total).to_string(), number, memo}));
+    lines.push_back(line_text(
+        {"TRNS", date, ascii_text(coding->second.payable_account), vendor, (-total).to_string(), number, memo}));
     Decimal sum = Decimal::from_int(0, 2);
     const std::string expense_account = ascii_text(coding->second.expense_account);
     for (const Json* part : parts) {

@@ -73,8 +73,9 @@ CertificateSection document_section(const Json& document, std::string_view fate)
                 {"Read from", mode.empty() ? "not read" : blanks_for_underscores(mode)},
                 {"Pages", page_count.is_null() || page_count == 0 ? "0" : text_of(page_count)},
                 {"Records", std::to_string(records.size())},
-                {"Flags", flag_words.empty() ? "none"
-                                             : joined(std::vector<std::string>(flag_words.begin(), flag_words.end()), ", ")},
+                {"Flags", flag_words.empty()
+                              ? "none"
+                              : joined(std::vector<std::string>(flag_words.begin(), flag_words.end()), ", ")},
                 {"Possible duplicate", duplicates.empty() ? "none flagged" : joined(duplicates, "; ")},
                 {"In this export", std::string(fate)}},
       .checks = {},

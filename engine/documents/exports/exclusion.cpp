@@ -31,7 +31,8 @@ bool duplicate_flagged(const Json& document) {
 Json without(const Json& wire, const std::vector<std::string>& excluded) {
   const Json& documents = list_member(wire, "documents");
   std::unordered_map<std::string, const Json*> by_ref;
-  for (const Json& document : documents) by_ref.try_emplace(text_of(required_member(document, "document_ref")), &document);
+  for (const Json& document : documents)
+    by_ref.try_emplace(text_of(required_member(document, "document_ref")), &document);
   for (const std::string& ref : excluded) {
     const auto found = by_ref.find(ref);
     if (found == by_ref.end() || !duplicate_flagged(*found->second)) throw ExclusionRefused();

@@ -62,7 +62,8 @@ std::string checks_not_passed(const Json& document, const Json& record) {
 std::string possible_duplicate(const Json& document, const Json& record) {
   if (optional_member(document, "duplicate").is_object()) return joined(duplicate_text(document), "; ");
   std::vector<std::string> grades;
-  for (const Json& pair : list_member(record, "duplicates")) grades.push_back(text_or_empty(optional_member(pair, "grade")));
+  for (const Json& pair : list_member(record, "duplicates"))
+    grades.push_back(text_or_empty(optional_member(pair, "grade")));
   return joined(grades, ", ");
 }
 
@@ -93,7 +94,8 @@ std::vector<std::string> duplicate_text(const Json& document) {
       if (name.empty()) name = blanks_for_underscores(text_or_empty(optional_member(flag, "kind")));
       texts.push_back(name + " with " + partners_text(flag));
     }
-    if (!texts.empty()) texts.push_back("state: " + blanks_for_underscores(text_or_empty(optional_member(state, "state"))));
+    if (!texts.empty())
+      texts.push_back("state: " + blanks_for_underscores(text_or_empty(optional_member(state, "state"))));
     return texts;
   }
   for (const Json& record : list_member(document, "records")) {
@@ -126,8 +128,8 @@ DocumentTable document_table(const Json& wire) {
     const std::string kind = text_or_empty(optional_member(document, "kind"));
     const Json& records = list_member(document, "records");
     if (records.empty()) {
-      std::vector<TableCell> row = {text_or_empty(required_member(document, "disposition")), name, kind,
-                                    std::string(), std::string()};
+      std::vector<TableCell> row = {text_or_empty(required_member(document, "disposition")), name, kind, std::string(),
+                                    std::string()};
       row.resize(row.size() + names.size(), std::string());
       row.push_back(text_or_empty(optional_member(document, "reason")));
       row.push_back(std::string());

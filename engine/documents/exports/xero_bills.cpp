@@ -116,7 +116,8 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
     if (charged.size() >= 2 || (charged.size() == 1 && parts.size() > 1)) throw ExportRefused(several_taxes(label));
 
     const auto account_code = account_codes.find(coding->second.expense_account);
-    if (account_code == account_codes.end() || account_code->second.empty()) throw ExportRefused(no_account_code(label));
+    if (account_code == account_codes.end() || account_code->second.empty())
+      throw ExportRefused(no_account_code(label));
     const std::optional<std::string>& rate = charged.empty() ? options.no_tax_type : options.tax_type;
     if (!usable(rate)) throw ExportRefused(charged.empty() ? no_no_tax_rate(label) : no_tax_rate(label));
 
@@ -131,14 +132,35 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
     const std::string vendor = one_line(coding->second.vendor, "vendor name");
     const std::string tax_rate = one_line(*rate, "tax rate");
     const std::string date = internal::format_date(internal::date_value(*date_value), options.date_format);
-    const std::string description =
-        neutralise((passed ? std::string() : std::string(MEMO_MARKER)) + ascii_text(name));
+    const std::string description = neutralise((passed ? std::string() : std::string(MEMO_MARKER)) + ascii_text(name));
     const std::string tax_amount = charged.empty() ? std::string() : plain_money(charged.front());
     for (const Decimal& amount : amounts) {
       lines.push_back(XeroLine{.status = status,
-                               .cells = {neutralise(vendor), "", "", "", "", "", "", "", "", "", neutralise(number), date,
-                                         "", "", description, "1", plain_money(amount), neutralise(account_code->second),
-                                         neutralise(tax_rate), tax_amount, "", "", "", "", ""}});
+                               .cells = {neutralise(vendor),
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         neutralise(number),
+                                         date,
+                                         "",
+                                         "",
+                                         description,
+                                         "1",
+                                         plain_money(amount),
+                                         neutralise(account_code->second),
+                                         neutralise(tax_rate),
+                                         tax_amount,
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         ""}});
     }
   }
   if (lines.empty()) throw ExportRefused(std::string(NO_BILL));

@@ -17,11 +17,11 @@ namespace cw::documents {
 inline constexpr std::string_view OUR_NUMBER_PREFIX = "KVQ-";
 
 inline constexpr std::array<std::string_view, 25> XERO_BILL_COLUMNS = {
-    "*ContactName",   "EmailAddress",   "POAddressLine1", "POAddressLine2",  "POAddressLine3",
-    "POAddressLine4", "POCity",         "PORegion",       "POPostalCode",    "POCountry",
-    "*InvoiceNumber", "*InvoiceDate",   "*DueDate",       "InventoryItemCode", "Description",
-    "*Quantity",      "*UnitAmount",    "*AccountCode",   "*TaxType",        "TaxAmount",
-    "TrackingName1",  "TrackingOption1", "TrackingName2", "TrackingOption2", "Currency"};
+    "*ContactName",   "EmailAddress",    "POAddressLine1", "POAddressLine2",    "POAddressLine3",
+    "POAddressLine4", "POCity",          "PORegion",       "POPostalCode",      "POCountry",
+    "*InvoiceNumber", "*InvoiceDate",    "*DueDate",       "InventoryItemCode", "Description",
+    "*Quantity",      "*UnitAmount",     "*AccountCode",   "*TaxType",          "TaxAmount",
+    "TrackingName1",  "TrackingOption1", "TrackingName2",  "TrackingOption2",   "Currency"};
 
 inline constexpr std::string_view NOT_PASSED_XERO =
     "An invoice in this selection did not pass its arithmetic check. Tick the override to export it; its description "

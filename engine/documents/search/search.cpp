@@ -72,8 +72,8 @@ bool amount_matches(const Entry& entry, const std::string& token) {
     if (c != '$' && c != ',') digits.push_back(c);
   }
   const std::optional<Decimal> amount = Decimal::parse(digits);
-  const std::optional<Decimal> total = entry.total.is_string() ? Decimal::parse_number(entry.total.get<std::string>())
-                                                               : std::nullopt;
+  const std::optional<Decimal> total =
+      entry.total.is_string() ? Decimal::parse_number(entry.total.get<std::string>()) : std::nullopt;
   return amount && total && *amount == *total;
 }
 
@@ -127,7 +127,9 @@ Json Entry::to_json() const {
 }
 
 Entry Entry::from_json(const Json& data) {
-  const auto field = [&data](const char* key) { return data.is_object() && data.contains(key) ? data.at(key) : Json(nullptr); };
+  const auto field = [&data](const char* key) {
+    return data.is_object() && data.contains(key) ? data.at(key) : Json(nullptr);
+  };
   return Entry{.id = field("id"),
                .type = field("type"),
                .source_id = field("source_id"),
@@ -187,7 +189,8 @@ std::vector<Entry> statement_entries(const Json& wire, std::string_view run_id) 
   std::vector<Entry> entries;
   for (const Statement& statement : run.statements) {
     std::string label;
-    for (const std::optional<std::string>& part : {statement.institution, statement.product, statement.account_masked}) {
+    for (const std::optional<std::string>& part :
+         {statement.institution, statement.product, statement.account_masked}) {
       if (part && !part->empty()) label += (label.empty() ? "" : " ") + *part;
     }
     entries.push_back(Entry{.id = "runs:" + std::string(run_id) + "/" + statement.ref,
@@ -207,12 +210,12 @@ std::vector<Entry> search(const std::vector<Entry>& entries, std::string_view qu
   std::vector<Entry> kept;
   for (const Entry& entry : entries) {
     if (kind && entry.type != Json(std::string(to_name(*kind)))) continue;
-    if (std::all_of(tokens.begin(), tokens.end(), [&entry](const std::string& token) { return matches(entry, token); })) {
+    if (std::all_of(tokens.begin(), tokens.end(),
+                    [&entry](const std::string& token) { return matches(entry, token); })) {
       kept.push_back(entry);
     }
   }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const Entry& a, const Entry& b) { return sort_key(a) > sort_key(b); });
+  std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) { return sort_key(a) > sort_key(b); });
   if (kept.size() > MAX_RESULTS) kept.resize(MAX_RESULTS);
   return kept;
 }

@@ -25,8 +25,9 @@ const std::string kGoodWhy =
 
 DuplicateFlag ambiguous(std::string ref, std::vector<std::string> partners, const std::string& counts) {
   return {std::move(ref), std::move(partners), DuplicateGrade::kAmbiguous,
-          counts + " supplier documents in this group share this printed total; which photo matches which invoice cannot "
-                   "be told"};
+          counts +
+              " supplier documents in this group share this printed total; which photo matches which invoice cannot "
+              "be told"};
 }
 
 TEST(FlagDuplicatesTest, PhotosAgainstNativeDocuments) {
@@ -35,8 +36,11 @@ TEST(FlagDuplicatesTest, PhotosAgainstNativeDocuments) {
     std::vector<Candidate> candidates;
     std::vector<DuplicateFlag> flags;
   };
-  const Candidate undeclared{.document_ref = "inv", .group = "batch", .total = Decimal::from_text("52.40"),
-                             .date = std::nullopt, .acquisition_mode = std::nullopt};
+  const Candidate undeclared{.document_ref = "inv",
+                             .group = "batch",
+                             .total = Decimal::from_text("52.40"),
+                             .date = std::nullopt,
+                             .acquisition_mode = std::nullopt};
   const std::vector<Case> cases = {
       {"no candidates", {}, {}},
       {"equal dates: strong, the photo's flag first",
@@ -67,8 +71,7 @@ TEST(FlagDuplicatesTest, PhotosAgainstNativeDocuments) {
       {"two photos and two natives: three partners each",
        {photo("p1", "9.99"), native("n1", "9.99"), photo("p2", "9.99"), native("n2", "9.99")},
        {ambiguous("p1", {"n1", "p2", "n2"}, "2 photos and 2"), ambiguous("n1", {"p1", "p2", "n2"}, "2 photos and 2"),
-        ambiguous("p2", {"p1", "n1", "n2"}, "2 photos and 2"),
-        ambiguous("n2", {"p1", "n1", "p2"}, "2 photos and 2")}},
+        ambiguous("p2", {"p1", "n1", "n2"}, "2 photos and 2"), ambiguous("n2", {"p1", "n1", "p2"}, "2 photos and 2")}},
       {"a photo holding two records at one total: the native lists it twice",
        {photo("pic", "52.40"), photo("pic", "52.40"), native("inv", "52.40")},
        {ambiguous("pic", {"inv"}, "2 photos and 1"), ambiguous("pic", {"inv"}, "2 photos and 1"),

@@ -10,12 +10,17 @@ namespace cw::documents {
 namespace {
 
 Flag batch_flag(std::vector<std::string> partners, std::string grade = "GOOD") {
-  return Flag{.source = FlagSource::kBatch, .kind = "photo_and_native", .partners = std::move(partners),
-              .why = "same printed total", .grade = std::move(grade)};
+  return Flag{.source = FlagSource::kBatch,
+              .kind = "photo_and_native",
+              .partners = std::move(partners),
+              .why = "same printed total",
+              .grade = std::move(grade)};
 }
 
 Flag client_flag(std::vector<std::string> partners) {
-  return Flag{.source = FlagSource::kClient, .kind = "same_number_and_total", .partners = std::move(partners),
+  return Flag{.source = FlagSource::kClient,
+              .kind = "same_number_and_total",
+              .partners = std::move(partners),
               .why = std::string(SAME_NUMBER_AND_TOTAL)};
 }
 
@@ -58,7 +63,12 @@ TEST(DuplicateStateTest, StatesFromFlagsAndSettlement) {
        "open",
        true,
        {"batch:photo_and_native:b1/doc_2,b1/doc_5"}},
-      {"not a duplicate, every flag gone", {}, settled(SettlementOutcome::kNotDuplicate, {photo_id}), "none", false, {}},
+      {"not a duplicate, every flag gone",
+       {},
+       settled(SettlementOutcome::kNotDuplicate, {photo_id}),
+       "none",
+       false,
+       {}},
       {"the duplicate stays one when its flags are gone",
        {},
        settled(SettlementOutcome::kDuplicate, {photo_id}),
@@ -77,12 +87,7 @@ TEST(DuplicateStateTest, StatesFromFlagsAndSettlement) {
        "not_duplicate",
        false,
        {}},
-      {"one flag twice: its id twice among the open",
-       {photo, photo},
-       std::nullopt,
-       "open",
-       true,
-       {photo_id, photo_id}},
+      {"one flag twice: its id twice among the open", {photo, photo}, std::nullopt, "open", true, {photo_id, photo_id}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -97,8 +102,9 @@ TEST(DuplicateStateTest, StatesFromFlagsAndSettlement) {
 }
 
 TEST(DuplicateStateTest, ObjectLayout) {
-  const Json object = state({client_flag({"b2/doc_1", "b1/doc_7"})},
-                            Settlement{.outcome = SettlementOutcome::kNotDuplicate, .by = nullptr, .at = "t", .flags = {}});
+  const Json object =
+      state({client_flag({"b2/doc_1", "b1/doc_7"})},
+            Settlement{.outcome = SettlementOutcome::kNotDuplicate, .by = nullptr, .at = "t", .flags = {}});
   EXPECT_EQ(dumps(object),
             "{\"state\": \"open\", \"open\": true, \"blocks_publishing\": true, \"flags\": [{\"source\": \"client\", "
             "\"kind\": \"same_number_and_total\", \"partners\": [\"b2/doc_1\", \"b1/doc_7\"], \"why\": \"the same "
@@ -145,7 +151,11 @@ TEST(NumberAndTotalTest, ReducedNumberAndPlainTotal) {
   const std::vector<Case> cases = {
       {"punctuation and case dropped", invoice("Inv # 45/a", "1234.50"), NumberAndTotal{"INV45A", "1234.5"}},
       {"leading zeros stay", invoice("inv-00123", "0.00"), NumberAndTotal{"INV00123", "0"}},
-      {"a sharp s upper-cases to two letters", invoice("Stra\xc3\x9f" "e 7", "100.00"), NumberAndTotal{"STRASSE7", "100"}},
+      {"a sharp s upper-cases to two letters",
+       invoice("Stra\xc3\x9f"
+               "e 7",
+               "100.00"),
+       NumberAndTotal{"STRASSE7", "100"}},
       {"an exponent written out", invoice("A1", "1E+3"), NumberAndTotal{"A1", "1000"}},
       {"a negative total", invoice("A1", "-12.30"), NumberAndTotal{"A1", "-12.3"}},
       {"blanks around and a digit-group underscore", invoice("A1", " 1_000.50 "), NumberAndTotal{"A1", "1000.5"}},
@@ -180,7 +190,9 @@ TEST(ClientFlagsTest, SameNumberAndTotalAcrossBatches) {
     KeyedFlags expected;
   };
   const auto flag = [](std::vector<std::string> partners, std::string why) {
-    return Flag{.source = FlagSource::kClient, .kind = "same_number_and_total", .partners = std::move(partners),
+    return Flag{.source = FlagSource::kClient,
+                .kind = "same_number_and_total",
+                .partners = std::move(partners),
                 .why = std::move(why)};
   };
   const std::string shorter(SAME_NUMBER_AND_TOTAL);

@@ -27,7 +27,8 @@ TEST(StarterCodesTest, ProvinceRateOnTaxableCodesInFileOrder) {
     EXPECT_TRUE(tax.rate.is_zero() || tax.rate == dec("0.13")) << code;
   }
   const TaxCodes alberta = starter_codes("AB");
-  const auto exempt = std::find_if(alberta.begin(), alberta.end(), [](const auto& entry) { return entry.first == "E"; });
+  const auto exempt =
+      std::find_if(alberta.begin(), alberta.end(), [](const auto& entry) { return entry.first == "E"; });
   ASSERT_NE(exempt, alberta.end());
   EXPECT_TRUE(exempt->second.rate.is_zero());  // not taxable: 0 whatever the province's rate
   EXPECT_TRUE(starter_codes("XX").empty());
@@ -47,7 +48,8 @@ TEST(StarterCodesTest, TheTableShape) {
                 {"code": "E", "label": "Exempt", "taxable": false, "itc_share": 0},
                 {"code": "G", "label": "later", "taxable": true, "itc_share": "0.5"}]})");
   const TaxCodes ontario = starter_codes("on", table);
-  EXPECT_EQ(ontario, (TaxCodes{{"G", TaxCode{dec("0.13"), dec("0.5"), "later"}}, {"E", TaxCode{dec("0"), dec("0"), "Exempt"}}}));
+  EXPECT_EQ(ontario,
+            (TaxCodes{{"G", TaxCode{dec("0.13"), dec("0.5"), "later"}}, {"E", TaxCode{dec("0"), dec("0"), "Exempt"}}}));
   EXPECT_EQ(starter_codes("BC", table).front().second.rate, dec("0.05"));
   EXPECT_TRUE(starter_codes("QC", table).empty());  // a null rate is never assumed
 
@@ -56,9 +58,12 @@ TEST(StarterCodesTest, TheTableShape) {
   EXPECT_TRUE(starter_codes("AB", table_file("no_codes.json", R"({"rates": {"ON": "0.13"}})")).empty());
   EXPECT_THROW(starter_codes("ON", table_file("bad_rate.json", R"({"rates": {"ON": "13%"}, "codes": []})")),
                InvalidValue);
-  EXPECT_THROW(starter_codes("ON", table_file("no_label.json",
-                                              R"({"rates": {"ON": "0.13"}, "codes": [{"code": "G", "taxable": true, "itc_share": "1"}]})")),
-               MissingMember);
+  EXPECT_THROW(
+      starter_codes(
+          "ON",
+          table_file("no_label.json",
+                     R"({"rates": {"ON": "0.13"}, "codes": [{"code": "G", "taxable": true, "itc_share": "1"}]})")),
+      MissingMember);
   EXPECT_THROW(starter_codes("ON", table_file("not_json.json", "{")), InvalidValue);
   EXPECT_THROW(starter_codes("ON", std::filesystem::path(testing::TempDir()) / "absent.json"), IoError);
 }
@@ -70,12 +75,9 @@ TEST(WorkingPaperTest, TaxInsideAnAmount) {
     const char* tax;
   };
   const Case cases[] = {
-      {"113.00", "0.13", "13.00"},
-      {"100.00", "0.13", "11.50"},  // not 13.00: the amount already holds the tax
-      {"10.00", "0.05", "0.48"},
-      {"10.00", "0", "0.00"},
-      {"1.05", "0.05", "0.05"},
-      {"-0.525", "0.05", "-0.03"},  // -0.025: a half goes away from zero
+      {"113.00", "0.13", "13.00"}, {"100.00", "0.13", "11.50"},  // not 13.00: the amount already holds the tax
+      {"10.00", "0.05", "0.48"},   {"10.00", "0", "0.00"},
+      {"1.05", "0.05", "0.05"},    {"-0.525", "0.05", "-0.03"},  // -0.025: a half goes away from zero
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tax_in(dec(c.amount), dec(c.rate)).plain(), c.tax) << c.amount << " at " << c.rate;
@@ -98,8 +100,13 @@ const std::set<std::string> kBalanceSheet = {"Bank", "Visa", "Owner"};
 CodedRow row(std::string id, const char* amount, bool money_in, std::string account,
              std::optional<std::string> code = std::nullopt, Date when = *make_date(2024, 2, 10),
              bool may_be_revenue = true) {
-  return CodedRow{.row_id = std::move(id), .when = when, .amount = dec(amount), .money_in = money_in,
-                  .account = std::move(account), .tax_code = std::move(code), .may_be_revenue = may_be_revenue};
+  return CodedRow{.row_id = std::move(id),
+                  .when = when,
+                  .amount = dec(amount),
+                  .money_in = money_in,
+                  .account = std::move(account),
+                  .tax_code = std::move(code),
+                  .may_be_revenue = may_be_revenue};
 }
 
 struct Figures {
@@ -129,32 +136,71 @@ TEST(WorkingPaperTest, EachKindOfRowMovesItsOwnFigure) {
     bool unknown_code;
   };
   const std::vector<Case> cases = {
-      {"a sale", row("r", "113.00", true, "Sales", "G"), {"100.00", "13.00", "0.00", "0.00", "0.00", "0.00"}, false,
+      {"a sale",
+       row("r", "113.00", true, "Sales", "G"),
+       {"100.00", "13.00", "0.00", "0.00", "0.00", "0.00"},
+       false,
        false},
-      {"a refund to a customer", row("r", "113.00", false, "Sales", "G"),
-       {"-100.00", "-13.00", "0.00", "0.00", "0.00", "0.00"}, false, false},
-      {"a sale at a zero rate", row("r", "50.00", true, "Sales", "Z"), {"50.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
-       false, false},
-      {"a purchase", row("r", "113.00", false, "Supplies", "G"), {"0.00", "0.00", "13.00", "0.00", "0.00", "0.00"},
-       false, false},
-      {"a supplier's refund", row("r", "113.00", true, "Supplies", "G"),
-       {"0.00", "0.00", "-13.00", "0.00", "0.00", "0.00"}, false, false},
-      {"half the tax claimable, rounded twice: 0.025 gives 0.03", row("r", "1.05", false, "Meals", "M"),
-       {"0.00", "0.00", "0.03", "0.00", "0.00", "0.00"}, false, false},
-      {"uncoded revenue", row("r", "113.00", true, "Sales"), {"0.00", "0.00", "0.00", "113.00", "0.00", "0.00"}, true,
+      {"a refund to a customer",
+       row("r", "113.00", false, "Sales", "G"),
+       {"-100.00", "-13.00", "0.00", "0.00", "0.00", "0.00"},
+       false,
        false},
-      {"uncoded money out of a revenue head", row("r", "20.00", false, "Sales", ""),
-       {"0.00", "0.00", "0.00", "-20.00", "0.00", "0.00"}, true, false},
-      {"an incoming row without a head on a bank statement is possible revenue", row("r", "40.00", true, ""),
-       {"0.00", "0.00", "0.00", "40.00", "0.00", "0.00"}, true, false},
-      {"an uncoded purchase", row("r", "30.00", false, "Supplies"), {"0.00", "0.00", "0.00", "0.00", "30.00", "0.00"},
-       true, false},
-      {"an uncoded incoming row on an expense head changes no figure", row("r", "30.00", true, "Supplies"),
-       {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}, true, false},
-      {"a code the client lacks: unresolved revenue", row("r", "113.00", true, "Sales", "HST15"),
-       {"0.00", "0.00", "0.00", "113.00", "0.00", "0.00"}, true, true},
-      {"a code the client lacks: an unresolved purchase", row("r", "30.00", false, "Supplies", "HST15"),
-       {"0.00", "0.00", "0.00", "0.00", "30.00", "0.00"}, true, true},
+      {"a sale at a zero rate",
+       row("r", "50.00", true, "Sales", "Z"),
+       {"50.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+       false,
+       false},
+      {"a purchase",
+       row("r", "113.00", false, "Supplies", "G"),
+       {"0.00", "0.00", "13.00", "0.00", "0.00", "0.00"},
+       false,
+       false},
+      {"a supplier's refund",
+       row("r", "113.00", true, "Supplies", "G"),
+       {"0.00", "0.00", "-13.00", "0.00", "0.00", "0.00"},
+       false,
+       false},
+      {"half the tax claimable, rounded twice: 0.025 gives 0.03",
+       row("r", "1.05", false, "Meals", "M"),
+       {"0.00", "0.00", "0.03", "0.00", "0.00", "0.00"},
+       false,
+       false},
+      {"uncoded revenue",
+       row("r", "113.00", true, "Sales"),
+       {"0.00", "0.00", "0.00", "113.00", "0.00", "0.00"},
+       true,
+       false},
+      {"uncoded money out of a revenue head",
+       row("r", "20.00", false, "Sales", ""),
+       {"0.00", "0.00", "0.00", "-20.00", "0.00", "0.00"},
+       true,
+       false},
+      {"an incoming row without a head on a bank statement is possible revenue",
+       row("r", "40.00", true, ""),
+       {"0.00", "0.00", "0.00", "40.00", "0.00", "0.00"},
+       true,
+       false},
+      {"an uncoded purchase",
+       row("r", "30.00", false, "Supplies"),
+       {"0.00", "0.00", "0.00", "0.00", "30.00", "0.00"},
+       true,
+       false},
+      {"an uncoded incoming row on an expense head changes no figure",
+       row("r", "30.00", true, "Supplies"),
+       {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+       true,
+       false},
+      {"a code the client lacks: unresolved revenue",
+       row("r", "113.00", true, "Sales", "HST15"),
+       {"0.00", "0.00", "0.00", "113.00", "0.00", "0.00"},
+       true,
+       true},
+      {"a code the client lacks: an unresolved purchase",
+       row("r", "30.00", false, "Supplies", "HST15"),
+       {"0.00", "0.00", "0.00", "0.00", "30.00", "0.00"},
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -208,8 +254,8 @@ TEST(WorkingPaperTest, UncodedRevenueBothWays) {
   EXPECT_EQ(quarter.net_tax().plain(), "26.00");
   EXPECT_EQ(quarter.net_tax_if_uncoded_taxable().plain(), "39.00");
 
-  for (const std::optional<std::string>& missing : {std::optional<std::string>("HST15"), std::optional<std::string>(""),
-                                                    std::optional<std::string>()}) {
+  for (const std::optional<std::string>& missing :
+       {std::optional<std::string>("HST15"), std::optional<std::string>(""), std::optional<std::string>()}) {
     const WorkingPaper without = build(rows, kRevenue, kBalanceSheet, kCodes, missing);
     EXPECT_FALSE(without.both_ways);
     expect_figures(without.quarters[0], {"200.00", "26.00", "0.00", "113.00", "0.00", "0.00"});

@@ -26,35 +26,39 @@ inline Json check(std::string id, std::string status) {
               {"delta", nullptr},          {"reason", nullptr},           {"detail", nullptr}};
 }
 
-inline Json duplicate_pair(std::vector<std::string> partners, std::string grade = "GOOD", std::string why = "same total") {
+inline Json duplicate_pair(std::vector<std::string> partners, std::string grade = "GOOD",
+                           std::string why = "same total") {
   return Json{{"partners", std::move(partners)}, {"grade", std::move(grade)}, {"why", std::move(why)}};
 }
 
 inline Json record(std::vector<Json> values, std::vector<Json> checks = {}, std::vector<std::string> flags = {},
                    std::vector<Json> duplicates = {}, int index = 0) {
-  return Json{{"index", index},   {"page", 1},      {"values", std::move(values)}, {"checks", std::move(checks)},
-              {"flags", std::move(flags)}, {"duplicates", std::move(duplicates)}};
+  return Json{{"index", index},
+              {"page", 1},
+              {"values", std::move(values)},
+              {"checks", std::move(checks)},
+              {"flags", std::move(flags)},
+              {"duplicates", std::move(duplicates)}};
 }
 
 inline Json document(std::string ref, std::string kind = "invoice", std::string disposition = "PASS",
                      std::vector<Json> records = {}, std::optional<std::string> name = std::nullopt) {
-  return Json{{"document_ref", ref},
-              {"name", name ? Json(*name) : Json(ref + ".pdf")},
-              {"kind", std::move(kind)},
-              {"disposition", std::move(disposition)},
-              {"reason", nullptr},
-              {"acquisition_mode", "text_layer"},
-              {"page_count", 1},
-              {"records", std::move(records)},
-              {"checks", Json::array()},
-              {"findings", Json::array()}};
+  return Json{{"document_ref", ref},     {"name", name ? Json(*name) : Json(ref + ".pdf")},
+              {"kind", std::move(kind)}, {"disposition", std::move(disposition)},
+              {"reason", nullptr},       {"acquisition_mode", "text_layer"},
+              {"page_count", 1},         {"records", std::move(records)},
+              {"checks", Json::array()}, {"findings", Json::array()}};
 }
 
 // A document's duplicate state as served: `state` with its blocking rule.
 inline Json duplicate_state(std::string state, std::vector<Json> flags = {}) {
   const bool blocks = state == "open" || state == "duplicate";
-  return Json{{"state", state},          {"open", state == "open"}, {"blocks_publishing", blocks},
-              {"flags", std::move(flags)}, {"open_flags", Json::array()}, {"settled", nullptr}};
+  return Json{{"state", state},
+              {"open", state == "open"},
+              {"blocks_publishing", blocks},
+              {"flags", std::move(flags)},
+              {"open_flags", Json::array()},
+              {"settled", nullptr}};
 }
 
 inline Json batch(std::vector<Json> documents) {

@@ -16,9 +16,10 @@ namespace wire = wire_test;
 
 Json invoice(std::string ref, std::string disposition, std::vector<Json> values, std::vector<std::string> flags = {},
              std::string name = "") {
-  return wire::document(ref, "invoice", std::move(disposition),
-                        {wire::record(std::move(values), {wire::check("invoice.arithmetic", "PASS")}, std::move(flags))},
-                        name.empty() ? ref + ".pdf" : name);
+  return wire::document(
+      ref, "invoice", std::move(disposition),
+      {wire::record(std::move(values), {wire::check("invoice.arithmetic", "PASS")}, std::move(flags))},
+      name.empty() ? ref + ".pdf" : name);
 }
 
 std::vector<Json> simple(const char* total = "105.00") {
@@ -27,7 +28,8 @@ std::vector<Json> simple(const char* total = "105.00") {
 }
 
 BillCoding coding(std::string vendor = "North Supply") {
-  return BillCoding{.vendor = std::move(vendor), .expense_account = "Office Expenses", .tax_account = "GST/HST Payable"};
+  return BillCoding{
+      .vendor = std::move(vendor), .expense_account = "Office Expenses", .tax_account = "GST/HST Payable"};
 }
 
 TEST(BillsIifTest, RefusalsInTheirOrder) {
@@ -39,16 +41,25 @@ TEST(BillsIifTest, RefusalsInTheirOrder) {
     bool override;
     std::string_view sentence;
   };
-  const Json total_only = invoice("document_1", "NO_CONTROLS", {wire::money("total", "50.00"), wire::value("date", "2024-03-05")});
+  const Json total_only =
+      invoice("document_1", "NO_CONTROLS", {wire::money("total", "50.00"), wire::value("date", "2024-03-05")});
   const std::vector<Case> cases = {
-      {"not passed, no override", wire::batch({invoice("document_1", "FAILED", simple())}), coded, false, NOT_PASSED_IIF},
+      {"not passed, no override", wire::batch({invoice("document_1", "FAILED", simple())}), coded, false,
+       NOT_PASSED_IIF},
       {"not passed and uncoded, no override: the pass comes first",
-       wire::batch({invoice("document_1", "FAILED", simple())}), {}, false, NOT_PASSED_IIF},
-      {"not passed and uncoded under the override", wire::batch({invoice("document_1", "FAILED", simple())}), {}, true,
+       wire::batch({invoice("document_1", "FAILED", simple())}),
+       {},
+       false,
+       NOT_PASSED_IIF},
+      {"not passed and uncoded under the override",
+       wire::batch({invoice("document_1", "FAILED", simple())}),
+       {},
+       true,
        NO_CODING},
       {"a total alone, no override", wire::batch({total_only}), coded, false, NOT_PASSED_IIF},
       {"a total alone under the override can never be a bill", wire::batch({total_only}), coded, true, NOT_A_BILL},
-      {"no date", wire::batch({invoice("document_1", "PASS", {wire::money("subtotal", "5.00"), wire::money("total", "5.00")})}),
+      {"no date",
+       wire::batch({invoice("document_1", "PASS", {wire::money("subtotal", "5.00"), wire::money("total", "5.00")})}),
        coded, false, NOT_A_BILL},
       {"parts off by a cent", wire::batch({invoice("document_1", "PASS", simple("105.01"))}), coded, false,
        PARTS_DO_NOT_ADD},
@@ -74,10 +85,11 @@ TEST(BillsIifTest, RefusalsInTheirOrder) {
 
 TEST(BillsIifTest, TwoInvoicesInCodePage1252) {
   const Json batch = wire::batch({
-      invoice("document_1", "PASS",
-              {wire::money("subtotal", "100.00"), wire::money("pst", "7.00"), wire::money("gst", "5.00"),
-               wire::money("total", "112.00"), wire::value("date", "2024-03-05"), wire::value("invoice_number", "INV-1")},
-              {}, "Caf\xc3\xa9.pdf"),
+      invoice(
+          "document_1", "PASS",
+          {wire::money("subtotal", "100.00"), wire::money("pst", "7.00"), wire::money("gst", "5.00"),
+           wire::money("total", "112.00"), wire::value("date", "2024-03-05"), wire::value("invoice_number", "INV-1")},
+          {}, "Caf\xc3\xa9.pdf"),
       invoice("document_2", "FAILED",
               {wire::money("section_subtotal_parts", "60.00"), wire::money("section_subtotal_labour", "40.00"),
                wire::money("total", "100.00"), wire::value("date", "2024-04-01")},

@@ -44,9 +44,10 @@ TEST(DocumentCertificateTest, CheckFigures) {
     Json value;
     const char* text;
   };
-  const std::vector<Case> cases = {{nullptr, ""},         {"", ""},           {"12", "12"},
-                                   {"1234.5", "1,234.50"}, {"-0.5", "-0.50"},  {"1234.50", "1,234.50"},
-                                   {"0.125", "0.125"},    {"-1234.567", "-1,234.567"}};
+  const std::vector<Case> cases = {{nullptr, ""},      {"", ""},
+                                   {"12", "12"},       {"1234.5", "1,234.50"},
+                                   {"-0.5", "-0.50"},  {"1234.50", "1,234.50"},
+                                   {"0.125", "0.125"}, {"-1234.567", "-1,234.567"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(dumps(c.value));
     EXPECT_EQ(check_figure_text(c.value), c.text);
@@ -68,21 +69,20 @@ TEST(DocumentCertificateTest, SectionOfADocument) {
   two["findings"] = Json::array({"one page unread"});
   const CertificateSection section = document_section(two, EXPORTED);
   EXPECT_EQ(section.title, "Document document_4");
-  EXPECT_EQ(section.facts, (std::vector<std::pair<std::string, std::string>>{
-                               {"Result", "FAILED (arithmetic)"},
-                               {"Kind", "paystub"},
-                               {"Source file", "document_4"},
-                               {"Document reference", "document_4"},
-                               {"Read from", "not read"},
-                               {"Pages", "0"},
-                               {"Records", "2"},
-                               {"Flags", "late, scan"},
-                               {"Possible duplicate", "none flagged"},
-                               {"In this export", "written"}}));
-  EXPECT_EQ(section.checks,
-            (std::vector<CheckLine>{{"pay.net", "pay.net (record 1)", "PASS", "10.00", "10.00", "0.00", ""},
-                                    {"pay.net", "pay.net (record 2)", "FAIL", "1,234.50", "1234", "-0.50", "net differs"},
-                                    {"document.pages", "document.pages", "NOT_RUN", "3", "", "", "unread; page 2"}}));
+  EXPECT_EQ(section.facts, (std::vector<std::pair<std::string, std::string>>{{"Result", "FAILED (arithmetic)"},
+                                                                             {"Kind", "paystub"},
+                                                                             {"Source file", "document_4"},
+                                                                             {"Document reference", "document_4"},
+                                                                             {"Read from", "not read"},
+                                                                             {"Pages", "0"},
+                                                                             {"Records", "2"},
+                                                                             {"Flags", "late, scan"},
+                                                                             {"Possible duplicate", "none flagged"},
+                                                                             {"In this export", "written"}}));
+  EXPECT_EQ(section.checks, (std::vector<CheckLine>{
+                                {"pay.net", "pay.net (record 1)", "PASS", "10.00", "10.00", "0.00", ""},
+                                {"pay.net", "pay.net (record 2)", "FAIL", "1,234.50", "1234", "-0.50", "net differs"},
+                                {"document.pages", "document.pages", "NOT_RUN", "3", "", "", "unread; page 2"}}));
   EXPECT_EQ(section.findings, std::vector<std::string>{"one page unread"});
   EXPECT_EQ(section.notes, std::vector<std::string>{std::string(MARKED_DOCUMENT)});
 
@@ -134,20 +134,35 @@ TEST(DocumentCertificateTest, FiveDocumentsAndAnEmptyBatch) {
       wire::document("document_1", "invoice", "PASS", {wire::record({}, {wire::check("invoice.arithmetic", "PASS")})}),
       wire::document("document_2", "invoice", "PASS", {wire::record({}, {}, {"not_a_cost"})}),
       wire::document("document_3", "paystub", "PASS",
-                     {wire::record({}, {wire::check("pay.net", "PASS")}), wire::record({}, {wire::check("pay.net", "PASS")}, {}, {}, 1)}),
+                     {wire::record({}, {wire::check("pay.net", "PASS")}),
+                      wire::record({}, {wire::check("pay.net", "PASS")}, {}, {}, 1)}),
       unread,
       wire::document("document_5", "invoice", "NO_CONTROLS", {wire::record({wire::money("total", "50.00")})}),
   });
   bool clean = false;
   const std::string text = pdf_text(documents_certificate(batch, kGenerated, {"document_5"}, {"document_2"}), &clean);
   EXPECT_TRUE(clean);
-  for (const char* expected :
-       {"Document batch certificate", "Result", "Kind", "Source file", "Document reference", "Read from", "Pages",
-        "Records", "Flags", "Possible duplicate", "In this export", "(record 2)", "not read",
-        "Total read. Nothing printed to check it against.", "This document did not pass.",
-        "Assurance is arithmetic-level.", "written", "excluded from this export by the user as a possible duplicate",
-        "not written as a bill: flagged not_a_cost", "Documents in the batch: 5; PASS 3; not PASS 2.",
-        "Excluded by the user: 1. Left out of the bills file as not_a_cost: 1."}) {
+  for (const char* expected : {"Document batch certificate",
+                               "Result",
+                               "Kind",
+                               "Source file",
+                               "Document reference",
+                               "Read from",
+                               "Pages",
+                               "Records",
+                               "Flags",
+                               "Possible duplicate",
+                               "In this export",
+                               "(record 2)",
+                               "not read",
+                               "Total read. Nothing printed to check it against.",
+                               "This document did not pass.",
+                               "Assurance is arithmetic-level.",
+                               "written",
+                               "excluded from this export by the user as a possible duplicate",
+                               "not written as a bill: flagged not_a_cost",
+                               "Documents in the batch: 5; PASS 3; not PASS 2.",
+                               "Excluded by the user: 1. Left out of the bills file as not_a_cost: 1."}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
 

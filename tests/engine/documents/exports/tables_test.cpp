@@ -42,11 +42,10 @@ Json three_documents() {
   Json unreadable = wire::document("document_2", "invoice", "UNREADABLE", {}, std::nullopt);
   unreadable["name"] = nullptr;
   unreadable["reason"] = "no text";
-  Json refund = wire::document(
-      "document_3", "invoice", "NO_CONTROLS",
-      {wire::record({wire::money("total", "-12.30"), wire::value("date", "2024-03-05")},
-                    {wire::check("c.x", "NOT_RUN")}, {"not_a_cost", "scan"})},
-      "refund, march.pdf");
+  Json refund = wire::document("document_3", "invoice", "NO_CONTROLS",
+                               {wire::record({wire::money("total", "-12.30"), wire::value("date", "2024-03-05")},
+                                             {wire::check("c.x", "NOT_RUN")}, {"not_a_cost", "scan"})},
+                               "refund, march.pdf");
   Json failing = wire::check("doc.check", "FAIL");
   failing["reason"] = "off by 1";
   refund["checks"] = Json::array({failing});
@@ -107,7 +106,9 @@ TEST(DocumentTablesTest, StatusOfARecord) {
     const char* status;
   };
   const std::vector<Case> cases = {
-      {"a passing record of a passing document", "PASS", {wire::check("a", "PASS"), wire::check("b", "NOT_APPLICABLE")},
+      {"a passing record of a passing document",
+       "PASS",
+       {wire::check("a", "PASS"), wire::check("b", "NOT_APPLICABLE")},
        "PASS"},
       {"no checks at all", "PASS", {}, "NOT PASSED"},
       {"only checks that do not apply", "PASS", {wire::check("a", "NOT_APPLICABLE")}, "NOT PASSED"},
@@ -133,11 +134,18 @@ TEST(DocumentTablesTest, DuplicateText) {
   EXPECT_NE(documents_csv(wire::batch({stored})).find(",\"STRONG, GOOD\"\r\n"), std::string::npos);
 
   Json settled = stored;
-  settled["duplicate"] = wire::duplicate_state(
-      "not_duplicate", {Json{{"source", "client"}, {"kind", "same_number_and_total"}, {"partners", {"b2/document_9"}},
-                             {"why", "w"}, {"grade", nullptr}, {"id", "i"}},
-                        Json{{"source", "batch"}, {"kind", "photo_and_native"}, {"partners", {"b1/document_2", "b1/x"}},
-                             {"why", "w"}, {"grade", "GOOD"}, {"id", "j"}}});
+  settled["duplicate"] = wire::duplicate_state("not_duplicate", {Json{{"source", "client"},
+                                                                      {"kind", "same_number_and_total"},
+                                                                      {"partners", {"b2/document_9"}},
+                                                                      {"why", "w"},
+                                                                      {"grade", nullptr},
+                                                                      {"id", "i"}},
+                                                                 Json{{"source", "batch"},
+                                                                      {"kind", "photo_and_native"},
+                                                                      {"partners", {"b1/document_2", "b1/x"}},
+                                                                      {"why", "w"},
+                                                                      {"grade", "GOOD"},
+                                                                      {"id", "j"}}});
   EXPECT_EQ(duplicate_text(settled),
             (std::vector<std::string>{"same number and total with b2/document_9", "GOOD with b1/document_2, b1/x",
                                       "state: not duplicate"}));
@@ -152,14 +160,15 @@ TEST(DocumentTablesTest, MoneyFinerThanACent) {
     std::vector<Json> list;
     int number = 1;
     for (const auto& [name, value] : documents) {
-      Json document = wire::document("document_" + std::to_string(number++), "invoice", "PASS",
-                                     {wire::record({value})}, name ? std::optional<std::string>(name) : std::nullopt);
+      Json document = wire::document("document_" + std::to_string(number++), "invoice", "PASS", {wire::record({value})},
+                                     name ? std::optional<std::string>(name) : std::nullopt);
       if (!name) document["name"] = nullptr;
       list.push_back(document);
     }
     return wire::batch(list);
   };
-  const std::string sentence = " holds a money value finer than a cent. It is not rounded into an export; check the document.";
+  const std::string sentence =
+      " holds a money value finer than a cent. It is not rounded into an export; check the document.";
   struct Case {
     const char* why;
     Json wire;
@@ -172,7 +181,8 @@ TEST(DocumentTablesTest, MoneyFinerThanACent) {
       {"one place", batch_of({{"a.pdf", wire::money("total", "12.3")}}), ""},
       {"a value that is not money is never examined", batch_of({{"a.pdf", wire::value("rate", "0.125")}}), ""},
       {"the first document in batch order",
-       batch_of({{"a.pdf", wire::money("total", "1.00")}, {nullptr, wire::money("total", "1.005")},
+       batch_of({{"a.pdf", wire::money("total", "1.00")},
+                 {nullptr, wire::money("total", "1.005")},
                  {"c.pdf", wire::money("total", "1.001")}}),
        "document_2" + sentence},
   };

@@ -20,14 +20,15 @@ Json invoice(std::string ref, std::string disposition, std::vector<Json> values,
 }
 
 std::vector<Json> taxed(const char* total = "105.00", const char* number = nullptr) {
-  std::vector<Json> values = {wire::money("subtotal", "100.00"), wire::money("gst", "5.00"), wire::money("total", total),
-                              wire::value("date", "2024-03-05")};
+  std::vector<Json> values = {wire::money("subtotal", "100.00"), wire::money("gst", "5.00"),
+                              wire::money("total", total), wire::value("date", "2024-03-05")};
   if (number) values.push_back(wire::value("invoice_number", number));
   return values;
 }
 
 BillCoding coding(std::string vendor = "North Supply") {
-  return BillCoding{.vendor = std::move(vendor), .expense_account = "Office Expenses", .tax_account = "GST/HST Payable"};
+  return BillCoding{
+      .vendor = std::move(vendor), .expense_account = "Office Expenses", .tax_account = "GST/HST Payable"};
 }
 
 const AccountCodes kAccounts = {{"Office Expenses", "453"}, {"Uncoded", ""}};
@@ -47,7 +48,7 @@ std::vector<std::vector<std::string>> rows_of(const std::string& csv) {
     const std::string line = csv.substr(start, end - start);
     std::vector<std::string> cells;
     std::size_t from = 0;
-    for (std::size_t comma = line.find(','); ; comma = line.find(',', from)) {
+    for (std::size_t comma = line.find(',');; comma = line.find(',', from)) {
       cells.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
       if (comma == std::string::npos) break;
       from = comma + 1;
@@ -74,15 +75,17 @@ TEST(XeroBillsTest, EveryRefusalInItsOrder) {
        coded({"document_1"}), kRates, std::string(NOT_PASSED_XERO)},
       {"2: no coding", wire::batch({invoice("document_1", "PASS", taxed())}), {}, kRates, std::string(NO_CODING)},
       {"3: a total and a tax of zero: the total cannot stand as the part",
-       wire::batch({invoice("document_1", "PASS",
-                            {wire::money("total", "50.00"), wire::money("gst", "0.00"), wire::value("date", "2024-03-05")})}),
+       wire::batch(
+           {invoice("document_1", "PASS",
+                    {wire::money("total", "50.00"), wire::money("gst", "0.00"), wire::value("date", "2024-03-05")})}),
        coded({"document_1"}), kRates, std::string(NOT_A_BILL)},
       {"4: off by a cent", wire::batch({invoice("document_1", "PASS", taxed("105.01"))}), coded({"document_1"}), kRates,
        std::string(PARTS_DO_NOT_ADD)},
       {"5: tax over two sections",
-       wire::batch({invoice("document_1", "PASS",
-                            {wire::money("section_subtotal_a", "60.00"), wire::money("section_subtotal_b", "40.00"),
-                             wire::money("hst", "13.00"), wire::money("total", "113.00"), wire::value("date", "2024-03-05")})}),
+       wire::batch(
+           {invoice("document_1", "PASS",
+                    {wire::money("section_subtotal_a", "60.00"), wire::money("section_subtotal_b", "40.00"),
+                     wire::money("hst", "13.00"), wire::money("total", "113.00"), wire::value("date", "2024-03-05")})}),
        coded({"document_1"}), kRates,
        "document_1.pdf prints more than one tax line, or tax over several sections. Tax is never split or added up "
        "here, so it is not written as a Xero bill: enter it in Xero by hand, or use the QuickBooks bills file."},
@@ -95,8 +98,9 @@ TEST(XeroBillsTest, EveryRefusalInItsOrder) {
        "document_1.pdf prints its tax, so the Xero bills file needs the Xero tax rate that tax is recorded under, as "
        "the organisation names it. Enter it and export again."},
       {"8: no rate for a bill without tax",
-       wire::batch({invoice("document_1", "PASS",
-                            {wire::money("subtotal", "10.00"), wire::money("total", "10.00"), wire::value("date", "2024-03-05")})}),
+       wire::batch({invoice(
+           "document_1", "PASS",
+           {wire::money("subtotal", "10.00"), wire::money("total", "10.00"), wire::value("date", "2024-03-05")})}),
        coded({"document_1"}), XeroBillsOptions{.tax_type = "GST on Expenses"},
        "document_1.pdf prints no tax, so the Xero bills file needs the Xero tax rate for a bill with no tax, as the "
        "organisation names it. Enter it and export again."},
@@ -121,7 +125,8 @@ TEST(XeroBillsTest, EveryRefusalInItsOrder) {
       {"12: finer than a cent anywhere, before anything else",
        wire::batch({invoice("document_1", "FAILED", taxed()),
                     wire::document("document_2", "paystub", "PASS", {wire::record({wire::money("net", "1.005")})})}),
-       {}, kRates,
+       {},
+       kRates,
        "document_2.pdf holds a money value finer than a cent. It is not rounded into an export; check the document."},
   };
   for (const Case& c : cases) {
@@ -142,9 +147,10 @@ TEST(XeroBillsTest, AnUnmarkedFile) {
       invoice("document_2", "PASS",
               {wire::money("section_subtotal_a", "60.00"), wire::money("section_subtotal_b", "40.00"),
                wire::money("total", "100.00"), wire::value("date", "2024-03-06")}),
-      invoice("document_3", "PASS",
-              {wire::money("subtotal", "100.00"), wire::money("section_subtotal_a", "70.00"), wire::money("gst", "5.00"),
-               wire::money("pst", "0.00"), wire::money("total", "105.00"), wire::value("date", "2024-03-07")}),
+      invoice(
+          "document_3", "PASS",
+          {wire::money("subtotal", "100.00"), wire::money("section_subtotal_a", "70.00"), wire::money("gst", "5.00"),
+           wire::money("pst", "0.00"), wire::money("total", "105.00"), wire::value("date", "2024-03-07")}),
   });
   const BillCodes codes = {{"document_1", coding()}, {"document_2", coding()}, {"document_3", formula}};
   const XeroBillsOptions rates = {.tax_type = " GST on Expenses ", .no_tax_type = "No GST"};
@@ -155,13 +161,18 @@ TEST(XeroBillsTest, AnUnmarkedFile) {
             "POPostalCode,POCountry,*InvoiceNumber,*InvoiceDate,*DueDate,InventoryItemCode,Description,*Quantity,"
             "*UnitAmount,*AccountCode,*TaxType,TaxAmount,TrackingName1,TrackingOption1,TrackingName2,TrackingOption2,"
             "Currency\r\n"
-            "North Supply" + empty9 + ",A-1,05/03/2024,,,document_1.pdf,1,100.00,453, GST on Expenses ,5.00,,,,,\r\n"
-            "North Supply" + empty9 + ",KVQ-" + our_invoice_number("b1", "document_2").substr(4) +
-            ",06/03/2024,,,document_2.pdf,1,60.00,453,No GST,,,,,,\r\n"
-            "North Supply" + empty9 + ",KVQ-" + our_invoice_number("b1", "document_2").substr(4) +
-            ",06/03/2024,,,document_2.pdf,1,40.00,453,No GST,,,,,,\r\n"
-            "'=North" + empty9 + "," + our_invoice_number("b1", "document_3") +
-            ",07/03/2024,,,document_3.pdf,1,100.00,453, GST on Expenses ,5.00,,,,,\r\n");
+            "North Supply" +
+                empty9 +
+                ",A-1,05/03/2024,,,document_1.pdf,1,100.00,453, GST on Expenses ,5.00,,,,,\r\n"
+                "North Supply" +
+                empty9 + ",KVQ-" + our_invoice_number("b1", "document_2").substr(4) +
+                ",06/03/2024,,,document_2.pdf,1,60.00,453,No GST,,,,,,\r\n"
+                "North Supply" +
+                empty9 + ",KVQ-" + our_invoice_number("b1", "document_2").substr(4) +
+                ",06/03/2024,,,document_2.pdf,1,40.00,453,No GST,,,,,,\r\n"
+                "'=North" +
+                empty9 + "," + our_invoice_number("b1", "document_3") +
+                ",07/03/2024,,,document_3.pdf,1,100.00,453, GST on Expenses ,5.00,,,,,\r\n");
   EXPECT_EQ(our_invoice_number("b1", "document_3"), "KVQ-AF9B3EB9");
   EXPECT_EQ(xero_bills_csv(batch, codes, kAccounts, "b1", rates), csv);  // the same numbers again
 }
@@ -174,7 +185,8 @@ TEST(XeroBillsTest, AMarkedFileUnderTheOverride) {
   });
   XeroBillsOptions options = kRates;
   options.override = true;
-  const auto rows = rows_of(xero_bills_csv(batch, coded({"document_1", "document_2", "document_3"}), kAccounts, "b1", options));
+  const auto rows =
+      rows_of(xero_bills_csv(batch, coded({"document_1", "document_2", "document_3"}), kAccounts, "b1", options));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].size(), 26u);
   EXPECT_EQ(rows[0][0], "Status");

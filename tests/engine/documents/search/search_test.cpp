@@ -19,15 +19,26 @@ Json text_or_null(const char* text) { return text ? Json(text) : Json(nullptr); 
 
 Entry document_entry(const char* ref, const char* total, const char* date = nullptr, const char* supplier = nullptr,
                      const char* number = nullptr, const char* status = "PASS") {
-  return Entry{.id = std::string("documents:b1/") + ref, .type = "document", .source_id = "b1", .ref = ref,
-               .status = status, .supplier = text_or_null(supplier), .date = text_or_null(date),
-               .total = text_or_null(total), .invoice_number = text_or_null(number)};
+  return Entry{.id = std::string("documents:b1/") + ref,
+               .type = "document",
+               .source_id = "b1",
+               .ref = ref,
+               .status = status,
+               .supplier = text_or_null(supplier),
+               .date = text_or_null(date),
+               .total = text_or_null(total),
+               .invoice_number = text_or_null(number)};
 }
 
 Entry statement_entry(const char* ref, const char* account, const char* start, const char* end,
                       const char* status = "PASS") {
-  return Entry{.id = std::string("runs:r1/") + ref, .type = "statement", .source_id = "r1", .ref = ref,
-               .status = status, .account = text_or_null(account), .period_start = text_or_null(start),
+  return Entry{.id = std::string("runs:r1/") + ref,
+               .type = "statement",
+               .source_id = "r1",
+               .ref = ref,
+               .status = status,
+               .account = text_or_null(account),
+               .period_start = text_or_null(start),
                .period_end = text_or_null(end)};
 }
 
@@ -93,7 +104,8 @@ TEST(SearchTest, DaysAndMonths) {
        document_entry("doc_2", "10.00", "2026-07-30", nullptr, "2026-07-31"), "2026-07-31", false},
       {"a day that does not exist is words", document_entry("doc_3", "1.00", nullptr, nullptr, "2026-02-30"),
        "2026-02-30", true},
-      {"31 April is no day either", document_entry("doc_4", "1.00", nullptr, nullptr, "31 04 2026"), "31/04/2026", true},
+      {"31 April is no day either", document_entry("doc_4", "1.00", nullptr, nullptr, "31 04 2026"), "31/04/2026",
+       true},
       {"a month on a document's date", dated, "2026-07", true},
       {"a month inside a period", summer, "2026-07", true},
       {"the period's first month", summer, "2026-06", true},
@@ -101,19 +113,24 @@ TEST(SearchTest, DaysAndMonths) {
       {"a month outside", summer, "2026-09", false},
       {"month 13 is words", document_entry("doc_5", "1.00", nullptr, nullptr, "2026-13"), "2026-13", true},
       {"month 00 is words", document_entry("doc_6", "1.00", "2026-01-01"), "2026-00", false},
-      {"a stored date that does not read fails the day test", document_entry("doc_7", "1.00", "someday"),
-       "2026-07-31", false},
+      {"a stored date that does not read fails the day test", document_entry("doc_7", "1.00", "someday"), "2026-07-31",
+       false},
   });
 }
 
 TEST(SearchTest, Words) {
-  const Entry quebec = document_entry("doc_1", "10.00", nullptr, "Rivi\xc3\xa8re-Qu\xc3\xa9" "bec \xc3\x89nergie");
+  const Entry quebec = document_entry("doc_1", "10.00", nullptr,
+                                      "Rivi\xc3\xa8re-Qu\xc3\xa9"
+                                      "bec \xc3\x89nergie");
   const Entry supply = document_entry("doc_2", "10.00", nullptr, "A & B Supply");
   const Entry telecom = document_entry("doc_3", "10.00", nullptr, "Maple Telecom", nullptr, "FAILED");
   const Entry statement = statement_entry("document_1", "td BUSINESS CHEQUING ****12", "2026-07-01", "2026-07-31");
   expect_matches({
       {"accents dropped", quebec, "quebec", true},
-      {"accents in the query", quebec, "Qu\xc3\xa9" "bec", true},
+      {"accents in the query", quebec,
+       "Qu\xc3\xa9"
+       "bec",
+       true},
       {"upper case", quebec, "RIVIERE", true},
       {"an ampersand read as AND", supply, "a&b", true},
       {"part of a word", telecom, "tel", true},
@@ -204,9 +221,10 @@ TEST(SearchEntriesTest, StatementsOfTheGoldenRun) {
   Json run_result = golden_run();
   const std::vector<Entry> entries = statement_entries(run_result, "r1");
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0], statement_entry("document_1", "northbank business_chequing ****67", "2024-03-01", "2024-03-31",
-                                        "FAILED"));
-  EXPECT_EQ(entries[1], statement_entry("document_2", "northbank business_chequing ****67", "2024-04-01", "2024-04-30"));
+  EXPECT_EQ(entries[0],
+            statement_entry("document_1", "northbank business_chequing ****67", "2024-03-01", "2024-03-31", "FAILED"));
+  EXPECT_EQ(entries[1],
+            statement_entry("document_2", "northbank business_chequing ****67", "2024-04-01", "2024-04-30"));
   EXPECT_EQ(entries[2], statement_entry("document_3", nullptr, nullptr, nullptr, "UNSUPPORTED"));
 
   run_result["statements"][0]["identity"].erase("product_type");

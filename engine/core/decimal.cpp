@@ -44,6 +44,48 @@ std::string digits_of(Coefficient magnitude) {
   return digits;
 }
 
+using Magnitude = unsigned __int128;
+
+Magnitude magnitude_of(Coefficient value) {
+  return value < 0 ? static_cast<Magnitude>(-value) : static_cast<Magnitude>(value);
+}
+
+int digit_count(Magnitude value) {
+  int count = 0;
+  for (; value != 0; value /= 10) ++count;
+  return count;
+}
+
+// The next digit of remainder / divisor: 10 * remainder = digit * divisor + the new
+// remainder. Built by adding the remainder ten times, so no intermediate goes past
+// 2 * 10^38, which 128 unsigned bits hold.
+int next_digit(Magnitude& remainder, Magnitude divisor) {
+  Magnitude running = 0;
+  int digit = 0;
+  for (int step = 0; step < 10; ++step) {
+    running += remainder;
+    if (running >= divisor) {
+      running -= divisor;
+      ++digit;
+    }
+  }
+  remainder = running;
+  return digit;
+}
+
+// `value` without its last `drop` digits, a tie going to the even digit; `below`
+// tells whether anything non-zero lies past the digits of `value`.
+Magnitude drop_digits_half_even(Magnitude value, int drop, bool below) {
+  if (drop <= 0) return value;
+  if (drop > 38) return 0;  // value < 10^38 is under half of 10^drop
+  const Magnitude divisor = static_cast<Magnitude>(pow10(drop));
+  Magnitude kept = value / divisor;
+  const Magnitude rest = value % divisor;
+  const Magnitude half = divisor / 2;
+  if (rest > half || (rest == half && (below || kept % 2 == 1))) ++kept;
+  return kept;
+}
+
 }  // namespace
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
@@ -174,6 +216,45 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
   const int scale = a.scale_ + b.scale_;
   if (scale > Decimal::kMaxScale) throw OverflowError("decimal overflow");
   return Decimal(product, scale);
+}
+
+Decimal Decimal::divided_by(const Decimal& divisor) const {
+  if (divisor.is_zero()) throw InvalidValue("division by zero");
+  const bool negative = (coefficient_ < 0) != (divisor.coefficient_ < 0);
+  const Magnitude denominator = magnitude_of(divisor.coefficient_);
+  // The value is (|this coefficient| / denominator) * 10^-(places + ideal), where
+  // `places` counts the digits made after the point of the plain integer quotient.
+  const int ideal = scale_ - divisor.scale_;
+  Magnitude quotient = magnitude_of(coefficient_) / denominator;
+  Magnitude remainder = magnitude_of(coefficient_) % denominator;
+  int places = 0;
+  int digits = digit_count(quotient);
+  if (digits > kQuotientDigits) {
+    places = kQuotientDigits - digits;
+    quotient = drop_digits_half_even(quotient, digits - kQuotientDigits, remainder != 0);
+  } else {
+    while (remainder != 0 && digits < kQuotientDigits && places + ideal < kMaxScale) {
+      quotient = quotient * 10 + static_cast<Magnitude>(next_digit(remainder, denominator));
+      ++places;
+      digits = digit_count(quotient);
+    }
+    if (remainder != 0) {
+      const int next = next_digit(remainder, denominator);
+      if (next > 5 || (next == 5 && (remainder != 0 || quotient % 2 == 1))) ++quotient;
+    }
+  }
+  if (quotient == static_cast<Magnitude>(pow10(kQuotientDigits))) {
+    quotient /= 10;
+    --places;
+  }
+  int scale = places + ideal;
+  auto signed_quotient = static_cast<Coefficient>(quotient);
+  if (scale < 0) {
+    if (-scale >= 38 && signed_quotient != 0) throw OverflowError("decimal overflow");
+    signed_quotient = scale_up(signed_quotient, -scale);
+    scale = 0;
+  }
+  return Decimal(negative ? -signed_quotient : signed_quotient, scale);
 }
 
 Decimal Decimal::normalized() const {

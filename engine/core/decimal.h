@@ -15,6 +15,8 @@ class Decimal {
  public:
   using Coefficient = __int128;
   static constexpr int kMaxScale = 30;
+  // Significant digits a quotient is carried to.
+  static constexpr int kQuotientDigits = 28;
 
   // Zero with no decimal places.
   constexpr Decimal() = default;
@@ -43,6 +45,12 @@ class Decimal {
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b);
   friend Decimal operator*(const Decimal& a, const Decimal& b);
+  // The quotient to kQuotientDigits significant digits, a tie going to the even
+  // digit; an exact quotient keeps the places of this value less the divisor's
+  // (10.00 / 2 gives 5.00, 14.6900 / 1.13 gives 13.00). A quotient needing more
+  // than kMaxScale places is rounded the same way at kMaxScale. Throws
+  // InvalidValue on a zero divisor and OverflowError when the result cannot be held.
+  Decimal divided_by(const Decimal& divisor) const;
   Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
   Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
 

@@ -1,6 +1,6 @@
 #include "engine/documents/duplicates.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace cw::documents {
 namespace {
@@ -15,14 +15,27 @@ std::string ambiguous_why(std::size_t photos, std::size_t natives) {
          " supplier documents in this group share this printed total; which photo matches which invoice cannot be told";
 }
 
+struct BucketKey {
+  std::string group;
+  Decimal total;
+  bool operator==(const BucketKey&) const = default;
+};
+
+// Totals hash by value, so 10.0 and 10.00 share a bucket.
+struct BucketKeyHash {
+  std::size_t operator()(const BucketKey& key) const {
+    return std::hash<std::string>{}(key.group) * 31 + std::hash<Decimal>{}(key.total);
+  }
+};
+
 }  // namespace
 
 std::vector<DuplicateFlag> flag_duplicates(const std::vector<Candidate>& candidates) {
-  std::map<std::pair<std::string, Decimal>, std::size_t> bucket_of;
+  std::unordered_map<BucketKey, std::size_t, BucketKeyHash> bucket_of;
   std::vector<std::vector<const Candidate*>> buckets;
   for (const Candidate& candidate : candidates) {
     if (candidate.total <= Decimal()) continue;
-    const auto [at, added] = bucket_of.try_emplace({candidate.group, candidate.total}, buckets.size());
+    const auto [at, added] = bucket_of.try_emplace(BucketKey{candidate.group, candidate.total}, buckets.size());
     if (added) buckets.emplace_back();
     buckets[at->second].push_back(&candidate);
   }

@@ -10,9 +10,10 @@
 namespace cw::xlsx {
 namespace {
 
-// Style indexes of styles.xml's cellXfs, by number format.
-int style_of(NumberFormat format) {
-  switch (format) {
+// Style indexes of styles.xml's cellXfs, by number format; bold text is the fourth.
+int style_of(const Cell& cell) {
+  if (cell.bold) return 3;
+  switch (cell.format) {
     case NumberFormat::kGeneral:
       return 0;
     case NumberFormat::kMoney:
@@ -69,6 +70,25 @@ constexpr std::string_view kStyles =
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "</styleSheet>";
 
+// The same with a bold font and its text style, for workbooks that have bold cells;
+// the others keep the bytes above.
+constexpr std::string_view kStylesWithBold =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"DD/MM/YYYY\"/></numFmts>"
+    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"4\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/></cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "</styleSheet>";
+
 }  // namespace
 
 std::string column_name(int column) {
@@ -120,6 +140,17 @@ std::string xml_text(std::string_view text) {
 
 void Worksheet::set_text(int row, int column, std::string_view text) {
   cells_[{row, column}] = Cell{.kind = Cell::Kind::kText, .value = std::string(text)};
+}
+
+void Worksheet::set_bold_text(int row, int column, std::string_view text) {
+  cells_[{row, column}] = Cell{.kind = Cell::Kind::kText, .value = std::string(text), .bold = true};
+}
+
+bool Worksheet::has_bold() const {
+  for (const auto& [position, cell] : cells_) {
+    if (cell.bold) return true;
+  }
+  return false;
 }
 
 void Worksheet::set_number(int row, int column, std::string digits, NumberFormat format) {
@@ -182,7 +213,7 @@ std::string Worksheet::xml() const {
       open_row = row;
     }
     const std::string ref = cell_ref(row, column);
-    const int style = style_of(cell.format);
+    const int style = style_of(cell);
     const std::string style_attribute = style == 0 ? "" : " s=\"" + std::to_string(style) + "\"";
     switch (cell.kind) {
       case Cell::Kind::kText:
@@ -214,6 +245,8 @@ std::string Workbook::save() const {
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   std::string names;
   std::vector<ZipEntry> entries;
+  bool any_bold = false;
+  for (const Worksheet& sheet : sheets_) any_bold = any_bold || sheet.has_bold();
   for (std::size_t i = 0; i < sheets_.size(); ++i) {
     const std::string number = std::to_string(i + 1);
     types += "<Override PartName=\"/xl/worksheets/sheet" + number +
@@ -259,7 +292,7 @@ std::string Workbook::save() const {
                                    {"_rels/.rels", std::string(kRootRels)},
                                    {"xl/workbook.xml", workbook},
                                    {"xl/_rels/workbook.xml.rels", rels},
-                                   {"xl/styles.xml", std::string(kStyles)}});
+                                   {"xl/styles.xml", std::string(any_bold ? kStylesWithBold : kStyles)}});
   // A fixed stamp keeps the bytes of one workbook the same from export to export.
   return zip_archive(entries, ZipTime{.date = *make_date(1980, 1, 1)});
 }

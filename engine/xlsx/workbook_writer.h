@@ -26,6 +26,8 @@ struct Cell {
   // The text, the number's digits, or the formula without "=".
   std::string value;
   NumberFormat format = NumberFormat::kGeneral;
+  // Bold text (a header); only workbooks holding such a cell carry the bold font.
+  bool bold = false;
 };
 
 class Worksheet {
@@ -35,6 +37,7 @@ class Worksheet {
   const std::string& title() const { return title_; }
   // Rows and columns count from 1.
   void set_text(int row, int column, std::string_view text);
+  void set_bold_text(int row, int column, std::string_view text);
   void set_number(int row, int column, std::string digits, NumberFormat format = NumberFormat::kGeneral);
   void set_money(int row, int column, const Decimal& value);
   void set_integer(int row, int column, std::int64_t value);
@@ -47,6 +50,7 @@ class Worksheet {
   // The sheet's XML part.
   std::string xml() const;
   bool has_auto_filter() const { return auto_filter_.has_value(); }
+  bool has_bold() const;
   std::string auto_filter_ref() const;
 
  private:

@@ -140,6 +140,42 @@ TEST(DecimalTest, RoundsHalfAwayFromZero) {
   EXPECT_THROW(Decimal::from_text("99999999999999999999999999999999999999").rounded_half_up(2), OverflowError);
 }
 
+TEST(DecimalTest, DividesToTwentyEightSignificantDigits) {
+  struct Case {
+    const char* dividend;
+    const char* divisor;
+    const char* quotient;  // Python's decimal module at its default precision
+  };
+  const Case cases[] = {
+      {"1", "3", "0.3333333333333333333333333333"},
+      {"2", "3", "0.6666666666666666666666666667"},  // the 29th digit rounds up
+      {"-2", "3", "-0.6666666666666666666666666667"},
+      {"0.65", "1.13", "0.5752212389380530973451327434"},
+      {"1", "4", "0.25"},
+      // An exact quotient keeps the dividend's places less the divisor's.
+      {"10.00", "2", "5.00"},
+      {"14.6900", "1.13", "13.00"},
+      {"1.0", "0.5", "2"},
+      {"5", "-0.25", "-20"},
+      {"0", "5.00", "0"},
+      // Ties at the 29th digit go to the even digit.
+      {"123456789012345678901234567850", "1", "123456789012345678901234567800"},
+      {"123456789012345678901234567950", "1", "123456789012345678901234568000"},
+      {"123456789012345678901234567890", "1", "123456789012345678901234567900"},
+      // Rounding up past the last nine keeps 28 digits.
+      {"9.9999999999999999999999999999", "1", "10.00000000000000000000000000"},
+      // Past the places this type holds, the quotient is rounded there.
+      {"0.0001", "3", "0.000033333333333333333333333333"},
+  };
+  for (const Case& c : cases) {
+    const Decimal quotient = Decimal::from_text(c.dividend).divided_by(Decimal::from_text(c.divisor));
+    EXPECT_EQ(quotient.plain(), c.quotient) << c.dividend << " / " << c.divisor;
+  }
+  EXPECT_THROW(Decimal::from_int(1).divided_by(Decimal::from_text("0.00")), InvalidValue);
+  EXPECT_THROW(Decimal::from_text("100000000000").divided_by(Decimal::from_text("0.000000000000000000000000000001")),
+               OverflowError);
+}
+
 TEST(DecimalTest, TextFollowsPythonStr) {
   EXPECT_EQ(Decimal::from_text("0.0000001").to_string(), "1E-7");
   EXPECT_EQ(Decimal::from_text("0.000001").to_string(), "0.000001");

@@ -94,6 +94,31 @@ TEST(WorkbookWriterTest, Helpers) {
   EXPECT_EQ(xml_text("_x0041_"), "_x005F_x0041_");
 }
 
+TEST(WorkbookWriterTest, BoldFontOnlyInWorkbooksThatUseIt) {
+  Workbook plain;
+  plain.add_sheet("S").set_text(1, 1, "Status");
+  pugi::xml_document plain_styles;
+  ASSERT_TRUE(plain_styles.load_string(part_of(plain.save(), "xl/styles.xml").c_str()));
+  EXPECT_STREQ(plain_styles.child("styleSheet").child("fonts").attribute("count").value(), "1");
+  EXPECT_FALSE(plain_styles.select_node("//b"));
+
+  Workbook bold;
+  Worksheet& sheet = bold.add_sheet("S");
+  sheet.set_bold_text(1, 1, "Status");
+  sheet.set_text(2, 1, "PASS");
+  const std::string bytes = bold.save();
+  pugi::xml_document styles;
+  ASSERT_TRUE(styles.load_string(part_of(bytes, "xl/styles.xml").c_str()));
+  const auto xfs = styles.child("styleSheet").child("cellXfs");
+  const auto bold_xf = std::next(xfs.children("xf").begin(), 3);
+  EXPECT_STREQ(bold_xf->attribute("fontId").value(), "1");
+  EXPECT_TRUE(std::next(styles.child("styleSheet").child("fonts").children("font").begin(), 1)->child("b"));
+  pugi::xml_document sheet_xml;
+  ASSERT_TRUE(sheet_xml.load_string(part_of(bytes, "xl/worksheets/sheet1.xml").c_str()));
+  EXPECT_STREQ(sheet_xml.select_node("//c[@r='A1']").node().attribute("s").value(), "3");
+  EXPECT_FALSE(sheet_xml.select_node("//c[@r='A2']").node().attribute("s"));
+}
+
 TEST(WorkbookWriterTest, SameWorkbookSameBytes) {
   auto build = [] {
     Workbook book;

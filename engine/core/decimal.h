@@ -14,7 +14,9 @@ namespace cw {
 class Decimal {
  public:
   using Coefficient = __int128;
-  static constexpr int kMaxScale = 30;
+  // Enough places for a setting's number written with a double's full expansion
+  // (0.1000000000000000055511151231257827) to be kept as written.
+  static constexpr int kMaxScale = 34;
   // Significant digits a quotient is carried to.
   static constexpr int kQuotientDigits = 28;
 

@@ -78,11 +78,11 @@ TEST(DecimalTest, NumbersReadWithExponentsWithinWhatTheTypeHolds) {
       {"-2.5E-1", "-0.25"},
       {"+7", "7"},
       {"0E+999999999", "0"},
-      {"1E-30", "0.000000000000000000000000000001"},
+      {"1E-34", "0.0000000000000000000000000000000001"},
       {"NaN", nullptr},
       {"Infinity", nullptr},
       {"-inf", nullptr},
-      {"1E-31", nullptr},
+      {"1E-35", nullptr},
       {"1E+40", nullptr},
       {"1E-999999999", nullptr},
       {"1E", nullptr},
@@ -164,8 +164,9 @@ TEST(DecimalTest, DividesToTwentyEightSignificantDigits) {
       {"123456789012345678901234567890", "1", "123456789012345678901234567900"},
       // Rounding up past the last nine keeps 28 digits.
       {"9.9999999999999999999999999999", "1", "10.00000000000000000000000000"},
+      {"0.0001", "3", "0.00003333333333333333333333333333"},
       // Past the places this type holds, the quotient is rounded there.
-      {"0.0001", "3", "0.000033333333333333333333333333"},
+      {"0.00000001", "3", "0.0000000033333333333333333333333333"},
   };
   for (const Case& c : cases) {
     const Decimal quotient = Decimal::from_text(c.dividend).divided_by(Decimal::from_text(c.divisor));

@@ -382,9 +382,15 @@ TEST_F(ItcList, LoadingTheRequirements) {
     EXPECT_ANY_THROW(load(broken)) << broken;
   }
   EXPECT_ANY_THROW(itc::load_requirements(folder_ / "missing.json"));
-  // More places than an exact decimal holds: refused, not rounded.
+  // A float's full expansion is kept as written; more places than an exact decimal
+  // holds are refused, never rounded.
+  EXPECT_EQ(load(R"({"source": "s", "checked_on": "c", "tiers": [
+      {"from": 0.1000000000000000055511151231257827, "details": []}]})")
+                .tiers[0]
+                .starts_at.to_string(),
+            "0.1000000000000000055511151231257827");
   EXPECT_THROW(load(R"({"source": "s", "checked_on": "c", "tiers": [
-      {"from": 0.1000000000000000055511151231257827, "details": []}]})"),
+      {"from": 0.10000000000000000555111512312578271, "details": []}]})"),
                InvalidValue);
 
   const itc::Requirements shipped = itc::load_requirements();

@@ -200,6 +200,15 @@ void ClientStore::save_profile(std::string_view tenant, const ClientProfile& pro
   touch(tenant, profile.id);
 }
 
+ClientProfile ClientStore::update_profile(std::string_view tenant, std::string_view client_id,
+                                         const std::function<void(ClientProfile&)>& change) {
+  const std::lock_guard guard(lock_);
+  ClientProfile profile = get(tenant, client_id);
+  change(profile);
+  save_profile(tenant, profile);
+  return profile;
+}
+
 bool ClientStore::delete_client(std::string_view tenant, std::string_view client_id) {
   bool removed = false;
   {

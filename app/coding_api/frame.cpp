@@ -7,7 +7,7 @@
 namespace cw::coding_api {
 
 Principal who_of(const CodingApi& api, const RequestContext& context) {
-  return api.core.auth.principal(context.request);
+  return api.auth.principal(context.request);
 }
 
 ApiError refuse(const std::exception& error) {
@@ -26,7 +26,9 @@ clients::ClientProfile profile_of(const CodingApi& api, const Principal& who, co
 }
 
 RunMeta owned(const CodingApi& api, const Principal& who, const std::string& run_id) {
-  return run_meta(api.core, who, run_id);
+  std::optional<RunMeta> meta = api.runs.meta(who.id, run_id);
+  if (!meta) throw ApiError(404, GONE);
+  return std::move(*meta);
 }
 
 std::pair<RunMeta, Json> done(const CodingApi& api, const Principal& who, const std::string& run_id) {
@@ -73,10 +75,13 @@ std::optional<std::string> run_client(RunStore& runs, const RunMeta& meta) {
 
 void mount(Router& router, const ServiceCore& core) {
   migrate_legacy_history(core.config.data_dir, core.clients, core.config.mode);
-  auto api = std::make_shared<CodingApi>(core);
+  auto api = std::make_shared<CodingApi>(core.runs, core.clients, core.auth);
   add_client_routes(router, api);
   add_chart_routes(router, api);
   add_rule_routes(router, api);
+  add_run_client_routes(router, api);
+  add_codes_routes(router, api);
+  add_suggestion_routes(router, api);
 }
 
 }  // namespace cw::coding_api

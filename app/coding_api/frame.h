@@ -28,11 +28,12 @@ struct CachedSuggester {
 };
 
 struct CodingApi {
-  explicit CodingApi(const ServiceCore& core) : core(core), runs(core.runs), clients(core.clients) {}
+  CodingApi(RunStore& runs, clients::ClientStore& clients, const AuthProvider& auth)
+      : runs(runs), clients(clients), auth(auth) {}
 
-  const ServiceCore& core;
   RunStore& runs;
   clients::ClientStore& clients;
+  const AuthProvider& auth;
   // (tenant, client id) to the suggester built at that revision; only under cache_lock.
   std::map<std::pair<std::string, std::string>, CachedSuggester> cache;
   // Held for one map operation, never with another lock.
@@ -67,5 +68,13 @@ Json counts(const CodingApi& api, const std::string& tenant, const clients::Clie
 void add_client_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_chart_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_rule_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+void add_run_client_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+void add_codes_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+void add_suggestion_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+
+// The client's suggester at its current store revision: the cached one while the
+// revision stands, else a new one, built outside the cache lock.
+std::shared_ptr<const categorise::Suggester> suggester(CodingApi& api, const std::string& tenant,
+                                                       const std::string& client_id);
 
 }  // namespace cw::coding_api

@@ -41,7 +41,7 @@ TEST_F(MigrationTest, TheHostedServiceOnlyReportsTheFile) {
 }
 
 TEST_F(MigrationTest, AnUnreadableFileStaysForTheNextStart) {
-  for (const std::string text : {std::string("{not json"), std::string("{\"a\": \"\xff\"}")}) {
+  for (const std::string& text : {std::string("{not json"), std::string("{\"a\": \"\xff\"}")}) {
     write_history(text);
     for (int start = 0; start < 2; ++start) {
       EXPECT_EQ(migrate(), std::vector<std::string>{"WARNING cobblewhistle.coding legacy_coding_history_unreadable"});

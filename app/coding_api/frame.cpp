@@ -79,6 +79,7 @@ void mount(Router& router, const ServiceCore& core) {
   add_client_routes(router, api);
   add_chart_routes(router, api);
   add_rule_routes(router, api);
+  add_seed_routes(router, api);
   add_run_client_routes(router, api);
   add_codes_routes(router, api);
   add_suggestion_routes(router, api);

@@ -15,6 +15,8 @@
 #include "app/service/http_error.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
+#include "engine/categorise/ordered_counts.h"
+#include "engine/categorise/seed.h"
 #include "engine/categorise/suggest.h"
 #include "engine/core/json.h"
 
@@ -68,9 +70,21 @@ Json counts(const CodingApi& api, const std::string& tenant, const clients::Clie
 void add_client_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_chart_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_rule_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+void add_seed_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_run_client_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_codes_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_suggestion_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+
+// The found confirmations with every tax code the client lacks dropped (the row
+// kept), each counted under "tax_code_not_the_clients".
+std::vector<categorise::Confirmation> own_tax_codes(const clients::ClientProfile& profile,
+                                                    const std::vector<categorise::Confirmation>& found,
+                                                    categorise::OrderedMap<int>& skipped);
+// Records the confirmations as one new import of the client; its id.
+std::string record_seed(CodingApi& api, const Principal& who, const std::string& client_id,
+                        const std::vector<categorise::Confirmation>& found);
+// {"import_id", "rows", "sheets", "skipped"}.
+Json seed_answer(const std::string& import_id, const categorise::SeedResult& result);
 
 // The client's suggester at its current store revision: the cached one while the
 // revision stands, else a new one, built outside the cache lock.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/clients/store.h"
+#include "app/quickbooks_api/quickbooks_api.h"
 #include "app/service/router.h"
 #include "app/service/service_core.h"
 #include "app/store/run_meta.h"
@@ -26,6 +27,8 @@ void migrate_legacy_history(const std::filesystem::path& data_dir, clients::Clie
 std::optional<std::string> run_client(RunStore& runs, const RunMeta& meta);
 
 // Runs the migration, then registers the coding routes on the router in order.
-void mount(Router& router, const ServiceCore& core);
+// In desktop mode the chart and history imports from QuickBooks Desktop are
+// mounted too, connecting through `qb_transport` (the request processor when empty).
+void mount(Router& router, const ServiceCore& core, quickbooks_api::TransportFactory qb_transport = {});
 
 }  // namespace cw::coding_api

@@ -2,6 +2,7 @@
 
 #include "app/coding_api/bodies.h"
 #include "app/coding_api/coding_api.h"
+#include "app/quickbooks_api/company_import.h"
 #include "app/store/run_meta.h"
 
 namespace cw::coding_api {
@@ -73,13 +74,28 @@ std::optional<std::string> run_client(RunStore& runs, const RunMeta& meta) {
   return found->get<std::string>();
 }
 
-void mount(Router& router, const ServiceCore& core) {
+void mount(Router& router, const ServiceCore& core, quickbooks_api::TransportFactory qb_transport) {
   migrate_legacy_history(core.config.data_dir, core.clients, core.config.mode);
   auto api = std::make_shared<CodingApi>(core.runs, core.clients, core.auth);
   add_client_routes(router, api);
   add_chart_routes(router, api);
   add_rule_routes(router, api);
   add_seed_routes(router, api);
+  if (core.config.mode == MODE_DESKTOP) {
+    // Only reads from the open company file; the posting routes have their own gate.
+    const auto record = [api](const Principal& who, const std::string& client_id, const categorise::SeedResult& report) {
+      const clients::ClientProfile profile = profile_of(*api, who, client_id);
+      categorise::SeedResult kept = report;
+      kept.confirmations = own_tax_codes(profile, report.confirmations, kept.skipped);
+      return seed_answer(record_seed(*api, who, client_id, kept.confirmations), kept);
+    };
+    quickbooks_api::add_company_import_routes(
+        router, core.auth,
+        std::make_shared<const quickbooks_api::CompanyImport>(quickbooks_api::CompanyImport{
+            .clients = core.clients,
+            .connect = qb_transport ? std::move(qb_transport) : quickbooks_api::com_transport_factory(),
+            .record_seed = record}));
+  }
   add_run_client_routes(router, api);
   add_codes_routes(router, api);
   add_suggestion_routes(router, api);

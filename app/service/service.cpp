@@ -80,7 +80,7 @@ Service::Service(Settings settings, ServiceOptions options)
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
-  coding_api::mount(router_, *core_);
+  coding_api::mount(router_, *core_, options.qb_transport);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
     quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));
   add_fallback_routes(router_, *core_);

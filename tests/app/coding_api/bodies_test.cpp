@@ -10,7 +10,7 @@
 namespace cw::coding_test {
 namespace {
 
-enum class Route { kCreate, kUpdate, kChart, kRules };
+enum class Route { kCreate, kUpdate, kChart, kRules, kCodes, kRunClient };
 
 struct Case {
   const char* why;
@@ -123,6 +123,16 @@ std::vector<Case> cases() {
        R"({"accounts": [{"name": "Fuel", "number": ")" + repeat("1", 21) + "\"}]}", true},
       {"a null number", Route::kChart, R"({"accounts": [{"name": "Fuel", "number": null}]})", false},
       {"a null type", Route::kChart, R"({"accounts": [{"name": "Fuel", "qb_type": null}]})", true},
+      // A run's codes and client.
+      {"document_1", Route::kCodes, R"({"statement": "document_1", "codes": {}})", false},
+      {"document_12345", Route::kCodes, R"({"statement": "document_12345", "codes": {}})", true},
+      {"Document_1", Route::kCodes, R"({"statement": "Document_1", "codes": {}})", true},
+      {"a row code with another member", Route::kCodes,
+       R"({"statement": "document_1", "codes": {"0": {"account": "Fuel", "memo": "x"}}})", true},
+      {"codes without a statement", Route::kCodes, R"({"codes": {}})", true},
+      {"a client id in capitals", Route::kRunClient, R"({"client_id": "cl_0123456789ABCDEF"})", true},
+      {"a client id of the form reaches the route", Route::kRunClient, R"({"client_id": "cl_0123456789abcdef"})",
+       false},
   };
 }
 
@@ -130,6 +140,8 @@ class BodiesTest : public CodingFixture {};
 
 TEST_F(BodiesTest, EachBodyReachesItsRouteOrGetsTheFixedAnswer) {
   const std::string client_id = new_client();
+  const std::string run_id = done_run();
+  ASSERT_EQ(tie(run_id, client_id).status, 200);
   for (const Case& test : cases()) {
     SCOPED_TRACE(test.why);
     Reply reply;
@@ -145,6 +157,12 @@ TEST_F(BodiesTest, EachBodyReachesItsRouteOrGetsTheFixedAnswer) {
         break;
       case Route::kRules:
         reply = put_json(client_path(client_id, "/rules"), test.body);
+        break;
+      case Route::kCodes:
+        reply = put_codes(run_id, test.body);
+        break;
+      case Route::kRunClient:
+        reply = put_json("/api/runs/" + run_id + "/client", test.body);
         break;
     }
     ASSERT_NE(reply.status, 0);
@@ -168,8 +186,7 @@ TEST_F(BodiesTest, AShapeRefusalComesBeforeTheClientIsLookedUp) {
   EXPECT_EQ(put_json(client_path("cl_0000000000000000", "/rules"), R"({"rules": []})").status, 404);
 }
 
-// Shapes whose routes come with the codes, run-client and QuickBooks routes,
-// checked as declared.
+// The shapes as declared, those of the QuickBooks routes included.
 struct ShapeCase {
   const char* why;
   const Shape& shape;

@@ -81,7 +81,8 @@ bool is_client_id(std::string_view id) { return client_pattern().fullmatch(id).h
 void write_store_json(const fs::path& path, const Json& value) { write_store_text(path, dumps(value)); }
 
 void write_store_text(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
+  // Owner-only, like every folder of the data folder: a client's books are in it.
+  create_private_directories(path.parent_path());
   write_file_atomic(path, text, AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1});
 }
 
@@ -96,7 +97,7 @@ std::optional<Json> read_store_json(const fs::path& path) {
 
 ClientStore::ClientStore(const fs::path& data_dir) {
   const fs::path root = fs::absolute(data_dir / "clients");
-  fs::create_directories(root);
+  create_private_directories(root);
   root_ = fs::canonical(root);
 }
 

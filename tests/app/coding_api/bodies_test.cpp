@@ -10,7 +10,7 @@
 namespace cw::coding_test {
 namespace {
 
-enum class Route { kCreate, kUpdate, kChart, kRules, kCodes, kRunClient };
+enum class Route { kCreate, kUpdate, kChart, kRules, kCodes, kRunClient, kQuickBooksSeed };
 
 struct Case {
   const char* why;
@@ -133,6 +133,11 @@ std::vector<Case> cases() {
       {"a client id in capitals", Route::kRunClient, R"({"client_id": "cl_0123456789ABCDEF"})", true},
       {"a client id of the form reaches the route", Route::kRunClient, R"({"client_id": "cl_0123456789abcdef"})",
        false},
+      // The seed from QuickBooks Desktop: a body that fits reaches the route.
+      {"a period that exists", Route::kQuickBooksSeed,
+       R"({"company_file": "C:/a.qbw", "account": "1000", "start": "2024-02-29", "end": "2024-03-31"})", false},
+      {"2024-02-30", Route::kQuickBooksSeed,
+       R"({"company_file": "C:/a.qbw", "account": "1000", "start": "2024-02-30", "end": "2024-03-31"})", true},
   };
 }
 
@@ -163,6 +168,9 @@ TEST_F(BodiesTest, EachBodyReachesItsRouteOrGetsTheFixedAnswer) {
         break;
       case Route::kRunClient:
         reply = put_json("/api/runs/" + run_id + "/client", test.body);
+        break;
+      case Route::kQuickBooksSeed:
+        reply = post_json(client_path(client_id, "/seed/quickbooks"), test.body);
         break;
     }
     ASSERT_NE(reply.status, 0);

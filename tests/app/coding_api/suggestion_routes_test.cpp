@@ -79,5 +79,28 @@ TEST(Suggester, KeptUntilTheClientChanges) {
   EXPECT_EQ(coding_api::suggester(api, "local", client_id), rebuilt);
 }
 
+TEST(Suggester, DeletingTheClientDropsItsEntry) {
+  service_test::TempFolder folder;
+  LocalRunStore runs(folder.path() / "runs");
+  clients::ClientStore clients(folder.path());
+  const LocalNoAuth auth;
+  auto api = std::make_shared<coding_api::CodingApi>(runs, clients, auth);
+  const std::string kept = clients.create("local", "Alder Books").id;
+  const std::string deleted = clients.create("local", "Harbour Bakery").id;
+  (void)coding_api::suggester(*api, "local", kept);
+  (void)coding_api::suggester(*api, "local", deleted);
+  Router router;
+  coding_api::add_client_routes(router, api);
+  httplib::Request request;
+  request.method = "DELETE";
+  request.path = "/api/clients/" + deleted;
+  httplib::Response response;
+  RequestContext context{.request = request, .response = response, .body = nullptr, .body_limit = 0};
+  router.dispatch(context);
+  EXPECT_EQ(response.status, 204);
+  ASSERT_EQ(api->cache.size(), 1u);
+  EXPECT_EQ(api->cache.begin()->first.second, kept);
+}
+
 }  // namespace
 }  // namespace cw::coding_test

@@ -178,7 +178,9 @@ Json check(const Shape& shape, const Node& node) {
       if (node.kind != Node::Kind::kBoolean) refuse();
       return node.flag;
     case ShapeKind::kList: {
-      if (node.kind != Node::Kind::kArray || node.items.size() > shape.max_count) refuse();
+      if (node.kind != Node::Kind::kArray || node.items.size() > shape.max_count ||
+          node.items.size() < shape.min_count)
+        refuse();
       Json out = Json::array();
       for (const Node& item : node.items) out.push_back(check(*shape.element, item));
       return out;
@@ -213,10 +215,11 @@ Shape date_shape() { return Shape{.kind = ShapeKind::kDate}; }
 
 Shape boolean_shape() { return Shape{.kind = ShapeKind::kBoolean}; }
 
-Shape list_shape(Shape item, std::size_t max_items) {
+Shape list_shape(Shape item, std::size_t max_items, std::size_t min_items) {
   return Shape{.kind = ShapeKind::kList,
                .element = std::make_shared<const Shape>(std::move(item)),
-               .max_count = max_items};
+               .max_count = max_items,
+               .min_count = min_items};
 }
 
 Shape map_shape(Shape value, std::size_t max_members) {

@@ -54,6 +54,7 @@ struct Shape {
   // Items of a list, values of a map.
   std::shared_ptr<const Shape> element = nullptr;
   std::size_t max_count = UNBOUNDED;
+  std::size_t min_count = 0;
   std::shared_ptr<const std::vector<Field>> fields = nullptr;
 };
 
@@ -72,7 +73,7 @@ Shape choice_shape(std::vector<std::string> choices);
 Shape decimal_shape(DecimalRule rule = {});
 Shape date_shape();
 Shape boolean_shape();
-Shape list_shape(Shape item, std::size_t max_items = UNBOUNDED);
+Shape list_shape(Shape item, std::size_t max_items = UNBOUNDED, std::size_t min_items = 0);
 Shape map_shape(Shape value, std::size_t max_members = UNBOUNDED);
 Shape object_shape(std::vector<Field> fields);
 

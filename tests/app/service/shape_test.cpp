@@ -69,6 +69,12 @@ TEST(Shape, CapsTheNestingDepth) {
   EXPECT_TRUE(refused(deep + "}}"));
 }
 
+TEST(Shape, AListHoldsItsLeastCount) {
+  const Shape list = object_shape({Field{.name = "items", .shape = list_shape(text_shape(), 2, 1), .required = true}});
+  EXPECT_THROW((void)checked_body(list, R"({"items": []})"), InvalidRequest);
+  EXPECT_EQ(checked_body(list, R"({"items": ["a"]})")["items"].size(), 1u);
+}
+
 TEST(Shape, AMemberNamedTwiceKeepsItsLastValue) {
   const Json body = checked_body(sample(), R"({"code": "a", "code": "B", "amount": 12.340})");
   EXPECT_EQ(body["code"], "B");

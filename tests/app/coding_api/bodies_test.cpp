@@ -175,7 +175,9 @@ TEST_F(BodiesTest, EachBodyReachesItsRouteOrGetsTheFixedAnswer) {
     }
     ASSERT_NE(reply.status, 0);
     EXPECT_EQ(is_not_read(reply), test.refused) << reply.status << " " << reply.body;
-    if (test.refused) EXPECT_EQ(reply.json(), Json({{"detail", NOT_READ_DETAIL}}));
+    if (test.refused) {
+      EXPECT_EQ(reply.json(), Json({{"detail", NOT_READ_DETAIL}}));
+    }
   }
 }
 

@@ -81,7 +81,8 @@ bool is_client_id(std::string_view id) { return client_pattern().fullmatch(id).h
 void write_store_json(const fs::path& path, const Json& value) { write_store_text(path, dumps(value)); }
 
 void write_store_text(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
+  // Owner-only, like every folder of the data folder: a client's books are in it.
+  create_private_directories(path.parent_path());
   write_file_atomic(path, text, AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1});
 }
 
@@ -96,7 +97,7 @@ std::optional<Json> read_store_json(const fs::path& path) {
 
 ClientStore::ClientStore(const fs::path& data_dir) {
   const fs::path root = fs::absolute(data_dir / "clients");
-  fs::create_directories(root);
+  create_private_directories(root);
   root_ = fs::canonical(root);
 }
 
@@ -198,6 +199,15 @@ void ClientStore::save_profile(std::string_view tenant, const ClientProfile& pro
   const fs::path folder = existing(tenant, profile.id);
   write_store_json(folder / "profile.json", profile.to_json());
   touch(tenant, profile.id);
+}
+
+ClientProfile ClientStore::update_profile(std::string_view tenant, std::string_view client_id,
+                                         const std::function<void(ClientProfile&)>& change) {
+  const std::lock_guard guard(lock_);
+  ClientProfile profile = get(tenant, client_id);
+  change(profile);
+  save_profile(tenant, profile);
+  return profile;
 }
 
 bool ClientStore::delete_client(std::string_view tenant, std::string_view client_id) {

@@ -56,6 +56,11 @@ class ClientStore {
   ClientProfile get(std::string_view tenant, std::string_view client_id) const;
   ClientProfile create(std::string_view tenant, std::string_view name, std::optional<std::string> province = std::nullopt);
   void save_profile(std::string_view tenant, const ClientProfile& profile);
+  // Reads the profile, lets `change` alter it and saves it, all under the store's
+  // lock, so two overlapping changes of one client never lose one. Whatever
+  // `change` throws leaves the client as it was.
+  ClientProfile update_profile(std::string_view tenant, std::string_view client_id,
+                               const std::function<void(ClientProfile&)>& change);
   // True when nothing is left of the client.
   bool delete_client(std::string_view tenant, std::string_view client_id);
   bool delete_tenant(std::string_view tenant);

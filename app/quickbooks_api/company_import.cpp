@@ -1,11 +1,15 @@
 #include "app/quickbooks_api/company_import.h"
 
+#include "app/coding_api/bodies.h"
+
 #include "app/service/http_error.h"
 #include "app/service/service_core.h"
+#include "app/service/shape.h"
 #include "engine/categorise/qb_seed.h"
 #include "engine/core/date.h"
 #include "engine/core/errors.h"
 #include "engine/core/regex.h"
+#include "engine/core/unicode.h"
 #include "engine/quickbooks/envelope.h"
 #include "engine/quickbooks/session.h"
 
@@ -20,42 +24,6 @@ constexpr std::string_view BAD_PERIOD = "Choose a period of at most two years, s
 constexpr std::string_view NOT_BANK = "Choose one of this client's bank or card accounts.";
 constexpr std::string_view NAME_NOT_SENDABLE = "That account's name cannot be sent to QuickBooks as it is.";
 constexpr std::string_view NO_LINES = "No single-account transactions were found in that period.";
-
-[[noreturn]] void unreadable() { throw InvalidRequest(); }
-
-std::size_t code_points(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  return count;
-}
-
-Json body_of(const std::string& text, std::initializer_list<std::string_view> declared) {
-  Json body;
-  try {
-    body = parse_json(text);
-  } catch (const std::exception&) {
-    unreadable();
-  }
-  if (!body.is_object()) unreadable();
-  for (const auto& [key, value] : body.items())
-    if (std::find(declared.begin(), declared.end(), key) == declared.end()) unreadable();
-  return body;
-}
-
-std::string text_of(const Json& body, const char* key, std::size_t min, std::size_t max) {
-  if (!body.contains(key) || !body[key].is_string()) unreadable();
-  std::string value = body[key].get<std::string>();
-  if (code_points(value) < min || code_points(value) > max) unreadable();
-  return value;
-}
-
-Date date_of(const Json& body, const char* key) {
-  if (!body.contains(key) || !body[key].is_string()) unreadable();
-  const std::optional<Date> date = parse_iso_date(body[key].get<std::string>());
-  if (!date) unreadable();
-  return *date;
-}
 
 // The client's profile, or the store's refusal: 404 for an unknown firm or client.
 void profile_of(const CompanyImport& import, const Principal& who, const std::string& client_id) {
@@ -80,7 +48,7 @@ std::string normalised(std::string path) {
 }
 
 bool sendable(std::string_view name) {
-  if (code_points(name) > cat::MAX_NAME) return false;
+  if (code_point_count(name) > cat::MAX_NAME) return false;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) return false;
@@ -128,8 +96,8 @@ std::unique_ptr<qb::Transport> open_company(const TransportFactory& connect, con
 
 Json chart_from_quickbooks(const CompanyImport& import, const Principal& who, const std::string& client_id,
                            const std::string& text) {
-  const Json body = body_of(text, {"company_file"});
-  const std::string company_file = text_of(body, "company_file", 3, 400);
+  const Json body = checked_body(coding_api::company_body(), text);
+  const std::string company_file = body["company_file"].get<std::string>();
   profile_of(import, who, client_id);
   std::unique_ptr<qb::Transport> transport = open_company(import.connect, company_file);
   std::vector<qb::Account> read;
@@ -159,11 +127,12 @@ Json chart_from_quickbooks(const CompanyImport& import, const Principal& who, co
 
 Json seed_from_quickbooks(const CompanyImport& import, const Principal& who, const std::string& client_id,
                           const std::string& text) {
-  const Json body = body_of(text, {"company_file", "account", "start", "end"});
-  const std::string company_file = text_of(body, "company_file", 3, 400);
-  const std::string chosen = text_of(body, "account", 1, 159);
-  const Date start = date_of(body, "start");
-  const Date end = date_of(body, "end");
+  const Json body = checked_body(coding_api::quickbooks_seed_body(), text);
+  const std::string company_file = body["company_file"].get<std::string>();
+  const std::string chosen = body["account"].get<std::string>();
+  // The shape admits only dates that exist.
+  const Date start = *parse_iso_date(body["start"].get<std::string>());
+  const Date end = *parse_iso_date(body["end"].get<std::string>());
   profile_of(import, who, client_id);
   const int days = days_between(start, end);
   if (days < 0 || days > MAX_SEED_DAYS) throw ApiError(400, BAD_PERIOD);

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "app/coding_api/export_setup.h"
 #include "app/service/http_error.h"
 #include "app/service/service_core.h"
 #include "app/store/blank_pdf.h"
@@ -53,19 +54,24 @@ void export_run_route(const ServiceCore& core, RequestContext& context) {
   if (!fmt) throw InvalidRequest();
   const auto statement = query_param(context, "statement", statement_rule);
   const auto override_text = query_param(context, "override", override_rule);
-  (void)query_param(context, "uncoded_out", head_rule);
-  (void)query_param(context, "uncoded_in", head_rule);
+  const auto uncoded_out = query_param(context, "uncoded_out", head_rule);
+  const auto uncoded_in = query_param(context, "uncoded_in", head_rule);
 
   const std::string& run_id = context.params[0];
-  const RunMeta meta = run_meta(core, core.auth.principal(context.request), run_id);
+  const Principal who = core.auth.principal(context.request);
+  const RunMeta meta = run_meta(core, who, run_id);
   const Json result = run_result(core, meta);
+  // The client's chart names and settings, refused before anything is written.
+  coding_api::ExportSetup setup = coding_api::export_setup(core.runs, core.clients, who.tenant(), meta,
+                                                           core.config.export_options, uncoded_out, uncoded_in);
   ExportBundle bundle;
   try {
     bundle = export_run(result, *fmt,
                         ExportRequest{.statement = statement,
                                       .override_marked = override_text == "1",
                                       .run_label = run_id,
-                                      .options = core.config.export_options});
+                                      .options = std::move(setup.options),
+                                      .codes = std::move(setup.codes)});
   } catch (const ExportRefused& refusal) {
     throw ApiError(409, refusal.what());
   }

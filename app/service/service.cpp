@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include "app/coding_api/coding_api.h"
 #include "app/service/engine_step.h"
 #include "app/service/gated_server.h"
 #include "app/service/guards.h"
@@ -59,6 +60,7 @@ Service::Service(Settings settings, ServiceOptions options)
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
       retention_(settings_.data_dir, settings_.default_retention),
+      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
       own_processor_(hosted_ ? nullptr
                              : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
@@ -71,12 +73,14 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .retention = retention_,
                                                     .processor = *processor_,
                                                     .auth = *auth_,
+                                                    .clients = *clients_,
                                                     .dist = resolved(settings_.frontend_dist)});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
+  coding_api::mount(router_, *core_, options.qb_transport);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
     quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));
   add_fallback_routes(router_, *core_);

@@ -74,6 +74,7 @@ class Service {
   const Settings& settings() const { return settings_; }
   RunStore& runs() { return *runs_; }
   RunStore& documents() { return *documents_; }
+  clients::ClientStore& clients() { return *clients_; }
   Processor& processor() { return *processor_; }
 
   // Puts the routes ahead of every route present, in their order; before serve().
@@ -106,6 +107,7 @@ class Service {
   std::shared_ptr<RunStore> runs_;
   std::shared_ptr<RunStore> documents_;
   RetentionSettings retention_;
+  std::unique_ptr<clients::ClientStore> clients_;
   std::shared_ptr<AuthProvider> auth_;
   // The local engine worker; none with the hosted seam.
   std::unique_ptr<Processor> own_processor_;

@@ -3,6 +3,7 @@
 // objects of one assembled service.
 #include <filesystem>
 
+#include "app/clients/store.h"
 #include "app/service/auth.h"
 #include "app/service/router.h"
 #include "app/service/settings.h"
@@ -19,6 +20,7 @@ struct ServiceCore {
   RetentionSettings& retention;
   Processor& processor;
   const AuthProvider& auth;
+  clients::ClientStore& clients;
   // The interface folder, absolute with links followed.
   std::filesystem::path dist;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -94,6 +95,37 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
   if (write_failed) throw IoError("an upload could not be staged");
   if (!complete) throw InvalidRequest();
   return form;
+}
+
+FormFile read_form_file(const RequestContext& context, std::string_view field, std::size_t max_bytes) {
+  if (context.body == nullptr || !context.request.is_multipart_form_data()) throw InvalidRequest();
+  FormFile file;
+  bool found = false;
+  bool reading = false;
+  std::int64_t received = 0;
+  bool too_large = false;
+  const auto on_header = [&](const httplib::MultipartFormData& part) {
+    reading = !found && part.name == field;
+    if (reading) {
+      found = true;
+      file.filename = part.filename;
+    }
+    return true;
+  };
+  const auto on_data = [&](const char* data, std::size_t length) {
+    received += static_cast<std::int64_t>(length);
+    if (received > context.body_limit) {
+      too_large = true;
+      return false;
+    }
+    if (reading && file.bytes.size() < max_bytes)
+      file.bytes.append(data, std::min(length, max_bytes - file.bytes.size()));
+    return true;
+  };
+  const bool complete = (*context.body)(on_header, on_data);
+  if (too_large) throw ApiError(413, TOO_LARGE);
+  if (!complete || !found) throw InvalidRequest();
+  return file;
 }
 
 }  // namespace cw

@@ -1,11 +1,13 @@
 #pragma once
-// The run upload's multipart form, read from the body as it streams in: each
-// uploaded file is spooled to a private staging folder in the data folder, so no
-// upload is ever held whole in memory and nothing is stored before every check.
+// Multipart forms, read from the body as it streams in. The run upload spools each
+// file to a private staging folder in the data folder, so no statement upload is
+// held whole in memory and nothing is stored before every check; a single small
+// file (a client profile, an account list) is held in memory up to a bound.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/service/router.h"
@@ -44,5 +46,18 @@ class StagingFolder {
 // Throws InvalidRequest for a body that is not a readable multipart form, and
 // ApiError 413 once the body passes the request's limit.
 UploadForm read_upload_form(const RequestContext& context, const StagingFolder& staging, std::size_t keep_files);
+
+// One file of a small upload, held in memory.
+struct FormFile {
+  // The file name the client stated; empty when it stated none.
+  std::string filename;
+  // The file's first bytes, at most the count asked for; the rest is never kept.
+  std::string bytes;
+};
+
+// The first part named `field`, keeping at most `max_bytes` of it. Throws
+// InvalidRequest for a body that is not a readable multipart form or has no such
+// part, and ApiError 413 once the body passes the request's limit.
+FormFile read_form_file(const RequestContext& context, std::string_view field, std::size_t max_bytes);
 
 }  // namespace cw

@@ -72,14 +72,14 @@ bool present(const std::optional<Decimal>& value) { return value && !value->is_z
 }  // namespace
 
 int SeedResult::skips(std::string_view reason) const {
-  const auto found = skipped.find(std::string(reason));
-  return found == skipped.end() ? 0 : found->second;
+  const int* found = skipped.find(std::string(reason));
+  return found == nullptr ? 0 : *found;
 }
 
 void SeedResult::extend(const SeedResult& other) {
   confirmations.insert(confirmations.end(), other.confirmations.begin(), other.confirmations.end());
   sheets_read += other.sheets_read;
-  for (const auto& [reason, count] : other.skipped) skipped[reason] += count;
+  for (const auto& [reason, count] : other.skipped.entries()) skipped[reason] += count;
 }
 
 bool is_placeholder(std::string_view head) { return placeholder().search(strip(head)).has_value(); }

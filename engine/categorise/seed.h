@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/categorise/base.h"
+#include "engine/categorise/ordered_counts.h"
 #include "engine/categorise/cells.h"
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
@@ -26,7 +27,8 @@ struct SeedResult {
   std::vector<Confirmation> confirmations;
   // Sheets in which a coded header row was found.
   int sheets_read = 0;
-  std::map<std::string, int> skipped;
+  // Reason to count, in the order each reason was first counted.
+  OrderedMap<int> skipped;
 
   // The count for one reason, 0 when never counted.
   int skips(std::string_view reason) const;

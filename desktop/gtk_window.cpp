@@ -54,9 +54,11 @@ class GtkWebWindow final : public Window {
 
   void run() override {
     if (!gtk_ready()) throw WindowError("the display could not be opened");
-    build();
+    // Taken before the window shows: a stop request that arrives while it is
+    // being built closes it as soon as the loop runs.
     const guint on_term = g_unix_signal_add(SIGTERM, on_stop_signal, this);
     const guint on_int = g_unix_signal_add(SIGINT, on_stop_signal, this);
+    build();
     gtk_main();
     g_source_remove(on_term);
     g_source_remove(on_int);

@@ -15,8 +15,6 @@
 namespace cw {
 namespace {
 
-constexpr std::string_view WINDOW_LOGGER = "webview";
-
 // GLib's and GTK's messages are the window library's events: they reach the log
 // as library events, never with their text.
 GLogWriterOutput write_glib_message(GLogLevelFlags level, const GLogField*, gsize, gpointer) {

@@ -170,6 +170,22 @@ check "without a display the box's text goes to standard error, exit 0" \
 check "the first instance keeps serving" is_refusal "http://127.0.0.1:$PORT/api/health"
 check "the first window is still open" has_window "$FIRST"
 
+echo "== the menu"
+# F10 opens the window's menu: its first item is "Reconciliations", its last "Quit".
+menu() {
+  activate "$(window_of "$1")"
+  xdotool key F10
+  sleep 0.5
+  shift
+  xdotool key "$@"
+}
+report_moved_on() { [ "$(jq -r '.log_tail[0]' "$WORK/report.json")" != "report_id=$REPORT_ID" ]; }
+menu "$FIRST" Down Return
+check "Reconciliations loads the interface again on the cookie alone, and it sends a new report" \
+  wait_for report_moved_on
+check "the page shows the new report" \
+  wait_for page_shows "$FIRST" "Report $(jq -r '.log_tail[0] | sub("report_id="; "")' "$WORK/report.json") sent true"
+
 echo "== closing the window"
 wmctrl -c Sheafwright
 check "closing the window ends with 0" ended_with "$FIRST" 0
@@ -187,8 +203,9 @@ CW_SOURCE_DIR=$WORK/empty start_app empty
 check "the window shows the service's 503 sentence" \
   wait_for page_shows "$APP" '{"detail":"The interface has not been built. Run: cd frontend && npm run build"}'
 import -window root "$OUT/no-interface.png" && pass "screenshot kept: $OUT/no-interface.png"
-wmctrl -c Sheafwright
-check "closing it ends with 0" ended_with "$APP" 0
+menu "$APP" Up Return
+check "Quit ends with 0" ended_with "$APP" 0
+check "the log ends with stop" last_line_is stop
 
 echo "== no display"
 env -u DISPLAY "$BIN" > "$OUT/no-display.out" 2>&1

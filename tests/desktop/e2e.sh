@@ -139,6 +139,21 @@ press_return_until_gone() {
 }
 last_line_is() { tail -n 1 "$LOG" | grep -q " INFO sheafwright.desktop $1\$"; }
 
+echo "== the self-test, without a display"
+SELFTEST=$XDG_DATA_HOME/Sheafwright/logs/selftest.txt
+mkdir -p "$WORK/tmp" "$WORK/no-models"
+env -u DISPLAY TMPDIR="$WORK/tmp" "$BIN" --self-test > "$OUT/self-test.out" 2>&1
+check "a healthy self-test exits 0" [ $? = 0 ]
+check "it writes four passing lines" \
+  bash -c "tr '\n' '|' < '$SELFTEST' | grep -Eqx 'sample_pdf ok\|text_layer ok pages=1\|ocr ok boxes=[0-9]+\|ocr_second_engine ok boxes=[0-9]+\|'"
+env -u DISPLAY TMPDIR="$WORK/tmp" CW_MODELS_DIR="$WORK/no-models" "$BIN" --self-test > "$OUT/self-test-no-models.out" 2>&1
+check "without the first engine's models the self-test exits 1" [ $? = 1 ]
+check "its ocr line names OcrUnavailable, its cause and frames out to run_self_test" \
+  grep -Eq '^ocr FAILED OcrUnavailable: .* \(caused by [A-Za-z]+: .*\) at .*run_self_test$' "$SELFTEST"
+check "the second engine's line follows" bash -c "tail -n 1 '$SELFTEST' | grep -q '^ocr_second_engine '"
+check "no temporary folder is left" [ -z "$(ls -A "$WORK/tmp")" ]
+cp "$SELFTEST" "$OUT/selftest.txt"
+
 echo "== the window, the report and the guard"
 start_app first
 FIRST=$APP

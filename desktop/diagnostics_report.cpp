@@ -16,13 +16,6 @@ namespace {
 std::mutex pending_lock;
 std::optional<std::string> pending_id;
 
-// The first `count` characters.
-std::string first_chars(const std::string& text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t taken = 0; taken < count && pos < text.size(); ++taken) pos += decode_utf8(text, pos).second;
-  return text.substr(0, pos);
-}
-
 std::size_t measured_size(const Json& report) {
   // ASCII with \u escapes, ", " and ": ": the length in characters is the size in bytes.
   return dumps(report).size();
@@ -96,7 +89,7 @@ Json diagnostics_report(const std::filesystem::path& data_dir, std::string_view 
   std::deque<std::string> tail;
   const std::size_t from = lines.size() > TAIL_LINES - 1 ? lines.size() - (TAIL_LINES - 1) : 0;
   for (std::size_t index = from; index < lines.size(); ++index)
-    tail.push_back(first_chars(scrub(lines[index]), LINE_CHARS));
+    tail.push_back(first_code_points(scrub(lines[index]), LINE_CHARS));
 
   Json report = Json::object();
   report["app_version"] = std::string(version);

@@ -14,9 +14,11 @@ inline constexpr std::size_t MAX_BYTES = 1048576;
 inline constexpr std::size_t BACKUPS = 5;
 // The shell's own logger.
 inline constexpr std::string_view DESKTOP_LOGGER = "sheafwright.desktop";
+// The window library's logger (GLib, GTK and WebKit messages).
+inline constexpr std::string_view WINDOW_LOGGER = "webview";
 // Library loggers held at WARNING: the HTTP server's general, error and
 // access loggers and the window library's.
-inline constexpr std::string_view LIBRARY_LOGGERS[] = {"httplib", "httplib.error", "httplib.access", "webview"};
+inline constexpr std::string_view LIBRARY_LOGGERS[] = {"httplib", "httplib.error", "httplib.access", WINDOW_LOGGER};
 
 std::filesystem::path log_path(const std::filesystem::path& data_dir);
 std::filesystem::path native_crash_path(const std::filesystem::path& data_dir);

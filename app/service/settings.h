@@ -19,8 +19,9 @@ inline constexpr std::string_view LOOPBACK_HOST = "127.0.0.1";
 inline constexpr std::string_view MODE_DESKTOP = "desktop";
 inline constexpr std::string_view MODE_SAAS = "saas";
 inline constexpr std::array<std::string_view, 2> MODES = {MODE_DESKTOP, MODE_SAAS};
-// The data folder's own name under the platform's per-user data folder.
-inline constexpr std::string_view DATA_FOLDER_NAME = "Cobblewhistle";
+// The data folder's own name under the platform's per-user data folder: the
+// desktop's, so `serve` and the command line find what the desktop stored.
+inline constexpr std::string_view DATA_FOLDER_NAME = "Sheafwright";
 
 // A setting that cannot be served. The message names the variable and its rule,
 // never the value read.

@@ -52,6 +52,12 @@ std::size_t code_point_count(std::string_view text) {
   return count;
 }
 
+std::string first_code_points(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t taken = 0; taken < count && pos < text.size(); ++taken) pos += decode_utf8(text, pos).second;
+  return std::string(text.substr(0, pos));
+}
+
 bool is_valid_utf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto length = static_cast<std::int32_t>(text.size());

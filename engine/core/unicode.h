@@ -17,6 +17,8 @@ std::u32string to_code_points(std::string_view text);
 std::string from_code_points(std::u32string_view code_points);
 // Number of code points.
 std::size_t code_point_count(std::string_view text);
+// The text's first `count` code points (all of it when it has fewer).
+std::string first_code_points(std::string_view text, std::size_t count);
 bool is_valid_utf8(std::string_view text);
 
 // LF, CR, VT, FF, 0x1C to 0x1E, NEL, LINE and PARAGRAPH SEPARATOR.

@@ -44,7 +44,7 @@ TEST_F(SettingsTest, DefaultsOfTheDesktop) {
   EXPECT_EQ(settings.mode, "desktop");
   EXPECT_EQ(settings.host, "127.0.0.1");
   EXPECT_EQ(settings.port, 8765);
-  EXPECT_EQ(settings.data_dir, fs::path("/tmp/cw-settings-local/Cobblewhistle"));
+  EXPECT_EQ(settings.data_dir, fs::path("/tmp/cw-settings-local/Sheafwright"));
   EXPECT_EQ(settings.frontend_dist, service_program_root() / "frontend" / "dist");
   EXPECT_EQ(settings.max_files, 50);
   EXPECT_EQ(settings.max_file_bytes, 52428800);
@@ -58,14 +58,14 @@ TEST_F(SettingsTest, DefaultsOfTheDesktop) {
   EXPECT_FALSE(settings.bind_host);
   EXPECT_EQ(settings.origins(), (std::set<std::string>{"http://127.0.0.1:8765", "http://localhost:8765"}));
   EXPECT_EQ(settings.hosts(), (std::set<std::string>{"127.0.0.1:8765", "localhost:8765"}));
-  EXPECT_EQ(settings.runs_dir(), fs::path("/tmp/cw-settings-local/Cobblewhistle/runs"));
+  EXPECT_EQ(settings.runs_dir(), fs::path("/tmp/cw-settings-local/Sheafwright/runs"));
 }
 
 TEST_F(SettingsTest, WithoutLocalAppDataTheHomeDataFolder) {
   ::unsetenv("QZ_DATA_DIR");
   ::unsetenv("XDG_DATA_HOME");
   const Settings settings = load_settings();
-  EXPECT_EQ(settings.data_dir, fs::weakly_canonical(fs::path(std::getenv("HOME")) / ".local/share/Cobblewhistle"));
+  EXPECT_EQ(settings.data_dir, fs::weakly_canonical(fs::path(std::getenv("HOME")) / ".local/share/Sheafwright"));
 }
 
 TEST_F(SettingsTest, EachVariableItsRule) {

@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The desktop executable end to end, in a virtual display with a window manager:
+# launch, cookie and route order proven by a diagnostics report that reaches a
+# stand-in support service; the guard's refusals; a second start; closing the
+# window and SIGTERM; an empty interface folder; no display at all.
+# Usage: e2e.sh <sheafwright> <output folder>. Exit 77: a tool is missing.
+set -uo pipefail
+
+BIN=$(readlink -f "${1:?the sheafwright executable}")
+OUT=${2:?an output folder}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+for tool in xvfb-run openbox wmctrl xdotool import python3 curl ss jq; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+if [ -z "${SHEAFWRIGHT_E2E_DISPLAY:-}" ]; then
+  mkdir -p "$OUT"
+  exec env SHEAFWRIGHT_E2E_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT"
+fi
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2> /dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+FAILED=0
+pass() { echo "ok: $(date +%T) $*"; }
+fail() {
+  echo "FAILED: $*"
+  FAILED=1
+}
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+# Waits up to 60 s for a command to succeed.
+wait_for() {
+  local tries=0
+  until "$@" > /dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -ge 120 ] && return 1
+    sleep 0.5
+  done
+}
+
+# A fresh per-user world: nothing of the person running the tests is read or written.
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache
+export XDG_RUNTIME_DIR=$WORK/runtime
+unset LOCALAPPDATA
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+LOG=$XDG_DATA_HOME/Sheafwright/logs/sheafwright.log
+
+# A developer's build serves <source>/frontend/dist: the fixture interface here.
+mkdir -p "$WORK/interface/frontend/dist" "$WORK/empty/frontend/dist"
+cp "$HERE/e2e_interface/index.html" "$HERE/e2e_interface/app.js" "$WORK/interface/frontend/dist/"
+export CW_SOURCE_DIR=$WORK/interface
+
+# WebKit's web process runs in a bubblewrap sandbox; where the machine cannot
+# make one (a container without user namespaces), this script turns it off.
+if ! bwrap --unshare-all --ro-bind / / true > /dev/null 2>&1; then
+  echo "note: WebKit's sandbox cannot start on this machine; this test turns it off"
+  export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
+fi
+
+openbox > /dev/null 2>&1 &
+PIDS+=($!)
+wait_for wmctrl -m || fail "the window manager started"
+
+python3 "$HERE/e2e_support.py" "$WORK/report.json" "$WORK/support.port" &
+PIDS+=($!)
+wait_for test -s "$WORK/support.port"
+export SHEAFWRIGHT_TEST_SENDER=http://127.0.0.1:$(cat "$WORK/support.port")/report
+
+start_app() {
+  "$BIN" > "$OUT/$1.out" 2>&1 &
+  APP=$!
+  PIDS+=("$APP")
+}
+window_of() { xdotool search --onlyvisible --pid "$1" --name '^Sheafwright$' | head -1; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+port_of() { ss -ltnpH | awk -v pid="pid=$1," 'index($0, pid) { split($4, at, ":"); print at[2]; exit }'; }
+has_port() { [ -n "$(port_of "$1")" ]; }
+activate() {
+  wmctrl -i -a "$1"
+  sleep 0.3
+}
+# The page's text, through select-all and copy in the window.
+page_text() {
+  local window
+  window=$(window_of "$1")
+  activate "$window"
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.3
+  python3 "$HERE/e2e_clipboard.py"
+}
+# Every line given is a line of the page.
+page_shows() {
+  local text line
+  text=$(page_text "$1")
+  shift
+  for line in "$@"; do grep -qxF "$line" <<< "$text" || return 1; done
+}
+# Status and body of a request without the secret.
+refusal_of() { curl -s -o "$WORK/body" -w '%{http_code}' "$1"; }
+is_refusal() {
+  [ "$(refusal_of "$1")" = 403 ] && [ "$(cat "$WORK/body")" = '{"detail":"Not available."}' ] &&
+    [ "$(stat -c %s "$WORK/body")" = 27 ]
+}
+ended_with() {
+  # Never waits for ever: a copy still running after 60 s is killed and fails.
+  if ! wait_for is_gone "$1"; then
+    echo "  still running after 60 s"
+    kill -KILL "$1"
+  fi
+  wait "$1"
+  local code=$?
+  [ "$code" = "$2" ] || echo "  exit code $code"
+  [ "$code" = "$2" ]
+}
+is_gone() { ! kill -0 "$1" 2> /dev/null || [ "$(ps -o stat= -p "$1")" = Z ]; }
+# Return in the box until it has closed: the box takes focus when it maps.
+press_return_until_gone() {
+  local tries=0
+  while ! is_gone "$1" && [ "$tries" -lt 30 ]; do
+    activate "$(window_of "$1")"
+    xdotool key Return
+    tries=$((tries + 1))
+    sleep 1
+  done
+}
+last_line_is() { tail -n 1 "$LOG" | grep -q " INFO sheafwright.desktop $1\$"; }
+
+echo "== the self-test, without a display"
+SELFTEST=$XDG_DATA_HOME/Sheafwright/logs/selftest.txt
+mkdir -p "$WORK/tmp" "$WORK/no-models"
+env -u DISPLAY TMPDIR="$WORK/tmp" "$BIN" --self-test > "$OUT/self-test.out" 2>&1
+check "a healthy self-test exits 0" [ $? = 0 ]
+check "it writes four passing lines" \
+  bash -c "tr '\n' '|' < '$SELFTEST' | grep -Eqx 'sample_pdf ok\|text_layer ok pages=1\|ocr ok boxes=[0-9]+\|ocr_second_engine ok boxes=[0-9]+\|'"
+env -u DISPLAY TMPDIR="$WORK/tmp" CW_MODELS_DIR="$WORK/no-models" "$BIN" --self-test > "$OUT/self-test-no-models.out" 2>&1
+check "without the first engine's models the self-test exits 1" [ $? = 1 ]
+check "its ocr line names OcrUnavailable, its cause and frames out to run_self_test" \
+  grep -Eq '^ocr FAILED OcrUnavailable: .* \(caused by [A-Za-z]+: .*\) at .*run_self_test$' "$SELFTEST"
+check "the second engine's line follows" bash -c "tail -n 1 '$SELFTEST' | grep -q '^ocr_second_engine '"
+check "no temporary folder is left" [ -z "$(ls -A "$WORK/tmp")" ]
+cp "$SELFTEST" "$OUT/selftest.txt"
+
+echo "== the window, the report and the guard"
+start_app first
+FIRST=$APP
+check "the window opened" wait_for has_window "$FIRST"
+check "the service listens on a loopback port" wait_for has_port "$FIRST"
+PORT=$(port_of "$FIRST")
+check "the report reached the support service" wait_for test -s "$WORK/report.json"
+check "the report carries the version" jq -e '.app_version == "0.1.2"' "$WORK/report.json"
+check "the report's first tail line names its id" jq -e '.log_tail[0] | startswith("report_id=")' "$WORK/report.json"
+REPORT_ID=$(jq -r '.log_tail[0] | sub("report_id="; "")' "$WORK/report.json")
+check "the page shows the about data and the sent report's id" \
+  wait_for page_shows "$FIRST" "Version 0.1.2 direct" "Report $REPORT_ID sent true"
+check "the log names the sent report" grep -q "diagnostics_sent report_id=$REPORT_ID" "$LOG"
+import -window root "$OUT/window.png" && pass "screenshot kept: $OUT/window.png"
+check "/api/health without the secret is refused" is_refusal "http://127.0.0.1:$PORT/api/health"
+check "the launch address with a wrong k is refused" is_refusal "http://127.0.0.1:$PORT/__desktop/launch?k=wrong"
+
+echo "== a second start"
+start_app second
+SECOND=$APP
+check "the second start shows its box" wait_for has_window "$SECOND"
+sleep 1
+import -window root "$OUT/already-open.png" && pass "screenshot kept: $OUT/already-open.png"
+press_return_until_gone "$SECOND"
+check "the second start ends with 0 after Return" ended_with "$SECOND" 0
+env -u DISPLAY "$BIN" > "$OUT/third.out" 2>&1
+check "without a display the box's text goes to standard error, exit 0" \
+  grep -qx "Sheafwright: Sheafwright is already open." "$OUT/third.out"
+check "the first instance keeps serving" is_refusal "http://127.0.0.1:$PORT/api/health"
+check "the first window is still open" has_window "$FIRST"
+
+echo "== the menu"
+# F10 opens the window's menu: its first item is "Reconciliations", its last "Quit".
+menu() {
+  activate "$(window_of "$1")"
+  xdotool key F10
+  sleep 0.5
+  shift
+  xdotool key "$@"
+}
+report_moved_on() { [ "$(jq -r '.log_tail[0]' "$WORK/report.json")" != "report_id=$REPORT_ID" ]; }
+menu "$FIRST" Down Return
+check "Reconciliations loads the interface again on the cookie alone, and it sends a new report" \
+  wait_for report_moved_on
+check "the page shows the new report" \
+  wait_for page_shows "$FIRST" "Report $(jq -r '.log_tail[0] | sub("report_id="; "")' "$WORK/report.json") sent true"
+
+echo "== closing the window"
+wmctrl -c Sheafwright
+check "closing the window ends with 0" ended_with "$FIRST" 0
+check "the log ends with stop" last_line_is stop
+
+echo "== SIGTERM"
+start_app terminated
+check "the window opened again" wait_for has_window "$APP"
+kill -TERM "$APP"
+check "SIGTERM ends with 0" ended_with "$APP" 0
+check "the log ends with stop" last_line_is stop
+
+echo "== an empty interface folder"
+CW_SOURCE_DIR=$WORK/empty start_app empty
+check "the window shows the service's 503 sentence" \
+  wait_for page_shows "$APP" '{"detail":"The interface has not been built. Run: cd frontend && npm run build"}'
+import -window root "$OUT/no-interface.png" && pass "screenshot kept: $OUT/no-interface.png"
+menu "$APP" Up Return
+check "Quit ends with 0" ended_with "$APP" 0
+check "the log ends with stop" last_line_is stop
+
+echo "== no display"
+env -u DISPLAY "$BIN" > "$OUT/no-display.out" 2>&1
+check "without a display the exit code is 5" [ $? = 5 ]
+check "window_failed is logged, then stop" \
+  bash -c "tail -n 2 '$LOG' | sed 's/^[^ ]* [^ ]* //' | tr '\n' '|' | grep -qx 'ERROR sheafwright.desktop window_failed type=WindowError|INFO sheafwright.desktop stop|'"
+check "the window failure's text goes to standard error" grep -q "could not open its window" "$OUT/no-display.out"
+
+cp "$LOG" "$OUT/sheafwright.log"
+if [ "$FAILED" = 0 ]; then echo "all passed"; fi
+exit "$FAILED"

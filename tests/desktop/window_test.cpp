@@ -1,0 +1,81 @@
+// The window and the boxes without a display, each in a forked child (GTK is
+// set up once per process): the window fails as a WindowError, a box goes to
+// standard error, and GLib's own messages reach the log only as library events.
+#include "desktop/window.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "desktop/logging.h"
+#include "engine/core/hashing.h"
+#include "engine/core/log.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class NoDisplay : public ::testing::Test {
+ protected:
+  NoDisplay() : root_(fs::temp_directory_path() / ("cw-window-" + random_hex(6))) { fs::create_directories(root_); }
+  ~NoDisplay() override { fs::remove_all(root_); }
+
+  // Runs `body` in a child without a display, its standard error in a file;
+  // the child's exit code.
+  int in_child(const std::function<int()>& body) const {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      const int err = ::open((root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, STDERR_FILENO);
+      const int code = body();
+      flush_root_writers();
+      std::_Exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(NoDisplay, TheWindowFailsAndTheBoxGoesToStandardErrorAndGlibMessagesAreLibraryEvents) {
+  const int code = in_child([this] {
+    setup_logging(root_ / "data");
+    int failures = 0;
+    try {
+      open_gtk_window(WindowSpec{.title = "Sheafwright", .address = "http://127.0.0.1:1/"})->run();
+    } catch (const WindowError&) {
+      failures = 1;
+    }
+    message_box("Sheafwright is already open.", MB_ICONINFO);
+    g_warning("ACME Ltd 1234.56");
+    g_message("an ordinary message");
+    return failures;
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(read_text(root_ / "stderr"), "Sheafwright: Sheafwright is already open.\n");
+  const std::string log = read_text(log_path(root_ / "data"));
+  EXPECT_NE(log.find(" WARNING webview library_event\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ACME"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ordinary"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace cw

@@ -134,16 +134,23 @@ class QuickBooksApiTest : public service_test::ServiceFixture {
     return StoredRun{.id = id, .statement = run.statements.at(0)};
   }
 
-  // Codes every row as the coding routes store them: money out to office supplies,
-  // money in to sales (card: charges to office supplies, payments to sales).
+  // Codes every row through the coding routes, for a client without a chart: money
+  // out to office supplies, money in to sales (card: charges to office supplies,
+  // payments to sales).
   void code_every_row(const StoredRun& run) {
     Json rows = Json::object();
     for (const Row& row : run.statement.rows) {
       const bool out = run.statement.document_kind == CARD_STATEMENT ? row.direction == CREDIT : row.direction == DEBIT;
       rows[std::to_string(row.index)] = Json{{"account", out ? kOfficeSupplies : "Sales"}};
     }
-    const auto meta = service_->runs().meta("local", run.id);
-    service_->runs().save_extra(*meta, "codes", dumps(Json{{"statements", {{run.statement.ref, rows}}}}));
+    const Reply client = post_json("/api/clients", Json{{"name", "Maple Plumbing"}});
+    ASSERT_EQ(client.status, 200) << client.body;
+    const std::string client_id = client.json()["id"].get<std::string>();
+    const Reply tied = put_json("/api/runs/" + run.id + "/client", dumps(Json{{"client_id", client_id}}));
+    ASSERT_EQ(tied.status, 200) << tied.body;
+    const Reply coded =
+        put_json("/api/runs/" + run.id + "/codes", dumps(Json{{"statement", run.statement.ref}, {"codes", rows}}));
+    ASSERT_EQ(coded.status, 200) << coded.body;
   }
 
   Reply post_json(const std::string& path, const Json& body) const {

@@ -6,15 +6,12 @@
 #include "engine/readers/bmo/bmo_card.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::bmo_card {
 namespace {
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
+using testing::findings;
 
 std::vector<std::string> reasons(const ParsedStatement& statement) {
   std::vector<std::string> out;

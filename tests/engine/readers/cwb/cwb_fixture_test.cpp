@@ -13,9 +13,12 @@
 #include "tests/support/fixture_cwb.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::cwb_business_account {
 namespace {
+
+using testing::findings;
 
 // Words one blank apart (2.2 points at 8 points) share a box; columns do not.
 constexpr double kMergeGap = 4.0;
@@ -24,12 +27,6 @@ WordDocument ocr_words(const fixture::Document& document, double jitter = 0.4) {
   return fixture::to_word_document(
       document, fixture::WordOptions{.acquisition = "ocr_text_layer_refused",
                                      .ocr = fixture::OcrShape{.jitter = jitter, .merge_gap = kMergeGap}});
-}
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
 }
 
 std::vector<std::string> reasons(const ParsedStatement& statement) {
@@ -70,7 +67,6 @@ TEST(CwbFixture, GeneratedStatementReadsAndPasses) {
   const StatementResult result = checked(words, statement);
   EXPECT_EQ(result.disposition, DISPOSITION_PASS) << findings(result);
 }
-
 
 using DocumentChange = std::function<fixture::Document(fixture::Document)>;
 using WordsChange = std::function<WordDocument(WordDocument)>;

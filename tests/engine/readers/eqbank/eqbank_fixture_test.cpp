@@ -12,15 +12,12 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::eqbank_account {
 namespace {
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
+using testing::findings;
 
 std::vector<std::string> reasons(const ParsedStatement& statement) {
   std::vector<std::string> out;
@@ -46,7 +43,6 @@ TEST(EqBankFixture, GeneratedStatementReadsAndPasses) {
   const StatementResult result = check_statement(statement, READER, words, RunContext{}, "document_1", "CAD");
   EXPECT_EQ(result.disposition, DISPOSITION_PASS) << findings(result);
 }
-
 
 using Mutation = std::function<fixture::Document(fixture::Document)>;
 

@@ -7,17 +7,14 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_rbc_business.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::rbc_business {
 namespace {
 
-WordDocument text_layer(const fixture::Document& document) { return fixture::to_word_document(document); }
+using testing::findings;
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
+WordDocument text_layer(const fixture::Document& document) { return fixture::to_word_document(document); }
 
 std::vector<std::string> reasons(const ParsedStatement& statement) {
   std::vector<std::string> out;

@@ -6,15 +6,12 @@
 #include "engine/readers/rbc/rbc_card.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_rbc_card.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::rbc_card {
 namespace {
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
+using testing::findings;
 
 TEST(RbcCardFixture, EveryRouteReadsTheStatementToPass) {
   const fixture::Document document = fixture::rbc_card_statement(fixture::default_rbc_card_ledger());

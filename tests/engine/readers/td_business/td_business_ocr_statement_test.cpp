@@ -6,19 +6,16 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::td_business_ocr {
 namespace {
 
+using testing::findings;
+
 WordDocument scanned(const fixture::Document& document, std::string acquisition = "ocr") {
   return fixture::to_word_document(
       document, fixture::WordOptions{.acquisition = std::move(acquisition), .ocr = fixture::OcrShape{.jitter = 0.6}});
-}
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
 }
 
 TEST(TdBusinessOcrStatement, ScanShapedStatementPasses) {

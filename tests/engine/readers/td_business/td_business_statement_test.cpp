@@ -7,9 +7,12 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::td_business {
 namespace {
+
+using testing::findings;
 
 using fixture::td_business_ledger;
 using fixture::td_business_statement;
@@ -21,12 +24,6 @@ StatementResult checked(const fixture::Document& document) {
   const std::vector<ParsedStatement> parsed = READER.read(words);
   EXPECT_EQ(parsed.size(), 1u);
   return check_statement(parsed.front(), READER, words, RunContext{}, "document_1", "CAD");
-}
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
 }
 
 TEST(TdBusinessStatement, GeneratedStatementPasses) {

@@ -14,9 +14,12 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_wealthsimple_investment.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::wealthsimple_investment {
 namespace {
+
+using testing::findings;
 
 // Words one blank apart (2.2 points at 8 points) share a box; columns do not.
 constexpr double kMergeGap = 4.0;
@@ -25,12 +28,6 @@ WordDocument ocr_words(const fixture::Document& document, const std::string& acq
   return fixture::to_word_document(
       document,
       fixture::WordOptions{.acquisition = acquisition, .ocr = fixture::OcrShape{.jitter = 0.4, .merge_gap = kMergeGap}});
-}
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
 }
 
 std::vector<std::string> reasons(const ParsedStatement& statement) {

@@ -12,10 +12,13 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::amex_card {
 namespace {
+
+using testing::detailed_findings;
 
 namespace fs = std::filesystem;
 using fixture::AmexCardStatement;
@@ -41,12 +44,6 @@ class AmexCardRun : public ::testing::Test {
   fs::path folder_;
 };
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  return text;
-}
-
 bool has_finding(const StatementResult& result, std::string_view text) {
   const std::vector<std::string> all = result.finding_texts();
   return std::find(all.begin(), all.end(), text) != all.end();
@@ -68,7 +65,7 @@ TEST_F(AmexCardRun, GeneratedStatementPassesInBothTextGenerations) {
     const RunResult result = run(fixture::amex_card_statement(fixture::amex_card_ledger(text)));
     ASSERT_EQ(result.statements.size(), 1u);
     const StatementResult& statement = result.statements.front();
-    EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+    EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << detailed_findings(statement);
     EXPECT_EQ(statement.profile_id, "amex-card-statement-text-g1");
     EXPECT_EQ(statement.support_status, "SUPPORTED");
     EXPECT_EQ(statement.page_count, 5);
@@ -90,7 +87,7 @@ TEST_F(AmexCardRun, OneCentInOneRowFailsTheValueCheck) {
   EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
   const CheckResult* value = statement.check(VALUE_CHECK);
   ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->status, FAIL) << findings(statement);
+  EXPECT_EQ(value->status, FAIL) << detailed_findings(statement);
   EXPECT_EQ(value->reason, std::optional<std::string>("value_disagrees_with_printed_closing"));
 }
 
@@ -182,10 +179,10 @@ TEST_F(AmexCardRun, LayoutVariantsReadAsTheLayoutPrintsThem) {
     ASSERT_EQ(result.statements.size(), 1u);
     const StatementResult& statement = result.statements.front();
     EXPECT_EQ(statement.profile_id, "amex-card-statement-text-g1");
-    EXPECT_EQ(statement.disposition, c.disposition) << findings(statement);
+    EXPECT_EQ(statement.disposition, c.disposition) << detailed_findings(statement);
     EXPECT_EQ(debit_total_bound(statement), c.debit_total);
     EXPECT_EQ(excluded_under(statement, "amex.payments_not_the_debit_total"), c.debit_total ? 0u : 1u);
-    for (const std::string& expected : c.expected_findings) EXPECT_TRUE(has_finding(statement, expected)) << findings(statement);
+    for (const std::string& expected : c.expected_findings) EXPECT_TRUE(has_finding(statement, expected)) << detailed_findings(statement);
   }
 }
 

@@ -10,10 +10,13 @@
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::bmo_business_statement {
 namespace {
+
+using testing::findings;
 
 class BmoBusinessRun : public ::testing::Test {
  protected:
@@ -34,12 +37,6 @@ class BmoBusinessRun : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
 
 TEST_F(BmoBusinessRun, GeneratedStatementPassesFromItsTextLayer) {
   const RunResult result = run(fixture::bmo_business_statement(fixture::bmo_business_ledger()));

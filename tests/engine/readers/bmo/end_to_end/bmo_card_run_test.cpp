@@ -9,10 +9,13 @@
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::bmo_card {
 namespace {
+
+using testing::findings;
 
 class BmoCardRun : public ::testing::Test {
  protected:
@@ -33,12 +36,6 @@ class BmoCardRun : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
 
 TEST_F(BmoCardRun, GeneratedStatementPassesFromItsTextLayer) {
   const RunResult result = run(fixture::bmo_card_statement(fixture::bmo_card_ledger()));

@@ -8,10 +8,14 @@
 #include "tests/support/fixture_cibc_account.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::cibc_account {
 namespace {
+
+using testing::findings;
+using testing::has_finding;
 
 namespace fs = std::filesystem;
 
@@ -34,16 +38,6 @@ class CibcAccountRun : public ::testing::Test {
 
   fs::path folder_;
 };
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
-
-bool has_finding(const StatementResult& result, std::string_view text) {
-  return findings(result).find(text) != std::string::npos;
-}
 
 fixture::Document statement(const fixture::CibcAccountLedger& ledger = fixture::cibc_account_ledger()) {
   return fixture::cibc_account_statement(ledger);

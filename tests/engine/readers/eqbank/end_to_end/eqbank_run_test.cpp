@@ -14,6 +14,7 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 namespace cw::eqbank_account {
 namespace {
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
+using testing::findings;
 
 class EqBankRunBase : public ::testing::Test {
  protected:

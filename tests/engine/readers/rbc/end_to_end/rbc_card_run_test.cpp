@@ -8,10 +8,13 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_rbc_card.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::rbc_card {
 namespace {
+
+using testing::findings;
 
 namespace fs = std::filesystem;
 
@@ -34,12 +37,6 @@ class RbcCardRun : public ::testing::Test {
 
   fs::path folder_;
 };
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
 
 // The index of the first word of the page with this text.
 std::size_t word(const fixture::Document& document, std::size_t page, const std::string& text) {

@@ -10,10 +10,13 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_scotia_business.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw {
 namespace {
+
+using testing::detailed_findings;
 
 namespace fs = std::filesystem;
 
@@ -53,12 +56,6 @@ class ScotiaBusinessRun : public ::testing::Test {
   fs::path folder_;
 };
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  return text;
-}
-
 TEST_F(ScotiaBusinessRun, BothInstancesRegisteredWithTheirRoutesAndStatuses) {
   struct Case {
     const char* id;
@@ -91,7 +88,7 @@ TEST_F(ScotiaBusinessRun, GeneratedStatementPassesWithTheInstitutionFromTheMasth
   const RunResult result = run(fixture::scotia_business_statement(fixture::scotia_business_ledger()));
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
-  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << detailed_findings(statement);
   EXPECT_EQ(statement.profile_id, "scotia-business-account-statement-text-g1");
   EXPECT_EQ(statement.support_status, "SUPPORTED");
   EXPECT_EQ(statement.page_count, 3);
@@ -111,7 +108,7 @@ TEST_F(ScotiaBusinessRun, OneCentOnPageTwoFailsTheValueAndThatPagesBox) {
   EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
   const CheckResult* value = statement.check(VALUE_CHECK);
   ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->status, FAIL) << findings(statement);
+  EXPECT_EQ(value->status, FAIL) << detailed_findings(statement);
   const CheckResult* page = statement.check(PAGE_CONTROLS_CHECK);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->status, FAIL);
@@ -124,8 +121,8 @@ TEST_F(ScotiaBusinessRun, TheUsDollarProductPrintsItsCurrency) {
   const RunResult result = run(fixture::scotia_business_statement(ledger), std::nullopt);
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
-  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
-  ASSERT_TRUE(statement.identity.has_value()) << findings(statement);
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << detailed_findings(statement);
+  ASSERT_TRUE(statement.identity.has_value()) << detailed_findings(statement);
   EXPECT_EQ(currency_value(statement.identity->currency), "USD");
   EXPECT_EQ(statement.identity->currency_source(), "printed");
 }

@@ -8,10 +8,13 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_scotia_visa.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw {
 namespace {
+
+using testing::detailed_findings;
 
 namespace fs = std::filesystem;
 
@@ -35,12 +38,6 @@ class ScotiaVisaRun : public ::testing::Test {
 
   fs::path folder_;
 };
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  return text;
-}
 
 TEST_F(ScotiaVisaRun, BothInstancesRegisteredWithTheirRoutesAndStatuses) {
   struct Case {
@@ -72,7 +69,7 @@ TEST_F(ScotiaVisaRun, GeneratedStatementPassesFromItsTextLayer) {
   const RunResult result = run(fixture::scotia_visa_statement(fixture::scotia_visa_ledger()));
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
-  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << detailed_findings(statement);
   EXPECT_EQ(statement.profile_id, "scotia-visa-statement-text-g1");
   EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
   EXPECT_EQ(statement.page_count, 3);
@@ -90,7 +87,7 @@ TEST_F(ScotiaVisaRun, OneCentFailsTheValueCheck) {
   EXPECT_EQ(statement.disposition, DISPOSITION_FAILED);
   const CheckResult* value = statement.check(VALUE_CHECK);
   ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->status, FAIL) << findings(statement);
+  EXPECT_EQ(value->status, FAIL) << detailed_findings(statement);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_scotia_business.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::testing {
 namespace {
+
+using testing::detailed_findings;
 
 namespace fs = std::filesystem;
 
@@ -36,12 +39,6 @@ class ScotiaBusinessScan : public ::testing::Test {
   fs::path folder_;
 };
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  return text;
-}
-
 fixture::Document logo_statement() {
   fixture::ScotiaBusinessLedger ledger = fixture::scotia_business_ledger();
   ledger.logo_text = true;
@@ -54,7 +51,7 @@ TEST_F(ScotiaBusinessScan, LogoBandReadByTheRecogniser) {
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
   EXPECT_EQ(statement.profile_id, "scotia-business-account-statement-text-g1");
-  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << detailed_findings(statement);
 }
 
 // A 200 dpi scan, slightly degraded, read on the OCR route: a verdict naming its
@@ -69,12 +66,12 @@ TEST_F(ScotiaBusinessScan, ScanReadByTheOcrInstance) {
   EXPECT_EQ(statement.profile_id, "scotia-business-account-statement-ocr-g1");
   EXPECT_TRUE(statement.disposition == DISPOSITION_PASS || statement.disposition == DISPOSITION_FAILED)
       << statement.disposition << "\n"
-      << findings(statement);
+      << detailed_findings(statement);
   if (statement.disposition == DISPOSITION_FAILED) {
     EXPECT_FALSE(statement.findings.empty());
   }
   RecordProperty("disposition", statement.disposition);
-  RecordProperty("findings", findings(statement));
+  RecordProperty("findings", detailed_findings(statement));
 }
 
 TEST_F(ScotiaBusinessScan, RefusedTextLayerYieldsNoStatementOfThisReader) {

@@ -7,10 +7,13 @@
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_scotia_visa.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::testing {
 namespace {
+
+using testing::detailed_findings;
 
 namespace fs = std::filesystem;
 
@@ -35,12 +38,6 @@ class ScotiaVisaScan : public ::testing::Test {
   fs::path folder_;
 };
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  return text;
-}
-
 TEST_F(ScotiaVisaScan, RefusedTextLayerReadOnTheDeclaredOcrRoute) {
   const fixture::Document document = fixture::scotia_visa_statement(fixture::scotia_visa_ledger());
   const RunResult result = run(fixture::to_pdf(document, fixture::FontMode::kEmbeddedConflicting));
@@ -48,15 +45,15 @@ TEST_F(ScotiaVisaScan, RefusedTextLayerReadOnTheDeclaredOcrRoute) {
   EXPECT_TRUE(result.inputs[0].accepted) << result.inputs[0].reason.value_or("");
   ASSERT_EQ(result.statements.size(), 1u) << result.inputs[0].reason.value_or("");
   const StatementResult& statement = result.statements.front();
-  EXPECT_EQ(statement.profile_id, "scotia-visa-statement-refused-text-ocr-g1") << findings(statement);
+  EXPECT_EQ(statement.profile_id, "scotia-visa-statement-refused-text-ocr-g1") << detailed_findings(statement);
   EXPECT_TRUE(statement.disposition == DISPOSITION_PASS || statement.disposition == DISPOSITION_FAILED)
       << statement.disposition << "\n"
-      << findings(statement);
+      << detailed_findings(statement);
   if (statement.disposition == DISPOSITION_FAILED) {
     EXPECT_FALSE(statement.findings.empty());
   }
   RecordProperty("disposition", statement.disposition);
-  RecordProperty("findings", findings(statement));
+  RecordProperty("findings", detailed_findings(statement));
 }
 
 TEST_F(ScotiaVisaScan, AScanYieldsNoStatementOfThisReader) {

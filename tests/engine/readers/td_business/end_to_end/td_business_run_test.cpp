@@ -8,6 +8,7 @@
 #include "engine/readers/registry.h"
 #include "engine/readers/td/td_business.h"
 #include "engine/run/parse_run.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
@@ -15,6 +16,8 @@
 
 namespace cw::td_business {
 namespace {
+
+using testing::findings;
 
 class TdBusinessRun : public ::testing::Test {
  protected:
@@ -57,12 +60,6 @@ class TdBusinessRun : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
-
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const std::string& finding : result.finding_texts()) text += finding + "\n";
-  return text;
-}
 
 TEST_F(TdBusinessRun, ThreeInstancesRegisteredOnceEach) {
   for (const char* id : {"td-business-chequing-statement-g1", "td-business-chequing-statement-ocr-g1",

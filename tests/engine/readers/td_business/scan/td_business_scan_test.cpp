@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/run/parse_run.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
@@ -13,6 +14,8 @@
 
 namespace cw::testing {
 namespace {
+
+using testing::detailed_findings;
 
 namespace fs = std::filesystem;
 
@@ -37,12 +40,6 @@ class TdBusinessScan : public ::testing::Test {
   fs::path folder_;
 };
 
-std::string findings(const StatementResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  return text;
-}
-
 // The institution is printed only as a logo: the recogniser reads the band.
 TEST_F(TdBusinessScan, LogoBandReadByTheRecogniser) {
   fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
@@ -51,7 +48,7 @@ TEST_F(TdBusinessScan, LogoBandReadByTheRecogniser) {
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
   EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-g1");
-  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << findings(statement);
+  EXPECT_EQ(statement.disposition, DISPOSITION_PASS) << detailed_findings(statement);
 }
 
 TEST_F(TdBusinessScan, ScannedStatementReadByTheOcrReader) {
@@ -61,12 +58,12 @@ TEST_F(TdBusinessScan, ScannedStatementReadByTheOcrReader) {
   ASSERT_EQ(result.statements.size(), 1u);
   const StatementResult& statement = result.statements.front();
   EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-ocr-g1");
-  EXPECT_TRUE(statement.identity.has_value()) << findings(statement);
-  EXPECT_EQ(statement.rows.size(), 10u) << findings(statement);
+  EXPECT_TRUE(statement.identity.has_value()) << detailed_findings(statement);
+  EXPECT_EQ(statement.rows.size(), 10u) << detailed_findings(statement);
   // Everything the reader read holds; only the second engine's confirmation of the
   // recognised figures may still stand between the scan and a PASS.
   for (const Finding& finding : statement.findings) {
-    EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << findings(statement);
+    EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << detailed_findings(statement);
   }
   RecordProperty("disposition", statement.disposition);
 }
@@ -97,17 +94,17 @@ TEST_F(TdBusinessScan, AnInvisibleTextLayerIsReadFromThePixelsBelowIt) {
     ASSERT_EQ(result.statements.size(), 1u);
     const StatementResult& statement = result.statements.front();
     EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-refused-text-ocr-g1");
-    EXPECT_EQ(statement.rows.size(), 10u) << findings(statement);
+    EXPECT_EQ(statement.rows.size(), 10u) << detailed_findings(statement);
     const auto amount_is = [](const char* text) {
       return [text](const ParsedRow& row) { return row.amount.value == Decimal::from_text(text); };
     };
-    EXPECT_TRUE(std::any_of(statement.rows.begin(), statement.rows.end(), amount_is("183.40"))) << findings(statement);
+    EXPECT_TRUE(std::any_of(statement.rows.begin(), statement.rows.end(), amount_is("183.40"))) << detailed_findings(statement);
     EXPECT_TRUE(std::none_of(statement.rows.begin(), statement.rows.end(), amount_is("138.40")));
     // Only the second engine's word on the recognised figures may stand between the
     // pixels and a PASS, as on any scan.
     for (const Finding& finding : statement.findings) {
       if (finding.reason == "read_by_ocr_text_layer_refused") continue;
-      EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << findings(statement);
+      EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << detailed_findings(statement);
     }
     RecordProperty(c.why, statement.disposition);
   }

@@ -99,6 +99,7 @@ void mount(Router& router, const ServiceCore& core, quickbooks_api::TransportFac
   add_run_client_routes(router, api);
   add_codes_routes(router, api);
   add_suggestion_routes(router, api);
+  add_gst_routes(router, api);
 }
 
 }  // namespace cw::coding_api

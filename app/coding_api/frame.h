@@ -74,6 +74,7 @@ void add_seed_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_run_client_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_codes_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 void add_suggestion_routes(Router& router, const std::shared_ptr<CodingApi>& api);
+void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api);
 
 // The found confirmations with every tax code the client lacks dropped (the row
 // kept), each counted under "tax_code_not_the_clients".

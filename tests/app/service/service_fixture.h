@@ -207,12 +207,14 @@ class ServiceFixture : public ::testing::Test {
 
   // Polls the run's progress until it is done or failed.
   Json wait_for_run(const std::string& run_id) const {
+    // Generous: a run on the real engine is slow on a machine busy with other tests.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     Json progress;
-    for (int wait = 0; wait < 500; ++wait) {
+    do {
       progress = get("/api/runs/" + run_id + "/progress").json();
       if (progress["status"] == "done" || progress["status"] == "failed") break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return progress;
   }
 

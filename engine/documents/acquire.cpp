@@ -1,6 +1,7 @@
 #include "engine/documents/acquire.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/unicode.h"
 
@@ -146,6 +147,17 @@ std::vector<std::vector<Line>> Acquired::pages() const {
 }
 
 std::string Acquired::text() const { return lines_text(lines); }
+
+DocumentResult not_this_kind(std::string document_ref, DocumentKind kind, std::string reason,
+                             const Acquired& acquired) {
+  return DocumentResult{.document_ref = std::move(document_ref),
+                        .kind = kind,
+                        .disposition = DocDisposition::kNotThisKind,
+                        .reason = std::move(reason),
+                        .acquisition_mode = acquired.mode,
+                        .page_count = acquired.page_count,
+                        .findings = acquired.findings};
+}
 
 std::vector<Line> lines_of(const WordDocument& document) {
   std::vector<Line> lines;

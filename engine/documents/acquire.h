@@ -77,5 +77,10 @@ struct Acquired {
 std::vector<Line> lines_of(const WordDocument& document);
 std::string lines_text(const std::vector<Line>& lines);
 
+// A reader's answer that the file is not of its kind: no records, and what acquiring
+// the file found.
+DocumentResult not_this_kind(std::string document_ref, DocumentKind kind, std::string reason,
+                             const Acquired& acquired);
+
 }  // namespace documents
 }  // namespace cw

@@ -168,13 +168,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
   const bool marked = std::any_of(acquired.lines.begin(), acquired.lines.end(),
                                   [](const Line& line) { return header().search(line.text).has_value(); });
   if (!marked) {
-    return DocumentResult{.document_ref = document_ref,
-                          .kind = KIND,
-                          .disposition = DocDisposition::kNotThisKind,
-                          .reason = "cra_transaction_table_not_found",
-                          .acquisition_mode = acquired.mode,
-                          .page_count = acquired.page_count,
-                          .findings = acquired.findings};
+    return not_this_kind(document_ref, KIND, "cra_transaction_table_not_found", acquired);
   }
 
   std::vector<std::string> findings = acquired.findings;

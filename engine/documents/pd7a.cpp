@@ -133,13 +133,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
   bool marked = false;
   for (const Line& line : lines) marked = marked || marker().search(line.text).has_value();
   if (!marked) {
-    return DocumentResult{.document_ref = document_ref,
-                          .kind = KIND,
-                          .disposition = DocDisposition::kNotThisKind,
-                          .reason = "pd7a_marker_not_found",
-                          .acquisition_mode = acquired.mode,
-                          .page_count = acquired.page_count,
-                          .findings = acquired.findings};
+    return not_this_kind(document_ref, KIND, "pd7a_marker_not_found", acquired);
   }
 
   Record record{.index = 0, .page = 1, .values = {}};

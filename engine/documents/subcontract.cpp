@@ -248,13 +248,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
     }
   }
   if (records.empty()) {
-    return DocumentResult{.document_ref = document_ref,
-                          .kind = KIND,
-                          .disposition = DocDisposition::kNotThisKind,
-                          .reason = "subcontract_marker_not_found",
-                          .acquisition_mode = acquired.mode,
-                          .page_count = acquired.page_count,
-                          .findings = acquired.findings};
+    return not_this_kind(document_ref, KIND, "subcontract_marker_not_found", acquired);
   }
 
   // An undated stub sorts first; stubs of one start keep page order.

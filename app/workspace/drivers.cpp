@@ -30,7 +30,15 @@ void Workspace::harvest(std::string_view tenant, const std::vector<RunMeta>& run
       warn("harvest_skipped", {{"run", LogId(meta.run_id)}});
     }
   }
-  (void)batches;
+  // The intake is listed once per firm, batches or not.
+  const BatchLinks links = document_links(tenant);
+  for (const RunMeta& meta : batches) {
+    try {
+      harvest_batch(tenant, meta, batch_link(tenant, meta, &links));
+    } catch (const std::exception&) {
+      warn("harvest_skipped", {{"batch", LogId(meta.run_id)}});
+    }
+  }
 }
 
 void Workspace::harvest_for(const Principal& who) {

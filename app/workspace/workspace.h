@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "app/workspace/intake_source.h"
 #include "engine/core/json.h"
 #include "engine/readiness/records/documents.h"
+#include "engine/readiness/readiness/expected.h"
+#include "engine/readiness/readiness/readiness.h"
 #include "engine/readiness/records/records.h"
 
 namespace cw::workspace {
@@ -35,6 +38,24 @@ inline constexpr std::string_view FIRM_NOT_KNOWN = "That firm is not known.";
 // The key that names where records came from.
 std::string run_key(std::string_view run_id);
 std::string batch_key(std::string_view batch_id);
+
+// A batch's documents that belong to its client, each with the number of
+// cross-channel duplicate flags the intake put on it; keys in code-point order.
+using BatchRefs = std::map<std::string, std::int64_t>;
+struct BatchLink {
+  std::string client_id;
+  BatchRefs refs = {};
+  bool operator==(const BatchLink&) const = default;
+};
+// A firm's batches as the intake links them, by batch id.
+using BatchLinks = std::map<std::string, BatchLink>;
+// The refs as a batch's stamp shows them: [["document_1", 0], ["document_2", 1]].
+std::string refs_text(const BatchRefs& refs);
+
+// The months asked, in the order first asked, each with its readiness.
+using MonthReadiness = std::vector<std::pair<std::string, readiness::Readiness>>;
+// A stored expected list read as records; none for null (never confirmed).
+std::optional<std::vector<readiness::ExpectedAccount>> expected_list(const Json& stored);
 
 using AfterHarvest = std::function<void(const Principal& who)>;
 // Per month, the statement rows of a client without a confirmed receipt; none
@@ -94,6 +115,55 @@ class Workspace {
   void drop_source(std::string_view tenant, std::string_view client_id, std::string_view key);
   // Where a run's or batch's stored result lies; the id is not checked.
   static std::filesystem::path result_path(const RunStore& store, std::string_view run_id);
+
+  // The firm's batches as the intake links them; empty without an intake.
+  BatchLinks document_links(std::string_view tenant) const;
+  // The batch's client and its documents there, or none. Builds the intake links
+  // when none are handed in.
+  std::optional<BatchLink> batch_link(std::string_view tenant, const RunMeta& meta,
+                                      const BatchLinks* links = nullptr) const;
+  // Brings one batch's document records up to date under the link's client.
+  void harvest_batch(std::string_view tenant, const RunMeta& meta, const std::optional<BatchLink>& link);
+
+  // The client's "workspace.json" with "expected" and "months" present.
+  Json state(std::string_view tenant, std::string_view client_id) const;
+  // Unlocked; DamagedStateFile as save_periods.
+  void save_state(std::string_view tenant, std::string_view client_id, const Json& data);
+  // The confirmed list, or none when never confirmed.
+  std::optional<std::vector<readiness::ExpectedAccount>> expected(std::string_view tenant,
+                                                                  std::string_view client_id) const;
+  // The month's entry with its six keys, defaults filled in.
+  Json month_state(std::string_view tenant, std::string_view client_id, std::string_view month) const;
+  // The one way a month's entry changes: read, `change`, write, under the lock. A
+  // throwing `change` writes nothing.
+  Json update_month(std::string_view tenant, std::string_view client_id, std::string_view month,
+                    const std::function<void(Json& entry)>& change);
+  // The months that refuse changes; empty for a client that does not exist. A
+  // state file that cannot be read throws: no lock could be checked.
+  std::set<std::string> locked_months(std::string_view tenant, std::string_view client_id) const;
+
+  MonthReadiness readiness_of(std::string_view tenant, std::string_view client_id,
+                              const std::vector<std::string>& months) const;
+  readiness::Readiness readiness(std::string_view tenant, std::string_view client_id, const std::string& month) const;
+
+  // Appends the event to the run's statement records the refs name (none: all);
+  // how many. Writes only when one matched.
+  std::int64_t record_event(std::string_view tenant, std::string_view run_id,
+                            const std::optional<std::vector<std::string>>& refs, const readiness::Event& event);
+  std::int64_t record_document_event(std::string_view tenant, std::string_view batch_id,
+                                     const std::optional<std::vector<std::string>>& refs,
+                                     const readiness::Event& event);
+  // Sets the batch's document records the refs name aside, replacing only their set-aside.
+  std::int64_t set_aside_documents(const Principal& who, std::string_view batch_id,
+                                   const std::vector<std::string>& refs, const readiness::SetAside& aside);
+  // The months the run's filed statement records count in.
+  std::set<std::string> run_months(std::string_view tenant, std::string_view run_id,
+                                   const std::optional<std::vector<std::string>>& refs = std::nullopt) const;
+  // The months the run's statements count in as its stored result has them.
+  std::set<std::string> result_months(const RunMeta& meta) const;
+  // The batch's client and the months of its filed document records.
+  std::pair<std::optional<std::string>, std::set<std::string>> batch_months(std::string_view tenant,
+                                                                           std::string_view batch_id) const;
 
   // One firm's runs and batches. A run that cannot be harvested is logged and
   // passed over; a firm id that is refused goes to the caller.

@@ -38,7 +38,7 @@ TEST_F(WorkspaceStoreTest, FirmIdsAreCheckedAndStayUnderTheRoot) {
   }
   const std::string mixed = "Az09_-" + std::string(58, 'x');
   ASSERT_EQ(mixed.size(), 64u);
-  for (const std::string accepted : {std::string("local"), mixed}) {
+  for (const std::string& accepted : {std::string("local"), mixed}) {
     EXPECT_EQ(workspace_->tenant_dir(accepted), clients_->root() / accepted);
   }
 }

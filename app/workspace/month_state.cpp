@@ -96,8 +96,8 @@ std::set<std::string> Workspace::locked_months(std::string_view tenant, std::str
   const Json data = state(tenant, client_id);
   std::set<std::string> locked;
   for (const auto& [month, entry] : months_of(data).items()) {
-    const auto flag = entry.is_object() ? entry.find("locked") : entry.end();
-    if (entry.is_object() && flag != entry.end() && readiness::stored::truthy(*flag)) locked.insert(month);
+    // An entry that is no object never counts.
+    if (entry.is_object() && readiness::stored::truthy(stored_or_null(entry, "locked"))) locked.insert(month);
   }
   return locked;
 }

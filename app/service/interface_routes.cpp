@@ -7,6 +7,7 @@
 #include "app/service/http_error.h"
 #include "app/service/paths.h"
 #include "app/service/service_core.h"
+#include "app/workspace/workspace.h"
 #include "engine/core/unicode.h"
 
 namespace cw {
@@ -110,6 +111,7 @@ void add_settings_routes(Router& router, const ServiceCore& core, bool with_heal
       throw InvalidRequest();
     const std::string value = parsed["retention"].get<std::string>();
     core.retention.set(value);
+    if (core.workspace) core.workspace->harvest_all();
     (void)sweep(core.runs, value);
     (void)sweep(core.documents, value);
     json_reply(context, 200, Json{{"retention", value}});

@@ -61,6 +61,7 @@ Service::Service(Settings settings, ServiceOptions options)
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
       retention_(settings_.data_dir, settings_.default_retention),
       clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
+      workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_)),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
       own_processor_(hosted_ ? nullptr
                              : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
@@ -74,7 +75,8 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .processor = *processor_,
                                                     .auth = *auth_,
                                                     .clients = *clients_,
-                                                    .dist = resolved(settings_.frontend_dist)});
+                                                    .dist = resolved(settings_.frontend_dist),
+                                                    .workspace = workspace_.get()});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
@@ -253,7 +255,9 @@ void Service::guard_headers(httplib::Response& response) const {
 
 void Service::start_steps() {
   if (hosted_) {
-    // The hosted edition keeps its own house: it is only called.
+    // The hosted edition keeps its own house: it is only called, once what it
+    // may remove has been recorded.
+    workspace_->harvest_all();
     hosted_->sweep();
     purge_thread_ = spawn_thread([this] { purge_loop(); });
     notify_thread_ = spawn_thread([this] { notify_loop(); });
@@ -264,6 +268,8 @@ void Service::start_steps() {
   for (RunStore* store : {runs_.get(), documents_.get()}) (void)store->remove_unreachable();
   (void)remove_stale_temporaries(settings_.data_dir);
   const std::string setting = retention_.get();
+  // A month-end record outlives its run: what the sweep removes is recorded first.
+  workspace_->harvest_all();
   for (RunStore* store : {runs_.get(), documents_.get()}) {
     (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});
     // A run still waiting or in progress lost its job with the previous process.
@@ -295,6 +301,7 @@ void Service::stop_steps() {
   own_processor_->shutdown();
   const std::string setting = retention_.get();
   if (setting != RETENTION_ON_CLOSE) return;
+  workspace_->harvest_all();
   (void)sweep(*runs_, setting, {.closing = true});
   (void)sweep(*documents_, setting, {.closing = true});
 }
@@ -308,6 +315,7 @@ void Service::purge_loop() {
   // A failing pass ends the loop for the rest of the process; the next start sweeps again.
   try {
     while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
+      workspace_->harvest_all();
       if (hosted_) {
         hosted_->sweep();
         continue;

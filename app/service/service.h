@@ -24,6 +24,7 @@
 #include "app/store/processor.h"
 #include "app/store/retention.h"
 #include "app/store/run_store.h"
+#include "app/workspace/workspace.h"
 
 namespace httplib {
 struct Request;
@@ -75,6 +76,7 @@ class Service {
   RunStore& runs() { return *runs_; }
   RunStore& documents() { return *documents_; }
   clients::ClientStore& clients() { return *clients_; }
+  workspace::Workspace& workspace() { return *workspace_; }
   Processor& processor() { return *processor_; }
 
   // Puts the routes ahead of every route present, in their order; before serve().
@@ -108,6 +110,7 @@ class Service {
   std::shared_ptr<RunStore> documents_;
   RetentionSettings retention_;
   std::unique_ptr<clients::ClientStore> clients_;
+  std::unique_ptr<workspace::Workspace> workspace_;
   std::shared_ptr<AuthProvider> auth_;
   // The local engine worker; none with the hosted seam.
   std::unique_ptr<Processor> own_processor_;

@@ -13,6 +13,10 @@
 
 namespace cw {
 
+namespace workspace {
+class Workspace;
+}
+
 struct ServiceCore {
   const Settings& config;
   RunStore& runs;
@@ -23,6 +27,8 @@ struct ServiceCore {
   clients::ClientStore& clients;
   // The interface folder, absolute with links followed.
   std::filesystem::path dist;
+  // Harvested before every retention sweep, so the sweep never takes a record.
+  workspace::Workspace* workspace = nullptr;
 };
 
 inline constexpr const char* APP_LOGGER = "cobblewhistle.app";

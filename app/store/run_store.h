@@ -67,6 +67,18 @@ class RunStore {
   // (a run folder without a readable record, a cut-short write's temporary file)
   // and returns how many run folders went. Another storage keeps its own house.
   virtual int remove_unreachable() { return 0; }
+
+  // The store's folder, absolute with links followed, under which each run has
+  // its own folder; empty for a storage that keeps none on this computer.
+  virtual std::filesystem::path root() const { return {}; }
+  // A storage shared by several firms can tell the firm a stored run belongs to;
+  // one of a single firm does not offer it and every run is that firm's.
+  virtual bool offers_org_of() const { return false; }
+  // The firm of the stored run, or none when the storage cannot tell.
+  virtual std::optional<std::string> org_of(std::string_view run_id) { return std::nullopt; }
+  // A name for the kind of records the storage keeps, stable across its objects;
+  // none when it offers none.
+  virtual std::optional<std::string> kind() const { return std::nullopt; }
 };
 
 struct LocalRunStoreOptions {
@@ -84,7 +96,7 @@ class LocalRunStore final : public RunStore {
   explicit LocalRunStore(const std::filesystem::path& root, LocalRunStoreOptions options = {});
 
   // Absolute and link-resolved.
-  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path root() const override { return root_; }
 
   RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
                  std::int64_t max_run) override;

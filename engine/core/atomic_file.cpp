@@ -52,8 +52,9 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
   }
 }
 
-void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii) {
-  write_file_atomic(target, dumps(value, JsonStyle{.indent = 1, .ensure_ascii = ensure_ascii}));
+void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii,
+                      const AtomicWriteOptions& options) {
+  write_file_atomic(target, dumps(value, JsonStyle{.indent = 1, .ensure_ascii = ensure_ascii}), options);
 }
 
 int remove_stale_temporaries(const std::filesystem::path& folder) {

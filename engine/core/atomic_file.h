@@ -29,8 +29,10 @@ struct AtomicWriteOptions {
 // Throws IoError when the file cannot be written; the temporary file is removed.
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
-// JSON state file: UTF-8, indent 1.
-void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true);
+// JSON state file: UTF-8, indent 1; serialised before the temporary file is opened,
+// so a value that cannot be written leaves nothing behind.
+void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true,
+                      const AtomicWriteOptions& options = {});
 // Removes the temporary files that writes cut short by a crash left directly in
 // the folder; returns how many went.
 int remove_stale_temporaries(const std::filesystem::path& folder);

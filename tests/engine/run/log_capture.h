@@ -1,5 +1,5 @@
 #pragma once
-// Captures the engine logger's lines for the duration of a test.
+// Captures a logger's lines (the engine's unless named) for the duration of a test.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,8 +13,8 @@ namespace cw::testing {
 
 class LogCapture {
  public:
-  LogCapture() : sink_(std::make_shared<Sink>()) {
-    logger_ = component_logger("cobblewhistle.engine");
+  explicit LogCapture(const std::string& logger = "cobblewhistle.engine") : sink_(std::make_shared<Sink>()) {
+    logger_ = component_logger(logger);
     logger_->sinks().push_back(sink_);
   }
   ~LogCapture() { logger_->sinks().pop_back(); }

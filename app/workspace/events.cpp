@@ -1,0 +1,148 @@
+// Export and posting events and set-asides on period records, and the months a
+// change to a run or batch touches.
+#include "app/clients/profile.h"
+#include "app/workspace/workspace.h"
+#include "engine/readiness/records/harvest.h"
+#include "engine/wire/wire_reader.h"
+
+namespace cw::workspace {
+namespace {
+
+using RefSet = std::optional<std::set<std::string>>;
+
+RefSet ref_set(const std::optional<std::vector<std::string>>& refs) {
+  if (!refs) return std::nullopt;
+  return std::set<std::string>(refs->begin(), refs->end());
+}
+
+// The stored records of one source that the refs name. Every stored record must be
+// an object: one that is not fails the call before anything is written.
+bool matches(const Json& stored, const char* field, const std::string& id, const RefSet& refs) {
+  if (!stored.is_object()) throw readiness::DamagedRecord("a stored period record is not an object");
+  const auto owner = stored.find(field);
+  if (owner == stored.end() || *owner != Json(id)) return false;
+  if (!refs) return true;
+  const auto ref = stored.find("ref");
+  return ref != stored.end() && ref->is_string() && refs->contains(ref->get<std::string>());
+}
+
+}  // namespace
+
+std::int64_t Workspace::record_event(std::string_view tenant, std::string_view run_id,
+                                     const std::optional<std::vector<std::string>>& refs,
+                                     const readiness::Event& event) {
+  std::lock_guard hold(lock_);
+  const std::optional<std::string> client = client_of(tenant, run_key(run_id));
+  if (!client) return 0;
+  Json data;
+  try {
+    data = periods(tenant, *client);
+  } catch (const clients::ClientError&) {
+    return 0;
+  }
+  const RefSet wanted = ref_set(refs);
+  const std::string id(run_id);
+  std::int64_t count = 0;
+  for (auto& [record_id, stored] : data["statements"].items()) {
+    if (!matches(stored, "run_id", id, wanted)) continue;
+    stored = readiness::with_event(readiness::StatementRecord::from_json(stored), event).to_json();
+    ++count;
+  }
+  if (count > 0) save_periods(tenant, *client, data);
+  return count;
+}
+
+std::int64_t Workspace::record_document_event(std::string_view tenant, std::string_view batch_id,
+                                              const std::optional<std::vector<std::string>>& refs,
+                                              const readiness::Event& event) {
+  std::lock_guard hold(lock_);
+  const std::optional<std::string> client = client_of(tenant, batch_key(batch_id));
+  if (!client) return 0;
+  Json data;
+  try {
+    data = periods(tenant, *client);
+  } catch (const clients::ClientError&) {
+    return 0;
+  }
+  const RefSet wanted = ref_set(refs);
+  const std::string id(batch_id);
+  std::int64_t count = 0;
+  for (auto& [record_id, stored] : data["documents"].items()) {
+    if (!matches(stored, "batch_id", id, wanted)) continue;
+    stored = readiness::with_document_event(readiness::DocumentRecord::from_json(stored), event).to_json();
+    ++count;
+  }
+  if (count > 0) save_periods(tenant, *client, data);
+  return count;
+}
+
+std::int64_t Workspace::set_aside_documents(const Principal& who, std::string_view batch_id,
+                                            const std::vector<std::string>& refs, const readiness::SetAside& aside) {
+  std::lock_guard hold(lock_);
+  const std::string tenant = who.tenant();
+  const std::optional<std::string> client = client_of(tenant, batch_key(batch_id));
+  if (!client) return 0;
+  Json data = periods(tenant, *client);
+  const RefSet wanted = ref_set(refs);
+  const std::string id(batch_id);
+  std::int64_t count = 0;
+  for (auto& [record_id, stored] : data["documents"].items()) {
+    if (!matches(stored, "batch_id", id, wanted)) continue;
+    // Only the set-aside changes; the record must still read as one.
+    (void)readiness::DocumentRecord::from_json(stored);
+    stored["set_aside"] = aside.to_json();
+    ++count;
+  }
+  if (count > 0) save_periods(tenant, *client, data);
+  return count;
+}
+
+std::set<std::string> Workspace::run_months(std::string_view tenant, std::string_view run_id,
+                                            const std::optional<std::vector<std::string>>& refs) const {
+  const std::optional<std::string> client = client_of(tenant, run_key(run_id));
+  if (!client) return {};
+  const RefSet wanted = ref_set(refs);
+  std::set<std::string> months;
+  for (const readiness::StatementRecord& record : statements(tenant, *client)) {
+    if (record.run_id != run_id || (wanted && !wanted->contains(record.ref))) continue;
+    months.merge(record.affected_months());
+  }
+  return months;
+}
+
+std::set<std::string> Workspace::result_months(const RunMeta& meta) const {
+  if (meta.status != STATUS_DONE) return {};
+  const std::optional<Json> result = runs.result(meta);
+  if (!result) return {};
+  std::vector<readiness::StatementRecord> records;
+  try {
+    records = readiness::statement_records(*result, meta.run_id, Json::object(), now_text());
+  } catch (const ExportInputError&) {
+    return {};
+  } catch (const WireShapeError&) {
+    return {};
+  } catch (const InvalidValue&) {
+    return {};
+  } catch (const NotFound&) {
+    return {};
+  } catch (const Json::exception&) {
+    return {};
+  }
+  std::set<std::string> months;
+  for (const readiness::StatementRecord& record : records) months.merge(record.affected_months());
+  return months;
+}
+
+std::pair<std::optional<std::string>, std::set<std::string>> Workspace::batch_months(std::string_view tenant,
+                                                                                  std::string_view batch_id) const {
+  const std::optional<std::string> client = client_of(tenant, batch_key(batch_id));
+  if (!client) return {std::nullopt, {}};
+  std::set<std::string> months;
+  for (const readiness::DocumentRecord& record : document_list(tenant, *client)) {
+    if (record.batch_id != batch_id) continue;
+    if (const auto month = record.month()) months.insert(*month);
+  }
+  return {client, months};
+}
+
+}  // namespace cw::workspace

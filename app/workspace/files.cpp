@@ -1,0 +1,80 @@
+#include "app/workspace/files.h"
+
+#include <sys/stat.h>
+
+#include "app/service/http_error.h"
+#include "app/store/run_ids.h"
+#include "engine/core/regex.h"
+
+namespace cw::workspace {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+}  // namespace
+
+AtomicWriteOptions single_rename() { return AtomicWriteOptions{.rename_attempts = 1}; }
+
+std::string now_text() { return created_at_text(local_now()); }
+
+std::optional<Json> read_json(const fs::path& path) {
+  try {
+    const std::string text = read_file(path);
+    // The parser would step over a byte-order mark; a file with one is not ours.
+    if (text.starts_with(BYTE_ORDER_MARK)) return std::nullopt;
+    Json value = parse_json(text);
+    if (value.is_null()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void write_json(const fs::path& path, const Json& data, const AtomicWriteOptions& options) {
+  create_private_directories(path.parent_path());
+  write_json_state(path, data, /*ensure_ascii=*/true, options);
+}
+
+std::int64_t mtime_ns(const fs::path& path) {
+  // The file clock of the standard library gives times before its own epoch as
+  // negative counts; stat() gives the plain epoch time.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+const std::string& checked_month(const std::string& value) {
+  // ASCII digits only: the pattern engine's \d takes any script's digits.
+  static const Regex month{"[0-9]{4}-(0[1-9]|1[0-2])"};
+  if (!month.fullmatch(value)) throw ApiError(400, BAD_MONTH);
+  return value;
+}
+
+std::vector<Json> values_of(const Json& object) {
+  std::vector<Json> values;
+  if (!object.is_object()) return values;
+  for (const auto& [key, value] : object.items()) values.push_back(value);
+  return values;
+}
+
+bool is_damaged(const fs::path& path, const std::vector<std::string_view>& members) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error && error != std::errc::no_such_file_or_directory) return true;
+  if (status.type() == fs::file_type::not_found) return false;
+  const std::optional<Json> value = read_json(path);
+  if (!value || !value->is_object()) return true;
+  for (std::string_view member : members) {
+    const auto found = value->find(std::string(member));
+    if (found != value->end() && !found->is_object()) return true;
+  }
+  return false;
+}
+
+void refuse_damaged(const fs::path& path, const std::vector<std::string_view>& members) {
+  if (is_damaged(path, members)) throw DamagedStateFile(std::string(DAMAGED_FILE));
+}
+
+}  // namespace cw::workspace

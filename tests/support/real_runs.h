@@ -61,6 +61,8 @@ inline void expect_read_or_named(const RunResult& result, const ReadOrNamed& exp
     EXPECT_FALSE(is_error(finding)) << findings;
   }
   ::testing::Test::RecordProperty("disposition", statement.disposition);
+  // Under the instance's id too, so a test that runs several keeps each, with what stopped it.
+  ::testing::Test::RecordProperty(expected.profile, statement.disposition + "\n" + findings);
   const auto named = [&](const std::string& text) { return findings.find(text) != std::string::npos; };
   if (expected.unsupported_by && statement.profile_id.value_or("") != expected.profile) {
     EXPECT_EQ(statement.disposition, "UNSUPPORTED") << findings;

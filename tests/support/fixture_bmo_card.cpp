@@ -1,9 +1,8 @@
 #include "tests/support/fixture_bmo_card.h"
 
-#include <sstream>
-
 #include "tests/support/fixture_account_statement.h"
 #include "tests/support/fixture_metrics.h"
+#include "tests/support/fixture_placement.h"
 
 namespace cw::fixture {
 namespace {
@@ -24,34 +23,6 @@ constexpr double kPostDate = 88.0;
 constexpr double kDescription = 140.0;
 constexpr double kAmountRight = 560.0;
 
-std::vector<std::string> split(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> parts;
-  for (std::string part; stream >> part;) parts.push_back(part);
-  return parts;
-}
-
-// A phrase printed word by word at the font's own spacing, from `x` (or ending at `x`
-// when right-aligned).
-void phrase(Page& page, const std::string& text, double x, double baseline, double size = kBody,
-            Align align = Align::kLeft, Face face = Face::kRegular) {
-  const std::vector<std::string> parts = split(text);
-  const double space = text_width(" ", size, face);
-  if (align == Align::kRight) {
-    double total = 0;
-    for (const std::string& part : parts) total += text_width(part, size, face) + space;
-    x -= total - space;
-  }
-  for (const std::string& part : parts) {
-    page.words.push_back(TextItem{.text = part, .x = x, .baseline = baseline, .size = size, .face = face});
-    x += text_width(part, size, face) + space;
-  }
-}
-
-void figure(Page& page, const std::string& text, double x_right, double baseline) {
-  page.words.push_back(TextItem{.text = text, .x = x_right, .baseline = baseline, .size = kBody, .align = Align::kRight});
-}
-
 void marker(Page& page, int number, int count) {
   phrase(page, "Page " + std::to_string(number) + " of " + std::to_string(count), 306, 30, kCaption, Align::kCenter);
 }
@@ -67,11 +38,11 @@ Decimal total(const BmoCardLedger& ledger, bool credits) {
 void summary_page(Page& page, const BmoCardLedger& ledger) {
   phrase(page, "BMO", 40, 752, 16, Align::kLeft, Face::kBold);
   phrase(page, "BMO Mastercard for Business", 40, 730, 10, Align::kLeft, Face::kBold);
-  phrase(page, "Card number: " + ledger.card_number, kRight, 752);
-  phrase(page, "Statement date " + ledger.closing_date, kRight, 738);
-  phrase(page, "Statement period", kRight, 716);
-  phrase(page, ledger.period, kRight, 706);
-  phrase(page, ledger.holder, kRight, 690);
+  phrase(page, "Card number: " + ledger.card_number, kRight, 752, kBody);
+  phrase(page, "Statement date " + ledger.closing_date, kRight, 738, kBody);
+  phrase(page, "Statement period", kRight, 716, kBody);
+  phrase(page, ledger.period, kRight, 706, kBody);
+  phrase(page, ledger.holder, kRight, 690, kBody);
 
   phrase(page, "Summary of your account", kPanelLabel, 670, 10, Align::kLeft, Face::kBold);
   const Decimal payments = total(ledger, true);
@@ -92,40 +63,40 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
   };
   double y = 650;
   for (const PanelLine& line : panel) {
-    phrase(page, line.label, kPanelLabel, y);
-    if (!line.op.empty()) phrase(page, line.op, kPanelOperator, y);
-    figure(page, line.value, kPanelFigure, y);
+    phrase(page, line.label, kPanelLabel, y, kBody);
+    if (!line.op.empty()) phrase(page, line.op, kPanelOperator, y, kBody);
+    amount(page, line.value, kPanelFigure, y, kBody);
     y -= 14;
   }
 
   // The credit box and the rewards box, right of the panel.
-  phrase(page, "Credit limit", kRight, 643);
-  figure(page, "$5,000.00", kRightFigure, 643);
-  phrase(page, "Available credit", kRight, 629);
-  figure(page, "$3,765.44", kRightFigure, 629);
-  phrase(page, "Minimum payment due", kRight, 615);
-  figure(page, "$10.00", kRightFigure, 615);
-  phrase(page, "Payment due date Oct. 29, 2024", kRight, 601);
+  phrase(page, "Credit limit", kRight, 643, kBody);
+  amount(page, "$5,000.00", kRightFigure, 643, kBody);
+  phrase(page, "Available credit", kRight, 629, kBody);
+  amount(page, "$3,765.44", kRightFigure, 629, kBody);
+  phrase(page, "Minimum payment due", kRight, 615, kBody);
+  amount(page, "$10.00", kRightFigure, 615, kBody);
+  phrase(page, "Payment due date Oct. 29, 2024", kRight, 601, kBody);
   phrase(page, "BMO Rewards", kRight, 573, kBody, Align::kLeft, Face::kBold);
-  phrase(page, "Rewards points this period", kRight, 559);
-  figure(page, "$12.50", kRightFigure, 559);
+  phrase(page, "Rewards points this period", kRight, 559, kBody);
+  amount(page, "$12.50", kRightFigure, 559, kBody);
 
   // The interest box, below the panel.
   phrase(page, "Interest rates", kPanelLabel, 520, kBody, Align::kLeft, Face::kBold);
-  phrase(page, "Purchases 19.9900%", kPanelLabel, 506);
-  figure(page, "0.00", kPanelFigure, 506);
-  phrase(page, "Cash advances 22.9900%", kPanelLabel, 492);
-  figure(page, "0.00", kPanelFigure, 492);
-  phrase(page, "Total interest charges", kPanelLabel, 478);
-  figure(page, "0.00", kPanelFigure, 478);
+  phrase(page, "Purchases 19.9900%", kPanelLabel, 506, kBody);
+  amount(page, "0.00", kPanelFigure, 506, kBody);
+  phrase(page, "Cash advances 22.9900%", kPanelLabel, 492, kBody);
+  amount(page, "0.00", kPanelFigure, 492, kBody);
+  phrase(page, "Total interest charges", kPanelLabel, 478, kBody);
+  amount(page, "0.00", kPanelFigure, 478, kBody);
 
   // The payment stub, which alone names the bank in full.
   phrase(page, "Bank of Montreal", 40, 150, kBody, Align::kLeft, Face::kBold);
-  phrase(page, "New balance", kRight, 150);
-  figure(page, "$" + printed_amount(bmo_card_closing(ledger)), kRightFigure, 150);
-  phrase(page, "Minimum payment due", kRight, 136);
-  figure(page, "$10.00", kRightFigure, 136);
-  phrase(page, "Amount enclosed", kRight, 122);
+  phrase(page, "New balance", kRight, 150, kBody);
+  amount(page, "$" + printed_amount(bmo_card_closing(ledger)), kRightFigure, 150, kBody);
+  phrase(page, "Minimum payment due", kRight, 136, kBody);
+  amount(page, "$10.00", kRightFigure, 136, kBody);
+  phrase(page, "Amount enclosed", kRight, 122, kBody);
 }
 
 double caption_lines(Page& page, double top) {
@@ -140,17 +111,17 @@ double caption_lines(Page& page, double top) {
 }
 
 double table_row(Page& page, const BmoCardLedger& ledger, const BmoCardRow& row, double y) {
-  phrase(page, row.transacted, kTransDate, y);
-  phrase(page, row.posted, kPostDate, y);
-  phrase(page, row.description.front(), kDescription, y);
-  figure(page, row.figure, kAmountRight, y);
+  phrase(page, row.transacted, kTransDate, y, kBody);
+  phrase(page, row.posted, kPostDate, y, kBody);
+  phrase(page, row.description.front(), kDescription, y, kBody);
+  amount(page, row.figure, kAmountRight, y, kBody);
   if (row.credit) {
     const double gap = ledger.cr_gap.value_or(text_width(" ", kBody, Face::kRegular));
     page.words.push_back(TextItem{.text = "CR", .x = kAmountRight + gap, .baseline = y, .size = kBody});
   }
   for (std::size_t i = 1; i < row.description.size(); ++i) {
     y -= kWrapStep;
-    phrase(page, row.description[i], kDescription, y);
+    phrase(page, row.description[i], kDescription, y, kBody);
   }
   return y - kRowStep;
 }
@@ -158,9 +129,9 @@ double table_row(Page& page, const BmoCardLedger& ledger, const BmoCardRow& row,
 Page notice_page() {
   Page page;
   phrase(page, "Important information about your BMO Mastercard account", 40, 752, 10, Align::kLeft, Face::kBold);
-  phrase(page, "Interest is charged from the posting date. For example, on a balance of $1,000.00 at", 40, 730);
-  phrase(page, "19.99% for 30 days the interest would be about $16.43. Payments received after 5 p.m.", 40, 719);
-  phrase(page, "are credited the next business day. Call 1-800-555-0199 with any question.", 40, 708);
+  phrase(page, "Interest is charged from the posting date. For example, on a balance of $1,000.00 at", 40, 730, kBody);
+  phrase(page, "19.99% for 30 days the interest would be about $16.43. Payments received after 5 p.m.", 40, 719, kBody);
+  phrase(page, "are credited the next business day. Call 1-800-555-0199 with any question.", 40, 708, kBody);
   return page;
 }
 
@@ -331,17 +302,17 @@ Document bmo_card_statement(const BmoCardLedger& ledger) {
       phrase(page, "Transactions since your last statement", 40, y, 10, Align::kLeft, Face::kBold);
       y -= 20;
     }
-    phrase(page, "Card number: " + ledger.card_number + " " + ledger.holder, 40, y);
+    phrase(page, "Card number: " + ledger.card_number + " " + ledger.holder, 40, y, kBody);
     y = caption_lines(page, y - 18);
     for (const BmoCardRow& row : ledger.pages[p]) {
       y = table_row(page, ledger, row, y);
       subtotal = row.credit ? subtotal - amount_of(row.figure) : subtotal + amount_of(row.figure);
     }
     if (p + 1 < ledger.pages.size()) {
-      phrase(page, "Continued on page " + std::to_string(document.pages.size() + 2), 420, y);
+      phrase(page, "Continued on page " + std::to_string(document.pages.size() + 2), 420, y, kBody);
     } else {
-      phrase(page, "Subtotal for " + ledger.holder, kDescription, y);
-      figure(page, printed_amount(subtotal, "CR"), kAmountRight, y);
+      phrase(page, "Subtotal for " + ledger.holder, kDescription, y, kBody);
+      amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
       if (ledger.earned_block) {
         y -= 30;
         phrase(page, "Cash back earned this period", 40, y, kBody, Align::kLeft, Face::kBold);
@@ -349,8 +320,8 @@ Document bmo_card_statement(const BmoCardLedger& ledger) {
         for (const auto& [category, earned] : std::vector<std::pair<std::string, std::string>>{
                  {"Groceries", "3.12"}, {"Recurring bills", "1.40"}, {"All other purchases", "0.88"}}) {
           y -= 12;
-          phrase(page, category, 40, y);
-          figure(page, earned, kAmountRight, y);
+          phrase(page, category, 40, y, kBody);
+          amount(page, earned, kAmountRight, y, kBody);
         }
       }
     }

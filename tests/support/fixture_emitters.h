@@ -54,9 +54,16 @@ struct ScanOptions {
   int blur_kernel = 3;
   int jpeg_quality = 75;
   unsigned seed = 7;
+  // Keep the page's words over the degraded picture, drawn invisibly in the
+  // conflicting-font mode, as a scanner's searchable PDF does: the gate refuses that
+  // layer, so the scan reaches the declared OCR route. Needs the document's words.
+  bool keep_words = false;
 };
-// The PDF rendered, degraded and wrapped as an image-only PDF.
+// The PDF rendered, degraded and wrapped as an image-only PDF (`keep_words` refused: the
+// bytes carry no words to keep).
 std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options = {});
+// The document printed, scanned and degraded; with `keep_words`, under its own words.
+std::string to_scan_pdf(const Document& document, const ScanOptions& options = {});
 
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -170,11 +170,14 @@ std::string show(const TextItem& item) {
   return text + "\n";
 }
 
-// The page's pictured words and its images as one image stream of the page's size.
-int add_picture(PdfWriter& pdf, const Page& page, FontMode mode) {
+// The page's pictured words and its images as one picture of the page's size.
+PagePicture picture_of(const Page& page, FontMode mode) {
   const Document alone{
       .pages = {Page{.width = page.width, .height = page.height, .words = page.pictured, .images = page.images}}};
-  const PagePicture picture = page_picture(to_pdf(alone, mode), 0, PICTURE_DPI, PICTURE_JPEG_QUALITY, page.wear);
+  return page_picture(to_pdf(alone, mode), 0, PICTURE_DPI, PICTURE_JPEG_QUALITY, page.wear);
+}
+
+int add_picture(PdfWriter& pdf, const PagePicture& picture) {
   return pdf.add(PdfWriter::stream("/Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) +
                                        " /Height " + std::to_string(picture.height) +
                                        " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
@@ -183,7 +186,11 @@ int add_picture(PdfWriter& pdf, const Page& page, FontMode mode) {
 
 }  // namespace
 
-std::string to_pdf(const Document& document, FontMode mode) {
+std::string to_pdf(const Document& document, FontMode mode) { return to_pdf_over(document, mode, {}); }
+
+std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds) {
+  if (!backgrounds.empty() && backgrounds.size() != document.pages.size())
+    throw InvalidValue("one background per page");
   PdfWriter pdf;
   const int catalog = pdf.reserve();
   const int pages_id = pdf.reserve();
@@ -198,7 +205,8 @@ std::string to_pdf(const Document& document, FontMode mode) {
   std::string fields;
   int field_number = 0;
   std::vector<int> page_ids;
-  for (const Page& page : document.pages) {
+  for (std::size_t index = 0; index < document.pages.size(); ++index) {
+    const Page& page = document.pages[index];
     std::string annotations;
     for (const FormField& field : page.fields) {
       // A text field merged with its widget, its appearance drawn in the page's font.
@@ -219,8 +227,9 @@ std::string to_pdf(const Document& document, FontMode mode) {
     }
     std::string content;
     std::string page_resources = resources;
-    if (!page.pictured.empty()) {
-      const int picture = add_picture(pdf, page, mode);
+    const bool pictured = !backgrounds.empty() || !page.pictured.empty();
+    if (pictured) {
+      const int picture = add_picture(pdf, backgrounds.empty() ? picture_of(page, mode) : backgrounds[index]);
       page_resources = "<< /Font << /F1 " + std::to_string(regular) + " 0 R /F2 " + std::to_string(bold) +
                        " 0 R >> /XObject << /Im0 " + std::to_string(images[0]) + " 0 R /Im1 " +
                        std::to_string(images[1]) + " 0 R /Im2 " + std::to_string(images[2]) + " 0 R /Pic " +
@@ -228,7 +237,7 @@ std::string to_pdf(const Document& document, FontMode mode) {
       content += "q " + number(page.width) + " 0 0 " + number(page.height) + " 0 0 cm /Pic Do Q\n";
     }
     // A picture of the page holds its images already.
-    for (const ImageItem& image : page.pictured.empty() ? page.images : std::vector<ImageItem>{}) {
+    for (const ImageItem& image : pictured ? std::vector<ImageItem>{} : page.images) {
       content += "q " + number(image.x1 - image.x0) + " 0 0 " + number(image.y1 - image.y0) + " " + number(image.x0) +
                  " " + number(image.y0) + " cm /Im" + std::to_string(static_cast<int>(image.kind)) + " Do Q\n";
     }

@@ -2,8 +2,10 @@
 // A fixture page as pixels: what a scanner or a page-to-picture tool would store.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_document.h"
+#include "tests/support/fixture_emitters.h"
 
 namespace cw::fixture {
 
@@ -18,5 +20,10 @@ struct PagePicture {
 // (none: undegraded).
 PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality,
                          const std::optional<PictureWear>& wear = std::nullopt);
+
+// The document's PDF with each page drawn over its picture in `backgrounds` (one per page,
+// covering the page, its images included), as a scanner's searchable PDF lays its text
+// over the scan. No backgrounds: the plain `to_pdf`.
+std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds);
 
 }  // namespace cw::fixture

@@ -74,23 +74,36 @@ PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, in
   return PagePicture{.width = grey.cols, .height = grey.rows, .jpeg = std::string(jpeg.begin(), jpeg.end())};
 }
 
-std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options) {
+// Every page of the PDF rendered and degraded, one random stream across the pages.
+std::vector<PagePicture> scanned_pages(const std::string& pdf_bytes, const ScanOptions& options) {
   std::unique_ptr<poppler::document> source = open_pdf(pdf_bytes);
   cv::RNG random(options.seed);
-  std::string objects;
+  std::vector<PagePicture> out;
+  for (int index = 0; index < source->pages(); ++index) {
+    std::unique_ptr<poppler::page> page(source->create_page(index));
+    const cv::Mat scan = degrade(render_grey(*page, options.dpi), options, random);
+    std::vector<unsigned char> jpeg;
+    cv::imencode(".jpg", scan, jpeg, {cv::IMWRITE_JPEG_QUALITY, options.jpeg_quality});
+    out.push_back(PagePicture{.width = scan.cols, .height = scan.rows, .jpeg = std::string(jpeg.begin(), jpeg.end())});
+  }
+  return out;
+}
+
+std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options) {
+  if (options.keep_words) throw InvalidValue("keeping the words needs the document");
+  std::unique_ptr<poppler::document> source = open_pdf(pdf_bytes);
+  const std::vector<PagePicture> scans = scanned_pages(pdf_bytes, options);
   std::vector<std::string> bodies;
   std::vector<std::string> kids;
   // Objects: 1 catalog, 2 pages, then per page: image, content, page.
   for (int index = 0; index < source->pages(); ++index) {
     std::unique_ptr<poppler::page> page(source->create_page(index));
     const poppler::rectf box = page->page_rect();
-    const cv::Mat scan = degrade(render_grey(*page, options.dpi), options, random);
-    std::vector<unsigned char> jpeg;
-    cv::imencode(".jpg", scan, jpeg, {cv::IMWRITE_JPEG_QUALITY, options.jpeg_quality});
+    const PagePicture& scan = scans[static_cast<std::size_t>(index)];
     const int image_id = 3 + static_cast<int>(bodies.size());
-    bodies.push_back("<< /Type /XObject /Subtype /Image /Width " + std::to_string(scan.cols) + " /Height " +
-                     std::to_string(scan.rows) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode /Length " +
-                     std::to_string(jpeg.size()) + " >>\nstream\n" + std::string(jpeg.begin(), jpeg.end()) + "\nendstream");
+    bodies.push_back("<< /Type /XObject /Subtype /Image /Width " + std::to_string(scan.width) + " /Height " +
+                     std::to_string(scan.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+                     std::to_string(scan.jpeg.size()) + " >>\nstream\n" + scan.jpeg + "\nendstream");
     const std::string width = std::to_string(box.width());
     const std::string height = std::to_string(box.height());
     const std::string content = "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n";
@@ -121,6 +134,19 @@ std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options
   out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
   return out;
+}
+
+std::string to_scan_pdf(const Document& document, const ScanOptions& options) {
+  const std::string printed = to_pdf(document);
+  if (!options.keep_words) return to_scan_pdf(printed, options);
+  // The words stay where they were printed, unseen; the pictures hold what a viewer sees.
+  Document layer = document;
+  for (Page& page : layer.pages) {
+    page.pictured.clear();
+    page.wear.reset();
+    for (TextItem& item : page.words) item.ink = Ink::kInvisible;
+  }
+  return to_pdf_over(layer, FontMode::kEmbeddedConflicting, scanned_pages(printed, options));
 }
 
 }  // namespace cw::fixture

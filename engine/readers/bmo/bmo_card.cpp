@@ -212,7 +212,8 @@ Summary BmoMastercard::summary(const std::vector<Word>& words, double width, std
           return other.word_id != word.word_id && other.word_id != figure.word_id && other.x0 >= word.x1 &&
                  other.x1 <= figure.x0;
         });
-        if (!separated) op = &word;
+        if (separated) continue;
+        op = &word;
         break;
       }
     }

@@ -133,6 +133,21 @@ TEST(FixturePdfReadbackTest, AlterationsHideTheFigureFromTheViewerOnly) {
   }
 }
 
+// A scan that keeps its words: the degraded picture shows them, the text layer holds them
+// unseen in a font the gate refuses, so only the pixels can be read.
+TEST(FixturePdfReadbackTest, ScanKeepingItsWordsIsRefusedAndPainted) {
+  const ScanOptions options{.dpi = 150, .noise_sigma = 0, .keep_words = true};
+  const std::string kept = to_scan_pdf(sample(), options);
+  const ExtractedInput extracted = read_back(kept);
+  ASSERT_EQ(extracted.document.pages.size(), 1u);
+  EXPECT_EQ(extracted.document.pages[0].tokens.size(), sample().pages[0].words.size());
+  EXPECT_TRUE(extracted.assessment.blocked());
+  EXPECT_LT(darkest_at_figure(kept), 128);
+  // Without the option the scan is pixels alone, and the bytes of a PDF carry no words to keep.
+  EXPECT_TRUE(read_back(to_scan_pdf(sample(), ScanOptions{.dpi = 150})).document.pages.at(0).tokens.empty());
+  EXPECT_THROW((void)to_scan_pdf(to_pdf(sample()), options), InvalidValue);
+}
+
 TEST(FixturePdfReadbackTest, APageTreeListingAPageTwiceIsRefused) {
   const Document twice = with_page_listed_again(sample(), 0);
   try {

@@ -4,20 +4,17 @@
 // by anything but the route's own instance.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cctype>
+#include <string>
 
-#include <filesystem>
-
-#include "engine/run/parse_run.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_rbc_business.h"
 #include "tests/support/fixture_rbc_card.h"
+#include "tests/support/real_runs.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Layout {
   const char* name;
@@ -36,61 +33,27 @@ void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 const Layout kLayouts[] = {{"rbc-business-account-statement", business, false},
                            {"rbc-business-card-statement", card, true}};
 
-bool is_error(const Finding& finding) { return finding.reason == "engine_error" || finding.reason == "reader_error"; }
-
-// The input's one statement: never an engine or reader error; read by the route's own
-// instance, PASS, or FAILED naming its findings (UNIDENTIFIED only where the layout's
-// masked numbers defeat the first engine).
-void expect_read_or_named(const RunResult& result, const std::string& profile, std::string_view acquisition,
-                          bool may_be_unidentified) {
-  std::string findings;
-  for (const Finding& finding : result.findings) {
-    findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-    EXPECT_FALSE(is_error(finding)) << findings;
-  }
-  ASSERT_EQ(result.statements.size(), 1u) << findings;
-  const StatementResult& statement = result.statements.front();
-  for (const Finding& finding : statement.findings) {
-    findings += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-    EXPECT_FALSE(is_error(finding)) << findings;
-  }
-  ::testing::Test::RecordProperty("disposition", statement.disposition);
-  EXPECT_EQ(statement.profile_id.value_or(""), profile) << findings;
-  EXPECT_EQ(statement.acquisition_mode, acquisition);
-  EXPECT_EQ(statement.support_status, "EXPERIMENTAL");
-  if (may_be_unidentified && statement.disposition == "UNIDENTIFIED") {
-    EXPECT_NE(findings.find("identity:identity_not_established missing=account"), std::string::npos) << findings;
-    return;
-  }
-  EXPECT_TRUE(statement.disposition == "PASS" || statement.disposition == "FAILED") << statement.disposition << "\n"
-                                                                                    << findings;
-  if (statement.disposition != "PASS") { EXPECT_FALSE(statement.findings.empty()); }
-}
-
-fs::path temporary_pdf(std::string_view name) {
-  return fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()) + ".pdf");
+// The route's own instance: PASS, or FAILED naming its findings (UNIDENTIFIED only where
+// the layout's masked number defeats the first engine); never an error.
+ReadOrNamed read_by(std::string profile, std::string acquisition, bool masked_by_asterisks) {
+  ReadOrNamed expected{.profile = std::move(profile), .acquisition = std::move(acquisition), .support_status = "EXPERIMENTAL"};
+  if (masked_by_asterisks) expected.unidentified_by = "identity:identity_not_established missing=account";
+  return expected;
 }
 
 class RbcScan : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(RbcScan, DegradedScanGoesThroughTheOcrInstance) {
   const fixture::Document document = GetParam().document();
-  const fs::path path = temporary_pdf(std::string(GetParam().name) + "_scan");
-  fixture::write_bytes(path, fixture::to_scan_pdf(fixture::to_pdf(document), fixture::ScanOptions{.dpi = 200}));
-  const RunResult result = run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
-                                               scan_road_services(static_cast<int>(document.pages.size())));
-  fs::remove(path);
-  expect_read_or_named(result, std::string(GetParam().name) + "-ocr-g1", "ocr", GetParam().masked_by_asterisks);
+  const RunResult result = run_pdf(fixture::to_scan_pdf(document, fixture::ScanOptions{.dpi = 200}),
+                                   scan_road_services(static_cast<int>(document.pages.size())));
+  expect_read_or_named(result, read_by(std::string(GetParam().name) + "-ocr-g1", "ocr", GetParam().masked_by_asterisks));
 }
 
 TEST_P(RbcScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
-  const fs::path path = temporary_pdf(std::string(GetParam().name) + "_conflicting");
-  fixture::write_bytes(path, fixture::to_pdf(GetParam().document(), fixture::FontMode::kEmbeddedConflicting));
   const RunResult result =
-      run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, text_layer_services());
-  fs::remove(path);
-  expect_read_or_named(result, std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused",
-                                GetParam().masked_by_asterisks);
+      run_pdf(fixture::to_pdf(GetParam().document(), fixture::FontMode::kEmbeddedConflicting), text_layer_services());
+  expect_read_or_named(result, read_by(std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused", GetParam().masked_by_asterisks));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RbcScan, ::testing::ValuesIn(kLayouts),

@@ -217,6 +217,10 @@ TEST_F(DocumentExportRoutes, ZipsCarryTheFileThenTheCertificateAtOneTime) {
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().back().find(c.log_counts), std::string::npos) << log.lines().back();
   }
+  // The certificate describes the whole batch alone: never zipped.
+  const Reply certificate = export_of(batch, "fmt=certificate");
+  EXPECT_EQ(certificate.header("content-type"), "application/pdf");
+  EXPECT_EQ(certificate.header("content-disposition"), "attachment; filename=\"" + marked + "_certificate.pdf\"");
 }
 
 TEST_F(DocumentExportRoutes, RefusalsInTheirOrder) {

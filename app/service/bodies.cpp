@@ -51,7 +51,7 @@ const Json& list_of(const Json& result, std::string_view key) {
 
 }  // namespace
 
-std::string upload_display_name(const std::optional<std::string>& raw) {
+std::string upload_display_name(const std::optional<std::string>& raw, std::string_view fallback) {
   std::string text = raw.value_or("");
   std::replace(text.begin(), text.end(), '\\', '/');
   // A drive ("C:") or a network share ("//server/share") is not part of the name.
@@ -75,7 +75,13 @@ std::string upload_display_name(const std::optional<std::string>& raw) {
   std::u32string chars = to_code_points(strip(last));
   if (chars.size() > NAME_MAX_CHARS) chars.resize(NAME_MAX_CHARS);
   const std::string name = from_code_points(chars);
-  return name.empty() ? "statement" : name;
+  return name.empty() ? std::string(fallback) : name;
+}
+
+std::string upload_extension(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {};
+  return to_lower(name.substr(dot));
 }
 
 Json run_summary(RunStore& store, const RunMeta& meta, bool mask) {

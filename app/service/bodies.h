@@ -12,8 +12,11 @@
 namespace cw {
 
 // The name the service keeps and shows for an upload: its last path component,
-// trimmed, at most 255 characters, "statement" when nothing is left. Never a path.
-std::string upload_display_name(const std::optional<std::string>& raw);
+// trimmed, at most 255 characters, `fallback` when nothing is left. Never a path.
+std::string upload_display_name(const std::optional<std::string>& raw, std::string_view fallback = "statement");
+// The suffix from the last dot, lower-cased; empty for a name without one, whose
+// only dot comes first, or that ends in a dot.
+std::string upload_extension(std::string_view name);
 
 // One run's line of the run list; only a done run's result is read.
 Json run_summary(RunStore& store, const RunMeta& meta, bool mask);

@@ -8,6 +8,7 @@
 
 #include "app/service/auth.h"
 #include "app/service/router.h"
+#include "app/store/document_processor.h"
 #include "app/store/processor.h"
 #include "app/store/run_store.h"
 
@@ -25,6 +26,8 @@ class Hosted {
   virtual std::shared_ptr<AuthProvider> auth() = 0;
   // Used in place of the in-process engine worker; stays the seam's.
   virtual Processor& processor() = 0;
+  // Used in place of the in-process document-batch worker; stays the seam's.
+  virtual DocumentProcessor& document_processor() = 0;
   // Path prefixes whose unsafe callers authenticate without a browser and may
   // send no Origin; one that sends an Origin must still send an own one.
   virtual std::vector<std::string> origin_exempt() const = 0;

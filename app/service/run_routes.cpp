@@ -20,14 +20,6 @@ constexpr std::array<std::string_view, 6> ALLOWED_EXTENSIONS = {".csv", ".pdf", 
 constexpr std::string_view CURRENCY = "[A-Z]{3}";
 constexpr std::string_view RUN_PATH = "/api/runs/([^/]+)";
 
-// The suffix from the last dot, lower-cased; none for a name without one, whose
-// only dot comes first, or that ends in a dot.
-std::string extension_of(const std::string& name) {
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
-  return to_lower(name.substr(dot));
-}
-
 Principal caller(const ServiceCore& core, const RequestContext& context) {
   return core.auth.principal(context.request);
 }
@@ -50,7 +42,7 @@ void create_run(const ServiceCore& core, RequestContext& context) {
   for (std::size_t index = 0; index < form.files.size(); ++index) {
     const SpooledFile& file = form.files[index];
     const std::string name = upload_display_name(file.filename);
-    const std::string extension = extension_of(name);
+    const std::string extension = upload_extension(name);
     if (std::find(ALLOWED_EXTENSIONS.begin(), ALLOWED_EXTENSIONS.end(), extension) == ALLOWED_EXTENSIONS.end())
       throw ApiError(415, "A file type is not supported.");
     const std::string stated = form.currency.empty() ? std::string() : std::string(strip(form.currency[index]));

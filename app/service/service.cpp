@@ -67,6 +67,10 @@ Service::Service(Settings settings, ServiceOptions options)
                              : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
                                                            options.engine ? options.engine : EngineStep(run_engine))),
       processor_(hosted_ ? &hosted_->processor() : own_processor_.get()),
+      own_document_processor_(hosted_ ? nullptr
+                                      : std::make_unique<DocumentProcessor>(
+                                            *documents_, DocumentProcessorOptions{.reader = options.document_reader})),
+      document_processor_(hosted_ ? &hosted_->document_processor() : own_document_processor_.get()),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
@@ -76,6 +80,7 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .auth = *auth_,
                                                     .clients = *clients_,
                                                     .dist = resolved(settings_.frontend_dist),
+                                                    .document_processor = *document_processor_,
                                                     .workspace = workspace_.get()});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);
@@ -83,6 +88,8 @@ Service::Service(Settings settings, ServiceOptions options)
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
   coding_api::mount(router_, *core_, options.qb_transport);
+  add_document_routes(router_, *core_);
+  add_cheque_routes(router_, *core_);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
     quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));
   add_fallback_routes(router_, *core_);
@@ -98,6 +105,7 @@ Service::~Service() {
   if (purge_thread_.joinable()) purge_thread_.join();
   if (notify_thread_.joinable()) notify_thread_.join();
   if (own_processor_) own_processor_->shutdown();
+  if (own_document_processor_) own_document_processor_->shutdown();
 }
 
 void Service::configure_transport(std::chrono::milliseconds head_deadline) {
@@ -298,7 +306,9 @@ void Service::stop_steps() {
     hosted_->shutdown();
     return;
   }
+  // The statement runs first, the document batches last.
   own_processor_->shutdown();
+  own_document_processor_->shutdown();
   const std::string setting = retention_.get();
   if (setting != RETENTION_ON_CLOSE) return;
   workspace_->harvest_all();

@@ -44,6 +44,8 @@ struct ServiceOptions {
   std::shared_ptr<AuthProvider> auth = nullptr;
   // The engine the processor runs; the real one when empty.
   EngineStep engine = {};
+  // The reader of the document-batch worker; the document reader when empty.
+  DocumentReader document_reader = {};
   // The hosted edition's seam; its stores, provider and processor are used, and
   // `store`, `auth` and `engine` are not.
   std::shared_ptr<Hosted> hosted = nullptr;
@@ -78,6 +80,7 @@ class Service {
   clients::ClientStore& clients() { return *clients_; }
   workspace::Workspace& workspace() { return *workspace_; }
   Processor& processor() { return *processor_; }
+  DocumentProcessor& document_processor() { return *document_processor_; }
 
   // Puts the routes ahead of every route present, in their order; before serve().
   void prepend_routes(Router routes) { router_.prepend(std::move(routes)); }
@@ -115,6 +118,9 @@ class Service {
   // The local engine worker; none with the hosted seam.
   std::unique_ptr<Processor> own_processor_;
   Processor* processor_;
+  // The local document-batch worker; none with the hosted seam.
+  std::unique_ptr<DocumentProcessor> own_document_processor_;
+  DocumentProcessor* document_processor_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
   std::int64_t upload_limit_;

@@ -5,8 +5,10 @@
 
 #include "app/clients/store.h"
 #include "app/service/auth.h"
+#include "app/service/books.h"
 #include "app/service/router.h"
 #include "app/service/settings.h"
+#include "app/store/document_processor.h"
 #include "app/store/processor.h"
 #include "app/store/retention.h"
 #include "app/store/run_store.h"
@@ -27,6 +29,9 @@ struct ServiceCore {
   clients::ClientStore& clients;
   // The interface folder, absolute with links followed.
   std::filesystem::path dist;
+  DocumentProcessor& document_processor;
+  // The supplier and duplicate service; none until one is built.
+  Books* books = nullptr;
   // Harvested before every retention sweep, so the sweep never takes a record.
   workspace::Workspace* workspace = nullptr;
 };
@@ -51,6 +56,11 @@ void add_run_routes(Router& router, const ServiceCore& core);
 void add_run_file_routes(Router& router, const ServiceCore& core);
 // Health (unless a hosted edition answers its own) and settings.
 void add_settings_routes(Router& router, const ServiceCore& core, bool with_health);
+// The document-batch routes: upload, list, result, progress, original file, bill
+// codes, export and delete.
+void add_document_routes(Router& router, const ServiceCore& core);
+// A statement's cheque images and the rows they pay.
+void add_cheque_routes(Router& router, const ServiceCore& core);
 // The API catch-all and the interface files; registered last.
 void add_fallback_routes(Router& router, const ServiceCore& core);
 

@@ -23,9 +23,29 @@ namespace fs = std::filesystem;
 // A form field longer than this cannot be a currency entry; it is kept as a
 // value that fails the currency check rather than held whole.
 constexpr std::size_t FIELD_MAX = 64;
+// Room for the longest group label the batch form allows, in four-byte characters.
+constexpr std::size_t LABEL_FIELD_MAX = 4 * 81;
 constexpr char OVERLONG_FIELD[] = "\x01";
 
-enum class PartKind { kFile, kCurrency, kOther };
+enum class PartKind { kFile, kCurrency, kKind, kGroup, kClientId, kOther };
+
+PartKind part_kind(const std::string& name) {
+  if (name == "files") return PartKind::kFile;
+  if (name == "currency") return PartKind::kCurrency;
+  if (name == "kind") return PartKind::kKind;
+  if (name == "group") return PartKind::kGroup;
+  if (name == "client_id") return PartKind::kClientId;
+  return PartKind::kOther;
+}
+
+// Appends to a short field, or marks it overlong once it passes its cap.
+void append_capped(std::string& field, const char* data, std::size_t length, std::size_t cap) {
+  if (field == OVERLONG_FIELD) return;
+  if (field.size() + length > cap)
+    field = OVERLONG_FIELD;
+  else
+    field.append(data, length);
+}
 
 }  // namespace
 
@@ -45,13 +65,23 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
   UploadForm form;
   PartKind kind = PartKind::kOther;
   std::unique_ptr<std::ofstream> spool;
+  // The short field being read; null when it repeats one already read.
+  std::string* field = nullptr;
+  std::size_t field_cap = FIELD_MAX;
   std::int64_t received = 0;
   bool too_large = false;
   bool write_failed = false;
 
   const auto on_header = [&](const httplib::MultipartFormData& part) {
     if (spool) spool.reset();
-    kind = part.name == "files" ? PartKind::kFile : part.name == "currency" ? PartKind::kCurrency : PartKind::kOther;
+    kind = part_kind(part.name);
+    field = nullptr;
+    field_cap = kind == PartKind::kGroup ? LABEL_FIELD_MAX : FIELD_MAX;
+    std::optional<std::string>* single = kind == PartKind::kKind      ? &form.kind
+                                         : kind == PartKind::kGroup   ? &form.group
+                                         : kind == PartKind::kClientId ? &form.client_id
+                                                                       : nullptr;
+    if (single != nullptr && !single->has_value()) field = &single->emplace();
     if (kind == PartKind::kFile) {
       form.has_files = true;
       ++form.file_count;
@@ -81,11 +111,9 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
       spool->write(data, static_cast<std::streamsize>(length));
       if (!*spool) write_failed = true;
     } else if (kind == PartKind::kCurrency) {
-      std::string& field = form.currency.back();
-      if (field.size() + length > FIELD_MAX)
-        field = OVERLONG_FIELD;
-      else if (field != OVERLONG_FIELD)
-        field.append(data, length);
+      append_capped(form.currency.back(), data, length, FIELD_MAX);
+    } else if (field != nullptr) {
+      append_capped(*field, data, length, field_cap);
     }
     return !write_failed;
   };

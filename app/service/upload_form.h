@@ -27,6 +27,11 @@ struct UploadForm {
   std::size_t file_count = 0;
   std::vector<SpooledFile> files = {};
   std::vector<std::string> currency = {};
+  // The short text fields of a document batch, the first of each name; none when
+  // absent. A value longer than the form allows is kept as one that fails every rule.
+  std::optional<std::string> kind = std::nullopt;
+  std::optional<std::string> group = std::nullopt;
+  std::optional<std::string> client_id = std::nullopt;
 };
 
 // A folder removed with everything in it when it goes.

@@ -1,9 +1,6 @@
 #include "app/store/processor.h"
 
-#include <pthread.h>
-
 #include "engine/core/log.h"
-#include "engine/core/threads.h"
 
 namespace cw {
 namespace {
@@ -13,55 +10,17 @@ constexpr const char* APP_LOG = "cobblewhistle.app";
 }  // namespace
 
 Processor::Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options)
-    : store_(store), account_key_(std::move(account_key)), engine_(std::move(engine)), options_(std::move(options)) {
-  worker_ = spawn_thread([this] { work(); });
-  pthread_setname_np(worker_.native_handle(), "qz-engine_0");
-}
-
-Processor::~Processor() {
-  shutdown();
-  if (worker_.joinable()) worker_.join();
-}
+    : store_(store),
+      account_key_(std::move(account_key)),
+      engine_(std::move(engine)),
+      options_(std::move(options)),
+      jobs_("qz-engine_0") {}
 
 std::future<void> Processor::submit(const RunMeta& meta) {
-  std::lock_guard hold(mutex_);
-  if (stopping_) throw ProcessorStopped();
-  Job& job = queue_.emplace_back(Job{.owner = meta.owner, .run_id = meta.run_id, .done = {}});
-  std::future<void> done = job.done.get_future();
-  wake_.notify_one();
-  return done;
+  return jobs_.submit([this, owner = meta.owner, run_id = meta.run_id] { process(owner, run_id); });
 }
 
-void Processor::shutdown() {
-  std::deque<Job> cancelled;
-  {
-    std::lock_guard hold(mutex_);
-    stopping_ = true;
-    cancelled.swap(queue_);
-    wake_.notify_one();
-  }
-  for (Job& job : cancelled) job.done.set_exception(std::make_exception_ptr(JobCancelled()));
-}
-
-void Processor::work() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock hold(mutex_);
-      wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    // What escapes a job stays in its future.
-    try {
-      process(job.owner, job.run_id);
-      job.done.set_value();
-    } catch (...) {
-      job.done.set_exception(std::current_exception());
-    }
-  }
-}
+void Processor::shutdown() { jobs_.shutdown(); }
 
 std::vector<InputDocument> Processor::input_documents(const RunMeta& meta) {
   std::vector<InputDocument> inputs;

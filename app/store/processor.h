@@ -1,17 +1,14 @@
 #pragma once
 // Runs the engine over stored runs on one background worker, one run at a time
 // in the order submitted, off the request threads.
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <future>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "app/store/job_queue.h"
 #include "app/store/page_counter.h"
 #include "app/store/run_store.h"
 #include "engine/core/errors.h"
@@ -50,25 +47,11 @@ class StoredFileMissing : public NotFound {
   std::string_view type_name() const override { return "StoredFileMissing"; }
 };
 
-// The job was still queued when the processor shut down; it never ran.
-class JobCancelled : public Error {
- public:
-  JobCancelled() : Error("the job was cancelled at shutdown") {}
-  std::string_view type_name() const override { return "JobCancelled"; }
-};
-
-// A job submitted after shutdown.
-class ProcessorStopped : public Error {
- public:
-  ProcessorStopped() : Error("cannot schedule new jobs after shutdown") {}
-  std::string_view type_name() const override { return "ProcessorStopped"; }
-};
-
 class Processor {
  public:
   Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options = {});
   // Shuts down, then waits for the running job to end.
-  ~Processor();
+  ~Processor() = default;
   Processor(const Processor&) = delete;
   Processor& operator=(const Processor&) = delete;
 
@@ -80,13 +63,6 @@ class Processor {
   void shutdown();
 
  private:
-  struct Job {
-    std::string owner;
-    std::string run_id;
-    std::promise<void> done;
-  };
-
-  void work();
   void process(const std::string& owner, const std::string& run_id);
   std::vector<InputDocument> input_documents(const RunMeta& meta);
 
@@ -94,12 +70,8 @@ class Processor {
   const Bytes account_key_;
   EngineStep engine_;
   ProcessorOptions options_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> queue_;
-  bool stopping_ = false;
-  // Started last, once everything it reads is in place.
-  std::thread worker_;
+  // Last, so the worker stops before what it reads goes.
+  JobQueue jobs_;
 };
 
 }  // namespace cw

@@ -12,12 +12,14 @@ class FakeHosted final : public Hosted {
   explicit FakeHosted(const fs::path& root)
       : runs_(std::make_shared<LocalRunStore>(root / "hosted-runs")),
         documents_(std::make_shared<LocalRunStore>(root / "hosted-documents")),
-        processor_(*runs_, Bytes(32, 7), golden_engine) {}
+        processor_(*runs_, Bytes(32, 7), golden_engine),
+        document_processor_(*documents_) {}
 
   std::shared_ptr<RunStore> runs() override { return runs_; }
   std::shared_ptr<RunStore> documents() override { return documents_; }
   std::shared_ptr<AuthProvider> auth() override { return std::make_shared<LocalNoAuth>(); }
   Processor& processor() override { return processor_; }
+  DocumentProcessor& document_processor() override { return document_processor_; }
   std::vector<std::string> origin_exempt() const override { return {"/api/hosted/"}; }
   std::string content_security_policy() const override { return "default-src 'self' https://cdn.example"; }
   void install(Router& router) override {
@@ -31,6 +33,7 @@ class FakeHosted final : public Hosted {
   std::shared_ptr<LocalRunStore> runs_;
   std::shared_ptr<LocalRunStore> documents_;
   Processor processor_;
+  DocumentProcessor document_processor_;
   std::atomic<int> sweeps = 0;
   std::atomic<int> notifies = 0;
   std::atomic<int> shutdowns = 0;

@@ -165,6 +165,7 @@ class ServiceFixture : public ::testing::Test {
     if (adjust) adjust(settings_);
     service_ = std::make_unique<Service>(settings_,
                                          ServiceOptions{.engine = std::move(engine),
+                                                        .document_reader = document_reader_,
                                                         .outer = outer_,
                                                         .head_deadline = head_deadline_,
                                                         .qb_transport = qb_transport_,
@@ -223,6 +224,8 @@ class ServiceFixture : public ::testing::Test {
   OuterLayer outer_ = {};
   quickbooks_api::TransportFactory qb_transport_ = {};
   bool quickbooks_routes_ = false;
+  // The document-batch worker's reader; the real document reader when empty.
+  DocumentReader document_reader_ = {};
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

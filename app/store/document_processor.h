@@ -1,0 +1,67 @@
+#pragma once
+// Reads stored document batches on one background worker, one batch at a time in
+// the order submitted: each file by the document reader of the batch's kind, the
+// results stored whole as the batch's documents object.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/store/job_queue.h"
+#include "app/store/page_counter.h"
+#include "app/store/run_store.h"
+#include "engine/documents/model.h"
+
+namespace cw {
+
+// The error sentence of a batch that could not be read.
+inline constexpr std::string_view DOCUMENTS_FAILED =
+    "The documents could not be processed. Try again, and if it keeps happening, tell us.";
+// The reason of a file whose reading raised.
+inline constexpr std::string_view ENGINE_ERROR = "engine_error";
+inline constexpr std::string_view DOCUMENTS_THREAD = "qz-documents_0";
+
+// Reads one stored file as a document of the kind under the reference; throws when
+// the reading cannot go on. The document reader by default.
+using DocumentReader = std::function<documents::DocumentResult(const std::filesystem::path& path,
+                                                               std::string_view kind, const std::string& document_ref)>;
+
+// The batch's results as the documents object's text, with the batch's group label.
+using DocumentSerializer = std::function<std::string(const std::vector<documents::DocumentResult>& results,
+                                                     const std::map<std::string, std::string>& names,
+                                                     std::string_view group)>;
+
+struct DocumentProcessorOptions {
+  DocumentReader reader = {};
+  // documents::to_json when empty.
+  DocumentSerializer serialize = {};
+  // The clock of the page counter.
+  SecondsClock clock = monotonic_seconds;
+};
+
+class DocumentProcessor {
+ public:
+  explicit DocumentProcessor(RunStore& store, DocumentProcessorOptions options = {});
+  virtual ~DocumentProcessor() = default;
+  DocumentProcessor(const DocumentProcessor&) = delete;
+  DocumentProcessor& operator=(const DocumentProcessor&) = delete;
+
+  // Queues the batch by its ids and returns at once; the worker reads its record
+  // afresh when it starts. Throws ProcessorStopped after shutdown.
+  virtual void submit(const RunMeta& meta);
+  // Cancels the queued batches, which stay "queued"; the one being read goes on
+  // to its end. Does not wait.
+  virtual void shutdown();
+
+ private:
+  void process(const std::string& owner, const std::string& batch_id);
+
+  RunStore& store_;
+  DocumentProcessorOptions options_;
+  // Last, so the worker stops before what it reads goes.
+  JobQueue jobs_;
+};
+
+}  // namespace cw

@@ -167,6 +167,9 @@ void BM_StartUpOnePage(benchmark::State& state) {
   ledger.rate_chart_page = false;
   for (cw::fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
   cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger)));
+  if (const char* keep = std::getenv("CW_BENCH_FILES")) {
+    fs::copy_file(pdf, fs::path(keep) / "one-page.pdf", fs::copy_options::overwrite_existing);
+  }
   std::vector<double> ratios;
   for (auto _ : state) {
     const Measured program = run_process({CW_PROGRAM_PATH, "run", pdf.string(), "--out", (root / "out").string(),

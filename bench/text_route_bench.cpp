@@ -1,7 +1,8 @@
-// The text route side by side with `pdftotext -bbox`: one generated TD Visa statement
-// statements of 50 pages in one file, dense (about 43 rows a page) or sparse (8 rows a
-// page), 150 or 300 pages. Each iteration runs both as whole processes on the same file, one after the
-// other: `cobblewhistle run <file> --format csv` end to end, then `pdftotext -bbox`.
+// The text route side by side with `pdftotext -bbox`: generated TD Visa statements of
+// 50 pages one after another in one file, dense (about 43 rows a page) or sparse (8 rows
+// a page), 150 or 300 pages in all. Each iteration runs both as whole processes on the
+// same file, one after the other: `cobblewhistle run <file> --format csv` end to end,
+// then `pdftotext -bbox`.
 // Reported: the program's pages per second, the median of the paired time ratios and
 // both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
 // `pdftotext -bbox`, under 200 MB for 300 dense pages.
@@ -102,6 +103,13 @@ cw::fixture::Document long_file(int pages, bool dense) {
   return file;
 }
 
+// The program measured: the build's own, or another build named by CW_BENCH_PROGRAM
+// (so two builds are compared in one session on one machine).
+std::string program_path() {
+  const char* other = std::getenv("CW_BENCH_PROGRAM");
+  return other != nullptr ? other : CW_PROGRAM_PATH;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -130,7 +138,7 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   double peak_mb = 0;
   double anchor_peak_mb = 0;
   for (auto _ : state) {
-    const Measured program = run_process({CW_PROGRAM_PATH, "run", pdf.string(), "--out", (root / "out").string(),
+    const Measured program = run_process({program_path(), "run", pdf.string(), "--out", (root / "out").string(),
                                           "--format", "csv", "--currency", "CAD"});
     const Measured anchor = run_process({"pdftotext", "-bbox", pdf.string(), (root / "bbox.html").string()});
     if (program.code != 0) state.SkipWithError("the run did not pass");
@@ -172,7 +180,7 @@ void BM_StartUpOnePage(benchmark::State& state) {
   }
   std::vector<double> ratios;
   for (auto _ : state) {
-    const Measured program = run_process({CW_PROGRAM_PATH, "run", pdf.string(), "--out", (root / "out").string(),
+    const Measured program = run_process({program_path(), "run", pdf.string(), "--out", (root / "out").string(),
                                           "--format", "csv", "--currency", "CAD"});
     const Measured anchor = run_process({"pdftotext", "-bbox", pdf.string(), (root / "bbox.html").string()});
     if (program.code != 0) state.SkipWithError("the run did not pass");

@@ -3,8 +3,8 @@
 // a page), 150 or 300 pages in all. Each iteration runs both as whole processes on the
 // same file, one after the other: `cobblewhistle run <file> --format csv` end to end,
 // then `pdftotext -bbox`.
-// Reported: the program's pages per second, the median of the paired time ratios and
-// both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
+// Reported: the program's pages per second (wall and CPU), the medians of the paired
+// wall and CPU time ratios, and both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
 // `pdftotext -bbox`, under 200 MB for 300 dense pages.
 #include <benchmark/benchmark.h>
 
@@ -39,6 +39,8 @@ constexpr int kSparseRows = 8;
 
 struct Measured {
   double seconds = 0;
+  // User and system time: steadier than wall time on a shared machine.
+  double cpu_seconds = 0;
   double peak_mb = 0;
   int code = -1;
 };
@@ -61,6 +63,8 @@ Measured run_process(const std::vector<std::string>& args) {
     ::wait4(pid, &status, 0, &usage);
     measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measured.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    measured.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     measured.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -134,7 +138,9 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   }
 
   std::vector<double> ratios;
+  std::vector<double> cpu_ratios;
   std::vector<double> anchor_seconds;
+  std::vector<double> cpu_seconds;
   double peak_mb = 0;
   double anchor_peak_mb = 0;
   for (auto _ : state) {
@@ -145,13 +151,17 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
     if (anchor.code != 0) state.SkipWithError("pdftotext failed");
     state.SetIterationTime(program.seconds);
     ratios.push_back(program.seconds / anchor.seconds);
+    cpu_ratios.push_back(program.cpu_seconds / anchor.cpu_seconds);
     anchor_seconds.push_back(anchor.seconds);
+    cpu_seconds.push_back(program.cpu_seconds);
     peak_mb = std::max(peak_mb, program.peak_mb);
     anchor_peak_mb = std::max(anchor_peak_mb, anchor.peak_mb);
   }
   state.counters["pages_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * pages, benchmark::Counter::kIsRate);
   state.counters["ratio_median"] = median(ratios);
+  state.counters["cpu_ratio_median"] = median(cpu_ratios);
+  state.counters["cpu_pages_per_s"] = pages / median(cpu_seconds);
   state.counters["pdftotext_ms"] = median(anchor_seconds) * 1000.0;
   state.counters["peak_mb"] = peak_mb;
   state.counters["pdftotext_peak_mb"] = anchor_peak_mb;

@@ -32,7 +32,11 @@ find_library(OPENCV_IMGCODECS_LIB opencv_imgcodecs)
 if(OPENCV_INCLUDE_DIR AND OPENCV_CORE_LIB)
   add_library(cw_opencv INTERFACE)
   target_include_directories(cw_opencv SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR})
-  target_link_libraries(cw_opencv INTERFACE ${OPENCV_IMGCODECS_LIB} ${OPENCV_IMGPROC_LIB} ${OPENCV_CORE_LIB})
+  target_link_libraries(cw_opencv INTERFACE ${OPENCV_IMGPROC_LIB} ${OPENCV_CORE_LIB})
+  # OpenCV's codecs pull in GDAL, GDCM and a hundred more libraries at start-up: the
+  # program decodes with libjpeg and libpng itself, and only the test kit encodes with them.
+  add_library(cw_opencv_codecs INTERFACE)
+  target_link_libraries(cw_opencv_codecs INTERFACE ${OPENCV_IMGCODECS_LIB} cw_opencv)
 endif()
 
 find_path(CLIPPER_INCLUDE_DIR polyclipping/clipper.hpp)

@@ -168,9 +168,36 @@ Regex& Regex::operator=(Regex&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+// One match block per thread, grown to the most groups a pattern has asked for, so
+// a match allocates nothing of its own; no pattern is matched inside another's match.
+pcre2_match_data* thread_match_data(std::uint32_t pairs) {
+  struct Block {
+    pcre2_match_data* data = nullptr;
+    std::uint32_t pairs = 0;
+    ~Block() {
+      if (data != nullptr) pcre2_match_data_free(data);
+    }
+  };
+  thread_local Block block;
+  if (block.pairs < pairs) {
+    if (block.data != nullptr) pcre2_match_data_free(block.data);
+    block.data = nullptr;
+    block.pairs = 0;
+    block.data = pcre2_match_data_create(pairs, nullptr);
+    if (block.data == nullptr) throw std::bad_alloc();
+    block.pairs = pairs;
+  }
+  return block.data;
+}
+
+}  // namespace
+
 std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const {
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(as_code(code_), nullptr);
-  if (data == nullptr) throw std::bad_alloc();
+  std::uint32_t capture_count = 0;
+  pcre2_pattern_info(as_code(code_), PCRE2_INFO_CAPTURECOUNT, &capture_count);
+  pcre2_match_data* data = thread_match_data(capture_count + 1);
   int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options,
                        data, nullptr);
   // The compiled matcher's small default stack runs out on long repeated groups (a
@@ -185,7 +212,6 @@ std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subjec
                      options | PCRE2_NO_JIT, data, nullptr);
   }
   if (rc < 0) {
-    pcre2_match_data_free(data);
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     throw InvalidValue("pattern matching failed");
   }
@@ -194,8 +220,6 @@ std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subjec
   Match match;
   match.subject_ = subject;
   match.names_ = names_;
-  std::uint32_t capture_count = 0;
-  pcre2_pattern_info(as_code(code_), PCRE2_INFO_CAPTURECOUNT, &capture_count);
   match.spans_.reserve(capture_count + 1);
   for (std::uint32_t i = 0; i <= capture_count; ++i) {
     if (i < pairs && ovector[2 * i] != PCRE2_UNSET) {
@@ -204,7 +228,6 @@ std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subjec
       match.spans_.emplace_back(Match::npos, Match::npos);
     }
   }
-  pcre2_match_data_free(data);
   return match;
 }
 

@@ -109,22 +109,31 @@ InputOutcome read_blocked(const InputDocument& item, std::string_view document_r
 
 InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, const RunContext& context,
                       const RunServices& services) {
-  const std::optional<ExtractedPdf> pdf = services.extract_pdf(item.path(), document_ref);
+  std::optional<ExtractedPdf> pdf = services.extract_pdf(item.path(), document_ref);
   if (!pdf) return refused(document_ref, 0, std::string(EXTRACTION_ERROR));
   if (pdf->assessment.blocked()) return read_blocked(item, document_ref, context, *pdf, services);
+
+  std::size_t tokens = 0;
+  for (const TokenPage& page : pdf->document.pages) tokens += page.tokens.size();
+  if (tokens >= static_cast<std::size_t>(SCAN_TOKEN_FLOOR)) {
+    const WordDocument words = from_tokens(pdf->document);
+    InputResult read_from_text{.document_ref = std::string(document_ref),
+                               .accepted = true,
+                               .page_count = pdf->document.page_count(),
+                               .extraction = std::move(pdf->assessment)};
+    // Only the words are read from here on: the tokens and their characters go now,
+    // before the reading holds its own records.
+    pdf.reset();
+    WordsRead read = read_words(
+        words, document_ref, context,
+        ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion()}, services);
+    return accepted(std::move(read_from_text), std::move(read));
+  }
 
   const InputResult usable{.document_ref = std::string(document_ref),
                            .accepted = true,
                            .page_count = pdf->document.page_count(),
                            .extraction = pdf->assessment};
-  std::size_t tokens = 0;
-  for (const TokenPage& page : pdf->document.pages) tokens += page.tokens.size();
-  if (tokens >= static_cast<std::size_t>(SCAN_TOKEN_FLOOR)) {
-    WordsRead read = read_words(
-        from_tokens(pdf->document), document_ref, context,
-        ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion()}, services);
-    return accepted(usable, std::move(read));
-  }
 
   // A scan: its words come from OCR where any reader declares scans.
   WordDocument words = from_tokens(pdf->document);

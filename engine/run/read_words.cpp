@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
 
 #include "engine/core/errors.h"
@@ -74,11 +75,15 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
             .findings = {}};
   }
   const Reader& reader = *detection.reader;
-  WordDocument words = input_words;
+  // The words are copied only where a masthead or a second reading changes them.
+  std::optional<WordDocument> changed;
   if (reader.masthead_ocr && request.path) {
-    words = with_ocr_masthead(words, *request.path, services.recognise_pages, true);
+    changed = with_ocr_masthead(input_words, *request.path, services.recognise_pages, true);
   }
-  if (read_twice(words.acquisition)) words = second_reading(words, document_ref, request, services);
+  if (read_twice((changed ? *changed : input_words).acquisition)) {
+    changed = second_reading(changed ? *changed : input_words, document_ref, request, services);
+  }
+  const WordDocument& words = changed ? *changed : input_words;
 
   std::vector<ParsedStatement> parsed;
   try {

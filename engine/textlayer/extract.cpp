@@ -55,13 +55,14 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   std::vector<TokenPage> pages;
   std::map<int, std::vector<WordBoundaryEvidence>> boundaries;
   try {
-    rendered = render_document(data, document_ref);
-    for (const PageLayout& layout : rendered.pages) {
+    // Each page becomes words as soon as it is interpreted; its characters go with it.
+    const auto to_words = [&](PageLayout&& layout) {
       PageWordsResult words = group_words(iter_chars(layout), layout.number, document_ref);
       boundaries[layout.number] = std::move(words.boundaries);
       pages.push_back(TokenPage{.number = layout.number, .width = layout.width, .height = layout.height,
                                 .tokens = std::move(words.tokens)});
-    }
+    };
+    rendered = render_document(data, document_ref, {.on_page = to_words});
   } catch (const ExtractionError&) {
     throw;
   } catch (const RepeatedPage&) {
@@ -83,6 +84,9 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
                                   .fonts = std::move(fonts),
                                   .findings = std::move(findings),
                                   .boundaries = {}};
+  std::size_t boundary_count = 0;
+  for (const auto& [number, page_boundaries] : boundaries) boundary_count += page_boundaries.size();
+  assessment.boundaries.reserve(boundary_count);
   for (const TokenPage& page : pages) {
     for (WordBoundaryEvidence& boundary : boundaries[page.number]) assessment.boundaries.push_back(std::move(boundary));
   }

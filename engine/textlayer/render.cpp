@@ -93,7 +93,11 @@ RenderResult render_document(const std::string& data, const std::string& documen
     mark_outside(layout.items, shown[0] > shown[2] || shown[1] > shown[3]
                                    ? BoundingBox{1, 1, 0, 0}
                                    : envelope(ctm, shown[0], shown[1], shown[2], shown[3]));
-    result.pages.push_back(std::move(layout));
+    if (options.on_page) {
+      options.on_page(std::move(layout));
+    } else {
+      result.pages.push_back(std::move(layout));
+    }
   }
   // Font dictionaries may still be references into the file: read them while it is open.
   if (options.audit_fonts) result.raw_fonts = raw_font_resources(*result.registry);

@@ -1,6 +1,7 @@
 #pragma once
 // Renders every page of a PDF at character level, with every declared font
 // resource registered and the raw font facts read before the document closes.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct RenderOptions {
   std::optional<int> page_limit = std::nullopt;
   // The raw font facts are only needed by the gate.
   bool audit_fonts = true;
+  // Where set, each page is handed here as soon as it is interpreted and not kept in
+  // the result, so a long document never holds every page's characters at once.
+  std::function<void(PageLayout&&)> on_page = nullptr;
 };
 
 // Interprets the PDF held in `data`. Any failure of the PDF layer or the

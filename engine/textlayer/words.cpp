@@ -123,8 +123,11 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
   }
   if (!current.chars.empty()) runs.push_back(std::move(current));
 
-  // Pass 2: tokens and the boundaries between them.
+  // Pass 2: tokens and the boundaries between them. A page's records stay for the
+  // whole run: room for every run up front, the unused part given back at the end.
   PageWordsResult result;
+  result.tokens.reserve(runs.size());
+  result.boundaries.reserve(runs.size());
   const DrawnCharacter* last_emitted = nullptr;
   std::ptrdiff_t last_index = -1;
   for (std::size_t index = 0; index < runs.size(); ++index) {
@@ -142,6 +145,8 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
     last_index = static_cast<std::ptrdiff_t>(index);
     result.tokens.push_back(make_token(run, text, page_number, document_ref, index));
   }
+  result.tokens.shrink_to_fit();
+  result.boundaries.shrink_to_fit();
   return result;
 }
 

@@ -1,0 +1,205 @@
+// The text route side by side with `pdftotext -bbox`: generated TD Visa statements of
+// 50 pages one after another in one file, dense (about 43 rows a page) or sparse (8 rows
+// a page), 150 or 300 pages in all. Each iteration runs both as whole processes on the
+// same file, one after the other: `cobblewhistle run <file> --format csv` end to end,
+// then `pdftotext -bbox`.
+// Reported: the program's pages per second (wall and CPU), the medians of the paired
+// wall and CPU time ratios, and both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
+// `pdftotext -bbox`, under 200 MB for 300 dense pages.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/date.h"
+#include "engine/core/decimal.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Page 1 holds 34 rows under the balance box; every further table page 43.
+constexpr int kFirstPageRows = 34;
+constexpr int kDenseRows = 43;
+constexpr int kSparseRows = 8;
+
+struct Measured {
+  double seconds = 0;
+  // User and system time: steadier than wall time on a shared machine.
+  double cpu_seconds = 0;
+  double peak_mb = 0;
+  int code = -1;
+};
+
+// One whole process: wall time and its peak resident memory.
+Measured run_process(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  Measured measured;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measured.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    measured.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    measured.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return measured;
+}
+
+cw::fixture::CardLedger long_ledger(int rows, int rows_per_page) {
+  cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
+  ledger.transactions.clear();
+  const cw::Date start = ledger.period_start;
+  for (int index = 0; index < rows; ++index) {
+    // Dates rise through the period; the posting a day after the purchase.
+    const cw::Date bought = cw::add_days(start, 1 + index * 28 / rows);
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%d.%02d", 3 + index * 37 % 900, index * 13 % 100);
+    ledger.transactions.push_back(cw::fixture::CardTransaction{
+        .transacted = bought,
+        .posted = cw::add_days(bought, 1),
+        .description = {"MERCHANT " + std::to_string(1000 + index % 9000) + " TORONTO ON"},
+        .amount = cw::Decimal::from_text(figure),
+        .payment = index % 17 == 16,
+        .page_break_before = rows_per_page < kDenseRows && index > 0 && index % rows_per_page == 0});
+  }
+  return ledger;
+}
+
+// Statements of 50 pages (page markers print two digits), one after another in one
+// file: the table, its closing lines and the rate chart on each.
+constexpr int kStatementPages = 50;
+
+cw::fixture::Document long_file(int pages, bool dense) {
+  const int rows = dense ? kFirstPageRows + kDenseRows * (kStatementPages - 3) + kDenseRows / 2
+                         : kSparseRows * (kStatementPages - 2) + kSparseRows / 2;
+  const cw::fixture::Document statement =
+      cw::fixture::td_visa_statement(long_ledger(rows, dense ? kDenseRows : kSparseRows));
+  cw::fixture::Document file;
+  for (int copy = 0; copy < pages / kStatementPages; ++copy) {
+    file.pages.insert(file.pages.end(), statement.pages.begin(), statement.pages.end());
+  }
+  return file;
+}
+
+// The program measured: the build's own, or another build named by CW_BENCH_PROGRAM
+// (so two builds are compared in one session on one machine).
+std::string program_path() {
+  const char* other = std::getenv("CW_BENCH_PROGRAM");
+  return other != nullptr ? other : CW_PROGRAM_PATH;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
+  const bool dense = state.range(0) == 1;
+  const int pages = static_cast<int>(state.range(1));
+  const fs::path root = fs::temp_directory_path() / ("cw-text-route-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  ::setenv("QZ_DATA_DIR", (root / "data").c_str(), 1);
+  const fs::path pdf = root / "statement.pdf";
+  const cw::fixture::Document file = long_file(pages, dense);
+  if (static_cast<int>(file.pages.size()) != pages) state.SkipWithError("the generated file has the wrong page count");
+  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(file));
+  // Kept for profiling the program on its own: CW_BENCH_FILES names a folder.
+  if (const char* keep = std::getenv("CW_BENCH_FILES")) {
+    fs::copy_file(pdf, fs::path(keep) / ((dense ? "dense-" : "sparse-") + std::to_string(pages) + ".pdf"),
+                  fs::copy_options::overwrite_existing);
+  }
+
+  std::vector<double> ratios;
+  std::vector<double> cpu_ratios;
+  std::vector<double> anchor_seconds;
+  std::vector<double> cpu_seconds;
+  double peak_mb = 0;
+  double anchor_peak_mb = 0;
+  for (auto _ : state) {
+    const Measured program = run_process({program_path(), "run", pdf.string(), "--out", (root / "out").string(),
+                                          "--format", "csv", "--currency", "CAD"});
+    const Measured anchor = run_process({"pdftotext", "-bbox", pdf.string(), (root / "bbox.html").string()});
+    if (program.code != 0) state.SkipWithError("the run did not pass");
+    if (anchor.code != 0) state.SkipWithError("pdftotext failed");
+    state.SetIterationTime(program.seconds);
+    ratios.push_back(program.seconds / anchor.seconds);
+    cpu_ratios.push_back(program.cpu_seconds / anchor.cpu_seconds);
+    anchor_seconds.push_back(anchor.seconds);
+    cpu_seconds.push_back(program.cpu_seconds);
+    peak_mb = std::max(peak_mb, program.peak_mb);
+    anchor_peak_mb = std::max(anchor_peak_mb, anchor.peak_mb);
+  }
+  state.counters["pages_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * pages, benchmark::Counter::kIsRate);
+  state.counters["ratio_median"] = median(ratios);
+  state.counters["cpu_ratio_median"] = median(cpu_ratios);
+  state.counters["cpu_pages_per_s"] = pages / median(cpu_seconds);
+  state.counters["pdftotext_ms"] = median(anchor_seconds) * 1000.0;
+  state.counters["peak_mb"] = peak_mb;
+  state.counters["pdftotext_peak_mb"] = anchor_peak_mb;
+  fs::remove_all(root);
+}
+BENCHMARK(BM_TextRouteAgainstPdftotext)
+    ->ArgNames({"dense", "pages"})
+    ->ArgsProduct({{1, 0}, {150, 300}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// A one-page statement: the start-up cost, against `pdftotext -bbox` on the same file.
+void BM_StartUpOnePage(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("cw-start-up-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  ::setenv("QZ_DATA_DIR", (root / "data").c_str(), 1);
+  const fs::path pdf = root / "statement.pdf";
+  cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
+  ledger.rate_chart_page = false;
+  for (cw::fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
+  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger)));
+  if (const char* keep = std::getenv("CW_BENCH_FILES")) {
+    fs::copy_file(pdf, fs::path(keep) / "one-page.pdf", fs::copy_options::overwrite_existing);
+  }
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const Measured program = run_process({program_path(), "run", pdf.string(), "--out", (root / "out").string(),
+                                          "--format", "csv", "--currency", "CAD"});
+    const Measured anchor = run_process({"pdftotext", "-bbox", pdf.string(), (root / "bbox.html").string()});
+    if (program.code != 0) state.SkipWithError("the run did not pass");
+    state.SetIterationTime(program.seconds);
+    ratios.push_back(program.seconds / anchor.seconds);
+  }
+  state.counters["ratio_median"] = median(ratios);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_StartUpOnePage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include "engine/confirm/confirmation.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/readers/tables.h"
 #include "engine/run/ocr_routes.h"
 #include "engine/run/read_words.h"
@@ -126,7 +128,9 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
     return accepted(usable, std::move(read));
   }
 
-  // A scan: its words come from OCR where any reader declares scans.
+  // A scan: its words come from OCR where any reader declares scans. The second
+  // reading takes the pages the first rendered and turned, read while it read them.
+  const PageReuse reuse(SCAN_SECOND_READ ? std::optional<std::string>(SECOND_ENGINE) : std::nullopt);
   WordDocument words = from_tokens(pdf->document);
   std::vector<OcrPage> pages;
   const std::vector<const Reader*> readers = declaring(services.readers, ACQUISITION_OCR);

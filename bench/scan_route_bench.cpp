@@ -5,7 +5,8 @@
 // whole run (both engines and the confirmation). Goal: at most 1.5 s a page at 4
 // OCR threads, and under 500 MB peak for the whole run.
 //
-//   scan_route_bench [stages|passes|run]...   (all three when none is named)
+//   scan_route_bench [stages|passes|run]... [pages=N]   (all three when none is named;
+//                                                      N table pages, 9 when not given)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
 //
 // The page cache is off for every measurement. Peak memory is the process's, so
@@ -42,7 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTablePages = 9;
+// Table pages; "pages=N" sets another number.
+int table_pages = 9;
 constexpr int kRowsPerPage = 36;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -54,8 +56,8 @@ cw::fixture::CardLedger dense_ledger() {
   const char* places[] = {"OFFICE DEPOT #123 TORONTO ON", "AIR CANADA 0142 MONTREAL QC", "STAPLES 4411 OTTAWA ON",
                           "ROGERS WIRELESS", "UBER CANADA TORONTO ON", "SHELL C09876 CALGARY AB",
                           "AMAZON.CA MARKETPLACE", "TIM HORTONS #2231 OTTAWA ON"};
-  for (int row = 0; row < kTablePages * kRowsPerPage; ++row) {
-    const unsigned day = 15 + row * 30 / (kTablePages * kRowsPerPage);
+  for (int row = 0; row < table_pages * kRowsPerPage; ++row) {
+    const unsigned day = 15 + row * 30 / (table_pages * kRowsPerPage);
     const cw::Date transacted = day <= 31 ? *cw::make_date(2024, 1, day) : *cw::make_date(2024, 2, day - 31);
     const bool payment = row % 17 == 5;
     ledger.transactions.push_back(cw::fixture::CardTransaction{
@@ -202,7 +204,12 @@ void masthead() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::set<std::string> parts(argv + 1, argv + argc);
+  std::set<std::string> parts;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("pages=", 0) == 0) table_pages = std::stoi(argument.substr(6));
+    else parts.insert(argument);
+  }
   if (parts.empty()) parts = {"stages", "passes", "run"};
   ::setenv("COBBLEWHISTLE_OCR_CACHE", "off", 1);
   if (parts.contains("masthead")) {

@@ -14,6 +14,7 @@
 #include "engine/ocr/recognise.h"
 
 namespace cw {
+
 std::string boxes_suffix(std::string_view region_key, std::string_view engine, int rotation) {
   std::string suffix(region_key);
   if (engine != ENGINE_RAPIDOCR) suffix += "-" + std::string(engine);

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/confirm/confirmation.h"
+#include "engine/confirm/second_read.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
-#include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/page_reuse.h"
 #include "engine/readers/tables.h"
@@ -129,7 +129,7 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
   }
 
   // A scan: its words come from OCR where any reader declares scans. The second
-  // reading takes the pages the first rendered and turned, read while it read them.
+  // reading takes the first's orientation decisions and its own readings, made beside the first.
   const PageReuse reuse(SCAN_SECOND_READ ? std::optional<std::string>(SECOND_ENGINE) : std::nullopt);
   WordDocument words = from_tokens(pdf->document);
   std::vector<OcrPage> pages;

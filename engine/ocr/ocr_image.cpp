@@ -9,6 +9,7 @@
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_render.h"
 #include "engine/ocr/page_rotation.h"
 #include "engine/ocr/recognise.h"
@@ -34,20 +35,33 @@ OcrPage ocr_image(const std::filesystem::path& path, const OcrImageOptions& opti
     pixels = scaled;
   }
   const std::string image_key = "img" + std::to_string(options.max_side);
+  PageReuse* const reuse = PageReuse::current();
   int rotation = 0;
   if (options.upright) {
     const CachePath orientation_entry = cache_path(key, 0, 0, image_key + "-orientation");
     std::optional<int> decision = orientation_get(orientation_entry);
+    const std::string reuse_page = reuse_entry(key, 0, 0, image_key + "-orientation");
+    if (!decision && reuse) decision = reuse->rotation(reuse_page);
     if (!decision) {
       decision = page_rotation(pixels);
       cache_write(orientation_entry, Json{{"rotation", *decision}});
     }
+    if (reuse) reuse->keep_rotation(reuse_page, *decision);
     rotation = *decision;
   }
-  const CachePath boxes_entry = cache_path(key, 0, 0, boxes_suffix(image_key, options.engine, rotation));
+  const std::string suffix = boxes_suffix(image_key, options.engine, rotation);
+  const CachePath boxes_entry = cache_path(key, 0, 0, suffix);
   std::optional<std::vector<OcrBox>> boxes = cache_get(boxes_entry);
+  if (!boxes && reuse) {
+    boxes = reuse->take(reuse_entry(key, 0, 0, suffix));
+    if (boxes) cache_put(boxes_entry, *boxes);
+  }
   if (!boxes) {
     const cv::Mat turned = rotation != 0 ? turned_half(pixels) : pixels;
+    // Only an image read upright by the first engine is read ahead by the other.
+    if (reuse && reuse->ahead_engine() && options.upright && options.engine != *reuse->ahead_engine()) {
+      reuse->read_beside(key, 0, 0, image_key, rotation, turned, scale, 0.0, height);
+    }
     boxes = recognise(turned, scale, 0.0, height, options.engine);
     cache_put(boxes_entry, *boxes);
   }

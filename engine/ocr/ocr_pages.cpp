@@ -9,6 +9,7 @@
 #include "engine/core/errors.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_rotation.h"
 #include "engine/ocr/recognise.h"
 
@@ -35,6 +36,10 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
   } else {
     for (int number = 1; number <= document->page_count(); ++number) numbers.push_back(number);
   }
+  PageReuse* const reuse = PageReuse::current();
+  // Only a whole page read upright by the first engine is read ahead by the other.
+  const bool reads_ahead = reuse != nullptr && reuse->ahead_engine() && options.upright && !options.crop &&
+                           options.region_key.empty() && options.engine != *reuse->ahead_engine();
   std::vector<OcrPage> result;
   for (int number : numbers) {
     const PageSize size = document->page_size(number - 1);
@@ -45,19 +50,30 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
     if (options.upright) {
       const CachePath orientation_entry = cache_path(key, options.dpi, number - 1, "-orientation");
       std::optional<int> decision = orientation_get(orientation_entry);
+      const std::string reuse_page = reuse_entry(key, options.dpi, number - 1, "-orientation");
+      if (!decision && reuse) decision = reuse->rotation(reuse_page);
       if (!decision) {
         render = render_page(*document, number - 1, options.dpi, std::nullopt);
         decision = page_rotation(render->image);
         cache_write(orientation_entry, Json{{"rotation", *decision}});
       }
+      if (reuse) reuse->keep_rotation(reuse_page, *decision);
       rotation = *decision;
     }
-    const CachePath boxes_entry =
-        cache_path(key, options.dpi, number - 1, boxes_suffix(options.region_key, options.engine, rotation));
+    const std::string suffix = boxes_suffix(options.region_key, options.engine, rotation);
+    const CachePath boxes_entry = cache_path(key, options.dpi, number - 1, suffix);
     std::optional<std::vector<OcrBox>> boxes = cache_get(boxes_entry);
+    if (!boxes && reuse) {
+      boxes = reuse->take(reuse_entry(key, options.dpi, number - 1, suffix));
+      if (boxes) cache_put(boxes_entry, *boxes);
+    }
     if (!boxes) {
       if (!render) render = render_page(*document, number - 1, options.dpi, region);
       const cv::Mat pixels = rotation != 0 ? turned_half(render->image) : render->image;
+      if (reads_ahead) {
+        reuse->read_beside(key, options.dpi, number - 1, "", rotation, pixels, render->scale, render->x_offset,
+                           render->y_top);
+      }
       boxes = recognise(pixels, render->scale, render->x_offset, render->y_top, options.engine);
       cache_put(boxes_entry, *boxes);
     }

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "engine/confirm/route.h"
+#include "engine/confirm/second_read.h"
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/run/detect.h"
 #include "engine/run/read_words.h"
 #include "engine/run/declaring.h"
@@ -88,6 +90,8 @@ Recognised recognise_for_readers(const std::filesystem::path& path, int page_cou
 
 InputOutcome read_image(const InputDocument& item, std::string_view document_ref, const RunContext& context,
                         const RunServices& services) {
+  // The second reading takes the first's orientation decision and its own reading, made beside the first.
+  const PageReuse reuse{std::string(SECOND_ENGINE)};
   std::string bytes;
   OcrPage page;
   try {
@@ -132,6 +136,8 @@ std::optional<InputOutcome> read_by_ocr_route(const InputDocument& item, std::st
   const std::vector<const Reader*> readers = declaring(services.readers, ACQUISITION_OCR_TEXT_REFUSED);
   if (readers.empty()) return std::nullopt;
   if (confirmation && confirmation->status == OCR_FAILED) return std::nullopt;
+  // The second reading takes the first's orientation decisions and its own readings, made beside the first.
+  const PageReuse reuse{std::string(SECOND_ENGINE)};
   const ReadingRoute route =
       route_for(assessment, confirmation ? std::optional<std::string>(confirmation->status) : std::nullopt);
   const WordsOf words_of = [&](const std::vector<OcrPage>& pages) {

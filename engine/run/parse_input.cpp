@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "engine/confirm/confirmation.h"
+#include "engine/confirm/second_read.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/readers/tables.h"
 #include "engine/run/ocr_routes.h"
 #include "engine/run/read_words.h"
@@ -135,7 +137,9 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
                            .page_count = pdf->document.page_count(),
                            .extraction = pdf->assessment};
 
-  // A scan: its words come from OCR where any reader declares scans.
+  // A scan: its words come from OCR where any reader declares scans. The second
+  // reading takes the first's orientation decisions and its own readings, made beside the first.
+  const PageReuse reuse(SCAN_SECOND_READ ? std::optional<std::string>(SECOND_ENGINE) : std::nullopt);
   WordDocument words = from_tokens(pdf->document);
   std::vector<OcrPage> pages;
   const std::vector<const Reader*> readers = declaring(services.readers, ACQUISITION_OCR);

@@ -1,6 +1,7 @@
 #include "engine/ocr/internal/onnx_model.h"
 
 #include <onnxruntime_cxx_api.h>
+#include <onnxruntime_session_options_config_keys.h>
 
 #include <cstdlib>
 
@@ -34,6 +35,9 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads) {
   options.SetInterOpNumThreads(1);
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
   options.SetLogSeverityLevel(ORT_LOGGING_LEVEL_ERROR);
+  // Idle intra-op threads sleep instead of spinning: between a page's parallel
+  // stretches (cropping, decoding) they would hold cores the other engine reads on.
+  options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");
   session_ = std::make_unique<Ort::Session>(environment(), file.c_str(), options);
   Ort::AllocatorWithDefaultOptions allocator;
   input_name_ = session_->GetInputNameAllocated(0, allocator).get();

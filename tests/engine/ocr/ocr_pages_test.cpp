@@ -95,6 +95,27 @@ TEST_F(OcrPagesTest, ASecondReadComesFromTheCacheAndIsStillCounted) {
   EXPECT_EQ(reads, 3);
 }
 
+// A page read upright by both engines, every model built in this process, with HOME
+// an empty folder: the engine writes its page cache and nothing else (the packaged
+// ONNX Runtime would record its use under HOME's cache folder and in /tmp).
+TEST_F(OcrPagesTest, WritesNothingButThePageCache) {
+  const fs::path home = folder_ / "home";
+  fs::create_directories(home);
+  testing::EnvGuard home_guard("HOME", home.string());
+  testing::EnvGuard xdg_guard("XDG_CACHE_HOME", std::nullopt);
+  const std::string pdf = statement_pdf();
+  for (const std::string_view engine : {ENGINE_RAPIDOCR, ENGINE_ONNXTR}) {
+    EXPECT_FALSE(ocr_pages(folder_ / "unused.pdf", {.data = pdf, .engine = std::string(engine), .upright = true})
+                     .front()
+                     .boxes.empty());
+  }
+  std::string written;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) written += entry.path().string() + "\n";
+  EXPECT_EQ(written, "");
+  EXPECT_FALSE(fs::exists("/tmp/mat-debug-" + std::to_string(::getpid()) + ".log"));
+  EXPECT_FALSE(fs::is_empty(folder_ / "cache"));
+}
+
 TEST_F(OcrPagesTest, ARegionIsReadAloneInWholePageCoordinates) {
   const std::string pdf = statement_pdf();
   const std::vector<OcrPage> pages =

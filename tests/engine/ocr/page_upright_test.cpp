@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -8,6 +10,8 @@
 #include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
+#include "engine/ocr/page_listener.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_rotation.h"
 #include "engine/ocr/word_engine.h"
 #include "tests/engine/ocr/env_guard.h"
@@ -93,6 +97,75 @@ TEST(PageUpright, AnUpsideDownPhotographIsReadUprightByTheSecondEngine) {
   EXPECT_TRUE(fs::is_regular_file(*cache_path(content_key(png), 0, 0, "img3000-onnxtr-r180")));
   EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, "img3000-orientation")), UPSIDE_DOWN);
   EXPECT_TRUE(std::any_of(page.boxes.begin(), page.boxes.end(), [](const OcrBox& box) { return box.text == "13,476.93"; }));
+  fs::remove_all(folder);
+}
+
+// The scan and photograph routes' two readings, the first engine's then the second's,
+// with the page kept between them in a reuse scope (the second read ahead beside the
+// first) or not: the same boxes, turn and count of reads, and the same cache entries.
+TEST(PageUpright, BothReadingsAreTheSameWhetherThePageIsReusedOrNot) {
+  const fs::path folder = fs::temp_directory_path() / ("ocr-reuse-" + std::to_string(::getpid()));
+  const std::string scan = fixture::to_scan_pdf(testing::ledger_pdf(true));
+  cv::Mat bgr;
+  cv::cvtColor(page_image(testing::ledger_pdf(true)), bgr, cv::COLOR_RGB2BGR);
+  std::vector<unsigned char> encoded;
+  ASSERT_TRUE(cv::imencode(".png", bgr, encoded));
+  const std::string png(encoded.begin(), encoded.end());
+  struct Source {
+    const char* name;
+    std::function<OcrPage(std::string_view engine)> read;
+  };
+  const Source sources[] = {
+      {"scan",
+       [&scan](std::string_view engine) {
+         return ocr_pages("", {.data = scan, .engine = std::string(engine), .upright = true}).at(0);
+       }},
+      {"photograph",
+       [&png](std::string_view engine) {
+         return ocr_image("", {.data = png, .upright = true, .engine = std::string(engine)});
+       }},
+  };
+  const auto entries = [&folder](const char* root) {
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / root)) {
+      found.insert(fs::relative(entry.path(), folder / root).string());
+    }
+    return found;
+  };
+  for (const Source& source : sources) {
+    for (const bool cached : {false, true}) {
+      SCOPED_TRACE(std::string(source.name) + (cached ? ", cache on" : ", cache off"));
+      fs::remove_all(folder);
+      testing::EnvGuard cache(std::string(CACHE_ENV), cached ? (folder / "apart").string() : "off");
+      const auto both = [&source] {
+        return std::vector<OcrPage>{source.read(ENGINE_RAPIDOCR), source.read(ENGINE_ONNXTR)};
+      };
+      int apart_reads = 0;
+      std::vector<OcrPage> apart;
+      {
+        CountPages counting([&] { ++apart_reads; });
+        apart = both();
+      }
+      cache.set(cached ? (folder / "reused").string() : "off");
+      int reused_reads = 0;
+      std::vector<OcrPage> reused;
+      {
+        CountPages counting([&] { ++reused_reads; });
+        const PageReuse reuse{std::string(ENGINE_ONNXTR)};
+        reused = both();
+      }
+      EXPECT_EQ(reused_reads, apart_reads);
+      ASSERT_EQ(reused.size(), apart.size());
+      for (std::size_t index = 0; index < apart.size(); ++index) {
+        EXPECT_EQ(reused[index].rotation, UPSIDE_DOWN);
+        EXPECT_EQ(reused[index].rotation, apart[index].rotation);
+        EXPECT_EQ(reused[index].boxes, apart[index].boxes);
+      }
+      if (cached) {
+        EXPECT_EQ(entries("reused"), entries("apart"));
+      }
+    }
+  }
   fs::remove_all(folder);
 }
 

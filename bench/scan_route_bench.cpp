@@ -1,0 +1,226 @@
+// The scan route by stage on a generated ten-page TD Visa scan at 200 dpi (nine
+// dense transaction pages and the terms page, printed size and spacing, an office
+// scanner's wear): per page, the render, the orientation decision, each engine's
+// reading, both passes through the OCR entry point as the run makes them, and the
+// whole run (both engines and the confirmation). Goal: at most 1.5 s a page at 4
+// OCR threads, and under 500 MB peak for the whole run.
+//
+//   scan_route_bench [stages|passes|run]... [pages=N]   (all three when none is named;
+//                                                      N table pages, 9 when not given)
+//   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
+//
+// The page cache is off for every measurement. Peak memory is the process's, so
+// measure it with `run` alone (e.g. under /usr/bin/time -v).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/confirm/second_read.h"
+#include "engine/core/date.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_render.h"
+#include "engine/ocr/page_reuse.h"
+#include "engine/ocr/page_rotation.h"
+#include "engine/ocr/recognise.h"
+#include "engine/ocr/thread_bound.h"
+#include "engine/run/parse_run.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_td_business.h"
+#include "tests/support/run_roads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Table pages; "pages=N" sets another number.
+int table_pages = 9;
+constexpr int kRowsPerPage = 36;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Nine pages of charges, a payment now and then, each page full.
+cw::fixture::CardLedger dense_ledger() {
+  cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
+  ledger.transactions.clear();
+  const char* places[] = {"OFFICE DEPOT #123 TORONTO ON", "AIR CANADA 0142 MONTREAL QC", "STAPLES 4411 OTTAWA ON",
+                          "ROGERS WIRELESS", "UBER CANADA TORONTO ON", "SHELL C09876 CALGARY AB",
+                          "AMAZON.CA MARKETPLACE", "TIM HORTONS #2231 OTTAWA ON"};
+  for (int row = 0; row < table_pages * kRowsPerPage; ++row) {
+    const unsigned day = 15 + row * 30 / (table_pages * kRowsPerPage);
+    const cw::Date transacted = day <= 31 ? *cw::make_date(2024, 1, day) : *cw::make_date(2024, 2, day - 31);
+    const bool payment = row % 17 == 5;
+    ledger.transactions.push_back(cw::fixture::CardTransaction{
+        .transacted = transacted,
+        .posted = transacted,
+        .description = {payment ? "PAYMENT - THANK YOU" : places[row % 8]},
+        .amount = cw::Decimal::from_text(std::to_string(3 + (row * 37) % 900) + "." +
+                                         std::to_string(10 + (row * 13) % 90)),
+        .payment = payment,
+        .page_break_before = row > 0 && row % kRowsPerPage == 0});
+  }
+  return ledger;
+}
+
+struct Scan {
+  fs::path path;
+  std::string bytes;
+  int pages;
+};
+
+Scan make_scan() {
+  const cw::fixture::Document document = cw::fixture::td_visa_statement(dense_ledger());
+  Scan scan{.path = fs::temp_directory_path() / ("scan_route_bench_" + std::to_string(::getpid()) + ".pdf"),
+            .bytes = cw::fixture::to_scan_pdf(cw::fixture::to_pdf(document),
+                                              {.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6, .jpeg_quality = 75}),
+            .pages = static_cast<int>(document.pages.size())};
+  cw::fixture::write_bytes(scan.path, scan.bytes);
+  return scan;
+}
+
+double peak_mb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+// Every model built before anything is timed.
+void warm_up(const cw::PdfDocument& document) {
+  const cw::Render warm = cw::render_page(document, 0, cw::DEFAULT_DPI, std::nullopt);
+  (void)cw::page_rotation(warm.image);
+  (void)cw::recognised(warm.image, cw::ENGINE_RAPIDOCR);
+  (void)cw::recognised(warm.image, cw::ENGINE_ONNXTR);
+}
+
+void stages(const Scan& scan) {
+  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
+  warm_up(*document);
+  double render = 0;
+  double orientation = 0;
+  double first = 0;
+  double second = 0;
+  std::size_t lines = 0;
+  std::size_t words = 0;
+  for (int index = 0; index < scan.pages; ++index) {
+    auto start = Clock::now();
+    const cw::Render page = cw::render_page(*document, index, cw::DEFAULT_DPI, std::nullopt);
+    render += since(start);
+    start = Clock::now();
+    (void)cw::page_rotation(page.image);
+    orientation += since(start);
+    start = Clock::now();
+    lines += cw::recognised(page.image, cw::ENGINE_RAPIDOCR).size();
+    first += since(start);
+    start = Clock::now();
+    words += cw::recognised(page.image, cw::ENGINE_ONNXTR).size();
+    second += since(start);
+  }
+  const double n = scan.pages;
+  std::printf("\nStages, seconds a page (%d pages, %zu lines, %zu words)\n\n", scan.pages, lines, words);
+  std::printf("| render | orientation | first engine | second engine | sum |\n|---|---|---|---|---|\n");
+  std::printf("| %.3f | %.3f | %.3f | %.3f | %.3f |\n", render / n, orientation / n, first / n, second / n,
+              (render + orientation + first + second) / n);
+  std::fflush(stdout);
+}
+
+double cpu_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The two passes the scan route makes, in its order: the first engine over every
+// page upright, then the second engine over the same pages upright; apart, then
+// inside one reuse scope as the run makes them (the page rendered and turned once,
+// the second engine reading beside the first).
+void passes(const Scan& scan) {
+  std::vector<int> numbers;
+  for (int number = 1; number <= scan.pages; ++number) numbers.push_back(number);
+  warm_up(*cw::PdfDocument::open(std::string(scan.bytes)));
+  std::printf("\nBoth passes through the OCR entry point, seconds a page\n\n");
+  std::printf("| pages | first pass | second pass | both | CPU s a page |\n|---|---|---|---|---|\n");
+  for (const bool reused : {false, true}) {
+    std::optional<cw::PageReuse> reuse;
+    if (reused) reuse.emplace(std::string(cw::ENGINE_ONNXTR));
+    const double cpu = cpu_seconds();
+    const auto start = Clock::now();
+    (void)cw::ocr_pages(scan.path, {.pages = numbers, .engine = std::string(cw::ENGINE_RAPIDOCR), .upright = true});
+    const double first = since(start);
+    const auto second_start = Clock::now();
+    (void)cw::ocr_pages(scan.path, {.pages = numbers, .engine = std::string(cw::ENGINE_ONNXTR), .upright = true});
+    const double second = since(second_start);
+    const double n = scan.pages;
+    std::printf("| %s | %.3f | %.3f | %.3f | %.3f |\n", reused ? "reused" : "apart", first / n, second / n,
+                (first + second) / n, (cpu_seconds() - cpu) / n);
+    std::fflush(stdout);
+  }
+}
+
+void whole_run(const Scan& scan) {
+  const auto start = Clock::now();
+  const cw::RunResult result =
+      cw::run::parse_run_with({cw::InputDocument::make({.path = scan.path, .currency_assertion = "CAD"})},
+                              cw::testing::scan_road_services(scan.pages));
+  const double seconds = since(start);
+  std::string disposition = result.statements.empty() ? "no statement" : result.statements.front().disposition;
+  for (const cw::StatementResult& statement : result.statements) {
+    for (const cw::Finding& finding : statement.findings) disposition += " " + finding.as_text();
+  }
+  std::printf("\nThe whole scan route (models built inside), %d pages\n\n", scan.pages);
+  std::printf("| s/page | total s | peak MB | statement |\n|---|---|---|---|\n");
+  std::printf("| %.3f | %.2f | %.0f | %s |\n", seconds / scan.pages, seconds, peak_mb(), disposition.c_str());
+  std::fflush(stdout);
+}
+
+// A TD Business text-layer statement, whose reader reads the masthead band by OCR:
+// the whole run, the band's models built inside. Alone in its process for its peak.
+void masthead() {
+  cw::fixture::TdBusinessLedger ledger = cw::fixture::td_business_ledger();
+  ledger.logo_text = true;
+  const fs::path path = fs::temp_directory_path() / ("scan_route_bench_td_" + std::to_string(::getpid()) + ".pdf");
+  cw::fixture::write_bytes(path, cw::fixture::to_pdf(cw::fixture::td_business_statement(ledger)));
+  const auto start = Clock::now();
+  const cw::RunResult result = cw::run::parse_run_with(
+      {cw::InputDocument::make({.path = path, .currency_assertion = "CAD"})}, cw::testing::text_layer_services());
+  const double seconds = since(start);
+  fs::remove(path);
+  const std::string disposition = result.statements.empty() ? "no statement" : result.statements.front().disposition;
+  std::printf("\nA TD Business text-layer statement with its masthead read by OCR\n\n");
+  std::printf("| total s | peak MB | statement |\n|---|---|---|\n");
+  std::printf("| %.2f | %.0f | %s |\n", seconds, peak_mb(), disposition.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set<std::string> parts;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("pages=", 0) == 0) table_pages = std::stoi(argument.substr(6));
+    else parts.insert(argument);
+  }
+  if (parts.empty()) parts = {"stages", "passes", "run"};
+  ::setenv("COBBLEWHISTLE_OCR_CACHE", "off", 1);
+  if (parts.contains("masthead")) {
+    masthead();
+    return 0;
+  }
+  const Scan scan = make_scan();
+  std::printf("OCR threads: %d\n", cw::ocr_threads());
+  if (parts.contains("run")) whole_run(scan);
+  if (parts.contains("passes")) passes(scan);
+  if (parts.contains("stages")) stages(scan);
+  fs::remove(scan.path);
+  return 0;
+}

@@ -1,0 +1,82 @@
+#include "engine/ocr/page_reuse.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_cache.h"
+#include "engine/ocr/recognise.h"
+#include "engine/ocr/thread_bound.h"
+
+namespace cw {
+namespace {
+
+thread_local PageReuse* current_scope = nullptr;
+
+}  // namespace
+
+std::string reuse_entry(std::string_view key, int dpi, int page_index, std::string_view suffix) {
+  return std::string(key) + "-" + std::to_string(dpi) + "-" + std::to_string(page_index) + std::string(suffix);
+}
+
+PageReuse::PageReuse(std::optional<std::string> ahead_engine)
+    : ahead_engine_(std::move(ahead_engine)), previous_(current_scope) {
+  current_scope = this;
+}
+
+PageReuse::~PageReuse() {
+  current_scope = previous_;
+  // The reading thread holds pixels and engines this scope handed it.
+  if (running_) running_->wait();
+}
+
+PageReuse* PageReuse::current() { return current_scope; }
+
+std::optional<int> PageReuse::rotation(const std::string& page) const {
+  const auto found = rotations_.find(page);
+  if (found == rotations_.end()) return std::nullopt;
+  return found->second;
+}
+
+void PageReuse::keep_rotation(const std::string& page, int rotation) { rotations_[page] = rotation; }
+
+bool PageReuse::may_read_ahead() {
+  if (!ahead_engine_) return false;
+  try {
+    // One thread beside the caller's: none where the bound leaves no room for it.
+    if (ocr_threads() < 2) return false;
+  } catch (const std::exception&) {
+    // A malformed bound is reported by the reading itself, on the caller's thread.
+    return false;
+  }
+  if (running_) running_->wait();
+  return true;
+}
+
+void PageReuse::read_ahead(const std::string& entry, std::function<std::vector<OcrBox>()> read) {
+  std::shared_future<std::vector<OcrBox>> reading = std::async(std::launch::async, std::move(read)).share();
+  running_ = reading;
+  ahead_[entry] = std::move(reading);
+}
+
+void PageReuse::read_beside(std::string_view key, int dpi, int page_index, std::string_view region_key, int rotation,
+                            const cv::Mat& pixels, double scale, double x_offset, double y_top) {
+  if (!ahead_engine_) return;
+  const std::string engine = *ahead_engine_;
+  const std::string suffix = boxes_suffix(region_key, engine, rotation);
+  if (cache_get(cache_path(key, dpi, page_index, suffix))) return;
+  if (!may_read_ahead()) return;
+  read_ahead(reuse_entry(key, dpi, page_index, suffix), [pixels, scale, x_offset, y_top, engine] {
+    return recognise(pixels, scale, x_offset, y_top, engine);
+  });
+}
+
+std::optional<std::vector<OcrBox>> PageReuse::take(const std::string& entry) {
+  const auto found = ahead_.find(entry);
+  if (found == ahead_.end()) return std::nullopt;
+  const std::shared_future<std::vector<OcrBox>> reading = std::move(found->second);
+  ahead_.erase(found);
+  return reading.get();
+}
+
+}  // namespace cw

@@ -14,7 +14,8 @@ struct Waiting {
 
 std::optional<Waiting> waiting(const IntakeItem& item, std::chrono::seconds older_than) {
   if (item.is(State::processing) && item.claimed_at) return Waiting{*item.claimed_at, older_than};
-  if (item.is(State::received) && !item.quarantine) return Waiting{item.received_at, std::chrono::seconds(WAITING_TOO_LONG)};
+  if (item.is(State::received) && !item.quarantine)
+    return Waiting{item.received_at, std::chrono::seconds(WAITING_TOO_LONG)};
   return std::nullopt;
 }
 
@@ -39,18 +40,18 @@ int recover_interrupted(LocalIntakeStore& store, std::chrono::seconds older_than
     if (!found || !past(found->start, found->limit, at)) continue;
     const State listed_state = listed.is(State::processing) ? State::processing : State::received;
     // Refused only as listed: a job that wrote the item since keeps its state and attempt.
-    const auto written = store.transition(listed.tenant, listed.item_id, {listed_state}, State::refused,
-                                          [&](IntakeItem& current) {
-                                            if (current.claimed_at != listed.claimed_at ||
-                                                current.received_at != listed.received_at ||
-                                                current.quarantine != listed.quarantine)
-                                              return false;
-                                            current.refusal = std::string(refusal_name(Refusal::processing_interrupted));
-                                            return true;
-                                          });
+    const auto written =
+        store.transition(listed.tenant, listed.item_id, {listed_state}, State::refused, [&](IntakeItem& current) {
+          if (current.claimed_at != listed.claimed_at || current.received_at != listed.received_at ||
+              current.quarantine != listed.quarantine)
+            return false;
+          current.refusal = std::string(refusal_name(Refusal::processing_interrupted));
+          return true;
+        });
     if (written) ++refused;
   }
-  if (refused > 0) log_event(spdlog::level::warn, std::string(INTAKE_LOGGER), "intake_interrupted", {{"items", refused}});
+  if (refused > 0)
+    log_event(spdlog::level::warn, std::string(INTAKE_LOGGER), "intake_interrupted", {{"items", refused}});
   return refused;
 }
 

@@ -22,7 +22,8 @@ using UtcClock = std::function<std::chrono::system_clock::time_point()>;
 // claimed; returns how many. An item is refused only while its record is still the
 // one listed, so a job that finished it meanwhile keeps what it wrote. A failed write
 // ends the call with its error.
-int recover_interrupted(LocalIntakeStore& store, std::chrono::seconds older_than = std::chrono::seconds(INTERRUPTED_AFTER),
+int recover_interrupted(LocalIntakeStore& store,
+                        std::chrono::seconds older_than = std::chrono::seconds(INTERRUPTED_AFTER),
                         const UtcClock& now = std::chrono::system_clock::now);
 // Removes every item received longer ago than its window; returns how many went whole.
 int sweep_items(LocalIntakeStore& store, const RetentionWindow& window,

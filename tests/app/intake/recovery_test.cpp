@@ -1,9 +1,9 @@
 #include "app/intake/recovery.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "engine/core/log.h"
+#include "tests/app/intake/intake_log.h"
 #include "tests/app/store/store_test_support.h"
 
 namespace cw::intake {
@@ -15,33 +15,7 @@ using testing::TempDir;
 const auto kNow = std::chrono::sys_days(std::chrono::year(2025) / 3 / 10) + 12h;
 const UtcClock kClock = [] { return std::chrono::system_clock::time_point(kNow); };
 
-std::string ago(std::chrono::seconds age) {
-  return format_time(std::chrono::system_clock::time_point(kNow) - age);
-}
-
-// The intake logger's lines while it lives.
-class IntakeLog {
- public:
-  IntakeLog() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16)) {
-    sink_->set_pattern("%l %v");
-    logger_ = component_logger("cobblewhistle.intake");
-    logger_->sinks().push_back(sink_);
-  }
-  ~IntakeLog() {
-    auto& sinks = logger_->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  std::vector<std::string> lines() const {
-    std::vector<std::string> lines = sink_->last_formatted();
-    for (std::string& line : lines)
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return lines;
-  }
-
- private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-  std::shared_ptr<spdlog::logger> logger_;
-};
+std::string ago(std::chrono::seconds age) { return format_time(std::chrono::system_clock::time_point(kNow) - age); }
 
 class IntakeHousekeeping : public ::testing::Test {
  protected:
@@ -62,7 +36,7 @@ class IntakeHousekeeping : public ::testing::Test {
 
   TempDir temp;
   LocalIntakeStore store{temp.path() / "intake"};
-  IntakeLog log;
+  testing::IntakeLog log;
 };
 
 TEST_F(IntakeHousekeeping, InterruptedAndLongWaitingItemsAreRefusedAsInterrupted) {
@@ -90,8 +64,7 @@ TEST_F(IntakeHousekeeping, InterruptedAndLongWaitingItemsAreRefusedAsInterrupted
        false},
       {"a retried item, received long ago, claimed before", State::received, ago(30h), ago(29h), std::nullopt,
        INTERRUPTED_AFTER, true},
-      {"quarantined while received", State::received, ago(24h), std::nullopt, "not_scanned", INTERRUPTED_AFTER,
-       false},
+      {"quarantined while received", State::received, ago(24h), std::nullopt, "not_scanned", INTERRUPTED_AFTER, false},
       {"a time of another form", State::processing, ago(5h), "2025-03-10 09:00:00", std::nullopt, INTERRUPTED_AFTER,
        false},
       {"quarantined", State::quarantined, ago(100h), ago(99h), std::nullopt, INTERRUPTED_AFTER, false},
@@ -120,8 +93,12 @@ TEST_F(IntakeHousekeeping, ARefusedItemKeepsItsDecisionAndAttemptsAndOneLineCoun
   for (int index = 0; index < 3; ++index) {
     IntakeItem one = item(State::processing, ago(5h), ago(2h));
     one.decision = Json{{"route", "statement"}, {"source", "engine"}};
-    one.attempts.push_back(Attempt{.n = 1, .route = "statement", .kind = std::nullopt, .source = "engine",
-                                   .at = ago(2h), .refusal = "These files are larger than one run allows."});
+    one.attempts.push_back(Attempt{.n = 1,
+                                   .route = "statement",
+                                   .kind = std::nullopt,
+                                   .source = "engine",
+                                   .at = ago(2h),
+                                   .refusal = "These files are larger than one run allows."});
     store.update(one);
     made.push_back(one);
   }
@@ -147,8 +124,13 @@ class FinishingStore : public LocalIntakeStore {
     IntakeItem done = *finish_on_refusal;
     finish_on_refusal.reset();
     done.state = "dispatched";
-    done.attempts.push_back(Attempt{.n = 1, .route = "statement", .kind = std::nullopt, .source = "engine",
-                                    .at = ago(0s), .target = "runs", .run_id = "20250310120000-0a1b2c3d",
+    done.attempts.push_back(Attempt{.n = 1,
+                                    .route = "statement",
+                                    .kind = std::nullopt,
+                                    .source = "engine",
+                                    .at = ago(0s),
+                                    .target = "runs",
+                                    .run_id = "20250310120000-0a1b2c3d",
                                     .file_id = "document_1"});
     update(done);
   }
@@ -157,8 +139,8 @@ class FinishingStore : public LocalIntakeStore {
 TEST_F(IntakeHousekeeping, AJobThatWroteItsItemAfterTheListingKeepsWhatItWrote) {
   FinishingStore racing(temp.path() / "racing");
   const auto add = [&racing](std::string received_at) {
-    IntakeItem made = racing.add_refused(
-        NewItem{.tenant = "local", .owner = "local", .arrival_id = new_arrival_id()}, "a.pdf", "empty_file");
+    IntakeItem made = racing.add_refused(NewItem{.tenant = "local", .owner = "local", .arrival_id = new_arrival_id()},
+                                         "a.pdf", "empty_file");
     made.state = "processing";
     made.refusal = std::nullopt;
     made.received_at = std::move(received_at);
@@ -179,7 +161,8 @@ TEST_F(IntakeHousekeeping, AJobThatWroteItsItemAfterTheListingKeepsWhatItWrote) 
 }
 
 TEST_F(IntakeHousekeeping, TheSweepRemovesItemsOlderThanTheirWindowFromTheirReceipt) {
-  EXPECT_EQ(sweep_items(store, [](const IntakeItem&) { return std::optional<std::chrono::seconds>(24h * 7); }, kClock),
+  EXPECT_EQ(sweep_items(
+                store, [](const IntakeItem&) { return std::optional<std::chrono::seconds>(24h * 7); }, kClock),
             0);
   const IntakeItem routed_again = item(State::dispatched, ago(24h * 8), ago(24h));
   const IntakeItem young = item(State::dispatched, ago(24h * 6));

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "app/coding_api/coding_api.h"
+#include "app/intake/recovery.h"
 #include "app/service/engine_step.h"
 #include "app/service/gated_server.h"
 #include "app/service/guards.h"
@@ -59,6 +60,9 @@ Service::Service(Settings settings, ServiceOptions options)
       runs_(hosted_ ? hosted_->runs()
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
+      intake_store_(hosted_                 ? nullptr
+                    : options.intake_store ? options.intake_store
+                                           : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
       clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
@@ -315,18 +319,30 @@ bool Service::pause(std::chrono::seconds seconds) {
 }
 
 void Service::purge_loop() {
-  // A failing pass ends the loop for the rest of the process; the next start sweeps again.
-  try {
-    while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
-      if (hosted_) {
-        hosted_->sweep();
-        continue;
-      }
-      (void)sweep(*runs_, retention_.get());
-      (void)sweep(*documents_, retention_.get());
+  // Each step on its own: one that fails is logged and the others, and later passes, still run.
+  const auto step = [](const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const std::exception& error) {
+      log_event(spdlog::level::warn, APP_LOGGER, "purge_step_failed",
+                {{"exception", LogId(exception_type_name(error))}});
     }
-  } catch (const std::exception&) {
+  };
+  while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
+    if (hosted_) {
+      step([this] { hosted_->sweep(); });
+      continue;
+    }
+    step([this] { (void)sweep(*runs_, retention_.get()); });
+    step([this] { (void)sweep(*documents_, retention_.get()); });
+    step([this] { sweep_local_intake(retention_.get()); });
   }
+}
+
+void Service::sweep_local_intake(const std::string& retention) {
+  const std::optional<std::chrono::seconds> window = max_age(retention);
+  (void)intake::sweep_items(*intake_store_, [window](const intake::IntakeItem&) { return window; });
+  (void)intake::recover_interrupted(*intake_store_);
 }
 
 void Service::notify_loop() {

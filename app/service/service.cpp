@@ -5,6 +5,8 @@
 #include <httplib.h>
 
 #include "app/coding_api/coding_api.h"
+#include "app/intake/arrival.h"
+#include "app/intake/local_sink.h"
 #include "app/intake/recovery.h"
 #include "app/service/engine_step.h"
 #include "app/service/gated_server.h"
@@ -75,6 +77,27 @@ Service::Service(Settings settings, ServiceOptions options)
                                             *documents_, DocumentProcessorOptions{.reader = options.document_reader})),
       document_processor_(hosted_ ? &hosted_->document_processor() : own_document_processor_.get()),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
+  if (!hosted_) {
+    // The worker first, then the inbox it reads, then the worker is given it.
+    intake_processor_ = std::make_unique<intake::LocalProcessor>(
+        [](const intake::Intake& intake, std::string_view tenant, std::string_view arrival_id) {
+          intake::process_arrival(intake, tenant, arrival_id);
+        });
+    auto sink = std::make_shared<intake::LocalSink>(
+        runs_, documents_, [this](const RunMeta& meta) { (void)processor_->submit(meta); },
+        [this](const RunMeta& meta) { document_processor_->submit(meta); }, settings_.max_file_bytes,
+        settings_.max_run_bytes);
+    intake_ = std::make_unique<intake::Intake>(intake::Intake{
+        .store = intake_store_,
+        .runs = runs_,
+        .documents = documents_,
+        .sink = std::move(sink),
+        .submit = [worker = intake_processor_.get()](std::string_view tenant,
+                                                     std::string_view arrival_id) { worker->submit(tenant, arrival_id); },
+        .duplicate_key = intake::local_duplicate_key(installation_key(settings_.data_dir)),
+        .max_file = settings_.max_file_bytes});
+    intake_processor_->set_intake(intake_.get());
+  }
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,
@@ -106,6 +129,7 @@ Service::~Service() {
   purge_wake_.notify_all();
   if (purge_thread_.joinable()) purge_thread_.join();
   if (notify_thread_.joinable()) notify_thread_.join();
+  if (intake_processor_) intake_processor_->shutdown();
   if (own_processor_) own_processor_->shutdown();
   if (own_document_processor_) own_document_processor_->shutdown();
 }
@@ -304,7 +328,8 @@ void Service::stop_steps() {
     hosted_->shutdown();
     return;
   }
-  // The statement runs first, the document batches last.
+  // The inbox's worker first, as it feeds the others; the document batches last.
+  intake_processor_->shutdown();
   own_processor_->shutdown();
   own_document_processor_->shutdown();
   const std::string setting = retention_.get();

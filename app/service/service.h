@@ -16,6 +16,8 @@
 #include "app/service/guards.h"
 #include "app/service/head_gate.h"
 #include "app/service/hosted.h"
+#include "app/intake/local_processor.h"
+#include "app/intake/seams.h"
 #include "app/intake/store.h"
 #include "app/quickbooks_api/quickbooks_api.h"
 #include "app/service/outer_layer.h"
@@ -80,6 +82,8 @@ class Service {
   RunStore& runs() { return *runs_; }
   RunStore& documents() { return *documents_; }
   intake::LocalIntakeStore& intake_store() { return *intake_store_; }
+  // The desktop's inbox; none with the hosted seam.
+  const intake::Intake* intake() const { return intake_.get(); }
   clients::ClientStore& clients() { return *clients_; }
   Processor& processor() { return *processor_; }
   DocumentProcessor& document_processor() { return *document_processor_; }
@@ -126,6 +130,9 @@ class Service {
   // The local document-batch worker; none with the hosted seam.
   std::unique_ptr<DocumentProcessor> own_document_processor_;
   DocumentProcessor* document_processor_;
+  // The inbox and its worker, which feeds the two workers above: stopped first.
+  std::unique_ptr<intake::Intake> intake_;
+  std::unique_ptr<intake::LocalProcessor> intake_processor_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
   std::int64_t upload_limit_;

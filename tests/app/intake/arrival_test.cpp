@@ -10,6 +10,11 @@
 #include "tests/app/intake/intake_log.h"
 #include "tests/app/store/store_test_support.h"
 #include "tests/engine/intake/photo_fixture.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_invoice.h"
+#include "tests/support/fixture_payroll.h"
+#include "tests/support/fixture_td_business.h"
 
 namespace cw::intake {
 namespace {
@@ -149,6 +154,35 @@ TEST_F(ArrivalTest, StatementsGoAsOneRunThenOneBatchPerKind) {
   // Nothing is left to claim a second time.
   process_arrival(intake, "local", arrival, scripted);
   EXPECT_EQ(log.lines().back(), "info intake_arrival_done items=0 dispatched=0");
+}
+
+TEST_F(ArrivalTest, KitStatementsInvoicesAndAPd7aAreRoutedByTheEngine) {
+  make_intake();
+  const std::string arrival = new_arrival_id();
+  fixture::CardLedger opened = fixture::default_td_visa_ledger();
+  opened.account = "4520 12XX XXXX 7788";
+  fixture::InvoiceLedger second_invoice = fixture::invoice_ledger();
+  second_invoice.number = "INV-20533";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"visa.pdf", fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger()))},
+      {"invoice-1.pdf", fixture::to_pdf(fixture::invoice(fixture::invoice_ledger()))},
+      {"chequing.pdf", fixture::to_pdf(fixture::td_business_statement(fixture::td_business_ledger()))},
+      {"pd7a.pdf", fixture::to_pdf(fixture::pd7a_summary(fixture::payroll_ledger()))},
+      {"invoice-2.pdf", fixture::to_pdf(fixture::invoice(second_invoice))},
+      {"visa-2.pdf", fixture::to_pdf(fixture::td_visa_statement(opened))},
+  };
+  for (const auto& [name, bytes] : files) add(arrival, name, bytes);
+  process_arrival(intake, "local", arrival);
+  std::map<std::string, std::size_t> per_route;
+  for (const IntakeItem& item : store->arrival("local", arrival)) {
+    SCOPED_TRACE(item.name);
+    EXPECT_EQ(item.state, "dispatched");
+    ASSERT_EQ(item.attempts.size(), 1u);
+    ++per_route[item.attempts[0].route + " " + item.attempts[0].kind.value_or("")];
+  }
+  EXPECT_EQ(per_route,
+            (std::map<std::string, std::size_t>{{"document invoice", 2}, {"document pd7a", 1}, {"statement ", 3}}));
+  EXPECT_EQ(log.lines().back(), "info intake_arrival_done items=6 dispatched=6");
 }
 
 TEST_F(ArrivalTest, AStoreRefusalAndAFailingScanStopOnlyTheirOwnItems) {

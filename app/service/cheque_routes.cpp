@@ -2,11 +2,11 @@
 // row that paid it, and one image rendered as PNG for a person to look at. Where
 // the images are drawn is found once per input and kept in the run's
 // "cheques.json", which never holds a caption's text (it prints the account).
+#include <httplib.h>
+
 #include <array>
 #include <functional>
 #include <mutex>
-
-#include <httplib.h>
 
 #include "app/service/http_error.h"
 #include "app/service/service_core.h"
@@ -52,11 +52,11 @@ std::pair<RunMeta, Json> done(const ServiceCore& core, const Principal& who, con
 Json stored(const std::vector<ChequeImage>& images) {
   Json records = Json::array();
   for (const ChequeImage& image : images)
-    records.push_back(Json{{"page", image.page},
-                           {"box", Json::array({image.box.x0, image.box.y0, image.box.x1, image.box.y1})},
-                           {"number", image.number},
-                           {"caption_amount", image.caption_amount ? Json(image.caption_amount->to_string())
-                                                                   : Json(nullptr)}});
+    records.push_back(
+        Json{{"page", image.page},
+             {"box", Json::array({image.box.x0, image.box.y0, image.box.x1, image.box.y1})},
+             {"number", image.number},
+             {"caption_amount", image.caption_amount ? Json(image.caption_amount->to_string()) : Json(nullptr)}});
   return records;
 }
 
@@ -152,9 +152,8 @@ void cheque_png(const ServiceCore& core, RequestContext& context) {
   if (n >= input.images.size()) throw ApiError(404, NO_IMAGE);
   const ChequeImage& image = input.images[n];
   // Made afresh for every request and never kept.
-  const std::string png =
-      render_region_png(input.path, image.page, Region{image.box.x0, image.box.y0, image.box.x1, image.box.y1},
-                        RENDER_DPI);
+  const std::string png = render_region_png(input.path, image.page,
+                                            Region{image.box.x0, image.box.y0, image.box.x1, image.box.y1}, RENDER_DPI);
   context.response.status = 200;
   context.response.set_header("Cache-Control", "no-store");
   context.response.set_content(png, "image/png");

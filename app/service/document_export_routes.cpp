@@ -2,9 +2,9 @@
 // workbook, a QuickBooks bills IIF, a Xero bills CSV or the batch certificate,
 // zipped with the certificate when something in it did not pass, was left out as
 // not a cost, or was excluded.
-#include <algorithm>
-
 #include <httplib.h>
+
+#include <algorithm>
 
 #include "app/service/document_batches.h"
 #include "app/service/http_error.h"
@@ -42,9 +42,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> MEDIA = {
 }};
 
 // The coding fields in their stored order.
-constexpr std::array<std::string_view, 7> CODING_FIELDS = {"vendor",       "expense_account", "tax_account",
-                                                           "payable_account", "tax_code",   "publish_type",
-                                                           "payment_account"};
+constexpr std::array<std::string_view, 7> CODING_FIELDS = {
+    "vendor", "expense_account", "tax_account", "payable_account", "tax_code", "publish_type", "payment_account"};
 
 Field required(std::string name, Shape shape) {
   return Field{.name = std::move(name), .shape = std::move(shape), .required = true};
@@ -159,8 +158,7 @@ ExportQuery export_query(const RequestContext& context) {
 
 std::string_view single_media(std::string_view fmt) {
   if (fmt == CERTIFICATE) return PDF_MEDIA;
-  const auto found =
-      std::find_if(MEDIA.begin(), MEDIA.end(), [fmt](const auto& entry) { return entry.first == fmt; });
+  const auto found = std::find_if(MEDIA.begin(), MEDIA.end(), [fmt](const auto& entry) { return entry.first == fmt; });
   return found->second;
 }
 
@@ -196,11 +194,10 @@ void export_batch(const ServiceCore& core, RequestContext& context) {
     } else if (query.fmt == "xero_bills") {
       const documents::BillCodes codes = bill_codes(core, meta);
       const documents::AccountCodes accounts = account_codes(core, who, *query.client_id, codes);
-      files.emplace_back(stem + "_xero_bills.csv",
-                         documents::xero_bills_csv(wire, codes, accounts, meta.run_id,
-                                                   {.tax_type = query.tax_type,
-                                                    .no_tax_type = query.no_tax_type,
-                                                    .override = query.override_marked}));
+      files.emplace_back(stem + "_xero_bills.csv", documents::xero_bills_csv(wire, codes, accounts, meta.run_id,
+                                                                             {.tax_type = query.tax_type,
+                                                                              .no_tax_type = query.no_tax_type,
+                                                                              .override = query.override_marked}));
       skipped = documents::not_a_cost(wire);
     } else {
       const documents::BillCodes codes = bill_codes(core, meta);

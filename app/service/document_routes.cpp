@@ -1,10 +1,10 @@
 // The routes through which a person uploads a batch of documents of one kind,
 // lists the batches, follows one, reads its result, views a file and deletes it.
+#include <httplib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
-
-#include <httplib.h>
 
 #include "app/service/bodies.h"
 #include "app/service/document_batches.h"
@@ -107,8 +107,7 @@ void create_batch(const ServiceCore& core, RequestContext& context) {
     const std::string name = upload_display_name(file.filename, NAME_FALLBACK);
     const std::string extension = upload_extension(name);
     const auto& suffixes = documents::DOCUMENT_SUFFIXES;
-    if (std::find(suffixes.begin(), suffixes.end(), extension) == suffixes.end())
-      throw ApiError(415, UNSUPPORTED_TYPE);
+    if (std::find(suffixes.begin(), suffixes.end(), extension) == suffixes.end()) throw ApiError(415, UNSUPPORTED_TYPE);
     auto& stream = streams.emplace_back(std::make_unique<std::ifstream>(file.path, std::ios::binary));
     if (!*stream) throw IoError("a staged upload could not be read");
     uploads.push_back(Upload{.name = name, .stream = istream_reader(*stream), .extension = extension});
@@ -181,11 +180,11 @@ void batch_progress(const ServiceCore& core, RequestContext& context) {
     std::string state = meta.status;
     if (meta.status == STATUS_PROCESSING)
       state = position < meta.files_done ? "done" : position == meta.files_done ? "processing" : "queued";
-    files.push_back(Json{
-        {"file_id", file.file_id},
-        {"name", core.config.mask ? masked_name(position + 1, suffix_as_written(file.name)) : file.name},
-        {"size", file.size},
-        {"state", state}});
+    files.push_back(
+        Json{{"file_id", file.file_id},
+             {"name", core.config.mask ? masked_name(position + 1, suffix_as_written(file.name)) : file.name},
+             {"size", file.size},
+             {"state", state}});
     ++position;
   }
   json_reply(context, 200,
@@ -205,8 +204,7 @@ void original(const ServiceCore& core, RequestContext& context) {
   const std::string extension = to_lower(path->extension().string());
   const auto media = std::find_if(ORIGINAL_MEDIA.begin(), ORIGINAL_MEDIA.end(),
                                   [&extension](const auto& entry) { return entry.first == extension; });
-  file_reply(context, *path,
-             std::string(media == ORIGINAL_MEDIA.end() ? "application/octet-stream" : media->second));
+  file_reply(context, *path, std::string(media == ORIGINAL_MEDIA.end() ? "application/octet-stream" : media->second));
 }
 
 void delete_batch(const ServiceCore& core, RequestContext& context) {

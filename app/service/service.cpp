@@ -5,6 +5,9 @@
 #include <httplib.h>
 
 #include "app/coding_api/coding_api.h"
+#include "app/intake/arrival.h"
+#include "app/intake/local_sink.h"
+#include "app/intake/recovery.h"
 #include "app/service/engine_step.h"
 #include "app/service/gated_server.h"
 #include "app/service/guards.h"
@@ -59,6 +62,9 @@ Service::Service(Settings settings, ServiceOptions options)
       runs_(hosted_ ? hosted_->runs()
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
+      intake_store_(hosted_                 ? nullptr
+                    : options.intake_store ? options.intake_store
+                                           : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
       clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
       workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_)),
@@ -72,6 +78,27 @@ Service::Service(Settings settings, ServiceOptions options)
                                             *documents_, DocumentProcessorOptions{.reader = options.document_reader})),
       document_processor_(hosted_ ? &hosted_->document_processor() : own_document_processor_.get()),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
+  if (!hosted_) {
+    // The worker first, then the inbox it reads, then the worker is given it.
+    intake_processor_ = std::make_unique<intake::LocalProcessor>(
+        [](const intake::Intake& intake, std::string_view tenant, std::string_view arrival_id) {
+          intake::process_arrival(intake, tenant, arrival_id);
+        });
+    auto sink = std::make_shared<intake::LocalSink>(
+        runs_, documents_, [this](const RunMeta& meta) { (void)processor_->submit(meta); },
+        [this](const RunMeta& meta) { document_processor_->submit(meta); }, settings_.max_file_bytes,
+        settings_.max_run_bytes);
+    intake_ = std::make_unique<intake::Intake>(intake::Intake{
+        .store = intake_store_,
+        .runs = runs_,
+        .documents = documents_,
+        .sink = std::move(sink),
+        .submit = [worker = intake_processor_.get()](std::string_view tenant,
+                                                     std::string_view arrival_id) { worker->submit(tenant, arrival_id); },
+        .duplicate_key = intake::local_duplicate_key(installation_key(settings_.data_dir)),
+        .max_file = settings_.max_file_bytes});
+    intake_processor_->set_intake(intake_.get());
+  }
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,
@@ -104,6 +131,7 @@ Service::~Service() {
   purge_wake_.notify_all();
   if (purge_thread_.joinable()) purge_thread_.join();
   if (notify_thread_.joinable()) notify_thread_.join();
+  if (intake_processor_) intake_processor_->shutdown();
   if (own_processor_) own_processor_->shutdown();
   if (own_document_processor_) own_document_processor_->shutdown();
 }
@@ -306,7 +334,8 @@ void Service::stop_steps() {
     hosted_->shutdown();
     return;
   }
-  // The statement runs first, the document batches last.
+  // The inbox's worker first, as it feeds the others; the document batches last.
+  intake_processor_->shutdown();
   own_processor_->shutdown();
   own_document_processor_->shutdown();
   const std::string setting = retention_.get();
@@ -322,19 +351,31 @@ bool Service::pause(std::chrono::seconds seconds) {
 }
 
 void Service::purge_loop() {
-  // A failing pass ends the loop for the rest of the process; the next start sweeps again.
-  try {
-    while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
-      workspace_->harvest_all();
-      if (hosted_) {
-        hosted_->sweep();
-        continue;
-      }
-      (void)sweep(*runs_, retention_.get());
-      (void)sweep(*documents_, retention_.get());
+  // Each step on its own: one that fails is logged and the others, and later passes, still run.
+  const auto step = [](const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const std::exception& error) {
+      log_event(spdlog::level::warn, APP_LOGGER, "purge_step_failed",
+                {{"exception", LogId(exception_type_name(error))}});
     }
-  } catch (const std::exception&) {
+  };
+  while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
+    workspace_->harvest_all();
+    if (hosted_) {
+      step([this] { hosted_->sweep(); });
+      continue;
+    }
+    step([this] { (void)sweep(*runs_, retention_.get()); });
+    step([this] { (void)sweep(*documents_, retention_.get()); });
+    step([this] { sweep_local_intake(retention_.get()); });
   }
+}
+
+void Service::sweep_local_intake(const std::string& retention) {
+  const std::optional<std::chrono::seconds> window = max_age(retention);
+  (void)intake::sweep_items(*intake_store_, [window](const intake::IntakeItem&) { return window; });
+  (void)intake::recover_interrupted(*intake_store_);
 }
 
 void Service::notify_loop() {

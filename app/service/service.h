@@ -16,6 +16,9 @@
 #include "app/service/guards.h"
 #include "app/service/head_gate.h"
 #include "app/service/hosted.h"
+#include "app/intake/local_processor.h"
+#include "app/intake/seams.h"
+#include "app/intake/store.h"
 #include "app/quickbooks_api/quickbooks_api.h"
 #include "app/service/outer_layer.h"
 #include "app/service/router.h"
@@ -46,6 +49,8 @@ struct ServiceOptions {
   EngineStep engine = {};
   // The reader of the document-batch worker; the document reader when empty.
   DocumentReader document_reader = {};
+  // The intake store; a local one in the data folder's "intake" folder when none.
+  std::shared_ptr<intake::LocalIntakeStore> intake_store = nullptr;
   // The hosted edition's seam; its stores, provider and processor are used, and
   // `store`, `auth` and `engine` are not.
   std::shared_ptr<Hosted> hosted = nullptr;
@@ -77,6 +82,9 @@ class Service {
   const Settings& settings() const { return settings_; }
   RunStore& runs() { return *runs_; }
   RunStore& documents() { return *documents_; }
+  intake::LocalIntakeStore& intake_store() { return *intake_store_; }
+  // The desktop's inbox; none with the hosted seam.
+  const intake::Intake* intake() const { return intake_.get(); }
   clients::ClientStore& clients() { return *clients_; }
   workspace::Workspace& workspace() { return *workspace_; }
   Processor& processor() { return *processor_; }
@@ -99,6 +107,8 @@ class Service {
   void start_steps();
   void stop_steps();
   void purge_loop();
+  // Removes intake items past the retention window, then refuses interrupted ones.
+  void sweep_local_intake(const std::string& retention);
   void notify_loop();
   // Waits the pause; false when the service is stopping.
   bool pause(std::chrono::seconds seconds);
@@ -111,6 +121,8 @@ class Service {
   OuterLayer outer_;
   std::shared_ptr<RunStore> runs_;
   std::shared_ptr<RunStore> documents_;
+  // None with the hosted seam, which keeps its own inbox.
+  std::shared_ptr<intake::LocalIntakeStore> intake_store_;
   RetentionSettings retention_;
   std::unique_ptr<clients::ClientStore> clients_;
   std::unique_ptr<workspace::Workspace> workspace_;
@@ -121,6 +133,9 @@ class Service {
   // The local document-batch worker; none with the hosted seam.
   std::unique_ptr<DocumentProcessor> own_document_processor_;
   DocumentProcessor* document_processor_;
+  // The inbox and its worker, which feeds the two workers above: stopped first.
+  std::unique_ptr<intake::Intake> intake_;
+  std::unique_ptr<intake::LocalProcessor> intake_processor_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
   std::int64_t upload_limit_;

@@ -25,13 +25,13 @@ inline constexpr std::string_view DOCUMENTS_THREAD = "qz-documents_0";
 
 // Reads one stored file as a document of the kind under the reference; throws when
 // the reading cannot go on. The document reader by default.
-using DocumentReader = std::function<documents::DocumentResult(const std::filesystem::path& path,
-                                                               std::string_view kind, const std::string& document_ref)>;
+using DocumentReader = std::function<documents::DocumentResult(const std::filesystem::path& path, std::string_view kind,
+                                                               const std::string& document_ref)>;
 
 // The batch's results as the documents object's text, with the batch's group label.
-using DocumentSerializer = std::function<std::string(const std::vector<documents::DocumentResult>& results,
-                                                     const std::map<std::string, std::string>& names,
-                                                     std::string_view group)>;
+using DocumentSerializer =
+    std::function<std::string(const std::vector<documents::DocumentResult>& results,
+                              const std::map<std::string, std::string>& names, std::string_view group)>;
 
 struct DocumentProcessorOptions {
   DocumentReader reader = {};

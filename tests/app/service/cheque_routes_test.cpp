@@ -23,12 +23,12 @@ EngineOutput text_layer_engine(const std::vector<InputDocument>& inputs, const B
   run::RunServices services = run::engine_services();
   services.extract_pdf = testing::text_layer_extractor();
   services.recognise_pages = [](const std::filesystem::path&, const run::PageRequest&) {
-    return std::vector<OcrPage>{OcrPage{
-        .number = 1,
-        .width = 612,
-        .height = 792,
-        .boxes = {OcrBox{
-            .x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
+    return std::vector<OcrPage>{
+        OcrPage{.number = 1,
+                .width = 612,
+                .height = 792,
+                .boxes = {OcrBox{
+                    .x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
   };
   std::vector<InputDocument> pdfs;
   for (const InputDocument& input : inputs)

@@ -17,11 +17,12 @@ namespace wire = documents::wire_test;
 inline Upload stored_upload(std::string name, std::string bytes, std::string extension) {
   auto left = std::make_shared<std::string>(std::move(bytes));
   return Upload{.name = std::move(name),
-                .stream = [left](std::size_t max_bytes) {
-                  std::string piece = left->substr(0, max_bytes);
-                  left->erase(0, piece.size());
-                  return piece;
-                },
+                .stream =
+                    [left](std::size_t max_bytes) {
+                      std::string piece = left->substr(0, max_bytes);
+                      left->erase(0, piece.size());
+                      return piece;
+                    },
                 .extension = std::move(extension)};
 }
 

@@ -3,10 +3,10 @@
 // byte with their golden files.
 #include <gtest/gtest.h>
 
+#include "engine/categorise/chart.h"
 #include "tests/app/service/document_batch_support.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
-#include "engine/categorise/chart.h"
 
 namespace cw::service_test {
 namespace {
@@ -35,16 +35,16 @@ TEST_F(DocumentEndToEnd, InvoicesAreReadCodedAndExportedAsBills) {
   ASSERT_EQ(result["documents"].size(), 2u);
   for (const Json& document : result["documents"]) EXPECT_EQ(document["disposition"], "PASS") << document.dump();
 
-  const Json coding = {{"vendor", "Westbrook Timber Supply"},
-                       {"expense_account", "Materials"},
-                       {"tax_account", "GST/HST Payable"}};
+  const Json coding = {
+      {"vendor", "Westbrook Timber Supply"}, {"expense_account", "Materials"}, {"tax_account", "GST/HST Payable"}};
   ASSERT_EQ(put_json("/api/documents/" + batch_id + "/codes",
                      dumps(Json{{"codes", {{"document_1", coding}, {"document_2", coding}}}}))
                 .status,
             200);
   const std::string client_id = service_->clients().create("local", "Harbourline").id;
   categorise::Chart chart;
-  chart.accounts.push_back(categorise::ChartAccount{.name = "Materials", .qb_type = "Cost of Goods Sold", .number = "5100"});
+  chart.accounts.push_back(
+      categorise::ChartAccount{.name = "Materials", .qb_type = "Cost of Goods Sold", .number = "5100"});
   service_->clients().save_chart("local", client_id, chart);
 
   const Reply iif = get("/api/documents/" + batch_id + "/export?fmt=bills_iif");

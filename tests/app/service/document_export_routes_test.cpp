@@ -44,19 +44,18 @@ std::vector<ZipItem> read_zip(const std::string& bytes) {
 
 Json invoice(std::string ref, std::string disposition, std::vector<std::string> flags = {},
              std::vector<Json> duplicates = {}, const char* total = "105.00") {
-  return wire::document(ref, "invoice", std::move(disposition),
-                        {wire::record({wire::money("subtotal", "100.00"), wire::money("gst", "5.00"),
-                                       wire::money("total", total), wire::value("date", "2024-03-05"),
-                                       wire::value("invoice_number", "F-" + ref.substr(9))},
-                                      {wire::check("invoice.arithmetic", "PASS")}, std::move(flags),
-                                      std::move(duplicates))});
+  return wire::document(
+      ref, "invoice", std::move(disposition),
+      {wire::record({wire::money("subtotal", "100.00"), wire::money("gst", "5.00"), wire::money("total", total),
+                     wire::value("date", "2024-03-05"), wire::value("invoice_number", "F-" + ref.substr(9))},
+                    {wire::check("invoice.arithmetic", "PASS")}, std::move(flags), std::move(duplicates))});
 }
 
 std::string coding_body(const std::vector<std::string>& refs) {
   Json codes = Json::object();
   for (const std::string& ref : refs)
-    codes[ref] = Json{{"vendor", "North Supply"}, {"expense_account", "Office Expenses"},
-                      {"tax_account", "GST/HST Payable"}};
+    codes[ref] =
+        Json{{"vendor", "North Supply"}, {"expense_account", "Office Expenses"}, {"tax_account", "GST/HST Payable"}};
   return dumps(Json{{"codes", codes}});
 }
 
@@ -76,9 +75,10 @@ class DocumentExportRoutes : public DocumentBatchFixture {
   std::string client_with_chart(bool numbered) {
     const std::string id = service_->clients().create("local", "Northwind").id;
     categorise::Chart chart;
-    chart.accounts.push_back(categorise::ChartAccount{
-        .name = "Office Expenses", .qb_type = "Expense",
-        .number = numbered ? std::optional<std::string>("6100") : std::nullopt});
+    chart.accounts.push_back(
+        categorise::ChartAccount{.name = "Office Expenses",
+                                 .qb_type = "Expense",
+                                 .number = numbered ? std::optional<std::string>("6100") : std::nullopt});
     service_->clients().save_chart("local", id, chart);
     return id;
   }
@@ -109,15 +109,17 @@ TEST_F(DocumentExportRoutes, CodesAreStoredWholeWithNullsLeftOut) {
   };
   const std::string entry = R"("vendor": "V", "expense_account": "E", "tax_account": "T")";
   const std::vector<Case> refused = {
-      {"a vendor of 42 characters", R"({"codes": {"document_1": {"vendor": ")" + std::string(42, 'v') +
-                                        R"(", "expense_account": "E", "tax_account": "T"}}})", 400},
+      {"a vendor of 42 characters",
+       R"({"codes": {"document_1": {"vendor": ")" + std::string(42, 'v') +
+           R"(", "expense_account": "E", "tax_account": "T"}}})",
+       400},
       {"a key outside the coding", R"({"codes": {"document_1": {)" + entry + R"(, "memo": "x"}}})", 400},
       {"a key beside codes", R"({"codes": {}, "batch": 1})", 400},
-      {"a publish type of its own", R"({"codes": {"document_1": {)" + entry + R"(, "publish_type": "journal"}}})",
-       400},
+      {"a publish type of its own", R"({"codes": {"document_1": {)" + entry + R"(, "publish_type": "journal"}}})", 400},
       {"a fourth file's reference", R"({"codes": {"document_4": {)" + entry + "}}}", 400},
-      {"a body over the small-body limit", R"({"codes": {"document_1": {)" + entry + R"(, "payment_account": ")" +
-                                               std::string(70 * 1024, 'p') + R"("}}})", 413},
+      {"a body over the small-body limit",
+       R"({"codes": {"document_1": {)" + entry + R"(, "payment_account": ")" + std::string(70 * 1024, 'p') + R"("}}})",
+       413},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.why);
@@ -142,7 +144,8 @@ TEST(BillCodesShape, MoreThanTwoThousandCodesAreRefused) {
   const auto body = [](int count) {
     Json codes = Json::object();
     for (int index = 1; index <= count; ++index)
-      codes["document_" + std::to_string(index)] = Json{{"vendor", "V"}, {"expense_account", "E"}, {"tax_account", "T"}};
+      codes["document_" + std::to_string(index)] =
+          Json{{"vendor", "V"}, {"expense_account", "E"}, {"tax_account", "T"}};
     return dumps(Json{{"codes", codes}});
   };
   EXPECT_EQ(checked_body(bill_codes_shape(), body(2000))["codes"].size(), 2000u);
@@ -150,8 +153,8 @@ TEST(BillCodesShape, MoreThanTwoThousandCodesAreRefused) {
 }
 
 TEST_F(DocumentExportRoutes, EachFormatHasItsNameAndMediaType) {
-  const RunMeta batch =
-      put_batch({"a.pdf", "b.pdf"}, "done", wire::batch({invoice("document_1", "PASS"), invoice("document_2", "PASS")}));
+  const RunMeta batch = put_batch({"a.pdf", "b.pdf"}, "done",
+                                  wire::batch({invoice("document_1", "PASS"), invoice("document_2", "PASS")}));
   ASSERT_EQ(put_codes(batch, coding_body({"document_1", "document_2"})).status, 200);
   const std::string client = client_with_chart(true);
   const std::string stem = "documents_" + batch.run_id;
@@ -164,7 +167,8 @@ TEST_F(DocumentExportRoutes, EachFormatHasItsNameAndMediaType) {
       {"fmt=csv", stem + ".csv", "text/csv; charset=utf-8"},
       {"fmt=xlsx", stem + ".xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
       {"fmt=bills_iif", stem + "_bills.iif", "application/octet-stream"},
-      {"fmt=xero_bills&tax_type=GST%20on%20Expenses&client_id=" + client, stem + "_xero_bills.csv", "text/csv; charset=utf-8"},
+      {"fmt=xero_bills&tax_type=GST%20on%20Expenses&client_id=" + client, stem + "_xero_bills.csv",
+       "text/csv; charset=utf-8"},
       {"fmt=certificate", stem + "_certificate.pdf", "application/pdf"},
   };
   for (const Case& c : cases) {
@@ -175,16 +179,17 @@ TEST_F(DocumentExportRoutes, EachFormatHasItsNameAndMediaType) {
     EXPECT_EQ(reply.header("content-type"), c.type);
   }
   EXPECT_NE(export_of(batch, "fmt=bills_iif").body.find("North Supply"), std::string::npos);
-  EXPECT_NE(export_of(batch, "fmt=xero_bills&tax_type=GST%20on%20Expenses&client_id=" + client).body.find(",6100,"), std::string::npos);
+  EXPECT_NE(export_of(batch, "fmt=xero_bills&tax_type=GST%20on%20Expenses&client_id=" + client).body.find(",6100,"),
+            std::string::npos);
 }
 
 TEST_F(DocumentExportRoutes, ZipsCarryTheFileThenTheCertificateAtOneTime) {
   const Json pair = wire::duplicate_pair({"document_3"});
-  const RunMeta batch = put_batch(
-      {"a.pdf", "b.pdf", "c.pdf", "d.pdf"}, "done",
-      wire::batch({invoice("document_1", "PASS"), invoice("document_2", "FAILED"),
-                   invoice("document_3", "PASS", {}, {wire::duplicate_pair({"document_4"})}),
-                   invoice("document_4", "PASS", {"not_a_cost"}, {pair})}));
+  const RunMeta batch =
+      put_batch({"a.pdf", "b.pdf", "c.pdf", "d.pdf"}, "done",
+                wire::batch({invoice("document_1", "PASS"), invoice("document_2", "FAILED"),
+                             invoice("document_3", "PASS", {}, {wire::duplicate_pair({"document_4"})}),
+                             invoice("document_4", "PASS", {"not_a_cost"}, {pair})}));
   ASSERT_EQ(put_codes(batch, coding_body({"document_1", "document_2", "document_3"})).status, 200);
   const std::string marked = "documents_" + batch.run_id + "_NOT_RECONCILED";
   struct Case {
@@ -195,8 +200,7 @@ TEST_F(DocumentExportRoutes, ZipsCarryTheFileThenTheCertificateAtOneTime) {
     std::string log_counts;
   };
   const std::vector<Case> cases = {
-      {"a document that did not pass", "fmt=csv", marked + "_csv.zip", marked + ".csv",
-       "excluded=0 skipped=0 files=2"},
+      {"a document that did not pass", "fmt=csv", marked + "_csv.zip", marked + ".csv", "excluded=0 skipped=0 files=2"},
       {"an invoice that is not a cost, under the override", "fmt=bills_iif&override=1", marked + "_bills_iif.zip",
        marked + "_bills.iif", "excluded=0 skipped=1 files=2"},
       {"a possible duplicate left out, named twice", "fmt=xlsx&exclude=document_4&exclude=document_4",
@@ -245,8 +249,7 @@ TEST_F(DocumentExportRoutes, RefusalsInTheirOrder) {
        "This batch is still being processed."},
       {"no client for Xero", clean, "fmt=xero_bills", 400,
        "Choose the client whose chart of accounts gives the Xero account codes, then export again."},
-      {"the certificate still refuses a bad exclusion", clean, "fmt=certificate&exclude=document_1", 409,
-       only_flagged},
+      {"the certificate still refuses a bad exclusion", clean, "fmt=certificate&exclude=document_1", 409, only_flagged},
       {"a sub-cent value", batch, "fmt=csv", 409, ""},
       {"a client without a chart", clean, "fmt=xero_bills&client_id=" + no_chart, 409,
        "Xero matches accounts by code, so the Xero bills file needs this client's chart of accounts with its "

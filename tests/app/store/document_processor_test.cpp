@@ -162,7 +162,7 @@ TEST_F(DocumentProcessorTest, TheGroupLabelsTheBatchForTheSerializer) {
   };
   constexpr Case cases[] = {
       {R"({"kind": "invoice", "group": ""})", "batch"},  // empty: the default label
-      {R"({"kind": "invoice"})", "batch"},                // absent alike
+      {R"({"kind": "invoice"})", "batch"},               // absent alike
       {R"({"kind": "invoice", "group": "intake"})", "intake"},
   };
   for (const Case& c : cases) {

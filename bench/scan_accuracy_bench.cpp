@@ -5,9 +5,12 @@
 // figures, printed words read with a blank inside, seconds per page; then each scan's verdict, and its one-cent twin's, through
 // the run's scan route with the default engines.
 //
-//   scan_accuracy_bench [first|second|run|weight=N|only=TEXT]...   (all three when none is
-//   named; the first engine at each weight named, else at 1, 2, 4, 6, 10, 20 and 50; the
-//   verdicts of the scans whose name holds TEXT only)
+//   scan_accuracy_bench [first|second|scaled|run|dump|wealthsimple|weight=N|only=TEXT]...
+//   (first, second and run when none is named; the first engine at each weight named, else
+//   at 1, 2, 4, 6, 10, 20 and 50; "scaled" is the second engine on pages brought up by 1.5;
+//   "dump" prints every box both engines read, "wealthsimple" the same for the Wealthsimple
+//   Cash statement rendered and as a worn scan; verdicts and dumps of the scans whose name
+//   holds TEXT only)
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/imgproc.hpp>
+
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/page_render.h"
 #include "engine/ocr/pdf_document.h"
@@ -31,6 +36,7 @@
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/fixture_wealthsimple_cash.h"
 #include "tests/support/run_roads.h"
 
 namespace {
@@ -110,7 +116,8 @@ Tally measure(const cw::fixture::Page& page, const std::vector<cw::PixelBox>& bo
     lines.push_back(" " + box.text + " ");
     for (const std::string& token : tokens(box.text)) {
       read.insert(token);
-      if (token.find('x') != std::string::npos && token.find("XX") != std::string::npos) ++tally.lower_x;
+      // A masked group read with a lower-case x beside a capital ("XxxX", "12XX XXxX").
+      if (token.find('x') != std::string::npos && token.find('X') != std::string::npos) ++tally.lower_x;
     }
   }
   std::vector<const cw::fixture::TextItem*> words;
@@ -265,8 +272,10 @@ void first_engine(const std::vector<Scan>& scans, const std::vector<float>& weig
   }
 }
 
-void second_engine(const std::vector<Scan>& scans) {
-  std::printf("\nSecond engine, by model and page segmentation mode\n\n");
+// The second engine by model and mode; with `factor` above 1 each page is brought up
+// by it first (cubic) and the boxes mapped back, to see whether a finer page helps.
+void second_engine(const std::vector<Scan>& scans, double factor) {
+  std::printf("\nSecond engine, by model and page segmentation mode, pages scaled by %.2f\n\n", factor);
   print_header();
   struct Model {
     const char* name;
@@ -280,7 +289,17 @@ void second_engine(const std::vector<Scan>& scans) {
       const std::string setting = std::string(model.name) + " psm " + std::to_string(mode);
       Tally all;
       for (const Scan& scan : scans) {
-        const Tally tally = tally_scan(scan, [&](const cv::Mat& image) { return engine.read(image); });
+        const Tally tally = tally_scan(scan, [&](const cv::Mat& image) {
+          if (factor == 1.0) return engine.read(image);
+          cv::Mat scaled;
+          cv::resize(image, scaled, cv::Size(), factor, factor, cv::INTER_CUBIC);
+          std::vector<cw::PixelBox> boxes = engine.read(scaled);
+          for (cw::PixelBox& box : boxes) {
+            for (double& x : box.xs) x /= factor;
+            for (double& y : box.ys) y /= factor;
+          }
+          return boxes;
+        });
         print_row(setting, scan.name, tally);
         all.add(tally);
       }
@@ -326,6 +345,26 @@ void verdicts(const std::vector<Scan>& scans, const std::string& only) {
   }
 }
 
+// Every box each engine reads on the scans a name picks, to see why a scan fails.
+void dump(const std::vector<Scan>& scans, const std::string& only) {
+  const cw::WordEngine second;
+  for (const Scan& scan : scans) {
+    if (scan.name.find(only) == std::string::npos) continue;
+    for (std::size_t page = 0; page < scan.pages.size(); ++page) {
+      const cv::Mat& image = scan.pages[page].image;
+      for (const auto& [engine, boxes] : {std::pair{"first", cw::first_engine()->read(image)},
+                                          std::pair{"second", second.read(image)}}) {
+        std::printf("\n%s page %zu, %s engine\n", scan.name.c_str(), page + 1, engine);
+        for (const cw::PixelBox& box : boxes) {
+          std::printf("  %6.0f %6.0f %6.0f %6.0f  %s\n", *std::min_element(box.xs.begin(), box.xs.end()),
+                      *std::min_element(box.ys.begin(), box.ys.end()), *std::max_element(box.xs.begin(), box.xs.end()),
+                      *std::max_element(box.ys.begin(), box.ys.end()), box.text.c_str());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,7 +381,24 @@ int main(int argc, char** argv) {
   if (parts.empty()) parts = {"first", "second", "run"};
   const std::vector<Scan> scans = kit_scans();
   if (parts.count("first") != 0) first_engine(scans, weights);
-  if (parts.count("second") != 0) second_engine(scans);
+  if (parts.count("second") != 0) second_engine(scans, 1.0);
+  if (parts.count("scaled") != 0) second_engine(scans, 1.5);
   if (parts.count("run") != 0) verdicts(scans, only);
+  if (parts.count("dump") != 0) dump(scans, only);
+  if (parts.count("wealthsimple") != 0) {
+    // The Cash statement's header prints its captions 16 points apart at 7 points bold.
+    const Document cash = cw::fixture::wealthsimple_cash_statement(cw::fixture::wealthsimple_cash_ledger());
+    std::vector<Scan> forms;
+    for (const auto& [name, form] : {std::pair{"wealthsimple-cash rendered", cash},
+                                     std::pair{"wealthsimple-cash worn", cw::fixture::as_worn_scan_under_text_layer(cash)}}) {
+      Scan scan{.name = name, .document = cash, .one_cent = cash, .options = {}, .pages = {}};
+      const auto pdf = cw::PdfDocument::open(cw::fixture::to_pdf(form));
+      for (int page = 0; page < static_cast<int>(cash.pages.size()); ++page) {
+        scan.pages.push_back(cw::render_page(*pdf, page, cw::DEFAULT_DPI, std::nullopt));
+      }
+      forms.push_back(std::move(scan));
+    }
+    dump(forms, only);
+  }
   return 0;
 }

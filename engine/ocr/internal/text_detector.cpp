@@ -9,6 +9,9 @@
 namespace cw::ocr_internal {
 namespace {
 
+// How many times its text's height blank paper must run inside a box to part two cells.
+constexpr double kCellGapHeights = 2.0;
+
 // Python's round: halves go to the even neighbour.
 double round_half_even(double value) { return std::nearbyint(value); }
 
@@ -115,7 +118,50 @@ void sort_reading_order(std::vector<Quad>& boxes) {
 
 int rounded_to_32(int side) { return static_cast<int>(round_half_even(side / 32.0) * 32); }
 
+cv::Point2f between(const cv::Point2f& a, const cv::Point2f& b, float t) { return a + (b - a) * t; }
+
 }  // namespace
+
+std::vector<Quad> split_at_blank_paper(const cv::Mat& image, const Quad& box) {
+  const cv::Rect bounds = cv::boundingRect(std::vector<cv::Point2f>(box.begin(), box.end())) &
+                          cv::Rect(0, 0, image.cols, image.rows);
+  if (bounds.width < 8 || bounds.height < 8) return {box};
+  cv::Mat gray;
+  cv::cvtColor(image(bounds), gray, cv::COLOR_RGB2GRAY);
+  cv::Mat ink;
+  cv::threshold(gray, ink, 0, 1, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+  cv::Mat columns;
+  cv::Mat rows;
+  cv::reduce(ink, columns, 0, cv::REDUCE_SUM, CV_32S);
+  cv::reduce(ink, rows, 1, cv::REDUCE_SUM, CV_32S);
+  int text_height = 0;
+  for (int y = 0; y < rows.rows; ++y) text_height += rows.at<int>(y, 0) >= 2 ? 1 : 0;
+  if (text_height < 4) return {box};
+  const int widest_gap = static_cast<int>(kCellGapHeights * text_height);
+  // Runs of columns with ink, in order.
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < columns.cols; ++x) {
+    if (columns.at<int>(0, x) == 0) continue;
+    if (!runs.empty() && x - runs.back().second - 1 < widest_gap) {
+      runs.back().second = x;
+    } else {
+      runs.emplace_back(x, x);
+    }
+  }
+  if (runs.size() < 2) return {box};
+  // Each cell keeps the margin the detector gave the box's first text, at most half a gap.
+  const int margin = std::min(runs.front().first, widest_gap / 2);
+  std::vector<Quad> cells;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const int left = i == 0 ? 0 : runs[i].first - margin;
+    const int right = i + 1 == runs.size() ? bounds.width : runs[i].second + 1 + margin;
+    const float from = static_cast<float>(left) / static_cast<float>(bounds.width);
+    const float to = static_cast<float>(right) / static_cast<float>(bounds.width);
+    cells.push_back({between(box[0], box[1], from), between(box[0], box[1], to), between(box[3], box[2], to),
+                     between(box[3], box[2], from)});
+  }
+  return cells;
+}
 
 Quad clockwise(const Quad& points) {
   Quad by_x = points;
@@ -197,7 +243,7 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
     const int rect_width = static_cast<int>(cv::norm(box[0] - box[1]));
     const int rect_height = static_cast<int>(cv::norm(box[0] - box[3]));
     if (rect_width <= 3 || rect_height <= 3) continue;
-    boxes.push_back(box);
+    for (const Quad& cell : split_at_blank_paper(image, box)) boxes.push_back(cell);
   }
   sort_reading_order(boxes);
   return boxes;

@@ -107,6 +107,32 @@ TEST(TextDetection, ATextRegionGrowsByItsUnclipDistance) {
   EXPECT_NEAR(box[2].y, 2 * (20 + 7.5), 4.0);
 }
 
+TEST(TextDetection, ABoxIsPartedOnlyWhereBlankPaperRunsWiderThanItsText) {
+  // Text 12 pixels tall in a box 30 tall: blanks of 6 (between words) and 40 (between
+  // two cells); a part needs at least 24.
+  cv::Mat image(60, 400, CV_8UC3, cv::Scalar(255, 255, 255));
+  image(cv::Rect(20, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
+  image(cv::Rect(76, 20, 44, 12)).setTo(cv::Scalar(0, 0, 0));
+  image(cv::Rect(160, 20, 100, 12)).setTo(cv::Scalar(0, 0, 0));
+  const Quad box = {cv::Point2f(10, 11), cv::Point2f(270, 11), cv::Point2f(270, 41), cv::Point2f(10, 41)};
+  const std::vector<Quad> cells = ocr_internal::split_at_blank_paper(image, box);
+  ASSERT_EQ(cells.size(), 2u);
+  // Each cell keeps the 10 pixels of margin the box gave its first text.
+  EXPECT_EQ(cells[0][0], box[0]);
+  EXPECT_NEAR(cells[0][1].x, 130, 1.0);
+  EXPECT_NEAR(cells[1][0].x, 150, 1.0);
+  EXPECT_EQ(cells[1][2], box[2]);
+  for (const Quad& cell : cells) {
+    EXPECT_FLOAT_EQ(cell[0].y, 11);
+    EXPECT_FLOAT_EQ(cell[3].y, 41);
+  }
+
+  const Quad words = {cv::Point2f(10, 11), cv::Point2f(130, 11), cv::Point2f(130, 41), cv::Point2f(10, 41)};
+  EXPECT_EQ(ocr_internal::split_at_blank_paper(image, words), std::vector<Quad>{words});
+  const Quad blank = {cv::Point2f(280, 11), cv::Point2f(390, 11), cv::Point2f(390, 41), cv::Point2f(280, 41)};
+  EXPECT_EQ(ocr_internal::split_at_blank_paper(image, blank), std::vector<Quad>{blank});
+}
+
 TEST(FirstEngine, ABlankImageHasNoLines) {
   const cv::Mat blank(300, 400, CV_8UC3, cv::Scalar(255, 255, 255));
   EXPECT_TRUE(recognise(blank, 1.0, 0.0, 300.0).empty());

@@ -2,8 +2,8 @@
 // the real recognisers, at their printed size and spacing: a PDF whose text layer the
 // gate refuses (a font map that swaps digits), rendered at 200 dpi, and a worn 200 dpi
 // scan under an invisible text layer. Each reaches its route's instance and gives PASS,
-// or FAILED naming what stopped it, or (the Cash statement, see Reach) is refused by its
-// text layer's findings; never an engine or reader error. The disposition and the
+// or FAILED naming what stopped it, or (the Cash statement's worn scan, see Reach) is
+// refused by its text layer's findings; never an engine or reader error. The disposition and the
 // findings are recorded with the test.
 #include <gtest/gtest.h>
 
@@ -80,11 +80,13 @@ bool is_error(const Finding& finding) { return finding.reason == "engine_error" 
 // How the route's instance may fail to be reached.
 enum class Reach {
   kOwnInstance,
-  // The first engine boxes page 1's captions "POSTED DATE" and "DESCRIPTION" as one box
-  // (they stand 16 points apart at 7 points bold), and a box shared by two captions
-  // leaves the caption line no caption line: the Cash instance then scores 2/3 (title
-  // and dated balances) and is not chosen, so the input gets no statement. It is
-  // refused by its text layer's own findings, never passed.
+  // On the worn scan the first engine still boxes page 1's captions "POSTED DATE" and
+  // "DESCRIPTION" as one box: they stand 16 points apart at 7 points bold, and the
+  // blur narrows the blank between them below twice the text's height, where the
+  // detector's boxes are parted. A box shared by two captions leaves the caption line
+  // no caption line: the Cash instance then scores 2/3 (title and dated balances) and
+  // is not chosen, so the input gets no statement. It is refused by its text layer's
+  // own findings, never passed.
   kOwnInstanceOrCaptionLineBoxed,
 };
 
@@ -124,9 +126,7 @@ fixture::Document investment() {
 }
 
 TEST_F(WealthsimpleScan, CashRefusedTextLayerIsReadFromItsRenderedPages) {
-  const RunResult result = run(fixture::to_pdf(cash(), fixture::FontMode::kEmbeddedConflicting), "CAD");
-  expect_route_reading(result, kCash, Reach::kOwnInstanceOrCaptionLineBoxed);
-  if (result.statements.empty()) expect_caption_line_boxed();
+  expect_route_reading(run(fixture::to_pdf(cash(), fixture::FontMode::kEmbeddedConflicting), "CAD"), kCash);
 }
 
 TEST_F(WealthsimpleScan, CashWornScanUnderATextLayerIsReadFromItsPixels) {

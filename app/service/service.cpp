@@ -93,6 +93,7 @@ Service::Service(Settings settings, ServiceOptions options)
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
   add_cheque_routes(router_, *core_);
+  layers_ = std::move(options.layers);
   workspace::mount(*this, settings_, *workspace_);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
     quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));

@@ -62,6 +62,8 @@ struct ServiceOptions {
   // Set beside a layer that lets only the person at this desktop through; left
   // unset under `serve`, where any local process could reach them.
   bool quickbooks_routes = false;
+  // Request layers ahead of the workspace's, outermost first.
+  std::vector<std::shared_ptr<RequestLayer>> layers = {};
   // What the hosted edition adds to the workspace; the seam's when it has one.
   std::shared_ptr<workspace::Hooks> workspace_hooks = nullptr;
 };

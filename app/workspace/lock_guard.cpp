@@ -100,6 +100,8 @@ std::optional<std::string> text_field(std::string_view body, std::string_view na
 std::string_view action_name(Action action) { return ACTION_NAMES[static_cast<std::size_t>(action)]; }
 
 std::optional<Guarded> classify(std::string_view method, std::string_view path) {
+  // The patterns are ASCII; a path of other bytes is none of them.
+  if (!is_valid_utf8(path)) return std::nullopt;
   for (const Row& row : rows()) {
     const auto match = row.pattern.fullmatch(path);
     if (!match) continue;

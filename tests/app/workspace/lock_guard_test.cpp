@@ -44,6 +44,7 @@ TEST(ClassifyTest, TellsTheGuardedActionsFromMethodAndPath) {
       {"HEAD", "/api/runs/" + RUN + "/export", std::nullopt},
       // Digits of another script are no run id.
       {"DELETE", "/api/runs/٢٠٢٤٠٣١٥١٢٠٠٠٠-0a1b2c3d", std::nullopt},
+      {"DELETE", "/api/runs/" + RUN + "\xff", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(classify(c.method, c.path), c.expected) << c.method << " " << c.path;
   EXPECT_EQ(action_name(Action::batch_delete), "batch_delete");

@@ -3,6 +3,7 @@
 // succeeded are recorded, and a deleted run takes its records with it.
 #include <gtest/gtest.h>
 
+#include "app/service/http_error.h"
 #include "app/workspace/api.h"
 #include "app/workspace/mount.h"
 #include "tests/app/service/service_fixture.h"
@@ -94,6 +95,8 @@ TEST_F(LockServiceTest, ALockedMonthRefusesChangesWhileExportsAreRecorded) {
   EXPECT_EQ(moved.body, detail(std::string(LOCKED)));
   EXPECT_NE(put_json(base + "/client", "{\"client_id\": \"" + a + "\"}").status, 409);
   EXPECT_NE(put_json(base + "/client", "{\"client_id\": 5}").status, 409);
+  // A client the store refuses cannot be locked: the route answers for itself.
+  EXPECT_NE(put_json(base + "/client", "{\"client_id\": \"cl_abcd\"}").status, 409);
 
   EXPECT_EQ(del(base).status, 204);
   EXPECT_TRUE(ws().statements("local", a).empty());
@@ -153,6 +156,52 @@ TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {
   EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
   ASSERT_FALSE(log.lines().empty());
   EXPECT_TRUE(log.lines().back().starts_with("lock_check_failed exception=")) << log.lines().back();
+}
+
+TEST_F(LockServiceTest, SharedHelpersOfTheWorkspaceRoutes) {
+  start();
+  const std::string a = service_->clients().create("local", "Acme").id;
+  const workspace::Mounted mounted(*service_, settings_, ws());
+  EXPECT_EQ(mounted.hooks(), nullptr);
+  EXPECT_FALSE(mounted.members(LocalNoAuth::LOCAL));
+  EXPECT_EQ(mounted.client_or_404(LocalNoAuth::LOCAL, a), "Acme");
+  for (const auto& [who, id] : std::vector<std::pair<Principal, std::string>>{
+           {LocalNoAuth::LOCAL, "cl_abcd"},
+           {LocalNoAuth::LOCAL, "cl_0123456789abcdef"},
+           {Principal{.id = "local", .org = "../elsewhere"}, a}}) {
+    try {
+      (void)mounted.client_or_404(who, id);
+      ADD_FAILURE() << id;
+    } catch (const ApiError& error) {
+      EXPECT_EQ(error.status(), 404);
+      EXPECT_EQ(error.detail(), "That client does not exist.");
+    }
+  }
+
+  const RunMeta run = run_of(a);
+  const std::string month = *ws().run_months("local", run.run_id).begin();
+  (void)ws().update_month("local", a, month, [](Json& entry) { entry["due"] = "2024-04-10"; });
+  const Json cell = mounted.month_view(LocalNoAuth::LOCAL, ws().readiness("local", a, month));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : cell.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"month", "ready_to_close", "blocking", "sentence", "expects_anything",
+                                            "locked", "assignee", "due", "statements", "uncoded"}));
+  EXPECT_EQ(cell["due"], "2024-04-10");
+  EXPECT_EQ(cell["assignee"], nullptr);
+  keys.clear();
+  for (const auto& [key, value] : cell["statements"].items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"expected", "received", "reconciled", "statements"}));
+  EXPECT_EQ(cell["statements"]["expected"], nullptr);
+
+  readiness::StatementRecord record = ws().statements("local", a).front();
+  record.events = {readiness::Event{.kind = "post", .at = "2024-04-01T10:00:00", .fmt = "qbxml", .count = 3}};
+  record.period_end = std::nullopt;
+  const Json entry = workspace::record_json(record, false);
+  EXPECT_EQ(entry["exported"], true);
+  EXPECT_EQ(entry["month"], nullptr);
+  EXPECT_EQ(entry["run_kept"], false);
+  EXPECT_EQ(entry.begin().key(), "record_id");
+  EXPECT_EQ(std::prev(entry.end()).key(), "run_kept");
 }
 
 // A layer the service holds ahead of the workspace's sees the lock's refusals.

@@ -9,6 +9,7 @@
 #include "app/service/service.h"
 #include "app/workspace/api.h"
 #include "app/workspace/lock_guard.h"
+#include "app/workspace/routes.h"
 #include "app/workspace/workspace.h"
 #include "engine/core/unicode.h"
 
@@ -24,6 +25,7 @@ void mount(Service& service, const Settings& config, Workspace& workspace) {
   if (service.layers_fixed()) throw std::runtime_error(std::string(NOT_BEFORE_START));
   // Innermost: every outer guard has passed before a lock is judged.
   service.add_layer(std::make_shared<LockGuard>(service.auth(), workspace));
+  add_filter_routes(service.router(), service.auth(), workspace);
 }
 
 Hooks* Mounted::hooks() const { return service_.workspace_hooks(); }

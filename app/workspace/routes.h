@@ -1,6 +1,7 @@
 #pragma once
 // The workspace's routes under "/api/workspace" and the bodies they take.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/service/auth.h"
@@ -10,6 +11,17 @@
 namespace cw::workspace {
 
 class Workspace;
+
+// A reason a person typed: at most 500 characters as sent; `checked_reason`
+// then trims it and wants 3 left.
+Shape reason_shape();
+Shape month_body_shape();
+Shape reopen_body_shape();
+Shape expected_body_shape();
+Shape accounts_body_shape();
+Shape set_aside_body_shape();
+// The reason of a checked body trimmed; InvalidRequest when too short.
+std::string body_reason(const Json& body);
 
 // One saved grid filter: a name and its query, every default filled in.
 Shape saved_filter_shape();

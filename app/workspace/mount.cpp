@@ -21,10 +21,12 @@ Json optional_count(const std::optional<std::int64_t>& count) { return count ? J
 }  // namespace
 
 void mount(Service& service, const Settings& config, Workspace& workspace) {
-  (void)config;
   if (service.layers_fixed()) throw std::runtime_error(std::string(NOT_BEFORE_START));
   // Innermost: every outer guard has passed before a lock is judged.
   service.add_layer(std::make_shared<LockGuard>(service.auth(), workspace));
+  // In the order of the route table.
+  const auto mounted = std::make_shared<const Mounted>(service, config, workspace);
+  add_month_routes(service.router(), mounted, service.auth(), workspace);
   add_filter_routes(service.router(), service.auth(), workspace);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The workspace's routes under "/api/workspace" and the bodies they take.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 namespace cw::workspace {
 
 class Workspace;
+class Mounted;
 
 // A reason a person typed: at most 500 characters as sent; `checked_reason`
 // then trims it and wants 3 left.
@@ -30,6 +32,9 @@ Shape filters_body_shape();
 
 // The firm's saved-filters file.
 std::filesystem::path filters_path(const Workspace& workspace, std::string_view tenant);
+// PUT a month's assignee and due date; POST its lock and its reopening.
+void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
+                      Workspace& workspace);
 // GET and PUT "/api/workspace/filters".
 void add_filter_routes(Router& router, const AuthProvider& auth, Workspace& workspace);
 

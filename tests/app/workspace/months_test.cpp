@@ -84,5 +84,27 @@ TEST_F(MonthRoutesTest, LockNeedsAnExportAndReopenNeedsAReason) {
   EXPECT_EQ(post_json(path(month_, "/lock"), "").json()["log"].size(), 3u);
 }
 
+class TwoMembers final : public workspace::Hooks {
+ public:
+  std::map<std::string, std::string> members(const Principal&) override { return {{"ana", "Ana"}, {"bo", "Bo"}}; }
+};
+
+TEST_F(MonthRoutesTest, AnAssigneeMustBeAMemberWhereTheHostedEditionListsThem) {
+  settings_ = test_settings(folder_.path());
+  Service own(settings_, ServiceOptions{.engine = golden_engine, .workspace_hooks = std::make_shared<TwoMembers>()});
+  client_id_ = own.clients().create("local", "Acme").id;
+  port_ = own.bind("127.0.0.1", 0);
+  std::thread serving([&own] { own.serve(); });
+  for (int wait = 0; wait < 500 && !own.is_serving(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const Reply member = put_json(path("2024-03"), "{\"set\": [\"assignee\"], \"assignee\": \"ana\"}");
+  const Reply stranger = put_json(path("2024-03"), "{\"set\": [\"assignee\"], \"assignee\": \"cy\"}");
+  own.stop();
+  serving.join();
+  EXPECT_EQ(member.status, 200) << member.body;
+  EXPECT_EQ(member.json()["assignee"], "ana");
+  EXPECT_EQ(stranger.status, 400);
+  EXPECT_EQ(stranger.json()["detail"], std::string(workspace::NOT_A_MEMBER));
+}
+
 }  // namespace
 }  // namespace cw::service_test

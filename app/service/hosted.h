@@ -14,6 +14,10 @@
 
 namespace cw {
 
+namespace workspace {
+class Hooks;
+}
+
 inline constexpr std::string_view STRICT_TRANSPORT_SECURITY = "max-age=31536000; includeSubDomains";
 
 class Hosted {
@@ -39,6 +43,8 @@ class Hosted {
   virtual void sweep() = 0;
   // Sends the intake e-mails that are due.
   virtual void notify() = 0;
+  // The firm's members for the workspace's assignees; none: no member list.
+  virtual std::shared_ptr<workspace::Hooks> workspace_hooks() { return nullptr; }
   // Ends the hosted edition's work when the service stops.
   virtual void shutdown() = 0;
 };

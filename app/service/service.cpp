@@ -1,6 +1,7 @@
 #include "app/service/service.h"
 
 #include <chrono>
+#include <stdexcept>
 
 #include <httplib.h>
 
@@ -13,6 +14,7 @@
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
 #include "app/store/installation_key.h"
+#include "app/workspace/mount.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
@@ -99,6 +101,7 @@ Service::Service(Settings settings, ServiceOptions options)
         .max_file = settings_.max_file_bytes});
     intake_processor_->set_intake(intake_.get());
   }
+  workspace_hooks_ = hosted_ ? hosted_->workspace_hooks() : std::move(options.workspace_hooks);
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,
@@ -117,6 +120,8 @@ Service::Service(Settings settings, ServiceOptions options)
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
   add_cheque_routes(router_, *core_);
+  layers_ = std::move(options.layers);
+  workspace::mount(*this, settings_, *workspace_);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)
     quickbooks_api::mount(router_, *core_, std::move(options.qb_transport));
   add_fallback_routes(router_, *core_);
@@ -191,7 +196,7 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
                              .body = body,
                              .body_limit = body_limit(request.path, upload_limit_)};
       try {
-        router_.dispatch(context);
+        run_layers(context, 0);
       } catch (const HttpError& error) {
         http_error_reply(response, error);
       } catch (const InvalidRequest&) {
@@ -239,7 +244,21 @@ int Service::bind(const std::string& host, int port) {
   return bound;
 }
 
+void Service::add_layer(std::shared_ptr<RequestLayer> layer) {
+  if (layers_fixed_) throw std::logic_error("the request layers are fixed once the service serves");
+  layers_.push_back(std::move(layer));
+}
+
+void Service::run_layers(RequestContext& context, std::size_t at) const {
+  if (at == layers_.size()) {
+    router_.dispatch(context);
+    return;
+  }
+  layers_[at]->handle(context, [this, at](RequestContext& inner) { run_layers(inner, at + 1); });
+}
+
 bool Service::serve() {
+  layers_fixed_ = true;
   {
     std::lock_guard hold(purge_mutex_);
     if (stopping_) return true;

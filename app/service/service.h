@@ -19,6 +19,7 @@
 #include "app/intake/local_processor.h"
 #include "app/intake/seams.h"
 #include "app/intake/store.h"
+#include "app/service/layers.h"
 #include "app/quickbooks_api/quickbooks_api.h"
 #include "app/service/outer_layer.h"
 #include "app/service/router.h"
@@ -27,6 +28,7 @@
 #include "app/store/processor.h"
 #include "app/store/retention.h"
 #include "app/store/run_store.h"
+#include "app/workspace/hooks.h"
 #include "app/workspace/workspace.h"
 
 namespace httplib {
@@ -65,6 +67,10 @@ struct ServiceOptions {
   // Set beside a layer that lets only the person at this desktop through; left
   // unset under `serve`, where any local process could reach them.
   bool quickbooks_routes = false;
+  // Request layers ahead of the workspace's, outermost first.
+  std::vector<std::shared_ptr<RequestLayer>> layers = {};
+  // What the hosted edition adds to the workspace; the seam's when it has one.
+  std::shared_ptr<workspace::Hooks> workspace_hooks = nullptr;
 };
 
 // Seconds between two calls of the hosted seam's notify.
@@ -92,6 +98,15 @@ class Service {
 
   // Puts the routes ahead of every route present, in their order; before serve().
   void prepend_routes(Router routes) { router_.prepend(std::move(routes)); }
+  // The routing, for a module that mounts its routes while the service is assembled.
+  Router& router() { return router_; }
+  // Appends an innermost request layer; std::logic_error once serve() has begun.
+  void add_layer(std::shared_ptr<RequestLayer> layer);
+  // Whether the chain of request layers is fixed (serve() has begun).
+  bool layers_fixed() const { return layers_fixed_; }
+  const AuthProvider& auth() const { return *auth_; }
+  // The hosted edition's workspace hooks; none on the desktop.
+  workspace::Hooks* workspace_hooks() const { return workspace_hooks_.get(); }
   // Binds the listening socket (port 0: a free one) and returns the port.
   int bind(const std::string& host, int port);
   // Runs the start steps, serves until stop(), then runs the stop steps.
@@ -112,6 +127,8 @@ class Service {
   void notify_loop();
   // Waits the pause; false when the service is stopping.
   bool pause(std::chrono::seconds seconds);
+  // The layers from `at` inward, then the routing.
+  void run_layers(RequestContext& context, std::size_t at) const;
   std::optional<OuterReply> outer_layer_reply(const httplib::Request& request) const;
   // The headers the guard puts on every reply that passes back through it.
   void guard_headers(httplib::Response& response) const;
@@ -138,6 +155,9 @@ class Service {
   std::unique_ptr<intake::LocalProcessor> intake_processor_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
+  std::vector<std::shared_ptr<RequestLayer>> layers_;
+  std::atomic<bool> layers_fixed_ = false;
+  std::shared_ptr<workspace::Hooks> workspace_hooks_;
   std::int64_t upload_limit_;
   // Fixed when the port is bound, before the first request.
   GuardPolicy policy_;

@@ -1,0 +1,329 @@
+#include "app/workspace/lock_guard.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <httplib.h>
+
+#include "app/clients/profile.h"
+#include "app/service/http_error.h"
+#include "app/store/run_ids.h"
+#include "app/workspace/api.h"
+#include "app/workspace/files.h"
+#include "app/workspace/workspace.h"
+#include "engine/core/log.h"
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+
+namespace cw::workspace {
+namespace {
+
+constexpr std::array<std::string_view, 7> ACTION_NAMES = {"codes", "client", "delete", "batch",
+                                                          "batch_delete", "post", "export"};
+constexpr std::string_view POST_PATH = "/api/quickbooks/post";
+
+struct Row {
+  std::vector<std::string_view> methods;
+  Regex pattern;
+  Action action;
+};
+
+std::string id_pattern(std::string_view before, std::string_view after = "") {
+  return std::string(before) + "(" + std::string(RUN_ID) + ")" + std::string(after);
+}
+
+// Tried in this order; the first row whose pattern and method both fit decides.
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = [] {
+    std::vector<Row> made;
+    made.push_back({{"PUT", "PATCH"}, Regex(id_pattern("/api/runs/", "/codes")), Action::codes});
+    made.push_back({{"PUT"}, Regex(id_pattern("/api/runs/", "/client")), Action::client});
+    made.push_back({{"DELETE"}, Regex(id_pattern("/api/runs/")), Action::delete_run});
+    made.push_back({{"GET"}, Regex(id_pattern("/api/runs/", "/export")), Action::export_run});
+    made.push_back({{"PUT"}, Regex(id_pattern("/api/documents/", "/codes")), Action::batch});
+    made.push_back({{"DELETE"}, Regex(id_pattern("/api/documents/")), Action::batch_delete});
+    return made;
+  }();
+  return table;
+}
+
+void warn(std::string_view event, const std::exception& error) {
+  log_event(LogLevel::warn, std::string(LOGGER), event, {{"exception", LogId(exception_type_name(error))}});
+}
+
+bool touches(const std::set<std::string>& months, const std::set<std::string>& locked) {
+  return std::any_of(months.begin(), months.end(), [&](const std::string& month) { return locked.contains(month); });
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One name or value of a form-encoded query, as UTF-8 text.
+std::string form_text(std::string_view raw) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < raw.size()) {
+    const bool escape =
+        raw[pos] == '%' && pos + 2 < raw.size() && hex_value(raw[pos + 1]) >= 0 && hex_value(raw[pos + 2]) >= 0;
+    if (!escape) {
+      const auto byte = static_cast<unsigned char>(raw[pos]);
+      out += byte == '+' ? std::string(" ") : encode_utf8(byte);
+      ++pos;
+      continue;
+    }
+    std::string escaped;
+    while (pos + 2 < raw.size() && raw[pos] == '%' && hex_value(raw[pos + 1]) >= 0 && hex_value(raw[pos + 2]) >= 0) {
+      escaped.push_back(static_cast<char>(hex_value(raw[pos + 1]) * 16 + hex_value(raw[pos + 2])));
+      pos += 3;
+    }
+    for (std::size_t at = 0; at < escaped.size();) {
+      const auto [code_point, length] = decode_utf8(escaped, at);
+      out += encode_utf8(code_point);
+      at += length;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> text_field(std::string_view body, std::string_view name) {
+  const auto value = json_field(body, name);
+  if (!value || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+}  // namespace
+
+std::string_view action_name(Action action) { return ACTION_NAMES[static_cast<std::size_t>(action)]; }
+
+std::optional<Guarded> classify(std::string_view method, std::string_view path) {
+  // The patterns are ASCII; a path of other bytes is none of them.
+  if (!is_valid_utf8(path)) return std::nullopt;
+  for (const Row& row : rows()) {
+    const auto match = row.pattern.fullmatch(path);
+    if (!match) continue;
+    if (std::find(row.methods.begin(), row.methods.end(), method) == row.methods.end()) continue;
+    return Guarded{.action = row.action, .target = match->str(1)};
+  }
+  if (method == "POST" && path == POST_PATH) return Guarded{.action = Action::post, .target = ""};
+  return std::nullopt;
+}
+
+BufferedBody buffer_body(const httplib::ContentReader* connection) {
+  if (connection == nullptr) return BufferedBody{.body = std::string(), .complete = true};
+  std::string body;
+  bool too_large = false;
+  const bool complete = (*connection)([&](const char* data, std::size_t length) {
+    body.append(data, length);
+    // Stop the moment the limit is passed: the rest stays unread.
+    too_large = body.size() > MAX_GUARDED_BODY;
+    return !too_large;
+  });
+  if (too_large) return BufferedBody{.body = std::nullopt, .complete = false};
+  return BufferedBody{.body = std::move(body), .complete = complete};
+}
+
+httplib::ContentReader replaying(const httplib::ContentReader* connection, std::string body, bool complete) {
+  auto sent = std::make_shared<bool>(false);
+  auto bytes = std::make_shared<std::string>(std::move(body));
+  const auto read_on = [connection](httplib::ContentReceiver receiver) {
+    return connection != nullptr ? (*connection)(std::move(receiver)) : true;
+  };
+  return httplib::ContentReader(
+      [sent, bytes, complete, read_on](httplib::ContentReceiver receiver) {
+        if (*sent) return read_on(std::move(receiver));
+        *sent = true;
+        if (!bytes->empty() && !receiver(bytes->data(), bytes->size())) return false;
+        return complete ? true : read_on(std::move(receiver));
+      },
+      [](httplib::MultipartContentHeader, httplib::ContentReceiver) { return false; });
+}
+
+std::optional<Json> json_field(std::string_view body, std::string_view name) {
+  if (body.empty() || !is_valid_utf8(body) || body.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+  Json parsed;
+  try {
+    parsed = parse_json(body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!parsed.is_object()) return std::nullopt;
+  const auto found = parsed.find(std::string(name));
+  if (found == parsed.end() || found->is_null()) return std::nullopt;
+  return *found;
+}
+
+void json_detail_reply(httplib::Response& response, int status, std::string_view sentence) {
+  response.status = status;
+  response.set_content(dumps(Json{{"detail", std::string(sentence)}}), "application/json");
+}
+
+std::map<std::string, std::vector<std::string>> query_values(std::string_view raw) {
+  std::map<std::string, std::vector<std::string>> values;
+  while (true) {
+    const std::size_t amp = raw.find('&');
+    const std::string_view pair = raw.substr(0, amp);
+    const std::size_t equals = pair.find('=');
+    if (equals != std::string_view::npos && equals + 1 < pair.size())
+      values[form_text(pair.substr(0, equals))].push_back(form_text(pair.substr(equals + 1)));
+    if (amp == std::string_view::npos) return values;
+    raw.remove_prefix(amp + 1);
+  }
+}
+
+void LockGuard::handle(RequestContext& context, const NextLayer& next) {
+  const auto guarded = classify(context.request.method, context.request.path);
+  if (!guarded) return next(context);
+  std::optional<Principal> who;
+  try {
+    who = auth_.principal(context.request);
+  } catch (const std::exception&) {
+    // The route's own caller check answers a request nobody made.
+    return next(context);
+  }
+
+  std::string body;
+  std::optional<httplib::ContentReader> replay;
+  RequestContext inner = context;
+  if (guarded->action == Action::client || guarded->action == Action::post) {
+    BufferedBody buffered = buffer_body(context.body);
+    if (!buffered.body) return json_detail_reply(context.response, 413, TOO_LARGE_FOR_ACTION);
+    body = *buffered.body;
+    replay.emplace(replaying(context.body, std::move(*buffered.body), buffered.complete));
+    inner.body = &*replay;
+  }
+
+  std::optional<std::string> refused;
+  try {
+    refused = refusal(*who, *guarded, body);
+  } catch (const std::exception& error) {
+    // Fail closed: a lock that cannot be read may be a locked one.
+    warn("lock_check_failed", error);
+    refused = std::string(LOCK_UNCHECKED);
+  }
+  if (refused) return json_detail_reply(context.response, 409, *refused);
+
+  next(inner);
+
+  const int status = context.response.status;
+  if (status < 200 || status > 299) return;
+  std::string captured;
+  if (guarded->action == Action::post) captured = context.response.body;
+  const std::string& target = context.request.target;
+  const std::size_t question = target.find('?');
+  const auto query = query_values(question == std::string::npos ? std::string_view() : std::string_view(target).substr(question + 1));
+  try {
+    after(*who, *guarded, query, body, captured);
+  } catch (const std::exception& error) {
+    warn("workspace_event_failed", error);
+  }
+}
+
+std::optional<std::string> LockGuard::refusal(const Principal& who, const Guarded& guarded, const std::string& body) {
+  try {
+    return check(who, guarded, body);
+  } catch (const clients::ClientError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> LockGuard::check(const Principal& who, const Guarded& guarded, const std::string& body) {
+  const std::string tenant = who.tenant();
+  const auto locked_at = [&](const std::optional<std::string>& client_id, const std::set<std::string>& months) {
+    return client_id && touches(months, workspace_.locked_months(tenant, *client_id));
+  };
+  const std::optional<std::string> locked = std::string(LOCKED);
+  switch (guarded.action) {
+    case Action::codes:
+    case Action::delete_run:
+    case Action::client: {
+      const auto meta = workspace_.runs.meta(who.id, guarded.target);
+      if (!meta) return std::nullopt;
+      workspace_.harvest_run(tenant, *meta);
+      const auto present = workspace_.client_of(tenant, run_key(guarded.target));
+      const std::set<std::string> months = workspace_.run_months(tenant, guarded.target);
+      if (locked_at(present, months)) return locked;
+      if (guarded.action != Action::client) return std::nullopt;
+      const auto requested = text_field(body, "client_id");
+      if (!requested || requested == present) return std::nullopt;
+      std::set<std::string> moving = months;
+      moving.merge(workspace_.result_months(*meta));
+      return locked_at(requested, moving) ? locked : std::nullopt;
+    }
+    case Action::batch:
+    case Action::batch_delete: {
+      if (const auto meta = workspace_.documents.meta(who.id, guarded.target)) {
+        workspace_.harvest_batch(tenant, *meta, workspace_.batch_link(tenant, *meta));
+      }
+      const auto [client_id, months] = workspace_.batch_months(tenant, guarded.target);
+      return locked_at(client_id, months) ? locked : std::nullopt;
+    }
+    case Action::post: {
+      static const Regex run_id(RUN_ID);
+      const auto named = text_field(body, "run_id");
+      if (!named || !run_id.fullmatch(*named)) return std::nullopt;
+      const auto meta = workspace_.runs.meta(who.id, *named);
+      if (!meta) return std::nullopt;
+      workspace_.harvest_run(tenant, *meta);
+      std::optional<std::vector<std::string>> refs;
+      if (const auto statement = text_field(body, "statement")) refs = std::vector<std::string>{*statement};
+      const auto client_id = workspace_.client_of(tenant, run_key(*named));
+      return locked_at(client_id, workspace_.run_months(tenant, *named, refs)) ? locked : std::nullopt;
+    }
+    case Action::export_run:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void LockGuard::after(const Principal& who, const Guarded& guarded,
+                      const std::map<std::string, std::vector<std::string>>& query, const std::string& body,
+                      const std::string& captured) {
+  const std::string tenant = who.tenant();
+  const auto last = [&](const std::string& key) -> std::optional<std::string> {
+    const auto found = query.find(key);
+    if (found == query.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
+  };
+  switch (guarded.action) {
+    case Action::delete_run:
+      workspace_.forget(tenant, run_key(guarded.target));
+      return;
+    case Action::batch_delete:
+      workspace_.forget(tenant, batch_key(guarded.target));
+      return;
+    case Action::export_run: {
+      const std::string fmt = last("fmt").value_or("");
+      // A certificate is no export of the statements.
+      if (fmt.empty() || fmt == "certificate") return;
+      if (const auto meta = workspace_.runs.meta(who.id, guarded.target)) workspace_.harvest_run(tenant, *meta);
+      std::optional<std::vector<std::string>> refs;
+      if (const auto statement = last("statement")) refs = std::vector<std::string>{*statement};
+      workspace_.record_event(tenant, guarded.target, refs,
+                              readiness::Event{.kind = "export", .at = now_text(), .fmt = fmt, .by = who.id});
+      return;
+    }
+    case Action::post: {
+      const auto run_id = text_field(body, "run_id");
+      const auto statement = text_field(body, "statement");
+      const auto posted = json_field(captured, "posted");
+      // 3.0 or true is no count of transactions.
+      if (!run_id || !statement || !posted || !posted->is_number_integer()) return;
+      const auto count = posted->get<std::int64_t>();
+      if (count == 0) return;
+      workspace_.record_event(
+          tenant, *run_id, std::vector<std::string>{*statement},
+          readiness::Event{.kind = "post", .at = now_text(), .fmt = "qbxml", .by = who.id, .count = count});
+      return;
+    }
+    case Action::codes:
+    case Action::client:
+    case Action::batch:
+      return;
+  }
+}
+
+}  // namespace cw::workspace

@@ -1,0 +1,80 @@
+// Each user's saved grid filters over a real service.
+#include <gtest/gtest.h>
+
+#include "tests/app/service/service_fixture.h"
+
+namespace cw::service_test {
+namespace {
+
+class FiltersTest : public ServiceFixture {
+ protected:
+  fs::path file() const { return settings_.data_dir / "clients" / "local" / "workspace_filters.json"; }
+  static std::string filters(const std::vector<std::string>& items) {
+    std::string body = "{\"filters\": [";
+    for (std::size_t at = 0; at < items.size(); ++at) body += (at ? ", " : "") + items[at];
+    return body + "]}";
+  }
+};
+
+TEST_F(FiltersTest, BodiesAreCheckedWholeBeforeAnythingIsStored) {
+  start();
+  const std::string ok = "{\"name\": \"Blocked\", \"query\": {}}";
+  struct Case {
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {filters({}), 200},
+      {filters(std::vector<std::string>(20, ok)), 200},
+      {filters(std::vector<std::string>(21, ok)), 400},
+      {filters({"{\"name\": \"" + std::string(60, 'n') + "\", \"query\": {}}"}), 200},
+      {filters({"{\"name\": \"" + std::string(61, 'n') + "\", \"query\": {}}"}), 400},
+      {filters({"{\"name\": \" \", \"query\": {}}"}), 200},
+      {filters({"{\"name\": \"\", \"query\": {}}"}), 400},
+      {filters({"{\"name\": \"x\"}"}), 400},
+      {filters({"{\"name\": \"x\", \"query\": {\"status\": \"Ready\"}}"}), 400},
+      {filters({"{\"name\": \"x\", \"query\": {\"extra\": 1}}"}), 400},
+      {filters({"{\"name\": \"x\", \"query\": {\"assignee\": \"" + std::string(65, 'a') + "\"}}"}), 400},
+      {filters({"{\"name\": \"x\", \"query\": {\"text\": \"" + std::string(81, 't') + "\"}}"}), 400},
+      {"{\"filters\": [], \"more\": 1}", 400},
+      {"[]", 400},
+  };
+  const Reply twenty = put_json("/api/workspace/filters", filters(std::vector<std::string>(20, ok)));
+  ASSERT_EQ(twenty.status, 200);
+  for (const Case& c : cases) {
+    const std::string before = read_text(file());
+    const Reply reply = put_json("/api/workspace/filters", c.body);
+    EXPECT_EQ(reply.status, c.status) << c.body.substr(0, 120);
+    if (c.status == 400) {
+      EXPECT_EQ(reply.json()["detail"], "The request could not be read. Check it and try again.");
+      EXPECT_EQ(read_text(file()), before);
+    }
+  }
+}
+
+TEST_F(FiltersTest, ASaveReplacesOnlyTheCallersListAndIsWhatTheNextReadGives) {
+  start();
+  EXPECT_EQ(get("/api/workspace/filters").body, "{\"filters\":[]}");
+  fs::create_directories(file().parent_path());
+  std::ofstream(file()) << "{\"bob\": [{\"name\": \"Mine\"}]}";
+
+  const Reply saved = put_json("/api/workspace/filters",
+                               "{\"filters\": [{\"name\": \"Blocked\", \"query\": {}}, "
+                               "{\"name\": \"Blocked\", \"query\": {\"status\": \"locked\", \"assignee\": \"x\"}}]}");
+  ASSERT_EQ(saved.status, 200);
+  EXPECT_EQ(saved.json()["filters"][0],
+            parse_json("{\"name\": \"Blocked\", \"query\": {\"status\": \"all\", \"assignee\": null, \"text\": \"\"}}"));
+  EXPECT_EQ(dumps(saved.json()["filters"][1]["query"]), "{\"status\": \"locked\", \"assignee\": \"x\", \"text\": \"\"}");
+  EXPECT_EQ(get("/api/workspace/filters").body, saved.body);
+  const Json stored = parse_json(read_text(file()));
+  EXPECT_EQ(stored["bob"], parse_json("[{\"name\": \"Mine\"}]"));
+
+  // A file of another shape reads as no filters and is never replaced.
+  std::ofstream(file()) << "[]";
+  EXPECT_EQ(get("/api/workspace/filters").body, "{\"filters\":[]}");
+  EXPECT_EQ(put_json("/api/workspace/filters", "{\"filters\": []}").status, 500);
+  EXPECT_EQ(read_text(file()), "[]");
+}
+
+}  // namespace
+}  // namespace cw::service_test

@@ -1,0 +1,166 @@
+#include "app/binderquill/binderquill.h"
+
+#include "app/binderquill/constants.h"
+#include "app/binderquill/kept_files.h"
+#include "app/binderquill/matching_file.h"
+#include "app/clients/profile.h"
+#include "app/coding_api/coding_api.h"
+#include "app/service/http_error.h"
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/matching/receipts/policy.h"
+#include "engine/model/vocabulary.h"
+
+namespace cw::binderquill {
+namespace {
+
+documents::itc::Requirements given_or_loaded(std::optional<documents::itc::Requirements> requirements) {
+  return requirements ? std::move(*requirements) : documents::itc::load_requirements();
+}
+
+matching::Policy given_or_loaded(std::optional<matching::Policy> policy) {
+  return policy ? *policy : matching::load_policy();
+}
+
+bool present_text(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+}  // namespace
+
+Binderquill::Binderquill(const Settings& config, RunStore& runs, RunStore& documents, clients::ClientStore& clients,
+                         Submit submit, const intake::LocalIntakeStore* intake,
+                         std::optional<documents::itc::Requirements> requirements,
+                         std::optional<matching::Policy> policy)
+    : config(config),
+      runs(runs),
+      documents(documents),
+      clients(clients),
+      submit(std::move(submit)),
+      intake(intake),
+      requirements(given_or_loaded(std::move(requirements))),
+      policy(given_or_loaded(policy)),
+      write_options(kept_write_options()) {}
+
+std::filesystem::path Binderquill::file(std::string_view tenant, std::string_view client_id,
+                                        std::string_view name) const {
+  try {
+    return clients.client_path(tenant, client_id) / std::string(name);
+  } catch (const clients::ClientError& error) {
+    throw ApiError(404, error.what());
+  }
+}
+
+std::set<std::string> Binderquill::locked(std::string_view tenant, std::string_view client_id) const {
+  if (!workspace) throw ApiError(409, UNAVAILABLE);
+  try {
+    return workspace->locked_months(tenant, client_id);
+  } catch (const std::exception& error) {
+    log_event(spdlog::level::warn, BOOKS_LOGGER, "books_lock_unchecked",
+              {{"exception", LogId(exception_type_name(error))}});
+    throw ApiError(409, UNAVAILABLE);
+  }
+}
+
+SupplierBook Binderquill::book(std::string_view tenant, std::string_view client_id) const {
+  const std::optional<Json> data = read_kept(file(tenant, client_id, SUPPLIERS));
+  if (!data) return {};
+  try {
+    return SupplierBook::from_json(*data);
+  } catch (const BookShapeError&) {
+    throw ApiError(409, UNREADABLE);
+  }
+}
+
+void Binderquill::save_book(std::string_view tenant, std::string_view client_id, const SupplierBook& book) const {
+  write_kept(file(tenant, client_id, SUPPLIERS), book.to_json(), write_options);
+}
+
+Json Binderquill::matching(std::string_view tenant, std::string_view client_id) const {
+  Json data = read_kept(file(tenant, client_id, MATCHING)).value_or(nullptr);
+  if (data.is_null()) data = Json::object();
+  if (!data.is_object()) throw ApiError(409, UNREADABLE);
+  add_matching_defaults(data);
+  if (!matching_shape(data)) throw ApiError(409, UNREADABLE);
+  return data;
+}
+
+void Binderquill::save_matching(std::string_view tenant, std::string_view client_id, Json& data) const {
+  bound_log(data);
+  write_kept(file(tenant, client_id, MATCHING), data, write_options);
+}
+
+IntakeLinks Binderquill::intake_links(std::string_view tenant) const {
+  IntakeLinks links;
+  if (intake == nullptr) return links;
+  for (const intake::IntakeItem& item : intake->items(tenant)) {
+    const std::optional<intake::Attempt> latest = item.latest();
+    if (!present_text(item.client_id) || !latest || latest->target != "documents" || !present_text(latest->run_id))
+      continue;
+    // The newest item decides; a later one never changes a batch's link.
+    links.emplace(*latest->run_id, *item.client_id);
+  }
+  return links;
+}
+
+std::optional<std::string> Binderquill::batch_client(std::string_view tenant, const RunMeta& meta,
+                                                     const IntakeLinks* links) const {
+  if (const std::optional<Json> own = documents.extra(meta, "client"); own && own->is_object()) {
+    if (const auto found = own->find("client_id"); found != own->end() && found->is_string())
+      return found->get<std::string>();
+  }
+  IntakeLinks built;
+  if (links == nullptr) {
+    built = intake_links(tenant);
+    links = &built;
+  }
+  const auto found = links->find(meta.run_id);
+  if (found == links->end()) return std::nullopt;
+  return found->second;
+}
+
+Listing Binderquill::client_batches(const Principal& who, std::string_view client_id) const {
+  const std::string tenant = who.tenant();
+  const IntakeLinks links = intake_links(tenant);
+  Listing listing;
+  for (const RunMeta& meta : documents.runs_of(who.id)) {
+    if (meta.status != "done" || batch_client(tenant, meta, &links) != client_id) continue;
+    std::optional<Json> result = documents.result(meta);
+    if (!result) continue;
+    listing.emplace_back(meta, std::move(*result));
+  }
+  return listing;
+}
+
+Listing Binderquill::client_runs(const Principal& who, std::string_view client_id) const {
+  Listing listing;
+  for (const RunMeta& meta : runs.runs_of(who.id)) {
+    if (meta.status != "done" || coding_api::run_client(runs, meta) != client_id) continue;
+    std::optional<Json> result = runs.result(meta);
+    if (!result) continue;
+    listing.emplace_back(meta, std::move(*result));
+  }
+  return listing;
+}
+
+documents::Identification Binderquill::identification(const SupplierBook& book, std::string_view key,
+                                                      const Json& document) const {
+  if (const Json* choice = book.assignments.find(key)) {
+    const auto chosen = choice->find("supplier_id");
+    if (chosen != choice->end() && chosen->is_string() && book.suppliers.contains(chosen->get<std::string>()))
+      return documents::Identification{.supplier_id = chosen->get<std::string>(),
+                                       .basis = documents::IdentificationBasis::kPerson};
+  }
+  return documents::identify(document, book.records());
+}
+
+std::optional<categorise::suppliers::RuleSuggestion> Binderquill::suggestion(
+    const SupplierBook& book, const documents::Identification& ident) const {
+  if (!ident.supplier_id) return std::nullopt;
+  const categorise::SupplierRule* rule = book.rules.find(*ident.supplier_id);
+  const Json* supplier = book.suppliers.find(*ident.supplier_id);
+  if (rule == nullptr || supplier == nullptr) return std::nullopt;
+  const Json& name = supplier->at("name");
+  return categorise::suppliers::suggest(*ident.supplier_id, name.is_string() ? name.get<std::string>() : dumps(name),
+                                        to_name(ident.basis), *rule);
+}
+
+}  // namespace cw::binderquill

@@ -65,10 +65,11 @@ void write_kept(const fs::path& path, const Json& data, const AtomicWriteOptions
   write_json_state(path, data, /*ensure_ascii=*/false, options);
 }
 
-std::string now_text() {
-  const std::time_t now = std::time(nullptr);
+std::string now_text() { return local_time_text(std::time(nullptr)); }
+
+std::string local_time_text(std::time_t when) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&when, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
   const long offset = local.tm_gmtoff;

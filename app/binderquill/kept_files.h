@@ -2,6 +2,7 @@
 // The files of a person's decisions in a client's folder: read fail closed (absent
 // is empty, damaged is refused and never overwritten), written whole by one atomic
 // replace. Also the clock text and the date reading every stored record uses.
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ AtomicWriteOptions kept_write_options();
 void write_kept(const std::filesystem::path& path, const Json& data, const AtomicWriteOptions& options);
 // Local time with its offset from UTC, to the second: "2026-03-14T09:26:53-04:00".
 std::string now_text();
+// The same for one instant.
+std::string local_time_text(std::time_t when);
 // The date the first ten characters of the value's text read as (extended, basic or
 // week form); none for an empty value of any kind or text that is no real date.
 std::optional<Date> day_of(const Json& value);

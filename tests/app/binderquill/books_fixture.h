@@ -46,12 +46,19 @@ inline Settings books_settings(const fs::path& root) {
                   .mask = false};
 }
 
+// A clock one second on at every reading, so runs made in one test never share a
+// creation time and list in a fixed order.
+inline LocalRunStoreOptions ticking_store() {
+  auto next = std::make_shared<LocalTime>(std::chrono::local_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9});
+  return LocalRunStoreOptions{.clock = [next] { return *next += std::chrono::seconds{1}; }};
+}
+
 class BooksTest : public ::testing::Test {
  protected:
   BooksTest()
       : settings_(books_settings(temp_.path())),
-        runs_(settings_.runs_dir()),
-        batches_(settings_.data_dir / "documents"),
+        runs_(settings_.runs_dir(), ticking_store()),
+        batches_(settings_.data_dir / "documents", ticking_store()),
         clients_(settings_.data_dir),
         intake_(settings_.data_dir / "intake"),
         client_(clients_.create("local", "Acme Renovations").id),

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/binderquill/books_fixture.h"
+
+namespace cw::binderquill_test {
+namespace {
+
+using binderquill::SupplierBook;
+using documents::IdentificationBasis;
+
+const std::string kKey = "20260314092653-0a1b2c3d/document_1";
+
+// A receipt whose head prints the name of the second supplier.
+const Json kDocument = parse_json(R"({"document_ref": "document_1", "records": [],
+  "head_lines": [{"page": 1, "line": 0, "text": "Maple Hardware Ltd", "confirmed": true}]})");
+
+SupplierBook two_suppliers() {
+  SupplierBook book;
+  book.suppliers.set("sp_aaaaaaaaaaaa", Json{{"id", "sp_aaaaaaaaaaaa"}, {"name", "Harbour Office Supply"}});
+  book.suppliers.set("sp_bbbbbbbbbbbb", Json{{"id", "sp_bbbbbbbbbbbb"}, {"name", "Maple Hardware"}});
+  return book;
+}
+
+categorise::SupplierRule rule_with_vendor(std::optional<std::string> vendor) {
+  return categorise::SupplierRule({.rule_id = "sr_0123456789ab", .head = "Repairs", .publish_type = "bill",
+                                   .vendor = std::move(vendor), .created_at = "2026-03-14T09:26:53-04:00"});
+}
+
+TEST_F(BooksTest, APersonsChoiceOutranksThePrintedName) {
+  SupplierBook book = two_suppliers();
+  EXPECT_EQ(books_.identification(book, kKey, kDocument).supplier_id, "sp_bbbbbbbbbbbb");
+  EXPECT_EQ(books_.identification(book, kKey, kDocument).basis, IdentificationBasis::kName);
+
+  book.assignments.set(kKey, Json{{"supplier_id", "sp_aaaaaaaaaaaa"}, {"by", "local"}, {"at", "x"}});
+  EXPECT_EQ(books_.identification(book, kKey, kDocument),
+            (documents::Identification{.supplier_id = "sp_aaaaaaaaaaaa", .basis = IdentificationBasis::kPerson}));
+
+  // A choice of a supplier the book no longer holds is ignored.
+  book.suppliers.erase("sp_aaaaaaaaaaaa");
+  EXPECT_EQ(books_.identification(book, kKey, kDocument).basis, IdentificationBasis::kName);
+}
+
+TEST_F(BooksTest, ASuggestionNeedsAnIdentifiedSupplierWithARule) {
+  SupplierBook book = two_suppliers();
+  const documents::Identification none{.supplier_id = std::nullopt, .basis = IdentificationBasis::kNone};
+  const documents::Identification ambiguous{.supplier_id = std::nullopt, .basis = IdentificationBasis::kAmbiguous,
+                                            .candidates = {"sp_aaaaaaaaaaaa", "sp_bbbbbbbbbbbb"}};
+  const documents::Identification person{.supplier_id = "sp_bbbbbbbbbbbb", .basis = IdentificationBasis::kPerson};
+  EXPECT_EQ(books_.suggestion(book, none), std::nullopt);
+  EXPECT_EQ(books_.suggestion(book, ambiguous), std::nullopt);
+  EXPECT_EQ(books_.suggestion(book, person), std::nullopt);  // no rule yet
+
+  book.rules.set("sp_bbbbbbbbbbbb", rule_with_vendor(std::nullopt));
+  const auto suggested = books_.suggestion(book, person);
+  ASSERT_TRUE(suggested);
+  EXPECT_EQ(suggested->rule_id, "sr_0123456789ab");
+  EXPECT_EQ(suggested->vendor, std::nullopt);
+  EXPECT_NE(suggested->why.find("Maple Hardware"), std::string::npos);
+  EXPECT_NE(suggested->why.find("(identified by its printed name)"), std::string::npos) << suggested->why;
+
+  // A rule whose supplier is gone suggests nothing.
+  book.suppliers.erase("sp_bbbbbbbbbbbb");
+  EXPECT_EQ(books_.suggestion(book, person), std::nullopt);
+}
+
+}  // namespace
+}  // namespace cw::binderquill_test

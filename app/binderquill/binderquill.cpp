@@ -152,6 +152,23 @@ documents::Identification Binderquill::identification(const SupplierBook& book, 
   return documents::identify(document, book.records());
 }
 
+void Binderquill::exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
+                           std::string_view fmt) const {
+  const std::shared_ptr<BooksWorkspace> attached = workspace;
+  if (!attached || refs.empty()) return;
+  try {
+    const std::string tenant = who.tenant();
+    attached->harvest_batch(tenant, meta, attached->batch_link(tenant, meta));
+    (void)attached->record_document_event(
+        tenant, meta.run_id, refs,
+        readiness::Event{.kind = "export", .at = now_text(), .fmt = std::string(fmt), .by = who.id});
+  } catch (const std::exception& error) {
+    // The file the person asked for is already built; the export is never refused for this.
+    log_event(spdlog::level::warn, BOOKS_LOGGER, "document_export_event_failed",
+              {{"exception", LogId(exception_type_name(error))}});
+  }
+}
+
 std::optional<categorise::suppliers::RuleSuggestion> Binderquill::suggestion(
     const SupplierBook& book, const documents::Identification& ident) const {
   if (!ident.supplier_id) return std::nullopt;

@@ -97,6 +97,11 @@ class Binderquill {
   // still holds, else the printed evidence.
   documents::Identification identification(const SupplierBook& book, std::string_view key,
                                            const Json& document) const;
+  // Records an export of the batch's documents `refs` on their month-end records;
+  // best effort without the lock: a failure is logged and never reaches the caller.
+  void exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
+                std::string_view fmt) const;
+
   // What the identified supplier's rule suggests; none without a supplier or rule.
   std::optional<categorise::suppliers::RuleSuggestion> suggestion(const SupplierBook& book,
                                                                   const documents::Identification& ident) const;

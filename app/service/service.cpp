@@ -71,7 +71,11 @@ Service::Service(Settings settings, ServiceOptions options)
                                       : std::make_unique<DocumentProcessor>(
                                             *documents_, DocumentProcessorOptions{.reader = options.document_reader})),
       document_processor_(hosted_ ? &hosted_->document_processor() : own_document_processor_.get()),
+      books_(std::make_unique<binderquill::Binderquill>(
+          settings_, *runs_, *documents_, *clients_,
+          [processor = document_processor_](const RunMeta& meta) { processor->submit(meta); }, nullptr)),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
+  books_->workspace = binderquill::over_workspace(*workspace_);
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,

@@ -65,5 +65,27 @@ TEST_F(BooksTest, ASuggestionNeedsAnIdentifiedSupplierWithARule) {
   EXPECT_EQ(books_.suggestion(book, person), std::nullopt);
 }
 
+TEST_F(BooksTest, AChoiceOutranksAPrintedRegistrationNumber) {
+  SupplierBook book = two_suppliers();
+  Json harbour = *book.suppliers.find("sp_aaaaaaaaaaaa");
+  harbour["registration"] = "123456782RT0001";
+  book.suppliers.set("sp_aaaaaaaaaaaa", harbour);
+  Json document = kDocument;
+  document["records"] = parse_json(
+      R"([{"values": [{"name": "registration_number", "value": "123456782RT0001", "evidence": {"confirmed": true}}]}])");
+  const documents::Identification printed = books_.identification(book, kKey, document);
+  EXPECT_EQ(printed.supplier_id, "sp_aaaaaaaaaaaa");
+  EXPECT_EQ(printed.basis, IdentificationBasis::kRegistrationNumber);
+  book.rules.set("sp_aaaaaaaaaaaa", rule_with_vendor("Harbour"));
+  const auto suggested = books_.suggestion(book, printed);
+  ASSERT_TRUE(suggested);
+  EXPECT_EQ(suggested->vendor, "Harbour");
+  EXPECT_NE(suggested->why.find("(identified by its registration number)"), std::string::npos) << suggested->why;
+
+  book.assignments.set(kKey, Json{{"supplier_id", "sp_bbbbbbbbbbbb"}, {"by", "local"}, {"at", "x"}});
+  EXPECT_EQ(books_.identification(book, kKey, document),
+            (documents::Identification{.supplier_id = "sp_bbbbbbbbbbbb", .basis = IdentificationBasis::kPerson}));
+}
+
 }  // namespace
 }  // namespace cw::binderquill_test

@@ -7,29 +7,11 @@
 #include "app/service/http_error.h"
 #include "app/workspace/workspace.h"
 #include "tests/app/binderquill/books_fixture.h"
+#include "tests/app/binderquill/workspace_double.h"
 #include "tests/support/root_log_capture.h"
 
 namespace cw::binderquill_test {
 namespace {
-
-class BrokenWorkspace final : public binderquill::BooksWorkspace {
- public:
-  std::set<std::string> locked_months(std::string_view, std::string_view) override {
-    throw IoError("the month file could not be read");
-  }
-  std::optional<workspace::BatchLink> batch_link(std::string_view, const RunMeta&) override { return std::nullopt; }
-  void harvest_batch(std::string_view, const RunMeta&, const std::optional<workspace::BatchLink>&) override {}
-  std::int64_t record_document_event(std::string_view, std::string_view, const std::optional<std::vector<std::string>>&,
-                                     const readiness::Event&) override {
-    return 0;
-  }
-  void harvest_for(const Principal&) override {}
-  std::int64_t set_aside_documents(const Principal&, std::string_view, const std::vector<std::string>&,
-                                   const readiness::SetAside&) override {
-    return 0;
-  }
-  std::vector<readiness::StatementRecord> statements(std::string_view, std::string_view) override { return {}; }
-};
 
 int refused_status(const binderquill::Binderquill& books, const std::string& client) {
   try {
@@ -48,7 +30,7 @@ TEST_F(BooksTest, LocksCannotBeCheckedWithoutAWorkspace) {
 }
 
 TEST_F(BooksTest, AFailingWorkspaceRefusesWithOneWarning) {
-  books_.workspace = std::make_shared<BrokenWorkspace>();
+  books_.workspace = std::make_shared<WorkspaceDouble>();
   testing::RootCapture capture;
   EXPECT_EQ(refused_status(books_, client_), 409);
   EXPECT_EQ(capture.tails(),

@@ -93,4 +93,21 @@ std::optional<Date> day_of(const Json& value) {
   return parse_iso8601_date(std::string_view(text).substr(0, 10));
 }
 
+std::optional<std::string> printed_date(const Json& document) {
+  const auto records = document.find("records");
+  if (records == document.end() || !records->is_array()) return std::nullopt;
+  for (const Json& record : *records) {
+    if (!record.is_object()) continue;
+    const auto values = record.find("values");
+    if (values == record.end() || !values->is_array()) continue;
+    for (const Json& value : *values) {
+      if (!value.is_object() || value.value("name", Json()) != "date") continue;
+      const auto text = value.find("value");
+      if (text == value.end() || empty_value(*text)) continue;
+      return text->is_string() ? text->get<std::string>() : dumps(*text);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace cw::binderquill

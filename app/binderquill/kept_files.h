@@ -32,4 +32,8 @@ std::string local_time_text(std::time_t when);
 // week form); none for an empty value of any kind or text that is no real date.
 std::optional<Date> day_of(const Json& value);
 
+// The printed date of one document of a documents wire object: the text of the
+// first value named "date" that is not empty, through its records in order.
+std::optional<std::string> printed_date(const Json& document);
+
 }  // namespace cw::binderquill

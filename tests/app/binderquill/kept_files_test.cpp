@@ -111,5 +111,15 @@ TEST(KeptFiles, DayReadsTheFirstTenCharactersAsAnIsoDate) {
   }
 }
 
+TEST(KeptFiles, PrintedDateIsTheFirstDateValueThatIsNotEmpty) {
+  const Json document = parse_json(R"({"records": [
+      {"values": [{"name": "total", "value": "12.00"}, {"name": "date", "value": ""}]},
+      {"values": [{"name": "date", "value": "2026-03-14"}, {"name": "date", "value": "2026-03-15"}]}]})");
+  EXPECT_EQ(binderquill::printed_date(document), "2026-03-14");
+  EXPECT_EQ(binderquill::printed_date(parse_json(R"({"records": [{"values": [{"name": "date", "value": null}]}]})")),
+            std::nullopt);
+  EXPECT_EQ(binderquill::printed_date(Json::object()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace cw::binderquill_test

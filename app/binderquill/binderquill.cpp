@@ -152,6 +152,29 @@ documents::Identification Binderquill::identification(const SupplierBook& book, 
   return documents::identify(document, book.records());
 }
 
+Json Binderquill::supplier_json(const SupplierBook& book, const documents::Identification& ident) const {
+  const Json* record = ident.supplier_id ? book.suppliers.find(*ident.supplier_id) : nullptr;
+  Json object = Json::object();
+  object["id"] = ident.supplier_id ? Json(*ident.supplier_id) : Json();
+  object["name"] = record != nullptr ? record->value("name", Json()) : Json();
+  object["registration"] = record != nullptr ? record->value("registration", Json()) : Json();
+  object["basis"] = std::string(to_name(ident.basis));
+  if (ident.line)
+    object["line"] = Json{{"page", ident.line->page}, {"line", ident.line->line}, {"text", ident.line->text}};
+  else
+    object["line"] = nullptr;
+  Json candidates = Json::array();
+  for (const std::string& id : ident.candidates)
+    if (const Json* candidate = book.suppliers.find(id))
+      candidates.push_back(Json{{"id", id}, {"name", candidate->value("name", Json())}});
+  object["candidates"] = std::move(candidates);
+  Json notes = Json::array();
+  for (const documents::IdentificationNote note : ident.notes) notes.push_back(std::string(to_name(note)));
+  object["notes"] = std::move(notes);
+  object["has_rule"] = record != nullptr && book.rules.contains(*ident.supplier_id);
+  return object;
+}
+
 void Binderquill::exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
                            std::string_view fmt) const {
   const std::shared_ptr<BooksWorkspace> attached = workspace;

@@ -97,6 +97,10 @@ class Binderquill {
   // still holds, else the printed evidence.
   documents::Identification identification(const SupplierBook& book, std::string_view key,
                                            const Json& document) const;
+  // The supplier object of the books view: id, name, registration, basis, line,
+  // candidates the book still holds, notes, and whether the supplier has a rule.
+  Json supplier_json(const SupplierBook& book, const documents::Identification& ident) const;
+
   // Records an export of the batch's documents `refs` on their month-end records;
   // best effort without the lock: a failure is logged and never reaches the caller.
   void exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,

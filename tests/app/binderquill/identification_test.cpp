@@ -87,5 +87,27 @@ TEST_F(BooksTest, AChoiceOutranksAPrintedRegistrationNumber) {
             (documents::Identification{.supplier_id = "sp_bbbbbbbbbbbb", .basis = IdentificationBasis::kPerson}));
 }
 
+TEST_F(BooksTest, TheSupplierObjectOfTheView) {
+  SupplierBook book = two_suppliers();
+  const documents::Identification named = books_.identification(book, kKey, kDocument);
+  EXPECT_EQ(books_.supplier_json(book, named).dump(),
+            R"({"id":"sp_bbbbbbbbbbbb","name":"Maple Hardware","registration":null,"basis":"name",)"
+            R"("line":{"page":1,"line":0,"text":"Maple Hardware Ltd"},"candidates":[],"notes":[],"has_rule":false})");
+  book.rules.set("sp_bbbbbbbbbbbb", rule_with_vendor(std::nullopt));
+  EXPECT_EQ(books_.supplier_json(book, named)["has_rule"], true);
+
+  // Candidates no longer in the book are dropped; no supplier, no record.
+  const documents::Identification ambiguous{
+      .supplier_id = std::nullopt,
+      .basis = IdentificationBasis::kAmbiguous,
+      .candidates = {"sp_aaaaaaaaaaaa", "sp_cccccccccccc", "sp_bbbbbbbbbbbb"},
+      .notes = {documents::IdentificationNote::kRegistrationNumberNotConfirmed}};
+  EXPECT_EQ(books_.supplier_json(book, ambiguous).dump(),
+            R"({"id":null,"name":null,"registration":null,"basis":"ambiguous","line":null,)"
+            R"("candidates":[{"id":"sp_aaaaaaaaaaaa","name":"Harbour Office Supply"},)"
+            R"({"id":"sp_bbbbbbbbbbbb","name":"Maple Hardware"}],)"
+            R"("notes":["registration_number_not_confirmed"],"has_rule":false})");
+}
+
 }  // namespace
 }  // namespace cw::binderquill_test

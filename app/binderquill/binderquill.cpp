@@ -1,5 +1,7 @@
 #include "app/binderquill/binderquill.h"
 
+#include <algorithm>
+
 #include "app/binderquill/constants.h"
 #include "app/binderquill/kept_files.h"
 #include "app/binderquill/matching_file.h"
@@ -10,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/matching/receipts/policy.h"
 #include "engine/model/vocabulary.h"
+#include "engine/readiness/records/records.h"
 
 namespace cw::binderquill {
 namespace {
@@ -150,6 +153,28 @@ documents::Identification Binderquill::identification(const SupplierBook& book, 
                                        .basis = documents::IdentificationBasis::kPerson};
   }
   return documents::identify(document, book.records());
+}
+
+void Binderquill::refuse_locked_batch(const Principal& who, const RunMeta& meta, const Json& wire,
+                                      const std::vector<std::string>& refs) const {
+  const std::string tenant = who.tenant();
+  const std::optional<std::string> client = batch_client(tenant, meta);
+  if (!client) return;
+  std::set<std::string> months;
+  if (const auto documents = wire.find("documents"); documents != wire.end() && documents->is_array()) {
+    for (const Json& document : *documents) {
+      if (!document.is_object()) continue;
+      const auto ref = document.find("document_ref");
+      if (ref == document.end() || !ref->is_string() ||
+          std::find(refs.begin(), refs.end(), ref->get<std::string>()) == refs.end())
+        continue;
+      if (const std::optional<std::string> month = readiness::month_of(printed_date(document))) months.insert(*month);
+    }
+  }
+  // Asked even when no named document prints a date: the check fails closed.
+  const std::set<std::string> locked_months = locked(tenant, *client);
+  for (const std::string& month : months)
+    if (locked_months.contains(month)) throw ApiError(409, LOCKED);
 }
 
 Json Binderquill::supplier_json(const SupplierBook& book, const documents::Identification& ident) const {

@@ -97,6 +97,12 @@ class Binderquill {
   // still holds, else the printed evidence.
   documents::Identification identification(const SupplierBook& book, std::string_view key,
                                            const Json& document) const;
+  // Refuses 409 LOCKED when a named document of the batch is printed in a month its
+  // client has locked (409 UNAVAILABLE when the locks cannot be read); a batch
+  // without a client is never refused. Writes nothing.
+  void refuse_locked_batch(const Principal& who, const RunMeta& meta, const Json& wire,
+                           const std::vector<std::string>& refs) const;
+
   // The supplier object of the books view: id, name, registration, basis, line,
   // candidates the book still holds, notes, and whether the supplier has a rule.
   Json supplier_json(const SupplierBook& book, const documents::Identification& ident) const;

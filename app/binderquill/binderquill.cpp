@@ -155,6 +155,64 @@ documents::Identification Binderquill::identification(const SupplierBook& book, 
   return documents::identify(document, book.records());
 }
 
+namespace {
+
+std::optional<std::string> code_text(const Json& code, const char* key) {
+  const auto found = code.find(key);
+  if (found == code.end() || found->is_null()) return std::nullopt;
+  return found->is_string() ? found->get<std::string>() : dumps(*found);
+}
+
+// What the person confirmed, in a rule's terms.
+categorise::suppliers::DocumentCoding coding_of(const Json& code) {
+  const std::optional<std::string> publish_type = code_text(code, "publish_type");
+  return categorise::suppliers::DocumentCoding{
+      .head = code_text(code, "expense_account").value_or(""),
+      .tax_code = code_text(code, "tax_code"),
+      .payment_account = code_text(code, publish_type == "expense" ? "payment_account" : "payable_account"),
+      .publish_type = publish_type,
+      .vendor = code_text(code, "vendor")};
+}
+
+}  // namespace
+
+int Binderquill::record_decisions(const Principal& who, const RunMeta& meta, const Json& codes) {
+  std::lock_guard hold(lock_);
+  const std::string tenant = who.tenant();
+  const std::optional<std::string> client = batch_client(tenant, meta);
+  const std::optional<Json> result = meta.status == "done" ? documents.result(meta) : std::nullopt;
+  if (!client || !result) return 0;
+  SupplierBook book = this->book(tenant, *client);
+  if (book.rules.empty()) return 0;
+  std::unordered_map<std::string, const Json*> stored;
+  if (const auto found = result->find("documents"); found != result->end() && found->is_array())
+    for (const Json& document : *found)
+      if (document.is_object() && document.contains("document_ref"))
+        stored[document.at("document_ref").is_string() ? document.at("document_ref").get<std::string>()
+                                                       : dumps(document.at("document_ref"))] = &document;
+  int recorded = 0;
+  if (!codes.is_object()) return 0;
+  for (const auto& [ref, code] : codes.items()) {
+    const auto document = stored.find(ref);
+    if (document == stored.end()) continue;
+    const std::string key = meta.run_id + "/" + ref;
+    const auto suggested = suggestion(book, identification(book, key, *document->second));
+    if (!suggested) continue;
+    const auto [outcome, changed] =
+        categorise::suppliers::outcome(*suggested, coding_of(code.is_object() ? code : Json::object()));
+    book.decisions.set(key, categorise::suppliers::Decision{.rule_id = suggested->rule_id,
+                                                            .supplier_id = suggested->supplier_id,
+                                                            .document = key,
+                                                            .outcome = outcome,
+                                                            .changed = changed,
+                                                            .at = now_text(),
+                                                            .by = who.id});
+    ++recorded;
+  }
+  if (recorded > 0) save_book(tenant, *client, book);
+  return recorded;
+}
+
 void Binderquill::refuse_locked_batch(const Principal& who, const RunMeta& meta, const Json& wire,
                                       const std::vector<std::string>& refs) const {
   const std::string tenant = who.tenant();

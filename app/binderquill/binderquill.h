@@ -103,6 +103,11 @@ class Binderquill {
   void refuse_locked_batch(const Principal& who, const RunMeta& meta, const Json& wire,
                            const std::vector<std::string>& refs) const;
 
+  // Records, for every coded document a rule would have suggested for, whether the
+  // person kept the rule's values or changed some; the number recorded. The book
+  // is saved only when one was.
+  int record_decisions(const Principal& who, const RunMeta& meta, const Json& codes);
+
   // The supplier object of the books view: id, name, registration, basis, line,
   // candidates the book still holds, notes, and whether the supplier has a rule.
   Json supplier_json(const SupplierBook& book, const documents::Identification& ident) const;

@@ -79,6 +79,10 @@ Service::Service(Settings settings, ServiceOptions options)
                                       : std::make_unique<DocumentProcessor>(
                                             *documents_, DocumentProcessorOptions{.reader = options.document_reader})),
       document_processor_(hosted_ ? &hosted_->document_processor() : own_document_processor_.get()),
+      books_(std::make_unique<binderquill::Binderquill>(
+          settings_, *runs_, *documents_, *clients_,
+          [processor = document_processor_](const RunMeta& meta) { processor->submit(meta); },
+          intake_store_.get())),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
   if (!hosted_) {
     // The worker first, then the inbox it reads, then the worker is given it.
@@ -102,6 +106,7 @@ Service::Service(Settings settings, ServiceOptions options)
     intake_processor_->set_intake(intake_.get());
   }
   workspace_hooks_ = hosted_ ? hosted_->workspace_hooks() : std::move(options.workspace_hooks);
+  books_->workspace = binderquill::over_workspace(*workspace_);
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/binderquill/binderquill.h"
 #include "app/service/auth.h"
 #include "app/service/guards.h"
 #include "app/service/head_gate.h"
@@ -95,6 +96,7 @@ class Service {
   workspace::Workspace& workspace() { return *workspace_; }
   Processor& processor() { return *processor_; }
   DocumentProcessor& document_processor() { return *document_processor_; }
+  binderquill::Binderquill& books() { return *books_; }
 
   // Puts the routes ahead of every route present, in their order; before serve().
   void prepend_routes(Router routes) { router_.prepend(std::move(routes)); }
@@ -153,6 +155,8 @@ class Service {
   // The inbox and its worker, which feeds the two workers above: stopped first.
   std::unique_ptr<intake::Intake> intake_;
   std::unique_ptr<intake::LocalProcessor> intake_processor_;
+  // The document books service; the service does not start without its data files.
+  std::unique_ptr<binderquill::Binderquill> books_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
   std::vector<std::shared_ptr<RequestLayer>> layers_;

@@ -1,6 +1,7 @@
 #include "app/service/shape.h"
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include "app/service/http_error.h"
@@ -126,6 +127,12 @@ bool fits(const DecimalRule& rule, const Decimal& value) {
 
 Json check(const Shape& shape, const Node& node);
 
+// An integer's lexeme: digits with an optional minus, nothing else.
+bool plain_integer(std::string_view lexeme) {
+  if (lexeme.starts_with('-')) lexeme.remove_prefix(1);
+  return !lexeme.empty() && std::all_of(lexeme.begin(), lexeme.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Json check_object(const Shape& shape, const Node& node) {
   if (node.kind != Node::Kind::kObject) refuse();
   const std::vector<Field>& fields = *shape.fields;
@@ -171,6 +178,15 @@ Json check(const Shape& shape, const Node& node) {
       if (!value || !fits(shape.decimal, *value)) refuse();
       return value->plain();
     }
+    case ShapeKind::kInteger: {
+      if (node.kind != Node::Kind::kNumber || !plain_integer(node.text)) refuse();
+      const std::optional<Decimal> value = Decimal::parse_number(node.text);
+      if (!value || !fits(shape.decimal, *value)) refuse();
+      std::int64_t whole = 0;
+      const auto [end, error] = std::from_chars(node.text.data(), node.text.data() + node.text.size(), whole);
+      if (error != std::errc() || end != node.text.data() + node.text.size()) refuse();
+      return whole;
+    }
     case ShapeKind::kDate:
       if (node.kind != Node::Kind::kString || !parse_iso_date(node.text)) refuse();
       return node.text;
@@ -210,6 +226,8 @@ Shape choice_shape(std::vector<std::string> choices) {
 }
 
 Shape decimal_shape(DecimalRule rule) { return Shape{.kind = ShapeKind::kDecimal, .decimal = std::move(rule)}; }
+
+Shape integer_shape(DecimalRule rule) { return Shape{.kind = ShapeKind::kInteger, .decimal = std::move(rule)}; }
 
 Shape date_shape() { return Shape{.kind = ShapeKind::kDate}; }
 

@@ -24,7 +24,7 @@ namespace cw {
 inline constexpr std::size_t SHAPE_MAX_DEPTH = 32;
 inline constexpr std::size_t UNBOUNDED = std::numeric_limits<std::size_t>::max();
 
-enum class ShapeKind { kText, kChoice, kDecimal, kDate, kBoolean, kList, kMap, kObject };
+enum class ShapeKind { kText, kChoice, kDecimal, kInteger, kDate, kBoolean, kList, kMap, kObject };
 
 struct TextRule {
   std::size_t min_chars = 0;
@@ -71,6 +71,8 @@ struct Field {
 Shape text_shape(TextRule rule = {});
 Shape choice_shape(std::vector<std::string> choices);
 Shape decimal_shape(DecimalRule rule = {});
+// A JSON integer only: no text, no fraction or exponent (5.0, 1e2), no true.
+Shape integer_shape(DecimalRule rule = {});
 Shape date_shape();
 Shape boolean_shape();
 Shape list_shape(Shape item, std::size_t max_items = UNBOUNDED, std::size_t min_items = 0);

@@ -1,0 +1,128 @@
+#pragma once
+// The service object behind the document books: a client's suppliers and supplier
+// rules, duplicate states, split and merge of batches, the books view of a stored
+// batch, and receipt matching. One per service; one re-entrant lock serves every
+// firm and every file it writes. Lock order: this lock, then the run store's, then
+// the workspace's; the workspace runs its hooks outside its own lock, so a hook
+// that takes this lock again cannot deadlock.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/binderquill/books_workspace.h"
+#include "app/binderquill/supplier_book.h"
+#include "app/clients/store.h"
+#include "app/intake/store.h"
+#include "app/service/auth.h"
+#include "app/service/settings.h"
+#include "app/store/run_meta.h"
+#include "app/store/run_store.h"
+#include "engine/categorise/supplier_rules.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/json.h"
+#include "engine/documents/itc.h"
+#include "engine/documents/suppliers.h"
+#include "engine/matching/receipts/records.h"
+
+namespace cw::binderquill {
+
+// Queues a new document batch for reading.
+using Submit = std::function<void(const RunMeta&)>;
+// Batch id -> client id, as a firm's intake items link them.
+using IntakeLinks = std::unordered_map<std::string, std::string>;
+// A finished batch or run with its stored result.
+using Listing = std::vector<std::pair<RunMeta, Json>>;
+
+class Binderquill {
+ public:
+  // Requirements and policy left out are loaded from the data files shipped beside
+  // the program; an error loading either goes to the caller and no object is made.
+  Binderquill(const Settings& config, RunStore& runs, RunStore& documents, clients::ClientStore& clients,
+              Submit submit, const intake::LocalIntakeStore* intake,
+              std::optional<documents::itc::Requirements> requirements = std::nullopt,
+              std::optional<matching::Policy> policy = std::nullopt);
+  Binderquill(const Binderquill&) = delete;
+  Binderquill& operator=(const Binderquill&) = delete;
+
+  const Settings& config;
+  RunStore& runs;
+  RunStore& documents;
+  clients::ClientStore& clients;
+  const Submit submit;
+  const intake::LocalIntakeStore* const intake;
+  const documents::itc::Requirements requirements;
+  const matching::Policy policy;
+  // Set once by the service assembly after construction; until then every
+  // locked-month check refuses.
+  std::shared_ptr<BooksWorkspace> workspace = nullptr;
+  // How the client files are replaced; tests stand in for the rename.
+  AtomicWriteOptions write_options;
+
+  std::recursive_mutex& lock() { return lock_; }
+
+  // The file `name` in the client's folder; 404 with the client store's sentence
+  // for an unknown firm or client. Creates nothing.
+  std::filesystem::path file(std::string_view tenant, std::string_view client_id, std::string_view name) const;
+  // The client's locked months; 409 UNAVAILABLE when they cannot be checked.
+  std::set<std::string> locked(std::string_view tenant, std::string_view client_id) const;
+
+  // The client's supplier book; 409 UNREADABLE for a file that cannot be read.
+  SupplierBook book(std::string_view tenant, std::string_view client_id) const;
+  void save_book(std::string_view tenant, std::string_view client_id, const SupplierBook& book) const;
+  // The client's matching object with its five keys; 409 UNREADABLE for a file
+  // that cannot be read or has another shape.
+  Json matching(std::string_view tenant, std::string_view client_id) const;
+  // Bounds the log of `data` (the caller's object too) and writes it.
+  void save_matching(std::string_view tenant, std::string_view client_id, Json& data) const;
+
+  // The firm's batches as its intake items link them; empty without an intake.
+  IntakeLinks intake_links(std::string_view tenant) const;
+  // The batch's own client, else its intake link (built here when none is given).
+  std::optional<std::string> batch_client(std::string_view tenant, const RunMeta& meta,
+                                          const IntakeLinks* links = nullptr) const;
+  // The caller's finished batches of the client with their results, newest first.
+  Listing client_batches(const Principal& who, std::string_view client_id) const;
+  // The caller's finished statement runs of the client with their results, newest first.
+  Listing client_runs(const Principal& who, std::string_view client_id) const;
+
+  // Which supplier a document is from: a person's choice of a supplier the book
+  // still holds, else the printed evidence.
+  documents::Identification identification(const SupplierBook& book, std::string_view key,
+                                           const Json& document) const;
+  // Refuses 409 LOCKED when a named document of the batch is printed in a month its
+  // client has locked (409 UNAVAILABLE when the locks cannot be read); a batch
+  // without a client is never refused. Writes nothing.
+  void refuse_locked_batch(const Principal& who, const RunMeta& meta, const Json& wire,
+                           const std::vector<std::string>& refs) const;
+
+  // Records, for every coded document a rule would have suggested for, whether the
+  // person kept the rule's values or changed some; the number recorded. The book
+  // is saved only when one was.
+  int record_decisions(const Principal& who, const RunMeta& meta, const Json& codes);
+
+  // The supplier object of the books view: id, name, registration, basis, line,
+  // candidates the book still holds, notes, and whether the supplier has a rule.
+  Json supplier_json(const SupplierBook& book, const documents::Identification& ident) const;
+
+  // Records an export of the batch's documents `refs` on their month-end records;
+  // best effort without the lock: a failure is logged and never reaches the caller.
+  void exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
+                std::string_view fmt) const;
+
+  // What the identified supplier's rule suggests; none without a supplier or rule.
+  std::optional<categorise::suppliers::RuleSuggestion> suggestion(const SupplierBook& book,
+                                                                  const documents::Identification& ident) const;
+
+ private:
+  mutable std::recursive_mutex lock_;
+};
+
+}  // namespace cw::binderquill

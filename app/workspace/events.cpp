@@ -26,54 +26,48 @@ bool matches(const Json& stored, const char* field, const std::string& id, const
   return ref != stored.end() && ref->is_string() && refs->contains(ref->get<std::string>());
 }
 
+// Each stored record of one run or batch (of the refs, when named) given the event, in
+// one save; 0 when the source has no client or the client is gone.
+template <typename Record, typename WithEvent>
+std::int64_t add_event(Workspace& workspace, std::string_view tenant, const std::string& source_key,
+                       const char* section, const char* field, std::string_view id,
+                       const std::optional<std::vector<std::string>>& refs, const readiness::Event& event,
+                       WithEvent with_event) {
+  std::lock_guard hold(workspace.lock());
+  const std::optional<std::string> client = workspace.client_of(tenant, source_key);
+  if (!client) return 0;
+  Json data;
+  try {
+    data = workspace.periods(tenant, *client);
+  } catch (const clients::ClientError&) {
+    return 0;
+  }
+  const RefSet wanted = ref_set(refs);
+  const std::string owner(id);
+  std::int64_t count = 0;
+  for (auto& [record_id, stored] : data[section].items()) {
+    if (!matches(stored, field, owner, wanted)) continue;
+    stored = with_event(Record::from_json(stored), event).to_json();
+    ++count;
+  }
+  if (count > 0) workspace.save_periods(tenant, *client, data);
+  return count;
+}
+
 }  // namespace
 
 std::int64_t Workspace::record_event(std::string_view tenant, std::string_view run_id,
                                      const std::optional<std::vector<std::string>>& refs,
                                      const readiness::Event& event) {
-  std::lock_guard hold(lock_);
-  const std::optional<std::string> client = client_of(tenant, run_key(run_id));
-  if (!client) return 0;
-  Json data;
-  try {
-    data = periods(tenant, *client);
-  } catch (const clients::ClientError&) {
-    return 0;
-  }
-  const RefSet wanted = ref_set(refs);
-  const std::string id(run_id);
-  std::int64_t count = 0;
-  for (auto& [record_id, stored] : data["statements"].items()) {
-    if (!matches(stored, "run_id", id, wanted)) continue;
-    stored = readiness::with_event(readiness::StatementRecord::from_json(stored), event).to_json();
-    ++count;
-  }
-  if (count > 0) save_periods(tenant, *client, data);
-  return count;
+  return add_event<readiness::StatementRecord>(*this, tenant, run_key(run_id), "statements", "run_id", run_id, refs,
+                                               event, readiness::with_event);
 }
 
 std::int64_t Workspace::record_document_event(std::string_view tenant, std::string_view batch_id,
                                               const std::optional<std::vector<std::string>>& refs,
                                               const readiness::Event& event) {
-  std::lock_guard hold(lock_);
-  const std::optional<std::string> client = client_of(tenant, batch_key(batch_id));
-  if (!client) return 0;
-  Json data;
-  try {
-    data = periods(tenant, *client);
-  } catch (const clients::ClientError&) {
-    return 0;
-  }
-  const RefSet wanted = ref_set(refs);
-  const std::string id(batch_id);
-  std::int64_t count = 0;
-  for (auto& [record_id, stored] : data["documents"].items()) {
-    if (!matches(stored, "batch_id", id, wanted)) continue;
-    stored = readiness::with_document_event(readiness::DocumentRecord::from_json(stored), event).to_json();
-    ++count;
-  }
-  if (count > 0) save_periods(tenant, *client, data);
-  return count;
+  return add_event<readiness::DocumentRecord>(*this, tenant, batch_key(batch_id), "documents", "batch_id", batch_id,
+                                              refs, event, readiness::with_document_event);
 }
 
 std::int64_t Workspace::set_aside_documents(const Principal& who, std::string_view batch_id,

@@ -5,6 +5,7 @@
 
 #include "app/binderquill/constants.h"
 #include "app/service/http_error.h"
+#include "engine/categorise/json_text.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/unicode.h"
@@ -23,16 +24,6 @@ Json parse_file(const fs::path& path) {
   // The parser would pass over a byte-order mark; a file this service wrote never has one.
   if (text.starts_with(BYTE_ORDER_MARK)) throw InvalidValue("the file starts with a byte-order mark");
   return parse_json(text);
-}
-
-bool empty_value(const Json& value) {
-  if (value.is_null()) return true;
-  if (value.is_boolean()) return !value.get<bool>();
-  if (value.is_number_integer()) return value.get<std::int64_t>() == 0;
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>() == 0;
-  if (value.is_number_float()) return value.get<double>() == 0.0;
-  if (value.is_string()) return value.get_ref<const std::string&>().empty();
-  return value.empty();
 }
 
 }  // namespace
@@ -80,7 +71,7 @@ std::string local_time_text(std::time_t when) {
 }
 
 std::optional<Date> day_of(const Json& value) {
-  if (empty_value(value)) return std::nullopt;
+  if (categorise::is_empty_value(value)) return std::nullopt;
   std::string text;
   if (value.is_string()) {
     text = value.get<std::string>();
@@ -103,7 +94,7 @@ std::optional<std::string> printed_date(const Json& document) {
     for (const Json& value : *values) {
       if (!value.is_object() || value.value("name", Json()) != "date") continue;
       const auto text = value.find("value");
-      if (text == value.end() || empty_value(*text)) continue;
+      if (text == value.end() || categorise::is_empty_value(*text)) continue;
       return text->is_string() ? text->get<std::string>() : dumps(*text);
     }
   }

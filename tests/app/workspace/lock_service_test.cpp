@@ -155,13 +155,19 @@ TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {
   start();
   const std::string a = service_->clients().create("local", "Acme").id;
   const RunMeta run = run_of(a);
-  std::ofstream(service_->clients().root() / "local" / a / "workspace.json") << "{\"months\": []}";
-  testing::LogCapture log("cobblewhistle.workspace");
-  const Reply refused = del("/api/runs/" + run.run_id);
-  EXPECT_EQ(refused.status, 409);
-  EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"lock_check_failed exception=InvalidValue"});
-  EXPECT_TRUE(fs::exists(settings_.data_dir / "runs" / run.run_id));
+  // Months that are no object, and a state file that does not read at all: neither
+  // proves the month open.
+  for (const auto& [stored, type] : std::vector<std::pair<std::string, std::string>>{
+           {"{\"months\": []}", "InvalidValue"}, {"[]", "DamagedStateFile"}}) {
+    SCOPED_TRACE(stored);
+    std::ofstream(service_->clients().root() / "local" / a / "workspace.json") << stored;
+    testing::LogCapture log("cobblewhistle.workspace");
+    const Reply refused = del("/api/runs/" + run.run_id);
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"lock_check_failed exception=" + type});
+    EXPECT_TRUE(fs::exists(settings_.data_dir / "runs" / run.run_id));
+  }
 }
 
 TEST_F(LockServiceTest, SharedHelpersOfTheWorkspaceRoutes) {

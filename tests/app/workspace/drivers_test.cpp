@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "app/store/run_ids.h"
 #include "tests/app/workspace/workspace_fixture.h"
 
 namespace cw::workspace_test {
@@ -133,9 +134,13 @@ TEST_F(DriversTest, AFailingFirmDoesNotStopTheNext) {
   fs::create_directories(root_ / "elsewhere");
   fs::create_directory_symlink(root_ / "elsewhere", clients_->root() / "linked");
   const std::string a = client("Acme", "north");
-  const RunMeta refused = stored_run(two_statement_result());
-  const RunMeta good = stored_run(two_statement_result());
+  RunMeta refused = stored_run(two_statement_result());
+  RunMeta good = stored_run(two_statement_result());
   assign(good, a);
+  // Newest first: the refused firm is met first.
+  good.created_at = created_at_text(local_now() - std::chrono::days(1));
+  runs_->update(good);
+  ASSERT_EQ(runs_->all_runs().front().run_id, refused.run_id);
   shared.firms = {{refused.run_id, "linked"}, {good.run_id, "north"}};
   hosted.harvest_all();
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"harvest_failed exception=ClientError", "harvest_all firms=1"}));

@@ -76,6 +76,19 @@ TEST_F(EventsTest, ARecordThatDoesNotReadFailsTheWholeCall) {
   EXPECT_EQ(events_on(std::string(RUN) + "/document_1"), 0u);
 }
 
+TEST_F(EventsTest, AClientTheStoreNoLongerKnows) {
+  ASSERT_TRUE(clients_->delete_client("local", a_));
+  // An event has nowhere to land; the other operations need the client.
+  EXPECT_EQ(workspace_->record_event("local", RUN, std::nullopt, export_event), 0);
+  EXPECT_EQ(workspace_->record_document_event("local", BATCH, std::nullopt, export_event), 0);
+  EXPECT_FALSE(fs::exists(periods_path(a_)));
+  EXPECT_THROW((void)workspace_->set_aside_documents(LocalNoAuth::LOCAL, BATCH, {"document_1"},
+                                                     {.by = "local", .at = "t", .reason = "gone"}),
+               clients::ClientError);
+  EXPECT_THROW((void)workspace_->run_months("local", RUN), clients::ClientError);
+  EXPECT_THROW((void)workspace_->batch_months("local", BATCH), clients::ClientError);
+}
+
 TEST_F(EventsTest, ASecondSetAsideReplacesTheFirstAndNothingElse) {
   const Principal who = LocalNoAuth::LOCAL;
   EXPECT_EQ(workspace_->set_aside_documents(who, BATCH, {"document_1"}, {.by = "local", .at = "t1", .reason = "first"}), 1);

@@ -1,5 +1,8 @@
 #include "app/workspace/files.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/service/http_error.h"
@@ -49,7 +52,19 @@ TEST_F(FilesTest, AValueThatCannotBeWrittenLeavesTheOldFileAndNoTemporary) {
   int renames = 0;
   AtomicWriteOptions options = single_rename();
   options.rename = [&](const fs::path&, const fs::path&, std::error_code&) { ++renames; };
+  // Watched for any file made in the folder, so a temporary opened and then
+  // removed again shows too.
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, root_.c_str(), IN_CREATE), 0);
   EXPECT_THROW(write_json(target, Json{{"bytes", Json::binary({1, 2})}}, options), InvalidValue);
+  char events[4096];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "a file was created";
+  // The watch does see a write that goes ahead.
+  write_json(root_ / "other.json", Json::object());
+  EXPECT_GT(::read(watch, events, sizeof events), 0);
+  fs::remove(root_ / "other.json");
+  ::close(watch);
   EXPECT_EQ(renames, 0);
   EXPECT_EQ(file_text(target), "{\"kept\": 1}");
   EXPECT_EQ(names_in(root_), std::vector<std::string>{"periods.json"});

@@ -65,13 +65,19 @@ TEST_F(LockServiceTest, ALockedMonthRefusesChangesWhileExportsAreRecorded) {
   ASSERT_GE(refs.size(), 2u);
   set_lock(a, *months.begin(), true);
   const fs::path codes = settings_.data_dir / "runs" / run.run_id / "codes.json";
-  const bool had_codes = fs::exists(codes);
+  const auto codes_text = [&]() -> std::optional<std::string> {
+    return fs::exists(codes) ? std::optional(read_text(codes)) : std::nullopt;
+  };
+  const std::optional<std::string> codes_before = codes_text();
 
   const std::string base = "/api/runs/" + run.run_id;
-  const Reply put_codes = put_json(base + "/codes", "{\"statement\": \"" + refs[0] + "\", \"codes\": {}}");
+  const std::string heads = "{\"statement\": \"" + refs[0] + "\", \"codes\": {\"0\": \"Travel\"}}";
+  const Reply put_codes = put_json(base + "/codes", heads);
   EXPECT_EQ(put_codes.status, 409);
   EXPECT_EQ(put_codes.body, detail(std::string(LOCKED)));
-  EXPECT_EQ(fs::exists(codes), had_codes);
+  // A query is no part of the path the lock is judged by.
+  EXPECT_EQ(put_json(base + "/codes?statement=" + refs[0], heads).status, 409);
+  EXPECT_EQ(codes_text(), codes_before);
   EXPECT_EQ(del(base).status, 409);
 
   // An export is never refused; the last "fmt" and the last "statement" count.
@@ -149,13 +155,19 @@ TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {
   start();
   const std::string a = service_->clients().create("local", "Acme").id;
   const RunMeta run = run_of(a);
-  std::ofstream(service_->clients().root() / "local" / a / "workspace.json") << "{\"months\": []}";
-  testing::LogCapture log("cobblewhistle.workspace");
-  const Reply refused = del("/api/runs/" + run.run_id);
-  EXPECT_EQ(refused.status, 409);
-  EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
-  ASSERT_FALSE(log.lines().empty());
-  EXPECT_TRUE(log.lines().back().starts_with("lock_check_failed exception=")) << log.lines().back();
+  // Months that are no object, and a state file that does not read at all: neither
+  // proves the month open.
+  for (const auto& [stored, type] : std::vector<std::pair<std::string, std::string>>{
+           {"{\"months\": []}", "InvalidValue"}, {"[]", "DamagedStateFile"}}) {
+    SCOPED_TRACE(stored);
+    std::ofstream(service_->clients().root() / "local" / a / "workspace.json") << stored;
+    testing::LogCapture log("cobblewhistle.workspace");
+    const Reply refused = del("/api/runs/" + run.run_id);
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"lock_check_failed exception=" + type});
+    EXPECT_TRUE(fs::exists(settings_.data_dir / "runs" / run.run_id));
+  }
 }
 
 TEST_F(LockServiceTest, SharedHelpersOfTheWorkspaceRoutes) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "app/intake/local_sink.h"
 #include "app/intake/store.h"
@@ -105,9 +106,12 @@ TEST_F(ArrivalTest, StatementsGoAsOneRunThenOneBatchPerKind) {
   for (const auto& [what, which] : files) added.push_back(add(arrival, which + ".pdf", pdf(what, which), client));
   process_arrival(intake, "local", arrival, scripted);
 
-  // Claim order is (received_at, item_id): the same second for all, so by item id.
+  // Claim order is (received_at, item_id): items added in one second go by item id, and a
+  // slow machine may spread the six over two seconds.
   std::vector<IntakeItem> ordered = added;
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.item_id < b.item_id; });
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.received_at, a.item_id) < std::tie(b.received_at, b.item_id);
+  });
   std::vector<std::string> statement_names;
   std::vector<std::string> statement_files;
   std::string run_id;

@@ -26,7 +26,8 @@ const Regex& record_id_rule() {
 }
 
 template <typename Record>
-void replace_set_aside(Json& stored, const std::set<std::string>& locked, const std::optional<readiness::SetAside>& aside) {
+void replace_set_aside(Json& stored, const std::set<std::string>& locked,
+                       const std::optional<readiness::SetAside>& aside) {
   Record record = Record::from_json(stored);
   for (const std::string& month : record.affected_months())
     if (locked.contains(month)) throw ApiError(409, LOCKED);

@@ -114,6 +114,16 @@ TEST_F(AccountsTest, EachAccountIsCheckedInOrderAndARefusalStoresNothing) {
             "The request could not be read. Check it and try again.");
 }
 
+TEST_F(AccountsTest, AConfirmationChecksTheRecordsAsStoredWhileAReadHarvestsFirst) {
+  // Any read harvests the whole firm: the key is read before Birch's run is stored.
+  const Json account = {{{"label", "Chequing"}, {"account_key", seen_key()}}};
+  const std::string birch = new_client("Birch");
+  (void)stored_run(birch);
+  EXPECT_EQ(confirm(birch, account).json()["detail"], KEY_NOT_SEEN);
+  EXPECT_EQ(accounts(birch)["statement_accounts"][0]["account_key"], account[0]["account_key"]);
+  EXPECT_EQ(confirm(birch, account).status, 200);
+}
+
 TEST_F(AccountsTest, AnAccountClosedMidMarchIsExpectedInMarchOnly) {
   const Reply confirmed = confirm(acme_, {{{"label", "Old card"}, {"closed_from", "2024-03-15"}},
                                           {{"label", "Closed at March"}, {"closed_from", "2024-03-01"}}});

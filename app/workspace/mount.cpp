@@ -26,7 +26,11 @@ void mount(Service& service, const Settings& config, Workspace& workspace) {
   service.add_layer(std::make_shared<LockGuard>(service.auth(), workspace));
   // In the order of the route table.
   const auto mounted = std::make_shared<const Mounted>(service, config, workspace);
+  add_grid_route(service.router(), mounted, service.auth(), workspace);
+  add_detail_route(service.router(), mounted, service.auth(), workspace);
   add_month_routes(service.router(), mounted, service.auth(), workspace);
+  add_account_routes(service.router(), mounted, service.auth(), workspace);
+  add_set_aside_routes(service.router(), mounted, service.auth(), workspace);
   add_filter_routes(service.router(), service.auth(), workspace);
 }
 

@@ -32,9 +32,23 @@ Shape filters_body_shape();
 
 // The firm's saved-filters file.
 std::filesystem::path filters_path(const Workspace& workspace, std::string_view tenant);
+// The firm's members as the grid and the client-month show them; null without hooks.
+Json members_json(const Mounted& mounted, const Principal& who);
+// GET "/api/workspace": the practice grid.
+void add_grid_route(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
+                    Workspace& workspace);
+// GET one client-month's detail.
+void add_detail_route(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
+                      Workspace& workspace);
 // PUT a month's assignee and due date; POST its lock and its reopening.
 void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
                       Workspace& workspace);
+// GET and PUT a client's expected-account list.
+void add_account_routes(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
+                        Workspace& workspace);
+// POST and DELETE a record's set-aside.
+void add_set_aside_routes(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
+                          Workspace& workspace);
 // GET and PUT "/api/workspace/filters".
 void add_filter_routes(Router& router, const AuthProvider& auth, Workspace& workspace);
 

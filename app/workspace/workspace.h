@@ -21,6 +21,7 @@
 #include "app/store/run_store.h"
 #include "app/workspace/files.h"
 #include "app/workspace/intake_source.h"
+#include "engine/core/date.h"
 #include "engine/core/json.h"
 #include "engine/readiness/records/documents.h"
 #include "engine/readiness/readiness/expected.h"
@@ -83,6 +84,9 @@ class Workspace {
   // the next still runs.
   std::vector<AfterHarvest> after_harvest;
   ReceiptsCounts receipts_counts;
+  // The local date whose month ends the practice grid's default range; today's
+  // when empty. Tests pin it.
+  std::function<Date()> today;
 
   // Held by every operation that writes a workspace file. The operations below
   // whose comment says "unlocked" take no lock themselves: a caller that reads a

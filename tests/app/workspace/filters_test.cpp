@@ -76,5 +76,40 @@ TEST_F(FiltersTest, ASaveReplacesOnlyTheCallersListAndIsWhatTheNextReadGives) {
   EXPECT_EQ(read_text(file()), "[]");
 }
 
+// Two users of one firm, told apart by a header.
+class HeaderUsers final : public AuthProvider {
+ public:
+  Principal principal(const httplib::Request& request) const override {
+    return Principal{.id = request.get_header_value("X-User"), .org = "firm"};
+  }
+};
+
+TEST_F(FiltersTest, UsersOfOneFirmKeepTheirOwnLists) {
+  settings_ = test_settings(folder_.path());
+  Service own(settings_, ServiceOptions{.auth = std::make_shared<HeaderUsers>(), .engine = golden_engine});
+  port_ = own.bind("127.0.0.1", 0);
+  std::thread serving([&own] { own.serve(); });
+  for (int wait = 0; wait < 500 && !own.is_serving(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto as = [this](const std::string& user) {
+    httplib::Client made = client();
+    made.set_default_headers({{"Origin", origin()}, {"X-User", user}});
+    return made;
+  };
+  const std::string mine = filters({"{\"name\": \"Mine\", \"query\": {\"text\": \"acme\"}}"});
+  const Reply b_saved = from_result(as("bea").Put("/api/workspace/filters", mine, "application/json"));
+  const Reply a_saved = from_result(as("ann").Put("/api/workspace/filters", filters({}), "application/json"));
+  const Reply a_read = from_result(as("ann").Get("/api/workspace/filters"));
+  const Reply b_read = from_result(as("bea").Get("/api/workspace/filters"));
+  own.stop();
+  serving.join();
+  ASSERT_EQ(b_saved.status, 200) << b_saved.body;
+  ASSERT_EQ(a_saved.status, 200) << a_saved.body;
+  EXPECT_EQ(a_read.body, "{\"filters\":[]}");
+  EXPECT_EQ(b_read.body, b_saved.body);
+  const Json stored = parse_json(read_text(settings_.data_dir / "clients" / "firm" / "workspace_filters.json"));
+  EXPECT_EQ(stored["ann"], Json::array());
+  EXPECT_EQ(stored["bea"][0]["query"]["text"], "acme");
+}
+
 }  // namespace
 }  // namespace cw::service_test

@@ -2,16 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/workspace/api.h"
-#include "tests/app/service/service_fixture.h"
+#include "tests/app/workspace/routes_fixture.h"
+#include "tests/engine/run/log_capture.h"
 
 namespace cw::service_test {
 namespace {
 
-class MonthRoutesTest : public ServiceFixture {
+class MonthRoutesTest : public RoutesFixture {
  protected:
-  Reply post_json(const std::string& path, const std::string& body) {
-    return from_result(client().Post(path.c_str(), body, "application/json"));
-  }
   std::string client_id_;
   std::string month_;
   RunMeta run_;
@@ -84,6 +82,128 @@ TEST_F(MonthRoutesTest, LockNeedsAnExportAndReopenNeedsAReason) {
   EXPECT_EQ(post_json(path(month_, "/lock"), "").json()["log"].size(), 3u);
 }
 
+TEST_F(MonthRoutesTest, ALockNeedsOneExportedStatementOrElseOneExportedDocument) {
+  start();
+  const readiness::Event exported{.kind = "export", .at = "2024-05-02T09:00:00", .fmt = "csv", .by = "local"};
+  // Beside the golden run's March statement, files two more under a swept run,
+  // the first with the event given.
+  const auto two_more_in_march = [&](const std::string& client_id, const RunMeta& run,
+                                  const std::optional<readiness::Event>& event) {
+    for (int at = 1; at <= 2; ++at) {
+      readiness::StatementRecord record = readiness::StatementRecord::from_json(golden_record(client_id, run));
+      record.run_id = SWEPT_RUN;
+      record.ref = "document_" + std::to_string(at);
+      record.record_id = std::string(SWEPT_RUN) + "/" + record.ref;
+      record.period_start = "2024-03-01";
+      record.period_end = "2024-03-31";
+      record.events = {};
+      if (at == 1 && event) record.events.push_back(*event);
+      edit_periods(client_id, [&](Json& data) { data["statements"][record.record_id] = record.to_json(); });
+    }
+  };
+  const auto set_aside_statements = [&](const std::string& client_id, const std::string& month) {
+    edit_periods(client_id, [&](Json& data) {
+      for (auto& [id, record] : data["statements"].items())
+        if (readiness::StatementRecord::from_json(record).month() == month)
+          record["set_aside"] = readiness::SetAside{.by = "local", .at = "t", .reason = "not ours"}.to_json();
+    });
+  };
+  struct Case {
+    std::string why;
+    // Files the client's records; the month to lock.
+    std::function<std::string(const std::string& client_id)> records;
+    int status;
+    std::string_view detail;
+  };
+  const std::vector<Case> cases = {
+      {"statements all set aside, one exported document",
+       [&](const std::string& client_id) {
+         two_more_in_march(client_id, harvested_run(client_id), std::nullopt);
+         set_aside_statements(client_id, "2024-03");
+         const RunMeta batch = harvested_batch(client_id, {"2024-03-15", "2024-03-20"});
+         (void)ws().record_document_event("local", batch.run_id, std::vector<std::string>{"document_2"}, exported);
+         return std::string("2024-03");
+       },
+       200, ""},
+      {"one posted statement of three",
+       [&](const std::string& client_id) {
+         const readiness::Event posted{.kind = "post", .at = "t", .count = 4};
+         two_more_in_march(client_id, harvested_run(client_id), posted);
+         return std::string("2024-03");
+       },
+       200, ""},
+      {"exported documents beside statements none of which went out",
+       [&](const std::string& client_id) {
+         two_more_in_march(client_id, harvested_run(client_id), std::nullopt);
+         const RunMeta batch = harvested_batch(client_id, {"2024-03-15"});
+         (void)ws().record_document_event("local", batch.run_id, std::nullopt, exported);
+         return std::string("2024-03");
+       },
+       409, workspace::LOCK_NEEDS_EXPORT},
+      {"documents only, none exported",
+       [&](const std::string& client_id) {
+         (void)harvested_batch(client_id, {"2024-03-15"});
+         return std::string("2024-03");
+       },
+       409, workspace::LOCK_NEEDS_DOCUMENT_EXPORT},
+      {"the only exported document set aside",
+       [&](const std::string& client_id) {
+         const RunMeta batch = harvested_batch(client_id, {"2024-03-15", "2024-03-16"});
+         (void)ws().record_document_event("local", batch.run_id, std::vector<std::string>{"document_1"}, exported);
+         (void)ws().set_aside_documents(Principal{.id = "local"}, batch.run_id, {"document_1"},
+                                        {.by = "local", .at = "t", .reason = "twice"});
+         return std::string("2024-03");
+       },
+       409, workspace::LOCK_NEEDS_DOCUMENT_EXPORT},
+      {"an empty month", [&](const std::string&) { return std::string("2024-03"); }, 409,
+       workspace::LOCK_NEEDS_EXPORT},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    client_id_ = service_->clients().create("local", "Client " + std::to_string(++made)).id;
+    const std::string month = c.records(client_id_);
+    const Reply reply = post_json(path(month, "/lock"), "");
+    EXPECT_EQ(reply.status, c.status) << c.why << ": " << reply.body;
+    if (c.status == 200) {
+      EXPECT_EQ(reply.json()["expected_frozen"], true) << c.why;
+      EXPECT_EQ(reply.json()["expected_at_lock"], nullptr) << c.why;
+    } else {
+      EXPECT_EQ(reply.json()["detail"], std::string(c.detail)) << c.why;
+      EXPECT_FALSE(fs::exists(state_file())) << c.why;
+    }
+  }
+}
+
+TEST_F(MonthRoutesTest, ASecondLockFreezesTheListOfItsMoment) {
+  start();
+  with_run();
+  ASSERT_EQ(get("/api/runs/" + run_.run_id + "/export?fmt=csv&override=1").status, 200);
+  testing::LogCapture log("cobblewhistle.workspace");
+  const Reply first = post_json(path(month_, "/lock"), "");
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(first.json()["expected_at_lock"], nullptr);
+  ASSERT_EQ(post_json(path(month_, "/reopen"), "{\"reason\": \"late statement\"}").status, 200);
+  const Reply confirmed = put_json(client_path(client_id_, "/accounts"), "{\"accounts\": [{\"label\": \"Visa\"}]}");
+  ASSERT_EQ(confirmed.status, 200) << confirmed.body;
+  const Reply second = post_json(path(month_, "/lock"), "");
+  ASSERT_EQ(second.status, 200) << second.body;
+  EXPECT_EQ(second.json()["expected_at_lock"], confirmed.json()["confirmed"]);
+  std::vector<std::string> actions;
+  const Json log_entries = second.json()["log"];
+  for (const Json& entry : log_entries) actions.push_back(entry["action"]);
+  EXPECT_EQ(actions, (std::vector<std::string>{"lock", "reopen", "lock"}));
+  EXPECT_EQ(second.json()["log"][1]["reason"], "late statement");
+  // A later confirmation leaves the locked month's copy alone.
+  ASSERT_EQ(put_json(client_path(client_id_, "/accounts"), "{\"accounts\": []}").status, 200);
+  EXPECT_EQ(ws().month_state("local", client_id_, month_)["expected_at_lock"], confirmed.json()["confirmed"]);
+  const auto locked_line = [](const Json& entry) {
+    return "month_locked blocking=" + std::to_string(entry["blocking"].get<std::int64_t>());
+  };
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{locked_line(log_entries[0]), "month_reopened",
+                                                   "expected_confirmed accounts=1", locked_line(log_entries[2]),
+                                                   "expected_confirmed accounts=0"}));
+}
+
 class TwoMembers final : public workspace::Hooks {
  public:
   std::map<std::string, std::string> members(const Principal&) override { return {{"ana", "Ana"}, {"bo", "Bo"}}; }
@@ -97,13 +217,21 @@ TEST_F(MonthRoutesTest, AnAssigneeMustBeAMemberWhereTheHostedEditionListsThem) {
   std::thread serving([&own] { own.serve(); });
   for (int wait = 0; wait < 500 && !own.is_serving(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const Reply member = put_json(path("2024-03"), "{\"set\": [\"assignee\"], \"assignee\": \"ana\"}");
-  const Reply stranger = put_json(path("2024-03"), "{\"set\": [\"assignee\"], \"assignee\": \"cy\"}");
+  const Reply stranger =
+      put_json(path("2024-03"), "{\"set\": [\"assignee\", \"due\"], \"assignee\": \"cy\", \"due\": \"2024-04-10\"}");
+  const Json after_stranger = own.workspace().month_state("local", client_id_, "2024-03");
+  // A field "set" does not name keeps its value, whatever the body holds.
+  const Reply due_only =
+      put_json(path("2024-03"), "{\"set\": [\"due\"], \"assignee\": \"bo\", \"due\": \"2024-04-12\"}");
   own.stop();
   serving.join();
   EXPECT_EQ(member.status, 200) << member.body;
   EXPECT_EQ(member.json()["assignee"], "ana");
   EXPECT_EQ(stranger.status, 400);
   EXPECT_EQ(stranger.json()["detail"], std::string(workspace::NOT_A_MEMBER));
+  EXPECT_EQ(after_stranger["due"], nullptr);
+  EXPECT_EQ(due_only.json()["assignee"], "ana");
+  EXPECT_EQ(due_only.json()["due"], "2024-04-12");
 }
 
 }  // namespace

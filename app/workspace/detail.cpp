@@ -1,0 +1,78 @@
+// One client-month: its readiness, its state, the statement records that count in
+// it (its gap records included) and the document records dated in it.
+#include <httplib.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "app/service/service_core.h"
+#include "app/workspace/files.h"
+#include "app/workspace/mount.h"
+#include "app/workspace/routes.h"
+#include "app/workspace/workspace.h"
+
+namespace cw::workspace {
+namespace {
+
+struct Entry {
+  std::string label;
+  std::string start;
+  Json json;
+};
+
+}  // namespace
+
+void add_detail_route(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,
+                      Workspace& workspace) {
+  router.add({"GET"}, "/api/workspace/clients/([^/]+)/months/([^/]+)", [mounted, &auth,
+                                                                          &workspace](RequestContext& context) {
+    const Principal who = auth.principal(context.request);
+    const std::string client_id = context.params[0];
+    // The client before the month.
+    const std::string name = mounted->client_or_404(who, client_id);
+    const std::string& month = checked_month(context.params[1]);
+    const std::string tenant = who.tenant();
+    workspace.harvest_for(who);
+    const readiness::Readiness readiness = workspace.readiness(tenant, client_id, month);
+
+    std::set<std::string> gap_records;
+    for (const auto& gap : readiness.statements.missing_periods) gap_records.insert(gap.record_id);
+    std::set<std::string> stored_runs;
+    for (const RunMeta& meta : workspace.runs.runs_of(who.id)) stored_runs.insert(meta.run_id);
+    std::vector<Entry> entries;
+    for (const auto& record : workspace.statements(tenant, client_id)) {
+      if (record.month() != month && !gap_records.contains(record.record_id)) continue;
+      entries.push_back(Entry{.label = record.account.label(),
+                              .start = record.period_start.value_or(""),
+                              .json = record_json(record, stored_runs.contains(record.run_id))});
+    }
+    // Plain code-point order, case included; equal entries keep the stored order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return std::tie(a.label, a.start) < std::tie(b.label, b.start);
+    });
+    Json records = Json::array();
+    for (Entry& entry : entries) records.push_back(std::move(entry.json));
+
+    Json documents = Json::array();
+    for (const auto& record : workspace.document_list(tenant, client_id)) {
+      const auto dated = record.month();
+      if (dated != month) continue;
+      Json entry = record.to_json();
+      entry["month"] = *dated;
+      documents.push_back(std::move(entry));
+    }
+
+    Json reply = Json::object();
+    reply["client"] = Json{{"id", client_id}, {"name", name}};
+    reply["readiness"] = readiness::readiness_json(readiness);
+    reply["state"] = workspace.month_state(tenant, client_id, month);
+    reply["records"] = std::move(records);
+    reply["documents"] = std::move(documents);
+    reply["members"] = members_json(*mounted, who);
+    reply["expected_confirmed"] = workspace.expected(tenant, client_id).has_value();
+    json_reply(context, 200, reply);
+  });
+}
+
+}  // namespace cw::workspace

@@ -8,6 +8,7 @@
 #include "app/service/http_error.h"
 #include "app/service/service.h"
 #include "app/workspace/api.h"
+#include "app/workspace/downloads.h"
 #include "app/workspace/lock_guard.h"
 #include "app/workspace/routes.h"
 #include "app/workspace/workspace.h"
@@ -27,6 +28,7 @@ void mount(Service& service, const Settings& config, Workspace& workspace) {
   // In the order of the route table.
   const auto mounted = std::make_shared<const Mounted>(service, config, workspace);
   add_month_routes(service.router(), mounted, service.auth(), workspace);
+  add_download_routes(service.router(), mounted, service.auth(), workspace, config);
   add_filter_routes(service.router(), service.auth(), workspace);
 }
 

@@ -22,6 +22,7 @@
 #include "app/workspace/files.h"
 #include "app/workspace/intake_source.h"
 #include "engine/core/json.h"
+#include "engine/readiness/packs/packs.h"
 #include "engine/readiness/records/documents.h"
 #include "engine/readiness/readiness/expected.h"
 #include "engine/readiness/readiness/readiness.h"
@@ -83,6 +84,8 @@ class Workspace {
   // the next still runs.
   std::vector<AfterHarvest> after_harvest;
   ReceiptsCounts receipts_counts;
+  // Packs a download's entries, in order, into a zip; tests stand in for it.
+  std::function<std::string(const std::vector<std::pair<std::string, std::string>>&)> pack_zip = readiness::zip_files;
 
   // Held by every operation that writes a workspace file. The operations below
   // whose comment says "unlocked" take no lock themselves: a caller that reads a

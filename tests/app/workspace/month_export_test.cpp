@@ -168,6 +168,14 @@ TEST_F(MonthExportTest, AMonthWithoutAReconciledStatementAnswersItsFirstNote) {
   const Reply alone = month_export(failing, "2024-03", "?fmt=csv");
   EXPECT_EQ(alone.status, 409);
   EXPECT_EQ(alone.body, detail(std::string(LEFT_OUT_NOT_RECONCILED) + label(record_of(failing, failed))));
+  // A format that refuses the statement names its sentence.
+  const std::string no_chart = client_named("No chart");
+  const RunMeta unposted = run_of(no_chart, march_result());
+  const Reply refused = month_export(no_chart, "2024-03", "?fmt=qbcsv");
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.body, detail("Left out (QuickBooks matches accounts by name, so a QuickBooks file needs this "
+                                 "client's chart of accounts. Choose the run's client and import its chart first.): " +
+                                 label(record_of(no_chart, unposted))));
   // The gap is shown in March; the statement is June's.
   const Reply gap = month_export(gapped, "2024-03", "?fmt=xlsx");
   EXPECT_EQ(gap.status, 409);

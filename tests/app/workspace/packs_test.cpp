@@ -120,6 +120,34 @@ TEST(CertificateNotes, APeriodEndNotReadIsAQuestionMark) {
   EXPECT_EQ(workspace::statement_label(record), "TD, ?-2024-03-31");
 }
 
+TEST_F(PacksTest, APrintedBalanceIsReadFromTheStoredResultAsItIsNow) {
+  start();
+  const std::string acme = client_named("Acme");
+  const RunMeta march = run_of(acme, march_result());
+  const readiness::StatementRecord record = record_of(acme, march);
+  RunStore& runs = service_->runs();
+  const Principal who = LocalNoAuth::LOCAL;
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, true), "1000.08");
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), MARCH_CLOSING);
+  readiness::StatementRecord elsewhere = record;
+  elsewhere.ref = "document_9";
+  EXPECT_EQ(workspace::printed_balance(runs, who, elsewhere, false), std::nullopt);
+  EXPECT_EQ(workspace::printed_balance(runs, Principal{.id = "someone"}, record, false), std::nullopt);
+
+  const fs::path result = run_dir(march) / "result.json";
+  workspace_test::write_text(result, "{\"schema\": \"cobblewhistle.run-result.v0\"}");
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), std::nullopt);
+  // A v1 result damaged inside is not passed over.
+  Json broken = parse_json(march_result());
+  broken["statements"] = "none";
+  workspace_test::write_text(result, dumps(broken));
+  EXPECT_THROW((void)workspace::printed_balance(runs, who, record, false), WireShapeError);
+  fs::remove(result);
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), std::nullopt);
+  sweep(march);
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), std::nullopt);
+}
+
 TEST_F(PacksTest, AYearWithoutRecordsStillHasEveryEntry) {
   start();
   const std::string acme = client_named("Acme");

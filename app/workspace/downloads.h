@@ -59,11 +59,14 @@ std::string certificate_swept_note(const readiness::StatementRecord& record);
 ZipEntries unique_names(const ZipEntries& files);
 // 200, the zip as an attachment under `name`.
 void zip_reply(RequestContext& context, const std::string& content, const std::string& name);
+// Which printed balance of a statement.
+enum class PrintedEnd : int { kOpening = 0, kClosing = 1 };
+
 // A statement's printed opening or closing as its run's stored result has it now,
-// in plain notation with its scale; none where the run, its result, the
-// statement or the figure is gone.
+// in plain notation with its scale; none where the run (the caller's), its result,
+// the statement or the figure is gone, or the result is not a v1 run result.
 std::optional<std::string> printed_balance(RunStore& runs, const Principal& who,
-                                           const readiness::StatementRecord& record, bool opening);
+                                           const readiness::StatementRecord& record, PrintedEnd end);
 
 // POST a month's export; GET its pack and a year's pack, in that order.
 void add_download_routes(Router& router, std::shared_ptr<const Mounted> mounted, const AuthProvider& auth,

@@ -97,8 +97,8 @@ void bulk_export(RequestContext& context, const Mounted& mounted, const AuthProv
   }
   if (entries.empty()) throw ApiError(409, notes.empty() ? std::string(NO_RECONCILED) : notes.front());
 
-  std::vector<std::string> manifest = {"Exported " + std::to_string(exported.size()) +
-                                       " reconciled statement(s) for " + month + "."};
+  std::vector<std::string> manifest = {"Exported " + std::to_string(exported.size()) + " reconciled statement(s) for " +
+                                       month + "."};
   manifest.insert(manifest.end(), notes.begin(), notes.end());
   entries.emplace_back("manifest.txt", crlf_lines(manifest));
   // Packed before anything is recorded: a statement counts as exported only once

@@ -1,6 +1,8 @@
 // The month pack (readiness, exceptions, chain, events, lock log, certificates and
 // notes) and the year-end pack (twelve months, each account's chain between its
 // printed opening and closing, and a summary). Neither records anything.
+#include "engine/readiness/packs/packs.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "app/workspace/workspace.h"
 #include "engine/core/log.h"
 #include "engine/export/dispatch.h"
-#include "engine/readiness/packs/packs.h"
 #include "engine/readiness/readiness/months.h"
 #include "engine/wire/wire_reader.h"
 
@@ -67,10 +68,11 @@ void month_pack(RequestContext& context, const Mounted& mounted, const AuthProvi
     }
     ExportBundle bundle;
     try {
-      bundle = export_run(*result, CERTIFICATE,
-                          ExportRequest{.statement = live.record.ref, .run_label = live.meta->run_id});
+      bundle =
+          export_run(*result, CERTIFICATE, ExportRequest{.statement = live.record.ref, .run_label = live.meta->run_id});
     } catch (const ExportRefused& refusal) {
-      notes.push_back("Certificate not available (" + std::string(refusal.what()) + "): " + live.record.account.label());
+      notes.push_back("Certificate not available (" + std::string(refusal.what()) +
+                      "): " + live.record.account.label());
       continue;
     }
     for (ExportFile& file : bundle.files) entries.emplace_back("certificates/" + file.name, std::move(file.content));
@@ -102,8 +104,9 @@ std::map<std::string, readiness::Opening> printed_ends(RunStore& runs, const Pri
     std::stable_sort(group.begin(), group.end(), [](const auto* a, const auto* b) {
       return a->period_start.value_or("") < b->period_start.value_or("");
     });
-    ends.emplace(account, readiness::Opening{.opening = printed_balance(runs, who, *group.front(), true),
-                                             .closing = printed_balance(runs, who, *group.back(), false)});
+    ends.emplace(account,
+                 readiness::Opening{.opening = printed_balance(runs, who, *group.front(), PrintedEnd::kOpening),
+                                    .closing = printed_balance(runs, who, *group.back(), PrintedEnd::kClosing)});
   }
   return ends;
 }
@@ -140,7 +143,7 @@ void year_pack(RequestContext& context, const Mounted& mounted, const AuthProvid
 }  // namespace
 
 std::optional<std::string> printed_balance(RunStore& runs, const Principal& who,
-                                           const readiness::StatementRecord& record, bool opening) {
+                                           const readiness::StatementRecord& record, PrintedEnd end) {
   const std::optional<RunMeta> meta = runs.meta(who.id, record.run_id);
   if (!meta) return std::nullopt;
   // A result that cannot be read, or one damaged inside, is not passed over.
@@ -154,7 +157,7 @@ std::optional<std::string> printed_balance(RunStore& runs, const Principal& who,
   }
   const Statement* statement = find_statement(*run, record.ref);
   if (statement == nullptr) return std::nullopt;
-  const std::optional<Decimal>& value = opening ? statement->opening : statement->closing;
+  const std::optional<Decimal>& value = end == PrintedEnd::kOpening ? statement->opening : statement->closing;
   if (!value) return std::nullopt;
   return value->plain();
 }

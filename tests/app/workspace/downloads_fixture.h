@@ -3,13 +3,12 @@
 // statements: two cards' March statements, a February one, a one-cent FAILED copy
 // of March and a card whose second statement leaves a gap, each assigned to a client
 // and harvested; and the zips its downloads answer, read back with libzip.
+#include <gtest/gtest.h>
 #include <zip.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/workspace/workspace.h"
 #include "engine/wire/wire_reader.h"
@@ -60,8 +59,8 @@ inline std::string entry(const ZipItems& items, const std::string& name) {
 
 // What the engine and the wire wrote for these statements read in one run.
 inline std::string engine_result(const std::vector<fixture::Document>& statements) {
-  const fs::path directory = fs::temp_directory_path() / ("cw-downloads-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(statements.size()));
+  const fs::path directory = fs::temp_directory_path() /
+                             ("cw-downloads-" + std::to_string(::getpid()) + "-" + std::to_string(statements.size()));
   fs::create_directories(directory);
   std::vector<InputDocument> inputs;
   for (std::size_t index = 0; index < statements.size(); ++index) {
@@ -131,7 +130,8 @@ inline const std::string& other_march_result() {
 inline const std::string& failed_march_result() {
   static const std::string text = [] {
     fixture::Document document = fixture::td_visa_statement(march_ledger());
-    document = fixture::with_text(document, 0, fixture::word_index(document, 0, "84.12"), fixture::one_cent_more("84.12"));
+    document =
+        fixture::with_text(document, 0, fixture::word_index(document, 0, "84.12"), fixture::one_cent_more("84.12"));
     return engine_result({document});
   }();
   return text;
@@ -196,7 +196,8 @@ class DownloadsTest : public ServiceFixture {
     Json data = ws().periods("local", client_id);
     for (auto& [id, stored] : data["statements"].items())
       if (stored["run_id"] == meta.run_id)
-        stored["set_aside"] = readiness::SetAside{.by = "local", .at = "2024-04-01T09:00:00", .reason = "dup"}.to_json();
+        stored["set_aside"] =
+            readiness::SetAside{.by = "local", .at = "2024-04-01T09:00:00", .reason = "dup"}.to_json();
     ws().save_periods("local", client_id, data);
   }
   Reply post(const std::string& path) { return from_result(client().Post(path.c_str(), "", "application/json")); }

@@ -24,7 +24,8 @@ std::map<std::string, std::vector<std::string>> events_by_run(const std::vector<
   std::map<std::string, std::vector<std::string>> found;
   for (const auto& record : records) {
     auto& list = found[record.run_id];
-    for (const auto& event : record.events) list.push_back(event.kind + "/" + event.fmt.value_or("") + "/" + event.by.value_or(""));
+    for (const auto& event : record.events)
+      list.push_back(event.kind + "/" + event.fmt.value_or("") + "/" + event.by.value_or(""));
   }
   return found;
 }
@@ -105,8 +106,7 @@ TEST_F(MonthExportTest, PostingPacksOneStemTwiceAndARecordThatNoLongerReconciles
   const Reply sheets = month_export(acme, "2024-03", "?fmt=xlsx");
   ASSERT_EQ(sheets.status, 200) << sheets.body;
   const ZipItems items = read_zip(sheets.body);
-  EXPECT_EQ(names_of(items),
-            (std::vector<std::string>{MARCH_STEM + ".xlsx", MARCH_STEM + "_2.xlsx", "manifest.txt"}));
+  EXPECT_EQ(names_of(items), (std::vector<std::string>{MARCH_STEM + ".xlsx", MARCH_STEM + "_2.xlsx", "manifest.txt"}));
   EXPECT_TRUE(record_of(acme, other).reconciled);
   EXPECT_EQ(entry(items, "manifest.txt"), "Exported 2 reconciled statement(s) for 2024-03.\r\n" +
                                               std::string(LEFT_OUT_NOT_RECONCILED) + label(record_of(acme, other)) +
@@ -201,12 +201,12 @@ TEST_F(MonthExportTest, ASweptRunAndAResultGoneOrNotARunResultAreNamed) {
   ASSERT_EQ(reply.status, 200) << reply.body;
   const ZipItems items = read_zip(reply.body);
   EXPECT_EQ(names_of(items), (std::vector<std::string>{OTHER_STEM + ".csv", "manifest.txt"}));
-  EXPECT_EQ(entry(items, "manifest.txt"), "Exported 1 reconciled statement(s) for 2024-03.\r\n" +
-                                              std::string(LEFT_OUT_SWEPT) + label(record_of(acme, swept)) + "\r\n" +
-                                              std::string(LEFT_OUT_NO_RESULT) + label(record_of(acme, emptied)) +
-                                              "\r\n" + std::string(LEFT_OUT_NO_RESULT) +
-                                              label(record_of(acme, foreign)) + "\r\n" +
-                                              std::string(LEFT_OUT_NO_RESULT) + label(record_of(acme, damaged)) + "\r\n");
+  EXPECT_EQ(entry(items, "manifest.txt"),
+            "Exported 1 reconciled statement(s) for 2024-03.\r\n" + std::string(LEFT_OUT_SWEPT) +
+                label(record_of(acme, swept)) + "\r\n" + std::string(LEFT_OUT_NO_RESULT) +
+                label(record_of(acme, emptied)) + "\r\n" + std::string(LEFT_OUT_NO_RESULT) +
+                label(record_of(acme, foreign)) + "\r\n" + std::string(LEFT_OUT_NO_RESULT) +
+                label(record_of(acme, damaged)) + "\r\n");
 
   // A stored result that is not JSON at all is no note: the request fails whole.
   workspace_test::write_text(run_dir(kept) / "result.json", "{");
@@ -241,7 +241,9 @@ TEST(UniqueNames, RepeatedNamesAreCountedByTheNameAsItCameIn) {
       {"distinct names stay", {"a.csv", "b.csv"}, {"a.csv", "b.csv"}},
       {"the count goes before the extension", {"x.csv", "x.csv", "x.csv"}, {"x.csv", "x_2.csv", "x_3.csv"}},
       {"a name without a dot takes it at its end", {"README", "README"}, {"README", "README_2"}},
-      {"the last dot of the whole name, even a folder's", {"v1.0/readme", "v1.0/readme"}, {"v1.0/readme", "v1_2.0/readme"}},
+      {"the last dot of the whole name, even a folder's",
+       {"v1.0/readme", "v1.0/readme"},
+       {"v1.0/readme", "v1_2.0/readme"}},
       {"a name already taken by a made one takes the next count",
        {"x.csv", "x.csv", "x_2.csv"},
        {"x.csv", "x_2.csv", "x_2_2.csv"}},

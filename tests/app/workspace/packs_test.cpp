@@ -1,9 +1,10 @@
 // The month pack and the year-end pack over a real service and runs of the real engine.
+#include "engine/readiness/packs/packs.h"
+
 #include <gtest/gtest.h>
 
 #include "app/service/http_error.h"
 #include "app/workspace/downloads.h"
-#include "engine/readiness/packs/packs.h"
 #include "engine/readiness/readiness/months.h"
 #include "tests/app/workspace/downloads_fixture.h"
 #include "tests/engine/run/log_capture.h"
@@ -106,9 +107,8 @@ TEST_F(PacksTest, CertificatesOfTheMonthsLiveStatementsAndTheirNotes) {
   sweep(march);
   const ZipItems swept = read_zip(month_pack(acme, "2024-03").body);
   EXPECT_EQ(swept[5].first, "certificates/" + certificate);
-  EXPECT_EQ(entry(swept, "notes.txt"),
-            chain_note() + "Certificate not available (the run was removed by retention): " +
-                record_of(acme, march).account.label() + ", 2024-03-16\r\n");
+  EXPECT_EQ(entry(swept, "notes.txt"), chain_note() + "Certificate not available (the run was removed by retention): " +
+                                           record_of(acme, march).account.label() + ", 2024-03-16\r\n");
 }
 
 TEST(CertificateNotes, APeriodEndNotReadIsAQuestionMark) {
@@ -127,25 +127,26 @@ TEST_F(PacksTest, APrintedBalanceIsReadFromTheStoredResultAsItIsNow) {
   const readiness::StatementRecord record = record_of(acme, march);
   RunStore& runs = service_->runs();
   const Principal who = LocalNoAuth::LOCAL;
-  EXPECT_EQ(workspace::printed_balance(runs, who, record, true), "1000.08");
-  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), MARCH_CLOSING);
+  constexpr auto kClosing = workspace::PrintedEnd::kClosing;
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, workspace::PrintedEnd::kOpening), "1000.08");
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, kClosing), MARCH_CLOSING);
   readiness::StatementRecord elsewhere = record;
   elsewhere.ref = "document_9";
-  EXPECT_EQ(workspace::printed_balance(runs, who, elsewhere, false), std::nullopt);
-  EXPECT_EQ(workspace::printed_balance(runs, Principal{.id = "someone"}, record, false), std::nullopt);
+  EXPECT_EQ(workspace::printed_balance(runs, who, elsewhere, kClosing), std::nullopt);
+  EXPECT_EQ(workspace::printed_balance(runs, Principal{.id = "someone"}, record, kClosing), std::nullopt);
 
   const fs::path result = run_dir(march) / "result.json";
   workspace_test::write_text(result, "{\"schema\": \"cobblewhistle.run-result.v0\"}");
-  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), std::nullopt);
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, kClosing), std::nullopt);
   // A v1 result damaged inside is not passed over.
   Json broken = parse_json(march_result());
   broken["statements"] = "none";
   workspace_test::write_text(result, dumps(broken));
-  EXPECT_THROW((void)workspace::printed_balance(runs, who, record, false), WireShapeError);
+  EXPECT_THROW((void)workspace::printed_balance(runs, who, record, kClosing), WireShapeError);
   fs::remove(result);
-  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), std::nullopt);
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, kClosing), std::nullopt);
   sweep(march);
-  EXPECT_EQ(workspace::printed_balance(runs, who, record, false), std::nullopt);
+  EXPECT_EQ(workspace::printed_balance(runs, who, record, kClosing), std::nullopt);
 }
 
 TEST_F(PacksTest, AYearWithoutRecordsStillHasEveryEntry) {

@@ -8,6 +8,7 @@
 #include "app/service/http_error.h"
 #include "app/service/service.h"
 #include "app/workspace/api.h"
+#include "app/workspace/downloads.h"
 #include "app/workspace/lock_guard.h"
 #include "app/workspace/routes.h"
 #include "app/workspace/workspace.h"
@@ -31,6 +32,7 @@ void mount(Service& service, const Settings& config, Workspace& workspace) {
   add_month_routes(service.router(), mounted, service.auth(), workspace);
   add_account_routes(service.router(), mounted, service.auth(), workspace);
   add_set_aside_routes(service.router(), mounted, service.auth(), workspace);
+  add_download_routes(service.router(), mounted, service.auth(), workspace, config);
   add_filter_routes(service.router(), service.auth(), workspace);
 }
 

@@ -23,6 +23,7 @@
 #include "app/workspace/intake_source.h"
 #include "engine/core/date.h"
 #include "engine/core/json.h"
+#include "engine/readiness/packs/packs.h"
 #include "engine/readiness/records/documents.h"
 #include "engine/readiness/readiness/expected.h"
 #include "engine/readiness/readiness/readiness.h"
@@ -87,6 +88,8 @@ class Workspace {
   // The local date whose month ends the practice grid's default range; today's
   // when empty. Tests pin it.
   std::function<Date()> today;
+  // Packs a download's entries, in order, into a zip; tests stand in for it.
+  std::function<std::string(const std::vector<std::pair<std::string, std::string>>&)> pack_zip = readiness::zip_files;
 
   // Held by every operation that writes a workspace file. The operations below
   // whose comment says "unlocked" take no lock themselves: a caller that reads a

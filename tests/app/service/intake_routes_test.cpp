@@ -346,6 +346,15 @@ TEST_F(IntakeRoutes, RetryOnlyWhatWasInterruptedAndDeleteOnce) {
   ASSERT_EQ(archive.refusal, "archive_refused");
   EXPECT_EQ(post_json("/api/intake/" + archive.item_id + "/retry", "").status, 409);
 
+  // A folder the removal cannot empty: 500, and the item stays to be tried again.
+  if (::geteuid() != 0) {
+    const fs::path folder = *store().dir(archive.item_id);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const Reply stuck = del("/api/intake/" + archive.item_id);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(stuck.status, 500);
+    EXPECT_EQ(stuck.json()["detail"], "The file could not be removed completely. Try again.");
+  }
   testing::IntakeLog log;
   const Reply removed = del("/api/intake/" + archive.item_id);
   EXPECT_EQ(removed.status, 204);

@@ -109,21 +109,27 @@ TEST_F(IntakeUploadRoad, ADropIsReadIntoOneRunAndOneBatchAndDuplicatesAreFlagged
       EXPECT_TRUE(view["reason"].contains("code") && view["reason"].contains("text"));
     }
   }
-  // Both statements in one run, in the order they were claimed, with the run's client.
+  // Both statements in one run, in the order the worker claimed them: the store's
+  // order of the arrival, oldest first.
+  std::vector<std::string> claimed;
+  for (const intake::IntakeItem& item : service_->intake_store().arrival("local", answer["arrival_id"].get<std::string>()))
+    if (item.item_id == ids[0] || item.item_id == ids[1]) claimed.push_back(item.item_id);
+  ASSERT_EQ(claimed.size(), 2u);
   const Json& first = view_of(items, ids[0]);
-  const Json& second = view_of(items, ids[1]);
-  ASSERT_EQ(first["run"]["kind"], "runs");
-  EXPECT_EQ(second["run"]["id"], first["run"]["id"]);
-  EXPECT_EQ(first["run"]["file_id"], "document_1");
-  EXPECT_EQ(second["run"]["file_id"], "document_2");
-  const std::string run_id = first["run"]["id"];
+  const Json& claimed_first = view_of(items, claimed[0]);
+  const Json& claimed_second = view_of(items, claimed[1]);
+  ASSERT_EQ(claimed_first["run"]["kind"], "runs");
+  EXPECT_EQ(claimed_second["run"]["id"], claimed_first["run"]["id"]);
+  EXPECT_EQ(claimed_first["run"]["file_id"], "document_1");
+  EXPECT_EQ(claimed_second["run"]["file_id"], "document_2");
+  const std::string run_id = claimed_first["run"]["id"];
   const fs::path run_dir = settings_.data_dir / "runs" / run_id;
   EXPECT_EQ(parse_json(read_text(run_dir / "client.json")), Json({{"client_id", client_id}}));
   const auto meta = service_->runs().meta("local", run_id);
   ASSERT_TRUE(meta);
   ASSERT_EQ(meta->files.size(), 2u);
-  EXPECT_EQ(meta->files[0].name, "march.pdf");
-  EXPECT_EQ(meta->files[1].name, "april.pdf");
+  EXPECT_EQ(meta->files[0].name, claimed_first["name"]);
+  EXPECT_EQ(meta->files[1].name, claimed_second["name"]);
   // A run with a client and no codes holds its rows for a person.
   EXPECT_EQ(first["reason"]["code"], "uncoded_rows") << first.dump();
 

@@ -1,15 +1,15 @@
 #pragma once
 // What the inbox routes share: the service's caller, the intake, the client store,
 // the edition's hooks, and the one lookup of an item every per-item route makes.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/clients/store.h"
 #include "app/intake/seams.h"
-#include "app/service/router.h"
 #include "app/service/auth.h"
-#include <filesystem>
+#include "app/service/router.h"
 
 namespace cw::intake {
 

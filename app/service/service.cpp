@@ -9,6 +9,7 @@
 #include "app/intake/arrival.h"
 #include "app/intake/local_sink.h"
 #include "app/intake/recovery.h"
+#include "app/intake/routes/mount.h"
 #include "app/service/engine_step.h"
 #include "app/service/gated_server.h"
 #include "app/service/guards.h"
@@ -126,6 +127,8 @@ Service::Service(Settings settings, ServiceOptions options)
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
   add_cheque_routes(router_, *core_);
+  // The inbox's routes; the desktop's inbox has no edition hooks.
+  if (intake_) intake::mount(router_, *intake_, *clients_, /*hooks=*/nullptr, *auth_, settings_.data_dir);
   layers_ = std::move(options.layers);
   workspace::mount(*this, settings_, *workspace_);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)

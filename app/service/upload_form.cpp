@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t FIELD_MAX = 64;
 // Room for the longest group label the batch form allows, in four-byte characters.
 constexpr std::size_t LABEL_FIELD_MAX = 4 * 81;
-constexpr char OVERLONG_FIELD[] = "\x01";
 
 enum class PartKind { kFile, kCurrency, kKind, kGroup, kClientId, kOther };
 
@@ -40,9 +39,9 @@ PartKind part_kind(const std::string& name) {
 
 // Appends to a short field, or marks it overlong once it passes its cap.
 void append_capped(std::string& field, const char* data, std::size_t length, std::size_t cap) {
-  if (field == OVERLONG_FIELD) return;
+  if (field == OVERLONG_FORM_FIELD) return;
   if (field.size() + length > cap)
-    field = OVERLONG_FIELD;
+    field = OVERLONG_FORM_FIELD;
   else
     field.append(data, length);
 }

@@ -20,6 +20,10 @@ struct SpooledFile {
   std::filesystem::path path;
 };
 
+// What a short field longer than the form allows is kept as: a value no field's rule
+// accepts, so a route that bounds a field can tell it from one within the bound.
+inline constexpr std::string_view OVERLONG_FORM_FIELD = "\x01";
+
 struct UploadForm {
   // Whether the form held a "files" part at all.
   bool has_files = false;

@@ -1,0 +1,109 @@
+#include "app/intake/status.h"
+
+#include "app/intake/internal/json_members.h"
+#include "app/intake/pairing.h"
+#include "app/intake/result_views.h"
+
+namespace cw::intake {
+namespace {
+
+Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+
+Json reading() { return Json{{"status", status_name(Status::reading)}}; }
+
+bool is_blank(const std::optional<std::string>& value) { return !value || value->empty(); }
+
+}  // namespace
+
+Json status_of(const Intake& intake, const IntakeItem& item, const std::string& who) {
+  // A quarantine code wins over every state.
+  if (item.is(State::quarantined) || item.quarantine) {
+    const std::string code = is_blank(item.quarantine) ? std::string("quarantined") : *item.quarantine;
+    return Json{{"status", status_name(Status::quarantined)},
+                {"reason",
+                 {{"code", code},
+                  {"text", sentence_of(QUARANTINE, code).value_or("Held for a person.")},
+                  {"detail", optional_text(item.refusal)}}}};
+  }
+  if (item.is(State::received) || item.is(State::processing)) return reading();
+  if (item.is(State::refused)) {
+    const std::string code = item.refusal.value_or("");
+    return needs("refused", sentence_of(SENTENCES, code).value_or("The file was refused."),
+                 {{"detail", optional_text(item.refusal)}});
+  }
+  if (item.is(State::not_identified)) {
+    const Json reason = item.decision ? member(*item.decision, "reason") : Json(nullptr);
+    const std::string code = reason.is_string() && !reason.get<std::string>().empty()
+                                 ? reason.get<std::string>()
+                                 : std::string(NOTHING_MATCHED);
+    return needs("not_identified", sentence_of(NOT_IDENTIFIED, code).value_or("Not identified."),
+                 {{"detail", code}});
+  }
+
+  const std::optional<Attempt> attempt = item.latest();
+  if (!attempt) return reading();
+  // A store's refusal of the run or batch is already a sentence.
+  if (attempt->refusal || !attempt->run_id)
+    return needs("refused", is_blank(attempt->refusal) ? std::string("The file could not be started.")
+                                                      : *attempt->refusal);
+  const bool into_run = attempt->target == target_name(Target::runs);
+  RunStore& store = into_run ? *intake.runs : *intake.documents;
+  const std::optional<RunMeta> meta = store.meta(who, *attempt->run_id);
+  if (!meta) return needs("result_gone", "Its result is no longer kept (retention).");
+  if (meta->status == STATUS_QUEUED || meta->status == STATUS_PROCESSING) return reading();
+  const std::optional<Json> result = meta->status == STATUS_DONE ? store.result(*meta) : std::nullopt;
+  if (!result)
+    return needs("refused", is_blank(meta->error) ? std::string("The file could not be read.") : *meta->error);
+
+  Json view = into_run ? statement_view(intake, item, *attempt, *meta, *result)
+                       : document_view(intake, item, *attempt, *meta, *result);
+  if ((view["status"] == "ready" || view["status"] == "exported") && !item.duplicates.empty())
+    view["status"] = status_name(Status::duplicate);
+  return view;
+}
+
+Json describe(const Intake& intake, const IntakeItem& item, const std::string& who, bool keys) {
+  const std::optional<Attempt> latest = item.latest();
+  const Json decision = item.decision ? *item.decision : Json(nullptr);
+  Json run = nullptr;
+  if (latest && !is_blank(latest->run_id))
+    run = Json{{"kind", optional_text(latest->target)}, {"id", *latest->run_id}, {"file_id", optional_text(latest->file_id)}};
+  Json duplicates = Json::array();
+  for (const Json& entry : item.duplicates) duplicates.push_back(entry);
+
+  Json view = {
+      {"item_id", item.item_id},
+      {"arrival_id", item.arrival_id},
+      {"client_id", optional_text(item.client_id)},
+      {"channel", item.channel},
+      {"received_at", item.received_at},
+      {"name", item.name},
+      {"file_kind", optional_text(item.kind)},
+      {"has_file", item.stored_name.has_value() || !item.pages.empty()},
+      {"currency_assertion", optional_text(item.currency_assertion)},
+      {"size", item.size},
+      {"sender", optional_text(item.sender)},
+      {"confirmation_code", optional_text(item.confirmation_code)},
+      {"decision", decision},
+      {"route", latest ? Json(latest->route) : member(decision, "route")},
+      {"document_kind", latest ? optional_text(latest->kind) : member(decision, "kind")},
+      {"run", std::move(run)},
+      // Every field of each attempt in its declared order, as the record writes it.
+      {"attempts", item_json(item)["attempts"]},
+      {"duplicates", std::move(duplicates)},
+  };
+  const Json status = status_of(intake, item, who);
+  for (auto it = status.begin(); it != status.end(); ++it) view[it.key()] = it.value();
+
+  const std::string keys_member(KEYS_MEMBER);
+  if (!keys) {
+    view.erase(keys_member);
+  } else if (item.content_key) {
+    Json pairs = view.contains(keys_member) && view[keys_member].is_array() ? view[keys_member] : Json::array();
+    pairs.push_back(Json::array({"same_bytes", *item.content_key}));
+    view[keys_member] = std::move(pairs);
+  }
+  return view;
+}
+
+}  // namespace cw::intake

@@ -121,8 +121,19 @@ TEST_F(BooksTest, MissingOrNullFilesReadEmptyAndWriteNothing) {
     EXPECT_EQ(matching.dump(),
               R"({"receipts_expected":null,"matches":{},"set_aside":{},"receipts":{},"log":[]})");
     EXPECT_EQ(fs::exists(suppliers_path()), present);
-    if (present) EXPECT_EQ(file_bytes(suppliers_path()), "null");
+    EXPECT_EQ(fs::exists(matching_path()), present);
+    if (present) {
+      EXPECT_EQ(file_bytes(suppliers_path()), "null");
+      EXPECT_EQ(file_bytes(matching_path()), "null");
+    }
   }
+  // The first save of a client without a file writes the five keys in their order.
+  fs::remove(matching_path());
+  Json fresh = books_.matching("local", client_);
+  books_.save_matching("local", client_, fresh);
+  EXPECT_EQ(file_bytes(matching_path()),
+            "{\n \"receipts_expected\": null,\n \"matches\": {},\n \"set_aside\": {},\n \"receipts\": {},\n"
+            " \"log\": []\n}");
 }
 
 TEST_F(BooksTest, UnknownOrDeletedClientIsRefusedAndNothingIsMade) {

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "app/store/retention.h"
 #include "engine/core/log.h"
 #include "tests/app/intake/intake_log.h"
 #include "tests/app/store/store_test_support.h"
@@ -202,6 +203,21 @@ TEST_F(IntakeHousekeeping, TheSweepRemovesItemsOlderThanTheirWindowFromTheirRece
   EXPECT_TRUE(store.read(young.item_id));
   EXPECT_TRUE(store.read(kept.item_id));
   EXPECT_EQ(log.lines(), std::vector<std::string>{"info intake_sweep removed=2"});
+}
+
+// The service's window: every item alike, by the retention setting's age.
+TEST_F(IntakeHousekeeping, TheRetentionSettingGivesTheWindow) {
+  const IntakeItem old = item(State::dispatched, ago(24h * 400));
+  const IntakeItem week_old = item(State::dispatched, ago(24h * 8));
+  const auto by_setting = [](std::string_view setting) {
+    return [window = max_age(setting)](const IntakeItem&) { return window; };
+  };
+  EXPECT_EQ(sweep_items(store, by_setting(RETENTION_ON_CLOSE), kClock), 0);
+  EXPECT_EQ(sweep_items(store, by_setting(RETENTION_30_DAYS), kClock), 1);
+  EXPECT_FALSE(store.read(old.item_id));
+  EXPECT_TRUE(store.read(week_old.item_id));
+  EXPECT_EQ(sweep_items(store, by_setting(RETENTION_7_DAYS), kClock), 1);
+  EXPECT_FALSE(store.read(week_old.item_id));
 }
 
 TEST_F(IntakeHousekeeping, AnItemWhoseFolderStaysIsNotCountedAndTheSweepGoesOn) {

@@ -108,6 +108,16 @@ TEST_F(BooksTest, UnreadableClientFilesAreRefusedAndKept) {
   }
 }
 
+TEST_F(BooksTest, AFolderInTheFilesPlaceIsUnreadable) {
+  fs::create_directories(suppliers_path());
+  testing::RootCapture capture;
+  EXPECT_EQ(refusal([&] { (void)books_.book("local", client_); }),
+            (std::pair<int, std::string>{409, std::string(binderquill::UNREADABLE)}));
+  ASSERT_EQ(capture.tails().size(), 1u);
+  EXPECT_TRUE(capture.tails()[0].starts_with("WARNING cobblewhistle.books books_file_unreadable exception="));
+  EXPECT_TRUE(fs::is_directory(suppliers_path()));
+}
+
 TEST_F(BooksTest, MissingOrNullFilesReadEmptyAndWriteNothing) {
   for (const bool present : {false, true}) {
     SCOPED_TRACE(present ? "the text null" : "no file");

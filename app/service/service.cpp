@@ -19,6 +19,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
+#include "engine/matching/receipts/policy.h"
 
 namespace cw {
 namespace {
@@ -56,6 +57,34 @@ std::optional<std::string> header(const httplib::Request& request, const char* n
   return found->second;
 }
 
+// The inbox's items as the workspace reads them, so the batches the intake makes
+// find their client's month records.
+class InboxLinks final : public workspace::IntakeSource {
+ public:
+  explicit InboxLinks(const intake::LocalIntakeStore& store) : store_(store) {}
+
+  std::vector<workspace::IntakeEntry> items(std::string_view tenant) const override {
+    std::vector<workspace::IntakeEntry> entries;
+    for (const intake::IntakeItem& item : store_.items(tenant)) {
+      workspace::IntakeEntry entry{.client_id = item.client_id,
+                                   .duplicates = static_cast<std::int64_t>(item.duplicates.size())};
+      if (const auto latest = item.latest())
+        entry.latest = workspace::IntakeAttempt{.target = latest->target, .run_id = latest->run_id,
+                                                .file_id = latest->file_id};
+      entries.push_back(std::move(entry));
+    }
+    return entries;
+  }
+
+ private:
+  const intake::LocalIntakeStore& store_;
+};
+
+std::optional<matching::Policy> policy_from(const fs::path& path) {
+  if (path.empty()) return std::nullopt;
+  return matching::load_policy(path);
+}
+
 }  // namespace
 
 Service::Service(Settings settings, ServiceOptions options)
@@ -70,7 +99,8 @@ Service::Service(Settings settings, ServiceOptions options)
                                            : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
       clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
-      workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_)),
+      inbox_links_(intake_store_ ? std::make_unique<InboxLinks>(*intake_store_) : nullptr),
+      workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_, inbox_links_.get())),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
       own_processor_(hosted_ ? nullptr
                              : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
@@ -83,7 +113,7 @@ Service::Service(Settings settings, ServiceOptions options)
       books_(std::make_unique<binderquill::Binderquill>(
           settings_, *runs_, *documents_, *clients_,
           [processor = document_processor_](const RunMeta& meta) { processor->submit(meta); },
-          intake_store_.get())),
+          intake_store_.get(), std::nullopt, policy_from(options.matching_policy))),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
   if (!hosted_) {
     // The worker first, then the inbox it reads, then the worker is given it.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -72,6 +73,9 @@ struct ServiceOptions {
   std::vector<std::shared_ptr<RequestLayer>> layers = {};
   // What the hosted edition adds to the workspace; the seam's when it has one.
   std::shared_ptr<workspace::Hooks> workspace_hooks = nullptr;
+  // The receipt-matching policy file the document books load; the one shipped
+  // beside the program when empty.
+  std::filesystem::path matching_policy = {};
 };
 
 // Seconds between two calls of the hosted seam's notify.
@@ -144,6 +148,8 @@ class Service {
   std::shared_ptr<intake::LocalIntakeStore> intake_store_;
   RetentionSettings retention_;
   std::unique_ptr<clients::ClientStore> clients_;
+  // What the workspace reads of the inbox; none with the hosted seam.
+  std::unique_ptr<workspace::IntakeSource> inbox_links_;
   std::unique_ptr<workspace::Workspace> workspace_;
   std::shared_ptr<AuthProvider> auth_;
   // The local engine worker; none with the hosted seam.

@@ -108,6 +108,16 @@ TEST_F(BooksTest, UnreadableClientFilesAreRefusedAndKept) {
   }
 }
 
+TEST_F(BooksTest, AFolderInTheFilesPlaceIsUnreadable) {
+  fs::create_directories(suppliers_path());
+  testing::RootCapture capture;
+  EXPECT_EQ(refusal([&] { (void)books_.book("local", client_); }),
+            (std::pair<int, std::string>{409, std::string(binderquill::UNREADABLE)}));
+  ASSERT_EQ(capture.tails().size(), 1u);
+  EXPECT_TRUE(capture.tails()[0].starts_with("WARNING cobblewhistle.books books_file_unreadable exception="));
+  EXPECT_TRUE(fs::is_directory(suppliers_path()));
+}
+
 TEST_F(BooksTest, MissingOrNullFilesReadEmptyAndWriteNothing) {
   for (const bool present : {false, true}) {
     SCOPED_TRACE(present ? "the text null" : "no file");
@@ -121,8 +131,19 @@ TEST_F(BooksTest, MissingOrNullFilesReadEmptyAndWriteNothing) {
     EXPECT_EQ(matching.dump(),
               R"({"receipts_expected":null,"matches":{},"set_aside":{},"receipts":{},"log":[]})");
     EXPECT_EQ(fs::exists(suppliers_path()), present);
-    if (present) EXPECT_EQ(file_bytes(suppliers_path()), "null");
+    EXPECT_EQ(fs::exists(matching_path()), present);
+    if (present) {
+      EXPECT_EQ(file_bytes(suppliers_path()), "null");
+      EXPECT_EQ(file_bytes(matching_path()), "null");
+    }
   }
+  // The first save of a client without a file writes the five keys in their order.
+  fs::remove(matching_path());
+  Json fresh = books_.matching("local", client_);
+  books_.save_matching("local", client_, fresh);
+  EXPECT_EQ(file_bytes(matching_path()),
+            "{\n \"receipts_expected\": null,\n \"matches\": {},\n \"set_aside\": {},\n \"receipts\": {},\n"
+            " \"log\": []\n}");
 }
 
 TEST_F(BooksTest, UnknownOrDeletedClientIsRefusedAndNothingIsMade) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/errors.h"
 #include "tests/app/binderquill/books_fixture.h"
+#include "tests/support/root_log_capture.h"
 
 namespace cw::binderquill_test {
 namespace {
@@ -47,6 +48,25 @@ TEST(KeptFiles, RefusedRenameIsTriedOnceAndLeavesTheTargetWhole) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// The search index is rebuilt when it cannot be read: every failure is none, unlogged.
+TEST(KeptFiles, ARebuildableFileReadsAsNoneWhateverIsWrong) {
+  testing::TempDir temp;
+  const fs::path path = temp.path() / "search_index.json";
+  testing::RootCapture capture;
+  EXPECT_EQ(binderquill::read_loose(path), std::nullopt);
+  for (const std::string& bytes : {std::string("{\"a\": \"\xff\"}"), std::string("{"), std::string("\xEF\xBB\xBF{}")}) {
+    put_bytes(path, bytes);
+    EXPECT_EQ(binderquill::read_loose(path), std::nullopt) << bytes;
+  }
+  fs::remove(path);
+  fs::create_directory(path);
+  EXPECT_EQ(binderquill::read_loose(path), std::nullopt);
+  EXPECT_TRUE(capture.tails().empty());
+  fs::remove(path);
+  put_bytes(path, "{\"runs\": []}");
+  EXPECT_EQ(binderquill::read_loose(path), parse_json("{\"runs\": []}"));
 }
 
 class ZoneScope {

@@ -80,8 +80,13 @@ TEST_F(ListingsTest, TheNewestItemDecidesAndOnlyItsLatestAttemptCounts) {
   // No client, or no attempt: no link.
   item(std::nullopt, "2026-03-14T13:00:00Z", {into("documents", rerouted.run_id)});
   item(other_, "2026-03-14T14:00:00Z", {});
+  // An attempt that names its batch but no file still links it.
+  const RunMeta no_file = batch(batches_, "done", kDocuments, std::nullopt);
+  Attempt without_file = into("documents", no_file.run_id);
+  without_file.file_id = std::nullopt;
+  item(client_, "2026-03-14T09:00:00Z", {without_file});
   const binderquill::IntakeLinks links = books_.intake_links("local");
-  EXPECT_EQ(links, (binderquill::IntakeLinks{{shared.run_id, other_}}));
+  EXPECT_EQ(links, (binderquill::IntakeLinks{{shared.run_id, other_}, {no_file.run_id, client_}}));
   EXPECT_EQ(books_.batch_client("local", shared, &links), other_);
   EXPECT_EQ(books_.batch_client("local", rerouted), std::nullopt);
 }

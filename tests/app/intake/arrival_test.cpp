@@ -163,6 +163,7 @@ TEST_F(ArrivalTest, StatementsGoAsOneRunThenOneBatchPerKind) {
 TEST_F(ArrivalTest, KitStatementsInvoicesAndAPd7aAreRoutedByTheEngine) {
   make_intake();
   const std::string arrival = new_arrival_id();
+  const std::string client = "cl_0123456789abcdef";
   fixture::CardLedger opened = fixture::default_td_visa_ledger();
   opened.account = "4520 12XX XXXX 7788";
   fixture::InvoiceLedger second_invoice = fixture::invoice_ledger();
@@ -175,18 +176,49 @@ TEST_F(ArrivalTest, KitStatementsInvoicesAndAPd7aAreRoutedByTheEngine) {
       {"invoice-2.pdf", fixture::to_pdf(fixture::invoice(second_invoice))},
       {"visa-2.pdf", fixture::to_pdf(fixture::td_visa_statement(opened))},
   };
-  for (const auto& [name, bytes] : files) add(arrival, name, bytes);
+  for (const auto& [name, bytes] : files) add(arrival, name, bytes, client);
   process_arrival(intake, "local", arrival);
-  std::map<std::string, std::size_t> per_route;
-  for (const IntakeItem& item : store->arrival("local", arrival)) {
+
+  // Claim order is (received_at, item_id).
+  std::vector<IntakeItem> claimed = store->arrival("local", arrival);
+  std::sort(claimed.begin(), claimed.end(), [](const IntakeItem& a, const IntakeItem& b) {
+    return std::tie(a.received_at, a.item_id) < std::tie(b.received_at, b.item_id);
+  });
+  std::map<std::string, std::vector<std::string>> names_by_target;
+  std::vector<std::string> statement_files;
+  for (const IntakeItem& item : claimed) {
     SCOPED_TRACE(item.name);
     EXPECT_EQ(item.state, "dispatched");
     ASSERT_EQ(item.attempts.size(), 1u);
-    ++per_route[item.attempts[0].route + " " + item.attempts[0].kind.value_or("")];
+    const Attempt& attempt = item.attempts[0];
+    ASSERT_TRUE(attempt.run_id);
+    names_by_target[*attempt.run_id].push_back(item.name);
+    if (attempt.route == "statement") statement_files.push_back(*attempt.file_id);
   }
-  EXPECT_EQ(per_route,
-            (std::map<std::string, std::size_t>{{"document invoice", 2}, {"document pd7a", 1}, {"statement ", 3}}));
-  EXPECT_EQ(log.lines().back(), "info intake_arrival_done items=6 dispatched=6");
+  EXPECT_EQ(statement_files, (std::vector<std::string>{"document_1", "document_2", "document_3"}));
+
+  // One run, then the invoice batch, then the PD7A batch.
+  ASSERT_EQ(started.size(), 3u);
+  const std::string run_id = started[0].substr(4);
+  const std::string invoices = started[1].substr(6);
+  const std::string pd7a = started[2].substr(6);
+  EXPECT_EQ(started[0], "run " + run_id);
+  std::vector<std::string> run_names;
+  const RunMeta run = *runs->meta("local", run_id);
+  for (const StoredFile& file : run.files) run_names.push_back(file.name);
+  EXPECT_EQ(run_names, names_by_target[run_id]);
+  EXPECT_EQ(run_names.size(), 3u);
+  EXPECT_EQ(names_by_target[invoices].size(), 2u);
+  EXPECT_EQ(names_by_target[pd7a], std::vector<std::string>{"pd7a.pdf"});
+  EXPECT_EQ(text_of(runs->root() / run_id / "client.json"), R"({"client_id": "cl_0123456789abcdef"})");
+  EXPECT_EQ(text_of(documents->root() / invoices / "request.json"), R"({"kind": "invoice", "group": "intake"})");
+  EXPECT_EQ(text_of(documents->root() / pd7a / "request.json"), R"({"kind": "pd7a", "group": "intake"})");
+  EXPECT_FALSE(fs::exists(documents->root() / invoices / "client.json"));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"info intake_dispatched route=statement kind=None items=3 refused=False",
+                                      "info intake_dispatched route=document kind=invoice items=2 refused=False",
+                                      "info intake_dispatched route=document kind=pd7a items=1 refused=False",
+                                      "info intake_arrival_done items=6 dispatched=6"}));
 }
 
 TEST_F(ArrivalTest, AStoreRefusalAndAFailingScanStopOnlyTheirOwnItems) {
@@ -208,6 +240,8 @@ TEST_F(ArrivalTest, AStoreRefusalAndAFailingScanStopOnlyTheirOwnItems) {
     const IntakeItem after = now_of(item);
     EXPECT_EQ(after.state, "dispatched");
     ASSERT_EQ(after.attempts.size(), 1u);
+    EXPECT_EQ(after.attempts[0].n, 1);
+    EXPECT_EQ(after.attempts[0].source, "engine");
     EXPECT_EQ(after.attempts[0].refusal, "These files are larger than one run allows. Split them into two runs.");
     EXPECT_EQ(after.attempts[0].target, std::nullopt);
     EXPECT_EQ(after.attempts[0].run_id, std::nullopt);

@@ -111,10 +111,12 @@ TEST_F(PrepareTest, TheScanComesFirstAndOnlyACleanFileIsRead) {
       {"no answer: kept for a retry", {"down"}, "refused", "scan_unavailable", true},
       {"malware: the bytes go", {"found"}, "refused", "malware_found", false},
   };
+  std::string malware_item;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     auto scanner = c.answers.empty() ? nullptr : std::make_shared<ScriptedScanner>(c.answers);
     IntakeItem item = upload("invoice.pdf", invoice_pdf());
+    if (c.refusal == "malware_found") malware_item = item.item_id;
     int decided = 0;
     prepare(intake_with(scanner), item, [&](const fs::path& path) {
       ++decided;
@@ -128,9 +130,7 @@ TEST_F(PrepareTest, TheScanComesFirstAndOnlyACleanFileIsRead) {
     EXPECT_EQ(item.stored_name.has_value(), c.file_kept);
     EXPECT_EQ(folder_files(item).size(), c.file_kept ? 1u : 0u);
   }
-  EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("warning intake_malware item="), std::string::npos);
-  EXPECT_NE(log.lines()[0].find(" channel=upload"), std::string::npos);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"warning intake_malware item=" + malware_item + " channel=upload"});
 
   // A capture whose second page gets no answer: every page stays, the third is never asked about.
   const std::string page = invoice_photo();
@@ -215,6 +215,10 @@ TEST_F(PrepareTest, PhotosAreRewrittenAsPixelsAndOtherFilesLeftAlone) {
       {"a PNG photo", "scan.png", invoice_photo(true), BASE_KINDS, "processing", std::nullopt, "file.png", "png"},
       {"a PDF", "invoice.pdf", invoice_pdf(), BASE_KINDS, "processing", std::nullopt, "f.pdf", "pdf"},
       {"a CSV", "card.csv", "date,amount\n2024-03-01,12.00\n", BASE_KINDS, "processing", std::nullopt, "f.csv", "csv"},
+      {"an XLSX", "ledger.xlsx", "PK\x03\x04" + std::string(200, 'x'), BASE_KINDS, "processing", std::nullopt,
+       "f.xlsx", "xlsx"},
+      {"a DOCX", "letter.docx", "PK\x03\x04" + std::string(200, 'd'), BASE_KINDS, "processing", std::nullopt,
+       "f.docx", "docx"},
       {"a HEIC photo the intake does not take", "IMG_0043.heic", heic, with_heic, "refused", "heic_not_read",
        std::nullopt, "heic"},
       {"a JPEG that does not decode", "broken.jpg", "\xFF\xD8\xFF" + std::string(200, 'x'), BASE_KINDS, "refused",

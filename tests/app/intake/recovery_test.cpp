@@ -1,7 +1,14 @@
 #include "app/intake/recovery.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <fstream>
+
+#include "app/store/retention.h"
 #include "engine/core/log.h"
 #include "tests/app/intake/intake_log.h"
 #include "tests/app/store/store_test_support.h"
@@ -16,6 +23,21 @@ const auto kNow = std::chrono::sys_days(std::chrono::year(2025) / 3 / 10) + 12h;
 const UtcClock kClock = [] { return std::chrono::system_clock::time_point(kNow); };
 
 std::string ago(std::chrono::seconds age) { return format_time(std::chrono::system_clock::time_point(kNow) - age); }
+
+// Sets or clears a file's immutable flag; false where the file system or the
+// process's rights do not allow it.
+bool set_immutable(const std::filesystem::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
 
 class IntakeHousekeeping : public ::testing::Test {
  protected:
@@ -181,6 +203,37 @@ TEST_F(IntakeHousekeeping, TheSweepRemovesItemsOlderThanTheirWindowFromTheirRece
   EXPECT_TRUE(store.read(young.item_id));
   EXPECT_TRUE(store.read(kept.item_id));
   EXPECT_EQ(log.lines(), std::vector<std::string>{"info intake_sweep removed=2"});
+}
+
+// The service's window: every item alike, by the retention setting's age.
+TEST_F(IntakeHousekeeping, TheRetentionSettingGivesTheWindow) {
+  const IntakeItem old = item(State::dispatched, ago(24h * 400));
+  const IntakeItem week_old = item(State::dispatched, ago(24h * 8));
+  const auto by_setting = [](std::string_view setting) {
+    return [window = max_age(setting)](const IntakeItem&) { return window; };
+  };
+  EXPECT_EQ(sweep_items(store, by_setting(RETENTION_ON_CLOSE), kClock), 0);
+  EXPECT_EQ(sweep_items(store, by_setting(RETENTION_30_DAYS), kClock), 1);
+  EXPECT_FALSE(store.read(old.item_id));
+  EXPECT_TRUE(store.read(week_old.item_id));
+  EXPECT_EQ(sweep_items(store, by_setting(RETENTION_7_DAYS), kClock), 1);
+  EXPECT_FALSE(store.read(week_old.item_id));
+}
+
+TEST_F(IntakeHousekeeping, AnItemWhoseFolderStaysIsNotCountedAndTheSweepGoesOn) {
+  // Listed newest first: the folder that cannot go comes before the other.
+  const IntakeItem stuck = item(State::dispatched, ago(24h * 8));
+  const IntakeItem gone = item(State::dispatched, ago(24h * 9));
+  const std::filesystem::path pinned = *store.dir(stuck.item_id) / "pinned";
+  std::ofstream(pinned) << "x";
+  if (!set_immutable(pinned, true)) GTEST_SKIP() << "no immutable files here";
+  const int removed = sweep_items(
+      store, [](const IntakeItem&) { return std::optional<std::chrono::seconds>(24h * 7); }, kClock);
+  set_immutable(pinned, false);
+  EXPECT_EQ(removed, 1);
+  EXPECT_FALSE(store.read(gone.item_id));
+  EXPECT_TRUE(std::filesystem::exists(pinned));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"info intake_sweep removed=1"});
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ TEST_F(RouteChoiceTest, ChecksInTheirOrderChangeNothing) {
   store->forget_file(gone);
   store->update(gone);
   const std::vector<Case> cases = {
+      {"held for a scan", item("q.pdf", kPdf, State::quarantined), Route::statement, std::nullopt,
+       "409 This file is still being received. Choose once it has arrived."},
       {"still arriving", item("c.pdf", kPdf, State::received), Route::statement, std::nullopt,
        "409 This file is still being received. Choose once it has arrived."},
       {"being processed", item("d.pdf", kPdf, State::processing), Route::statement, std::nullopt,
@@ -146,6 +148,24 @@ TEST_F(RouteChoiceTest, AChoiceIsOneMoreAttemptAndTheLatestChoiceIsRecorded) {
   // The batch removed by retention does not stop a third choice.
   ASSERT_TRUE(documents->remove(*second.attempts[1].run_id));
   EXPECT_EQ(refusal_of(second, Route::statement), "");
+}
+
+TEST_F(RouteChoiceTest, AnAttemptTheStoreRefusedIsNoReadInFlight) {
+  IntakeItem refused = item("scan.pdf", kPdf, State::dispatched);
+  refused.attempts.push_back(Attempt{.n = 1,
+                                     .route = "statement",
+                                     .kind = std::nullopt,
+                                     .source = "engine",
+                                     .at = "2025-03-10T09:00:00Z",
+                                     .refusal = "These files are larger than one run allows. Split them into two runs."});
+  store->update(refused);
+  const IntakeItem chosen = choose_route(intake, refused, Route::document, "invoice", "ana", "local", std::nullopt);
+  ASSERT_EQ(chosen.attempts.size(), 2u);
+  EXPECT_EQ(chosen.attempts[0], refused.attempts[0]);
+  EXPECT_EQ(chosen.attempts[1].n, 2);
+  EXPECT_EQ(chosen.attempts[1].target, "documents");
+  EXPECT_EQ(chosen.attempts[1].file_id, "document_1");
+  EXPECT_EQ(chosen.state, "dispatched");
 }
 
 TEST_F(RouteChoiceTest, OfTwoChoicesAtOnceOneIsSentAndTheOtherRefused) {

@@ -46,5 +46,37 @@ TEST_F(IntakeAssembly, AnArrivalSubmittedThroughTheIntakeIsProcessed) {
   EXPECT_TRUE(after->content_key);
 }
 
+// The workspace reads the same inbox: a batch the intake made finds its client.
+TEST_F(IntakeAssembly, TheWorkspaceReadsTheInboxsItems) {
+  ASSERT_NE(service_->workspace().intake, nullptr);
+  EXPECT_TRUE(service_->workspace().intake->items("local").empty());
+  intake::IntakeItem item = service_->intake_store().add_refused(
+      intake::NewItem{.tenant = "local",
+                      .owner = "local",
+                      .arrival_id = intake::new_arrival_id(),
+                      .client_id = "cl_0123456789abcdef"},
+      "invoice.pdf", "empty_file");
+  item.state = "dispatched";
+  item.duplicates = {Json{{"item_id", "other"}}};
+  item.attempts.push_back(intake::Attempt{.n = 1,
+                                          .route = "document",
+                                          .kind = "invoice",
+                                          .source = "engine",
+                                          .at = "2026-03-14T10:00:00Z",
+                                          .target = "documents",
+                                          .run_id = "20260314100000-0a1b2c3d",
+                                          .file_id = "document_2"});
+  service_->intake_store().update(item);
+  const std::vector<workspace::IntakeEntry> entries = service_->workspace().intake->items("local");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].client_id, "cl_0123456789abcdef");
+  EXPECT_EQ(entries[0].duplicates, 1);
+  ASSERT_TRUE(entries[0].latest);
+  EXPECT_EQ(entries[0].latest->target, "documents");
+  EXPECT_EQ(entries[0].latest->run_id, "20260314100000-0a1b2c3d");
+  EXPECT_EQ(entries[0].latest->file_id, "document_2");
+  EXPECT_TRUE(service_->workspace().intake->items("another-firm").empty());
+}
+
 }  // namespace
 }  // namespace cw::service_test

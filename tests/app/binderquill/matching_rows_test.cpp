@@ -43,6 +43,7 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
                                     client_);
   const RunMeta aside = stored_run(matching_kit::td_business_result(), client_);
   const RunMeta gone = stored_run(matching_kit::td_visa_result(), client_);
+  const RunMeta aside_gone = stored_run(matching_kit::td_business_result(), client_);
   const RunMeta stars = stored_run(with_statement_member(matching_kit::td_visa_result(), Json::json_pointer("/identity/account_label_masked"), "****"),
                                    client_);
   const RunMeta visa = stored_run(matching_kit::td_visa_result(), client_);
@@ -51,10 +52,11 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
   // A person set one statement aside in month-end; the retention sweep took another run.
   Json periods = workspace_.periods("local", client_);
   for (Json& record : periods["statements"])
-    if (record["run_id"] == aside.run_id)
+    if (record["run_id"] == aside.run_id || record["run_id"] == aside_gone.run_id)
       record["set_aside"] = readiness::SetAside{.by = "local", .at = "2026-03-14T09:00:00-04:00", .reason = "dup"}.to_json();
   workspace_.save_periods("local", client_, periods);
   fs::remove_all(runs_.root() / gone.run_id);
+  fs::remove_all(runs_.root() / aside_gone.run_id);
 
   const Json duplicate = [] {
     Json document = invoice("document_6", "70.15", "2024-03-10");
@@ -72,7 +74,7 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
                    invoice("document_4", "20.00", "2024-03-02"), invoice("document_5", "21.00", "2024-03-02"), duplicate,
                    invoice("document_7", "17.89", "2024-02-25", {"credit_note", "not_a_cost"}),
                    invoice("document_8", "5.00", "2024-02-25", {"not_a_cost"}),
-                   invoice("document_9", "abc", "15/03/2024", {}, {wire::value("card_end_digits", "3456")}, "FAILED")}),
+                   invoice("document_9", "abc", "15/03/2024", {}, {wire::value("card_end_digits", "56")}, "FAILED")}),
       {"one.pdf", "pay.pdf", "two.pdf", "split.pdf", "merged.jpg", "dup.pdf", "credit.pdf", "gift.pdf", "failed.pdf"},
       client_);
   batches_.save_extra(older, "books",
@@ -118,14 +120,14 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
        }},
       {"the other client's run gives nothing", [&] { return gathered.rows.size() == 2 * visa_rows.size() + 2 * business_rows.size(); }},
       {"an unreconciled statement still gives its rows", [&] { return rows_of(failed).size() == business_rows.size(); }},
-      {"a set-aside statement gives no rows and its month stays measured",
+      {"a set-aside statement gives no rows and its month stays measured, its run kept or gone",
        [&] { return rows_of(aside).empty() && !gathered.unkept.contains("2024-07"); }},
       {"a run gone from the store: no rows, its month not measured",
        [&] { return rows_of(gone).empty() && gathered.unkept == std::set<std::string>{"2024-03"}; }},
       {"a card tail from the masked account",
        [&] {
          return std::all_of(visa_rows.begin(), visa_rows.end(),
-                            [](const RowView& r) { return r.row.card_tail == "3456"; });
+                            [](const RowView& r) { return r.row.card_tail == "56"; });
        }},
       {"asterisks only give no tail",
        [&] {
@@ -142,8 +144,8 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
       {"a row's month, label and unsigned amount",
        [&] {
          const RowView& r = business_rows.front();
-         return r.month == "2024-07" && !r.account.empty() && !r.row.amount.is_negative() &&
-                r.month == iso_month(*r.row.date);
+         return r.month == "2024-07" && r.month == iso_month(*r.row.date) && !r.row.amount.is_negative() &&
+                r.description.starts_with("DEPOSIT") && visa_rows.front().account == "td TD Business Travel Visa ****56";
        }},
       {"documents batches newest first, other kinds, two records, split, merged and duplicates left out",
        [&] {
@@ -162,7 +164,7 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
       {"unconfirmed card digits give no tail, confirmed ones do",
        [&] {
          return !doc_of(docs, d1)->receipt.card_tail &&
-                doc_of(docs, older.run_id + "/document_9")->receipt.card_tail == "3456";
+                doc_of(docs, older.run_id + "/document_9")->receipt.card_tail == "56";
        }},
       {"a failed invoice is still a receipt, its unreadable figures none",
        [&] {

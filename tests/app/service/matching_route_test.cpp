@@ -68,6 +68,9 @@ TEST_F(MatchingRouteTest, AMonthListsItsRowsAndTheReceiptsTheyReachAcrossMonths)
   const std::string uber = batch.run_id + "/document_1";
 
   const Json whole = view().json();
+  // The card's payments are money in with no credit note to meet: out of scope, never listed.
+  ASSERT_FALSE(whole["rows"].empty());
+  for (const Json& row : whole["rows"]) EXPECT_EQ(row["direction"], "out") << row.dump();
   EXPECT_EQ(whole["month"], nullptr);
   EXPECT_EQ(whole["unmatched_rows"], nullptr);
   EXPECT_EQ(whole["documents"].size(), 3u);
@@ -105,18 +108,28 @@ TEST_F(MatchingRouteTest, AMonthListsItsRowsAndTheReceiptsTheyReachAcrossMonths)
 TEST_F(MatchingRouteTest, AMonthOfNoRowsIsNullAndAMonthAllSetAsideIsZero) {
   begin();
   const RunMeta business = stored_run(matching_kit::td_business_result());
+  const RunMeta gone = stored_run(matching_kit::td_visa_result());
+  const RunMeta kept = stored_run(matching_kit::td_visa_result());
+  service_->workspace().harvest_for(LocalNoAuth::LOCAL);
+  fs::remove_all(settings_.runs_dir() / gone.run_id);
   const Json whole = view().json();
+  EXPECT_EQ(whole["not_measured_months"], Json::array({"2024-03"}));
   save_matching([&](Json& data) {
     for (const Json& row : whole["rows"])
       data["set_aside"][row["key"].get<std::string>()] = Json{{"reason", "bank"}, {"by", "local"}, {"at", "x"}};
   });
   const Json july = view("?month=2024-07").json();
   EXPECT_EQ(july["unmatched_rows"], 0);
-  EXPECT_EQ(july["rows"].size(), whole["rows"].size());
+  EXPECT_EQ(july["rows"].size(), 6u);  // the business statement's money out
   EXPECT_EQ(july["rows"][0]["set_aside"]["reason"], "bank");
   EXPECT_EQ(july["rows"][0]["bucket"], "unmatched");
   EXPECT_EQ(view("?month=2024-06").json()["unmatched_rows"], nullptr);
   EXPECT_EQ(view("?month=2024-06").json()["rows"], Json::array());
+  // Not measured: null, while the kept run's rows of the month are still listed.
+  const Json march = view("?month=2024-03").json();
+  EXPECT_EQ(march["unmatched_rows"], nullptr);
+  ASSERT_FALSE(march["rows"].empty());
+  for (const Json& row : march["rows"]) EXPECT_EQ(row["run_id"], kept.run_id);
   (void)business;
 }
 

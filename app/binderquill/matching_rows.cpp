@@ -13,7 +13,6 @@
 #include "app/service/http_error.h"
 #include "engine/categorise/base.h"
 #include "engine/core/date.h"
-#include "engine/documents/registration.h"
 #include "engine/matching/receipts/confirmation.h"
 #include "engine/matching/receipts/placement.h"
 #include "engine/readiness/records/records.h"
@@ -70,19 +69,6 @@ bool holds_flag(const Json& record, std::string_view flag) {
                                          [&](const Json& entry) { return entry.is_string() && entry == flag; });
 }
 
-// The keys of documents a person settled as duplicates. Read from each batch's
-// stored states, which every settlement and every books view brings up to date.
-std::set<std::string> settled_duplicates(RunStore& documents, const Listing& batches) {
-  std::set<std::string> settled;
-  for (const auto& [meta, wire] : batches) {
-    const std::optional<Json> states = documents.extra(meta, "duplicates");
-    if (!states || !states->is_object()) continue;
-    for (const auto& [ref, state] : states->items())
-      if (state.is_object() && state.value("state", Json()) == "duplicate") settled.insert(meta.run_id + "/" + ref);
-  }
-  return settled;
-}
-
 std::optional<Date> value_day(const std::unordered_map<std::string, const Json*>& values, const std::string& name) {
   const auto found = values.find(name);
   if (found == values.end()) return std::nullopt;
@@ -110,16 +96,6 @@ std::optional<Decimal> read_money(const Json& value) {
   if (value.is_null() || value == "") return std::nullopt;
   if (!value.is_string() && !value.is_number()) return std::nullopt;
   return Decimal::parse_number(text_of(value));
-}
-
-std::optional<std::string> number_owner(const SupplierBook& book, std::string_view number) {
-  for (const auto& [id, record] : book.suppliers.entries()) {
-    if (!record.is_object()) continue;
-    const auto registration = record.find("registration");
-    if (registration == record.end() || registration->is_null() || *registration == "") continue;
-    if (documents::same_registration(text_of(*registration), number)) return id;
-  }
-  return std::nullopt;
 }
 
 bool receipts_expected(const Json& data) {
@@ -189,7 +165,7 @@ ClientRows Binderquill::rows(const Principal& who, std::string_view client_id) c
 std::vector<DocView> Binderquill::receipts(const Principal& who, std::string_view client_id,
                                            const SupplierBook& book) const {
   const Listing batches = client_batches(who, client_id);
-  const std::set<std::string> duplicates = settled_duplicates(documents, batches);
+  const States duplicates = states(who, std::string(client_id), book, batches).first;
   std::vector<DocView> gathered;
   for (const auto& [meta, wire] : batches) {
     const Json side = documents.extra(meta, "books").value_or(Json::object());
@@ -205,7 +181,10 @@ std::vector<DocView> Binderquill::receipts(const Principal& who, std::string_vie
       if (document.value("kind", Json()) != "invoice" || records == nullptr || records->size() != 1) continue;
       if (split.contains(ref) || merged.contains(ref)) continue;  // its pieces count instead
       const std::string key = meta.run_id + "/" + ref;
-      if (duplicates.contains(key)) continue;
+      // A person settled it as the duplicate; an open flag keeps it.
+      if (const auto state = duplicates.find(key);
+          state != duplicates.end() && state->second.value("state", Json()) == "duplicate")
+        continue;
       const Json& record = records->front();
       const bool credit_note = holds_flag(record, "credit_note");
       if (holds_flag(record, "not_a_cost") && !credit_note) continue;

@@ -75,10 +75,6 @@ using RowMonth = std::variant<std::optional<std::string>, NoSuchRow>;
 // number, NaN, infinities and numbers Decimal cannot hold.
 std::optional<Decimal> read_money(const Json& value);
 
-// The first supplier, in the book's order, holding a registration the same as
-// `number`; none when no supplier does.
-std::optional<std::string> number_owner(const SupplierBook& book, std::string_view number);
-
 // Whether the member "receipts_expected" of a matching object is on.
 bool receipts_expected(const Json& data);
 

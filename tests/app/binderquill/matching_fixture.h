@@ -71,9 +71,6 @@ class MatchingTest : public BooksTest {
     books["duplicates"][ref] = Json{{"outcome", "duplicate"}, {"by", "local"}, {"at", "2026-03-14T09:00:00-04:00"},
                                     {"flags", ids}};
     batches_.save_extra(batch, "books", dumps(books));
-    Json states = batches_.extra(batch, "duplicates").value_or(Json::object());
-    states[ref] = wire::duplicate_state("duplicate");
-    batches_.save_extra(batch, "duplicates", dumps(states));
   }
   // Sets a person's receipts-expected setting.
   void expect_receipts(const std::string& client, bool on = true) {

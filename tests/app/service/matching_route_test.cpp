@@ -206,6 +206,8 @@ TEST_F(MatchingRouteTest, MaskedModeSubstitutesDigitsWordsAndNames) {
 // The workspace as assembled calls the books service after a harvest for a caller.
 TEST_F(MatchingRouteTest, AHarvestForTheCallerStoresFreshCounts) {
   begin();
+  ASSERT_EQ(service_->workspace().after_harvest.size(), 1u);
+  ASSERT_TRUE(service_->workspace().receipts_counts);
   (void)stored_run(matching_kit::td_business_result());
   expect_receipts();
   service_->workspace().harvest_for(LocalNoAuth::LOCAL);

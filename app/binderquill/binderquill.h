@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/binderquill/books_workspace.h"
+#include "app/binderquill/matching_rows.h"
 #include "app/binderquill/supplier_book.h"
 #include "app/clients/store.h"
 #include "app/intake/store.h"
@@ -168,6 +169,31 @@ class Binderquill final : public Books {
   // Removes a person's choice for the document `ref`; nothing is written when there
   // was none.
   void forget_choice(const Principal& who, const RunMeta& meta, std::string_view ref);
+
+  // Receipt matching. None of the four below takes the lock or writes; a caller
+  // that goes on to write matching.json holds the lock around them and the write.
+  // The client's statement rows and its months not measured.
+  ClientRows rows(const Principal& who, std::string_view client_id) const;
+  // The client's receipts, invoices and credit notes, batches newest first.
+  std::vector<DocView> receipts(const Principal& who, std::string_view client_id, const SupplierBook& book) const;
+  ClientPlacement placement(const Principal& who, std::string_view client_id) const;
+  // Per month, the rows in scope neither matched nor set aside, ascending; none
+  // where the month is not measured.
+  MonthCounts counts(const matching::Placement& placement, const std::vector<RowView>& rows, const Json& data,
+                     const std::set<std::string>& unkept) const;
+  // After a harvest for the caller: stores fresh counts, where they changed, for
+  // every client of the firm that expects receipts. Takes the lock per client; a
+  // client refused (ApiError, ClientError) is passed over, any other failure ends
+  // the pass.
+  void refresh_receipts(const Principal& who);
+  // The counts as last stored, without the lock; empty while receipts are not
+  // expected and for a client gone.
+  MonthCounts receipts_counts(std::string_view tenant, std::string_view client_id) const;
+  // Stores fresh counts with a new time, changed or not, when receipts are expected.
+  void refresh_one(const Principal& who, std::string_view client_id);
+  // The client's matching, narrowed to `month` ("YYYY-MM") when given; stores the
+  // counts where they changed.
+  Json matching_view(const Principal& who, std::string_view client_id, const std::optional<std::string>& month);
 
  private:
   mutable std::recursive_mutex lock_;

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "app/coding_api/coding_api.h"
+#include "app/binderquill/matching_routes.h"
 #include "app/intake/arrival.h"
 #include "app/intake/local_sink.h"
 #include "app/intake/recovery.h"
@@ -138,6 +139,11 @@ Service::Service(Settings settings, ServiceOptions options)
   }
   workspace_hooks_ = hosted_ ? hosted_->workspace_hooks() : std::move(options.workspace_hooks);
   books_->workspace = binderquill::over_workspace(*workspace_);
+  // Every harvest for a caller recounts the firm's receipts; readiness reads the counts back.
+  workspace_->after_harvest.push_back([books = books_.get()](const Principal& who) { books->refresh_receipts(who); });
+  workspace_->receipts_counts = [books = books_.get()](const std::string& tenant, const std::string& client_id) {
+    return books->receipts_counts(tenant, client_id);
+  };
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,
@@ -156,6 +162,7 @@ Service::Service(Settings settings, ServiceOptions options)
   add_run_file_routes(router_, *core_);
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
+  binderquill::add_matching_routes(router_, *books_, *auth_);
   add_cheque_routes(router_, *core_);
   // The inbox's routes; the desktop's inbox has no edition hooks.
   if (intake_) intake::mount(router_, *intake_, *clients_, /*hooks=*/nullptr, *auth_, settings_.data_dir);

@@ -15,6 +15,7 @@
 #include "tests/app/service/service_fixture.h"
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/wire_runs.h"
 
 namespace cw::service_test {
 
@@ -59,28 +60,11 @@ inline std::string entry(const ZipItems& items, const std::string& name) {
 
 // What the engine and the wire wrote for these statements read in one run.
 inline std::string engine_result(const std::vector<fixture::Document>& statements) {
-  const fs::path directory = fs::temp_directory_path() /
-                             ("cw-downloads-" + std::to_string(::getpid()) + "-" + std::to_string(statements.size()));
-  fs::create_directories(directory);
-  std::vector<InputDocument> inputs;
+  std::vector<std::pair<std::string, std::string>> files;
   for (std::size_t index = 0; index < statements.size(); ++index) {
-    const fs::path path = directory / ("statement_" + std::to_string(index) + ".pdf");
-    fixture::write_bytes(path, fixture::to_pdf(statements[index]));
-    inputs.push_back(InputDocument::make({.path = path, .currency_assertion = "CAD"}));
+    files.emplace_back("statement_" + std::to_string(index) + ".pdf", fixture::to_pdf(statements[index]));
   }
-  run::RunServices services = run::engine_services();
-  services.extract_pdf = [](const fs::path& path, std::string_view ref) -> std::optional<run::ExtractedPdf> {
-    ExtractedInput extracted = extract_input(path.string(), std::string(ref));
-    return run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
-  };
-  const RunResult result = run::parse_run_with(inputs, services);
-  const WireDirectory names{
-      .reader_doc_kind = [](const std::optional<std::string>& profile) { return doc_kind_for(profile); },
-      .institution_from_description =
-          [](const std::optional<std::string>& detail) { return institution_from_description(detail); }};
-  std::string written = to_json(result, names, inputs, Bytes(32, 7));
-  fs::remove_all(directory);
-  return written;
+  return cw::testing::wire_of_run(files);
 }
 
 inline fixture::CardLedger days_later(fixture::CardLedger ledger, int days, std::string due) {

@@ -24,11 +24,11 @@
 #include "engine/readers/registry.h"
 #include "engine/run/detect.h"
 #include "engine/run/parse_run.h"
-#include "engine/textlayer/extract.h"
 #include "engine/wire/wire.h"
 #include "tests/engine/run/log_capture.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/wire_runs.h"
 
 namespace cw::workspace_test {
 
@@ -57,8 +57,6 @@ inline void set_mtime(const fs::path& path, std::int64_t ns) {
 // one card, a month apart; built once per process.
 inline const std::string& two_statement_result() {
   static const std::string text = [] {
-    const fs::path directory = fs::temp_directory_path() / ("cw-workspace-wire-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
     const fixture::CardLedger first = fixture::default_td_visa_ledger();
     fixture::CardLedger second = first;
     second.period_start = add_days(first.period_start, 31);
@@ -69,25 +67,8 @@ inline const std::string& two_statement_result() {
       row.transacted = add_days(row.transacted, 31);
       row.posted = add_days(row.posted, 31);
     }
-    const fs::path a = directory / "a.pdf";
-    const fs::path b = directory / "b.pdf";
-    fixture::write_bytes(a, fixture::to_pdf(fixture::td_visa_statement(first)));
-    fixture::write_bytes(b, fixture::to_pdf(fixture::td_visa_statement(second)));
-    const std::vector<InputDocument> inputs = {InputDocument::make({.path = a, .currency_assertion = "CAD"}),
-                                               InputDocument::make({.path = b, .currency_assertion = "CAD"})};
-    run::RunServices services = run::engine_services();
-    services.extract_pdf = [](const fs::path& path, std::string_view ref) -> std::optional<run::ExtractedPdf> {
-      ExtractedInput extracted = extract_input(path.string(), std::string(ref));
-      return run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
-    };
-    const RunResult result = run::parse_run_with(inputs, services);
-    const WireDirectory names{
-        .reader_doc_kind = [](const std::optional<std::string>& profile) { return doc_kind_for(profile); },
-        .institution_from_description =
-            [](const std::optional<std::string>& detail) { return institution_from_description(detail); }};
-    std::string written = to_json(result, names, inputs, Bytes(32, 7));
-    fs::remove_all(directory);
-    return written;
+    return cw::testing::wire_of_run({{"a.pdf", fixture::to_pdf(fixture::td_visa_statement(first))},
+                                     {"b.pdf", fixture::to_pdf(fixture::td_visa_statement(second))}});
   }();
   return text;
 }

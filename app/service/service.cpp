@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "app/coding_api/coding_api.h"
+#include "app/binderquill/matching_decision_routes.h"
 #include "app/binderquill/matching_routes.h"
 #include "app/intake/arrival.h"
 #include "app/intake/local_sink.h"
@@ -132,6 +133,7 @@ Service::Service(Settings settings, ServiceOptions options)
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
   binderquill::add_matching_routes(router_, *books_, *auth_);
+  binderquill::add_matching_decision_routes(router_, *books_, *auth_, settings_);
   add_cheque_routes(router_, *core_);
   layers_ = std::move(options.layers);
   workspace::mount(*this, settings_, *workspace_);

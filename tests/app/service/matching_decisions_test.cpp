@@ -20,6 +20,7 @@ namespace {
 
 using binderquill::RowView;
 
+const std::string KEPT_RECEIPT = "20240101000000-0123abcd/document_1";
 const std::string REQUEST = "The request could not be read. Check it and try again.";
 const std::string NOT_A_CANDIDATE =
     "That receipt is not a candidate for the row: the amount, the direction, the date window and any card end digits "
@@ -95,7 +96,8 @@ class MatchingDecisionsTest : public DocumentBatchFixture {
   }
   std::vector<std::string> log_actions() const {
     std::vector<std::string> actions;
-    for (const Json& entry : stored()["log"])
+    const Json data = stored();
+    for (const Json& entry : data["log"])
       actions.push_back(entry["action"].get<std::string>() + " " + entry["row"].get<std::string>());
     return actions;
   }
@@ -125,7 +127,7 @@ TEST_F(MatchingDecisionsTest, ConfirmRefusalsInCheckOrderStoreNothing) {
   const RowView february = in_month("2024-02");
   // An early March row a receipt of the last day of February meets; three other March rows.
   const auto early = std::find_if(open.begin(), open.end(), [](const RowView& r) {
-    return r.month == "2024-03" && iso(*r.row.date) <= "2024-03-02";
+    return r.month == "2024-03" && iso(*r.row.date) <= "2024-03-04";
   });
   ASSERT_NE(early, open.end());
   std::vector<RowView> march;
@@ -135,7 +137,7 @@ TEST_F(MatchingDecisionsTest, ConfirmRefusalsInCheckOrderStoreNothing) {
   ASSERT_GE(march.size(), 3u);
   const RunMeta batch = stored_batch({invoice("document_1", march[0].row.amount.to_string(), iso(*march[0].row.date)),
                                       invoice("document_2", march[1].row.amount.to_string(), iso(*march[1].row.date)),
-                                      invoice("document_3", early->row.amount.to_string(), "2024-02-29")});
+                                      invoice("document_3", early->row.amount.to_string(), "2024-02-28")});
   const std::string r1 = batch.run_id + "/document_1", r2 = batch.run_id + "/document_2",
                     r_feb = batch.run_id + "/document_3";
   const std::string a = march[0].row.key, b = march[1].row.key, c = march[2].row.key;
@@ -210,9 +212,9 @@ TEST_F(MatchingDecisionsTest, ARowOfALockedMonthIsRefusedEveryDecisionAndAGoneRo
   ASSERT_NE(february, open.end());
   const std::string gone = visa.run_id + "/document_9/1";
   edit_matching([&](Json& data) {
-    data["matches"][february->row.key] = Json{{"row", february->row.key}, {"documents", {"x"}}, {"amount", "1"},
+    data["matches"][february->row.key] = Json{{"row", february->row.key}, {"documents", {KEPT_RECEIPT}}, {"amount", "1"},
                                              {"by", "local"}, {"at", "2024-01-01T00:00:00+00:00"}};
-    data["matches"][gone] = Json{{"row", gone}, {"documents", nullptr}, {"amount", "1"}, {"by", "local"}, {"at", ""}};
+    data["matches"][gone] = Json{{"row", gone}, {"documents", {KEPT_RECEIPT}}, {"amount", "1"}, {"by", "local"}, {"at", ""}};
     data["set_aside"][february->row.key] = Json{{"reason", "fee"}, {"by", "local"}, {"at", ""}};
   });
   lock("2024-02");
@@ -224,10 +226,11 @@ TEST_F(MatchingDecisionsTest, ARowOfALockedMonthIsRefusedEveryDecisionAndAGoneRo
   expect_refused(count_again(gone), {404, "That row is not one of this client's."}, "gone row");
   EXPECT_EQ(read_text(matching_path()), before);
   EXPECT_EQ(undo(gone).status, 204);
-  EXPECT_EQ(stored()["log"].back(),
-            Json({{"action", "undo"}, {"row", gone}, {"documents", nullptr}, {"by", "local"},
-                  {"at", stored()["log"].back()["at"]}}));
-  EXPECT_FALSE(stored()["matches"].contains(gone));
+  const Json data = stored();
+  ASSERT_EQ(data["log"].size(), 1u);
+  EXPECT_EQ(data["log"][0], Json({{"action", "undo"}, {"row", gone}, {"documents", {KEPT_RECEIPT}}, {"by", "local"},
+                                  {"at", data["log"][0]["at"]}}));
+  EXPECT_FALSE(data["matches"].contains(gone));
 }
 
 TEST_F(MatchingDecisionsTest, SettingAsideTrimsRefusesBlanksAndCountsAgain) {
@@ -255,7 +258,8 @@ TEST_F(MatchingDecisionsTest, SettingAsideTrimsRefusesBlanksAndCountsAgain) {
   EXPECT_FALSE(stored()["set_aside"].contains(row.row.key));
   EXPECT_EQ(log_actions(), (std::vector<std::string>{"set_aside " + row.row.key, "set_aside " + row.row.key,
                                                      "count_again " + row.row.key}));
-  for (const Json& entry : stored()["log"]) EXPECT_FALSE(entry.contains("reason")) << entry.dump();
+  const Json data = stored();
+  for (const Json& entry : data["log"]) EXPECT_FALSE(entry.contains("reason")) << entry.dump();
   for (const std::string query : {"", "?row=", "?row=20240101000000-0123abcd/document_1"}) {
     expect_refused(del(base() + "/set-aside" + query), {400, REQUEST}, "set-aside" + query);
     expect_refused(del(base() + "/confirm" + query), {400, REQUEST}, "confirm" + query);
@@ -266,12 +270,13 @@ TEST_F(MatchingDecisionsTest, AMatchThatNoLongerHoldsKeepsItsReceiptUntilUndone)
   begin();
   (void)stored_run(matching_kit::td_visa_result());
   std::vector<RowView> open = open_rows();
-  // Two rows of different amounts close enough in date that one receipt may meet either.
+  // Two rows of different amounts a day or three apart: a receipt of the first's day may meet either.
   const RowView* first = nullptr;
   const RowView* second = nullptr;
   for (std::size_t i = 0; i < open.size() && !second; ++i)
     for (std::size_t j = 0; j < open.size() && !second; ++j)
-      if (i != j && open[i].row.amount != open[j].row.amount && open[i].row.date == open[j].row.date) {
+      if (i != j && open[i].row.amount != open[j].row.amount && *open[i].row.date < *open[j].row.date &&
+          *open[j].row.date <= add_days(*open[i].row.date, 3)) {
         first = &open[i];
         second = &open[j];
       }
@@ -345,7 +350,7 @@ TEST_F(MatchingDecisionsTest, ADamagedFileStaysAndAnUnreadableBookRefusesUndo) {
 
   fs::remove(matching_path());
   edit_matching([&](Json& data) {
-    data["matches"][row.row.key] = Json{{"row", row.row.key}, {"documents", Json::array()}, {"amount", "1"},
+    data["matches"][row.row.key] = Json{{"row", row.row.key}, {"documents", {KEPT_RECEIPT}}, {"amount", "1"},
                                         {"by", "local"}, {"at", ""}};
     for (int i = 0; i < 5001; ++i) data["log"].push_back(Json{{"action", "set_aside"}, {"row", std::to_string(i)}});
   });

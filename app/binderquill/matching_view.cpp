@@ -1,6 +1,5 @@
 // The matching view of a client, narrowed to a month or whole, and its route.
 #include <mutex>
-#include <unordered_set>
 
 #include "app/binderquill/binderquill.h"
 #include "app/binderquill/kept_files.h"

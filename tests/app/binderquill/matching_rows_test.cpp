@@ -63,6 +63,8 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
     document["records"][0]["duplicates"] = Json::array({wire::duplicate_pair({"document_1"})});
     return document;
   }();
+  Json open_flag = invoice("document_10", "71.15", "2024-03-10");
+  open_flag["records"][0]["duplicates"] = Json::array({wire::duplicate_pair({"document_1"})});
   const RunMeta older = stored_batch(
       wire::batch({invoice("document_1", "-45.00", "2024-03-15T10:30:00", {},
                            {wire::value("card_end_digits", "3456", false, false)}),
@@ -74,7 +76,8 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
                    invoice("document_4", "20.00", "2024-03-02"), invoice("document_5", "21.00", "2024-03-02"), duplicate,
                    invoice("document_7", "17.89", "2024-02-25", {"credit_note", "not_a_cost"}),
                    invoice("document_8", "5.00", "2024-02-25", {"not_a_cost"}),
-                   invoice("document_9", "abc", "15/03/2024", {}, {wire::value("card_end_digits", "56")}, "FAILED")}),
+                   invoice("document_9", "abc", "15/03/2024", {}, {wire::value("card_end_digits", "56")}, "FAILED"),
+                   open_flag}),
       {"one.pdf", "pay.pdf", "two.pdf", "split.pdf", "merged.jpg", "dup.pdf", "credit.pdf", "gift.pdf", "failed.pdf"},
       client_);
   batches_.save_extra(older, "books",
@@ -147,10 +150,12 @@ TEST_F(MatchingTest, RowsAndReceiptsOfOneClient) {
          return r.month == "2024-07" && r.month == iso_month(*r.row.date) && !r.row.amount.is_negative() &&
                 r.description.starts_with("DEPOSIT") && visa_rows.front().account == "td TD Business Travel Visa ****56";
        }},
-      {"documents batches newest first, other kinds, two records, split, merged and duplicates left out",
+      {"documents batches newest first; other kinds, two records, split, merged and settled duplicates left out, "
+       "an open duplicate flag kept",
        [&] {
          return keys_of(docs) == std::vector<std::string>{newer.run_id + "/document_1", d1,
-                                                          older.run_id + "/document_7", older.run_id + "/document_9"};
+                                                          older.run_id + "/document_7", older.run_id + "/document_9",
+                                                          older.run_id + "/document_10"};
        }},
       {"a credit note flagged not_a_cost is kept as money in",
        [&] { return doc_of(docs, older.run_id + "/document_7")->receipt.direction == matching::Direction::kIn; }},

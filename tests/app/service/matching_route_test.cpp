@@ -2,6 +2,7 @@
 // documents batches in the service's own store, the workspace as assembled.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,8 +22,17 @@ Json invoice(const std::string& ref, const std::string& total, const std::string
 
 class MatchingRouteTest : public DocumentBatchFixture {
  protected:
+  // Masked mode as QZ_MASK=1 sets it.
   void begin(bool masked = false) {
-    start([masked](Settings& settings) { settings.mask = masked; });
+    if (masked) {
+      ::setenv("QZ_MASK", "1", 1);
+      ::setenv("QZ_DATA_DIR", (folder_.path() / "data").c_str(), 1);
+    }
+    const bool mask = masked && load_settings().mask;
+    ::unsetenv("QZ_MASK");
+    ::unsetenv("QZ_DATA_DIR");
+    ASSERT_EQ(mask, masked);
+    start([mask](Settings& settings) { settings.mask = mask; });
     client_ = service_->clients().create("local", "Acme Renovations").id;
   }
   RunMeta stored_run(const std::string& result) {
@@ -196,6 +206,8 @@ TEST_F(MatchingRouteTest, MaskedModeSubstitutesDigitsWordsAndNames) {
 // The workspace as assembled calls the books service after a harvest for a caller.
 TEST_F(MatchingRouteTest, AHarvestForTheCallerStoresFreshCounts) {
   begin();
+  ASSERT_EQ(service_->workspace().after_harvest.size(), 1u);
+  ASSERT_TRUE(service_->workspace().receipts_counts);
   (void)stored_run(matching_kit::td_business_result());
   expect_receipts();
   service_->workspace().harvest_for(LocalNoAuth::LOCAL);

@@ -266,6 +266,27 @@ TEST_F(MatchingDecisionsTest, SettingAsideTrimsRefusesBlanksAndCountsAgain) {
   }
 }
 
+TEST_F(MatchingDecisionsTest, AnUndatedRowIsNeverInALockedMonth) {
+  begin();
+  // The kit statement with its first row's date unread.
+  Json result = parse_json(matching_kit::td_visa_result());
+  result["statements"][0]["rows"][0]["txn_date"] = nullptr;
+  (void)stored_run(dumps(result));
+  const RunMeta batch = stored_batch({invoice("document_1", "84.12", "2024-02-16")});
+  const std::vector<RowView> rows = service_->books().rows(LocalNoAuth::LOCAL, client_).rows;
+  const auto undated = std::find_if(rows.begin(), rows.end(), [](const RowView& r) { return !r.row.date; });
+  ASSERT_NE(undated, rows.end());
+  lock("2024-02");
+  lock("2024-03");
+  EXPECT_EQ(aside(undated->row.key, "card payment").status, 200);
+  EXPECT_EQ(count_again(undated->row.key).status, 200);
+  // Never a candidate without a date: the matcher refuses it, not the lock.
+  expect_refused(confirm({match(undated->row.key, {batch.run_id + "/document_1"})}), {409, NOT_A_CANDIDATE},
+                 "undated");
+  EXPECT_EQ(log_actions(),
+            (std::vector<std::string>{"set_aside " + undated->row.key, "count_again " + undated->row.key}));
+}
+
 TEST_F(MatchingDecisionsTest, AMatchThatNoLongerHoldsKeepsItsReceiptUntilUndone) {
   begin();
   (void)stored_run(matching_kit::td_visa_result());

@@ -377,6 +377,12 @@ TEST_F(MatchingDecisionsTest, ADamagedFileStaysAndAnUnreadableBookRefusesUndo) {
   });
   EXPECT_EQ(stored()["log"].size(), 5000u);
   EXPECT_EQ(stored()["log"][0]["row"], "1");
+  // A decision on a full log drops the oldest entry.
+  ASSERT_EQ(aside(row.row.key, "fee").status, 200);
+  const Json full = stored();
+  EXPECT_EQ(full["log"].size(), 5000u);
+  EXPECT_EQ(full["log"][0]["row"], "2");
+  EXPECT_EQ(full["log"][4999]["action"], "set_aside");
   const std::string before = read_text(matching_path());
   std::ofstream(service_->clients().client_path("local", client_) / "suppliers.json", std::ios::binary) << "{";
   expect_refused(undo(row.row.key), {409, unreadable}, "unreadable book");

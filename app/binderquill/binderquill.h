@@ -195,6 +195,23 @@ class Binderquill final : public Books {
   // counts where they changed.
   Json matching_view(const Principal& who, std::string_view client_id, const std::optional<std::string>& month);
 
+  // A person's decisions. Each takes the lock from reading matching.json to saving
+  // it, refuses before anything is written, and recounts after releasing the lock.
+  // Confirms every match of a checked confirm body or none; {"confirmed": n}.
+  Json confirm(const Principal& who, std::string_view client_id, const Json& body);
+  // Removes the row's confirmed match.
+  void undo(const Principal& who, std::string_view client_id, std::string_view row);
+  // Sets the row aside with `reason`, or counts it again without one.
+  void row_aside(const Principal& who, std::string_view client_id, std::string_view row,
+                 const std::optional<std::string>& reason);
+  // Stores the receipts-expected setting anew; {"receipts_expected": the setting}.
+  Json set_expected(const Principal& who, std::string_view client_id, bool on);
+
+  // The desktop search: brings the client's search_index.json up to date under the
+  // lock, then runs the query over its entries; {"client_id", "results"}.
+  Json search(const Principal& who, std::string_view client_id, std::string_view query,
+              const std::optional<std::string>& kind);
+
  private:
   mutable std::recursive_mutex lock_;
 };

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "app/coding_api/coding_api.h"
+#include "app/binderquill/matching_decision_routes.h"
 #include "app/binderquill/matching_routes.h"
 #include "app/intake/arrival.h"
 #include "app/intake/local_sink.h"
@@ -163,6 +164,7 @@ Service::Service(Settings settings, ServiceOptions options)
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
   binderquill::add_matching_routes(router_, *books_, *auth_);
+  binderquill::add_matching_decision_routes(router_, *books_, *auth_, settings_);
   add_cheque_routes(router_, *core_);
   // The inbox's routes; the desktop's inbox has no edition hooks.
   if (intake_) intake::mount(router_, *intake_, *clients_, /*hooks=*/nullptr, *auth_, settings_.data_dir);

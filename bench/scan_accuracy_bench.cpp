@@ -5,11 +5,12 @@
 // figures, printed words read with a blank inside, seconds per page; then each scan's verdict, and its one-cent twin's, through
 // the run's scan route with the default engines.
 //
-//   scan_accuracy_bench [first|second|scaled|run|dump|wealthsimple|weight=N|only=TEXT]...
+//   scan_accuracy_bench [first|second|scaled|run|dump|misread|wealthsimple|weight=N|only=TEXT]...
 //   (first, second and run when none is named; the first engine at each weight named, else
 //   at 1, 2, 4, 6, 10, 20 and 50; "scaled" is the second engine on pages brought up by 1.5;
 //   "dump" prints every box both engines read, "wealthsimple" the same for the Wealthsimple
-//   Cash statement rendered and as a worn scan; verdicts and dumps of the scans whose name
+//   Cash statement rendered and as a worn scan, "misread" each engine's figures that
+//   differ from the printed ones; verdicts, dumps and misreads of the scans whose name
 //   holds TEXT only)
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -365,6 +367,48 @@ void dump(const std::vector<Scan>& scans, const std::string& only) {
   }
 }
 
+// Per page of the scans a name picks, the printed figures each engine did not read
+// as printed, with the figure-bearing tokens it read that nothing printed: which
+// engine a lost PASS or a confirmation disagreement comes from.
+void misread(const std::vector<Scan>& scans, const std::string& only) {
+  const cw::WordEngine second;
+  const auto figures_of = [](const std::vector<cw::PixelBox>& boxes) {
+    std::multiset<std::string> out;
+    for (const cw::PixelBox& box : boxes) {
+      for (const std::string& token : tokens(box.text)) {
+        if (has_digit(token)) out.insert(token);
+      }
+    }
+    return out;
+  };
+  const auto minus = [](const std::multiset<std::string>& a, const std::multiset<std::string>& b) {
+    std::multiset<std::string> out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    std::string text;
+    for (const std::string& token : out) text += (text.empty() ? "" : " ") + token;
+    return text.empty() ? std::string("-") : text;
+  };
+  std::printf("\n| scan | page | engine | printed, not read | read, not printed |\n|---|---|---|---|---|\n");
+  for (const Scan& scan : scans) {
+    if (scan.name.find(only) == std::string::npos) continue;
+    for (std::size_t page = 0; page < scan.pages.size(); ++page) {
+      std::multiset<std::string> printed;
+      for (const auto& word : scan.document.pages[page].words) {
+        for (const std::string& token : tokens(word.text)) {
+          if (has_digit(token)) printed.insert(token);
+        }
+      }
+      const cv::Mat& image = scan.pages[page].image;
+      for (const auto& [engine, boxes] : {std::pair{"first", cw::first_engine()->read(image)},
+                                          std::pair{"second", second.read(image)}}) {
+        const std::multiset<std::string> read = figures_of(boxes);
+        std::printf("| %s | %zu | %s | %s | %s |\n", scan.name.c_str(), page + 1, engine, minus(printed, read).c_str(),
+                    minus(read, printed).c_str());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,6 +429,7 @@ int main(int argc, char** argv) {
   if (parts.count("scaled") != 0) second_engine(scans, 1.5);
   if (parts.count("run") != 0) verdicts(scans, only);
   if (parts.count("dump") != 0) dump(scans, only);
+  if (parts.count("misread") != 0) misread(scans, only);
   if (parts.count("wealthsimple") != 0) {
     // The Cash statement's header prints its captions 16 points apart at 7 points bold.
     const Document cash = cw::fixture::wealthsimple_cash_statement(cw::fixture::wealthsimple_cash_ledger());

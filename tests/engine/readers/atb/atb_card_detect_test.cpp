@@ -2,7 +2,12 @@
 // left out of every line, and the route's line grouping on word level.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/readers/atb/atb_card.h"
+#include "engine/readers/atb/atb_consolidated.h"
 #include "engine/readers/atb/internal/atb_card.h"
+#include "tests/support/reader_fixtures.h"
 #include "tests/support/word_at.h"
 
 namespace cw::atb_card {
@@ -100,6 +105,28 @@ TEST(AtbCardLines, CaptionsOnRecognisedBoxes) {
   EXPECT_FALSE(captions(split).has_value());
   const Line joined = {testing::word_at("DatePosted Description", 40, 600, 120), testing::word_at("Amount ($)", 520, 600, 40)};
   EXPECT_FALSE(captions(joined).has_value());
+}
+
+}  // namespace
+}  // namespace cw::atb_card
+
+namespace cw::atb_card {
+namespace {
+
+// The consolidated statements' reader shares the institution but not the caption gate:
+// on the BusinessCard's own fixture, on every route, it scores nothing at all.
+TEST(AtbCardDetect, ConsolidatedReaderScoresNothingOnTheCardStatement) {
+  const std::pair<const Reader*, const Reader*> routes[] = {{&READER, &atb_consolidated::READER},
+                                                             {&OCR_READER, &atb_consolidated::OCR_READER},
+                                                             {&ROUTE_READER, &atb_consolidated::ROUTE_READER}};
+  for (const auto& [card, consolidated] : routes) {
+    SCOPED_TRACE(card->id);
+    const auto entry = fixture::reader_fixture(card->id);
+    ASSERT_TRUE(entry.has_value());
+    const WordDocument words = entry->words();
+    EXPECT_EQ(card->detect(words), 1.0);
+    EXPECT_EQ(consolidated->detect(words), 0.0);
+  }
 }
 
 }  // namespace

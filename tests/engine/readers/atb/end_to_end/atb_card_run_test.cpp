@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/readers/atb/internal/atb_card.h"
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_atb_card.h"
 #include "tests/support/fixture_emitters.h"
@@ -84,23 +85,9 @@ TEST_F(AtbCardRun, OneCentInOneRowFailsTheValueCheck) {
 Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(year, month, day_of_month); }
 
 TEST_F(AtbCardRun, EachVariantReadsAsItPrints) {
-  fixture::AtbCardLedger with_return = fixture::atb_card_ledger();
-  with_return.entries.push_back(fixture::AtbCardEntry{.transacted = day(2024, 1, 12), .posted = day(2024, 1, 13),
-                                                      .description = "RETURN STAPLES 4411",
-                                                      .amount = Decimal::from_text("20.00"),
-                                                      .returned = true});
+  // A return among the purchases and a payment dated before the period have tests of their own below.
   fixture::AtbCardLedger with_interest = fixture::atb_card_ledger();
   with_interest.interest = Decimal::from_text("12.34");
-  fixture::AtbCardLedger early = fixture::atb_card_ledger();
-  early.period_start = day(2023, 12, 5);
-  early.period_end = day(2024, 1, 4);
-  early.entries = {
-      fixture::AtbCardEntry{.transacted = day(2023, 11, 30), .posted = day(2023, 11, 30),
-                            .description = "PAYMENT - THANK YOU", .amount = Decimal::from_text("1250.00"),
-                            .payment = true},
-      fixture::AtbCardEntry{.transacted = day(2023, 12, 17), .posted = day(2023, 12, 18),
-                            .description = "STAPLES 4411", .amount = Decimal::from_text("84.12")},
-  };
   struct Case {
     const char* why;
     fixture::Document document;
@@ -108,9 +95,7 @@ TEST_F(AtbCardRun, EachVariantReadsAsItPrints) {
     std::vector<const char*> findings;
   };
   const Case cases[] = {
-      {"a return among the purchases", statement(with_return), "PASS", {}},
       {"interest of 12.34", statement(with_interest), "FAILED", {"interest_charge_not_itemised", "figure_not_read"}},
-      {"a payment dated before the period", statement(early), "FAILED", {}},
       {"two statements bound in one input", fixture::bound({statement(), statement()}), "FAILED", {"page_not_read"}},
   };
   for (const Case& c : cases) {
@@ -121,6 +106,52 @@ TEST_F(AtbCardRun, EachVariantReadsAsItPrints) {
     EXPECT_EQ(read.disposition, c.disposition) << findings(read);
     for (const char* finding : c.findings) EXPECT_TRUE(has_finding(read, finding)) << finding << "\n" << findings(read);
   }
+}
+
+// A return among the purchases: the summary's payments total is then no debit total, so
+// it is bound to nothing and left out by name, and the statement still passes.
+TEST_F(AtbCardRun, AReturnLeavesThePaymentsTotalUnboundAndExcludedByName) {
+  fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
+  ledger.entries.push_back(fixture::AtbCardEntry{.transacted = day(2024, 1, 12), .posted = day(2024, 1, 13),
+                                                 .description = "RETURN STAPLES 4411",
+                                                 .amount = Decimal::from_text("20.00"),
+                                                 .returned = true});
+  const RunResult result = run(statement(ledger));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& read = result.statements.front();
+  EXPECT_EQ(read.disposition, DISPOSITION_PASS) << findings(read);
+  EXPECT_EQ(read.control(TOTAL_DEBITS), nullptr);
+  bool excluded = false;
+  for (const auto& [word, rule] : read.integrity.exclusions) excluded = excluded || rule == EXCLUDE_PAYMENTS_UNBOUND;
+  EXPECT_TRUE(excluded);
+}
+
+// A payment printed "Nov 30" in a period of Dec 5 to Jan 4 is read with that date, never
+// re-dated or dropped, and the dates check fails the statement by name.
+TEST_F(AtbCardRun, APaymentBeforeThePeriodIsReadWithItsDateAndFailsTheDatesCheck) {
+  fixture::AtbCardLedger early = fixture::atb_card_ledger();
+  early.period_start = day(2023, 12, 5);
+  early.period_end = day(2024, 1, 4);
+  early.entries = {
+      fixture::AtbCardEntry{.transacted = day(2023, 11, 30), .posted = day(2023, 11, 30),
+                            .description = "PAYMENT - THANK YOU", .amount = Decimal::from_text("1250.00"),
+                            .payment = true},
+      fixture::AtbCardEntry{.transacted = day(2023, 12, 17), .posted = day(2023, 12, 18),
+                            .description = "STAPLES 4411", .amount = Decimal::from_text("84.12")},
+  };
+  const RunResult result = run(statement(early));
+  ASSERT_EQ(result.statements.size(), 1u);
+  const StatementResult& read = result.statements.front();
+  EXPECT_EQ(read.disposition, DISPOSITION_FAILED) << findings(read);
+  ASSERT_FALSE(read.rows.empty());
+  EXPECT_EQ(iso(read.rows.front().txn_date.value), "2023-11-30");
+  const CheckResult* dates = read.integrity.check(to_name(CheckId::kDatesInPeriod));
+  ASSERT_NE(dates, nullptr);
+  EXPECT_EQ(dates->status, FAIL) << findings(read);
+  // The row's date re-derives from its printed words through the reader's row dates.
+  const CheckResult* contract = read.integrity.check(to_name(CheckId::kProvenance));
+  ASSERT_NE(contract, nullptr);
+  EXPECT_EQ(contract->status, PASS) << findings(read);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include "app/binderquill/routes.h"
 #include "app/coding_api/coding_api.h"
 #include "app/intake/arrival.h"
 #include "app/intake/local_sink.h"
@@ -125,6 +126,7 @@ Service::Service(Settings settings, ServiceOptions options)
   coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
   add_cheque_routes(router_, *core_);
+  binderquill::mount(router_, settings_, *books_, *auth_);
   layers_ = std::move(options.layers);
   workspace::mount(*this, settings_, *workspace_);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)

@@ -306,39 +306,6 @@ TEST_F(MergeTest, AMergedPhotoIsClosedForGood) {
             (Refusal{409, "A photo chosen was already split or merged."}));
 }
 
-// What split and merge share: the store's limit, the best-effort set-aside, and a
-// failure after the new batch was made.
-TEST_F(SplitTest, OverTheStoresLimitNothingIsMade) {
-  settings_.max_file_bytes = 1000;
-  const std::string books_before = file_bytes(side(source_.run_id, "books"));
-  const std::size_t batches_before = batch_count();
-  EXPECT_EQ(refusal_of([&] { return books_.split(kWho, source_, split_body("document_1", {2})); }),
-            (Refusal{413, "A file is larger than 0 MB."}));
-  EXPECT_EQ(file_bytes(side(source_.run_id, "books")), books_before);
-  EXPECT_EQ(batch_count(), batches_before);
-  EXPECT_EQ(scratch_left(), std::vector<std::string>{});
-}
-
-TEST_F(MergeTest, OverTheStoresLimitNothingIsMade) {
-  settings_.max_run_bytes = 1000;
-  const std::string books_before = file_bytes(side(source_.run_id, "books"));
-  const std::size_t batches_before = batch_count();
-  EXPECT_EQ(refusal_of([&] { return books_.merge(kWho, source_, merge_body({"document_1", "document_2"})); }),
-            (Refusal{413, "These files are larger than one run allows. Split them into two runs."}));
-  EXPECT_EQ(file_bytes(side(source_.run_id, "books")), books_before);
-  EXPECT_EQ(batch_count(), batches_before);
-  EXPECT_EQ(scratch_left(), std::vector<std::string>{});
-}
-
-TEST_F(SplitTest, AFailingSetAsideStillSplits) {
-  month_end_->failing_set_aside = true;
-  testing::RootCapture capture;
-  const std::string made = books_.split(kWho, source_, split_body("document_1", {2}))["batch_id"];
-  EXPECT_TRUE(parse_json(file_bytes(side(source_.run_id, "books")))["split"].contains("document_1"));
-  EXPECT_TRUE(batches_.meta("local", made));
-  EXPECT_EQ(lines_of(capture, "WARNING cobblewhistle.books set_aside_failed exception=IoError"), 1);
-}
-
 // The batch store, failing the write of one batch's books.json.
 class FailingBooksWrite final : public RunStore {
  public:
@@ -370,21 +337,89 @@ class FailingBooksWrite final : public RunStore {
   std::string batch_id_;
 };
 
-TEST_F(SplitTest, AFailureAfterTheNewBatchLeavesNothingBehind) {
+// What split and merge share: the store's limits, the best-effort set-aside, and a
+// failure after the new batch was made.
+class SharedTest : public SplitMergeTest {
+ protected:
+  struct Operation {
+    const char* name;
+    std::function<Json(binderquill::Binderquill&, const RunMeta&)> call;
+  };
+
+  void SetUp() override {
+    const std::string png = photo_fixture::encode(".png", photo_fixture::drawn_page(500, 200, 20, 20));
+    source_ = done_batch({testing::upload_of("bill.pdf", pdf_of(3)), testing::upload_of("a.png", png, ".png"),
+                          testing::upload_of("b.png", png, ".png")},
+                         Json{{"documents", Json::array({dated("document_1", "2026-03-14"),
+                                                         dated("document_2", "2026-03-14"),
+                                                         dated("document_3", "2026-03-14")})}});
+    batches_.save_extra(source_, "books", R"({"duplicates": {}})");
+  }
+  static std::vector<Operation> operations() {
+    return {{"split",
+             [](binderquill::Binderquill& books, const RunMeta& meta) {
+               return books.split(kWho, meta, Json{{"document_ref", "document_1"}, {"after_pages", {1}}});
+             }},
+            {"merge", [](binderquill::Binderquill& books, const RunMeta& meta) {
+               return books.merge(kWho, meta, Json{{"document_refs", {"document_2", "document_3"}}});
+             }}};
+  }
+  // The source's marks and the number of batches: what a refusal must leave as it was.
+  std::pair<std::string, std::size_t> state() { return {file_bytes(side(source_.run_id, "books")), batch_count()}; }
+
+  RunMeta source_;
+};
+
+TEST_F(SharedTest, OverTheStoresLimitsNothingIsMade) {
+  struct Limit {
+    std::int64_t max_file, max_run;
+    const char* sentence;
+  };
+  const Limit limits[] = {{10, 500LL << 20, "A file is larger than 0 MB."},
+                          {50LL << 20, 10, "These files are larger than one run allows. Split them into two runs."}};
+  for (const Operation& operation : operations()) {
+    for (const Limit& limit : limits) {
+      SCOPED_TRACE(std::string(operation.name) + ": " + limit.sentence);
+      settings_.max_file_bytes = limit.max_file;
+      settings_.max_run_bytes = limit.max_run;
+      const auto before = state();
+      EXPECT_EQ(refusal_of([&] { return operation.call(books_, source_); }), (Refusal{413, limit.sentence}));
+      EXPECT_EQ(state(), before);
+      EXPECT_EQ(scratch_left(), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(SharedTest, AFailingSetAsideIsOnlyLogged) {
+  month_end_->failing_set_aside = true;
+  for (const Operation& operation : operations()) {
+    SCOPED_TRACE(operation.name);
+    testing::RootCapture capture;
+    const std::string made = operation.call(books_, source_)["batch_id"];
+    EXPECT_TRUE(batches_.meta("local", made));
+    const Json books = parse_json(file_bytes(side(source_.run_id, "books")));
+    EXPECT_TRUE(books.contains(operation.name == std::string("split") ? "split" : "merged"));
+    EXPECT_EQ(lines_of(capture, "WARNING cobblewhistle.books set_aside_failed exception=IoError"), 1);
+  }
+}
+
+TEST_F(SharedTest, AFailureAfterTheNewBatchLeavesNothingBehind) {
   FailingBooksWrite failing(batches_, source_.run_id);
   std::vector<std::string> submitted;
   binderquill::Binderquill books(settings_, runs_, failing, clients_,
                                  [&submitted](const RunMeta& meta) { submitted.push_back(meta.run_id); }, &intake_);
   books.workspace = month_end_;
-  const std::string books_before = file_bytes(side(source_.run_id, "books"));
-  const std::size_t batches_before = batch_count();
-  EXPECT_THROW((void)books.split(kWho, source_, split_body("document_1", {2})), IoError);
-  ASSERT_EQ(submitted.size(), 1u);  // queued, then found gone by the worker
-  EXPECT_FALSE(batches_.meta("local", submitted[0]));
-  EXPECT_EQ(batch_count(), batches_before);
-  EXPECT_EQ(file_bytes(side(source_.run_id, "books")), books_before);
-  EXPECT_TRUE(month_end_->set_asides.empty());
-  EXPECT_EQ(scratch_left(), std::vector<std::string>{});
+  for (const Operation& operation : operations()) {
+    SCOPED_TRACE(operation.name);
+    submitted.clear();
+    const auto before = state();
+    EXPECT_THROW((void)operation.call(books, source_), IoError);
+    ASSERT_EQ(submitted.size(), 1u);  // queued, then found gone by the worker
+    EXPECT_FALSE(batches_.meta("local", submitted[0]));
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(month_end_->set_asides.empty());
+    EXPECT_EQ(scratch_left(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

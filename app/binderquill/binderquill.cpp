@@ -259,7 +259,7 @@ Json Binderquill::supplier_json(const SupplierBook& book, const documents::Ident
 }
 
 void Binderquill::exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
-                           std::string_view fmt) const {
+                           std::string_view fmt) {
   const std::shared_ptr<BooksWorkspace> attached = workspace;
   if (!attached || refs.empty()) return;
   try {

@@ -22,12 +22,14 @@
 #include "app/clients/store.h"
 #include "app/intake/store.h"
 #include "app/service/auth.h"
+#include "app/service/books.h"
 #include "app/service/settings.h"
 #include "app/store/run_meta.h"
 #include "app/store/run_store.h"
 #include "engine/categorise/supplier_rules.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/json.h"
+#include "engine/documents/flags.h"
 #include "engine/documents/itc.h"
 #include "engine/documents/suppliers.h"
 #include "engine/matching/receipts/records.h"
@@ -40,8 +42,17 @@ using Submit = std::function<void(const RunMeta&)>;
 using IntakeLinks = std::unordered_map<std::string, std::string>;
 // A finished batch or run with its stored result.
 using Listing = std::vector<std::pair<RunMeta, Json>>;
+// Document key ("<batch id>/<document ref>") -> duplicate state object.
+using States = std::unordered_map<std::string, Json>;
+// Document key -> which supplier the document is from.
+using Identifications = std::unordered_map<std::string, documents::Identification>;
+// Document key -> flags.
+using FlagsByKey = std::unordered_map<std::string, std::vector<documents::Flag>>;
 
-class Binderquill {
+// The first supplier of the book whose stored registration is the same as `number`.
+std::optional<std::string> number_owner(const SupplierBook& book, std::string_view number);
+
+class Binderquill final : public Books {
  public:
   // Requirements and policy left out are loaded from the data files shipped beside
   // the program; an error loading either goes to the caller and no object is made.
@@ -106,7 +117,7 @@ class Binderquill {
   // Records, for every coded document a rule would have suggested for, whether the
   // person kept the rule's values or changed some; the number recorded. The book
   // is saved only when one was.
-  int record_decisions(const Principal& who, const RunMeta& meta, const Json& codes);
+  int record_decisions(const Principal& who, const RunMeta& meta, const Json& codes) override;
 
   // The supplier object of the books view: id, name, registration, basis, line,
   // candidates the book still holds, notes, and whether the supplier has a rule.
@@ -115,11 +126,48 @@ class Binderquill {
   // Records an export of the batch's documents `refs` on their month-end records;
   // best effort without the lock: a failure is logged and never reaches the caller.
   void exported(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
-                std::string_view fmt) const;
+                std::string_view fmt) override;
 
   // What the identified supplier's rule suggests; none without a supplier or rule.
   std::optional<categorise::suppliers::RuleSuggestion> suggestion(const SupplierBook& book,
                                                                   const documents::Identification& ident) const;
+
+  // The same-file flags of the client's intake items: documents of the client that
+  // came in as the same bytes name each other. Empty without an intake.
+  FlagsByKey intake_flags(std::string_view tenant, std::string_view client_id) const;
+  // Every document's duplicate state and identification across `batches`; without a
+  // client only each batch's own flags count. Writes nothing.
+  std::pair<States, Identifications> states(const Principal& who, const std::optional<std::string>& client,
+                                            const SupplierBook& book, const Listing& batches) const;
+  // Rewrites the duplicates.json of each batch whose states differ from the stored ones.
+  void save_states(const Listing& batches, const States& states) const;
+
+  // A new documents object: every stored key, then the documents each with its
+  // duplicate state and books view, then the batch's books object. Keeps the
+  // duplicate states of the client's batches up to date on disk; never changes
+  // `wire`. 409 UNREADABLE for an unreadable suppliers.json.
+  Json enrich(const Principal& who, const RunMeta& meta, const Json& wire) override;
+  // Document ref -> duplicate state, computed now; {} for an unfinished batch.
+  Json duplicate_states(const Principal& who, const RunMeta& meta);
+
+  // Refuses 409 LOCKED when the change from `before` to `after` (or a batch
+  // `joining` the client) would alter the state or open flags of any document of
+  // the client's locked months; 409 UNAVAILABLE when the locks cannot be read.
+  // Writes nothing.
+  void refuse_locked_changes(const Principal& who, std::string_view client_id, const SupplierBook& before,
+                             const SupplierBook& after, const std::pair<RunMeta, Json>* joining = nullptr);
+
+  // Settles the document's current flags as `body`'s "outcome" (a checked settle
+  // body), or reopens it when `body` is null; the document's new duplicate state.
+  Json settle(const Principal& who, const RunMeta& meta, const Json& body, std::string_view ref);
+
+  // A person's supplier for a document (a checked supplier body): an existing
+  // record when "supplier_id" is given, else a new one named from a printed head
+  // line. Answers {"supplier_id": ...}.
+  Json choose_supplier(const Principal& who, const RunMeta& meta, const Json& body);
+  // Removes a person's choice for the document `ref`; nothing is written when there
+  // was none.
+  void forget_choice(const Principal& who, const RunMeta& meta, std::string_view ref);
 
   // The client's suppliers in name order, each with its rule and the rule's counts
   // of accepted and changed suggestions. Takes no lock and writes nothing.

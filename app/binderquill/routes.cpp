@@ -44,6 +44,14 @@ void add(Router& app, const std::shared_ptr<const Mounted>& mounted, const char*
   app.add({method}, path, [mounted, handler](RequestContext& context) { handler(*mounted, context); });
 }
 
+// A document_ref query parameter, checked before anything is looked up.
+std::string document_ref_query(const RequestContext& context) {
+  static const Regex rule(DOCUMENT_REF);
+  std::optional<std::string> ref = query_param(context, "document_ref", rule);
+  if (!ref) throw InvalidRequest();
+  return std::move(*ref);
+}
+
 void no_content(RequestContext& context) { context.response.status = 204; }
 
 void put_client(const Mounted& m, RequestContext& context) {
@@ -52,6 +60,33 @@ void put_client(const Mounted& m, RequestContext& context) {
   const RunMeta batch = m.lookups.batch(who, context.params[0]);
   const std::string client = m.lookups.client(who, body.at("client_id").get<std::string>());
   json_reply(context, 200, Json{{"client_id", give_client(m.books, who, batch, client)}});
+}
+
+void post_supplier(const Mounted& m, RequestContext& context) {
+  const Json body = read_shaped(context, supplier_body());
+  const Principal who = m.who(context);
+  json_reply(context, 200, m.books.choose_supplier(who, m.lookups.batch(who, context.params[0]), body));
+}
+
+void delete_supplier_choice(const Mounted& m, RequestContext& context) {
+  const std::string ref = document_ref_query(context);
+  const Principal who = m.who(context);
+  m.books.forget_choice(who, m.lookups.batch(who, context.params[0]), ref);
+  no_content(context);
+}
+
+void post_duplicates(const Mounted& m, RequestContext& context) {
+  const Json body = read_shaped(context, settle_body());
+  const Principal who = m.who(context);
+  const RunMeta batch = m.lookups.batch(who, context.params[0]);
+  json_reply(context, 200, m.books.settle(who, batch, body, body.at("document_ref").get<std::string>()));
+}
+
+// Reopens the document's settled flags.
+void delete_duplicates(const Mounted& m, RequestContext& context) {
+  const std::string ref = document_ref_query(context);
+  const Principal who = m.who(context);
+  json_reply(context, 200, m.books.settle(who, m.lookups.batch(who, context.params[0]), Json(nullptr), ref));
 }
 
 void post_split(const Mounted& m, RequestContext& context) {
@@ -131,7 +166,13 @@ std::string give_client(Binderquill& books, const Principal& who, const RunMeta&
   const std::set<std::string> locked_months = books.locked(tenant, client_id);
   for (const std::string& month : months)
     if (locked_months.contains(month)) throw ApiError(409, LOCKED);
-  if (result) (void)books.book(tenant, client_id);
+  // The batch's own documents were judged above; this guards the client's other
+  // batches, whose duplicate partners the joining batch may change.
+  if (result) {
+    const SupplierBook book = books.book(tenant, client_id);
+    const std::pair<RunMeta, Json> joining{batch, *result};
+    books.refuse_locked_changes(who, client_id, book, book, &joining);
+  }
   books.documents.save_extra(batch, "client", dumps(Json{{"client_id", client_id}}));
   return client_id;
 }
@@ -142,6 +183,10 @@ void mount(Router& app, const Settings& config, Binderquill& books, const AuthPr
   const std::string batch(BATCH);
   const std::string suppliers(SUPPLIERS_PATH);
   add(app, mounted, "PUT", batch + "/client", put_client);
+  add(app, mounted, "POST", batch + "/supplier", post_supplier);
+  add(app, mounted, "DELETE", batch + "/supplier", delete_supplier_choice);
+  add(app, mounted, "POST", batch + "/duplicates", post_duplicates);
+  add(app, mounted, "DELETE", batch + "/duplicates", delete_duplicates);
   add(app, mounted, "POST", batch + "/split", post_split);
   add(app, mounted, "POST", batch + "/merge", post_merge);
   add(app, mounted, "GET", suppliers, get_suppliers);

@@ -144,7 +144,7 @@ void Binderquill::delete_supplier(const Principal& who, std::string_view client_
       if (decision.supplier_id == sid) gone.push_back(key);
     for (const std::string& key : gone) book.decisions.erase(key);
   }
-  (void)before;  // the duplicate-state guard compares it with the changed book
+  refuse_locked_changes(who, client_id, before, book);
   save_book(tenant, client_id, book);
 }
 

@@ -117,6 +117,7 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .clients = *clients_,
                                                     .dist = resolved(settings_.frontend_dist),
                                                     .document_processor = *document_processor_,
+                                                    .books = books_.get(),
                                                     .workspace = workspace_.get()});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);

@@ -35,13 +35,14 @@ class DecisionsTest : public BooksTest {
     return meta;
   }
 
-  void save_book(bool with_rule) {
+  void save_book(bool with_rule, std::optional<std::string> vendor = std::nullopt) {
     SupplierBook book;
     book.suppliers.set("sp_bbbbbbbbbbbb", Json{{"id", "sp_bbbbbbbbbbbb"}, {"name", "Maple Hardware"}});
     if (with_rule)
       book.rules.set("sp_bbbbbbbbbbbb",
                      categorise::SupplierRule({.rule_id = "sr_0123456789ab", .head = "Repairs", .publish_type = "bill",
                                                .tax_code = "HST", .payment_account = "Accounts Payable",
+                                               .vendor = std::move(vendor),
                                                .created_at = "2026-03-14T09:26:53-04:00"}));
     books_.save_book("local", client_, book);
   }
@@ -79,6 +80,70 @@ TEST_F(DecisionsTest, NothingIsRecordedOrWrittenWithoutAClientResultOrRule) {
   EXPECT_EQ(books_.record_decisions(kWho, batch("done", true), Json::object()), 0);
   EXPECT_EQ(file_bytes(suppliers_path()), with_rule);
   EXPECT_NE(before, with_rule);
+}
+
+
+// Each case codes document_1 (identified as Maple Hardware) against a bill rule of
+// head "Repairs", tax code "HST" and payable account "Accounts Payable".
+TEST_F(DecisionsTest, EachRuleFieldIsComparedExactly) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> vendor;  // the rule's
+    Json code;
+    std::string expected;  // the outcome, then the fields changed
+  };
+  const Json bill = {{"publish_type", "bill"}, {"expense_account", "Repairs"}, {"tax_code", "HST"},
+                     {"payable_account", "Accounts Payable"}};
+  const auto with = [&](const char* key, Json value) {
+    Json code = bill;
+    if (value.is_null()) code.erase(key); else code[key] = std::move(value);
+    return code;
+  };
+  const std::vector<Case> cases = {
+      {"every field the rule's", std::nullopt, bill, "accepted"},
+      {"another payable account", std::nullopt, with("payable_account", "Trade Payables"), "changed payment_account"},
+      {"a vendor the rule does not set", std::nullopt, with("vendor", "Maple"), "accepted"},
+      {"no vendor where the rule sets one", "Maple Hardware", bill, "changed vendor"},
+      {"a head with a trailing space", std::nullopt, with("expense_account", "Repairs "), "changed head"},
+      {"no head", std::nullopt, with("expense_account", nullptr), "changed head"},
+      {"no publish type", std::nullopt, with("publish_type", nullptr), "changed publish_type"},
+      {"an expense paid from the payable account", std::nullopt,
+       with("publish_type", "expense"), "changed payment_account publish_type"},
+  };
+  const RunMeta meta = batch("done", true);
+  for (const Case& each : cases) {
+    save_book(/*with_rule=*/true, each.vendor);
+    ASSERT_EQ(books_.record_decisions(kWho, meta, Json{{"document_1", each.code}}), 1) << each.name;
+    const SupplierBook book = books_.book("local", client_);
+    const auto* decision = book.decisions.find(meta.run_id + "/document_1");
+    ASSERT_NE(decision, nullptr) << each.name;
+    std::string got = decision->outcome;
+    for (const std::string& field : decision->changed) got += " " + field;
+    EXPECT_EQ(got, each.expected) << each.name;
+  }
+}
+
+TEST_F(DecisionsTest, OnlyADocumentWithASuggestionGetsADecision) {
+  save_book(/*with_rule=*/true);
+  const RunMeta meta = batch("done", true);
+  // A person's choice of a supplier with a rule is compared against that rule.
+  SupplierBook book = books_.book("local", client_);
+  book.assignments.set(meta.run_id + "/document_3", Json{{"supplier_id", "sp_bbbbbbbbbbbb"}});
+  books_.save_book("local", client_, book);
+  EXPECT_EQ(books_.record_decisions(kWho, meta, kCodes), 3);
+  EXPECT_EQ(books_.book("local", client_).decisions.find(meta.run_id + "/document_3")->changed,
+            (std::vector<std::string>{"head", "tax_code", "payment_account"}));
+  // Once Maple Hardware has no rule, nothing is recorded, not even for the cafe
+  // whose document a person gave to Maple Hardware, and the earlier decisions stay.
+  book = books_.book("local", client_);
+  book.rules.erase("sp_bbbbbbbbbbbb");
+  book.suppliers.set("sp_cccccccccccc", Json{{"id", "sp_cccccccccccc"}, {"name", "Corner Cafe"}});
+  book.rules.set("sp_cccccccccccc", categorise::SupplierRule({.rule_id = "sr_0123456789ac", .head = "Meals",
+                                                             .publish_type = "bill"}));
+  books_.save_book("local", client_, book);
+  const std::string before = file_bytes(suppliers_path());
+  EXPECT_EQ(books_.record_decisions(kWho, meta, kCodes), 0);
+  EXPECT_EQ(file_bytes(suppliers_path()), before);
 }
 
 }  // namespace

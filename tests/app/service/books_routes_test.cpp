@@ -195,6 +195,53 @@ TEST_F(BooksRoutes, OfTwoClientsAtOnceExactlyOneWins) {
   }
 }
 
+TEST_F(BooksRoutes, SupplierChoicesAndDuplicatesAnswerTheirStatuses) {
+  RunMeta batch = put_batch({"a.pdf"}, "done", Json{{"documents", Json::array({dated("document_1", "2026-04-02")})}});
+  const RunMeta theirs = put_batch({"a.pdf"}, "done", Json{{"documents", Json::array()}}, "someone");
+  service_->documents().save_extra(batch, "client", client_body(client_));
+  const std::string sid = "sp_aaaaaaaaaaaa";
+  binderquill::SupplierBook book;
+  book.suppliers.set(sid, Json{{"name", "Apex Roofing"}});
+  service_->books().save_book("local", client_, book);
+  const std::string path = "/api/documents/" + batch.run_id;
+  const std::string choice = dumps(Json{{"document_ref", "document_1"}, {"supplier_id", sid}});
+
+  struct Case {
+    const char* why;
+    std::string method, path, body;
+    int status;
+  };
+  const std::vector<Case> refused = {
+      {"forgetting without a document", "DELETE", path + "/supplier", "", 400},
+      {"a reference of another form", "DELETE", path + "/supplier?document_ref=doc_1", "", 400},
+      {"reopening without a document", "DELETE", path + "/duplicates", "", 400},
+      {"a bad choice for a missing batch", "POST", "/api/documents/abc/supplier", R"({"supplier_id": "x"})", 400},
+      {"a bad verdict for a missing batch", "POST", "/api/documents/abc/duplicates", R"({"outcome": "maybe"})", 400},
+      {"another owner's batch", "POST", "/api/documents/" + theirs.run_id + "/supplier", choice, 404},
+      {"another owner's flags", "DELETE", "/api/documents/" + theirs.run_id + "/duplicates?document_ref=document_1",
+       "", 404},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.why);
+    httplib::Client http = client();
+    const Reply reply = from_result(c.method == "POST" ? http.Post(c.path.c_str(), c.body, "application/json")
+                                                       : http.Delete(c.path.c_str()));
+    EXPECT_EQ(reply.status, c.status);
+  }
+
+  const Reply chosen = post_json(path + "/supplier", choice);
+  EXPECT_EQ(chosen.status, 200);
+  EXPECT_EQ(chosen.json(), (Json{{"supplier_id", sid}}));
+  const Reply forgotten = del(path + "/supplier?document_ref=document_1");
+  EXPECT_EQ(forgotten.status, 204);
+  EXPECT_EQ(forgotten.body, "");
+  const Reply reopened = del(path + "/duplicates?document_ref=document_1");
+  EXPECT_EQ(reopened.status, 200);
+  EXPECT_EQ(reopened.json()["state"], "none");
+  const Reply unflagged = post_json(path + "/duplicates", R"({"document_ref": "document_1", "outcome": "duplicate"})");
+  EXPECT_EQ(unflagged.status, 409);
+}
+
 TEST_F(BooksRoutes, SplitAndMergeAnswerTheNewBatch) {
   const std::string turned = photo_fixture::with_orientation(
       photo_fixture::encode(".jpg", photo_fixture::drawn_page(400, 300, 20, 20)), 6);

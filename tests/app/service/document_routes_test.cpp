@@ -113,7 +113,8 @@ TEST_F(DocumentRoutes, AnUploadWritesItsRequestAndClientThenIsRead) {
   EXPECT_EQ(result["client_id"], client_id);
   std::vector<std::string> keys;
   for (const auto& [key, value] : result.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"schema", "documents", "batch_id", "codes", "client_id"}));
+  // The document books add their batch-level view after the documents.
+  EXPECT_EQ(keys, (std::vector<std::string>{"schema", "documents", "books", "batch_id", "codes", "client_id"}));
 
   // A group of blanks is stored empty.
   const Reply blank = upload_batch(with({{"kind", "pd7a"}, {"group", "   "}}, files(1)));

@@ -212,6 +212,30 @@ TEST_F(SplitTest, ABatchWithoutAClientGetsANewBatchWithoutOne) {
   EXPECT_EQ(names, (std::vector<std::string>{"scan_pages_1-1.pdf", "scan_pages_2-5.pdf"}));
 }
 
+TEST_F(SplitTest, PartsAreNamedAfterTheShownNamesLastComponent) {
+  struct Case {
+    const char* name;
+    const char* first_part;
+  };
+  const Case cases[] = {
+      {"scans/2026/a.b.pdf", "a.b_pages_1-1.pdf"},     // a folder, and only the last extension goes
+      {"C:\\Users\\x\\bill.PDF", "bill_pages_1-1.pdf"},  // a Windows path
+      {".bashrc", ".bashrc_pages_1-1.pdf"},             // a leading dot starts no extension
+      {"scan", "scan_pages_1-1.pdf"},
+  };
+  books_.workspace = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunMeta meta = done_batch({testing::upload_of(c.name, pdf_of(2))},
+                                    Json{{"documents", Json::array({dated("document_1", "2026-03-14")})}},
+                                    /*with_client=*/false);
+    const std::string made = books_.split(kWho, meta, split_body("document_1", {1}))["batch_id"];
+    const std::optional<RunMeta> stored = batches_.meta("local", made);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->files.front().name, c.first_part);
+  }
+}
+
 class MergeTest : public SplitMergeTest {
  protected:
   void SetUp() override {

@@ -1,7 +1,8 @@
 // The duplicate states of a client's documents and the books view of one batch.
+#include "app/binderquill/binderquill.h"
+
 #include <algorithm>
 
-#include "app/binderquill/binderquill.h"
 #include "app/binderquill/constants.h"
 #include "app/binderquill/kept_files.h"
 #include "app/binderquill/wire_access.h"
@@ -66,19 +67,21 @@ Json stored_entry(const Json& books, const char* section, const std::string& ref
 FlagsByKey Binderquill::intake_flags(std::string_view tenant, std::string_view client_id) const {
   FlagsByKey flags;
   if (intake == nullptr) return flags;
-  // Same-bytes key -> document keys, in item order, each once.
-  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  // The document keys of each same-bytes key, in item order, each once.
+  std::vector<std::vector<std::string>> groups;
+  std::unordered_map<std::string, std::size_t> group_of;
   for (const intake::IntakeItem& item : intake->items(tenant)) {
     const std::optional<intake::Attempt> latest = item.latest();
     if (item.client_id != client_id || !present_text(item.content_key) || !latest || latest->target != "documents" ||
         !present_text(latest->run_id) || !present_text(latest->file_id))
       continue;
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == *item.content_key; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {*item.content_key, {}});
+    const auto [at, added] = group_of.try_emplace(*item.content_key, groups.size());
+    if (added) groups.emplace_back();
+    std::vector<std::string>& group = groups[at->second];
     const std::string key = *latest->run_id + "/" + *latest->file_id;
-    if (std::find(group->second.begin(), group->second.end(), key) == group->second.end()) group->second.push_back(key);
+    if (std::find(group.begin(), group.end(), key) == group.end()) group.push_back(key);
   }
-  for (const auto& [content_key, keys] : groups) {
+  for (const std::vector<std::string>& keys : groups) {
     if (keys.size() < 2) continue;
     for (const std::string& key : keys) {
       std::vector<std::string> partners;

@@ -1,8 +1,9 @@
 // A person's choice of a document's supplier, or a new supplier named from a line
 // printed on the document. The printed registration number outranks any name.
+#include "app/binderquill/binderquill.h"
+
 #include <algorithm>
 
-#include "app/binderquill/binderquill.h"
 #include "app/binderquill/constants.h"
 #include "app/binderquill/kept_files.h"
 #include "app/binderquill/wire_access.h"

@@ -170,6 +170,32 @@ class Binderquill final : public Books {
   // was none.
   void forget_choice(const Principal& who, const RunMeta& meta, std::string_view ref);
 
+  // The client's suppliers in name order, each with its rule and the rule's counts
+  // of accepted and changed suggestions. Takes no lock and writes nothing.
+  Json supplier_list(const Principal& who, std::string_view client_id) const;
+  // Removes the supplier with its rule and the choices that named it; refused while
+  // one of its documents is printed in a locked month.
+  void delete_supplier(const Principal& who, std::string_view client_id, std::string_view sid);
+  // The supplier's one rule, made from the codes confirmed for one of its documents
+  // (a checked rule body); the rule's stored form.
+  Json make_rule(const Principal& who, std::string_view client_id, std::string_view sid, const Json& body);
+  void delete_rule(const Principal& who, std::string_view client_id, std::string_view sid);
+
+  // Cuts a PDF of the batch into a new batch, one document per part (a checked
+  // split body); {"batch_id": the new batch's id}.
+  Json split(const Principal& who, const RunMeta& meta, const Json& body);
+  // Lays photos of the batch into one PDF, the only document of a new batch (a
+  // checked merge body); {"batch_id": the new batch's id}.
+  Json merge(const Principal& who, const RunMeta& meta, const Json& body);
+  // A new queued batch of the files (shown name, path on disk), with the source
+  // batch's kind, group and client and `derived` as where it came from. 413 with
+  // the store's sentence over a limit; any later failure removes the new batch.
+  RunMeta new_batch(const Principal& who, const RunMeta& source,
+                    const std::vector<std::pair<std::string, std::filesystem::path>>& files, const Json& derived);
+  // Sets the documents aside in month-end; best effort, never fails.
+  void set_aside(const Principal& who, const RunMeta& meta, const std::vector<std::string>& refs,
+                 const std::string& reason) const;
+
   // Receipt matching. None of the four below takes the lock or writes; a caller
   // that goes on to write matching.json holds the lock around them and the write.
   // The client's statement rows and its months not measured.

@@ -5,9 +5,8 @@
 
 #include <httplib.h>
 
+#include "app/binderquill/routes.h"
 #include "app/coding_api/coding_api.h"
-#include "app/binderquill/matching_decision_routes.h"
-#include "app/binderquill/matching_routes.h"
 #include "app/intake/arrival.h"
 #include "app/intake/local_sink.h"
 #include "app/intake/recovery.h"
@@ -161,13 +160,12 @@ Service::Service(Settings settings, ServiceOptions options)
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
-  coding_api::mount(router_, *core_, options.qb_transport);
   add_document_routes(router_, *core_);
-  binderquill::add_matching_routes(router_, *books_, *auth_);
-  binderquill::add_matching_decision_routes(router_, *books_, *auth_, settings_);
-  add_cheque_routes(router_, *core_);
+  binderquill::mount(router_, settings_, *books_, *auth_);
   // The inbox's routes; the desktop's inbox has no edition hooks.
   if (intake_) intake::mount(router_, *intake_, *clients_, /*hooks=*/nullptr, *auth_, settings_.data_dir);
+  coding_api::mount(router_, *core_, options.qb_transport);
+  add_cheque_routes(router_, *core_);
   layers_ = std::move(options.layers);
   workspace::mount(*this, settings_, *workspace_);
   if (options.quickbooks_routes && !hosted_ && settings_.mode == MODE_DESKTOP)

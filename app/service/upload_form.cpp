@@ -48,9 +48,9 @@ void append_capped(std::string& field, const char* data, std::size_t length, std
 
 }  // namespace
 
-StagingFolder::StagingFolder(const fs::path& parent) {
+StagingFolder::StagingFolder(const fs::path& parent, std::string_view prefix) {
   create_private_directories(parent);
-  path_ = parent / random_hex(8);
+  path_ = parent / (std::string(prefix) + random_hex(8));
   create_private_directories(path_);
 }
 

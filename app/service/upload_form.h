@@ -41,8 +41,8 @@ struct UploadForm {
 // A folder removed with everything in it when it goes.
 class StagingFolder {
  public:
-  // A fresh folder with a random name inside `parent`, created owner-only.
-  explicit StagingFolder(const std::filesystem::path& parent);
+  // A fresh folder named `prefix` and random hex inside `parent`, created owner-only.
+  explicit StagingFolder(const std::filesystem::path& parent, std::string_view prefix = {});
   ~StagingFolder();
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;

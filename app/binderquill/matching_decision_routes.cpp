@@ -8,6 +8,7 @@
 
 #include "app/binderquill/bodies.h"
 #include "app/binderquill/constants.h"
+#include "app/binderquill/routes.h"
 #include "app/clients/profile.h"
 #include "app/clients/store.h"
 #include "app/service/http_error.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr std::string_view NO_SUCH_CLIENT = "That client does not exist.";
 
 // The client of the caller's firm named in the path, or 404.
-std::string client_of(const Binderquill& books, const Principal& who, const std::string& client_id) {
-  if (!clients::is_client_id(client_id)) throw ApiError(404, NO_SUCH_CLIENT);
-  try {
-    (void)books.clients.get(who.tenant(), client_id);
-  } catch (const clients::ClientError& error) {
-    throw ApiError(404, error.what());
-  }
-  return client_id;
-}
-
 // The `row` query parameter: required, a whole row key.
 std::string row_param(const RequestContext& context) {
   static const Regex rule{std::string(ROW_KEY)};
@@ -46,33 +37,33 @@ void add_matching_decision_routes(Router& router, Binderquill& books, const Auth
   router.add({"PUT"}, "/api/clients/([^/]+)/matching/settings", [&books, &auth](RequestContext& context) {
     const Json body = read_shaped(context, matching_settings_body());
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     json_reply(context, 200, books.set_expected(who, client, body.at("receipts_expected").get<bool>()));
   });
   router.add({"POST"}, "/api/clients/([^/]+)/matching/confirm", [&books, &auth](RequestContext& context) {
     const Json body = read_shaped(context, confirm_body());
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     json_reply(context, 200, books.confirm(who, client, body));
   });
   router.add({"DELETE"}, "/api/clients/([^/]+)/matching/confirm", [&books, &auth](RequestContext& context) {
     const std::string row = row_param(context);
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     books.undo(who, client, row);
     context.response.status = 204;
   });
   router.add({"POST"}, "/api/clients/([^/]+)/matching/set-aside", [&books, &auth](RequestContext& context) {
     const Json body = read_shaped(context, row_aside_body());
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     books.row_aside(who, client, body.at("row").get<std::string>(), body.at("reason").get<std::string>());
     json_reply(context, 200, Json{{"set_aside", true}});
   });
   router.add({"DELETE"}, "/api/clients/([^/]+)/matching/set-aside", [&books, &auth](RequestContext& context) {
     const std::string row = row_param(context);
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     books.row_aside(who, client, row, std::nullopt);
     json_reply(context, 200, Json{{"set_aside", false}});
   });
@@ -84,7 +75,7 @@ void add_matching_decision_routes(Router& router, Binderquill& books, const Auth
     const std::string query = query_param(context, "q", query_rule).value_or("");
     const std::optional<std::string> kind = query_param(context, "type", kind_rule);
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     json_reply(context, 200, books.search(who, client, query, kind));
   });
 }

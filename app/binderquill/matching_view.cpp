@@ -4,6 +4,7 @@
 #include "app/binderquill/binderquill.h"
 #include "app/binderquill/kept_files.h"
 #include "app/binderquill/matching_routes.h"
+#include "app/binderquill/routes.h"
 #include "app/clients/profile.h"
 #include "app/clients/store.h"
 #include "app/service/http_error.h"
@@ -23,16 +24,6 @@ Json optional_text(const std::optional<std::string>& text) { return text ? Json(
 Json day_json(const std::optional<Date>& day) { return day ? Json(iso(*day)) : Json(nullptr); }
 
 // The client of the caller's firm named in the path, or 404.
-std::string client_of(const Binderquill& books, const Principal& who, const std::string& client_id) {
-  if (!clients::is_client_id(client_id)) throw ApiError(404, NO_SUCH_CLIENT);
-  try {
-    (void)books.clients.get(who.tenant(), client_id);
-  } catch (const clients::ClientError& error) {
-    throw ApiError(404, error.what());
-  }
-  return client_id;
-}
-
 }  // namespace
 
 RowMonth row_month(const Binderquill& books, const Principal& who, std::string_view client_id, std::string_view row) {
@@ -159,7 +150,7 @@ void add_matching_routes(Router& router, Binderquill& books, const AuthProvider&
     static const Regex month_rule{std::string(MONTH)};
     const std::optional<std::string> month = query_param(context, "month", month_rule);
     const Principal who = auth.principal(context.request);
-    const std::string client = client_of(books, who, context.params[0]);
+    const std::string client = Lookups(books).client(who, context.params[0]);
     json_reply(context, 200, books.matching_view(who, client, month));
   });
 }

@@ -14,7 +14,7 @@ namespace cw::binderquill {
 // The two lookups every route of the document books runs first. Neither takes a lock.
 class Lookups {
  public:
-  explicit Lookups(Binderquill& books) : books_(books) {}
+  explicit Lookups(const Binderquill& books) : books_(books) {}
   // The caller's batch; 404 alike for a malformed id, a missing batch and another
   // owner's batch.
   RunMeta batch(const Principal& who, const std::string& batch_id) const;
@@ -22,7 +22,7 @@ class Lookups {
   std::string client(const Principal& who, const std::string& client_id) const;
 
  private:
-  Binderquill& books_;
+  const Binderquill& books_;
 };
 
 // Gives the batch its client once, under the service lock; the client id answered.

@@ -10,6 +10,7 @@
 #include "engine/core/errors.h"
 #include "tests/app/binderquill/books_fixture.h"
 #include "tests/app/binderquill/pdf_fixture.h"
+#include "tests/app/store/forwarding_store.h"
 #include "tests/engine/intake/photo_fixture.h"
 #include "tests/support/root_log_capture.h"
 
@@ -331,33 +332,15 @@ TEST_F(MergeTest, AMergedPhotoIsClosedForGood) {
 }
 
 // The batch store, failing the write of one batch's books.json.
-class FailingBooksWrite final : public RunStore {
+class FailingBooksWrite final : public cw::testing::ForwardingStore {
  public:
-  FailingBooksWrite(RunStore& inner, std::string batch_id) : inner_(inner), batch_id_(std::move(batch_id)) {}
-  RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                 std::int64_t max_run) override {
-    return inner_.create(owner, uploads, max_file, max_run);
-  }
-  std::vector<RunMeta> runs_of(std::string_view owner) override { return inner_.runs_of(owner); }
-  std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override {
-    return inner_.meta(owner, run_id);
-  }
-  void update(const RunMeta& meta) override { inner_.update(meta); }
-  std::optional<fs::path> file_path(const RunMeta& meta, std::string_view file_id) override {
-    return inner_.file_path(meta, file_id);
-  }
-  std::optional<Json> result(const RunMeta& meta) override { return inner_.result(meta); }
-  void save_result(const RunMeta& meta, std::string_view text) override { inner_.save_result(meta, text); }
-  bool remove(std::string_view run_id) override { return inner_.remove(run_id); }
-  std::vector<RunMeta> all_runs() override { return inner_.all_runs(); }
-  std::optional<Json> extra(const RunMeta& meta, std::string_view name) override { return inner_.extra(meta, name); }
+  FailingBooksWrite(RunStore& inner, std::string batch_id) : ForwardingStore(inner), batch_id_(std::move(batch_id)) {}
   void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override {
     if (meta.run_id == batch_id_ && name == "books") throw IoError("the disk is full");
     inner_.save_extra(meta, name, text);
   }
 
  private:
-  RunStore& inner_;
   std::string batch_id_;
 };
 

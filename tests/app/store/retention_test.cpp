@@ -6,6 +6,7 @@
 
 #include "engine/core/errors.h"
 #include "store_test_support.h"
+#include "tests/app/store/forwarding_store.h"
 
 namespace cw {
 namespace {
@@ -81,32 +82,12 @@ TEST_F(RetentionSweepTest, ARunWhoseAgeCannotBeToldStaysUnderAnAgeSetting) {
 }
 
 // A store whose removal of one run leaves something behind.
-class StubbornStore final : public RunStore {
+class StubbornStore final : public cw::testing::ForwardingStore {
  public:
-  StubbornStore(RunStore& inner, std::string stubborn) : inner_(inner), stubborn_(std::move(stubborn)) {}
-  RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                 std::int64_t max_run) override {
-    return inner_.create(owner, uploads, max_file, max_run);
-  }
-  std::vector<RunMeta> runs_of(std::string_view owner) override { return inner_.runs_of(owner); }
-  std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override {
-    return inner_.meta(owner, run_id);
-  }
-  void update(const RunMeta& meta) override { inner_.update(meta); }
-  std::optional<fs::path> file_path(const RunMeta& meta, std::string_view file_id) override {
-    return inner_.file_path(meta, file_id);
-  }
-  std::optional<Json> result(const RunMeta& meta) override { return inner_.result(meta); }
-  void save_result(const RunMeta& meta, std::string_view text) override { inner_.save_result(meta, text); }
+  StubbornStore(RunStore& inner, std::string stubborn) : ForwardingStore(inner), stubborn_(std::move(stubborn)) {}
   bool remove(std::string_view run_id) override { return run_id != stubborn_ && inner_.remove(run_id); }
-  std::vector<RunMeta> all_runs() override { return inner_.all_runs(); }
-  std::optional<Json> extra(const RunMeta& meta, std::string_view name) override { return inner_.extra(meta, name); }
-  void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override {
-    inner_.save_extra(meta, name, text);
-  }
 
  private:
-  RunStore& inner_;
   std::string stubborn_;
 };
 

@@ -5,36 +5,17 @@
 #include <map>
 
 #include "app/store/run_ids.h"
+#include "tests/app/store/forwarding_store.h"
 #include "tests/app/workspace/workspace_fixture.h"
 
 namespace cw::workspace_test {
 namespace {
 
 // A store shared by several firms, which can tell the firm of each stored run.
-class FirmStore final : public RunStore {
+class FirmStore final : public cw::testing::ForwardingStore {
  public:
-  explicit FirmStore(LocalRunStore& inner) : inner_(inner) {}
-  RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                 std::int64_t max_run) override {
-    return inner_.create(owner, uploads, max_file, max_run);
-  }
-  std::vector<RunMeta> runs_of(std::string_view owner) override { return inner_.runs_of(owner); }
-  std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override {
-    return inner_.meta(owner, run_id);
-  }
-  void update(const RunMeta& meta) override { inner_.update(meta); }
-  std::optional<fs::path> file_path(const RunMeta& meta, std::string_view file_id) override {
-    return inner_.file_path(meta, file_id);
-  }
-  std::optional<Json> result(const RunMeta& meta) override { return inner_.result(meta); }
-  void save_result(const RunMeta& meta, std::string_view text) override { inner_.save_result(meta, text); }
-  bool remove(std::string_view run_id) override { return inner_.remove(run_id); }
-  std::vector<RunMeta> all_runs() override { return inner_.all_runs(); }
-  std::optional<Json> extra(const RunMeta& meta, std::string_view name) override { return inner_.extra(meta, name); }
-  void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override {
-    inner_.save_extra(meta, name, text);
-  }
-  fs::path root() const override { return inner_.root(); }
+  explicit FirmStore(LocalRunStore& inner) : ForwardingStore(inner), local_(inner) {}
+  fs::path root() const override { return local_.root(); }
   bool offers_org_of() const override { return true; }
   std::optional<std::string> org_of(std::string_view run_id) override {
     ++asked[std::string(run_id)];
@@ -47,7 +28,7 @@ class FirmStore final : public RunStore {
   std::map<std::string, int> asked;
 
  private:
-  LocalRunStore& inner_;
+  LocalRunStore& local_;
 };
 
 class DriversTest : public WorkspaceFixture {

@@ -8,6 +8,9 @@
 //   scan_route_bench [stages|passes|run]... [pages=N]   (all three when none is named;
 //                                                      N table pages, 9 when not given)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
+//   scan_route_bench file [pages=N]           (writes the scan to CW_BENCH_FILES and stops, so
+//                                              whole `cobblewhistle run` processes of two builds
+//                                              are timed on the same file)
 //
 // The page cache is off for every measurement. Peak memory is the process's, so
 // measure it with `run` alone (e.g. under /usr/bin/time -v).
@@ -217,6 +220,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   const Scan scan = make_scan();
+  if (parts.contains("file")) {
+    const char* keep = std::getenv("CW_BENCH_FILES");
+    const fs::path kept = fs::path(keep != nullptr ? keep : ".") / ("scan-" + std::to_string(scan.pages) + ".pdf");
+    fs::copy_file(scan.path, kept, fs::copy_options::overwrite_existing);
+    fs::remove(scan.path);
+    std::printf("%s\n", kept.c_str());
+    return 0;
+  }
   std::printf("OCR threads: %d\n", cw::ocr_threads());
   if (parts.contains("run")) whole_run(scan);
   if (parts.contains("passes")) passes(scan);

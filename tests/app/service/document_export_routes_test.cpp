@@ -2,45 +2,22 @@
 // the body's limits, and per format the file name, media type and, zipped with
 // the certificate, the entries and their one time.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "app/service/document_batches.h"
 #include "app/service/http_error.h"
 #include "engine/categorise/chart.h"
 #include "tests/app/service/document_batch_support.h"
 #include "tests/app/store/store_test_support.h"
+#include "tests/support/zip_reading.h"
 
 namespace cw::service_test {
 namespace {
 
 constexpr char NOT_READ_TEXT[] = "The request could not be read. Check it and try again.";
 
-struct ZipItem {
-  std::string name;
-  std::string content;
-  time_t mtime;
-};
+using ZipItem = cw::testing::ZipEntry;
 
-std::vector<ZipItem> read_zip(const std::string& bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-  EXPECT_NE(archive, nullptr);
-  std::vector<ZipItem> items;
-  if (archive == nullptr) return items;
-  for (zip_int64_t index = 0; index < zip_get_num_entries(archive, 0); ++index) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-    std::string content(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-    zip_fread(file, content.data(), stat.size);
-    zip_fclose(file);
-    items.push_back(ZipItem{stat.name, content, stat.mtime});
-  }
-  zip_close(archive);
-  return items;
-}
+std::vector<ZipItem> read_zip(const std::string& bytes) { return cw::testing::unzip(bytes).entries; }
 
 Json invoice(std::string ref, std::string disposition, std::vector<std::string> flags = {},
              std::vector<Json> duplicates = {}, const char* total = "105.00") {

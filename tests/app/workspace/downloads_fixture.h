@@ -4,7 +4,6 @@
 // of March and a card whose second statement leaves a gap, each assigned to a client
 // and harvested; and the zips its downloads answer, read back with libzip.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/wire_runs.h"
+#include "tests/support/zip_reading.h"
 
 namespace cw::service_test {
 
@@ -23,25 +23,9 @@ using ZipItems = std::vector<std::pair<std::string, std::string>>;
 
 inline ZipItems read_zip(const std::string& bytes) {
   ZipItems items;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
-  EXPECT_NE(archive, nullptr) << "not a zip";
-  if (archive == nullptr) {
-    if (source != nullptr) zip_source_free(source);
-    return items;
+  for (cw::testing::ZipEntry& entry : cw::testing::unzip(bytes).entries) {
+    items.emplace_back(std::move(entry.name), std::move(entry.content));
   }
-  for (zip_int64_t index = 0; index < zip_get_num_entries(archive, 0); ++index) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-    std::string content(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-    zip_fread(file, content.data(), stat.size);
-    zip_fclose(file);
-    items.emplace_back(stat.name, std::move(content));
-  }
-  zip_close(archive);
   return items;
 }
 

@@ -1,43 +1,20 @@
 #include "engine/export/files.h"
 
-#include <zip.h>
-
 #include <gtest/gtest.h>
+
+#include "tests/support/zip_reading.h"
 
 namespace cw {
 namespace {
 
 const LocalDateTime kMoment = make_local_date_time(*make_date(2025, 2, 3), 14, 5, 37);
 
-struct ZipEntry {
-  std::string name;
-  std::string content;
-  zip_uint16_t method;
-  time_t mtime;
-};
+using cw::testing::ZipEntry;
 
 std::vector<ZipEntry> read_zip(const std::string& bytes, std::string* comment) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-  EXPECT_NE(archive, nullptr);
-  std::vector<ZipEntry> entries;
-  if (archive == nullptr) return entries;
-  int length = 0;
-  const char* text = zip_get_archive_comment(archive, &length, 0);
-  *comment = text == nullptr ? "" : std::string(text, static_cast<std::size_t>(length));
-  for (zip_int64_t index = 0; index < zip_get_num_entries(archive, 0); ++index) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-    std::string content(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-    zip_fread(file, content.data(), stat.size);
-    zip_fclose(file);
-    entries.push_back(ZipEntry{stat.name, content, stat.comp_method, stat.mtime});
-  }
-  zip_close(archive);
-  return entries;
+  cw::testing::ZipContents contents = cw::testing::unzip(bytes);
+  *comment = contents.comment;
+  return std::move(contents.entries);
 }
 
 TEST(ExportFiles, MediaTypeByTheLastExtensionInAnyCase) {

@@ -25,8 +25,8 @@ using ocr_internal::Quad;
 
 constexpr const char* kDetectionModel = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char* kDirectionModel = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
-constexpr const char* kRecognitionModel = "ch_PP-OCRv4_rec_infer.onnx";
-constexpr const char* kCharacterFile = "ppocr_keys_v1.txt";
+constexpr const char* kRecognitionModel = "rec_en_PP-OCRv3_infer.onnx";
+constexpr const char* kCharacterFile = "dict_en.txt";
 
 // The pipeline's default configuration.
 constexpr double kTextScore = 0.5;

@@ -25,14 +25,14 @@ struct PixelBox {
 };
 
 // How much the space class's probability is multiplied by before it is weighed
-// against the blank's in a step the blank wins. The model prints the gap between
-// words as blank far more often than as space, so plain greedy decoding runs
-// words together. Chosen on the scan accuracy bench (bench/scan_accuracy_bench,
-// TD card and account statements at printed spacing, 200 and 300 dpi): weight 1
-// keeps 5% of the blanks, 30 keeps 73%, 100 keeps 93%, 300 keeps 99% (at least 97%
-// on every scan) with the most figures read right (610 of 620); at 1000 figures
-// on the 200 dpi account scans start to lose their points and commas to blanks.
-inline constexpr float kSpaceWeight = 300.0F;
+// against the blank's in a step the blank wins: the model prints some gaps between
+// words as blank, so plain greedy decoding runs those words together. Chosen on the
+// scan accuracy bench (bench/scan_accuracy_bench, TD card and account statements at
+// printed spacing, 200 and 300 dpi, light and office scans): weight 1 keeps 94% of
+// the blanks with 590 of 620 figures read right, 3 keeps 98% (609), 10 keeps 99.7%
+// (at least 98.6% on every scan) with 616 and no printed word split, 30 keeps all
+// blanks with 616 but splits 3 words, 100 splits 10 and loses figures to blanks.
+inline constexpr float kSpaceWeight = 10.0F;
 
 // The folder of the first engine's models: CW_MODELS_DIR when set, else the
 // folder the installer filled at build time.

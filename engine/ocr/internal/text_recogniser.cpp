@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 #include <opencv2/imgproc.hpp>
 
@@ -61,6 +62,7 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
   double total = 0.0;
   int kept = 0;
   int previous = -1;
+  bool weighted_gap = false;  // the open gap is the weight's alone
   for (int step = 0; step < steps; ++step) {
     const float* row = probabilities + static_cast<std::size_t>(step) * classes;
     int best = static_cast<int>(std::max_element(row, row + classes) - row);
@@ -68,9 +70,22 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
     if (weighted) best = space;
     // A blank stands only between words: none before the first, one for a gap however
     // its steps fall (a space, an unweighted blank, a space again is still one gap).
-    const bool idle_space = best == space && has_space && (line.text.empty() || line.text.back() == ' ');
-    if (best != 0 && best != previous && best < static_cast<int>(characters.size()) && !idle_space) {
-      line.text += characters[static_cast<std::size_t>(best)];
+    const bool known = best < static_cast<int>(characters.size());
+    // The English key file lists the space itself as well; either class is a blank.
+    const bool blank_class = known && characters[static_cast<std::size_t>(best)] == " ";
+    const bool idle_space = blank_class && (line.text.empty() || line.text.back() == ' ');
+    // The model's own space anywhere in the gap keeps it open.
+    if (blank_class && !weighted) weighted_gap = false;
+    if (best != 0 && best != previous && known && !idle_space) {
+      const std::string& character = characters[static_cast<std::size_t>(best)];
+      // Print sets no blank before these; a gap the weight opened there is the
+      // glyph's own white, so it closes again.
+      if (weighted_gap && !line.text.empty() && line.text.back() == ' ' && character.size() == 1 &&
+          std::string_view(":;,.)%").find(character[0]) != std::string_view::npos) {
+        line.text.pop_back();
+      }
+      line.text += character;
+      if (blank_class) weighted_gap = weighted;
       if (!weighted) {
         total += row[best];
         ++kept;

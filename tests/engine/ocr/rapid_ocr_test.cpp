@@ -57,6 +57,11 @@ TEST(CtcDecoding, AWeightedSpaceBeatsTheBlankInAGapAndReplacesNothingElse) {
       {"gap opens once the weighted space beats it", {{0, 1, 0, 0}, {0.8F, 0, 0, 0.2F}, {0, 1, 0, 0}}, 6.0F, "a a"},
       {"gap too sure of the blank stays closed", {{0, 1, 0, 0}, {0.97F, 0, 0, 0.03F}, {0, 1, 0, 0}}, 6.0F, "aa"},
       {"a comma is never replaced", {{0, 1, 0, 0}, {0, 0, 0.6F, 0.4F}, {0, 1, 0, 0}}, 6.0F, "a,a"},
+      {"a gap only the weight opened closes before a comma", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0, 0, 1, 0}}, 6.0F,
+       "a,"},
+      {"the model's own gap before a comma stays", {{0, 1, 0, 0}, {0.2F, 0, 0, 0.8F}, {0, 0, 1, 0}}, 6.0F, "a ,"},
+      {"the model's own space later in the gap keeps it", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0.2F, 0, 0, 0.8F},
+                                                          {0, 0, 1, 0}}, 6.0F, "a ,"},
       {"a letter is never replaced", {{0, 0.5F, 0, 0.45F}, {0, 0, 1, 0}}, 6.0F, "a,"},
       {"a gap over several steps is one blank", {{0, 1, 0, 0}, {0.7F, 0, 0, 0.3F}, {0.6F, 0, 0, 0.4F}, {0, 1, 0, 0}},
        6.0F, "a a"},
@@ -76,9 +81,17 @@ TEST(CtcDecoding, AWeightedSpaceBeatsTheBlankInAGapAndReplacesNothingElse) {
   EXPECT_FLOAT_EQ(ocr_internal::decode_ctc(gap.data(), 3, 4, characters, 6.0F).score, 0.9F);
 }
 
+// The English key file lists the space among its characters and the list adds its own.
+TEST(CtcDecoding, TheKeyFilesOwnSpaceIsOneBlankToo) {
+  const std::vector<std::string> characters = {"blank", "a", " ", " "};
+  // Winning classes per step: own space, a, own space, space, a, own space.
+  const std::vector<float> steps = {0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(ocr_internal::decode_ctc(steps.data(), 6, 4, characters, 1.0F).text, "a a");
+}
+
 TEST(CtcDecoding, CharacterListHasBlankKeysAndSpace) {
-  const auto characters = ocr_internal::load_characters(models_dir() / "ppocr_keys_v1.txt");
-  EXPECT_EQ(characters.size(), 6625u);
+  const auto characters = ocr_internal::load_characters(models_dir() / "dict_en.txt");
+  EXPECT_EQ(characters.size(), 97u);
   EXPECT_EQ(characters.front(), "blank");
   EXPECT_EQ(characters.back(), " ");
 }

@@ -1,7 +1,8 @@
 // The ATB BusinessCard statement through the real recognisers, at its printed size and
 // spacing: a degraded 200 dpi scan on the OCR route, the same scan under a text layer the
 // gate refuses on the declared route, and an agreeing embedded font without a named
-// encoding, which only OCR can vouch for. Never an engine or reader error.
+// encoding, which only OCR can vouch for. Each is read by its route's instance, PASS or
+// FAILED naming what stopped it; never an engine or reader error, never unidentified.
 #include <gtest/gtest.h>
 
 #include "tests/support/fixture_atb_card.h"
@@ -12,11 +13,6 @@
 namespace cw::testing {
 namespace {
 
-// On a 200 dpi scan the first engine drops the blank after "Account Number:" and reads
-// "Amount ($)" as "Amount (S)", which no repair mends; the statement is then refused as
-// unidentified, never passed.
-constexpr std::string_view IDENTITY_UNREAD = "identity:identity_not_established";
-
 fixture::Document statement() { return fixture::atb_card_statement(fixture::atb_card_ledger()); }
 
 TEST(AtbCardScan, DegradedScanGoesThroughTheOcrInstance) {
@@ -25,8 +21,7 @@ TEST(AtbCardScan, DegradedScanGoesThroughTheOcrInstance) {
                                    scan_road_services(static_cast<int>(document.pages.size())));
   expect_read_or_named(result, {.profile = "atb-business-card-statement-ocr-g1",
                                 .acquisition = "ocr",
-                                .support_status = "EXPERIMENTAL",
-                                .unidentified_by = std::string(IDENTITY_UNREAD)});
+                                .support_status = "EXPERIMENTAL"});
 }
 
 // The same degraded scan under its own words, drawn invisibly in a font whose map the gate
@@ -40,8 +35,7 @@ TEST(AtbCardScan, DegradedScanUnderARefusedTextLayerIsReadByTheDeclaredRoute) {
   EXPECT_EQ(result.inputs[0].reading_route->route, "ocr_text_layer_refused");
   expect_read_or_named(result, {.profile = "atb-business-card-statement-refused-text-ocr-g1",
                                 .acquisition = "ocr_text_layer_refused",
-                                .support_status = "EXPERIMENTAL",
-                                .unidentified_by = std::string(IDENTITY_UNREAD)});
+                                .support_status = "EXPERIMENTAL"});
 }
 
 // Without the named encoding beside the agreeing map, only OCR can confirm the text layer.

@@ -18,16 +18,10 @@ struct Generation {
 };
 const Generation GENERATIONS[] = {{"g1", fixture::bmo_card_ledger}, {"g2", fixture::bmo_card_g2_ledger}};
 
-// Never an engine or reader error, and never a PASS but by `profile`. Read by it: PASS, or
-// FAILED naming what stopped it. Today the first engine splits words of the masthead
-// ("State ment period") and reads the masked card number in lower case without its
-// blanks ("xxxx xxxx xxxx1234"), so a scan may be refused at detection and the identity
-// go unread; both are named.
-ReadOrNamed read_or_refused(std::string profile, std::string acquisition) {
-  return ReadOrNamed{.profile = std::move(profile),
-                     .acquisition = std::move(acquisition),
-                     .unidentified_by = "identity:identity_not_established",
-                     .unsupported_by = "detect:reader_not_available institution=bmo"};
+// Read by `profile`: PASS, or FAILED naming what stopped it; never an engine or reader
+// error, never another instance, never refused at detection or unidentified.
+ReadOrNamed read_by(std::string profile, std::string acquisition) {
+  return ReadOrNamed{.profile = std::move(profile), .acquisition = std::move(acquisition)};
 }
 
 TEST(BmoCardScan, DegradedScanGoesThroughTheOcrInstance) {
@@ -36,7 +30,7 @@ TEST(BmoCardScan, DegradedScanGoesThroughTheOcrInstance) {
     const fixture::Document document = fixture::bmo_card_statement(generation.ledger());
     const RunResult result = run_pdf(fixture::to_scan_pdf(document, fixture::ScanOptions{.dpi = 200}),
                                      scan_road_services(static_cast<int>(document.pages.size())));
-    expect_read_or_named(result, read_or_refused(std::string("bmo-mastercard-statement-ocr-") + generation.name, "ocr"));
+    expect_read_or_named(result, read_by(std::string("bmo-mastercard-statement-ocr-") + generation.name, "ocr"));
   }
 }
 
@@ -46,7 +40,7 @@ TEST(BmoCardScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
     const RunResult result =
         run_pdf(fixture::to_pdf(fixture::bmo_card_statement(generation.ledger()), fixture::FontMode::kEmbeddedConflicting),
                 text_layer_services());
-    expect_read_or_named(result, read_or_refused(std::string("bmo-mastercard-statement-refused-text-ocr-") +
+    expect_read_or_named(result, read_by(std::string("bmo-mastercard-statement-refused-text-ocr-") +
                                                      generation.name,
                                                  "ocr_text_layer_refused"));
   }

@@ -21,10 +21,6 @@ struct Layout {
   const char* ocr_id;
   const char* route_id;
   fixture::Document (*document)();
-  // The first engine miscounts the asterisks of the masked card number ("12** ****"
-  // reads "12*****"), so the number goes unread and the statement is refused as
-  // unidentified, never passed.
-  bool masked_by_asterisks;
 };
 
 fixture::Document account() { return fixture::cibc_account_statement(fixture::cibc_account_ledger()); }
@@ -33,16 +29,13 @@ fixture::Document card() { return fixture::cibc_card_statement(fixture::cibc_car
 void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 
 const Layout kLayouts[] = {
-    {"account", "cibc-account-statement-ocr-g1", "cibc-account-statement-refused-text-ocr-g1", account, false},
-    {"card", "cibc-card-statement-ocr-g1", "cibc-card-statement-refused-text-ocr-g1", card, true},
+    {"account", "cibc-account-statement-ocr-g1", "cibc-account-statement-refused-text-ocr-g1", account},
+    {"card", "cibc-card-statement-ocr-g1", "cibc-card-statement-refused-text-ocr-g1", card},
 };
 
-// The route's own instance: PASS, or FAILED naming its findings (UNIDENTIFIED only where
-// the layout's masked number defeats the first engine); never an error.
-ReadOrNamed read_by(std::string profile, std::string acquisition, bool masked_by_asterisks) {
-  ReadOrNamed expected{.profile = std::move(profile), .acquisition = std::move(acquisition), .support_status = "EXPERIMENTAL"};
-  if (masked_by_asterisks) expected.unidentified_by = "identity:identity_not_established missing=account";
-  return expected;
+// The route's own instance: PASS, or FAILED naming its findings; never an error.
+ReadOrNamed read_by(std::string profile, std::string acquisition) {
+  return ReadOrNamed{.profile = std::move(profile), .acquisition = std::move(acquisition), .support_status = "EXPERIMENTAL"};
 }
 
 class CibcScan : public ::testing::TestWithParam<Layout> {};
@@ -51,13 +44,13 @@ TEST_P(CibcScan, DegradedScanGoesThroughTheOcrInstance) {
   const fixture::Document document = GetParam().document();
   const RunResult result = run_pdf(fixture::to_scan_pdf(document, fixture::ScanOptions{.dpi = 200}),
                                    scan_road_services(static_cast<int>(document.pages.size())));
-  expect_read_or_named(result, read_by(GetParam().ocr_id, "ocr", GetParam().masked_by_asterisks));
+  expect_read_or_named(result, read_by(GetParam().ocr_id, "ocr"));
 }
 
 TEST_P(CibcScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
   const RunResult result =
       run_pdf(fixture::to_pdf(GetParam().document(), fixture::FontMode::kEmbeddedConflicting), text_layer_services());
-  expect_read_or_named(result, read_by(GetParam().route_id, "ocr_text_layer_refused", GetParam().masked_by_asterisks));
+  expect_read_or_named(result, read_by(GetParam().route_id, "ocr_text_layer_refused"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CibcScan, ::testing::ValuesIn(kLayouts),

@@ -19,10 +19,11 @@ namespace {
 struct Layout {
   const char* name;
   fixture::Document (*document)();
-  // The first engine miscounts runs of asterisks in a masked card number ("07** ****"
-  // reads "07* * *** *"), and the repairs do not mend it, so the number goes unread and
-  // the statement is refused as unidentified, never passed.
-  bool masked_by_asterisks;
+  // On the skewed scan the card numbers' line and the panel's "PAYMENT SUMMARY" heading,
+  // printed 6 points apart, come within the 5-point line tolerance, and a card line must
+  // hold the numbers alone: the account goes unread and the statement is refused as
+  // unidentified, never passed. The text layer refused at input is read unskewed.
+  bool scan_joins_card_line;
 };
 
 fixture::Document business() { return fixture::rbc_business_statement(fixture::rbc_business_ledger()); }
@@ -34,10 +35,10 @@ const Layout kLayouts[] = {{"rbc-business-account-statement", business, false},
                            {"rbc-business-card-statement", card, true}};
 
 // The route's own instance: PASS, or FAILED naming its findings (UNIDENTIFIED only where
-// the layout's masked number defeats the first engine); never an error.
-ReadOrNamed read_by(std::string profile, std::string acquisition, bool masked_by_asterisks) {
+// the scan joins the card line, above); never an error.
+ReadOrNamed read_by(std::string profile, std::string acquisition, bool may_lose_account) {
   ReadOrNamed expected{.profile = std::move(profile), .acquisition = std::move(acquisition), .support_status = "EXPERIMENTAL"};
-  if (masked_by_asterisks) expected.unidentified_by = "identity:identity_not_established missing=account";
+  if (may_lose_account) expected.unidentified_by = "identity:identity_not_established missing=account";
   return expected;
 }
 
@@ -47,13 +48,13 @@ TEST_P(RbcScan, DegradedScanGoesThroughTheOcrInstance) {
   const fixture::Document document = GetParam().document();
   const RunResult result = run_pdf(fixture::to_scan_pdf(document, fixture::ScanOptions{.dpi = 200}),
                                    scan_road_services(static_cast<int>(document.pages.size())));
-  expect_read_or_named(result, read_by(std::string(GetParam().name) + "-ocr-g1", "ocr", GetParam().masked_by_asterisks));
+  expect_read_or_named(result, read_by(std::string(GetParam().name) + "-ocr-g1", "ocr", GetParam().scan_joins_card_line));
 }
 
 TEST_P(RbcScan, ConflictingFontMapIsReadByTheDeclaredRoute) {
   const RunResult result =
       run_pdf(fixture::to_pdf(GetParam().document(), fixture::FontMode::kEmbeddedConflicting), text_layer_services());
-  expect_read_or_named(result, read_by(std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused", GetParam().masked_by_asterisks));
+  expect_read_or_named(result, read_by(std::string(GetParam().name) + "-refused-text-ocr-g1", "ocr_text_layer_refused", false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RbcScan, ::testing::ValuesIn(kLayouts),

@@ -19,15 +19,16 @@ TEST(TdVisaScanTest, ConflictingFontMapIsReadByTheDeclaredRoute) {
                                 .support_status = "EXPERIMENTAL"});
 }
 
-// At 300 dpi, an office scanner's usual setting. At 200 dpi the first engine reads the
-// masked account "4520 12XX XXXX 3456" with lower-case x's, which no repair mends, so
-// that scan is refused as unidentified (the scan accuracy bench counts how often).
+// At 200 and 300 dpi, an office scanner's usual settings, with its usual wear.
 TEST(TdVisaScanTest, DegradedScanGoesThroughTheOcrInstance) {
   const fixture::Document document = printed_statement();
-  const RunResult result = run_pdf(fixture::to_scan_pdf(document, fixture::ScanOptions{.dpi = 300}),
-                                   scan_road_services(static_cast<int>(document.pages.size())));
-  expect_read_or_named(result,
-                       {.profile = "td-visa-statement-ocr-g1", .acquisition = "ocr", .support_status = "EXPERIMENTAL"});
+  for (double dpi : {200.0, 300.0}) {
+    SCOPED_TRACE(dpi);
+    const RunResult result = run_pdf(fixture::to_scan_pdf(document, fixture::ScanOptions{.dpi = dpi}),
+                                     scan_road_services(static_cast<int>(document.pages.size())));
+    expect_read_or_named(result,
+                         {.profile = "td-visa-statement-ocr-g1", .acquisition = "ocr", .support_status = "EXPERIMENTAL"});
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/fixture_td_business.h"
 
+#include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
 
 namespace cw::fixture {
@@ -24,8 +25,12 @@ void page_marker(PageOut& out, std::size_t number, std::size_t count) {
 }
 
 void heading(const TdBusinessLedger& ledger, PageOut& out, std::size_t index, std::size_t page_count) {
-  // Spaced wide enough that a recogniser keeps the words apart.
-  out.words({left("Statement", 380, 750, 10), left("of", 440, 750, 10), left("Account", 462, 750, 10)});
+  // The title's words one blank apart, as printed.
+  double x = 380;
+  for (const char* word : {"Statement", "of", "Account"}) {
+    out.words({left(word, x, 750, 10)});
+    x += text_width(std::string(word) + " ", 10, Face::kRegular);
+  }
   if (index == 0) {
     if (ledger.ocr_boxes)
       out.words({TextItem{.text = "TD Canada Trust", .x = 50, .baseline = 758, .size = 16, .face = Face::kBold}});

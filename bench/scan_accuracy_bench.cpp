@@ -5,13 +5,14 @@
 // figures, printed words read with a blank inside, seconds per page; then each scan's verdict, and its one-cent twin's, through
 // the run's scan route with the default engines.
 //
-//   scan_accuracy_bench [first|second|scaled|run|dump|misread|wealthsimple|weight=N|only=TEXT]...
+//   scan_accuracy_bench [first|second|scaled|run|dump|misread|wealthsimple|layouts|weight=N|only=TEXT]...
 //   (first, second and run when none is named; the first engine at each weight named, else
 //   at 1, 2, 4, 6, 10, 20 and 50; "scaled" is the second engine on pages brought up by 1.5;
 //   "dump" prints every box both engines read, "wealthsimple" the same for the Wealthsimple
 //   Cash statement rendered and as a worn scan, "misread" each engine's figures that
-//   differ from the printed ones; verdicts, dumps and misreads of the scans whose name
-//   holds TEXT only)
+//   differ from the printed ones, "layouts" the verdicts of the other OCR-read card and
+//   account layouts, scanned and with a refused text layer; verdicts, dumps, misreads and
+//   layouts of the scans whose name holds TEXT only)
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,10 +34,16 @@
 #include "engine/ocr/rapid_ocr.h"
 #include "engine/ocr/word_engine.h"
 #include "engine/run/parse_run.h"
+#include "tests/support/fixture_atb_card.h"
+#include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_cibc_account.h"
+#include "tests/support/fixture_cibc_card.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_td_business.h"
 #include "tests/support/fixture_wealthsimple_cash.h"
 #include "tests/support/run_roads.h"
@@ -188,9 +195,10 @@ std::vector<Scan> kit_scans() {
   const Document visa = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
   const cw::fixture::CardLedger visa_ledger = cw::fixture::default_td_visa_ledger();
   const std::string visa_amount = cw::fixture::money_text(visa_ledger.transactions.front().amount);
-  // The printed statement carries the bank's logo, the masthead's only naming of the bank.
+  // The statement as its OCR reader's page prints it: the bank's name on page 1 beside
+  // the logo, the barcode's tall bars.
   cw::fixture::TdBusinessLedger business_ledger = cw::fixture::td_business_ledger();
-  business_ledger.logo_text = true;
+  business_ledger.ocr_boxes = true;
   const Document business = cw::fixture::td_business_statement(business_ledger);
   struct Layout {
     const char* name;
@@ -311,26 +319,59 @@ void second_engine(const std::vector<Scan>& scans, double factor) {
   }
 }
 
-std::string verdict(const Document& document, const cw::fixture::ScanOptions& options, double& seconds) {
+// The first statement's verdict of a PDF through the scan route's services, with the
+// checks that did not pass and its findings.
+std::string verdict_of(const std::string& pdf, std::size_t pages, double& seconds, bool declared_route = false) {
   const fs::path path = fs::temp_directory_path() / ("scan_accuracy_" + std::to_string(::getpid()) + ".pdf");
-  cw::fixture::write_bytes(path, cw::fixture::to_scan_pdf(cw::fixture::to_pdf(document), options));
+  cw::fixture::write_bytes(path, pdf);
   const auto start = std::chrono::steady_clock::now();
   const cw::RunResult result =
       cw::run::parse_run_with({cw::InputDocument::make({.path = path, .currency_assertion = "CAD"})},
-                              cw::testing::scan_road_services(static_cast<int>(document.pages.size())));
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-            static_cast<double>(document.pages.size());
+                              declared_route ? cw::testing::text_layer_services()
+                                             : cw::testing::scan_road_services(static_cast<int>(pages)));
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(pages);
   fs::remove(path);
   if (result.statements.empty()) return "no statement";
   const cw::StatementResult& statement = result.statements.front();
-  std::string out = statement.disposition;
+  std::string out = statement.profile_id.value_or("-") + " " + statement.disposition;
   for (const cw::CheckResult& check : statement.checks) {
-    if (check.status != "PASS") out += " " + check.check_id + "=" + check.status;
+    if (check.status != "PASS" && check.status != "NOT_APPLICABLE") out += " " + check.check_id + "=" + check.status;
   }
   for (const cw::Finding& finding : statement.findings) {
     out += " " + finding.as_text() + (finding.detail ? "(" + *finding.detail + ")" : "");
   }
   return out;
+}
+
+std::string verdict(const Document& document, const cw::fixture::ScanOptions& options, double& seconds) {
+  return verdict_of(cw::fixture::to_scan_pdf(cw::fixture::to_pdf(document), options), document.pages.size(), seconds);
+}
+
+// The other card and account layouts read by OCR: a 200 dpi scan with the kit's default
+// wear on the OCR route, and the text layer refused for its conflicting font map on the
+// declared route.
+void layouts(const std::string& only) {
+  std::vector<std::pair<std::string, Document>> documents = {
+      {"atb-card", cw::fixture::atb_card_statement(cw::fixture::atb_card_ledger())},
+      {"bmo-card g1", cw::fixture::bmo_card_statement(cw::fixture::bmo_card_ledger())},
+      {"bmo-card g2", cw::fixture::bmo_card_statement(cw::fixture::bmo_card_g2_ledger())},
+      {"cibc-account", cw::fixture::cibc_account_statement(cw::fixture::cibc_account_ledger())},
+      {"cibc-card", cw::fixture::cibc_card_statement(cw::fixture::cibc_card_ledger())},
+      {"rbc-business", cw::fixture::rbc_business_statement(cw::fixture::rbc_business_ledger())},
+      {"rbc-card", cw::fixture::rbc_card_statement(cw::fixture::default_rbc_card_ledger())},
+  };
+  std::printf("\n| layout | 200 dpi scan | s/page | refused text layer |\n|---|---|---|---|\n");
+  for (const auto& [name, document] : documents) {
+    if (name.find(only) == std::string::npos) continue;
+    double seconds = 0;
+    double refused_seconds = 0;
+    const std::string scan = verdict_of(cw::fixture::to_scan_pdf(document, cw::fixture::ScanOptions{.dpi = 200}),
+                                        document.pages.size(), seconds);
+    const std::string refused = verdict_of(cw::fixture::to_pdf(document, cw::fixture::FontMode::kEmbeddedConflicting),
+                                           document.pages.size(), refused_seconds, true);
+    std::printf("| %s | %s | %.2f | %s |\n", name.c_str(), scan.c_str(), seconds, refused.c_str());
+    std::fflush(stdout);
+  }
 }
 
 void verdicts(const std::vector<Scan>& scans, const std::string& only) {
@@ -430,6 +471,7 @@ int main(int argc, char** argv) {
   if (parts.count("run") != 0) verdicts(scans, only);
   if (parts.count("dump") != 0) dump(scans, only);
   if (parts.count("misread") != 0) misread(scans, only);
+  if (parts.count("layouts") != 0) layouts(only);
   if (parts.count("wealthsimple") != 0) {
     // The Cash statement's header prints its captions 16 points apart at 7 points bold.
     const Document cash = cw::fixture::wealthsimple_cash_statement(cw::fixture::wealthsimple_cash_ledger());

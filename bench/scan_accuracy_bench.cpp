@@ -167,17 +167,20 @@ Tally measure(const cw::fixture::Page& page, const std::vector<cw::PixelBox>& bo
     }
     if (split && !whole) ++tally.words_split;
   }
+  // A phrase printed as one item ("Credits 7") holds its figures as its own tokens.
   for (const auto& word : page.words) {
-    if (!has_digit(word.text)) continue;
-    ++tally.figures;
-    tally.figure_chars += word.text.size();
-    if (read.count(word.text) != 0) {
-      ++tally.figures_right;
-      continue;
+    for (const std::string& figure : tokens(word.text)) {
+      if (!has_digit(figure)) continue;
+      ++tally.figures;
+      tally.figure_chars += figure.size();
+      if (read.count(figure) != 0) {
+        ++tally.figures_right;
+        continue;
+      }
+      std::size_t best = figure.size();
+      for (const std::string& token : read) best = std::min(best, edit_distance(figure, token));
+      tally.figure_errors += best;
     }
-    std::size_t best = word.text.size();
-    for (const std::string& token : read) best = std::min(best, edit_distance(word.text, token));
-    tally.figure_errors += best;
   }
   return tally;
 }

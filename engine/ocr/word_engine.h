@@ -34,14 +34,14 @@ std::filesystem::path pinned_tessdata_dir();
 
 // The model and page segmentation the word engine reads with unless told otherwise,
 // chosen on the scan accuracy bench (bench/scan_accuracy_bench, TD card and account
-// statements at printed spacing, 200 and 300 dpi, two degradations): the system's
-// (Debian's "fast") model as a single block of text read 587 of 620 figures right;
-// the pinned integer "best" model read at most 577 in any mode (single block 577,
-// sparse text 533, single column 530), losing a dozen row dates per account page in
-// the sparse and single-column modes. The pinned model stays installed and is read
-// when its folder is asked for.
+// statements at printed spacing, 200 and 300 dpi, two degradations, figures right of
+// 580): the system's (Debian's "fast") model read 553 as single columns of text, 550
+// as sparse text and 548 as one block, and as single columns at least as many as one
+// block on every scan; the pinned integer "best" model read 543, 541 and 535, the
+// larger float "best" model 541, 539 and 535. The pinned model stays installed and is
+// read when its folder is asked for.
 inline constexpr WordModel kDefaultWordModel = WordModel::kSystemFast;
-inline constexpr int kWordPageSegmentation = 6;
+inline constexpr int kWordPageSegmentation = 4;
 
 class WordEngine {
  public:

@@ -11,6 +11,7 @@
 #include "engine/documents/flags.h"
 #include "tests/app/binderquill/books_fixture.h"
 #include "tests/app/binderquill/kit_runs.h"
+#include "tests/app/store/client_runs.h"
 #include "tests/engine/documents/wire_builder.h"
 
 namespace cw::binderquill_test {
@@ -44,12 +45,7 @@ class MatchingTest : public BooksTest {
 
   // A finished run of the local user holding the result, given to the client.
   RunMeta stored_run(const std::string& result, const std::string& client) {
-    RunMeta meta = runs_.create(LOCAL_OWNER, std::vector<Upload>{}, 1 << 20, 1 << 20);
-    runs_.save_result(meta, result);
-    meta.status = std::string(STATUS_DONE);
-    runs_.update(meta);
-    runs_.save_extra(meta, "client", dumps(Json{{"client_id", client}}));
-    return meta;
+    return testing::finished_client_run(runs_, client, result);
   }
   // A finished documents batch of the local user, its files named as given.
   RunMeta stored_batch(const Json& result, const std::vector<std::string>& names, const std::string& client) {

@@ -10,6 +10,7 @@
 #include "app/binderquill/constants.h"
 #include "tests/app/binderquill/kit_runs.h"
 #include "tests/app/service/document_batch_support.h"
+#include "tests/app/store/client_runs.h"
 
 namespace cw::service_test {
 namespace {
@@ -28,12 +29,7 @@ class ClientSearchTest : public DocumentBatchFixture {
     client_ = service_->clients().create("local", "Acme Renovations").id;
   }
   RunMeta stored_run() {
-    RunMeta meta = service_->runs().create("local", std::vector<Upload>{}, 1 << 20, 1 << 20);
-    service_->runs().save_result(meta, matching_kit::td_business_result());
-    meta.status = "done";
-    service_->runs().update(meta);
-    service_->runs().save_extra(meta, "client", dumps(Json{{"client_id", client_}}));
-    return meta;
+    return testing::finished_client_run(service_->runs(), client_, matching_kit::td_business_result());
   }
   RunMeta stored_batch(const std::string& status = "done") {
     const RunMeta meta = put_batch({"a.pdf", "b.pdf"}, status,

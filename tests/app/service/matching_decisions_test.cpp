@@ -13,6 +13,7 @@
 #include "app/binderquill/constants.h"
 #include "tests/app/binderquill/kit_runs.h"
 #include "tests/app/service/document_batch_support.h"
+#include "tests/app/store/client_runs.h"
 #include "tests/support/root_log_capture.h"
 
 namespace cw::service_test {
@@ -42,12 +43,7 @@ class MatchingDecisionsTest : public DocumentBatchFixture {
     client_ = service_->clients().create("local", "Acme Renovations").id;
   }
   RunMeta stored_run(const std::string& result) {
-    RunMeta meta = service_->runs().create("local", std::vector<Upload>{}, 1 << 20, 1 << 20);
-    service_->runs().save_result(meta, result);
-    meta.status = "done";
-    service_->runs().update(meta);
-    service_->runs().save_extra(meta, "client", dumps(Json{{"client_id", client_}}));
-    return meta;
+    return testing::finished_client_run(service_->runs(), client_, result);
   }
   RunMeta stored_batch(const std::vector<Json>& documents) {
     std::vector<std::string> names;

@@ -11,6 +11,7 @@
 #include "app/store/mask.h"
 #include "tests/app/binderquill/kit_runs.h"
 #include "tests/app/service/document_batch_support.h"
+#include "tests/app/store/client_runs.h"
 
 namespace cw::service_test {
 namespace {
@@ -36,12 +37,7 @@ class MatchingRouteTest : public DocumentBatchFixture {
     client_ = service_->clients().create("local", "Acme Renovations").id;
   }
   RunMeta stored_run(const std::string& result) {
-    RunMeta meta = service_->runs().create("local", std::vector<Upload>{}, 1 << 20, 1 << 20);
-    service_->runs().save_result(meta, result);
-    meta.status = "done";
-    service_->runs().update(meta);
-    service_->runs().save_extra(meta, "client", dumps(Json{{"client_id", client_}}));
-    return meta;
+    return testing::finished_client_run(service_->runs(), client_, result);
   }
   RunMeta stored_batch(const std::vector<Json>& documents, const std::vector<std::string>& names) {
     const RunMeta meta = put_batch(names, "done", wire::batch(documents));

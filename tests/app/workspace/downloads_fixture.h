@@ -12,6 +12,7 @@
 #include "app/workspace/workspace.h"
 #include "engine/wire/wire_reader.h"
 #include "tests/app/service/service_fixture.h"
+#include "tests/app/store/client_runs.h"
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/wire_runs.h"
@@ -123,13 +124,7 @@ class DownloadsTest : public ServiceFixture {
   std::string client_named(const std::string& name) { return service_->clients().create("local", name).id; }
   // A finished run of the local user holding `result`, assigned to the client and harvested.
   RunMeta run_of(const std::string& client_id, const std::string& result) {
-    RunStore& runs = service_->runs();
-    const std::vector<Upload> uploads = {};
-    RunMeta meta = runs.create(LOCAL_OWNER, uploads, 1 << 20, 1 << 20);
-    runs.save_result(meta, result);
-    runs.save_extra(meta, "client", dumps(Json{{"client_id", client_id}}));
-    meta.status = std::string(STATUS_DONE);
-    runs.update(meta);
+    const RunMeta meta = testing::finished_client_run(service_->runs(), client_id, result);
     ws().harvest_run("local", meta);
     return meta;
   }

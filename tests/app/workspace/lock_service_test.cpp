@@ -7,6 +7,7 @@
 #include "app/workspace/api.h"
 #include "app/workspace/mount.h"
 #include "tests/app/service/service_fixture.h"
+#include "tests/app/store/client_runs.h"
 #include "tests/engine/run/log_capture.h"
 
 namespace cw::service_test {
@@ -21,13 +22,7 @@ class LockServiceTest : public ServiceFixture {
  protected:
   workspace::Workspace& ws() { return service_->workspace(); }
   RunMeta run_of(const std::string& client_id) {
-    RunStore& runs = service_->runs();
-    const std::vector<Upload> uploads = {};
-    RunMeta meta = runs.create(LOCAL_OWNER, uploads, 1 << 20, 1 << 20);
-    runs.save_result(meta, golden_result());
-    runs.save_extra(meta, "client", dumps(Json{{"client_id", client_id}}));
-    meta.status = std::string(STATUS_DONE);
-    runs.update(meta);
+    const RunMeta meta = testing::finished_client_run(service_->runs(), client_id, golden_result());
     ws().harvest_run("local", meta);
     return meta;
   }

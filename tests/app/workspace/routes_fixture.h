@@ -11,6 +11,7 @@
 
 #include "app/workspace/workspace.h"
 #include "tests/app/service/service_fixture.h"
+#include "tests/app/store/client_runs.h"
 
 namespace cw::service_test {
 
@@ -39,14 +40,7 @@ class RoutesFixture : public ServiceFixture {
 
   // A finished run of the golden result under the client, not yet harvested.
   RunMeta stored_run(const std::string& client_id) {
-    RunStore& runs = service_->runs();
-    const std::vector<Upload> uploads = {};
-    RunMeta meta = runs.create(LOCAL_OWNER, uploads, 1 << 20, 1 << 20);
-    runs.save_result(meta, golden_result());
-    runs.save_extra(meta, "client", dumps(Json{{"client_id", client_id}}));
-    meta.status = std::string(STATUS_DONE);
-    runs.update(meta);
-    return meta;
+    return testing::finished_client_run(service_->runs(), client_id, golden_result());
   }
   RunMeta harvested_run(const std::string& client_id) {
     RunMeta meta = stored_run(client_id);

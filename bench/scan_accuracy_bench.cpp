@@ -5,9 +5,9 @@
 // figures, printed words read with a blank inside, seconds per page; then each scan's verdict, and its one-cent twin's, through
 // the run's scan route with the default engines.
 //
-//   scan_accuracy_bench [first|second|scaled|run|dump|misread|wealthsimple|layouts|weight=N|only=TEXT]...
+//   scan_accuracy_bench [first|second|run|dump|misread|wealthsimple|layouts|weight=N|scale=N|only=TEXT]...
 //   (first, second and run when none is named; the first engine at each weight named, else
-//   at 1, 2, 4, 6, 10, 20 and 50; "scaled" is the second engine on pages brought up by 1.5;
+//   at 1, 2, 4, 6, 10, 20 and 50; the second at each page scale named, else at 1 and its default;
 //   "dump" prints every box both engines read, "wealthsimple" the same for the Wealthsimple
 //   Cash statement rendered and as a worn scan, "misread" each engine's figures that
 //   differ from the printed ones, "layouts" the verdicts of the other OCR-read card and
@@ -25,8 +25,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <opencv2/imgproc.hpp>
 
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/page_render.h"
@@ -285,10 +283,10 @@ void first_engine(const std::vector<Scan>& scans, const std::vector<float>& weig
   }
 }
 
-// The second engine by model and mode; with `factor` above 1 each page is brought up
-// by it first (cubic) and the boxes mapped back, to see whether a finer page helps.
-void second_engine(const std::vector<Scan>& scans, double factor) {
-  std::printf("\nSecond engine, by model and page segmentation mode, pages scaled by %.2f\n\n", factor);
+// The second engine by model and mode, each page brought up by `scale` first (cubic,
+// the boxes mapped back).
+void second_engine(const std::vector<Scan>& scans, double scale) {
+  std::printf("\nSecond engine, by model and page segmentation mode, pages scaled by %.2f\n\n", scale);
   print_header();
   struct Model {
     const char* name;
@@ -298,21 +296,11 @@ void second_engine(const std::vector<Scan>& scans, double factor) {
                           {"best_int", cw::pinned_tessdata_dir()}};
   for (const Model& model : models) {
     for (int mode : {6, 4, 11}) {
-      const cw::WordEngine engine(model.folder, mode);
+      const cw::WordEngine engine(model.folder, mode, scale);
       const std::string setting = std::string(model.name) + " psm " + std::to_string(mode);
       Tally all;
       for (const Scan& scan : scans) {
-        const Tally tally = tally_scan(scan, [&](const cv::Mat& image) {
-          if (factor == 1.0) return engine.read(image);
-          cv::Mat scaled;
-          cv::resize(image, scaled, cv::Size(), factor, factor, cv::INTER_CUBIC);
-          std::vector<cw::PixelBox> boxes = engine.read(scaled);
-          for (cw::PixelBox& box : boxes) {
-            for (double& x : box.xs) x /= factor;
-            for (double& y : box.ys) y /= factor;
-          }
-          return boxes;
-        });
+        const Tally tally = tally_scan(scan, [&](const cv::Mat& image) { return engine.read(image); });
         print_row(setting, scan.name, tally);
         all.add(tally);
       }
@@ -458,19 +446,23 @@ void misread(const std::vector<Scan>& scans, const std::string& only) {
 int main(int argc, char** argv) {
   std::set<std::string> parts;
   std::vector<float> weights;
+  std::vector<double> scales;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("weight=", 0) == 0) weights.push_back(std::stof(argument.substr(7)));
+    else if (argument.rfind("scale=", 0) == 0) scales.push_back(std::stod(argument.substr(6)));
     else if (argument.rfind("only=", 0) == 0) only = argument.substr(5);
     else parts.insert(argument);
   }
   if (weights.empty()) weights = {1.0F, 2.0F, 4.0F, 6.0F, 10.0F, 20.0F, 50.0F};
+  if (scales.empty()) scales = {1.0, cw::kWordScale};
   if (parts.empty()) parts = {"first", "second", "run"};
   const std::vector<Scan> scans = kit_scans();
   if (parts.count("first") != 0) first_engine(scans, weights);
-  if (parts.count("second") != 0) second_engine(scans, 1.0);
-  if (parts.count("scaled") != 0) second_engine(scans, 1.5);
+  if (parts.count("second") != 0) {
+    for (double scale : scales) second_engine(scans, scale);
+  }
   if (parts.count("run") != 0) verdicts(scans, only);
   if (parts.count("dump") != 0) dump(scans, only);
   if (parts.count("misread") != 0) misread(scans, only);

@@ -3,6 +3,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -72,8 +74,9 @@ fs::path pinned_tessdata_dir() {
   return CW_DEFAULT_TESSDATA_DIR;
 }
 
-WordEngine::WordEngine(const std::optional<fs::path>& datapath, int page_segmentation)
-    : model_(WordModel::kSystemFast), page_segmentation_(page_segmentation) {
+WordEngine::WordEngine(const std::optional<fs::path>& datapath, int page_segmentation, double scale)
+    : model_(WordModel::kSystemFast), page_segmentation_(page_segmentation), scale_(scale) {
+  if (!(scale > 0.0)) throw InvalidValue("the word engine's scale must be above 0");
   const std::optional<fs::path> folder = chosen_datapath(datapath);
   if (folder && *folder == pinned_tessdata_dir() && holds_english(*folder)) model_ = WordModel::kPinnedBestInt;
   api_ = std::make_unique<ocr_internal::TesseractApi>("eng", tesseract::OEM_LSTM_ONLY, folder);
@@ -85,7 +88,13 @@ std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
   if (image.empty()) return {};
   log_event(spdlog::level::info, "cobblewhistle.engine", "word_engine_page",
             {{"model", LogId(word_model_name(model_))}, {"page_segmentation", page_segmentation_}});
-  return api_->use(image, [this](tesseract::TessBaseAPI& api) {
+  cv::Mat scaled;
+  if (scale_ == 1.0) {
+    scaled = image;
+  } else {
+    cv::resize(image, scaled, cv::Size(), scale_, scale_, cv::INTER_CUBIC);
+  }
+  return api_->use(scaled, [this](tesseract::TessBaseAPI& api) {
     std::vector<PixelBox> words;
     api.SetPageSegMode(static_cast<tesseract::PageSegMode>(page_segmentation_));
     // A failed recognition is no empty page: nothing is answered for the image.
@@ -102,8 +111,8 @@ std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
       int right = 0;
       int bottom = 0;
       if (!word->BoundingBox(kWord, &left, &top, &right, &bottom)) continue;
-      words.push_back(PixelBox{.xs = {static_cast<double>(left), static_cast<double>(right)},
-                               .ys = {static_cast<double>(top), static_cast<double>(bottom)},
+      words.push_back(PixelBox{.xs = {left / scale_, right / scale_},
+                               .ys = {top / scale_, bottom / scale_},
                                .text = std::move(text),
                                .confidence = std::clamp(word->Confidence(kWord) / 100.0, 0.0, 1.0)});
     } while (word->Next(kWord));

@@ -43,14 +43,23 @@ std::filesystem::path pinned_tessdata_dir();
 inline constexpr WordModel kDefaultWordModel = WordModel::kSystemFast;
 inline constexpr int kWordPageSegmentation = 4;
 
+// The word engine reads a page brought up by this factor (cubic), its boxes mapped
+// back to the page's pixels: a 200 dpi page then gives the model glyphs near the
+// height it was trained on. On the same bench, single columns: 1.0 read 553 figures
+// right, 1.25 553, 1.5 555 and 2.0 552; 1.5 read at least as many as 1.0 on every
+// scan and the TD Visa row amount 1.0 lost on two of them, at about 1.6 times the
+// time a page.
+inline constexpr double kWordScale = 1.5;
+
 class WordEngine {
  public:
   // `datapath` none: the default model's (Tesseract's own tessdata search for the
-  // system's, the pinned folder for the pinned one where it holds the model). `page_segmentation` is a Tesseract page
-  // segmentation mode; only the accuracy bench sets another. Throws OcrUnavailable
-  // "onnxtr is not installed" when the English model cannot be loaded.
+  // system's, the pinned folder for the pinned one where it holds the model).
+  // `page_segmentation` is a Tesseract page segmentation mode and `scale` the factor
+  // a page is brought up by (above 0); only the accuracy bench sets others. Throws
+  // OcrUnavailable "onnxtr is not installed" when the English model cannot be loaded.
   explicit WordEngine(const std::optional<std::filesystem::path>& datapath = std::nullopt,
-                      int page_segmentation = kWordPageSegmentation);
+                      int page_segmentation = kWordPageSegmentation, double scale = kWordScale);
 
   // Which model reads: the pinned one when the folder read from is the pinned one.
   WordModel model() const { return model_; }
@@ -67,6 +76,7 @@ class WordEngine {
  private:
   WordModel model_;
   int page_segmentation_;
+  double scale_;
   std::unique_ptr<ocr_internal::TesseractApi> api_;
 };
 

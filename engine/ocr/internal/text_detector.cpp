@@ -9,8 +9,11 @@
 namespace cw::ocr_internal {
 namespace {
 
-// How many times its text's height blank paper must run inside a box to part two cells.
-constexpr double kCellGapHeights = 2.0;
+// How many times its text's height blank paper must run inside a box to part two cells:
+// a blank between words of one cell is under half the height, and two captions set a
+// little over a text height and a half apart still part under a worn scan's blur
+// (which narrows the blank between them by a pixel or two a side).
+constexpr double kCellGapHeights = 1.5;
 
 // Python's round: halves go to the even neighbour.
 double round_half_even(double value) { return std::nearbyint(value); }

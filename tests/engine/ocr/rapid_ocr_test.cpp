@@ -122,7 +122,7 @@ TEST(TextDetection, ATextRegionGrowsByItsUnclipDistance) {
 
 TEST(TextDetection, ABoxIsPartedOnlyWhereBlankPaperRunsWiderThanItsText) {
   // Text 12 pixels tall in a box 30 tall: blanks of 6 (between words) and 40 (between
-  // two cells); a part needs at least 24.
+  // two cells); a part needs at least 18.
   cv::Mat image(60, 400, CV_8UC3, cv::Scalar(255, 255, 255));
   image(cv::Rect(20, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
   image(cv::Rect(76, 20, 44, 12)).setTo(cv::Scalar(0, 0, 0));
@@ -130,10 +130,11 @@ TEST(TextDetection, ABoxIsPartedOnlyWhereBlankPaperRunsWiderThanItsText) {
   const Quad box = {cv::Point2f(10, 11), cv::Point2f(270, 11), cv::Point2f(270, 41), cv::Point2f(10, 41)};
   const std::vector<Quad> cells = ocr_internal::split_at_blank_paper(image, box);
   ASSERT_EQ(cells.size(), 2u);
-  // Each cell keeps the 10 pixels of margin the box gave its first text.
+  // Each cell keeps the margin the box gave its first text, 10 pixels, cut to half the
+  // least blank that parts (9).
   EXPECT_EQ(cells[0][0], box[0]);
-  EXPECT_NEAR(cells[0][1].x, 130, 1.0);
-  EXPECT_NEAR(cells[1][0].x, 150, 1.0);
+  EXPECT_NEAR(cells[0][1].x, 129, 1.0);
+  EXPECT_NEAR(cells[1][0].x, 151, 1.0);
   EXPECT_EQ(cells[1][2], box[2]);
   for (const Quad& cell : cells) {
     EXPECT_FLOAT_EQ(cell[0].y, 11);
@@ -144,6 +145,17 @@ TEST(TextDetection, ABoxIsPartedOnlyWhereBlankPaperRunsWiderThanItsText) {
   EXPECT_EQ(ocr_internal::split_at_blank_paper(image, words), std::vector<Quad>{words});
   const Quad blank = {cv::Point2f(280, 11), cv::Point2f(390, 11), cv::Point2f(390, 41), cv::Point2f(280, 41)};
   EXPECT_EQ(ocr_internal::split_at_blank_paper(image, blank), std::vector<Quad>{blank});
+}
+
+TEST(TextDetection, ABlankOfOneAndAHalfTextHeightsPartsTwoCells) {
+  for (const auto& [blank, parts] : {std::pair{17, 1u}, std::pair{18, 2u}}) {
+    SCOPED_TRACE(blank);
+    cv::Mat image(60, 200, CV_8UC3, cv::Scalar(255, 255, 255));
+    image(cv::Rect(20, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
+    image(cv::Rect(70 + blank, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
+    const Quad box = {cv::Point2f(10, 11), cv::Point2f(190, 11), cv::Point2f(190, 41), cv::Point2f(10, 41)};
+    EXPECT_EQ(ocr_internal::split_at_blank_paper(image, box).size(), parts);
+  }
 }
 
 TEST(FirstEngine, ABlankImageHasNoLines) {

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_render.h"
+#include "engine/ocr/pdf_document.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
@@ -113,6 +115,29 @@ TEST(WordEngine, AFolderWithoutModelsIsAMissingEngine) {
     }
   }
   fs::remove_all(empty);
+}
+
+TEST(WordEngine, BoxesAreInThePagesPixelsWhateverTheScaleReadAt) {
+  const auto pdf = PdfDocument::open(testing::ledger_pdf(false));
+  const cv::Mat image = render_page(*pdf, 0, DEFAULT_DPI, std::nullopt).image;
+  const std::vector<PixelBox> plain = WordEngine(std::nullopt, kWordPageSegmentation, 1.0).read(image);
+  const std::vector<PixelBox> scaled = WordEngine(std::nullopt, kWordPageSegmentation, 2.0).read(image);
+  ASSERT_FALSE(plain.empty());
+  std::size_t compared = 0;
+  for (const PixelBox& box : plain) {
+    const auto same = std::find_if(scaled.begin(), scaled.end(), [&](const PixelBox& other) {
+      return other.text == box.text && std::abs(other.xs[0] - box.xs[0]) < 20 && std::abs(other.ys[0] - box.ys[0]) < 20;
+    });
+    if (same == scaled.end()) continue;
+    ++compared;
+    SCOPED_TRACE(box.text);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(same->xs[i], box.xs[i], 3.0);
+      EXPECT_NEAR(same->ys[i], box.ys[i], 3.0);
+    }
+  }
+  EXPECT_GT(compared, plain.size() / 2);
+  EXPECT_THROW(WordEngine(std::nullopt, kWordPageSegmentation, 0.0), InvalidValue);
 }
 
 TEST(WordEngine, AnEmptyImageHasNoWordsAndOnlyRgbIsRead) {

@@ -9,11 +9,15 @@
 namespace cw::ocr_internal {
 namespace {
 
-// How many times its text's height blank paper must run inside a box to part two cells:
-// a blank between words of one cell is under half the height, and two captions set a
-// little over a text height and a half apart still part under a worn scan's blur
-// (which narrows the blank between them by a pixel or two a side).
-constexpr double kCellGapHeights = 1.5;
+// How many times its text's height blank paper must run inside a box to part two cells.
+// A blank between words of one cell is under half the height. Two cells whose ink runs
+// at least half a height wide each part at a narrower blank: captions set a little over
+// a height and a half apart still part under a worn scan's blur, which narrows the
+// blank between them by a pixel or two a side, while a sliver of the next box's ink
+// that the detector's margin takes in stays with the cell it lies beside.
+constexpr double kCellGapHeights = 2.0;
+constexpr double kWideCellGapHeights = 1.5;
+constexpr double kWideCellHeights = 0.5;
 
 // Python's round: halves go to the even neighbour.
 double round_half_even(double value) { return std::nearbyint(value); }
@@ -141,23 +145,38 @@ std::vector<Quad> split_at_blank_paper(const cv::Mat& image, const Quad& box) {
   for (int y = 0; y < rows.rows; ++y) text_height += rows.at<int>(y, 0) >= 2 ? 1 : 0;
   if (text_height < 4) return {box};
   const int widest_gap = static_cast<int>(kCellGapHeights * text_height);
-  // Runs of columns with ink, in order.
+  const int wide_cells_gap = static_cast<int>(kWideCellGapHeights * text_height);
+  const double wide_cell = kWideCellHeights * text_height;
+  // Runs of columns with ink, in order, parted at the narrower blank first.
   std::vector<std::pair<int, int>> runs;
   for (int x = 0; x < columns.cols; ++x) {
     if (columns.at<int>(0, x) == 0) continue;
-    if (!runs.empty() && x - runs.back().second - 1 < widest_gap) {
+    if (!runs.empty() && x - runs.back().second - 1 < wide_cells_gap) {
       runs.back().second = x;
     } else {
       runs.emplace_back(x, x);
     }
   }
+  // Then joined again where that blank is under the wider one and either side is narrow.
+  const auto narrow = [&](const std::pair<int, int>& run) { return run.second - run.first + 1 < wide_cell; };
+  std::vector<std::pair<int, int>> parted;
+  for (const std::pair<int, int>& run : runs) {
+    if (!parted.empty() && run.first - parted.back().second - 1 < widest_gap && (narrow(parted.back()) || narrow(run))) {
+      parted.back().second = run.second;
+    } else {
+      parted.push_back(run);
+    }
+  }
+  runs = std::move(parted);
   if (runs.size() < 2) return {box};
-  // Each cell keeps the margin the detector gave the box's first text, at most half a gap.
-  const int margin = std::min(runs.front().first, widest_gap / 2);
+  // Each cell keeps the margin the detector gave the box's first text, at most the
+  // text's height and half the blank it is parted at, so no cell reaches into the next.
+  const int margin = std::min(runs.front().first, text_height);
+  const auto half_blank = [&](std::size_t after) { return (runs[after + 1].first - runs[after].second - 1) / 2; };
   std::vector<Quad> cells;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const int left = i == 0 ? 0 : runs[i].first - margin;
-    const int right = i + 1 == runs.size() ? bounds.width : runs[i].second + 1 + margin;
+    const int left = i == 0 ? 0 : runs[i].first - std::min(margin, half_blank(i - 1));
+    const int right = i + 1 == runs.size() ? bounds.width : runs[i].second + 1 + std::min(margin, half_blank(i));
     const float from = static_cast<float>(left) / static_cast<float>(bounds.width);
     const float to = static_cast<float>(right) / static_cast<float>(bounds.width);
     cells.push_back({between(box[0], box[1], from), between(box[0], box[1], to), between(box[3], box[2], to),

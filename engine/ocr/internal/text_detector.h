@@ -30,12 +30,14 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
 std::vector<Quad> boxes_from_probability(const cv::Mat& probability, int dest_width, int dest_height,
                                          const DetectionSettings& settings = {});
 
-// The box parted where the paper under it is blank for at least one and a half times
-// its text's height: the detector's map can bridge two table cells printed a
-// few characters apart (two captions of a header line), and those are two cells.
-// The blank between words of one cell is a fraction of the text's height and is
-// never cut; a box whose text cannot be measured comes back whole. Each part keeps
-// the margin the detector left before the box's first ink, at most half the gap.
+// The box parted where the paper under it is blank for at least twice its text's
+// height, or one and a half times where the ink on each side runs at least half the
+// height wide: the detector's map can bridge two table cells printed a few characters
+// apart (two captions of a header line), and those are two cells. The blank between
+// words of one cell is a fraction of the text's height and is never cut; a box whose
+// text cannot be measured comes back whole. Each part keeps the margin the detector
+// left before the box's first ink, at most the text's height and half the blank it is
+// parted at.
 std::vector<Quad> split_at_blank_paper(const cv::Mat& image, const Quad& box);
 
 // Corners ordered top-left, top-right, bottom-right, bottom-left.

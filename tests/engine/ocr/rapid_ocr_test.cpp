@@ -130,11 +130,10 @@ TEST(TextDetection, ABoxIsPartedOnlyWhereBlankPaperRunsWiderThanItsText) {
   const Quad box = {cv::Point2f(10, 11), cv::Point2f(270, 11), cv::Point2f(270, 41), cv::Point2f(10, 41)};
   const std::vector<Quad> cells = ocr_internal::split_at_blank_paper(image, box);
   ASSERT_EQ(cells.size(), 2u);
-  // Each cell keeps the margin the box gave its first text, 10 pixels, cut to half the
-  // least blank that parts (9).
+  // Each cell keeps the 10 pixels of margin the box gave its first text.
   EXPECT_EQ(cells[0][0], box[0]);
-  EXPECT_NEAR(cells[0][1].x, 129, 1.0);
-  EXPECT_NEAR(cells[1][0].x, 151, 1.0);
+  EXPECT_NEAR(cells[0][1].x, 130, 1.0);
+  EXPECT_NEAR(cells[1][0].x, 150, 1.0);
   EXPECT_EQ(cells[1][2], box[2]);
   for (const Quad& cell : cells) {
     EXPECT_FLOAT_EQ(cell[0].y, 11);
@@ -147,14 +146,28 @@ TEST(TextDetection, ABoxIsPartedOnlyWhereBlankPaperRunsWiderThanItsText) {
   EXPECT_EQ(ocr_internal::split_at_blank_paper(image, blank), std::vector<Quad>{blank});
 }
 
-TEST(TextDetection, ABlankOfOneAndAHalfTextHeightsPartsTwoCells) {
-  for (const auto& [blank, parts] : {std::pair{17, 1u}, std::pair{18, 2u}}) {
-    SCOPED_TRACE(blank);
+TEST(TextDetection, ABlankOfOneAndAHalfTextHeightsPartsTwoWideCellsOnly) {
+  // Text 12 pixels tall: cells of ink 50 wide part at a blank of 18; a sliver 4 wide (a
+  // neighbour's ink the box took in) stays with its cell up to a blank of 24.
+  struct Case {
+    int first_width;
+    int blank;
+    std::size_t parts;
+  };
+  for (const Case& c : {Case{50, 17, 1}, Case{50, 18, 2}, Case{4, 18, 1}, Case{4, 23, 1}, Case{4, 24, 2}}) {
+    SCOPED_TRACE(std::to_string(c.first_width) + " then " + std::to_string(c.blank));
     cv::Mat image(60, 200, CV_8UC3, cv::Scalar(255, 255, 255));
-    image(cv::Rect(20, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
-    image(cv::Rect(70 + blank, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
+    image(cv::Rect(20, 20, c.first_width, 12)).setTo(cv::Scalar(0, 0, 0));
+    image(cv::Rect(20 + c.first_width + c.blank, 20, 50, 12)).setTo(cv::Scalar(0, 0, 0));
     const Quad box = {cv::Point2f(10, 11), cv::Point2f(190, 11), cv::Point2f(190, 41), cv::Point2f(10, 41)};
-    EXPECT_EQ(ocr_internal::split_at_blank_paper(image, box).size(), parts);
+    const std::vector<Quad> cells = ocr_internal::split_at_blank_paper(image, box);
+    ASSERT_EQ(cells.size(), c.parts);
+    if (c.parts == 2 && c.blank < 20) {
+      // The margin, 10 pixels before the first text, is cut to half the blank: the
+      // cells meet in its middle.
+      EXPECT_NEAR(cells[0][1].x, 79, 1.0);
+      EXPECT_NEAR(cells[1][0].x, 79, 1.0);
+    }
   }
 }
 

@@ -9,11 +9,14 @@ namespace cw::fixture {
 namespace {
 
 // The page in points: a left margin, the identity block on the right, the table's
-// column anchors (dates and descriptions left-aligned, figures right-aligned).
+// column anchors (dates and descriptions left-aligned, figures right-aligned). The
+// money captions run about 80 points wide at 8 points, so the debit column's edge
+// stands 100 points left of the credit column's and its caption ends well before the
+// next one begins, as print keeps them.
 constexpr double kLeft = 36.0;
 constexpr double kRightBlock = 360.0;
 constexpr double kDescriptionX = 80.0;
-constexpr double kDebitRight = 410.0;
+constexpr double kDebitRight = 390.0;
 constexpr double kCreditRight = 490.0;
 constexpr double kBalanceRight = 570.0;
 constexpr double kSummaryOperatorX = 250.0;

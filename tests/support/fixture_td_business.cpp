@@ -1,6 +1,5 @@
 #include "tests/support/fixture_td_business.h"
 
-#include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
 
 namespace cw::fixture {
@@ -26,11 +25,7 @@ void page_marker(PageOut& out, std::size_t number, std::size_t count) {
 
 void heading(const TdBusinessLedger& ledger, PageOut& out, std::size_t index, std::size_t page_count) {
   // The title's words one blank apart, as printed.
-  double x = 380;
-  for (const char* word : {"Statement", "of", "Account"}) {
-    out.words({left(word, x, 750, 10)});
-    x += text_width(std::string(word) + " ", 10, Face::kRegular);
-  }
+  out.spaced("Statement of Account", 380, 750, 10);
   if (index == 0) {
     if (ledger.ocr_boxes)
       out.words({TextItem{.text = "TD Canada Trust", .x = 50, .baseline = 758, .size = 16, .face = Face::kBold}});

@@ -282,6 +282,12 @@ class DomBuilder : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
+Json object_with_room(std::size_t members) {
+  Json object = Json::object();
+  object.get_ref<Json::object_t&>().reserve(members);
+  return object;
+}
+
 Json parse_json(std::string_view text) {
   DomBuilder builder;
   bool parsed = false;

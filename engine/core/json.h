@@ -1,6 +1,7 @@
 #pragma once
 // JSON: parsed with nlohmann::ordered_json; written by our own writer wherever the
 // bytes are fixed, reproducing Python's json.dumps byte for byte.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct JsonStyle {
 std::string dumps(const Json& value, const JsonStyle& style = {});
 // Python's repr of a float ("1.0", "0.98765", "1e-05", "1e+16", "inf" as "Infinity").
 std::string python_float_repr(double value);
+// An empty object with room for `members` members. An ordered object that outgrows
+// its room copies every member it holds, nested values and all (its keys are const,
+// so nothing moves): objects that end up holding large values are sized first.
+Json object_with_room(std::size_t members);
 // Parses JSON text; throws InvalidValue on malformed text.
 Json parse_json(std::string_view text);
 

@@ -55,7 +55,7 @@ std::optional<int> page_number_of(std::string_view digits) {
 
 Json comparison(std::string_view control_id, std::string_view unit, const std::string& printed, std::string_view basis,
                 const std::string& compared, const std::optional<Decimal>& difference) {
-  Json object = Json::object();
+  Json object = object_with_room(6);
   object["control_id"] = control_id;
   object["unit"] = unit;
   object["printed"] = printed;
@@ -77,7 +77,7 @@ Json check(const CheckResult& check, const Json& extra) {
                                      delta->is_zero() ? std::nullopt : delta));
   }
   for (const Json& entry : extra) comparisons.push_back(entry);
-  Json object = Json::object();
+  Json object = object_with_room(9);
   object["check_id"] = check.check_id;
   object["status"] = check.status;
   object["reason"] = text_or_null(check.reason);
@@ -91,7 +91,7 @@ Json check(const CheckResult& check, const Json& extra) {
 }
 
 Json finding(const Finding& finding) {
-  Json object = Json::object();
+  Json object = object_with_room(3);
   object["check_id"] = finding.check_id;
   object["reason"] = finding.reason;
   object["detail"] = text_or_null(finding.detail);
@@ -106,7 +106,7 @@ Json integrity(const IntegrityReport& report) {
   Json words = Json::array();
   for (const UnaccountedWord& word : report.unaccounted) {
     ++per_page[word.page];
-    Json entry = Json::object();
+    Json entry = object_with_room(3);
     entry["page"] = word.page;
     entry["box"] = box(word.page, word.box);
     entry["shape"] = word.shape;
@@ -119,7 +119,7 @@ Json integrity(const IntegrityReport& report) {
   Json exclusions = Json::array();
   for (const auto& [rule, count] : per_rule) exclusions.push_back(Json{{"rule", rule}, {"count", count}});
 
-  Json object = Json::object();
+  Json object = object_with_room(5);
   object["checks"] = std::move(checks);
   object["unaccounted_token_count"] = report.unaccounted.size();
   object["unaccounted_pages"] = std::move(pages);

@@ -13,13 +13,13 @@ std::optional<DocKind> document_kind(const std::optional<std::string>& profile_i
 namespace wire {
 
 Json row_totals(const StatementResult& statement) {
-  Json totals = Json::object();
+  Json totals = object_with_room(2);
   for (const std::string_view direction : {DIRECTION_DEBIT, DIRECTION_CREDIT}) {
     int count = 0;
     for (const ParsedRow& row : statement.rows) {
       if (row.direction.value == direction) ++count;
     }
-    Json side = Json::object();
+    Json side = object_with_room(2);
     side["count"] = std::to_string(count);
     side["amount"] = text(statement.total(direction));
     totals[std::string(direction)] = std::move(side);
@@ -53,7 +53,7 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
   Json findings = Json::array();
   for (const Finding& entry : statement.findings) findings.push_back(finding(entry));
 
-  Json object = Json::object();
+  Json object = object_with_room(23);
   object["document_ref"] = statement.document_ref;
   object["content_digest"] = statement.content_digest;
   object["disposition"] = statement.disposition;

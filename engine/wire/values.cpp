@@ -20,7 +20,7 @@ std::u32string letters_and_digits(std::string_view label) {
 }
 
 Json currency_object(const StatementIdentity& identity) {
-  Json currency = Json::object();
+  Json currency = object_with_room(5);
   currency["value"] = currency_value(identity.currency);
   currency["source"] = std::string(identity.currency_source());
   currency["note"] = std::string(identity.currency_note());
@@ -64,7 +64,7 @@ Json text_or_null(const std::optional<Decimal>& value) { return value ? Json(tex
 
 Json box(int page, const std::optional<BoundingBox>& box) {
   if (!box) return nullptr;
-  Json object = Json::object();
+  Json object = object_with_room(5);
   object["page"] = page;
   object["x0"] = box->x0;
   object["y0"] = box->y0;
@@ -76,7 +76,7 @@ Json box(int page, const std::optional<BoundingBox>& box) {
 Json field_evidence(const std::string& value_text, const FieldProvenance& provenance) {
   Json boxes = Json::array();
   for (const TokenRef& token : provenance.tokens) boxes.push_back(box(token.page_number, token.box));
-  Json object = Json::object();
+  Json object = object_with_room(8);
   object["value"] = value_text;
   object["raw_text"] = provenance.raw_text;
   object["page_number"] = provenance.page_number;
@@ -90,7 +90,7 @@ Json field_evidence(const std::string& value_text, const FieldProvenance& proven
 
 Json identity(const StatementIdentity& identity, const std::optional<Bytes>& account_key) {
   const std::string& label = identity.account_label.value;
-  Json object = Json::object();
+  Json object = object_with_room(9);
   object["institution_family"] = field(identity.institution_family);
   object["product_type"] = field(identity.product_type);
   object["currency"] = currency_object(identity);
@@ -108,7 +108,7 @@ Json identity(const StatementIdentity& identity, const std::optional<Bytes>& acc
 }
 
 Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows) {
-  Json object = Json::object();
+  Json object = object_with_room(9);
   object["row_index"] = row.row_index;
   object["page_number"] = row.page_number;
   object["baseline"] = row.region.top_baseline;
@@ -131,7 +131,7 @@ Decimal control_value_decimal(const ControlValue& value) {
 }
 
 Json control(const BoundControl& control) {
-  Json object = Json::object();
+  Json object = object_with_room(6);
   object["control_id"] = control.control_id;
   object["role"] = control.role;
   object["presence"] = control.presence;

@@ -20,13 +20,13 @@ Json extraction(const ExtractionAssessment& assessment) {
   Json findings = Json::array();
   for (const ExtractionFinding& entry : assessment.findings) {
     // The font resource, page and detail of a finding stay in the engine.
-    Json object = Json::object();
+    Json object = object_with_room(3);
     object["category"] = entry.category;
     object["reason"] = entry.reason;
     object["blocking"] = entry.blocking;
     findings.push_back(std::move(object));
   }
-  Json object = Json::object();
+  Json object = object_with_room(4);
   object["status"] = assessment.status();
   object["extraction_path"] = assessment.extraction_path;
   object["font_resource_count"] = assessment.fonts.size();
@@ -35,7 +35,7 @@ Json extraction(const ExtractionAssessment& assessment) {
 }
 
 Json reading_route(const ReadingRoute& route) {
-  Json object = Json::object();
+  Json object = object_with_room(2);
   object["route"] = route.route;
   object["reasons"] = route.reasons;
   return object;
@@ -54,7 +54,7 @@ double round_4(double value) {
 }
 
 Json input(const InputResult& result, const InputDocument* source) {
-  Json object = Json::object();
+  Json object = object_with_room(9);
   object["document_ref"] = result.document_ref;
   object["display_name"] = source ? text_or_null(source->display_name()) : Json(nullptr);
   object["accepted"] = result.accepted;
@@ -70,7 +70,7 @@ Json input(const InputResult& result, const InputDocument* source) {
 Json route(const std::optional<RouteConfirmation>& confirmation) {
   if (!confirmation) return nullptr;
   // Counts only: token ids, observations and pages that disagreed stay in the engine.
-  Json object = Json::object();
+  Json object = object_with_room(8);
   object["status"] = confirmation->status;
   object["pages_compared"] = confirmation->pages_compared.size();
   object["tokens_subject"] = confirmation->tokens_subject;
@@ -83,7 +83,7 @@ Json route(const std::optional<RouteConfirmation>& confirmation) {
 }
 
 Json chain(const ChainResult& chain) {
-  Json object = Json::object();
+  Json object = object_with_room(4);
   object["document_ref"] = chain.document_ref;
   object["status"] = chain.status;
   object["reason"] = chain.reason;
@@ -108,7 +108,7 @@ Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<
   Json findings = Json::array();
   for (const Finding& entry : result.findings) findings.push_back(wire::finding(entry));
 
-  Json object = Json::object();
+  Json object = object_with_room(7);
   object["schema"] = WIRE_SCHEMA;
   object["parser_version"] = PARSER_VERSION;
   object["inputs"] = std::move(input_objects);

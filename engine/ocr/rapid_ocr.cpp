@@ -120,11 +120,12 @@ fs::path models_dir() {
 
 RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_weight) : space_weight_(space_weight) {
   const fs::path detection = required(models, kDetectionModel);
-  const fs::path direction = required(models, kDirectionModel);
+  // Part of the installed pipeline, so its absence is reported like the others';
+  // recognition never turns lines, so no session is made for it.
+  required(models, kDirectionModel);
   const fs::path recognition = required(models, kRecognitionModel);
   const fs::path characters = required(models, kCharacterFile);
   detector_ = std::make_unique<ocr_internal::OnnxModel>(detection, intra_op_threads);
-  direction_ = std::make_unique<ocr_internal::OnnxModel>(direction, intra_op_threads);
   recogniser_ = std::make_unique<ocr_internal::OnnxModel>(recognition, intra_op_threads);
   characters_ = ocr_internal::load_characters(characters);
 }

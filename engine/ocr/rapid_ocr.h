@@ -1,7 +1,7 @@
 #pragma once
-// The first OCR engine ("rapidocr"): a text-line pipeline of detection, a
-// direction classifier (built, but not used for recognition) and CTC
-// recognition on ONNX Runtime, with its own default configuration.
+// The first OCR engine ("rapidocr"): a text-line pipeline of detection and CTC
+// recognition on ONNX Runtime, with its own default configuration. The pipeline's
+// direction classifier is installed with it but never run: lines are not turned.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,7 +56,6 @@ class RapidOcr {
 
  private:
   std::unique_ptr<ocr_internal::OnnxModel> detector_;
-  std::unique_ptr<ocr_internal::OnnxModel> direction_;
   std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
   std::vector<std::string> characters_;
   float space_weight_;

@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/checks/control_helpers.h"
 #include "engine/checks/money_words.h"
@@ -64,7 +66,8 @@ CheckResult injectivity_check(std::span<const StatementValue> values, const Pars
 
 Coverage coverage_check(std::span<const StatementValue> values, const ParsedStatement& parsed,
                         const WordDocument& document) {
-  std::set<std::string> accounted;
+  // Views of ids held by `values` and `parsed`, which outlive this check.
+  std::unordered_set<std::string_view> accounted;
   for (const StatementValue& value : values) {
     for (const Word& word : *value.words) accounted.insert(word.word_id);
   }

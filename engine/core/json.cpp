@@ -240,6 +240,7 @@ class DomBuilder : public nlohmann::json_sax<Json> {
         }
       }
     }
+    if (members.size() == members.capacity()) grow(members);
     members.Container::emplace_back(std::move(name), nullptr);
     frame.pending = &members.back().second;
     return true;
@@ -251,6 +252,17 @@ class DomBuilder : public nlohmann::json_sax<Json> {
     Json* pending = nullptr;
     std::unique_ptr<std::unordered_map<std::string, std::size_t>> index = nullptr;
   };
+
+  // The vector's own growth would copy every member, values and all (the keys are
+  // const, so it cannot move them); here only the keys are copied and the values
+  // moved. No value of this object is open while a key is added, so no pointer into it
+  // is held.
+  static void grow(Json::object_t& members) {
+    Json::object_t grown;
+    grown.Container::reserve(std::max<std::size_t>(4, members.size() * 2));
+    for (auto& member : members) grown.Container::emplace_back(member.first, std::move(member.second));
+    members.Container::swap(grown);
+  }
 
   // Where the next value goes.
   Json* slot() {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
@@ -77,7 +78,7 @@ class Interpreter {
  private:
   void init_resources(QPDFObjectHandle resources);
   std::shared_ptr<const PdfFont> font_for(QPDFObjectHandle value);
-  void execute(const std::string& op, std::vector<Operand>& operands);
+  void execute(std::string_view op, std::vector<Operand>& operands);
   void show(const std::vector<Operand>& elements);
   void draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
                   DecodedCode code, double& advance);
@@ -196,7 +197,7 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
         if (dictionary_depth > 0 && --dictionary_depth == 0) push(Operand{});
         break;
       case QPDFTokenizer::tt_word: {
-        const std::string& op = token.getValue();
+        const std::string_view op = token.getValue();
         if (dictionary_depth > 0 || !arrays.empty()) {
           if (op == "true" || op == "false" || op == "null") {
             push(Operand{});
@@ -241,7 +242,9 @@ void Interpreter::new_line(double tx, double ty) {
   state_.text.line_y = 0;
 }
 
-void Interpreter::execute(const std::string& op, std::vector<Operand>& operands) {
+// A view, so that each comparison with an operator name is settled by its length
+// first: a page runs the chain below once per operator.
+void Interpreter::execute(std::string_view op, std::vector<Operand>& operands) {
   TextState& text = state_.text;
   if (op == "q") {
     if (stack_.size() >= GRAPHICS_STATE_MAX_DEPTH) throw ContentLimitExceeded("graphics state nesting is too deep");

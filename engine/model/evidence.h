@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 
 namespace cw {
@@ -29,12 +30,12 @@ struct CharEvidence {
   std::string text;
   BoundingBox box;
   // Typography only: never decides which resource drew the character.
-  std::string font_name;
+  SharedText font_name;
   double font_size;
   double advance;
   bool upright;
   // Absent: not attributed to an audited resource; never filled in later.
-  std::optional<std::string> font_resource_ref;
+  std::optional<SharedText> font_resource_ref;
   std::optional<std::int64_t> code;
   // Why no viewer shows the character; none when it is seen.
   std::optional<HiddenBy> hidden = std::nullopt;

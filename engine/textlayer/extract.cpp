@@ -87,8 +87,13 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   std::size_t boundary_count = 0;
   for (const auto& [number, page_boundaries] : boundaries) boundary_count += page_boundaries.size();
   assessment.boundaries.reserve(boundary_count);
+  // Each page's vector is given back as soon as it is joined, so the boundaries
+  // are never held twice over.
   for (const TokenPage& page : pages) {
-    for (WordBoundaryEvidence& boundary : boundaries[page.number]) assessment.boundaries.push_back(std::move(boundary));
+    auto found = boundaries.find(page.number);
+    if (found == boundaries.end()) continue;
+    for (WordBoundaryEvidence& boundary : found->second) assessment.boundaries.push_back(std::move(boundary));
+    boundaries.erase(found);
   }
   TokenDocument document{.document_ref = document_ref,
                          .content_digest = content_digest(data),

@@ -55,7 +55,7 @@ void FontResourceRegistry::mark_used(const ResourceIdentity& identity, int page_
   entries_.at(identity).used_pages.insert(page_number);
 }
 
-const std::string& FontResourceRegistry::ref(const ResourceIdentity& identity) const { return entries_.at(identity).ref; }
+const SharedText& FontResourceRegistry::ref(const ResourceIdentity& identity) const { return entries_.at(identity).ref; }
 
 std::vector<AuditedResource> FontResourceRegistry::audited() const {
   std::vector<AuditedResource> result;

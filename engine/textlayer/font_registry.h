@@ -57,14 +57,15 @@ class FontResourceRegistry {
   std::optional<ResourceIdentity> identity_for(const PdfFont* font_object) const;
   void mark_used(const ResourceIdentity& identity, int page_number);
   void note_unattributable(int page_number) { unattributable_pages_.insert(page_number); }
-  const std::string& ref(const ResourceIdentity& identity) const;
+  const SharedText& ref(const ResourceIdentity& identity) const;
   std::vector<AuditedResource> audited() const;
   const std::set<int>& unattributable_pages() const { return unattributable_pages_; }
 
  private:
   struct Entry {
     QPDFObjectHandle spec;
-    std::string ref;
+    // Shared with every character the resource draws.
+    SharedText ref;
     std::set<int> used_pages;
   };
   std::string document_ref_;

@@ -11,6 +11,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "engine/core/shared_text.h"
 #include "engine/textlayer/cmap.h"
 
 namespace cw {
@@ -37,7 +38,7 @@ enum class FontKind : int { kSimple = 0, kType3 = 1, kComposite = 2 };
 
 struct PdfFont {
   FontKind kind = FontKind::kSimple;
-  std::string fontname = "unknown";
+  SharedText fontname = "unknown";
   bool vertical = false;
   // In text space units (glyph units already scaled).
   double descent = 0;

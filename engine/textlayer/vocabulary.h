@@ -108,11 +108,11 @@ struct RawFontResource {
 // Everything the word rule may read about one drawn character.
 struct DrawnCharacter {
   BoundingBox bbox;
-  std::string fontname;
+  SharedText fontname;
   double size;
   double adv;
   bool upright;
-  std::optional<std::string> font_resource_ref = std::nullopt;
+  std::optional<SharedText> font_resource_ref = std::nullopt;
   std::string text;
   // Fabricated characters may carry none.
   std::optional<std::int64_t> code = std::nullopt;

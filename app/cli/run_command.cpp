@@ -130,14 +130,22 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   const Settings settings = load_settings();
   const Bytes key = installation_key(settings.data_dir);
 
-  const RunResult result = parse_run(inputs);
-  const Verdicts verdict = verdicts(result, inputs.size());
-  for (const std::string& line : verdict.lines) out << line << "\n";
-  out.flush();
+  // The run result is given back once its wire is made, and the wire once the
+  // view is read from it: the three are never all held at once.
+  Verdicts verdict;
+  Json wire;
+  {
+    const RunResult result = parse_run(inputs);
+    verdict = verdicts(result, inputs.size());
+    for (const std::string& line : verdict.lines) out << line << "\n";
+    out.flush();
+    wire = engine_to_wire()(result, inputs, key);
+  }
 
   fs::create_directories(args.out);
   // One export view serves every format asked for.
-  const Run view = from_run(result, engine_to_wire(), inputs, key);
+  const Run view = from_run(wire);
+  wire = Json();
   for (const std::string& key_name : keys) {
     ExportBundle bundle;
     try {

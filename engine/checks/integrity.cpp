@@ -69,15 +69,15 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   // Views of ids held by `values` and `parsed`, which outlive this check.
   std::unordered_set<std::string_view> accounted;
   for (const StatementValue& value : values) {
-    for (const Word& word : *value.words) accounted.insert(word.word_id);
+    for (const Word& word : *value.words) accounted.insert(word.word_id.str());
   }
   for (const ReadRow& row : parsed.rows) {
-    for (const Word& word : row.words()) accounted.insert(word.word_id);
+    for (const Word& word : row.words()) accounted.insert(word.word_id.str());
   }
   for (const ReadControl& control : parsed.controls) {
-    for (const Word& word : control.label_words) accounted.insert(word.word_id);
+    for (const Word& word : control.label_words) accounted.insert(word.word_id.str());
   }
-  for (const auto& [word, rule] : parsed.excluded) accounted.insert(word.word_id);
+  for (const auto& [word, rule] : parsed.excluded) accounted.insert(word.word_id.str());
 
   Coverage result{.check = passed(COVERAGE), .unaccounted = {}};
   std::set<int> pages;
@@ -85,7 +85,7 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   for (const int page : parsed.pages) {
     if (!document.has_page(page)) continue;
     for (const Word& word : money_words(document.page(page).words)) {
-      if (accounted.contains(word.word_id)) continue;
+      if (accounted.contains(word.word_id.str())) continue;
       result.unaccounted.push_back(word);
       pages.insert(word.page);
     }

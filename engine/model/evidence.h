@@ -51,7 +51,7 @@ struct FontRun {
 };
 
 struct PrimitiveToken {
-  std::string token_id;
+  SharedText token_id;
   std::string text;
   BoundingBox box;
   int page_number;

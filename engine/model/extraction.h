@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/shared_text.h"
 #include "engine/model/evidence.h"
 
 namespace cw {
@@ -38,7 +39,7 @@ struct WordBoundaryEvidence {
   double baseline_difference;
   double horizontal_gap;
   double preceding_advance;
-  std::string font_ref;
+  SharedText font_ref;
   double font_size;
   std::string split_reason;
   // Page points per text-space unit along the writing direction of the previous

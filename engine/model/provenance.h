@@ -9,6 +9,7 @@
 
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
+#include "engine/core/shared_text.h"
 #include "engine/model/evidence.h"
 
 namespace cw {
@@ -24,7 +25,7 @@ concept FieldValueType = std::is_same_v<T, Decimal> || std::is_same_v<T, std::in
                          std::is_same_v<T, std::string>;
 
 struct TokenRef {
-  std::string token_id;
+  SharedText token_id;
   std::string raw_text;
   BoundingBox box;
   int page_number;

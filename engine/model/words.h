@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/regex.h"
+#include "engine/core/shared_text.h"
 #include "engine/model/evidence.h"
 #include "engine/model/ocr_page.h"
 #include "engine/model/vocabulary.h"
@@ -19,7 +20,8 @@ namespace cw {
 inline constexpr std::string_view word_source_name(WordSource source) { return to_name(source); }
 
 struct Word {
-  std::string word_id;
+  // Shared by every copy of the word in the values read from it.
+  SharedText word_id;
   std::string text;
   int page;
   double x0;

@@ -133,7 +133,7 @@ TEST(WealthsimpleCash, VariantsReadAsTheyPrint) {
              for (std::size_t index = 0; index < boxes.size(); ++index) {
                if (boxes[index].text != "$3.87") continue;
                Word sign = boxes[index];
-               sign.word_id += "s";
+               sign.word_id = sign.word_id.str() + "s";
                sign.text = sign.raw_text = "$";
                sign.x1 = sign.x0 + 4.5;
                boxes[index].text = boxes[index].raw_text = "3.87";

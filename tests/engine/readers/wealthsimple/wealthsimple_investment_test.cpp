@@ -171,7 +171,7 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
              for (std::size_t index = 0; index < boxes.size(); ++index) {
                if (boxes[index].text != "Total Portfolio") continue;
                Word second = boxes[index];
-               second.word_id += "b";
+               second.word_id = second.word_id.str() + "b";
                second.text = second.raw_text = "Portfolio";
                second.x0 += 24.0;
                boxes[index].text = boxes[index].raw_text = "Total";

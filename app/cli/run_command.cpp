@@ -13,6 +13,7 @@
 #include "engine/export/dispatch.h"
 #include "engine/model/vocabulary.h"
 #include "engine/run/parse_run.h"
+#include "engine/wire/wire.h"
 
 namespace cw {
 namespace {
@@ -130,16 +131,16 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   const Settings settings = load_settings();
   const Bytes key = installation_key(settings.data_dir);
 
-  // The run result is given back once its wire is made, and the wire once the
-  // view is read from it: the three are never all held at once.
+  // The run result is given back while its wire is made, and the wire once the
+  // view is read from it: no two of them are held whole at once.
   Verdicts verdict;
   Json wire;
   {
-    const RunResult result = parse_run(inputs);
+    RunResult result = parse_run(inputs);
     verdict = verdicts(result, inputs.size());
     for (const std::string& line : verdict.lines) out << line << "\n";
     out.flush();
-    wire = engine_to_wire()(result, inputs, key);
+    wire = to_wire(std::move(result), engine_wire_directory(), inputs, key);
   }
 
   fs::create_directories(args.out);

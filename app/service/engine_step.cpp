@@ -23,9 +23,10 @@ std::function<Json(const RunResult&, const std::vector<InputDocument>&, const st
 
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page) {
   const CountPages counting(on_page);
-  const RunResult result = parse_run(inputs);
-  return EngineOutput{.result_json = to_json(result, engine_wire_directory(), inputs, account_key),
-                      .statement_count = result.statements.size()};
+  RunResult result = parse_run(inputs);
+  const std::size_t statement_count = result.statements.size();
+  return EngineOutput{.result_json = to_json(std::move(result), engine_wire_directory(), inputs, account_key),
+                      .statement_count = statement_count};
 }
 
 }  // namespace cw

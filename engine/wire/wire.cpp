@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
@@ -93,16 +95,34 @@ Json chain(const ChainResult& chain) {
 
 }  // namespace wire
 
-Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
-             const std::optional<Bytes>& account_key) {
+namespace {
+
+// Gives back a part of a consumed result once its wire is made.
+template <typename Part>
+void release(Part& part) {
+  Part gone = std::move(part);
+}
+
+// The wire of `result`; when the result is handed over, each input and each
+// statement is released as soon as its object is made, so the result and its
+// wire are never both held whole.
+template <typename Result>
+Json build_wire(Result&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+                const std::optional<Bytes>& account_key) {
+  constexpr bool consumed = !std::is_const_v<std::remove_reference_t<Result>>;
+  const bool inventory_complete = result.inventory_complete();
   Json input_objects = Json::array();
   for (std::size_t position = 0; position < result.inputs.size(); ++position) {
     // Missing documents pair as none; surplus documents are ignored.
     const InputDocument* source = position < inputs.size() ? &inputs[position] : nullptr;
     input_objects.push_back(wire::input(result.inputs[position], source));
+    if constexpr (consumed) release(result.inputs[position]);
   }
   Json statements = Json::array();
-  for (const StatementResult& entry : result.statements) statements.push_back(wire::statement(entry, account_key, directory));
+  for (auto& entry : result.statements) {
+    statements.push_back(wire::statement(entry, account_key, directory));
+    if constexpr (consumed) release(entry);
+  }
   Json chains = Json::array();
   for (const ChainResult& entry : result.chains) chains.push_back(wire::chain(entry));
   Json findings = Json::array();
@@ -115,16 +135,41 @@ Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<
   object["statements"] = std::move(statements);
   object["chains"] = std::move(chains);
   object["findings"] = std::move(findings);
-  object["inventory_complete"] = result.inventory_complete();
+  object["inventory_complete"] = inventory_complete;
   return object;
 }
 
-std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
-                    const std::optional<Bytes>& account_key) {
+}  // namespace
+
+Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+             const std::optional<Bytes>& account_key) {
+  return build_wire(result, directory, inputs, account_key);
+}
+
+Json to_wire(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+             const std::optional<Bytes>& account_key) {
+  return build_wire(std::move(result), directory, inputs, account_key);
+}
+
+namespace {
+
+std::string wire_text(const Json& wire) {
   JsonStyle style;
   style.indent = 1;
   style.ensure_ascii = false;
-  return dumps(to_wire(result, directory, inputs, account_key), style);
+  return dumps(wire, style);
+}
+
+}  // namespace
+
+std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+                    const std::optional<Bytes>& account_key) {
+  return wire_text(to_wire(result, directory, inputs, account_key));
+}
+
+std::string to_json(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+                    const std::optional<Bytes>& account_key) {
+  return wire_text(to_wire(std::move(result), directory, inputs, account_key));
 }
 
 Json schema() { return parse_json(read_file(SCHEMA_PATH)); }

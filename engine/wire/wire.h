@@ -27,8 +27,14 @@ extern const std::filesystem::path SCHEMA_PATH;
 // `account_key` keys the account ids and is never written.
 Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
              const std::optional<Bytes>& account_key = std::nullopt);
+// The same wire from a result handed over, which is given back part by part
+// while the wire is made (a long run's result and its wire are never both whole).
+Json to_wire(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
+             const std::optional<Bytes>& account_key = std::nullopt);
 // to_wire as JSON text: indent 1, non-ASCII kept, no trailing newline.
 std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
+                    const std::optional<Bytes>& account_key = std::nullopt);
+std::string to_json(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
                     const std::optional<Bytes>& account_key = std::nullopt);
 // The contract document, read afresh at every call; throws IoError or InvalidValue.
 Json schema();

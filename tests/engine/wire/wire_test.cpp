@@ -53,8 +53,11 @@ std::string validate_with_python(const std::string& text, int& exit_code) {
 
 TEST(RunResultWireTest, GoldenRunMatchesByteForByte) {
   const std::string expected = read_file(kGoldenPath);
-  const std::string actual = golden_text();
-  EXPECT_EQ(actual, expected);
+  // A result handed over is given back while its wire is made: the same bytes.
+  EXPECT_EQ(golden_text(), expected);
+  const RunResult kept = golden_run();
+  EXPECT_EQ(to_json(kept, golden_directory(), golden_documents(), golden_key()), expected);
+  EXPECT_EQ(kept, golden_run());
 }
 
 TEST(RunResultWireTest, GoldenTextValidatesAgainstSchemaAndRoundTrips) {

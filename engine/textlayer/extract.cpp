@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -53,14 +54,20 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   const std::string data = read_bytes(path, document_ref);
   RenderResult rendered;
   std::vector<TokenPage> pages;
-  std::map<int, std::vector<WordBoundaryEvidence>> boundaries;
+  // Every page's boundaries joined in page order, and the segmentation findings on
+  // them: each page is assessed as it is grouped, so its boundaries are held once.
+  std::vector<WordBoundaryEvidence> boundaries;
+  std::vector<ExtractionFinding> segmentation;
   try {
     // Each page becomes words as soon as it is interpreted; its characters go with it.
     const auto to_words = [&](PageLayout&& layout) {
       PageWordsResult words = group_words(iter_chars(layout), layout.number, document_ref);
-      boundaries[layout.number] = std::move(words.boundaries);
-      pages.push_back(TokenPage{.number = layout.number, .width = layout.width, .height = layout.height,
-                                .tokens = std::move(words.tokens)});
+      TokenPage page{.number = layout.number, .width = layout.width, .height = layout.height,
+                     .tokens = std::move(words.tokens)};
+      assess_page_segmentation(page, words.boundaries, segmentation);
+      boundaries.insert(boundaries.end(), std::make_move_iterator(words.boundaries.begin()),
+                        std::make_move_iterator(words.boundaries.end()));
+      pages.push_back(std::move(page));
     };
     rendered = render_document(data, document_ref, {.on_page = to_words});
   } catch (const ExtractionError&) {
@@ -76,25 +83,14 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
 
   const std::set<int>& unattributable = rendered.registry->unattributable_pages();
   auto [fonts, findings] = assess_fonts(rendered.raw_fonts, std::vector<int>(unattributable.begin(), unattributable.end()));
-  for (ExtractionFinding& finding : assess_segmentation(pages, boundaries)) findings.push_back(std::move(finding));
+  for (ExtractionFinding& finding : segmentation) findings.push_back(std::move(finding));
   for (ExtractionFinding& finding : assess_fragments(pages)) findings.push_back(std::move(finding));
   for (ExtractionFinding& finding : assess_visibility(pages)) findings.push_back(std::move(finding));
   ExtractionAssessment assessment{.document_ref = document_ref,
                                   .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
                                   .fonts = std::move(fonts),
                                   .findings = std::move(findings),
-                                  .boundaries = {}};
-  std::size_t boundary_count = 0;
-  for (const auto& [number, page_boundaries] : boundaries) boundary_count += page_boundaries.size();
-  assessment.boundaries.reserve(boundary_count);
-  // Each page's vector is given back as soon as it is joined, so the boundaries
-  // are never held twice over.
-  for (const TokenPage& page : pages) {
-    auto found = boundaries.find(page.number);
-    if (found == boundaries.end()) continue;
-    for (WordBoundaryEvidence& boundary : found->second) assessment.boundaries.push_back(std::move(boundary));
-    boundaries.erase(found);
-  }
+                                  .boundaries = std::move(boundaries)};
   TokenDocument document{.document_ref = document_ref,
                          .content_digest = content_digest(data),
                          .pages = std::move(pages),

@@ -37,19 +37,23 @@ ExtractionFinding segmentation_finding(const WordBoundaryEvidence& boundary) {
                            .detail = detail};
 }
 
+void assess_page_segmentation(const TokenPage& page, std::span<const WordBoundaryEvidence> boundaries,
+                              std::vector<ExtractionFinding>& findings) {
+  for (std::size_t index = 0; index < boundaries.size(); ++index) {
+    if (index + 1 >= page.tokens.size()) break;
+    if (is_suspect_money_split(boundaries[index], page.tokens[index].text, page.tokens[index + 1].text)) {
+      findings.push_back(segmentation_finding(boundaries[index]));
+    }
+  }
+}
+
 std::vector<ExtractionFinding> assess_segmentation(const std::vector<TokenPage>& pages,
                                                    const std::map<int, std::vector<WordBoundaryEvidence>>& boundaries) {
   std::vector<ExtractionFinding> findings;
   for (const TokenPage& page : pages) {
     auto found = boundaries.find(page.number);
     if (found == boundaries.end()) continue;
-    const std::vector<WordBoundaryEvidence>& page_boundaries = found->second;
-    for (std::size_t index = 0; index < page_boundaries.size(); ++index) {
-      if (index + 1 >= page.tokens.size()) break;
-      if (is_suspect_money_split(page_boundaries[index], page.tokens[index].text, page.tokens[index + 1].text)) {
-        findings.push_back(segmentation_finding(page_boundaries[index]));
-      }
-    }
+    assess_page_segmentation(page, found->second, findings);
   }
   return findings;
 }

@@ -123,7 +123,7 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
   }
   if (!current.chars.empty()) runs.push_back(std::move(current));
 
-  // Pass 2: tokens and the boundaries between them. A page's records stay for the
+  // Pass 2: tokens and the boundaries between them. A page's tokens stay for the
   // whole run: room for every run up front, the unused part given back at the end.
   PageWordsResult result;
   result.tokens.reserve(runs.size());
@@ -146,7 +146,6 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
     result.tokens.push_back(make_token(run, text, page_number, document_ref, index));
   }
   result.tokens.shrink_to_fit();
-  result.boundaries.shrink_to_fit();
   return result;
 }
 

@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/opencv_threads.h"
 
 namespace cw {
 namespace {
@@ -278,6 +279,7 @@ std::optional<ImageDimensions> image_dimensions(std::string_view bytes) {
 }
 
 cv::Mat decode_image(std::string_view bytes) {
+  opencv_on_callers_thread();
   const std::optional<ImageDimensions> dimensions = image_dimensions(bytes);
   if (!dimensions) unreadable_because("not a PNG or JPEG image");
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) unreadable_because("too many bytes");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/opencv_threads.h"
 
 namespace cw {
 namespace {
@@ -35,6 +36,7 @@ cv::Mat turned_half(const cv::Mat& image) {
 
 Render render_page(const PdfDocument& document, int page_index, int dpi, const std::optional<Region>& crop,
                    int rotation) {
+  opencv_on_callers_thread();
   const PageSize size = document.page_size(page_index);
   const double scale = render_scale(size.width, size.height, dpi);
   cv::Mat image = document.render(page_index, scale);

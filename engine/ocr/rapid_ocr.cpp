@@ -15,6 +15,7 @@
 #include "engine/ocr/internal/text_recogniser.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/thread_bound.h"
+#include "engine/ocr/opencv_threads.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +134,7 @@ RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_wei
 RapidOcr::~RapidOcr() = default;
 
 std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
+  opencv_on_callers_thread();
   if (image.empty()) return {};
   const std::optional<Preparation> prepared = prepare(image);
   if (!prepared) return {};

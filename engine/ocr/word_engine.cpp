@@ -16,6 +16,7 @@
 #include "engine/core/unicode.h"
 #include "engine/ocr/internal/tesseract_api.h"
 #include "engine/ocr/thread_bound.h"
+#include "engine/ocr/opencv_threads.h"
 
 namespace cw {
 namespace {
@@ -85,6 +86,7 @@ WordEngine::WordEngine(const std::optional<fs::path>& datapath, int page_segment
 WordEngine::~WordEngine() = default;
 
 std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
+  opencv_on_callers_thread();
   if (image.empty()) return {};
   log_event(spdlog::level::info, "cobblewhistle.engine", "word_engine_page",
             {{"model", LogId(word_model_name(model_))}, {"page_segmentation", page_segmentation_}});
@@ -126,6 +128,7 @@ OrientationModel::OrientationModel(const std::optional<std::filesystem::path>& d
 OrientationModel::~OrientationModel() = default;
 
 Orientation OrientationModel::classify(const cv::Mat& image) const {
+  opencv_on_callers_thread();
   if (image.empty()) return Orientation{.angle = 0, .confidence = 0};
   return api_->use(image, [](tesseract::TessBaseAPI& api) {
     api.SetPageSegMode(tesseract::PSM_OSD_ONLY);

@@ -15,12 +15,6 @@ WireDirectory engine_wire_directory() {
           [](const std::optional<std::string>& detail) { return institution_from_description(detail); }};
 }
 
-std::function<Json(const RunResult&, const std::vector<InputDocument>&, const std::optional<Bytes>&)> engine_to_wire() {
-  return [](const RunResult& result, const std::vector<InputDocument>& inputs, const std::optional<Bytes>& key) {
-    return to_wire(result, engine_wire_directory(), inputs, key);
-  };
-}
-
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page) {
   const CountPages counting(on_page);
   RunResult result = parse_run(inputs);

@@ -1,7 +1,6 @@
 #pragma once
 // The engine as the service and the command line call it: one run read and
 // reconciled, serialised as the run-result wire object.
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,9 +15,6 @@ namespace cw {
 
 // The registry's document kinds and detection's institution keys.
 WireDirectory engine_wire_directory();
-// to_wire bound to this build's registry, for the export of a live result (the
-// export's ToWire).
-std::function<Json(const RunResult&, const std::vector<InputDocument>&, const std::optional<Bytes>&)> engine_to_wire();
 // parse_run, counting every page read with `on_page`, and the wire text keyed
 // with the installation key.
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page);

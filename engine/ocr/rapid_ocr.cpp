@@ -14,8 +14,8 @@
 #include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/internal/text_recogniser.h"
 #include "engine/ocr/ocr_constants.h"
-#include "engine/ocr/thread_bound.h"
 #include "engine/ocr/opencv_threads.h"
+#include "engine/ocr/thread_bound.h"
 
 namespace fs = std::filesystem;
 

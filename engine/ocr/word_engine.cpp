@@ -15,8 +15,8 @@
 #include "engine/core/log.h"
 #include "engine/core/unicode.h"
 #include "engine/ocr/internal/tesseract_api.h"
-#include "engine/ocr/thread_bound.h"
 #include "engine/ocr/opencv_threads.h"
+#include "engine/ocr/thread_bound.h"
 
 namespace cw {
 namespace {

@@ -1,6 +1,8 @@
 #include "engine/checks/check_statement.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/checks/binding.h"
@@ -44,11 +46,32 @@ std::optional<std::string> read_finding_detail(const ReadFinding& finding) {
   return parts.size() == 1 ? parts[0] : parts[0] + ";" + parts[1];
 }
 
-}  // namespace
+std::vector<ParsedRow> bound_rows(const std::vector<ReadRow>& read_rows, const Context& ctx) {
+  std::vector<ParsedRow> rows;
+  rows.reserve(read_rows.size());
+  for (std::size_t index = 0; index < read_rows.size(); ++index) {
+    rows.push_back(row(static_cast<int>(index), read_rows[index], ctx));
+  }
+  return rows;
+}
 
-StatementResult check_statement(const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
-                                const RunContext& run, const std::string& statement_ref,
-                                const std::optional<std::string>& currency_assertion) {
+// The same rows, bound from the last and each read row given back as soon as it is
+// bound, so a long statement's words are not held twice.
+std::vector<ParsedRow> bound_rows_given_back(std::vector<ReadRow>& read_rows, const Context& ctx) {
+  std::vector<ParsedRow> rows;
+  rows.reserve(read_rows.size());
+  while (!read_rows.empty()) {
+    rows.push_back(row(static_cast<int>(read_rows.size() - 1), read_rows.back(), ctx));
+    read_rows.pop_back();
+  }
+  read_rows.shrink_to_fit();
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+template <typename Parsed>
+StatementResult checked(Parsed&& parsed, const Reader& reader, const WordDocument& document, const RunContext& run,
+                        const std::string& statement_ref, const std::optional<std::string>& currency_assertion) {
   const Context ctx{.reader = reader, .document = document, .statement_ref = statement_ref};
   IdentityOutcome established = statement_checks::identity(parsed, ctx, run, currency_assertion);
   std::vector<Finding> findings = std::move(established.findings);
@@ -86,10 +109,12 @@ StatementResult check_statement(const ParsedStatement& parsed, const Reader& rea
   if (report.forbids_pass() || !parsed.read_findings.empty()) disposition = std::string(DISPOSITION_FAILED);
   if (!established.identity) disposition = std::string(DISPOSITION_UNIDENTIFIED);
 
+  std::vector<Decimal> from_rows = balance_from_rows(parsed);
   std::vector<ParsedRow> rows;
-  rows.reserve(parsed.rows.size());
-  for (std::size_t index = 0; index < parsed.rows.size(); ++index) {
-    rows.push_back(row(static_cast<int>(index), parsed.rows[index], ctx));
+  if constexpr (std::is_const_v<std::remove_reference_t<Parsed>>) {
+    rows = bound_rows(parsed.rows, ctx);
+  } else {
+    rows = bound_rows_given_back(parsed.rows, ctx);
   }
   std::vector<BoundControl> controls;
   controls.reserve(parsed.controls.size());
@@ -113,8 +138,22 @@ StatementResult check_statement(const ParsedStatement& parsed, const Reader& rea
       .integrity = std::move(report),
       .findings = std::move(findings),
       .page_count = static_cast<int>(parsed.pages.size()),
-      .balance_from_rows = balance_from_rows(parsed),
+      .balance_from_rows = std::move(from_rows),
   };
+}
+
+}  // namespace
+
+StatementResult check_statement(const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
+                                const RunContext& run, const std::string& statement_ref,
+                                const std::optional<std::string>& currency_assertion) {
+  return checked(parsed, reader, document, run, statement_ref, currency_assertion);
+}
+
+StatementResult check_statement(ParsedStatement&& parsed, const Reader& reader, const WordDocument& document,
+                                const RunContext& run, const std::string& statement_ref,
+                                const std::optional<std::string>& currency_assertion) {
+  return checked(std::move(parsed), reader, document, run, statement_ref, currency_assertion);
 }
 
 }  // namespace cw

@@ -18,5 +18,11 @@ namespace cw {
 StatementResult check_statement(const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
                                 const RunContext& run, const std::string& statement_ref,
                                 const std::optional<std::string>& currency_assertion = std::nullopt);
+// The same judgement of a statement handed over: each read row is given back once it
+// is bound, so a long statement is not held twice. The statement keeps its pages,
+// controls and findings; its rows are gone.
+StatementResult check_statement(ParsedStatement&& parsed, const Reader& reader, const WordDocument& document,
+                                const RunContext& run, const std::string& statement_ref,
+                                const std::optional<std::string>& currency_assertion = std::nullopt);
 
 }  // namespace cw

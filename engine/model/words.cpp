@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/errors.h"
 
@@ -46,16 +48,25 @@ WordDocument WordDocument::with_masthead(std::vector<Word> words) const {
   return copy;
 }
 
-WordDocument from_tokens(const TokenDocument& document, std::string_view acquisition,
-                         const std::vector<std::string>& unconfirmed) {
+namespace {
+
+// A handed-over document gives back each page's tokens, characters and all, once the
+// page's words are made, so the two are never both held whole.
+template <typename Tokens>
+WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
+                             const std::vector<std::string>& unconfirmed) {
+  constexpr bool consumed = !std::is_const_v<std::remove_reference_t<Tokens>>;
   const std::unordered_set<std::string> unconfirmed_ids(unconfirmed.begin(), unconfirmed.end());
   std::vector<PageWords> pages;
   pages.reserve(document.pages.size());
-  for (const TokenPage& token_page : document.pages) {
+  for (auto& token_page : document.pages) {
     std::vector<Word> words;
     words.reserve(token_page.tokens.size());
-    for (const PrimitiveToken& token : token_page.tokens) {
-      words.push_back(Word{.word_id = token.token_id,
+    for (auto& token : token_page.tokens) {
+      const bool confirmed = !unconfirmed_ids.contains(token.token_id);
+      // A handed-over token's id was allocated among its characters; the word takes a
+      // copy of its own so the id does not pin the freed characters' memory.
+      words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,
                            .text = token.text,
                            .page = token_page.number,
                            .x0 = token.box.x0,
@@ -66,8 +77,9 @@ WordDocument from_tokens(const TokenDocument& document, std::string_view acquisi
                            .confidence = 1.0,
                            .raw_text = token.text,
                            .repairs = {},
-                           .confirmed = !unconfirmed_ids.contains(token.token_id)});
+                           .confirmed = confirmed});
     }
+    if constexpr (consumed) std::vector<PrimitiveToken>().swap(token_page.tokens);
     pages.push_back(PageWords{.number = token_page.number,
                               .width = token_page.width,
                               .height = token_page.height,
@@ -77,6 +89,18 @@ WordDocument from_tokens(const TokenDocument& document, std::string_view acquisi
                       .content_digest = document.content_digest,
                       .acquisition = std::string(acquisition),
                       .pages = std::move(pages)};
+}
+
+}  // namespace
+
+WordDocument from_tokens(const TokenDocument& document, std::string_view acquisition,
+                         const std::vector<std::string>& unconfirmed) {
+  return words_of_tokens(document, acquisition, unconfirmed);
+}
+
+WordDocument from_tokens(TokenDocument&& document, std::string_view acquisition,
+                         const std::vector<std::string>& unconfirmed) {
+  return words_of_tokens(document, acquisition, unconfirmed);
 }
 
 WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,

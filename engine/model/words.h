@@ -67,6 +67,10 @@ struct WordDocument {
 
 WordDocument from_tokens(const TokenDocument& document, std::string_view acquisition = ACQUISITION_TEXT_LAYER,
                          const std::vector<std::string>& unconfirmed = {});
+// The same words from a document handed over: each page's tokens are given back as
+// soon as its words are made. The document keeps its pages, without tokens.
+WordDocument from_tokens(TokenDocument&& document, std::string_view acquisition = ACQUISITION_TEXT_LAYER,
+                         const std::vector<std::string>& unconfirmed = {});
 WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,
                       std::string_view acquisition = ACQUISITION_OCR);
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "engine/checks/check_statement.h"
 #include "engine/confirm/confirmation.h"
@@ -49,10 +50,10 @@ RunServices engine_services() {
       .readers = READERS.list(),
       .load_table = table,
       .extract_pdf = extract_pdf,
-      .check_statement = [](const ParsedStatement& parsed, const Reader& reader, const WordDocument& document,
+      .check_statement = [](ParsedStatement&& parsed, const Reader& reader, const WordDocument& document,
                             const RunContext& context, const std::string& statement_ref,
                             const std::optional<std::string>& currency_assertion) {
-        return check_statement(parsed, reader, document, context, statement_ref, currency_assertion);
+        return check_statement(std::move(parsed), reader, document, context, statement_ref, currency_assertion);
       },
       .recognise_pages = recognise_pages,
       .recognise_image = recognise_image,

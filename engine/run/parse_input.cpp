@@ -118,13 +118,13 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
   std::size_t tokens = 0;
   for (const TokenPage& page : pdf->document.pages) tokens += page.tokens.size();
   if (tokens >= static_cast<std::size_t>(SCAN_TOKEN_FLOOR)) {
-    const WordDocument words = from_tokens(pdf->document);
     InputResult read_from_text{.document_ref = std::string(document_ref),
                                .accepted = true,
                                .page_count = pdf->document.page_count(),
                                .extraction = std::move(pdf->assessment)};
-    // Only the words are read from here on: the tokens and their characters go now,
-    // before the reading holds its own records.
+    // Only the words are read from here on: the tokens and their characters go page by
+    // page as the words are made, before the reading holds its own records.
+    const WordDocument words = from_tokens(std::move(pdf->document));
     pdf.reset();
     WordsRead read = read_words(
         words, document_ref, context,

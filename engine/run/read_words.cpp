@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -96,15 +97,8 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
             .findings = {}};
   }
 
-  std::vector<StatementResult> statements;
-  statements.reserve(parsed.size());
-  for (std::size_t index = 0; index < parsed.size(); ++index) {
-    const std::string reference = statement_ref(document_ref, index + 1, parsed.size());
-    StatementResult result =
-        services.check_statement(parsed[index], reader, words, context, reference, request.currency_assertion);
-    statements.push_back(note_turned(std::move(result), parsed[index].pages, request.turned));
-  }
-
+  // What the statements claim of the pages is settled before they are checked: the
+  // checks are handed the statements and give back their rows.
   std::set<int> claimed;
   for (const ParsedStatement& statement : parsed) claimed.insert(statement.pages.begin(), statement.pages.end());
   const std::vector<int> unaccounted = unaccounted_pages(words, claimed, request.page_count);
@@ -113,6 +107,16 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
   WordsRead read{.statements = {}, .findings = {}};
   for (const auto& [page, claims] : page_claims(parsed)) {
     if (claims > 1 && !unsafe.contains(page)) read.shared_page_claims += claims - 1;
+  }
+
+  std::vector<StatementResult> statements;
+  statements.reserve(parsed.size());
+  for (std::size_t index = 0; index < parsed.size(); ++index) {
+    const std::string reference = statement_ref(document_ref, index + 1, parsed.size());
+    const std::vector<int> pages = parsed[index].pages;
+    StatementResult result = services.check_statement(std::move(parsed[index]), reader, words, context, reference,
+                                                      request.currency_assertion);
+    statements.push_back(note_turned(std::move(result), pages, request.turned));
   }
   if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));
   if (!unsafe.empty()) {

@@ -44,8 +44,9 @@ using TableLoader = std::function<WordDocument(const std::filesystem::path& path
 // None where the file is not a readable PDF (or has no pages); any other failure throws.
 using PdfExtractor =
     std::function<std::optional<ExtractedPdf>(const std::filesystem::path& path, std::string_view document_ref)>;
+// Takes the statement over: its rows may be given back as they are bound.
 using StatementChecker = std::function<StatementResult(
-    const ParsedStatement& parsed, const Reader& reader, const WordDocument& document, const RunContext& context,
+    ParsedStatement&& parsed, const Reader& reader, const WordDocument& document, const RunContext& context,
     const std::string& statement_ref, const std::optional<std::string>& currency_assertion)>;
 // Throws when OCR cannot be used or a page cannot be rendered or recognised.
 using PageRecogniser = std::function<std::vector<OcrPage>(const std::filesystem::path& path, const PageRequest& request)>;

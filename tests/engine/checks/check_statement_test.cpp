@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/core/errors.h"
 #include "tests/engine/checks/statement_sheet.h"
 
@@ -114,6 +117,25 @@ TEST(CheckStatement, ClosingOffByADollarFailsAndReportsEveryCheck) {
   EXPECT_EQ(result.check("counts")->status, "PASS");
   EXPECT_EQ(result.check("running_balance")->status, "PASS");
   EXPECT_EQ(result.finding_texts(), (std::vector<std::string>{"value:value_disagrees_with_printed_closing"}));
+}
+
+// A statement handed over is judged exactly as one lent, rows in their order; only
+// its rows are given back.
+TEST(CheckStatement, HandedOverStatementIsJudgedTheSame) {
+  for (const std::string closing : {"1274.50", "1275.50"}) {
+    StatementSheet sheet = sheet_of(passing_rows(), closing);
+    const Reader reader = test_reader({.required = kAllRequired});
+    const StatementResult lent = judge(sheet, reader);
+    ParsedStatement handed = sheet.statement();
+    const StatementResult judged = check_statement(std::move(handed), reader, sheet.document(), kRun, "document_1");
+    EXPECT_EQ(judged, lent) << closing;
+    ASSERT_EQ(judged.rows.size(), 3u);
+    EXPECT_EQ(judged.rows[2].row_index, 2);
+    EXPECT_EQ(judged.rows[2].amount.value.to_string(), "75.50");
+    EXPECT_TRUE(handed.rows.empty());
+    EXPECT_EQ(handed.pages, sheet.statement().pages);
+    EXPECT_EQ(handed.controls, sheet.statement().controls);
+  }
 }
 
 TEST(CheckStatement, ReadFindingsComeLastAndFailTheStatement) {

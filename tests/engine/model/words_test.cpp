@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/errors.h"
 
@@ -106,6 +107,13 @@ TEST(WordModelTest, FromTokensMarksOnlyNamedTokensUnconfirmed) {
   EXPECT_EQ(document.pages[0].words[0].confidence, 1.0);
   EXPECT_TRUE(document.pages[1].words.empty());
   EXPECT_TRUE(from_tokens(tokens).pages[0].words[1].confirmed);
+
+  // Handed over, the same words come out and the tokens are given back.
+  TokenDocument handed = tokens;
+  EXPECT_EQ(from_tokens(std::move(handed), ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, {"document_1.p1.t1", "nope"}),
+            document);
+  ASSERT_EQ(handed.pages.size(), 2u);
+  EXPECT_TRUE(handed.pages[0].tokens.empty());
 }
 
 TEST(WordModelTest, LookupsSlicesAndMasthead) {

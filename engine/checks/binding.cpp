@@ -5,6 +5,14 @@
 
 namespace cw::statement_checks {
 
+SharedText Context::rule(const std::string& text) const {
+  for (const SharedText& known : rules) {
+    if (known == text) return known;
+  }
+  rules.emplace_back(text);
+  return rules.back();
+}
+
 std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
   std::vector<TokenRef> refs;
   refs.reserve(words.size());
@@ -17,10 +25,11 @@ std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
   return refs;
 }
 
-std::string extraction_path(const std::vector<Word>& words, const WordDocument& document) {
+const SharedText& extraction_path(const std::vector<Word>& words, const Context& ctx) {
+  static const SharedText ocr(ACQUISITION_OCR);
   const bool all_ocr =
       std::all_of(words.begin(), words.end(), [](const Word& word) { return word.source == WordSource::kOcr; });
-  return all_ocr && !words.empty() ? std::string(ACQUISITION_OCR) : document.acquisition;
+  return all_ocr && !words.empty() ? ocr : ctx.acquisition;
 }
 
 ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
@@ -38,7 +47,7 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
   // The direction is the column the amount was printed in; its evidence is the amount's words.
   const TextValue direction_value = TextValue::make(
       {.value = direction, .words = amount.words(), .rule = std::string(DIRECTION_COLUMN) + ":" + direction});
-  std::vector<std::string> consumed;
+  std::vector<SharedText> consumed;
   consumed.reserve(words.size());
   for (const Word& word : words) consumed.push_back(word.word_id);
 
@@ -72,7 +81,7 @@ std::string control_key(const ReadControl& control) {
 BoundControl bound(const ReadControl& control, const Reader& reader, const Context& ctx) {
   const std::string key = control_key(control);
   const bool required = control.page.has_value() || is_required(reader, control.control_id);
-  std::vector<std::string> consumed;
+  std::vector<SharedText> consumed;
   for (const Word& word : control.label_words) consumed.push_back(word.word_id);
   // A count stays an integer; a balance or total stays an exact decimal.
   ControlValue value =

@@ -18,14 +18,22 @@ namespace cw::statement_checks {
 struct Context {
   const Reader& reader;
   const WordDocument& document;
-  std::string statement_ref;
+  SharedText statement_ref;
+  // What every field of the statement carries, held once for all of them.
+  SharedText content_digest = document.content_digest;
+  SharedText acquisition = document.acquisition;
+  SharedText parser_name = "reader:" + reader.id;
+  // The rules its values were read under, each held once; a statement has few.
+  mutable std::vector<SharedText> rules = {};
+
+  SharedText rule(const std::string& text) const;
 };
 
 // One reference per word, in order: the text readers saw and the word's box unchanged.
 std::vector<TokenRef> token_refs(const std::vector<Word>& words);
 
 // "ocr" when every word of the value was read by OCR, else the document's acquisition.
-std::string extraction_path(const std::vector<Word>& words, const WordDocument& document);
+const SharedText& extraction_path(const std::vector<Word>& words, const Context& ctx);
 
 template <FieldValueType T>
 ParsedField<T> field(const Value<T>& value, std::string_view name, const Context& ctx) {
@@ -34,12 +42,12 @@ ParsedField<T> field(const Value<T>& value, std::string_view name, const Context
       .provenance = FieldProvenance{.field_name = std::string(name),
                                     .raw_text = value.raw_text(),
                                     .tokens = token_refs(value.words()),
-                                    .normalisation_rule = value.rule(),
+                                    .normalisation_rule = ctx.rule(value.rule()),
                                     .page_number = value.page(),
                                     .document_ref = ctx.statement_ref,
-                                    .content_digest = ctx.document.content_digest,
-                                    .extraction_path = extraction_path(value.words(), ctx.document),
-                                    .parser_name = "reader:" + ctx.reader.id},
+                                    .content_digest = ctx.content_digest,
+                                    .extraction_path = extraction_path(value.words(), ctx),
+                                    .parser_name = ctx.parser_name},
   };
 }
 

@@ -41,7 +41,7 @@ struct WordBoundaryEvidence {
   double preceding_advance;
   SharedText font_ref;
   double font_size;
-  std::string split_reason;
+  SplitReason split_reason;
   // Page points per text-space unit along the writing direction of the previous
   // glyph, so the ratio compares a gap and an advance in the same space (text
   // drawn at 1 Tf under a scaled text matrix would otherwise read ten times wide).

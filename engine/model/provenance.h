@@ -45,17 +45,29 @@ struct AssociationEvidence {
   bool operator==(const AssociationEvidence&) const = default;
 };
 
+// The engine's name and version, one buffer for every field that carries them.
+inline const SharedText& engine_parser_name() {
+  static const SharedText name(PARSER_NAME);
+  return name;
+}
+inline const SharedText& engine_parser_version() {
+  static const SharedText version(PARSER_VERSION);
+  return version;
+}
+
 struct FieldProvenance {
   std::string field_name;
   std::string raw_text;
   std::vector<TokenRef> tokens;
-  std::string normalisation_rule;
+  // The rule, statement, digest, route and reader are the same for many fields of a
+  // statement, so its fields share them.
+  SharedText normalisation_rule;
   int page_number;
-  std::string document_ref;
-  std::string content_digest;
-  std::string extraction_path;
-  std::string parser_name = std::string(PARSER_NAME);
-  std::string parser_version = std::string(PARSER_VERSION);
+  SharedText document_ref;
+  SharedText content_digest;
+  SharedText extraction_path;
+  SharedText parser_name = engine_parser_name();
+  SharedText parser_version = engine_parser_version();
 
   // Envelope of the tokens' boxes; throws InvalidValue when there are none.
   BoundingBox box() const;

@@ -31,7 +31,7 @@ struct ParsedRow {
   ParsedField<std::string> direction;
   std::optional<ParsedField<Decimal>> running_balance;
   AssociationEvidence association;
-  std::vector<std::string> consumed_token_ids;
+  std::vector<SharedText> consumed_token_ids;
   bool operator==(const ParsedRow&) const = default;
 };
 
@@ -44,7 +44,7 @@ struct BoundControl {
   std::string role;
   std::string presence;
   std::optional<ControlValue> value;
-  std::vector<std::string> consumed_token_ids;
+  std::vector<SharedText> consumed_token_ids;
   bool operator==(const BoundControl&) const = default;
 };
 

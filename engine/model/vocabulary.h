@@ -167,6 +167,18 @@ struct NameTable<WordSource> {
   }};
 };
 
+// Why one drawing run ended and the next began: a printed space character, the next
+// character on another baseline, or a horizontal gap beyond the contiguity rule.
+enum class SplitReason : int { kDrawnWhitespace = 0, kBaselineBreak = 1, kGapExceeded = 2 };
+template <>
+struct NameTable<SplitReason> {
+  static constexpr std::array<std::pair<SplitReason, std::string_view>, 3> entries = {{
+      {SplitReason::kDrawnWhitespace, "drawn_whitespace"},
+      {SplitReason::kBaselineBreak, "baseline_break"},
+      {SplitReason::kGapExceeded, "gap_exceeded"},
+  }};
+};
+
 // Document kinds a reader declares.
 enum class DocKind : int { kBankStatement = 0, kCardStatement = 1, kCsvExport = 2 };
 template <>

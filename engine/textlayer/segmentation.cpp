@@ -20,7 +20,7 @@ std::string detail_number(double value) {
 
 bool is_suspect_money_split(const WordBoundaryEvidence& boundary, std::string_view preceding_text,
                             std::string_view following_text) {
-  if (boundary.split_reason != SPLIT_GAP_EXCEEDED) return false;
+  if (boundary.split_reason != SplitReason::kGapExceeded) return false;
   if (!(boundary.gap_advance_ratio() <= SEGMENTATION_SUBGLYPH_GAP_RATIO)) return false;
   return gate::is_money_shaped(std::string(preceding_text) + std::string(following_text));
 }
@@ -28,7 +28,7 @@ bool is_suspect_money_split(const WordBoundaryEvidence& boundary, std::string_vi
 ExtractionFinding segmentation_finding(const WordBoundaryEvidence& boundary) {
   std::string detail = "gap=" + detail_number(boundary.horizontal_gap) +
                        ";advance=" + detail_number(boundary.preceding_advance) +
-                       ";ratio=" + detail_number(boundary.gap_advance_ratio()) + ";split_reason=" + boundary.split_reason;
+                       ";ratio=" + detail_number(boundary.gap_advance_ratio()) + ";split_reason=" + std::string(to_name(boundary.split_reason));
   return ExtractionFinding{.category = std::string(CATEGORY_WORD_SEGMENTATION),
                            .reason = std::string(WORD_SEGMENTATION_UNCERTAIN),
                            .blocking = true,

@@ -52,11 +52,6 @@ inline constexpr std::string_view COMPARISON_AGREES = "agrees";
 inline constexpr std::string_view COMPARISON_DISAGREES = "disagrees";
 inline constexpr std::string_view COMPARISON_UNAVAILABLE = "unavailable";
 
-// Why one drawing run ended and the next began.
-inline constexpr std::string_view SPLIT_DRAWN_WHITESPACE = "drawn_whitespace";
-inline constexpr std::string_view SPLIT_BASELINE_BREAK = "baseline_break";
-inline constexpr std::string_view SPLIT_GAP_EXCEEDED = "gap_exceeded";
-
 // Exact, case-sensitive name sets.
 inline constexpr std::array<std::string_view, 5> STANDARD_ENCODING_NAMES = {
     "StandardEncoding", "MacRomanEncoding", "WinAnsiEncoding", "MacExpertEncoding", "PDFDocEncoding"};

@@ -13,7 +13,7 @@ namespace {
 
 struct Run {
   std::vector<const DrawnCharacter*> chars;
-  std::optional<std::string_view> start_reason;
+  std::optional<SplitReason> start_reason;
 };
 
 bool is_blank(const std::string& text) {
@@ -85,7 +85,7 @@ std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& ch
 }
 
 WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCharacter& following, int page_number,
-                                   std::string_view split_reason) {
+                                   SplitReason split_reason) {
   bool attributed = previous.font_resource_ref && !previous.font_resource_ref->empty();
   return WordBoundaryEvidence{.page_number = page_number,
                               .stream_consecutive = true,
@@ -98,7 +98,7 @@ WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCh
                               .preceding_advance = previous.adv,
                               .font_ref = attributed ? *previous.font_resource_ref : "unattributed",
                               .font_size = previous.size,
-                              .split_reason = std::string(split_reason),
+                              .split_reason = split_reason,
                               .advance_scale = previous.advance_scale};
 }
 
@@ -119,7 +119,7 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
       continue;
     }
     runs.push_back(std::move(current));
-    current = Run{.chars = {&character}, .start_reason = same_baseline ? SPLIT_GAP_EXCEEDED : SPLIT_BASELINE_BREAK};
+    current = Run{.chars = {&character}, .start_reason = same_baseline ? SplitReason::kGapExceeded : SplitReason::kBaselineBreak};
   }
   if (!current.chars.empty()) runs.push_back(std::move(current));
 
@@ -136,9 +136,9 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
     for (const DrawnCharacter* character : run.chars) text += character->text;
     if (is_blank(text)) continue;
     if (last_emitted != nullptr) {
-      std::string_view reason = static_cast<std::ptrdiff_t>(index) > last_index + 1
-                                    ? SPLIT_DRAWN_WHITESPACE
-                                    : run.start_reason.value_or(SPLIT_GAP_EXCEEDED);
+      const SplitReason reason = static_cast<std::ptrdiff_t>(index) > last_index + 1
+                                     ? SplitReason::kDrawnWhitespace
+                                     : run.start_reason.value_or(SplitReason::kGapExceeded);
       result.boundaries.push_back(word_boundary(*last_emitted, *run.chars.front(), page_number, reason));
     }
     last_emitted = run.chars.back();

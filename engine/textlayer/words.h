@@ -18,7 +18,7 @@ struct PageWordsResult {
 
 PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_number, const std::string& document_ref);
 WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCharacter& following, int page_number,
-                                   std::string_view split_reason);
+                                   SplitReason split_reason);
 // The (font name, size) pair most characters carry; a tie goes to the first seen.
 std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& chars);
 // "<document_ref>.p<page>.t<index, at least four digits>".

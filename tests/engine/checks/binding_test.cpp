@@ -92,7 +92,7 @@ TEST(Row, WordsBaselinesRegionAndDirection) {
   EXPECT_EQ(bound_row.page_number, 2);
   EXPECT_EQ(bound_row.region, (RowRegion{.page_number = 2, .top_baseline = 700.0, .bottom_baseline = 688.5}));
   EXPECT_EQ(bound_row.consumed_token_ids,
-            (std::vector<std::string>{date.word_id, first_line.word_id, second_line.word_id, amount.word_id}));
+            (std::vector<SharedText>{date.word_id, first_line.word_id, second_line.word_id, amount.word_id}));
   EXPECT_EQ(bound_row.direction.value, "debit");
   EXPECT_EQ(bound_row.direction.provenance.normalisation_rule, "column:debit");
   EXPECT_EQ(bound_row.direction.provenance.tokens, bound_row.amount.provenance.tokens);
@@ -130,7 +130,7 @@ TEST(Row, ReaderGivenWordsAreTakenAsTheyAre) {
                        .credit = credit.credit(),
                        .words = {stray, stray}};
   EXPECT_EQ(row(0, ReadRow::make(fields), ctx).consumed_token_ids,
-            (std::vector<std::string>{stray.word_id, stray.word_id}));
+            (std::vector<SharedText>{stray.word_id, stray.word_id}));
 }
 
 TEST(Bound, KeyRoleAndConsumedWords) {
@@ -156,8 +156,8 @@ TEST(Bound, KeyRoleAndConsumedWords) {
   const Word extra = sheet.put("Opening", 1, 10.0, 100.0);
   labelled.label_words.insert(labelled.label_words.begin(), extra);
   EXPECT_EQ(bound(labelled, kReader, ctx).consumed_token_ids,
-            (std::vector<std::string>{extra.word_id, opening.label_words[0].word_id,
-                                      std::get<MoneyValue>(opening.value).words()[0].word_id}));
+            (std::vector<SharedText>{extra.word_id, opening.label_words[0].word_id,
+                                     std::get<MoneyValue>(opening.value).words()[0].word_id}));
 }
 
 TEST(ControlKey, MatchesTheOnlyFormTheWireParses) {

@@ -119,7 +119,7 @@ TEST(ExtractInput, TokenIdsSkipBlankRuns) {
   EXPECT_EQ(tokens[0].token_id, "document_1.p1.t0000");
   EXPECT_EQ(tokens[1].token_id, "document_1.p1.t0002");
   ASSERT_EQ(input.assessment.boundaries.size(), 1u);
-  EXPECT_EQ(input.assessment.boundaries[0].split_reason, "drawn_whitespace");
+  EXPECT_EQ(input.assessment.boundaries[0].split_reason, SplitReason::kDrawnWhitespace);
   // From the right edge of the 2 (82) to the left edge of the 3 (82 + 1 + 2.5 + 1).
   EXPECT_NEAR(input.assessment.boundaries[0].horizontal_gap, 4.5, 1e-9);
 }

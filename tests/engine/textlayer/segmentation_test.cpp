@@ -7,7 +7,7 @@
 namespace cw {
 namespace {
 
-WordBoundaryEvidence boundary(double gap, double advance, std::string reason = "gap_exceeded", int page = 1) {
+WordBoundaryEvidence boundary(double gap, double advance, SplitReason reason = SplitReason::kGapExceeded, int page = 1) {
   return WordBoundaryEvidence{.page_number = page,
                               .stream_consecutive = true,
                               .previous_box = {0, 0, 6, 10},
@@ -19,7 +19,7 @@ WordBoundaryEvidence boundary(double gap, double advance, std::string reason = "
                               .preceding_advance = advance,
                               .font_ref = "document_1.font_0002",
                               .font_size = 10,
-                              .split_reason = std::move(reason)};
+                              .split_reason = reason};
 }
 
 TEST(Segmentation, SuspectSplits) {
@@ -27,21 +27,21 @@ TEST(Segmentation, SuspectSplits) {
     const char* why;
     double gap;
     double advance;
-    const char* reason;
+    SplitReason reason;
     const char* left;
     const char* right;
     bool suspect;
   };
   constexpr Case kCases[] = {
-      {"a money figure cut below a glyph", 0.3, 6.0, "gap_exceeded", "1,23", "4.56", true},
-      {"the tail is money-shaped on its own", 0.3, 6.0, "gap_exceeded", "$1,23", "4.56", true},
-      {"ratio exactly a quarter", 1.5, 6.0, "gap_exceeded", "1,23", "4.56", true},
-      {"ratio 0.2501", 1.5006, 6.0, "gap_exceeded", "1,23", "4.56", false},
-      {"a printed space", 0.1, 6.0, "drawn_whitespace", "1,23", "4.56", false},
-      {"another line", 0.1, 6.0, "baseline_break", "1,23", "4.56", false},
-      {"an overlap", -0.2, 5.0, "gap_exceeded", "1,23", "4.56", true},
-      {"no advance", 0.0, 0.0, "gap_exceeded", "1,23", "4.56", false},
-      {"not money", 0.1, 6.0, "gap_exceeded", "12", "AB", false},
+      {"a money figure cut below a glyph", 0.3, 6.0, SplitReason::kGapExceeded, "1,23", "4.56", true},
+      {"the tail is money-shaped on its own", 0.3, 6.0, SplitReason::kGapExceeded, "$1,23", "4.56", true},
+      {"ratio exactly a quarter", 1.5, 6.0, SplitReason::kGapExceeded, "1,23", "4.56", true},
+      {"ratio 0.2501", 1.5006, 6.0, SplitReason::kGapExceeded, "1,23", "4.56", false},
+      {"a printed space", 0.1, 6.0, SplitReason::kDrawnWhitespace, "1,23", "4.56", false},
+      {"another line", 0.1, 6.0, SplitReason::kBaselineBreak, "1,23", "4.56", false},
+      {"an overlap", -0.2, 5.0, SplitReason::kGapExceeded, "1,23", "4.56", true},
+      {"no advance", 0.0, 0.0, SplitReason::kGapExceeded, "1,23", "4.56", false},
+      {"not money", 0.1, 6.0, SplitReason::kGapExceeded, "12", "AB", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -88,9 +88,9 @@ TEST(Segmentation, AssessmentFollowsPageOrder) {
       TokenPage{.number = 3, .width = 612, .height = 792, .tokens = {token("1,23")}},
   };
   std::map<int, std::vector<WordBoundaryEvidence>> boundaries = {
-      {1, {boundary(0.1, 6.0, "gap_exceeded", 1)}},
-      {2, {boundary(0.1, 6.0, "gap_exceeded", 2)}},
-      {3, {boundary(0.1, 6.0, "gap_exceeded", 3)}},
+      {1, {boundary(0.1, 6.0, SplitReason::kGapExceeded, 1)}},
+      {2, {boundary(0.1, 6.0, SplitReason::kGapExceeded, 2)}},
+      {3, {boundary(0.1, 6.0, SplitReason::kGapExceeded, 3)}},
   };
   std::vector<ExtractionFinding> findings = assess_segmentation(pages, boundaries);
   ASSERT_EQ(findings.size(), 2u);

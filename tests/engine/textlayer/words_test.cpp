@@ -48,7 +48,7 @@ TEST(GroupWords, ContiguityToleranceIsTwoSided) {
     PageWordsResult result = group_words({glyph("1", 0), glyph("2", c.second_x)}, 1, "document_1");
     ASSERT_EQ(result.tokens.size(), c.tokens);
     if (c.tokens == 2) {
-      EXPECT_EQ(result.boundaries.at(0).split_reason, "gap_exceeded");
+      EXPECT_EQ(result.boundaries.at(0).split_reason, SplitReason::kGapExceeded);
       EXPECT_NEAR(result.boundaries[0].horizontal_gap, c.gap, 1e-9);
     }
   }
@@ -58,7 +58,7 @@ TEST(GroupWords, BaselineBreakWinsOverGap) {
   for (double x : {5.0, 8.0}) {
     PageWordsResult result = group_words({glyph("1", 0, 100), glyph("2", x, 100.02)}, 1, "document_1");
     ASSERT_EQ(result.boundaries.size(), 1u);
-    EXPECT_EQ(result.boundaries[0].split_reason, "baseline_break");
+    EXPECT_EQ(result.boundaries[0].split_reason, SplitReason::kBaselineBreak);
     EXPECT_NEAR(result.boundaries[0].baseline_difference, 0.02, 1e-9);
   }
 }
@@ -70,7 +70,7 @@ TEST(GroupWords, DrawnSpaceSplitsAndIdsSkipTheBlankRun) {
   EXPECT_EQ(result.tokens[0].token_id, "document_1.p3.t0000");
   EXPECT_EQ(result.tokens[1].token_id, "document_1.p3.t0002");
   ASSERT_EQ(result.boundaries.size(), 1u);
-  EXPECT_EQ(result.boundaries[0].split_reason, "drawn_whitespace");
+  EXPECT_EQ(result.boundaries[0].split_reason, SplitReason::kDrawnWhitespace);
   EXPECT_DOUBLE_EQ(result.boundaries[0].horizontal_gap, 10.0);
 }
 
@@ -79,7 +79,7 @@ TEST(GroupWords, SpacesThatTouchStayInTheWord) {
   EXPECT_EQ(texts(joined), (std::vector<std::string>{"1 2"}));
   PageWordsResult trailing = group_words({glyph("1", 0), glyph(" ", 5), glyph("2", 12)}, 1, "document_1");
   EXPECT_EQ(texts(trailing), (std::vector<std::string>{"1 ", "2"}));
-  EXPECT_EQ(trailing.boundaries.at(0).split_reason, "gap_exceeded");
+  EXPECT_EQ(trailing.boundaries.at(0).split_reason, SplitReason::kGapExceeded);
   EXPECT_DOUBLE_EQ(trailing.boundaries[0].previous_box.x1, 10.0);
 }
 

@@ -28,7 +28,8 @@ bool is_suspect_money_split(const WordBoundaryEvidence& boundary, std::string_vi
 ExtractionFinding segmentation_finding(const WordBoundaryEvidence& boundary) {
   std::string detail = "gap=" + detail_number(boundary.horizontal_gap) +
                        ";advance=" + detail_number(boundary.preceding_advance) +
-                       ";ratio=" + detail_number(boundary.gap_advance_ratio()) + ";split_reason=" + std::string(to_name(boundary.split_reason));
+                       ";ratio=" + detail_number(boundary.gap_advance_ratio()) +
+                       ";split_reason=" + std::string(to_name(boundary.split_reason));
   return ExtractionFinding{.category = std::string(CATEGORY_WORD_SEGMENTATION),
                            .reason = std::string(WORD_SEGMENTATION_UNCERTAIN),
                            .blocking = true,

@@ -119,7 +119,8 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
       continue;
     }
     runs.push_back(std::move(current));
-    current = Run{.chars = {&character}, .start_reason = same_baseline ? SplitReason::kGapExceeded : SplitReason::kBaselineBreak};
+    current = Run{.chars = {&character},
+                  .start_reason = same_baseline ? SplitReason::kGapExceeded : SplitReason::kBaselineBreak};
   }
   if (!current.chars.empty()) runs.push_back(std::move(current));
 

@@ -7,7 +7,8 @@
 namespace cw {
 namespace {
 
-WordBoundaryEvidence boundary(double gap, double advance, SplitReason reason = SplitReason::kGapExceeded, int page = 1) {
+WordBoundaryEvidence boundary(double gap, double advance, SplitReason reason = SplitReason::kGapExceeded,
+                              int page = 1) {
   return WordBoundaryEvidence{.page_number = page,
                               .stream_consecutive = true,
                               .previous_box = {0, 0, 6, 10},

@@ -76,6 +76,9 @@ RenderResult render_document(const std::string& data, const std::string& documen
   DictionaryOrder order(pdf, data);
   RenderSession session{.registry = *result.registry, .scopes = scopes, .dictionary_order = &order};
   int number = 0;
+  // A page handed on is gone before the next is read, so the next starts with room
+  // for as many items as it had: a statement's pages are much alike.
+  std::size_t room = 0;
   for (QPDFObjectHandle& page : enumerate_pages(pdf)) {
     if (options.page_limit && number >= *options.page_limit) break;
     session.page_number = ++number;
@@ -87,7 +90,9 @@ RenderResult render_document(const std::string& data, const std::string& documen
     Matrix ctm = page_matrix(box, page_rotation(page));
     BoundingBox turned = envelope(ctm, box[0], box[1], box[2], box[3]);
     PageLayout layout{.number = number, .width = turned.x1 - turned.x0, .height = turned.y1 - turned.y0, .items = {}};
+    if (options.on_page) layout.items.reserve(room);
     interpret_content(session, inherited_attribute(page, "/Resources"), page_content(page), ctm, layout.items);
+    room = layout.items.size();
     const std::array<double, 4> shown = page_shown_box(page, box);
     // An empty crop box shows nothing; envelope would turn it inside out.
     mark_outside(layout.items, shown[0] > shown[2] || shown[1] > shown[3]

@@ -1,7 +1,6 @@
 #include "engine/checks/check_statement.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/checks/running_balance.h"
 #include "engine/checks/statement_values.h"
 #include "engine/checks/vocabulary.h"
+#include "engine/core/handed_over.h"
 
 namespace cw {
 
@@ -64,7 +64,7 @@ std::vector<ParsedRow> bound_rows_given_back(std::vector<ReadRow>& read_rows, co
     rows.push_back(row(static_cast<int>(read_rows.size() - 1), read_rows.back(), ctx));
     read_rows.pop_back();
   }
-  read_rows.shrink_to_fit();
+  release(read_rows);
   std::reverse(rows.begin(), rows.end());
   return rows;
 }
@@ -111,10 +111,10 @@ StatementResult checked(Parsed&& parsed, const Reader& reader, const WordDocumen
 
   std::vector<Decimal> from_rows = balance_from_rows(parsed);
   std::vector<ParsedRow> rows;
-  if constexpr (std::is_const_v<std::remove_reference_t<Parsed>>) {
-    rows = bound_rows(parsed.rows, ctx);
-  } else {
+  if constexpr (handed_over<Parsed>) {
     rows = bound_rows_given_back(parsed.rows, ctx);
+  } else {
+    rows = bound_rows(parsed.rows, ctx);
   }
   std::vector<BoundControl> controls;
   controls.reserve(parsed.controls.size());

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/core/errors.h"
+#include "engine/core/handed_over.h"
 
 namespace cw {
 
@@ -55,7 +55,7 @@ namespace {
 template <typename Tokens>
 WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
                              const std::vector<std::string>& unconfirmed) {
-  constexpr bool consumed = !std::is_const_v<std::remove_reference_t<Tokens>>;
+  constexpr bool consumed = handed_over<Tokens>;
   const std::unordered_set<std::string> unconfirmed_ids(unconfirmed.begin(), unconfirmed.end());
   std::vector<PageWords> pages;
   pages.reserve(document.pages.size());
@@ -79,7 +79,7 @@ WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
                            .repairs = {},
                            .confirmed = confirmed});
     }
-    if constexpr (consumed) std::vector<PrimitiveToken>().swap(token_page.tokens);
+    if constexpr (consumed) release(token_page.tokens);
     pages.push_back(PageWords{.number = token_page.number,
                               .width = token_page.width,
                               .height = token_page.height,

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
+#include "engine/core/handed_over.h"
 #include "engine/model/provenance.h"
 #include "engine/wire/checks.h"
 #include "engine/wire/values.h"
@@ -97,19 +97,13 @@ Json chain(const ChainResult& chain) {
 
 namespace {
 
-// Gives back a part of a consumed result once its wire is made.
-template <typename Part>
-void release(Part& part) {
-  Part gone = std::move(part);
-}
-
 // The wire of `result`; when the result is handed over, each input and each
 // statement is released as soon as its object is made, so the result and its
 // wire are never both held whole.
 template <typename Result>
 Json build_wire(Result&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
                 const std::optional<Bytes>& account_key) {
-  constexpr bool consumed = !std::is_const_v<std::remove_reference_t<Result>>;
+  constexpr bool consumed = handed_over<Result>;
   const bool inventory_complete = result.inventory_complete();
   Json input_objects = Json::array();
   for (std::size_t position = 0; position < result.inputs.size(); ++position) {

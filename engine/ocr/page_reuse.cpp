@@ -3,9 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "engine/ocr/ocr_pages.h"
-#include "engine/ocr/page_cache.h"
-#include "engine/ocr/recognise.h"
 #include "engine/ocr/thread_bound.h"
 
 namespace cw {
@@ -57,18 +54,6 @@ void PageReuse::read_ahead(const std::string& entry, std::function<std::vector<O
   std::shared_future<std::vector<OcrBox>> reading = std::async(std::launch::async, std::move(read)).share();
   running_ = reading;
   ahead_[entry] = std::move(reading);
-}
-
-void PageReuse::read_beside(std::string_view key, int dpi, int page_index, std::string_view region_key, int rotation,
-                            const cv::Mat& pixels, double scale, double x_offset, double y_top) {
-  if (!ahead_engine_) return;
-  const std::string engine = *ahead_engine_;
-  const std::string suffix = boxes_suffix(region_key, engine, rotation);
-  if (cache_get(cache_path(key, dpi, page_index, suffix))) return;
-  if (!may_read_ahead()) return;
-  read_ahead(reuse_entry(key, dpi, page_index, suffix), [pixels, scale, x_offset, y_top, engine] {
-    return recognise(pixels, scale, x_offset, y_top, engine);
-  });
 }
 
 std::optional<std::vector<OcrBox>> PageReuse::take(const std::string& entry) {

@@ -61,10 +61,4 @@ std::string render_region_png(const std::filesystem::path& path, int page, const
   return png_of(pixels.isContinuous() ? pixels : pixels.clone());
 }
 
-Crop top_band(double fraction) {
-  return [fraction](double width, double height) {
-    return Region{.x0 = 0.0, .y0 = height * (1.0 - fraction), .x1 = width, .y1 = height};
-  };
-}
-
 }  // namespace cw

@@ -15,7 +15,12 @@ namespace cw {
 std::string render_region_png(const std::filesystem::path& path, int page, const Region& box, int dpi = 150,
                               int rotation = 0);
 
-// The page's full width from height x (1 - fraction) up to its top edge.
-Crop top_band(double fraction);
+// The page's full width from height x (1 - fraction) up to its top edge. Inline,
+// since a text route builds it without loading the OCR stack.
+inline Crop top_band(double fraction) {
+  return [fraction](double width, double height) {
+    return Region{.x0 = 0.0, .y0 = height * (1.0 - fraction), .x1 = width, .y1 = height};
+  };
+}
 
 }  // namespace cw

@@ -1,0 +1,92 @@
+// The built program run as a process: it loads the OCR stack the first time a file
+// needs reading by OCR, and what it reads through the loaded stack is what the stack
+// linked into this test reads.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/ocr/ocr_module.h"
+#include "tests/app/cli/cli_fixture.h"
+
+extern char** environ;
+
+namespace cw::cli_test {
+namespace {
+
+class Program : public CliFixture {
+ protected:
+  // The program with `args`, its environment this process's plus `extra`.
+  Outcome program(const std::vector<std::string>& args, const std::vector<std::string>& extra) const {
+    const fs::path out_file = root_ / "program.out";
+    const fs::path err_file = root_ / "program.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string path = CW_COBBLEWHISTLE;
+    std::vector<std::string> words = {path};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables(extra);
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "the program could not be started"};
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return {-1, "", "the program did not exit"};
+    return {WEXITSTATUS(status), text_of(out_file), text_of(err_file)};
+  }
+
+  static std::string text_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+// LD_DEBUG=files makes the dynamic loader name every object it loads, on standard error.
+const std::string LIST_LOADS = "LD_DEBUG=files";
+
+TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStack) {
+  const std::string pdf = statement_pdf("statement.pdf");
+  const Outcome outcome = program({"run", pdf, "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
+  EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
+  EXPECT_TRUE(outcome.out.starts_with("file 1: PASS\n")) << outcome.out;
+  ASSERT_NE(outcome.err.find("libc.so"), std::string::npos) << "the loader listed nothing";
+  for (const std::string_view stack : {OCR_MODULE_FILE, std::string_view("libtesseract"), std::string_view("libonnxruntime"),
+                                        std::string_view("libpoppler")})
+    EXPECT_EQ(outcome.err.find(stack), std::string::npos) << stack;
+}
+
+TEST_F(Program, AScannedStatementIsReadThroughTheLoadedStackAsThroughTheLinkedOne) {
+  const fs::path scan = root_ / "scan.pdf";
+  fixture::write_bytes(scan, fixture::to_scan_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger())));
+  const fs::path linked_out = root_ / "linked";
+  const fs::path loaded_out = root_ / "loaded";
+  const Outcome linked = cli({"run", scan.string(), "--out", linked_out.string(), "--format", "csv", "--currency", "CAD"});
+  const Outcome loaded =
+      program({"run", scan.string(), "--out", loaded_out.string(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
+  EXPECT_NE(loaded.err.find(OCR_MODULE_FILE), std::string::npos) << loaded.err;
+  EXPECT_EQ(loaded.code, linked.code) << loaded.out << loaded.err;
+  EXPECT_EQ(loaded.out, linked.out);
+  ASSERT_TRUE(linked.out.starts_with("file 1: ")) << linked.out << linked.err;
+  // The CSV exports, not the certificate beside them, which carries the time it was made.
+  std::size_t tables = 0;
+  for (const auto& entry : fs::directory_iterator(linked_out)) {
+    if (entry.path().extension() != ".csv") continue;
+    ++tables;
+    EXPECT_EQ(text_of(loaded_out / entry.path().filename()), text_of(entry.path())) << entry.path().filename();
+  }
+  EXPECT_GT(tables, 0u);
+}
+
+}  // namespace
+}  // namespace cw::cli_test

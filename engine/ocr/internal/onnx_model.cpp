@@ -35,6 +35,10 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads) {
   options.SetInterOpNumThreads(1);
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
   options.SetLogSeverityLevel(ORT_LOGGING_LEVEL_ERROR);
+  // No arena: it keeps the largest run's activations (a whole page's detection maps)
+  // for the life of the session. Without it they are given back after each run, about
+  // 400 MB off an 11-page scan's peak for a few per cent more system time.
+  options.DisableCpuMemArena();
   // Idle intra-op threads sleep instead of spinning: between a page's parallel
   // stretches (cropping, decoding) they would hold cores the other engine reads on.
   options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");

@@ -126,8 +126,10 @@ RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_wei
   required(models, kDirectionModel);
   const fs::path recognition = required(models, kRecognitionModel);
   const fs::path characters = required(models, kCharacterFile);
-  detector_ = std::make_unique<ocr_internal::OnnxModel>(detection, intra_op_threads);
-  recogniser_ = std::make_unique<ocr_internal::OnnxModel>(recognition, intra_op_threads);
+  // A page's detection maps take hundreds of megabytes once a page; a text line's
+  // recognition is small and runs hundreds of times a page.
+  detector_ = std::make_unique<ocr_internal::OnnxModel>(detection, intra_op_threads, ocr_internal::RunBuffers::given_back);
+  recogniser_ = std::make_unique<ocr_internal::OnnxModel>(recognition, intra_op_threads, ocr_internal::RunBuffers::kept);
   characters_ = ocr_internal::load_characters(characters);
 }
 

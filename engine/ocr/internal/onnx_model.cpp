@@ -1,6 +1,7 @@
 #include "engine/ocr/internal/onnx_model.h"
 
 #include <onnxruntime_cxx_api.h>
+#include <onnxruntime_run_options_config_keys.h>
 #include <onnxruntime_session_options_config_keys.h>
 
 #include <cstdlib>
@@ -29,16 +30,13 @@ Ort::Env& environment() {
 
 }  // namespace
 
-OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads) {
+OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads, RunBuffers buffers)
+    : buffers_(buffers) {
   Ort::SessionOptions options;
   options.SetIntraOpNumThreads(intra_op_threads);
   options.SetInterOpNumThreads(1);
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
   options.SetLogSeverityLevel(ORT_LOGGING_LEVEL_ERROR);
-  // No arena: it keeps the largest run's activations (a whole page's detection maps)
-  // for the life of the session. Without it they are given back after each run, about
-  // 400 MB off an 11-page scan's peak for a few per cent more system time.
-  options.DisableCpuMemArena();
   // Idle intra-op threads sleep instead of spinning: between a page's parallel
   // stretches (cropping, decoding) they would hold cores the other engine reads on.
   options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");
@@ -55,8 +53,11 @@ Tensor OnnxModel::run(std::vector<float>& input, const std::vector<std::int64_t>
   Ort::Value tensor = Ort::Value::CreateTensor<float>(memory, input.data(), input.size(), shape.data(), shape.size());
   const char* input_names[] = {input_name_.c_str()};
   const char* output_names[] = {output_name_.c_str()};
-  std::vector<Ort::Value> outputs =
-      session_->Run(Ort::RunOptions{nullptr}, input_names, &tensor, 1, output_names, 1);
+  Ort::RunOptions options;
+  // The arena still serves the run's nodes; what it grew by is given back as it ends,
+  // instead of staying with the session as the largest run left it.
+  if (buffers_ == RunBuffers::given_back) options.AddConfigEntry(kOrtRunOptionsConfigEnableMemoryArenaShrinkage, "cpu:0");
+  std::vector<Ort::Value> outputs = session_->Run(options, input_names, &tensor, 1, output_names, 1);
   const auto info = outputs.front().GetTensorTypeAndShapeInfo();
   Tensor result{.data = {}, .shape = info.GetShape()};
   const float* values = outputs.front().GetTensorData<float>();

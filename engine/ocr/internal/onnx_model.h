@@ -18,10 +18,15 @@ struct Tensor {
   std::vector<std::int64_t> shape;
 };
 
+// Whether a session keeps its largest run's buffers for the next run, which suits many
+// runs of a similar size, or gives them back after each run, for a model one run of
+// which takes hundreds of megabytes.
+enum class RunBuffers : std::uint8_t { kept, given_back };
+
 class OnnxModel {
  public:
   // Throws Ort::Exception when the session cannot be made (a bad file, a refused option).
-  OnnxModel(const std::filesystem::path& file, int intra_op_threads);
+  OnnxModel(const std::filesystem::path& file, int intra_op_threads, RunBuffers buffers);
   ~OnnxModel();
   OnnxModel(const OnnxModel&) = delete;
   OnnxModel& operator=(const OnnxModel&) = delete;
@@ -30,6 +35,7 @@ class OnnxModel {
   Tensor run(std::vector<float>& input, const std::vector<std::int64_t>& shape) const;
 
  private:
+  RunBuffers buffers_;
   std::unique_ptr<Ort::Session> session_;
   std::string input_name_;
   std::string output_name_;

@@ -26,8 +26,9 @@ TEST(OnnxModel, WritesNothingOutsideTheEnginesFolders) {
   } removal{home};
   testing::EnvGuard home_guard("HOME", home.string());
   testing::EnvGuard cache_guard("XDG_CACHE_HOME", std::nullopt);
-  {
-    const OnnxModel model(models_dir() / "ch_ppocr_mobile_v2.0_cls_infer.onnx", 1);
+  // Both ways of holding a run's buffers are accepted by the runtime and give a result.
+  for (const RunBuffers buffers : {RunBuffers::kept, RunBuffers::given_back}) {
+    const OnnxModel model(models_dir() / "ch_ppocr_mobile_v2.0_cls_infer.onnx", 1, buffers);
     std::vector<float> input(3 * 48 * 192, 0.0f);
     EXPECT_FALSE(model.run(input, {1, 3, 48, 192}).data.empty());
   }

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace cw {
 namespace {
 
+using ocr_internal::OnnxModel;
 using ocr_internal::Quad;
+using ocr_internal::RunBuffers;
 
 constexpr const char* kDetectionModel = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char* kDirectionModel = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
@@ -128,8 +130,8 @@ RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_wei
   const fs::path characters = required(models, kCharacterFile);
   // A page's detection maps take hundreds of megabytes once a page; a text line's
   // recognition is small and runs hundreds of times a page.
-  detector_ = std::make_unique<ocr_internal::OnnxModel>(detection, intra_op_threads, ocr_internal::RunBuffers::given_back);
-  recogniser_ = std::make_unique<ocr_internal::OnnxModel>(recognition, intra_op_threads, ocr_internal::RunBuffers::kept);
+  detector_ = std::make_unique<OnnxModel>(detection, intra_op_threads, RunBuffers::given_back);
+  recogniser_ = std::make_unique<OnnxModel>(recognition, intra_op_threads, RunBuffers::kept);
   characters_ = ocr_internal::load_characters(characters);
 }
 

@@ -56,7 +56,9 @@ Tensor OnnxModel::run(std::vector<float>& input, const std::vector<std::int64_t>
   Ort::RunOptions options;
   // The arena still serves the run's nodes; what it grew by is given back as it ends,
   // instead of staying with the session as the largest run left it.
-  if (buffers_ == RunBuffers::given_back) options.AddConfigEntry(kOrtRunOptionsConfigEnableMemoryArenaShrinkage, "cpu:0");
+  if (buffers_ == RunBuffers::given_back) {
+    options.AddConfigEntry(kOrtRunOptionsConfigEnableMemoryArenaShrinkage, "cpu:0");
+  }
   std::vector<Ort::Value> outputs = session_->Run(options, input_names, &tensor, 1, output_names, 1);
   const auto info = outputs.front().GetTensorTypeAndShapeInfo();
   Tensor result{.data = {}, .shape = info.GetShape()};

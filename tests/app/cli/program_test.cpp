@@ -57,13 +57,13 @@ const std::string LIST_LOADS = "LD_DEBUG=files";
 
 TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStack) {
   const std::string pdf = statement_pdf("statement.pdf");
-  const Outcome outcome = program({"run", pdf, "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
+  const Outcome outcome =
+      program({"run", pdf, "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
   EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("file 1: PASS\n")) << outcome.out;
   ASSERT_NE(outcome.err.find("libc.so"), std::string::npos) << "the loader listed nothing";
-  for (const std::string_view stack : {OCR_MODULE_FILE, std::string_view("libtesseract"), std::string_view("libonnxruntime"),
-                                        std::string_view("libpoppler")})
-    EXPECT_EQ(outcome.err.find(stack), std::string::npos) << stack;
+  const std::vector<std::string_view> stack = {OCR_MODULE_FILE, "libtesseract", "libonnxruntime", "libpoppler"};
+  for (const std::string_view object : stack) EXPECT_EQ(outcome.err.find(object), std::string::npos) << object;
 }
 
 TEST_F(Program, AScannedStatementIsReadThroughTheLoadedStackAsThroughTheLinkedOne) {
@@ -71,9 +71,11 @@ TEST_F(Program, AScannedStatementIsReadThroughTheLoadedStackAsThroughTheLinkedOn
   fixture::write_bytes(scan, fixture::to_scan_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger())));
   const fs::path linked_out = root_ / "linked";
   const fs::path loaded_out = root_ / "loaded";
-  const Outcome linked = cli({"run", scan.string(), "--out", linked_out.string(), "--format", "csv", "--currency", "CAD"});
-  const Outcome loaded =
-      program({"run", scan.string(), "--out", loaded_out.string(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
+  const auto run_into = [&scan](const fs::path& out) -> std::vector<std::string> {
+    return {"run", scan.string(), "--out", out.string(), "--format", "csv", "--currency", "CAD"};
+  };
+  const Outcome linked = cli(run_into(linked_out));
+  const Outcome loaded = program(run_into(loaded_out), {LIST_LOADS});
   EXPECT_NE(loaded.err.find(OCR_MODULE_FILE), std::string::npos) << loaded.err;
   EXPECT_EQ(loaded.code, linked.code) << loaded.out << loaded.err;
   EXPECT_EQ(loaded.out, linked.out);

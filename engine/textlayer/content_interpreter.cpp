@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -242,87 +243,172 @@ void Interpreter::new_line(double tx, double ty) {
   state_.text.line_y = 0;
 }
 
-// A view, so that each comparison with an operator name is settled by its length
-// first: a page runs the chain below once per operator.
+// The operators the interpreter acts on; every other one is passed over.
+enum class ContentOp : std::uint8_t {
+  other, q, Q, re, path, clip, paint, Tr, cm, BT, Tc, Tw, Tz, TL, Ts, Tf, Td, TD, Tm, TStar, Tj, TJ, quote, dquote, Do,
+};
+
+// A name of one or two characters as one number, its length included.
+constexpr unsigned op_key(std::string_view name) {
+  const auto at = [&name](std::size_t index) { return static_cast<unsigned>(static_cast<unsigned char>(name[index])); };
+  return static_cast<unsigned>(name.size()) << 16 | at(0) << 8 | (name.size() == 2 ? at(1) : 0u);
+}
+
+// Each name is one or two characters, so one switch on both settles it: a page names an
+// operator for every few glyphs, and a chain of comparisons was a visible share of reading.
+ContentOp content_op(std::string_view op) {
+  if (op.empty() || op.size() > 2) return ContentOp::other;
+  switch (op_key(op)) {
+    case op_key("q"): return ContentOp::q;
+    case op_key("Q"): return ContentOp::Q;
+    case op_key("re"): return ContentOp::re;
+    case op_key("m"): case op_key("l"): case op_key("c"): case op_key("v"): case op_key("y"): case op_key("h"):
+      return ContentOp::path;
+    case op_key("W"): case op_key("W*"): return ContentOp::clip;
+    case op_key("n"): case op_key("f"): case op_key("F"): case op_key("f*"): case op_key("S"): case op_key("s"):
+    case op_key("B"): case op_key("B*"): case op_key("b"): case op_key("b*"):
+      return ContentOp::paint;
+    case op_key("Tr"): return ContentOp::Tr;
+    case op_key("cm"): return ContentOp::cm;
+    case op_key("BT"): return ContentOp::BT;
+    case op_key("Tc"): return ContentOp::Tc;
+    case op_key("Tw"): return ContentOp::Tw;
+    case op_key("Tz"): return ContentOp::Tz;
+    case op_key("TL"): return ContentOp::TL;
+    case op_key("Ts"): return ContentOp::Ts;
+    case op_key("Tf"): return ContentOp::Tf;
+    case op_key("Td"): return ContentOp::Td;
+    case op_key("TD"): return ContentOp::TD;
+    case op_key("Tm"): return ContentOp::Tm;
+    case op_key("T*"): return ContentOp::TStar;
+    case op_key("Tj"): return ContentOp::Tj;
+    case op_key("TJ"): return ContentOp::TJ;
+    case op_key("'"): return ContentOp::quote;
+    case op_key("\""): return ContentOp::dquote;
+    case op_key("Do"): return ContentOp::Do;
+    default: return ContentOp::other;
+  }
+}
+
 void Interpreter::execute(std::string_view op, std::vector<Operand>& operands) {
   TextState& text = state_.text;
-  if (op == "q") {
-    if (stack_.size() >= GRAPHICS_STATE_MAX_DEPTH) throw ContentLimitExceeded("graphics state nesting is too deep");
-    stack_.push_back(state_);
-  } else if (op == "Q") {
-    if (!stack_.empty()) {
-      state_ = std::move(stack_.back());
-      stack_.pop_back();
-    }
-  } else if (op == "re" && numbers(operands, 4)) {
-    const double x = arg(operands, 4, 0);
-    const double y = arg(operands, 4, 1);
-    const BoundingBox rectangle = envelope(state_.ctm, x, y, x + arg(operands, 4, 2), y + arg(operands, 4, 3));
-    path_.rectangles = path_.rectangles ? joined(*path_.rectangles, rectangle) : rectangle;
-  } else if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "h") {
-    path_.other = true;
-  } else if (op == "W" || op == "W*") {
-    path_.clips = true;
-  } else if (op == "n" || op == "f" || op == "F" || op == "f*" || op == "S" || op == "s" || op == "B" || op == "B*" ||
-             op == "b" || op == "b*") {
-    // A clip of rectangles lies inside their envelope; any other clip is not bounded.
-    if (path_.clips && path_.rectangles && !path_.other) {
-      state_.clip = state_.clip ? intersected(*state_.clip, *path_.rectangles) : *path_.rectangles;
-    }
-    path_ = PathBound{};
-  } else if (op == "Tr" && numbers(operands, 1)) {
-    text.render_mode = static_cast<int>(arg(operands, 1, 0));
-  } else if (op == "cm" && numbers(operands, 6)) {
-    Matrix m{arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
-             arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
-    state_.ctm = multiply(m, state_.ctm);
-  } else if (op == "BT") {
-    text.matrix = IDENTITY_MATRIX;
-    text.line_x = 0;
-    text.line_y = 0;
-  } else if (op == "Tc" && numbers(operands, 1)) {
-    text.char_spacing = arg(operands, 1, 0);
-  } else if (op == "Tw" && numbers(operands, 1)) {
-    text.word_spacing = arg(operands, 1, 0);
-  } else if (op == "Tz" && numbers(operands, 1)) {
-    text.scaling = arg(operands, 1, 0);
-  } else if (op == "TL" && numbers(operands, 1)) {
-    text.leading = -arg(operands, 1, 0);
-  } else if (op == "Ts" && numbers(operands, 1)) {
-    text.rise = arg(operands, 1, 0);
-  } else if (op == "Tf" && operands.size() >= 2 && operands[operands.size() - 2].kind == Operand::Kind::kName &&
-             operands.back().kind == Operand::Kind::kNumber) {
-    auto found = font_map_.find(operands[operands.size() - 2].text);
-    // An undeclared name selects a font built from nothing, which no resource declares.
-    text.font = found != font_map_.end() ? found->second : make_font(QPDFObjectHandle::newNull());
-    text.font_size = operands.back().number;
-  } else if (op == "Td" && numbers(operands, 2)) {
-    new_line(arg(operands, 2, 0), arg(operands, 2, 1));
-  } else if (op == "TD" && numbers(operands, 2)) {
-    text.leading = arg(operands, 2, 1);
-    new_line(arg(operands, 2, 0), arg(operands, 2, 1));
-  } else if (op == "Tm" && numbers(operands, 6)) {
-    text.matrix = {arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
-                   arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
-    text.line_x = 0;
-    text.line_y = 0;
-  } else if (op == "T*") {
-    new_line(0, text.leading);
-  } else if (op == "Tj" && !operands.empty() && operands.back().kind == Operand::Kind::kString) {
-    show({operands.back()});
-  } else if (op == "TJ" && !operands.empty() && operands.back().kind == Operand::Kind::kArray) {
-    show(operands.back().items);
-  } else if (op == "'" && !operands.empty() && operands.back().kind == Operand::Kind::kString) {
-    new_line(0, text.leading);
-    show({operands.back()});
-  } else if (op == "\"" && operands.size() >= 3 && numbers({operands.end() - 3, operands.end() - 1}, 2) &&
-             operands.back().kind == Operand::Kind::kString) {
-    text.word_spacing = operands[operands.size() - 3].number;
-    text.char_spacing = operands[operands.size() - 2].number;
-    new_line(0, text.leading);
-    show({operands.back()});
-  } else if (op == "Do" && !operands.empty() && operands.back().kind == Operand::Kind::kName) {
-    do_xobject(operands.back().text);
+  switch (content_op(op)) {
+    case ContentOp::q:
+      if (stack_.size() >= GRAPHICS_STATE_MAX_DEPTH) throw ContentLimitExceeded("graphics state nesting is too deep");
+      stack_.push_back(state_);
+      break;
+    case ContentOp::Q:
+      if (!stack_.empty()) {
+        state_ = std::move(stack_.back());
+        stack_.pop_back();
+      }
+      break;
+    case ContentOp::re:
+      if (numbers(operands, 4)) {
+        const double x = arg(operands, 4, 0);
+        const double y = arg(operands, 4, 1);
+        const BoundingBox rectangle = envelope(state_.ctm, x, y, x + arg(operands, 4, 2), y + arg(operands, 4, 3));
+        path_.rectangles = path_.rectangles ? joined(*path_.rectangles, rectangle) : rectangle;
+      }
+      break;
+    case ContentOp::path:
+      path_.other = true;
+      break;
+    case ContentOp::clip:
+      path_.clips = true;
+      break;
+    case ContentOp::paint:
+      // A clip of rectangles lies inside their envelope; any other clip is not bounded.
+      if (path_.clips && path_.rectangles && !path_.other) {
+        state_.clip = state_.clip ? intersected(*state_.clip, *path_.rectangles) : *path_.rectangles;
+      }
+      path_ = PathBound{};
+      break;
+    case ContentOp::Tr:
+      if (numbers(operands, 1)) text.render_mode = static_cast<int>(arg(operands, 1, 0));
+      break;
+    case ContentOp::cm:
+      if (numbers(operands, 6)) {
+        Matrix m{arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
+                 arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
+        state_.ctm = multiply(m, state_.ctm);
+      }
+      break;
+    case ContentOp::BT:
+      text.matrix = IDENTITY_MATRIX;
+      text.line_x = 0;
+      text.line_y = 0;
+      break;
+    case ContentOp::Tc:
+      if (numbers(operands, 1)) text.char_spacing = arg(operands, 1, 0);
+      break;
+    case ContentOp::Tw:
+      if (numbers(operands, 1)) text.word_spacing = arg(operands, 1, 0);
+      break;
+    case ContentOp::Tz:
+      if (numbers(operands, 1)) text.scaling = arg(operands, 1, 0);
+      break;
+    case ContentOp::TL:
+      if (numbers(operands, 1)) text.leading = -arg(operands, 1, 0);
+      break;
+    case ContentOp::Ts:
+      if (numbers(operands, 1)) text.rise = arg(operands, 1, 0);
+      break;
+    case ContentOp::Tf:
+      if (operands.size() >= 2 && operands[operands.size() - 2].kind == Operand::Kind::kName &&
+          operands.back().kind == Operand::Kind::kNumber) {
+        auto found = font_map_.find(operands[operands.size() - 2].text);
+        // An undeclared name selects a font built from nothing, which no resource declares.
+        text.font = found != font_map_.end() ? found->second : make_font(QPDFObjectHandle::newNull());
+        text.font_size = operands.back().number;
+      }
+      break;
+    case ContentOp::Td:
+      if (numbers(operands, 2)) new_line(arg(operands, 2, 0), arg(operands, 2, 1));
+      break;
+    case ContentOp::TD:
+      if (numbers(operands, 2)) {
+        text.leading = arg(operands, 2, 1);
+        new_line(arg(operands, 2, 0), arg(operands, 2, 1));
+      }
+      break;
+    case ContentOp::Tm:
+      if (numbers(operands, 6)) {
+        text.matrix = {arg(operands, 6, 0), arg(operands, 6, 1), arg(operands, 6, 2),
+                       arg(operands, 6, 3), arg(operands, 6, 4), arg(operands, 6, 5)};
+        text.line_x = 0;
+        text.line_y = 0;
+      }
+      break;
+    case ContentOp::TStar:
+      new_line(0, text.leading);
+      break;
+    case ContentOp::Tj:
+      if (!operands.empty() && operands.back().kind == Operand::Kind::kString) show({operands.back()});
+      break;
+    case ContentOp::TJ:
+      if (!operands.empty() && operands.back().kind == Operand::Kind::kArray) show(operands.back().items);
+      break;
+    case ContentOp::quote:
+      if (!operands.empty() && operands.back().kind == Operand::Kind::kString) {
+        new_line(0, text.leading);
+        show({operands.back()});
+      }
+      break;
+    case ContentOp::dquote:
+      if (operands.size() >= 3 && numbers({operands.end() - 3, operands.end() - 1}, 2) &&
+          operands.back().kind == Operand::Kind::kString) {
+        text.word_spacing = operands[operands.size() - 3].number;
+        text.char_spacing = operands[operands.size() - 2].number;
+        new_line(0, text.leading);
+        show({operands.back()});
+      }
+      break;
+    case ContentOp::Do:
+      if (!operands.empty() && operands.back().kind == Operand::Kind::kName) do_xobject(operands.back().text);
+      break;
+    case ContentOp::other:
+      break;
   }
 }
 

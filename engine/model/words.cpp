@@ -100,7 +100,7 @@ WordDocument from_tokens(const TokenDocument& document, std::string_view acquisi
 
 WordDocument from_tokens(TokenDocument&& document, std::string_view acquisition,
                          const std::vector<std::string>& unconfirmed) {
-  return words_of_tokens(document, acquisition, unconfirmed);
+  return words_of_tokens(std::move(document), acquisition, unconfirmed);
 }
 
 WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,

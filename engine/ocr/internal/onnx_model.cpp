@@ -6,6 +6,10 @@
 
 #include <cstdlib>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/ocr/library_messages.h"
 
 namespace cw::ocr_internal {
@@ -28,6 +32,32 @@ Ort::Env& environment() {
   return *env;
 }
 
+// The calling thread's float mode, put back as the scope ends; with `as_zero`,
+// subnormal floats are read and written as zero meanwhile.
+class FloatMode {
+ public:
+  explicit FloatMode(bool as_zero) {
+#if defined(__SSE__)
+    saved_ = _mm_getcsr();
+    if (as_zero) _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
+#else
+    (void)as_zero;
+#endif
+  }
+  ~FloatMode() {
+#if defined(__SSE__)
+    _mm_setcsr(saved_);
+#endif
+  }
+  FloatMode(const FloatMode&) = delete;
+  FloatMode& operator=(const FloatMode&) = delete;
+
+ private:
+  static constexpr unsigned kFlushToZero = 0x8000;
+  static constexpr unsigned kDenormalsAreZero = 0x0040;
+  unsigned saved_ = 0;
+};
+
 }  // namespace
 
 OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads, RunBuffers buffers)
@@ -40,6 +70,18 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads, Ru
   // Idle intra-op threads sleep instead of spinning: between a page's parallel
   // stretches (cropping, decoding) they would hold cores the other engine reads on.
   options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");
+  // The recognition model meets subnormal floats in a late layer, and on x86 CPUs
+  // each product with one takes the slow path: that layer alone ran 25 times
+  // slower than its like and doubled a page's recognition. Next to the values they
+  // are summed with they are below a float's precision, so they count as zero, on
+  // the session's threads here and on the caller's for the length of a run.
+  options.AddConfigEntry(kOrtSessionOptionsConfigSetDenormalAsZero, "1");
+  // Shapes differ from run to run, and a plan made ahead is one more page-sized
+  // block beside the nodes' own.
+  if (buffers == RunBuffers::given_back) options.DisableMemPattern();
+  // The first session of the process also sets the mode of the thread that makes it,
+  // for good; that thread goes on to run engine code, so its mode is put back.
+  const FloatMode callers_mode(false);
   session_ = std::make_unique<Ort::Session>(environment(), file.c_str(), options);
   Ort::AllocatorWithDefaultOptions allocator;
   input_name_ = session_->GetInputNameAllocated(0, allocator).get();
@@ -59,6 +101,7 @@ Tensor OnnxModel::run(std::vector<float>& input, const std::vector<std::int64_t>
   if (buffers_ == RunBuffers::given_back) {
     options.AddConfigEntry(kOrtRunOptionsConfigEnableMemoryArenaShrinkage, "cpu:0");
   }
+  const FloatMode run_mode(true);
   std::vector<Ort::Value> outputs = session_->Run(options, input_names, &tensor, 1, output_names, 1);
   const auto info = outputs.front().GetTensorTypeAndShapeInfo();
   Tensor result{.data = {}, .shape = info.GetShape()};

@@ -238,18 +238,21 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
   const int resized_height = rounded_to_32(static_cast<int>(height * ratio));
   const int resized_width = rounded_to_32(static_cast<int>(width * ratio));
   if (resized_height <= 0 || resized_width <= 0) return {};
-  cv::Mat resized;
-  cv::resize(image, resized, cv::Size(resized_width, resized_height));
-  cv::Mat normalised;
-  resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);  // (x / 255 - 0.5) / 0.5
-
   std::vector<float> input(static_cast<std::size_t>(3) * resized_height * resized_width);
-  std::vector<cv::Mat> planes;
-  for (int channel = 0; channel < 3; ++channel) {
-    planes.emplace_back(resized_height, resized_width, CV_32FC1,
-                        input.data() + static_cast<std::size_t>(channel) * resized_height * resized_width);
+  {
+    // Gone before the model runs: at a page's size these are tens of megabytes,
+    // held beside the run's own largest buffers.
+    cv::Mat resized;
+    cv::resize(image, resized, cv::Size(resized_width, resized_height));
+    cv::Mat normalised;
+    resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);  // (x / 255 - 0.5) / 0.5
+    std::vector<cv::Mat> planes;
+    for (int channel = 0; channel < 3; ++channel) {
+      planes.emplace_back(resized_height, resized_width, CV_32FC1,
+                          input.data() + static_cast<std::size_t>(channel) * resized_height * resized_width);
+    }
+    cv::split(normalised, planes);
   }
-  cv::split(normalised, planes);
   const Tensor output = model.run(input, {1, 3, resized_height, resized_width});
   const int map_height = static_cast<int>(output.shape.at(2));
   const int map_width = static_cast<int>(output.shape.at(3));

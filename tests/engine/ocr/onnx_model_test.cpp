@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +37,18 @@ TEST(OnnxModel, WritesNothingOutsideTheEnginesFolders) {
   for (const auto& entry : fs::recursive_directory_iterator(home)) written += entry.path().string() + "\n";
   EXPECT_EQ(written, "");
   EXPECT_FALSE(fs::exists("/tmp/mat-debug-" + std::to_string(::getpid()) + ".log"));
+}
+
+// Subnormals count as zero inside the runtime only: the thread that makes the
+// process's first session and runs it still computes with them afterwards.
+TEST(OnnxModel, LeavesTheCallersFloatModeAsItFoundIt) {
+  volatile float smallest = std::numeric_limits<float>::denorm_min();
+  const OnnxModel model(models_dir() / "ch_ppocr_mobile_v2.0_cls_infer.onnx", 2, RunBuffers::kept);
+  std::vector<float> input(3 * 48 * 192, 0.0f);
+  ASSERT_FALSE(model.run(input, {1, 3, 48, 192}).data.empty());
+  const volatile float doubled = smallest * 2.0f;
+  EXPECT_GT(smallest, 0.0f);
+  EXPECT_GT(doubled, smallest);
 }
 
 }  // namespace

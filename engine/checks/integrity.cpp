@@ -84,10 +84,10 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   // A claimed page the document lacks is the reader contract's to report.
   for (const int page : parsed.pages) {
     if (!document.has_page(page)) continue;
-    for (const Word& word : money_words(document.page(page).words)) {
-      if (accounted.contains(word.word_id.str())) continue;
-      result.unaccounted.push_back(word);
-      pages.insert(word.page);
+    for (const Word* word : money_words(document.page(page).words)) {
+      if (accounted.contains(word->word_id.str())) continue;
+      result.unaccounted.push_back(*word);
+      pages.insert(word->page);
     }
   }
   if (result.unaccounted.empty()) return result;

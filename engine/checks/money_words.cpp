@@ -1,8 +1,8 @@
 #include "engine/checks/money_words.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/checks/vocabulary.h"
 #include "engine/readers/grammar.h"
@@ -10,14 +10,14 @@
 
 namespace cw::statement_checks {
 
-std::vector<Word> money_words(const std::vector<Word>& words) {
-  std::vector<Word> found;
-  std::set<std::string> seen;
-  const auto enter = [&](const Word& word) {
-    if (seen.insert(word.word_id).second) found.push_back(word);
-  };
-  for (const std::vector<Word>& line : rows_by_y(words)) {
-    for (const Word* piece : readers_shared::figure_words_in_line(line)) enter(*piece);
+std::vector<const Word*> money_words(const std::vector<Word>& words) {
+  std::vector<const Word*> found;
+  // Views of the ids of `words`.
+  std::unordered_set<std::string_view> seen;
+  for (const std::vector<const Word*>& line : row_views_by_y(words)) {
+    for (const Word* piece : readers_shared::figure_words_in_line(line)) {
+      if (seen.insert(piece->word_id.str()).second) found.push_back(piece);
+    }
   }
   return found;
 }

@@ -135,7 +135,7 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
                       .pages = std::move(out)};
 }
 
-std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance) {
+std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& words, double tolerance) {
   std::vector<const Word*> ordered;
   ordered.reserve(words.size());
   for (const Word& word : words) ordered.push_back(&word);
@@ -153,10 +153,17 @@ std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double 
       lines.push_back({word});
     }
   }
-  std::vector<std::vector<Word>> result;
-  result.reserve(lines.size());
   for (auto& line : lines) {
     std::stable_sort(line.begin(), line.end(), [](const Word* a, const Word* b) { return a->x0 < b->x0; });
+  }
+  return lines;
+}
+
+std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance) {
+  std::vector<std::vector<Word>> result;
+  const std::vector<std::vector<const Word*>> lines = row_views_by_y(words, tolerance);
+  result.reserve(lines.size());
+  for (const auto& line : lines) {
     std::vector<Word> copy;
     copy.reserve(line.size());
     for (const Word* word : line) copy.push_back(*word);

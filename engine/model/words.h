@@ -77,6 +77,8 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
 // Printed lines, top of the page first, each left to right; tolerance measured from
 // each line's first (anchor) word.
 std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance = 2.0);
+// The same lines as views of `words`, which must outlive them.
+std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& words, double tolerance = 2.0);
 std::string line_text(const std::vector<Word>& line, std::string_view joiner = " ");
 
 struct LineMatch {

@@ -8,28 +8,32 @@
 namespace cw::readers_shared {
 namespace {
 
+const Word& word_at(const std::vector<Word>& line, std::size_t index) { return line[index]; }
+const Word& word_at(const std::vector<const Word*>& line, std::size_t index) { return *line[index]; }
+
 // The words of the run that starts at `start`, when they join into a figure; else empty.
-std::vector<const Word*> run_from(const std::vector<Word>& line, std::size_t start) {
-  std::vector<const Word*> run = {&line[start]};
-  std::string joined = line[start].text;
+template <typename Line>
+std::vector<const Word*> run_from(const Line& line, std::size_t start) {
+  std::vector<const Word*> run = {&word_at(line, start)};
+  std::string joined = word_at(line, start).text;
   const std::size_t end = std::min(line.size(), start + static_cast<std::size_t>(FIGURE_RUN_WORDS));
   for (std::size_t next = start + 1; next < end; ++next) {
-    if (line[next].x0 - run.back()->x1 > FIGURE_RUN_GAP) return {};
-    run.push_back(&line[next]);
-    joined += line[next].text;
+    const Word& word = word_at(line, next);
+    if (word.x0 - run.back()->x1 > FIGURE_RUN_GAP) return {};
+    run.push_back(&word);
+    joined += word.text;
     if (is_money_shaped(joined)) return run;
   }
   return {};
 }
 
-}  // namespace
-
-std::vector<const Word*> figure_words_in_line(const std::vector<Word>& line) {
+template <typename Line>
+std::vector<const Word*> figure_words(const Line& line) {
   std::vector<const Word*> found;
   for (std::size_t start = 0; start < line.size(); ++start) {
     // A word that is a figure by itself never starts a run.
-    if (is_money_shaped(line[start].text)) {
-      found.push_back(&line[start]);
+    if (is_money_shaped(word_at(line, start).text)) {
+      found.push_back(&word_at(line, start));
       continue;
     }
     const std::vector<const Word*> run = run_from(line, start);
@@ -37,5 +41,11 @@ std::vector<const Word*> figure_words_in_line(const std::vector<Word>& line) {
   }
   return found;
 }
+
+}  // namespace
+
+std::vector<const Word*> figure_words_in_line(const std::vector<Word>& line) { return figure_words(line); }
+
+std::vector<const Word*> figure_words_in_line(const std::vector<const Word*>& line) { return figure_words(line); }
 
 }  // namespace cw::readers_shared

@@ -17,5 +17,7 @@ inline constexpr double FIGURE_RUN_GAP = 3.0;
 // The line's figure words in the order found, left to right; a word found by several
 // overlapping runs appears once per run that found it.
 std::vector<const Word*> figure_words_in_line(const std::vector<Word>& line);
+// The same for a line of views (row_views_by_y); the result points at the words viewed.
+std::vector<const Word*> figure_words_in_line(const std::vector<const Word*>& line);
 
 }  // namespace cw::readers_shared

@@ -9,9 +9,9 @@ namespace {
 
 using checks_test::StatementSheet;
 
-std::vector<std::string> texts(const std::vector<Word>& words) {
+std::vector<std::string> texts(const std::vector<const Word*>& words) {
   std::vector<std::string> result;
-  for (const Word& word : words) result.push_back(word.text);
+  for (const Word* word : words) result.push_back(word->text);
   return result;
 }
 

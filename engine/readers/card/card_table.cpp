@@ -30,6 +30,10 @@ std::vector<Word> money_words(const std::vector<Word>& line) {
   return figures;
 }
 
+bool has_money_word(const std::vector<Word>& line) {
+  return std::any_of(line.begin(), line.end(), [](const Word& word) { return is_money_shaped(word.text); });
+}
+
 bool contains_id(const std::vector<Word>& words, const Word& word) {
   return std::any_of(words.begin(), words.end(), [&](const Word& other) { return other.word_id == word.word_id; });
 }
@@ -102,7 +106,8 @@ class TableWalk {
 void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
   const std::string text = line_text(line);
   std::vector<Word> figures;
-  for (const Word& figure : money_words(line)) {
+  for (const Word& figure : line) {
+    if (!is_money_shaped(figure.text)) continue;
     if (followed_by_percent(line, figure)) {
       exclude(reading_, layout_, {figure}, "percentage");
     } else {
@@ -230,7 +235,7 @@ bool table(const CardLayout& layout, const std::vector<Word>& words, const Heade
   std::vector<bool> over_masked_card(lines.size(), false);
   for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
     over_masked_card[index] =
-        patterns().masked_card.search(line_text(lines[index + 1])).has_value() && money_words(lines[index]).empty();
+        patterns().masked_card.search(line_text(lines[index + 1])).has_value() && !has_money_word(lines[index]);
   }
   TableWalk walk(layout, header, number, period, reading);
   for (std::size_t index = 0; index < lines.size(); ++index) walk.line(lines[index], over_masked_card[index]);

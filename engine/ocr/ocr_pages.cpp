@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
 
 #include <opencv2/imgproc.hpp>
 
@@ -22,6 +25,45 @@ std::string boxes_suffix(std::string_view region_key, std::string_view engine, i
   return suffix;
 }
 
+namespace {
+
+struct Oriented {
+  Render render;
+  int rotation;
+};
+
+// Rendered whole and oriented, as a page's first upright reading would be; none when
+// either fails.
+std::optional<Oriented> oriented_page(const PdfDocument& document, int page_index, int dpi) noexcept {
+  try {
+    Render render = render_page(document, page_index, dpi, std::nullopt);
+    const int rotation = page_rotation(render.image);
+    return Oriented{.render = std::move(render), .rotation = rotation};
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+bool orientation_known(std::string_view key, int dpi, int page_index, const PageReuse& reuse) {
+  return reuse.rotation(reuse_entry(key, dpi, page_index, "-orientation")) ||
+         orientation_get(cache_path(key, dpi, page_index, "-orientation"));
+}
+
+std::optional<Oriented> taken(std::future<std::optional<Oriented>>& next) {
+  if (!next.valid()) return std::nullopt;
+  return next.get();
+}
+
+// The thread rendering from the document is done with it before the document goes.
+struct WaitFor {
+  std::future<std::optional<Oriented>>& next;
+  ~WaitFor() {
+    if (next.valid()) next.wait();
+  }
+};
+
+}  // namespace
+
 std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPagesOptions& options) {
   if (options.upright && options.crop) throw InvalidValue("upright turns a whole page; a region is read as rendered");
   // A region stored under the whole page's entry would be served to later whole-page reads.
@@ -40,8 +82,16 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
   // Only a whole page read upright by the first engine is read ahead by the other.
   const bool reads_ahead = reuse != nullptr && reuse->ahead_engine() && options.upright && !options.crop &&
                            options.region_key.empty() && options.engine != *reuse->ahead_engine();
+  // The next page, rendered and oriented on the reading-ahead thread once its reading
+  // of this page ends, while this thread is still in the first engine's longer one.
+  // Taken before the document is touched again; a failure there is left for this
+  // thread to meet again, in its own order.
+  std::future<std::optional<Oriented>> next;
+  const WaitFor waits_for_next{next};
   std::vector<OcrPage> result;
-  for (int number : numbers) {
+  for (std::size_t at = 0; at < numbers.size(); ++at) {
+    const int number = numbers[at];
+    std::optional<Oriented> oriented = taken(next);
     const PageSize size = document->page_size(number - 1);
     std::optional<Region> region;
     if (options.crop) region = options.crop(size.width, size.height);
@@ -53,8 +103,13 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
       const std::string reuse_page = reuse_entry(key, options.dpi, number - 1, "-orientation");
       if (!decision && reuse) decision = reuse->rotation(reuse_page);
       if (!decision) {
-        render = render_page(*document, number - 1, options.dpi, std::nullopt);
-        decision = page_rotation(render->image);
+        if (oriented) {
+          render = std::move(oriented->render);
+          decision = oriented->rotation;
+        } else {
+          render = render_page(*document, number - 1, options.dpi, std::nullopt);
+          decision = page_rotation(render->image);
+        }
         cache_write(orientation_entry, Json{{"rotation", *decision}});
       }
       if (reuse) reuse->keep_rotation(reuse_page, *decision);
@@ -71,8 +126,17 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
       if (!render) render = render_page(*document, number - 1, options.dpi, region);
       const cv::Mat pixels = rotation != 0 ? turned_half(render->image) : render->image;
       if (reads_ahead) {
-        reuse->read_beside(key, options.dpi, number - 1, "", rotation, pixels, render->scale, render->x_offset,
-                           render->y_top);
+        std::function<void()> then;
+        std::shared_ptr<std::promise<std::optional<Oriented>>> promised;
+        if (at + 1 < numbers.size() && !orientation_known(key, options.dpi, numbers[at + 1] - 1, *reuse)) {
+          promised = std::make_shared<std::promise<std::optional<Oriented>>>();
+          then = [promised, &document = *document, index = numbers[at + 1] - 1, dpi = options.dpi] {
+            promised->set_value(oriented_page(document, index, dpi));
+          };
+        }
+        const bool started = reuse->read_beside(key, options.dpi, number - 1, "", rotation, pixels, render->scale,
+                                                render->x_offset, render->y_top, std::move(then));
+        if (started && promised) next = promised->get_future();
       }
       boxes = recognise(pixels, render->scale, render->x_offset, render->y_top, options.engine);
       cache_put(boxes_entry, *boxes);

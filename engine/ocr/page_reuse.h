@@ -3,7 +3,8 @@
 // engine's confirming reading of the same pages) are rendered and oriented once,
 // with or without the page cache: inside a scope, a page's orientation decision is
 // kept in memory, and a page the first engine reads upright is read by the second
-// engine at the same time, on one thread beside it, for the second reading to take.
+// engine at the same time, on one thread beside it, for the second reading to take;
+// that thread then renders and orients the next page for the first engine.
 #include <functional>
 #include <future>
 #include <map>
@@ -46,8 +47,11 @@ class PageReuse {
   // Starts the ahead engine's reading of a page's pixels as they are about to be read
   // (turned, at `scale` pixels a point, top-left corner at x_offset, y_top), named by
   // the suffix its own reading would get, unless that reading is cached already.
-  void read_beside(std::string_view key, int dpi, int page_index, std::string_view region_key, int rotation,
-                   const cv::Mat& pixels, double scale, double x_offset, double y_top);
+  // `then` runs on the same thread once the reading ends, however it ends, and must
+  // not throw; it is dropped, unrun, when no reading starts. Returns whether one did.
+  bool read_beside(std::string_view key, int dpi, int page_index, std::string_view region_key, int rotation,
+                   const cv::Mat& pixels, double scale, double x_offset, double y_top,
+                   std::function<void()> then = {});
   // The reading made ahead under that entry (its error rethrown), taken once; none
   // when there is none.
   std::optional<std::vector<OcrBox>> take(const std::string& entry);

@@ -101,11 +101,13 @@ TEST(PageUpright, AnUpsideDownPhotographIsReadUprightByTheSecondEngine) {
 }
 
 // The scan and photograph routes' two readings, the first engine's then the second's,
-// with the page kept between them in a reuse scope (the second read ahead beside the
-// first) or not: the same boxes, turn and count of reads, and the same cache entries.
+// with the pages kept between them in a reuse scope (the second read ahead beside the
+// first, and the next page oriented after it) or not: the same boxes, turns and count
+// of reads, and the same cache entries. The scan's first page is upside down and its
+// second upright, so a page oriented ahead that is not the next one shows.
 TEST(PageUpright, BothReadingsAreTheSameWhetherThePageIsReusedOrNot) {
   const fs::path folder = fs::temp_directory_path() / ("ocr-reuse-" + std::to_string(::getpid()));
-  const std::string scan = fixture::to_scan_pdf(testing::ledger_pdf(true));
+  const std::string scan = fixture::to_scan_pdf(testing::ledger_pages_pdf({true, false}));
   cv::Mat bgr;
   cv::cvtColor(page_image(testing::ledger_pdf(true)), bgr, cv::COLOR_RGB2BGR);
   std::vector<unsigned char> encoded;
@@ -113,17 +115,20 @@ TEST(PageUpright, BothReadingsAreTheSameWhetherThePageIsReusedOrNot) {
   const std::string png(encoded.begin(), encoded.end());
   struct Source {
     const char* name;
-    std::function<OcrPage(std::string_view engine)> read;
+    std::function<std::vector<OcrPage>(std::string_view engine)> read;
+    std::vector<int> rotations;
   };
   const Source sources[] = {
       {"scan",
        [&scan](std::string_view engine) {
-         return ocr_pages("", {.data = scan, .engine = std::string(engine), .upright = true}).at(0);
-       }},
+         return ocr_pages("", {.data = scan, .engine = std::string(engine), .upright = true});
+       },
+       {UPSIDE_DOWN, 0}},
       {"photograph",
        [&png](std::string_view engine) {
-         return ocr_image("", {.data = png, .upright = true, .engine = std::string(engine)});
-       }},
+         return std::vector<OcrPage>{ocr_image("", {.data = png, .upright = true, .engine = std::string(engine)})};
+       },
+       {UPSIDE_DOWN}},
   };
   const auto entries = [&folder](const char* root) {
     std::set<std::string> found;
@@ -138,7 +143,9 @@ TEST(PageUpright, BothReadingsAreTheSameWhetherThePageIsReusedOrNot) {
       fs::remove_all(folder);
       testing::EnvGuard cache(std::string(CACHE_ENV), cached ? (folder / "apart").string() : "off");
       const auto both = [&source] {
-        return std::vector<OcrPage>{source.read(ENGINE_RAPIDOCR), source.read(ENGINE_ONNXTR)};
+        std::vector<OcrPage> pages = source.read(ENGINE_RAPIDOCR);
+        for (OcrPage& page : source.read(ENGINE_ONNXTR)) pages.push_back(std::move(page));
+        return pages;
       };
       int apart_reads = 0;
       std::vector<OcrPage> apart;
@@ -155,9 +162,10 @@ TEST(PageUpright, BothReadingsAreTheSameWhetherThePageIsReusedOrNot) {
         reused = both();
       }
       EXPECT_EQ(reused_reads, apart_reads);
+      ASSERT_EQ(apart.size(), 2 * source.rotations.size());
       ASSERT_EQ(reused.size(), apart.size());
       for (std::size_t index = 0; index < apart.size(); ++index) {
-        EXPECT_EQ(reused[index].rotation, UPSIDE_DOWN);
+        EXPECT_EQ(reused[index].rotation, source.rotations[index % source.rotations.size()]);
         EXPECT_EQ(reused[index].rotation, apart[index].rotation);
         EXPECT_EQ(reused[index].boxes, apart[index].boxes);
       }

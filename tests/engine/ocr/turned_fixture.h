@@ -21,31 +21,40 @@ inline const std::vector<DrawnText> kLedgerPage = {
     {72, 450, 12, "Closing balance"}, {430, 450, 12, "13,476.93"},
 };
 
-// A Letter page with `texts`, upright or upside down, and a ruling line under
-// the heading.
-inline std::string ledger_pdf(bool upside_down, const std::vector<DrawnText>& texts = kLedgerPage) {
+// Letter pages with `texts`, each upright or upside down as listed, and a ruling
+// line under the heading.
+inline std::string ledger_pages_pdf(const std::vector<bool>& upside_down, const std::vector<DrawnText>& texts = kLedgerPage) {
   constexpr double kWidth = 612;
   constexpr double kHeight = 792;
   std::string bytes;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_to_string, &bytes, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  if (upside_down) {
-    cairo_translate(cr, kWidth, kHeight);
-    cairo_rotate(cr, M_PI);
+  for (const bool turned : upside_down) {
+    cairo_save(cr);
+    if (turned) {
+      cairo_translate(cr, kWidth, kHeight);
+      cairo_rotate(cr, M_PI);
+    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 72, kHeight - 690, 468, 1.2);
+    cairo_fill(cr);
+    for (const DrawnText& text : texts) {
+      select_font(cr, text.size);
+      cairo_move_to(cr, text.x, kHeight - text.baseline);
+      cairo_show_text(cr, text.text.c_str());
+    }
+    cairo_show_page(cr);
+    cairo_restore(cr);
   }
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, 72, kHeight - 690, 468, 1.2);
-  cairo_fill(cr);
-  for (const DrawnText& text : texts) {
-    select_font(cr, text.size);
-    cairo_move_to(cr, text.x, kHeight - text.baseline);
-    cairo_show_text(cr, text.text.c_str());
-  }
-  cairo_show_page(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
   return bytes;
+}
+
+// One such page.
+inline std::string ledger_pdf(bool upside_down, const std::vector<DrawnText>& texts = kLedgerPage) {
+  return ledger_pages_pdf({upside_down}, texts);
 }
 
 }  // namespace cw::testing

@@ -66,7 +66,10 @@ TEST(MoneyWords, LinesTopDownEachWordOnce) {
   StatementSheet sheet;
   const std::vector<Word> words = {sheet.put("3.00", 1, 100.0, 400.0), sheet.put("1.00", 1, 300.0, 600.0),
                                    sheet.put("2.00", 1, 100.0, 600.0)};
-  EXPECT_EQ(texts(money_words(words)), (std::vector<std::string>{"2.00", "1.00", "3.00"}));
+  const std::vector<const Word*> found = money_words(words);
+  EXPECT_EQ(texts(found), (std::vector<std::string>{"2.00", "1.00", "3.00"}));
+  // The page's own words, not copies that are gone once the call returns.
+  EXPECT_EQ(found, (std::vector<const Word*>{&words[2], &words[1], &words[0]}));
 }
 
 TEST(Unaccounted, PageWordKeepsItsBoxTableCellHasNone) {

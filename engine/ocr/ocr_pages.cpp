@@ -44,9 +44,11 @@ std::optional<Oriented> oriented_page(const PdfDocument& document, int page_inde
   }
 }
 
-bool orientation_known(std::string_view key, int dpi, int page_index, const PageReuse& reuse) {
-  return reuse.rotation(reuse_entry(key, dpi, page_index, "-orientation")) ||
-         orientation_get(cache_path(key, dpi, page_index, "-orientation"));
+// The page's turn as already decided: in the page cache, else in the reuse scope.
+std::optional<int> known_rotation(std::string_view key, int dpi, int page_index, const PageReuse* reuse) {
+  std::optional<int> decision = orientation_get(cache_path(key, dpi, page_index, "-orientation"));
+  if (!decision && reuse) decision = reuse->rotation(reuse_entry(key, dpi, page_index, "-orientation"));
+  return decision;
 }
 
 std::optional<Oriented> taken(std::future<std::optional<Oriented>>& next) {
@@ -98,10 +100,7 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
     int rotation = 0;
     std::optional<Render> render;
     if (options.upright) {
-      const CachePath orientation_entry = cache_path(key, options.dpi, number - 1, "-orientation");
-      std::optional<int> decision = orientation_get(orientation_entry);
-      const std::string reuse_page = reuse_entry(key, options.dpi, number - 1, "-orientation");
-      if (!decision && reuse) decision = reuse->rotation(reuse_page);
+      std::optional<int> decision = known_rotation(key, options.dpi, number - 1, reuse);
       if (!decision) {
         if (oriented) {
           render = std::move(oriented->render);
@@ -110,9 +109,9 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
           render = render_page(*document, number - 1, options.dpi, std::nullopt);
           decision = page_rotation(render->image);
         }
-        cache_write(orientation_entry, Json{{"rotation", *decision}});
+        cache_write(cache_path(key, options.dpi, number - 1, "-orientation"), Json{{"rotation", *decision}});
       }
-      if (reuse) reuse->keep_rotation(reuse_page, *decision);
+      if (reuse) reuse->keep_rotation(reuse_entry(key, options.dpi, number - 1, "-orientation"), *decision);
       rotation = *decision;
     }
     const std::string suffix = boxes_suffix(options.region_key, options.engine, rotation);
@@ -128,7 +127,7 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
       if (reads_ahead) {
         std::function<void()> then;
         std::shared_ptr<std::promise<std::optional<Oriented>>> promised;
-        if (at + 1 < numbers.size() && !orientation_known(key, options.dpi, numbers[at + 1] - 1, *reuse)) {
+        if (at + 1 < numbers.size() && !known_rotation(key, options.dpi, numbers[at + 1] - 1, reuse)) {
           promised = std::make_shared<std::promise<std::optional<Oriented>>>();
           then = [promised, &document = *document, index = numbers[at + 1] - 1, dpi = options.dpi] {
             promised->set_value(oriented_page(document, index, dpi));

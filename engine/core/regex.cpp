@@ -13,6 +13,11 @@ constexpr std::string_view kSpaceClass =
     R"(\x{9}-\x{d}\x{1c}-\x{20}\x{85}\x{a0}\x{1680}\x{2000}-\x{200a}\x{2028}\x{2029}\x{202f}\x{205f}\x{3000})";
 
 pcre2_code* as_code(void* code) { return static_cast<pcre2_code*>(code); }
+const pcre2_code* as_code(const void* code) { return static_cast<const pcre2_code*>(code); }
+
+// Compiling a pattern to machine code costs about as much as some tens of interpreted
+// matches, and most patterns of a short document are matched only a few times.
+constexpr unsigned kJitAfterUses = 64;
 
 // A match context with an 8 MB stack for compiled patterns, one per thread, made on
 // first need and kept for the thread's life.
@@ -130,7 +135,6 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
     pcre2_get_error_message(error_code, message, sizeof(message));
     throw InvalidValue(std::string("pattern does not compile: ") + reinterpret_cast<const char*>(message));
   }
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   code_ = code;
 
   std::uint32_t name_count = 0;
@@ -151,21 +155,42 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
 
 Regex::~Regex() {
   if (code_ != nullptr) pcre2_code_free(as_code(code_));
+  if (void* jit = jit_code_.load(std::memory_order_acquire)) pcre2_code_free(as_code(jit));
 }
 
-Regex::Regex(Regex&& other) noexcept : pattern_(std::move(other.pattern_)), code_(other.code_), names_(std::move(other.names_)) {
+Regex::Regex(Regex&& other) noexcept
+    : pattern_(std::move(other.pattern_)),
+      code_(other.code_),
+      jit_code_(other.jit_code_.exchange(nullptr, std::memory_order_acq_rel)),
+      uses_(other.uses_.load(std::memory_order_relaxed)),
+      names_(std::move(other.names_)) {
   other.code_ = nullptr;
 }
 
 Regex& Regex::operator=(Regex&& other) noexcept {
   if (this != &other) {
     if (code_ != nullptr) pcre2_code_free(as_code(code_));
+    if (void* jit = jit_code_.load(std::memory_order_acquire)) pcre2_code_free(as_code(jit));
     pattern_ = std::move(other.pattern_);
     code_ = other.code_;
+    jit_code_.store(other.jit_code_.exchange(nullptr, std::memory_order_acq_rel), std::memory_order_release);
+    uses_.store(other.uses_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     names_ = std::move(other.names_);
     other.code_ = nullptr;
   }
   return *this;
+}
+
+const void* Regex::matcher() const {
+  if (const void* jit = jit_code_.load(std::memory_order_acquire)) return jit;
+  // Exactly one match sees the count reach the mark, so one copy is ever made.
+  if (uses_.fetch_add(1, std::memory_order_relaxed) + 1 != kJitAfterUses) return code_;
+  pcre2_code* copy = pcre2_code_copy(as_code(code_));
+  if (copy == nullptr) return code_;
+  // Where machine code cannot be made, the copy still matches by the interpreter.
+  pcre2_jit_compile(copy, PCRE2_JIT_COMPLETE);
+  jit_code_.store(copy, std::memory_order_release);
+  return copy;
 }
 
 namespace {
@@ -195,20 +220,21 @@ pcre2_match_data* thread_match_data(std::uint32_t pairs) {
 }  // namespace
 
 std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const {
+  const pcre2_code* code = as_code(matcher());
   std::uint32_t capture_count = 0;
-  pcre2_pattern_info(as_code(code_), PCRE2_INFO_CAPTURECOUNT, &capture_count);
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
   pcre2_match_data* data = thread_match_data(capture_count + 1);
-  int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options,
-                       data, nullptr);
+  int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options, data,
+                       nullptr);
   // The compiled matcher's small default stack runs out on long repeated groups (a
   // label followed by thousands of spaces): retry on a larger stack of this thread,
   // then on the interpreter, which keeps its frames on the heap. Same match either way.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-    rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options,
-                     data, large_stack_context());
+    rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options, data,
+                     large_stack_context());
   }
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-    rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from,
+    rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from,
                      options | PCRE2_NO_JIT, data, nullptr);
   }
   if (rc < 0) {

@@ -3,6 +3,7 @@
 // engine's whitespace (Zs or bidi WS, B, S), rewritten into an explicit class
 // because PCRE2's own `\s` differs. No flags: letters match case-sensitively.
 // Positions are byte offsets into the UTF-8 subject.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -73,9 +74,16 @@ class Regex {
 
  private:
   std::optional<Match> run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const;
+  // The compiled machine code once the pattern has been used often enough to pay for
+  // it, the interpreted pattern until then.
+  const void* matcher() const;
 
   std::string pattern_;
-  void* code_ = nullptr;  // pcre2_code_8
+  void* code_ = nullptr;  // pcre2_code_8, interpreted
+  // A copy of code_ with machine code, made once by whichever match reaches the use
+  // count; matches under way on other threads keep to code_.
+  mutable std::atomic<void*> jit_code_{nullptr};
+  mutable std::atomic<unsigned> uses_{0};
   std::shared_ptr<const std::vector<std::pair<std::string, std::size_t>>> names_;
 };
 

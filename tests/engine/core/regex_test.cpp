@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/core/errors.h"
 
 namespace cw {
@@ -93,6 +96,39 @@ TEST(RegexTest, LongRepeatedGroupsStillMatch) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->str(1), "123");
   EXPECT_EQ(found->start(), 0U);
+}
+
+// A pattern is interpreted at first and compiled to machine code once it has been
+// used often; the answers must not change at that point, on any thread.
+TEST(RegexTest, AnswersStayTheSameOnceThePatternIsUsedOften) {
+  const Regex amount(R"((?<sign>-)?\$?(?<whole>\d{1,3}(?:,\d{3})*)\.(?<cents>\d{2})\b)");
+  const Regex label(R"(GST(?:[\s:#]|\bno\b)*(\d{3}))");
+  const std::string spaces = "GST" + std::string(20'000, ' ') + "123";
+  const auto answers = [&] {
+    std::vector<std::string> seen;
+    for (const Match& match : amount.find_all("Fee -$1,234.50 and 7.05, not 1.5 or 12.345")) {
+      seen.push_back(match.str("sign") + "|" + match.str("whole") + "|" + match.str("cents") + "@" +
+                     std::to_string(match.start()));
+    }
+    const std::optional<Match> found = label.search(spaces);
+    seen.push_back(found ? found->str(1) + "@" + std::to_string(found->start()) : "none");
+    seen.push_back(label.search(std::string(spaces, 0, spaces.size() - 3) + "x") ? "match" : "none");
+    return seen;
+  };
+  const std::vector<std::string> first = answers();
+  EXPECT_EQ(first, (std::vector<std::string>{"-|1,234|50@4", "|7|05@19", "123@0", "none"}));
+  std::vector<std::vector<std::string>> later(4);
+  std::vector<std::thread> threads;
+  for (auto& seen : later) {
+    threads.emplace_back([&] {
+      for (int turn = 0; turn < 50; ++turn) {
+        if (answers() != first) return;
+      }
+      seen = answers();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& seen : later) EXPECT_EQ(seen, first);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/unicode.h"
 #include "engine/export/dispatch.h"
 #include "engine/model/vocabulary.h"
+#include "engine/pdfwrite/layout.h"
 #include "engine/run/parse_run.h"
 #include "engine/wire/wire.h"
 
@@ -128,6 +129,9 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
     inputs.push_back(std::move(document).value());
   }
 
+  // A run that reconciles nothing writes its certificate, and the fonts for it then
+  // load while the inputs are read rather than after.
+  pdf::prepare_fonts();
   const Settings settings = load_settings();
   const Bytes key = installation_key(settings.data_dir);
 

@@ -217,6 +217,12 @@ Colour Colour::from_hex(const char* hex) {
                 static_cast<double>(value & 0xFF) / 255.0};
 }
 
+void prepare_fonts() {
+  // The thread's default font map is the one every layout here is made on; making it
+  // starts the configuration load.
+  pango_cairo_font_map_get_default();
+}
+
 std::string render(const Document& document) {
   std::string bytes;
   cairo_surface_t* surface =

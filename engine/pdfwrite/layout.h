@@ -84,6 +84,11 @@ struct Document {
 // The PDF's bytes; throws Error when cairo fails.
 std::string render(const Document& document);
 
+// Sets the font library reading the system's font configuration on its own thread,
+// so that a document rendered later on the calling thread need not wait for it.
+// Nothing rendered depends on whether or when this was called.
+void prepare_fonts();
+
 // A4 landscape in points.
 inline constexpr double kA4LongSide = 841.8897637795275;
 inline constexpr double kA4ShortSide = 595.2755905511812;

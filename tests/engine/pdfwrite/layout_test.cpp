@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
@@ -114,6 +115,22 @@ TEST(PdfLayoutTest, RightAlignedCellsEndAtTheColumnEdge) {
     }
   }
   FAIL() << "amount not drawn";
+}
+
+// Each thread has its own font map; preparing the fonts ahead changes only when the
+// configuration is read, never the bytes.
+TEST(PdfLayoutTest, PreparedFontsGiveTheSameBytes) {
+  Document document = long_table_document();
+  document.created = "2026-03-31T09:30:00";
+  std::string plain;
+  std::string prepared;
+  std::thread([&] { plain = render(document); }).join();
+  std::thread([&] {
+    prepare_fonts();
+    prepared = render(document);
+  }).join();
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(prepared, plain);
 }
 
 }  // namespace

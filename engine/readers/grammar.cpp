@@ -288,9 +288,11 @@ std::pair<Decimal, int> zero_pair(std::string_view text) {
 const Regex& MONEY_SHAPE() { return patterns().money_shape; }
 
 bool is_money_shaped(std::string_view text) {
+  // The shape needs a point or comma before its cents: a word without one is no figure,
+  // and most words a reader asks about (dates, names, labels) have neither.
+  if (text.find_first_of(".,") == std::string_view::npos) return false;
   if (!is_valid_utf8(text)) return false;
   for (const std::string& word : split_whitespace(text)) {
-    // The shape needs a point or comma before its cents: a word without one is no figure.
     if (word.find_first_of(".,") == std::string::npos) continue;
     if (patterns().money_shape.fullmatch(word)) return true;
   }

@@ -155,14 +155,15 @@ namespace {
 double score(const Routes& routes, const WordDocument& document) {
   if (document.pages.empty() || !declares(routes, document.acquisition)) return 0.0;
   const DocLines lines = document_lines(document);
-  const Marks marks = marks_of(texts_of(lines));
-  // The caption line is a gate, not a mark: it can only take the score to nothing.
+  // The caption line is a gate, not a mark: it can only take the score to nothing, so it
+  // is looked for before the marks are read from every line.
   bool caption = false;
   for (std::size_t index = 0; index < lines.size() && !caption; ++index) {
     const Line* previous = index == 0 ? nullptr : &lines[index - 1].second;
     caption = columns(lines[index].second, previous).has_value();
   }
   if (!caption) return 0.0;
+  const Marks marks = marks_of(texts_of(lines));
   const int present = int{marks.title} + int{marks.institution} + int{marks.deposit} + int{marks.forward};
   return present / 4.0;
 }

@@ -1,5 +1,7 @@
 #include "engine/readers/grammar.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,10 +289,29 @@ std::pair<Decimal, int> zero_pair(std::string_view text) {
 
 const Regex& MONEY_SHAPE() { return patterns().money_shape; }
 
+namespace {
+
+// ASCII text with none of the engine's spaces in it is one word by itself.
+bool one_ascii_word(std::string_view text) {
+  static const std::array<bool, 128> spaces = [] {
+    std::array<bool, 128> table{};
+    for (char32_t c = 0; c < table.size(); ++c) table[c] = is_space(c);
+    return table;
+  }();
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= spaces.size() || spaces[byte];
+  });
+}
+
+}  // namespace
+
 bool is_money_shaped(std::string_view text) {
   // The shape needs a point or comma before its cents: a word without one is no figure,
   // and most words a reader asks about (dates, names, labels) have neither.
   if (text.find_first_of(".,") == std::string_view::npos) return false;
+  // Most of the rest are single words, which need no splitting.
+  if (one_ascii_word(text)) return patterns().money_shape.fullmatch(text).has_value();
   if (!is_valid_utf8(text)) return false;
   for (const std::string& word : split_whitespace(text)) {
     if (word.find_first_of(".,") == std::string::npos) continue;

@@ -301,6 +301,9 @@ struct ShapeCase {
 constexpr ShapeCase kShapes[] = {
     {"1,234.56", true},
     {"Total 1,234.56", true},  // any word suffices
+    {"Total\t1,234.56", true},
+    {"Total\u00a01,234.56", true},  // a no-break space parts words too
+    {"\u00e912.34", false},
     {"12.34 OD", true},
     {"$12.34 CR", true},
     {"(12.34)", true},

@@ -60,6 +60,19 @@ std::size_t write_files(const ExportBundle& bundle, const fs::path& folder) {
   return written;
 }
 
+// About 30 pages of a dense text-layer statement.
+constexpr std::uintmax_t kPrepareFontsUpToBytes = 512 * 1024;
+
+std::uintmax_t input_bytes(const std::vector<std::string>& files) {
+  std::uintmax_t total = 0;
+  for (const std::string& file : files) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error) total += size;
+  }
+  return total;
+}
+
 }  // namespace
 
 Verdicts verdicts(const RunResult& result, std::size_t count) {
@@ -129,9 +142,12 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
     inputs.push_back(std::move(document).value());
   }
 
-  // A run that reconciles nothing writes its certificate, and the fonts for it then
-  // load while the inputs are read rather than after.
-  pdf::prepare_fonts();
+  // A run with a statement not reconciled writes a certificate. For a short run,
+  // waiting for its fonts at the end is a large part of the run, so they load on the
+  // font library's thread while the inputs are read. A long run does without: a second
+  // thread from the start puts the allocations of its whole parse on their locking
+  // path, which costs more than the wait saved.
+  if (input_bytes(args.files) <= kPrepareFontsUpToBytes) pdf::prepare_fonts();
   const Settings settings = load_settings();
   const Bytes key = installation_key(settings.data_dir);
 

@@ -181,6 +181,15 @@ std::string line_text(const std::vector<Word>& line, std::string_view joiner) {
   return text;
 }
 
+std::string line_text(const std::vector<const Word*>& line, std::string_view joiner) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i > 0) text += joiner;
+    text += line[i]->text;
+  }
+  return text;
+}
+
 std::optional<LineMatch> search_line(const std::vector<Word>& line, const Regex& pattern) {
   std::optional<Match> match = pattern.search(line_text(line));
   if (!match) return std::nullopt;

@@ -80,6 +80,7 @@ std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double 
 // The same lines as views of `words`, which must outlive them.
 std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& words, double tolerance = 2.0);
 std::string line_text(const std::vector<Word>& line, std::string_view joiner = " ");
+std::string line_text(const std::vector<const Word*>& line, std::string_view joiner = " ");
 
 struct LineMatch {
   Match match;

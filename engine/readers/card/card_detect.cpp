@@ -11,7 +11,7 @@ const Regex& BOX_PATTERN() {
 }
 
 bool has_box(const PageWords& page, double tolerance) {
-  for (const std::vector<Word>& line : rows_by_y(page.words, tolerance)) {
+  for (const std::vector<const Word*>& line : row_views_by_y(page.words, tolerance)) {
     if (BOX_PATTERN().search(line_text(line))) return true;
   }
   return false;

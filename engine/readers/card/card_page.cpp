@@ -148,7 +148,7 @@ DateWords dates(const std::vector<Word>& line, const Header& header) {
 std::pair<int, int> marker(const PageWords* page, double tolerance) {
   if (page == nullptr) return {0, 0};
   std::vector<std::string> texts;
-  for (const std::vector<Word>& line : rows_by_y(page->words, tolerance)) texts.push_back(line_text(line));
+  for (const std::vector<const Word*>& line : row_views_by_y(page->words, tolerance)) texts.push_back(line_text(line));
   if (auto found = first_marker(texts, page_marker(), false)) return *found;
   if (auto found = first_marker(texts, page_marker_glued(), true)) return *found;
   return {0, 0};

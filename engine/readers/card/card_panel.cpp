@@ -145,13 +145,13 @@ void panel(const CardLayout& layout, const std::vector<Word>& words, int number,
 }
 
 std::optional<double> stub_y(const std::vector<Word>& words, double tolerance) {
-  for (const std::vector<Word>& line : rows_by_y(words, tolerance)) {
+  for (const std::vector<const Word*>& line : row_views_by_y(words, tolerance)) {
     if (!STUB_PATTERN().search(line_text(line))) continue;
     // A barcode printed down the margin puts one digit on each printed line: it is
     // not part of the stub's caption.
     std::optional<double> top;
-    for (const Word& word : line) {
-      if (!digits_only(word.text)) top = top ? std::max(*top, word.y1) : word.y1;
+    for (const Word* word : line) {
+      if (!digits_only(word->text)) top = top ? std::max(*top, word->y1) : word->y1;
     }
     if (top) return *top + STUB_LEAD;
   }

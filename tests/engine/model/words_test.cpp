@@ -75,6 +75,10 @@ TEST(SearchLineTest, ReturnsExactlyTheOverlappedWords) {
   // An empty match strictly inside a word takes that word.
   EXPECT_EQ(ids(search_line(line, Regex("(?<=Open)"))->words), (std::vector<std::string>{"w1"}));
   EXPECT_EQ(line_text(line, ""), "OpeningBalance1,234.56");
+  std::vector<const Word*> views;
+  for (const Word& word : line) views.push_back(&word);
+  EXPECT_EQ(line_text(views, ""), "OpeningBalance1,234.56");
+  EXPECT_EQ(line_text(views), line_text(line));
 }
 
 TEST(WordModelTest, FromOcrNumbersBoxesPerPage) {

@@ -135,26 +135,57 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
                       .pages = std::move(out)};
 }
 
+namespace {
+
+// A word with the keys it is ordered by, read once: the sort compares these many
+// times over, and a word's own fields lie far apart in memory.
+struct Placed {
+  double mid_y;
+  double x0;
+  const Word* word;
+};
+
+// Function objects rather than functions, so that the sort inlines them.
+constexpr auto above = [](const Placed& a, const Placed& b) {
+  if (a.mid_y != b.mid_y) return a.mid_y > b.mid_y;
+  return a.x0 < b.x0;
+};
+
+constexpr auto left_of = [](const Placed& a, const Placed& b) { return a.x0 < b.x0; };
+
+// A stable sort leaves a sorted range as it is, so a range already in order (as a
+// line's words usually are) is left alone. Without a total order (a NaN coordinate)
+// that shortcut could differ from the sort, so it is not taken.
+template <typename Before>
+void stable_order(std::vector<Placed>::iterator first, std::vector<Placed>::iterator last, bool all_finite,
+                  Before before) {
+  if (all_finite && std::is_sorted(first, last, before)) return;
+  std::stable_sort(first, last, before);
+}
+
+}  // namespace
+
 std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& words, double tolerance) {
-  std::vector<const Word*> ordered;
+  std::vector<Placed> ordered;
   ordered.reserve(words.size());
-  for (const Word& word : words) ordered.push_back(&word);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const Word* a, const Word* b) {
-    if (a->mid_y() != b->mid_y()) return a->mid_y() > b->mid_y();
-    return a->x0 < b->x0;
-  });
+  bool all_finite = true;
+  for (const Word& word : words) {
+    const Placed placed{.mid_y = word.mid_y(), .x0 = word.x0, .word = &word};
+    all_finite = all_finite && std::isfinite(placed.mid_y) && std::isfinite(placed.x0);
+    ordered.push_back(placed);
+  }
+  stable_order(ordered.begin(), ordered.end(), all_finite, above);
   std::vector<std::vector<const Word*>> lines;
-  for (const Word* word : ordered) {
+  for (auto at = ordered.begin(); at != ordered.end();) {
     // Words arrive top down and every anchor lies more than the tolerance below the
     // anchors before it, so only the latest line can take the word.
-    if (!lines.empty() && std::fabs(lines.back().front()->mid_y() - word->mid_y()) <= tolerance) {
-      lines.back().push_back(word);
-    } else {
-      lines.push_back({word});
-    }
-  }
-  for (auto& line : lines) {
-    std::stable_sort(line.begin(), line.end(), [](const Word* a, const Word* b) { return a->x0 < b->x0; });
+    auto end = std::next(at);
+    while (end != ordered.end() && std::fabs(at->mid_y - end->mid_y) <= tolerance) ++end;
+    stable_order(at, end, all_finite, left_of);
+    std::vector<const Word*>& line = lines.emplace_back();
+    line.reserve(static_cast<std::size_t>(end - at));
+    for (auto word = at; word != end; ++word) line.push_back(word->word);
+    at = end;
   }
   return lines;
 }

@@ -47,6 +47,37 @@ TEST(RowsByYTest, InclusiveToleranceAndOrdering) {
   EXPECT_EQ(rows_by_y({word_at("a", "a", 0, 100), word_at("b", "b", 5, 100)}, -1).size(), 2u);
 }
 
+TEST(RowsByYTest, InputOrderMattersOnlyBetweenEqualPlaces) {
+  // Reading order, reverse and interleaved give the same lines; the two words at one
+  // place keep the order they came in, in rows and in views alike.
+  const std::vector<Word> in_order = {word_at("a", "a", 0, 700), word_at("b", "b", 20, 700),
+                                      word_at("c", "c", 0, 680), word_at("d1", "d", 20, 680),
+                                      word_at("d2", "d", 20, 680)};
+  using Lines = std::vector<std::vector<std::string>>;
+  const struct {
+    std::vector<std::size_t> order;
+    Lines lines;
+  } cases[] = {
+      {{0, 1, 2, 3, 4}, {{"a", "b"}, {"c", "d1", "d2"}}},
+      {{4, 3, 2, 1, 0}, {{"a", "b"}, {"c", "d2", "d1"}}},
+      {{3, 0, 4, 2, 1}, {{"a", "b"}, {"c", "d1", "d2"}}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(::testing::PrintToString(entry.order));
+    std::vector<Word> words;
+    for (std::size_t index : entry.order) words.push_back(in_order[index]);
+    Lines rows;
+    for (const auto& line : rows_by_y(words)) rows.push_back(ids(line));
+    Lines views;
+    for (const auto& line : row_views_by_y(words)) {
+      views.emplace_back();
+      for (const Word* word : line) views.back().push_back(word->word_id);
+    }
+    EXPECT_EQ(rows, entry.lines);
+    EXPECT_EQ(views, entry.lines);
+  }
+}
+
 TEST(SearchLineTest, ReturnsExactlyTheOverlappedWords) {
   const std::vector<Word> line{word_at("w1", "Opening", 0, 100), word_at("w2", "Balance", 50, 100),
                                word_at("w3", "1,234.56", 100, 100)};

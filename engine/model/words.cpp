@@ -190,15 +190,30 @@ std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& wo
   return lines;
 }
 
+std::vector<Word> copies_of(const std::vector<const Word*>& view) {
+  std::vector<Word> copy;
+  copy.reserve(view.size());
+  for (const Word* word : view) copy.push_back(*word);
+  return copy;
+}
+
 std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance) {
   std::vector<std::vector<Word>> result;
   const std::vector<std::vector<const Word*>> lines = row_views_by_y(words, tolerance);
   result.reserve(lines.size());
+  for (const auto& line : lines) result.push_back(copies_of(line));
+  return result;
+}
+
+std::vector<std::vector<Word>> rows_by_y(std::vector<Word>&& words, double tolerance) {
+  std::vector<std::vector<Word>> result;
+  const std::vector<std::vector<const Word*>> lines = row_views_by_y(words, tolerance);
+  result.reserve(lines.size());
+  // Every word stands in exactly one line, so each is moved from once.
   for (const auto& line : lines) {
-    std::vector<Word> copy;
-    copy.reserve(line.size());
-    for (const Word* word : line) copy.push_back(*word);
-    result.push_back(std::move(copy));
+    std::vector<Word>& moved = result.emplace_back();
+    moved.reserve(line.size());
+    for (const Word* word : line) moved.push_back(std::move(words[static_cast<std::size_t>(word - words.data())]));
   }
   return result;
 }

@@ -77,8 +77,12 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
 // Printed lines, top of the page first, each left to right; tolerance measured from
 // each line's first (anchor) word.
 std::vector<std::vector<Word>> rows_by_y(const std::vector<Word>& words, double tolerance = 2.0);
+// The same lines from words handed over, moved into their lines rather than copied.
+std::vector<std::vector<Word>> rows_by_y(std::vector<Word>&& words, double tolerance = 2.0);
 // The same lines as views of `words`, which must outlive them.
 std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& words, double tolerance = 2.0);
+// The words a view points to, copied.
+std::vector<Word> copies_of(const std::vector<const Word*>& view);
 std::string line_text(const std::vector<Word>& line, std::string_view joiner = " ");
 std::string line_text(const std::vector<const Word*>& line, std::string_view joiner = " ");
 

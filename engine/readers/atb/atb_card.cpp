@@ -4,6 +4,7 @@
 #include "engine/readers/atb/internal/atb_card.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/regex.h"
 #include "engine/readers/dates.h"
@@ -75,7 +76,7 @@ std::vector<Line> lines(const std::vector<Word>& words, double width, std::strin
   std::vector<Word> kept;
   std::copy_if(words.begin(), words.end(), std::back_inserter(kept),
                [&](const Word& word) { return word.x0 < width * BARCODE_X; });
-  return rows_by_y(kept, on_ocr_route(acquisition) ? LINE_TOLERANCE_OCR : LINE_TOLERANCE);
+  return rows_by_y(std::move(kept), on_ocr_route(acquisition) ? LINE_TOLERANCE_OCR : LINE_TOLERANCE);
 }
 
 double detect_on(const WordDocument& document, const std::set<Acquisition>& routes) {

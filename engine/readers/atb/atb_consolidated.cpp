@@ -1,6 +1,7 @@
 #include "engine/readers/atb/internal/atb_consolidated.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/readers/kit/lines.h"
 
@@ -116,7 +117,7 @@ DocLines document_lines(const WordDocument& document) {
     for (const Word& word : page.words) {
       if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
     }
-    for (Line& line : rows_by_y(kept, tolerance)) lines.emplace_back(page.number, std::move(line));
+    for (Line& line : rows_by_y(std::move(kept), tolerance)) lines.emplace_back(page.number, std::move(line));
   }
   return lines;
 }

@@ -81,8 +81,9 @@ std::optional<std::size_t> amount_caption_end(const std::vector<Word>& ordered) 
 }
 
 std::optional<Header> header(const PageWords& page, double tolerance, const Regex& caption) {
-  for (const std::vector<Word>& line : rows_by_y(page.words, tolerance)) {
-    if (!caption.search(line_text(line))) continue;
+  for (const std::vector<const Word*>& view : row_views_by_y(page.words, tolerance)) {
+    if (!caption.search(line_text(view))) continue;
+    const std::vector<Word> line = copies_of(view);
     const std::vector<Word> ordered = ordered_by_x(line);
     const auto activity = std::find_if(ordered.begin(), ordered.end(), [](const Word& word) {
       return word.text.find("ACTIVITY") != std::string::npos;
@@ -127,20 +128,26 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
 }
 
 DateWords dates(const std::vector<Word>& line, const Header& header) {
-  const std::vector<Word> ordered = ordered_by_x(line);
-  std::vector<Word> leading;
+  // Views until the words are chosen: most lines are walked for a prefix or two.
+  std::vector<const Word*> ordered;
+  ordered.reserve(line.size());
+  for (const Word& word : line) ordered.push_back(&word);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Word* a, const Word* b) { return a->x0 < b->x0; });
+  std::vector<const Word*> leading;
   for (std::size_t index = 0; index < ordered.size() && index < static_cast<std::size_t>(DATE_WORDS); ++index) {
-    if (ordered[index].x0 < header.description_x0) leading.push_back(ordered[index]);
+    if (ordered[index]->x0 < header.description_x0) leading.push_back(ordered[index]);
   }
   for (std::size_t count = leading.size(); count >= 1; --count) {
-    const std::vector<Word> prefix(leading.begin(), leading.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::vector<const Word*> prefix(leading.begin(), leading.begin() + static_cast<std::ptrdiff_t>(count));
     if (std::optional<Match> found = ROW_DATES_PATTERN().match(line_text(prefix))) {
-      if (found->end() == found->subject().size()) return DateWords{.words = prefix, .match = std::move(found)};
+      if (found->end() == found->subject().size()) {
+        return DateWords{.words = copies_of(prefix), .match = std::move(found)};
+      }
     }
   }
   std::vector<Word> inside;
-  for (const Word& word : leading) {
-    if (word.x1 <= header.date_x1) inside.push_back(word);
+  for (const Word* word : leading) {
+    if (word->x1 <= header.date_x1) inside.push_back(*word);
   }
   return DateWords{.words = std::move(inside), .match = std::nullopt};
 }

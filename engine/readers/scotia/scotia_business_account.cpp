@@ -32,7 +32,7 @@ double detect(const WordDocument& document, const std::set<Acquisition>& acquisi
   if (document.pages.empty() || !declares(acquisitions, document.acquisition)) return 0.0;
   bool named = false;
   for (const PageWords& page : document.pages) {
-    for (const Line& line : rows_by_y(page.words, tolerance)) {
+    for (const std::vector<const Word*>& line : row_views_by_y(page.words, tolerance)) {
       if (legal_name.search(line_text(line))) {
         named = true;
         break;

@@ -4,6 +4,7 @@
 #include "engine/readers/scotia/scotia_visa.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/unicode.h"
 #include "engine/readers/scotia/internal/scotia_visa.h"
@@ -110,7 +111,7 @@ Lines lines_of(const std::vector<Word>& words, double tolerance) {
   for (const Word& word : words) {
     if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
   }
-  return rows_by_y(kept, tolerance);
+  return rows_by_y(std::move(kept), tolerance);
 }
 
 std::string label(std::string_view text) {
@@ -150,7 +151,7 @@ double detect(const WordDocument& document, const std::set<Acquisition>& acquisi
   bool named = false;
   bool product = false;
   for (const PageWords& page : document.pages) {
-    for (const Line& line : rows_by_y(page.words, tolerance)) {
+    for (const std::vector<const Word*>& line : row_views_by_y(page.words, tolerance)) {
       const std::string text = line_text(line);
       named = named || NAME().search(text).has_value();
       product = product || PRODUCT().match(text).has_value();

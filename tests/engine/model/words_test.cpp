@@ -49,7 +49,7 @@ TEST(RowsByYTest, InclusiveToleranceAndOrdering) {
 
 TEST(RowsByYTest, InputOrderMattersOnlyBetweenEqualPlaces) {
   // Reading order, reverse and interleaved give the same lines; the two words at one
-  // place keep the order they came in, in rows and in views alike.
+  // place keep the order they came in, in rows, views and moved rows alike.
   const std::vector<Word> in_order = {word_at("a", "a", 0, 700), word_at("b", "b", 20, 700),
                                       word_at("c", "c", 0, 680), word_at("d1", "d", 20, 680),
                                       word_at("d2", "d", 20, 680)};
@@ -75,6 +75,8 @@ TEST(RowsByYTest, InputOrderMattersOnlyBetweenEqualPlaces) {
     }
     EXPECT_EQ(rows, entry.lines);
     EXPECT_EQ(views, entry.lines);
+    // Words handed over are moved into the same lines, each word whole.
+    EXPECT_TRUE(rows_by_y(std::vector<Word>(words)) == rows_by_y(words));
   }
 }
 

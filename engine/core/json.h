@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,11 @@ std::string python_float_repr(double value);
 // its room copies every member it holds, nested values and all (its keys are const,
 // so nothing moves): objects that end up holding large values are sized first.
 Json object_with_room(std::size_t members);
+// Adds a member under a key the object does not hold yet, without the search over its
+// members that operator[] makes first: for objects built from a fixed set of keys.
+inline void add_member(Json& object, std::string_view key, Json value) {
+  object.get_ref<Json::object_t&>().emplace_back(std::string(key), std::move(value));
+}
 // Parses JSON text; throws InvalidValue on malformed text.
 Json parse_json(std::string_view text);
 

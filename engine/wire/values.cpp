@@ -65,11 +65,11 @@ Json text_or_null(const std::optional<Decimal>& value) { return value ? Json(tex
 Json box(int page, const std::optional<BoundingBox>& box) {
   if (!box) return nullptr;
   Json object = object_with_room(5);
-  object["page"] = page;
-  object["x0"] = box->x0;
-  object["y0"] = box->y0;
-  object["x1"] = box->x1;
-  object["y1"] = box->y1;
+  add_member(object, "page", page);
+  add_member(object, "x0", box->x0);
+  add_member(object, "y0", box->y0);
+  add_member(object, "x1", box->x1);
+  add_member(object, "y1", box->y1);
   return object;
 }
 
@@ -77,14 +77,15 @@ Json field_evidence(const std::string& value_text, const FieldProvenance& proven
   Json boxes = Json::array();
   for (const TokenRef& token : provenance.tokens) boxes.push_back(box(token.page_number, token.box));
   Json object = object_with_room(8);
-  object["value"] = value_text;
-  object["raw_text"] = provenance.raw_text;
-  object["page_number"] = provenance.page_number;
-  object["normalisation_rule"] = provenance.normalisation_rule;
-  object["extraction_path"] = provenance.extraction_path;
-  object["source"] = to_name(provenance.extraction_path == ACQUISITION_OCR ? WordSource::kOcr : WordSource::kText);
-  object["token_count"] = provenance.tokens.size();
-  object["boxes"] = std::move(boxes);
+  add_member(object, "value", value_text);
+  add_member(object, "raw_text", provenance.raw_text);
+  add_member(object, "page_number", provenance.page_number);
+  add_member(object, "normalisation_rule", provenance.normalisation_rule);
+  add_member(object, "extraction_path", provenance.extraction_path);
+  add_member(object, "source",
+             to_name(provenance.extraction_path == ACQUISITION_OCR ? WordSource::kOcr : WordSource::kText));
+  add_member(object, "token_count", provenance.tokens.size());
+  add_member(object, "boxes", std::move(boxes));
   return object;
 }
 
@@ -109,15 +110,15 @@ Json identity(const StatementIdentity& identity, const std::optional<Bytes>& acc
 
 Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows) {
   Json object = object_with_room(9);
-  object["row_index"] = row.row_index;
-  object["page_number"] = row.page_number;
-  object["baseline"] = row.region.top_baseline;
-  object["txn_date"] = field(row.txn_date);
-  object["description"] = field(row.description);
-  object["amount"] = field(row.amount);
-  object["direction"] = field(row.direction);
-  object["running_balance"] = row.running_balance ? field(*row.running_balance) : Json(nullptr);
-  object["balance_from_rows"] = text_or_null(from_rows);
+  add_member(object, "row_index", row.row_index);
+  add_member(object, "page_number", row.page_number);
+  add_member(object, "baseline", row.region.top_baseline);
+  add_member(object, "txn_date", field(row.txn_date));
+  add_member(object, "description", field(row.description));
+  add_member(object, "amount", field(row.amount));
+  add_member(object, "direction", field(row.direction));
+  add_member(object, "running_balance", row.running_balance ? field(*row.running_balance) : Json(nullptr));
+  add_member(object, "balance_from_rows", text_or_null(from_rows));
   return object;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/textlayer/content_interpreter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -97,15 +96,6 @@ class Interpreter {
   std::vector<LayoutItem>* out_ = nullptr;
 };
 
-// Locale-free; PDF numbers may carry a leading plus sign or bare point.
-double parse_number(const std::string& text) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  double value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return error == std::errc() ? value : 0;
-}
-
 bool numbers(const std::vector<Operand>& operands, std::size_t count) {
   if (operands.size() < count) return false;
   return std::all_of(operands.end() - static_cast<std::ptrdiff_t>(count), operands.end(),
@@ -172,7 +162,7 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
         return;
       case QPDFTokenizer::tt_integer:
       case QPDFTokenizer::tt_real:
-        push(Operand{.kind = Operand::Kind::kNumber, .number = parse_number(token.getValue()), .text = {}, .items = {}});
+        push(Operand{.kind = Operand::Kind::kNumber, .number = content_number(token.getValue()), .text = {}, .items = {}});
         break;
       case QPDFTokenizer::tt_string:
         push(Operand{.kind = Operand::Kind::kString, .number = 0, .text = token.getValue(), .items = {}});

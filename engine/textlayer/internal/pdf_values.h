@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
@@ -32,6 +33,9 @@ QPDFObjectHandle resolved_key(QPDFObjectHandle dictionary, const std::string& ke
 // A name's text without the slash; none for any other kind.
 std::optional<std::string> literal_text(QPDFObjectHandle value);
 std::optional<double> number_value(QPDFObjectHandle value);
+// A content-stream number, locale-free; it may carry a leading plus sign or a bare
+// point. Its leading number is read; text that opens with none reads as 0.
+double content_number(std::string_view text);
 // A number truncated toward zero to an integer; none when it is not finite or lies
 // beyond what a character code or flag set could be (so no cast overflows).
 std::optional<std::int64_t> integer_value(QPDFObjectHandle value);

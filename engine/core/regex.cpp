@@ -19,6 +19,23 @@ const pcre2_code* as_code(const void* code) { return static_cast<const pcre2_cod
 // matches, and most patterns of a short document are matched only a few times.
 constexpr unsigned kJitAfterUses = 64;
 
+constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_DUPNAMES;
+
+// Possessive repeats, recursion, subroutine calls and backtracking verbs: PCRE2's
+// machine code and its interpreter have been seen to disagree on these when the
+// pattern is anchored when compiled, so such a pattern keeps its anchored matches
+// on the interpreter, anchored at match time.
+bool has_anchoring_sensitive_construct(std::string_view pattern) {
+  for (std::string_view construct : {"*+", "++", "?+", "}+", "(?R", "(?&", "(?P>", "(*", "\\g<", "\\g'"}) {
+    if (pattern.find(construct) != std::string_view::npos) return true;
+  }
+  for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 1)) {
+    const char next = at + 2 < pattern.size() ? pattern[at + 2] : '\0';
+    if ((next >= '0' && next <= '9') || next == '+' || next == '-') return true;
+  }
+  return false;
+}
+
 // A match context with an 8 MB stack for compiled patterns, one per thread, made on
 // first need and kept for the thread's life.
 pcre2_match_context* large_stack_context() {
@@ -128,8 +145,8 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   const std::string expanded = expand_whitespace_classes(pattern);
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expanded.data()), expanded.size(),
-                                   PCRE2_UTF | PCRE2_UCP | PCRE2_DUPNAMES, &error_code, &error_offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expanded.data()), expanded.size(), kCompileOptions,
+                                   &error_code, &error_offset, nullptr);
   if (code == nullptr) {
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(error_code, message, sizeof(message));
@@ -151,45 +168,70 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   }
   // The table is sorted by name; keep group order within one name.
   names_ = std::move(names);
+  anchorable_ = !has_anchoring_sensitive_construct(pattern);
 }
 
-Regex::~Regex() {
+void Regex::free_codes() {
   if (code_ != nullptr) pcre2_code_free(as_code(code_));
-  if (void* jit = jit_code_.load(std::memory_order_acquire)) pcre2_code_free(as_code(jit));
+  code_ = nullptr;
+  for (Compiled& entry : compiled_) {
+    if (void* code = entry.code.exchange(nullptr, std::memory_order_acq_rel)) pcre2_code_free(as_code(code));
+  }
 }
+
+Regex::~Regex() { free_codes(); }
 
 Regex::Regex(Regex&& other) noexcept
     : pattern_(std::move(other.pattern_)),
       code_(other.code_),
-      jit_code_(other.jit_code_.exchange(nullptr, std::memory_order_acq_rel)),
-      uses_(other.uses_.load(std::memory_order_relaxed)),
+      anchorable_(other.anchorable_),
       names_(std::move(other.names_)) {
   other.code_ = nullptr;
+  for (unsigned way = 0; way < kAnchorings; ++way) {
+    compiled_[way].code.store(other.compiled_[way].code.exchange(nullptr, std::memory_order_acq_rel),
+                              std::memory_order_release);
+    compiled_[way].uses.store(other.compiled_[way].uses.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  }
 }
 
 Regex& Regex::operator=(Regex&& other) noexcept {
   if (this != &other) {
-    if (code_ != nullptr) pcre2_code_free(as_code(code_));
-    if (void* jit = jit_code_.load(std::memory_order_acquire)) pcre2_code_free(as_code(jit));
+    free_codes();
     pattern_ = std::move(other.pattern_);
     code_ = other.code_;
-    jit_code_.store(other.jit_code_.exchange(nullptr, std::memory_order_acq_rel), std::memory_order_release);
-    uses_.store(other.uses_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    anchorable_ = other.anchorable_;
+    for (unsigned way = 0; way < kAnchorings; ++way) {
+      compiled_[way].code.store(other.compiled_[way].code.exchange(nullptr, std::memory_order_acq_rel),
+                                std::memory_order_release);
+      compiled_[way].uses.store(other.compiled_[way].uses.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
     names_ = std::move(other.names_);
     other.code_ = nullptr;
   }
   return *this;
 }
 
-const void* Regex::matcher() const {
-  if (const void* jit = jit_code_.load(std::memory_order_acquire)) return jit;
+const void* Regex::compiled(Anchoring anchoring) const {
+  Compiled& entry = compiled_[anchoring];
+  if (const void* code = entry.code.load(std::memory_order_acquire)) return code;
+  if (anchoring != kAnywhere && !anchorable_) return nullptr;
   // Exactly one match sees the count reach the mark, so one copy is ever made.
-  if (uses_.fetch_add(1, std::memory_order_relaxed) + 1 != kJitAfterUses) return code_;
-  pcre2_code* copy = pcre2_code_copy(as_code(code_));
-  if (copy == nullptr) return code_;
+  if (entry.uses.fetch_add(1, std::memory_order_relaxed) + 1 != kJitAfterUses) return nullptr;
+  pcre2_code* copy = nullptr;
+  if (anchoring == kAnywhere) {
+    copy = pcre2_code_copy(as_code(code_));
+  } else {
+    const std::string expanded = expand_whitespace_classes(pattern_);
+    int error_code = 0;
+    PCRE2_SIZE error_offset = 0;
+    const std::uint32_t anchors = anchoring == kWhole ? PCRE2_ANCHORED | PCRE2_ENDANCHORED : PCRE2_ANCHORED;
+    copy = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expanded.data()), expanded.size(), kCompileOptions | anchors,
+                         &error_code, &error_offset, nullptr);
+  }
+  if (copy == nullptr) return nullptr;
   // Where machine code cannot be made, the copy still matches by the interpreter.
   pcre2_jit_compile(copy, PCRE2_JIT_COMPLETE);
-  jit_code_.store(copy, std::memory_order_release);
+  entry.code.store(copy, std::memory_order_release);
   return copy;
 }
 
@@ -220,7 +262,17 @@ pcre2_match_data* thread_match_data(std::uint32_t pairs) {
 }  // namespace
 
 std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const {
-  const pcre2_code* code = as_code(matcher());
+  const unsigned anchors = options & (PCRE2_ANCHORED | PCRE2_ENDANCHORED);
+  const pcre2_code* code = as_code(code_);
+  if (anchors != PCRE2_ENDANCHORED) {
+    const Anchoring anchoring = anchors == 0 ? kAnywhere : anchors == PCRE2_ANCHORED ? kAtStart : kWhole;
+    if (const void* made = compiled(anchoring)) {
+      code = as_code(made);
+      // The pattern holds its anchors; given again at match time they would send it
+      // to the interpreter.
+      options &= ~anchors;
+    }
+  }
   std::uint32_t capture_count = 0;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
   pcre2_match_data* data = thread_match_data(capture_count + 1);

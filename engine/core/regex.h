@@ -73,17 +73,28 @@ class Regex {
   std::string replace(std::string_view text, std::string_view literal) const;
 
  private:
+  // How a match is tied to the subject: anywhere, at its start, or the whole of it.
+  // PCRE2 gives a match anchored by options at match time to its interpreter, so
+  // each way has its own compiled pattern, anchored when it is compiled.
+  enum Anchoring : unsigned { kAnywhere, kAtStart, kWhole, kAnchorings };
+  struct Compiled {
+    // pcre2_code_8 with machine code, made once by whichever match reaches the use
+    // count; matches under way on other threads keep to the interpreted pattern.
+    std::atomic<void*> code{nullptr};
+    std::atomic<unsigned> uses{0};
+  };
+
   std::optional<Match> run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const;
-  // The compiled machine code once the pattern has been used often enough to pay for
-  // it, the interpreted pattern until then.
-  const void* matcher() const;
+  // The pattern compiled to machine code for this anchoring once it has been used
+  // often enough that way to pay for it; null until then.
+  const void* compiled(Anchoring anchoring) const;
+  void free_codes();
 
   std::string pattern_;
   void* code_ = nullptr;  // pcre2_code_8, interpreted
-  // A copy of code_ with machine code, made once by whichever match reaches the use
-  // count; matches under way on other threads keep to code_.
-  mutable std::atomic<void*> jit_code_{nullptr};
-  mutable std::atomic<unsigned> uses_{0};
+  // Whether the pattern may be compiled anchored (see the constructor).
+  bool anchorable_ = false;
+  mutable Compiled compiled_[kAnchorings];
   std::shared_ptr<const std::vector<std::pair<std::string, std::size_t>>> names_;
 };
 

@@ -104,8 +104,27 @@ TEST(RegexTest, AnswersStayTheSameOnceThePatternIsUsedOften) {
   const Regex amount(R"((?<sign>-)?\$?(?<whole>\d{1,3}(?:,\d{3})*)\.(?<cents>\d{2})\b)");
   const Regex label(R"(GST(?:[\s:#]|\bno\b)*(\d{3}))");
   const std::string spaces = "GST" + std::string(20'000, ' ') + "123";
+  // Anchored at the start or over the whole text, each way compiled on its own; the
+  // possessive one stays on the interpreter.
+  const Regex figure(R"((\d+|\d+\.\d\d)(OD)?)");
+  const Regex possessive(R"((\d++)(?:\.(\d\d))?)");
+  const Regex digits(R"(\d*)");
+  const auto spans = [](const std::optional<Match>& found) {
+    if (!found) return std::string("none");
+    std::string text;
+    for (std::size_t group = 0; group <= found->group_count(); ++group) text += found->str(group) + "|";
+    return text;
+  };
   const auto answers = [&] {
     std::vector<std::string> seen;
+    for (const std::string_view text : {"12.34OD", "12.34", "12.34 ", "x12", "7"}) {
+      seen.push_back(spans(figure.match(text)) + spans(figure.fullmatch(text)) + spans(possessive.match(text)) +
+                     spans(possessive.fullmatch(text)));
+    }
+    for (const Match& match : digits.find_all("a12b")) {
+      seen.push_back(match.str() + "@" + std::to_string(match.start()));
+    }
+    seen.push_back(spans(label.fullmatch(spaces)));
     for (const Match& match : amount.find_all("Fee -$1,234.50 and 7.05, not 1.5 or 12.345")) {
       seen.push_back(match.str("sign") + "|" + match.str("whole") + "|" + match.str("cents") + "@" +
                      std::to_string(match.start()));
@@ -116,7 +135,15 @@ TEST(RegexTest, AnswersStayTheSameOnceThePatternIsUsedOften) {
     return seen;
   };
   const std::vector<std::string> first = answers();
-  EXPECT_EQ(first, (std::vector<std::string>{"-|1,234|50@4", "|7|05@19", "123@0", "none"}));
+  EXPECT_EQ(first, (std::vector<std::string>{
+                       "12|12||12.34OD|12.34|OD|12.34|12|34|none",
+                       "12|12||12.34|12.34||12.34|12|34|12.34|12|34|",
+                       "12|12||none12.34|12|34|none",
+                       "nonenonenonenone",
+                       "7|7||7|7||7|7||7|7||",
+                       "@0", "12@1", "@3", "@4",
+                       "GST" + std::string(20'000, ' ') + "123|123|",
+                       "-|1,234|50@4", "|7|05@19", "123@0", "none"}));
   std::vector<std::vector<std::string>> later(4);
   std::vector<std::thread> threads;
   for (auto& seen : later) {

@@ -11,20 +11,21 @@ namespace {
 const Word& word_at(const std::vector<Word>& line, std::size_t index) { return line[index]; }
 const Word& word_at(const std::vector<const Word*>& line, std::size_t index) { return *line[index]; }
 
-// The words of the run that starts at `start`, when they join into a figure; else empty.
+// How many words from `start` on join into a figure; 0 when they do not. Only a
+// count: nearly every run tried is no figure, so nothing is gathered for it.
 template <typename Line>
-std::vector<const Word*> run_from(const Line& line, std::size_t start) {
-  std::vector<const Word*> run = {&word_at(line, start)};
-  std::string joined = word_at(line, start).text;
+std::size_t run_length(const Line& line, std::size_t start) {
+  const Word* last = &word_at(line, start);
+  std::string joined = last->text;
   const std::size_t end = std::min(line.size(), start + static_cast<std::size_t>(FIGURE_RUN_WORDS));
   for (std::size_t next = start + 1; next < end; ++next) {
     const Word& word = word_at(line, next);
-    if (word.x0 - run.back()->x1 > FIGURE_RUN_GAP) return {};
-    run.push_back(&word);
+    if (word.x0 - last->x1 > FIGURE_RUN_GAP) return 0;
+    last = &word;
     joined += word.text;
-    if (is_money_shaped(joined)) return run;
+    if (is_money_shaped(joined)) return next - start + 1;
   }
-  return {};
+  return 0;
 }
 
 template <typename Line>
@@ -36,8 +37,8 @@ std::vector<const Word*> figure_words(const Line& line) {
       found.push_back(&word_at(line, start));
       continue;
     }
-    const std::vector<const Word*> run = run_from(line, start);
-    found.insert(found.end(), run.begin(), run.end());
+    const std::size_t length = run_length(line, start);
+    for (std::size_t index = start; index < start + length; ++index) found.push_back(&word_at(line, index));
   }
   return found;
 }

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
@@ -111,14 +114,16 @@ class Writer {
 
   void table(const Table& t) {
     if (t.rows.empty()) return;
-    const double header_height = row_height(t, t.rows[0]);
+    const LaidRow header = lay_out_row(t, t.rows[0]);
+    LaidRow current;
     for (std::size_t index = 0; index < t.rows.size(); ++index) {
-      const double height = row_height(t, t.rows[index]);
-      if (y_ + height > bottom() && y_ > doc_.margin) {
+      if (index > 0) current = lay_out_row(t, t.rows[index]);
+      const LaidRow& laid = index == 0 ? header : current;
+      if (y_ + laid.height > bottom() && y_ > doc_.margin) {
         new_page();
-        if (t.repeat_header && index > 0) draw_row(t, 0, header_height);
+        if (t.repeat_header && index > 0) draw_row(t, 0, header);
       }
-      draw_row(t, index, height);
+      draw_row(t, index, laid);
     }
   }
 
@@ -143,24 +148,36 @@ class Writer {
   double frame_width() const { return doc_.page_width - 2 * doc_.margin; }
   double bottom() const { return doc_.page_height - doc_.margin; }
 
-  double cell_height(const TableCell& cell, double width) {
-    if (const auto* p = std::get_if<Paragraph>(&cell)) {
-      const LaidOut laid =
-          lay_out(cr_, collapse_whitespace(p->text), p->style.size, p->style.bold, p->style.italic, width, p->style.align);
-      return laid.lines * p->style.leading;
-    }
-    return std::get<PlainCell>(cell).size * 1.2;
-  }
+  // A row's paragraph cells, laid out once for both its height and its drawing:
+  // laying out is most of what a table costs.
+  struct LaidRow {
+    double height = 0;
+    std::vector<std::optional<LaidOut>> paragraphs;
+  };
 
-  double row_height(const Table& t, const std::vector<TableCell>& row) {
+  LaidRow lay_out_row(const Table& t, const std::vector<TableCell>& row) {
+    LaidRow laid;
     double height = 0;
     for (std::size_t column = 0; column < row.size() && column < t.column_widths.size(); ++column) {
-      height = std::max(height, cell_height(row[column], t.column_widths[column] - 2 * kCellPadX));
+      const double width = t.column_widths[column] - 2 * kCellPadX;
+      if (const auto* p = std::get_if<Paragraph>(&row[column])) {
+        LaidOut cell = lay_out(cr_, collapse_whitespace(p->text), p->style.size, p->style.bold, p->style.italic, width,
+                               p->style.align);
+        height = std::max(height, cell.lines * p->style.leading);
+        laid.paragraphs.emplace_back(std::move(cell));
+      } else {
+        height = std::max(height, std::get<PlainCell>(row[column]).size * 1.2);
+        laid.paragraphs.emplace_back(std::nullopt);
+      }
     }
-    return height + 2 * kCellPadY;
+    laid.height = height + 2 * kCellPadY;
+    return laid;
   }
 
-  void draw_row(const Table& t, std::size_t index, double height) {
+  double row_height(const Table& t, const std::vector<TableCell>& row) { return lay_out_row(t, row).height; }
+
+  void draw_row(const Table& t, std::size_t index, const LaidRow& laid_row) {
+    const double height = laid_row.height;
     double width = 0;
     for (double w : t.column_widths) width += w;
     if (index > 0 && !t.row_backgrounds.empty()) {
@@ -175,10 +192,8 @@ class Writer {
     double x = doc_.margin;
     const auto& row = t.rows[index];
     for (std::size_t column = 0; column < row.size() && column < t.column_widths.size(); ++column) {
-      const double inner = t.column_widths[column] - 2 * kCellPadX;
       if (const auto* p = std::get_if<Paragraph>(&row[column])) {
-        const LaidOut laid = lay_out(cr_, collapse_whitespace(p->text), p->style.size, p->style.bold, p->style.italic,
-                                     inner, p->style.align);
+        const LaidOut& laid = *laid_row.paragraphs[column];
         draw_lines(cr_, laid, x + kCellPadX, y_ + kCellPadY, p->style.size, p->style.leading, 0, laid.lines);
       } else {
         const PlainCell& plain = std::get<PlainCell>(row[column]);

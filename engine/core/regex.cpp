@@ -169,6 +169,8 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern) {
   // The table is sorted by name; keep group order within one name.
   names_ = std::move(names);
   anchorable_ = !has_anchoring_sensitive_construct(pattern);
+  // Every compiled form of the pattern has the same groups.
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count_);
 }
 
 void Regex::free_codes() {
@@ -185,6 +187,7 @@ Regex::Regex(Regex&& other) noexcept
     : pattern_(std::move(other.pattern_)),
       code_(other.code_),
       anchorable_(other.anchorable_),
+      capture_count_(other.capture_count_),
       names_(std::move(other.names_)) {
   other.code_ = nullptr;
   for (unsigned way = 0; way < kAnchorings; ++way) {
@@ -200,6 +203,7 @@ Regex& Regex::operator=(Regex&& other) noexcept {
     pattern_ = std::move(other.pattern_);
     code_ = other.code_;
     anchorable_ = other.anchorable_;
+    capture_count_ = other.capture_count_;
     for (unsigned way = 0; way < kAnchorings; ++way) {
       compiled_[way].code.store(other.compiled_[way].code.exchange(nullptr, std::memory_order_acq_rel),
                                 std::memory_order_release);
@@ -261,7 +265,8 @@ pcre2_match_data* thread_match_data(std::uint32_t pairs) {
 
 }  // namespace
 
-std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const {
+std::optional<Match> Regex::run(std::string_view text, const std::shared_ptr<const std::string>* shared,
+                                std::size_t from, unsigned options) const {
   const unsigned anchors = options & (PCRE2_ANCHORED | PCRE2_ENDANCHORED);
   const pcre2_code* code = as_code(code_);
   if (anchors != PCRE2_ENDANCHORED) {
@@ -273,21 +278,19 @@ std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subjec
       options &= ~anchors;
     }
   }
-  std::uint32_t capture_count = 0;
-  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
+  const std::uint32_t capture_count = capture_count_;
   pcre2_match_data* data = thread_match_data(capture_count + 1);
-  int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options, data,
-                       nullptr);
+  // An empty view may hold no pointer at all; PCRE2 wants one.
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data() != nullptr ? text.data() : "");
+  int rc = pcre2_match(code, subject, text.size(), from, options, data, nullptr);
   // The compiled matcher's small default stack runs out on long repeated groups (a
   // label followed by thousands of spaces): retry on a larger stack of this thread,
   // then on the interpreter, which keeps its frames on the heap. Same match either way.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-    rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from, options, data,
-                     large_stack_context());
+    rc = pcre2_match(code, subject, text.size(), from, options, data, large_stack_context());
   }
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-    rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject->data()), subject->size(), from,
-                     options | PCRE2_NO_JIT, data, nullptr);
+    rc = pcre2_match(code, subject, text.size(), from, options | PCRE2_NO_JIT, data, nullptr);
   }
   if (rc < 0) {
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
@@ -296,7 +299,7 @@ std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subjec
   const std::uint32_t pairs = pcre2_get_ovector_count(data);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   Match match;
-  match.subject_ = subject;
+  match.subject_ = shared != nullptr ? *shared : std::make_shared<const std::string>(text);
   match.names_ = names_;
   match.spans_.reserve(capture_count + 1);
   for (std::uint32_t i = 0; i <= capture_count; ++i) {
@@ -310,15 +313,15 @@ std::optional<Match> Regex::run(const std::shared_ptr<const std::string>& subjec
 }
 
 std::optional<Match> Regex::search(std::string_view text, std::size_t from) const {
-  return run(std::make_shared<const std::string>(text), from, 0);
+  return run(text, nullptr, from, 0);
 }
 
 std::optional<Match> Regex::match(std::string_view text) const {
-  return run(std::make_shared<const std::string>(text), 0, PCRE2_ANCHORED);
+  return run(text, nullptr, 0, PCRE2_ANCHORED);
 }
 
 std::optional<Match> Regex::fullmatch(std::string_view text) const {
-  return run(std::make_shared<const std::string>(text), 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
+  return run(text, nullptr, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
 }
 
 std::vector<Match> Regex::find_all(std::string_view text) const {
@@ -331,7 +334,7 @@ std::vector<Match> Regex::find_all(std::string_view text) const {
   unsigned checked = 0;
   while (from <= subject->size()) {
     std::optional<Match> found =
-        run(subject, from, (after_empty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0u) | checked);
+        run(*subject, &subject, from, (after_empty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0u) | checked);
     checked = PCRE2_NO_UTF_CHECK;
     if (!found && after_empty) {
       // Step past one character and search normally again.
@@ -355,7 +358,7 @@ std::vector<Match> Regex::at_every_start(std::string_view text) const {
   unsigned checked = 0;
   std::size_t from = 0;
   while (from <= subject->size()) {
-    std::optional<Match> found = run(subject, from, checked);
+    std::optional<Match> found = run(*subject, &subject, from, checked);
     if (!found) break;
     checked = PCRE2_NO_UTF_CHECK;
     const std::size_t start = found->start();

@@ -5,6 +5,7 @@
 // Positions are byte offsets into the UTF-8 subject.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,7 +85,10 @@ class Regex {
     std::atomic<unsigned> uses{0};
   };
 
-  std::optional<Match> run(const std::shared_ptr<const std::string>& subject, std::size_t from, unsigned options) const;
+  // A match in `text`. The match holds `shared` when given, which must hold `text`;
+  // else a copy of `text`, made only when there is a match, as most tries find none.
+  std::optional<Match> run(std::string_view text, const std::shared_ptr<const std::string>* shared, std::size_t from,
+                           unsigned options) const;
   // The pattern compiled to machine code for this anchoring once it has been used
   // often enough that way to pay for it; null until then.
   const void* compiled(Anchoring anchoring) const;
@@ -95,6 +99,7 @@ class Regex {
   // Whether the pattern may be compiled anchored (see the constructor).
   bool anchorable_ = false;
   mutable Compiled compiled_[kAnchorings];
+  std::uint32_t capture_count_ = 0;
   std::shared_ptr<const std::vector<std::pair<std::string, std::size_t>>> names_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -59,6 +61,16 @@ TEST(RegexTest, GroupsAndOffsets) {
   EXPECT_FALSE(pattern.match("x 12.50").has_value());
   EXPECT_TRUE(pattern.fullmatch("12.50-").has_value());
   EXPECT_FALSE(pattern.fullmatch("12.50 ").has_value());
+  // A match keeps its own copy of the text; an empty view holds no text at all.
+  std::string text = "12.50-";
+  const auto kept = pattern.match(text);
+  text = "99.99";
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->subject(), "12.50-");
+  EXPECT_EQ(kept->str("amount"), "12.50");
+  const auto empty = Regex("^$").fullmatch(std::string_view());
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(empty->subject(), "");
 }
 
 TEST(RegexTest, FindAllAndReplace) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-
-#include <fmt/format.h>
+#include <string>
 
 #include "engine/core/unicode.h"
 
@@ -63,7 +62,21 @@ PrimitiveToken make_token(const Run& run, const std::string& text, int page_numb
 }  // namespace
 
 std::string token_id(const std::string& document_ref, int page_number, std::size_t run_index) {
-  return fmt::format("{}.p{}.t{:04d}", document_ref, page_number, run_index);
+  // Made for every token, so put together by hand: a format string is parsed anew on
+  // each call. The run index has at least four digits, zeros in front. Sized exactly:
+  // every token keeps its id.
+  const std::string page = std::to_string(page_number);
+  const std::string run = std::to_string(run_index);
+  const std::size_t zeros = run.size() < 4 ? 4 - run.size() : 0;
+  std::string id;
+  id.reserve(document_ref.size() + 2 + page.size() + 2 + zeros + run.size());
+  id += document_ref;
+  id += ".p";
+  id += page;
+  id += ".t";
+  id.append(zeros, '0');
+  id += run;
+  return id;
 }
 
 std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& chars) {

@@ -108,8 +108,11 @@ TEST(GroupWords, BoundaryNamesThePreviousCharactersResource) {
 }
 
 TEST(TokenId, PadsToFourDigitsAndNeverCuts) {
+  EXPECT_EQ(token_id("document_1", 3, 0), "document_1.p3.t0000");
   EXPECT_EQ(token_id("document_1", 3, 12), "document_1.p3.t0012");
+  EXPECT_EQ(token_id("document_1", 3, 9999), "document_1.p3.t9999");
   EXPECT_EQ(token_id("document_1", 3, 12345), "document_1.p3.t12345");
+  EXPECT_EQ(token_id("document_1", 104, 1000), "document_1.p104.t1000");
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
   state_ = GraphicsState{.ctm = ctm, .text = {}, .clip = clip};
   init_resources(resources);
   auto input = std::make_shared<BufferInputSource>("content", content);
+  // The tokenizer takes its context as a string: made once, not once a token.
+  static const std::string kContext = "content";
   QPDFTokenizer tokenizer;
   tokenizer.allowEOF();
   std::vector<Operand> operands;
@@ -156,7 +158,7 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
     }
   };
   while (true) {
-    QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
+    QPDFTokenizer::Token token = tokenizer.readToken(input, kContext, true);
     switch (token.getType()) {
       case QPDFTokenizer::tt_eof:
         return;
@@ -205,7 +207,7 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
           char skipped = 0;
           input->read(&skipped, 1);
           tokenizer.expectInlineImage(input);
-          tokenizer.readToken(input, "content", true);
+          tokenizer.readToken(input, kContext, true);
           // Only an image with the abbreviated /W and /H entries counts as drawn.
           bool width = false;
           bool height = false;

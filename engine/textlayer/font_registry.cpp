@@ -52,7 +52,11 @@ std::optional<ResourceIdentity> FontResourceRegistry::identity_for(const PdfFont
 }
 
 void FontResourceRegistry::mark_used(const ResourceIdentity& identity, int page_number) {
-  entries_.at(identity).used_pages.insert(page_number);
+  std::set<int>& pages = entries_.at(identity).used_pages;
+  // Marked for every glyph, and pages are read in order: the page is nearly always
+  // the last one marked already.
+  if (!pages.empty() && *pages.rbegin() == page_number) return;
+  pages.insert(page_number);
 }
 
 const SharedText& FontResourceRegistry::ref(const ResourceIdentity& identity) const { return entries_.at(identity).ref; }

@@ -18,11 +18,6 @@ const Regex& page_marker_glued() {
   return pattern;
 }
 
-std::vector<Word> ordered_by_x(std::vector<Word> words) {
-  std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
-  return words;
-}
-
 std::optional<std::pair<int, int>> first_marker(const std::vector<std::string>& texts, const Regex& pattern,
                                                 bool glued) {
   for (const std::string& text : texts) {
@@ -83,8 +78,8 @@ std::optional<std::size_t> amount_caption_end(const std::vector<Word>& ordered) 
 std::optional<Header> header(const PageWords& page, double tolerance, const Regex& caption) {
   for (const std::vector<const Word*>& view : row_views_by_y(page.words, tolerance)) {
     if (!caption.search(line_text(view))) continue;
-    const std::vector<Word> line = copies_of(view);
-    const std::vector<Word> ordered = ordered_by_x(line);
+    // The line's words, already left to right.
+    const std::vector<Word> ordered = copies_of(view);
     const auto activity = std::find_if(ordered.begin(), ordered.end(), [](const Word& word) {
       return word.text.find("ACTIVITY") != std::string::npos;
     });
@@ -96,7 +91,7 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
       if (ordered[index].x0 - amount_x1 > CAPTION_GAP) break;
       amount_x1 = ordered[index].x1;
     }
-    const double y = reader_kit::lowest_y0(line);
+    const double y = reader_kit::lowest_y0(ordered);
     const auto in_window = [y](const Word& word) { return y - CAPTION_DROP <= word.y0 && word.y0 <= y + CAPTION_DROP; };
 
     std::vector<Word> captions;

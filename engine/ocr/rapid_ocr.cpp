@@ -121,7 +121,7 @@ fs::path models_dir() {
   return CW_DEFAULT_MODELS_DIR;
 }
 
-RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_weight) : space_weight_(space_weight) {
+RapidOcr::RapidOcr(const fs::path& models, int threads, float space_weight) : space_weight_(space_weight) {
   const fs::path detection = required(models, kDetectionModel);
   // Part of the installed pipeline, so its absence is reported like the others';
   // recognition never turns lines, so no session is made for it.
@@ -130,8 +130,15 @@ RapidOcr::RapidOcr(const fs::path& models, int intra_op_threads, float space_wei
   const fs::path characters = required(models, kCharacterFile);
   // A page's detection maps take hundreds of megabytes once a page; a text line's
   // recognition is small and runs hundreds of times a page.
-  detector_ = std::make_unique<OnnxModel>(detection, intra_op_threads, RunBuffers::given_back);
-  recogniser_ = std::make_unique<OnnxModel>(recognition, intra_op_threads, RunBuffers::kept);
+  detector_ = std::make_unique<OnnxModel>(detection, threads, RunBuffers::given_back);
+  // A batch of six lines is too little work to share among threads: four threads on
+  // one batch read a page's lines only 1.5 times as fast as one. So the bound's threads
+  // each read whole batches, from a session of one thread: the reader's own thread and
+  // helpers beside it, shared by every reader at once as the session's own threads
+  // would be. A bound below 1 is the runtime's to size, on one batch at a time.
+  recogniser_ = std::make_unique<OnnxModel>(recognition, threads >= 1 ? 1 : threads,
+                                            RunBuffers::kept);
+  line_helpers_ = std::make_unique<ocr_internal::HelperThreads>(std::max(threads, 1) - 1);
   characters_ = ocr_internal::load_characters(characters);
 }
 
@@ -148,7 +155,7 @@ std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
   crops.reserve(boxes.size());
   for (const Quad& box : boxes) crops.push_back(crop_line(prepared->image, box));
   const std::vector<ocr_internal::RecognisedLine> lines =
-      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_);
+      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_, line_helpers_.get());
 
   std::vector<PixelBox> result;
   for (std::size_t index = 0; index < boxes.size(); ++index) {

@@ -12,6 +12,7 @@
 namespace cw {
 
 namespace ocr_internal {
+class HelperThreads;
 class OnnxModel;
 }
 
@@ -43,9 +44,11 @@ class RapidOcr {
   // Throws OcrUnavailable "rapidocr is not installed" (the missing file as its
   // nested cause) when a model file is missing; ONNX Runtime's error when a
   // session cannot be made.
+  // `threads` bounds the threads of a read: the detector's intra-op threads, and
+  // the threads that read a page's lines, shared by every read at once.
   // `space_weight` is the decoding's weight on the space class (see kSpaceWeight);
   // only the accuracy bench sets another.
-  RapidOcr(const std::filesystem::path& models, int intra_op_threads, float space_weight = kSpaceWeight);
+  RapidOcr(const std::filesystem::path& models, int threads, float space_weight = kSpaceWeight);
   ~RapidOcr();
   RapidOcr(const RapidOcr&) = delete;
   RapidOcr& operator=(const RapidOcr&) = delete;
@@ -59,6 +62,7 @@ class RapidOcr {
   std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
   std::vector<std::string> characters_;
   float space_weight_;
+  std::unique_ptr<ocr_internal::HelperThreads> line_helpers_;
 };
 
 // The process's first engine, built at the first call with the thread bound of

@@ -27,8 +27,16 @@ void to_log(void*, OrtLoggingLevel, const char*, const char*, const char*, const
 
 // One environment for the process, never torn down: sessions held until exit
 // must not outlive it. Only errors are reported, into the log without their text.
+// Its one CPU arena serves every session: a page's detection and its lines'
+// recognition never run at once for one reader, so each reuses what the other
+// held last, where arenas of their own would hold both.
 Ort::Env& environment() {
-  static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr", to_log, nullptr);
+  static Ort::Env* env = [] {
+    auto* made = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "cw-ocr", to_log, nullptr);
+    const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+    made->CreateAndRegisterAllocator(memory, nullptr);
+    return made;
+  }();
   return *env;
 }
 
@@ -79,6 +87,7 @@ OnnxModel::OnnxModel(const std::filesystem::path& file, int intra_op_threads, Ru
   // Shapes differ from run to run, and a plan made ahead is one more page-sized
   // block beside the nodes' own.
   if (buffers == RunBuffers::given_back) options.DisableMemPattern();
+  options.AddConfigEntry(kOrtSessionOptionsConfigUseEnvAllocators, "1");
   // The first session of the process also sets the mode of the thread that makes it,
   // for good; that thread goes on to run engine code, so its mode is put back.
   const FloatMode callers_mode(false);

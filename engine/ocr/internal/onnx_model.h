@@ -1,6 +1,6 @@
 #pragma once
-// One ONNX model in an inference session of its own, on the CPU, with the OCR
-// thread bound as its intra-op threads and one inter-op thread.
+// One ONNX model in an inference session of its own, on the CPU, with the intra-op
+// threads it is given and one inter-op thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,9 +18,10 @@ struct Tensor {
   std::vector<std::int64_t> shape;
 };
 
-// Whether a session keeps its largest run's buffers for the next run, which suits many
-// runs of a similar size, or gives them back after each run, for a model one run of
-// which takes hundreds of megabytes.
+// Whether a session's runs leave their buffers in the arena for the next run, which
+// suits many runs of a similar size, or give back what the arena holds unused as each
+// ends, for a model one run of which takes hundreds of megabytes. The arena is the
+// process's one, shared by every session, so such a run gives back the others' too.
 enum class RunBuffers : std::uint8_t { kept, given_back };
 
 class OnnxModel {

@@ -1,9 +1,14 @@
 #include "engine/ocr/internal/text_recogniser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include <opencv2/imgproc.hpp>
 
@@ -37,6 +42,16 @@ void put_normalised(const cv::Mat& crop, int batch_width, float* destination) {
 }
 
 }  // namespace
+
+int HelperThreads::take(int wanted) {
+  int free = free_.load();
+  int granted = 0;
+  do {
+    granted = std::min(free, wanted);
+    if (granted <= 0) return 0;
+  } while (!free_.compare_exchange_weak(free, free - granted));
+  return granted;
+}
 
 std::vector<std::string> load_characters(const std::filesystem::path& keys_file) {
   const std::string text = read_file(keys_file);
@@ -99,30 +114,86 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
 }
 
 std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
-                                            const std::vector<cv::Mat>& crops, float space_weight) {
+                                            const std::vector<cv::Mat>& crops, float space_weight,
+                                            HelperThreads* helpers) {
   std::vector<RecognisedLine> lines(crops.size());
   std::vector<std::size_t> order(crops.size());
   std::iota(order.begin(), order.end(), 0);
   auto aspect = [&](std::size_t index) { return static_cast<double>(crops[index].cols) / crops[index].rows; };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return aspect(a) < aspect(b); });
 
+  struct Batch {
+    std::size_t begin;
+    std::size_t end;
+    int width;
+  };
+  std::vector<Batch> batches;
   for (std::size_t begin = 0; begin < order.size(); begin += kBatch) {
     const std::size_t end = std::min(order.size(), begin + kBatch);
     double widest = static_cast<double>(kWidth) / kHeight;
     for (std::size_t i = begin; i < end; ++i) widest = std::max(widest, aspect(order[i]));
-    const int batch_width = static_cast<int>(kHeight * widest);
-    const std::size_t image_size = static_cast<std::size_t>(3) * kHeight * batch_width;
-    std::vector<float> input(image_size * (end - begin), 0.0F);
-    for (std::size_t i = begin; i < end; ++i) put_normalised(crops[order[i]], batch_width, input.data() + image_size * (i - begin));
-    const Tensor output =
-        model.run(input, {static_cast<std::int64_t>(end - begin), 3, kHeight, static_cast<std::int64_t>(batch_width)});
+    batches.push_back(Batch{.begin = begin, .end = end, .width = static_cast<int>(kHeight * widest)});
+  }
+  // Each batch writes only its own lines, so batches may be read in any order, at once.
+  auto read = [&](const Batch& batch) {
+    const std::size_t image_size = static_cast<std::size_t>(3) * kHeight * batch.width;
+    std::vector<float> input(image_size * (batch.end - batch.begin), 0.0F);
+    for (std::size_t i = batch.begin; i < batch.end; ++i) {
+      put_normalised(crops[order[i]], batch.width, input.data() + image_size * (i - batch.begin));
+    }
+    const Tensor output = model.run(input, {static_cast<std::int64_t>(batch.end - batch.begin), 3, kHeight,
+                                            static_cast<std::int64_t>(batch.width)});
     const int steps = static_cast<int>(output.shape.at(1));
     const int classes = static_cast<int>(output.shape.at(2));
-    for (std::size_t i = begin; i < end; ++i) {
-      const float* sequence = output.data.data() + (i - begin) * static_cast<std::size_t>(steps) * classes;
+    for (std::size_t i = batch.begin; i < batch.end; ++i) {
+      const float* sequence = output.data.data() + (i - batch.begin) * static_cast<std::size_t>(steps) * classes;
       lines[order[i]] = decode_ctc(sequence, steps, classes, characters, space_weight);
     }
+  };
+  // The largest inputs first: the small ones then fill in behind them, and no thread
+  // is left alone with a large one at the end.
+  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return (a.end - a.begin) * a.width > (b.end - b.begin) * b.width;
+  });
+
+  std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failure;
+  auto work = [&]() noexcept {
+    for (std::size_t at; (at = next++) < batches.size();) {
+      try {
+        read(batches[at]);
+      } catch (...) {
+        next = batches.size();
+        const std::lock_guard<std::mutex> hold(failing);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  const int wanted = helpers == nullptr ? 0 : helpers->take(static_cast<int>(batches.size()) - 1);
+  std::vector<std::thread> started;
+  started.reserve(static_cast<std::size_t>(wanted));
+  for (int helper = 0; helper < wanted; ++helper) {
+    try {
+      started.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those started share the work
+    }
   }
+  // The helpers not started are free again at once, the others once they are joined.
+  const int running = static_cast<int>(started.size());
+  if (wanted > running) helpers->give_back(wanted - running);
+  struct GiveBack {
+    HelperThreads* helpers;
+    int count;
+    ~GiveBack() {
+      if (count > 0) helpers->give_back(count);
+    }
+  };
+  const GiveBack joined{helpers, running};
+  work();
+  for (std::thread& thread : started) thread.join();
+  if (failure) std::rethrow_exception(failure);
   return lines;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Text-line recognition: a CTC model read greedily over the character list.
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,10 +22,28 @@ struct RecognisedLine {
 // Throws IoError when the file cannot be read.
 std::vector<std::string> load_characters(const std::filesystem::path& keys_file);
 
+// The threads that readers of one model may start beside their own, shared by all
+// of them, so readers at once together stay within the number.
+class HelperThreads {
+ public:
+  explicit HelperThreads(int count) : free_(std::max(count, 0)) {}
+  // Up to `wanted`; fewer, or none, while other readers hold them.
+  int take(int wanted);
+  void give_back(int count) { free_ += count; }
+
+ private:
+  std::atomic<int> free_;
+};
+
 // One reading per crop, in the crops' order. Crops are read in batches of six,
-// sorted by their aspect ratio, each resized to a height of 48.
+// sorted by their aspect ratio, each resized to a height of 48. The caller's thread
+// reads batches, and so do the helper threads it can take, each a whole batch at a
+// time. A batch's reading depends only on its crops, so the lines are the same
+// however many threads read them. The first error of any batch is rethrown once
+// every thread has stopped.
 std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
-                                            const std::vector<cv::Mat>& crops, float space_weight);
+                                            const std::vector<cv::Mat>& crops, float space_weight,
+                                            HelperThreads* helpers = nullptr);
 
 // Greedy CTC decoding of one sequence of class probabilities (`steps` x `classes`):
 // a step the blank wins becomes a space where the space class (the last of

@@ -1,7 +1,10 @@
 #include "engine/ocr/rapid_ocr.h"
 
 #include <gtest/gtest.h>
+#include <onnxruntime_cxx_api.h>
+#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/ocr/image_decode.h"
+#include "engine/ocr/internal/onnx_model.h"
 #include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/internal/text_recogniser.h"
 #include "engine/ocr/ocr_constants.h"
@@ -196,6 +200,66 @@ TEST(FirstEngine, SharedByWorkersAtOnce) {
       EXPECT_EQ(result[i].xs, alone[i].xs);
     }
   }
+}
+
+TEST(HelperThreads, AreLentUpToWhatIsFree) {
+  ocr_internal::HelperThreads helpers(3);
+  EXPECT_EQ(helpers.take(2), 2);
+  EXPECT_EQ(helpers.take(5), 1);
+  EXPECT_EQ(helpers.take(1), 0);
+  helpers.give_back(3);
+  EXPECT_EQ(helpers.take(0), 0);
+  EXPECT_EQ(helpers.take(-1), 0);
+  EXPECT_EQ(helpers.take(4), 3);
+  EXPECT_EQ(ocr_internal::HelperThreads(-2).take(1), 0);
+}
+
+// Lines of a statement page, as the detector boxes them and as whole-width strips, so
+// the batches differ in width.
+std::vector<cv::Mat> statement_line_crops(const ocr_internal::OnnxModel& detector) {
+  const std::unique_ptr<PdfDocument> document = PdfDocument::open(testing::ledger_pdf(false));
+  const cv::Mat image = render_page(*document, 0, 150, std::nullopt).image;
+  std::vector<cv::Mat> crops;
+  for (const Quad& box : ocr_internal::detect_text(detector, image)) {
+    const std::vector<cv::Point2f> corners(box.begin(), box.end());
+    const cv::Rect bounds = cv::boundingRect(corners) & cv::Rect(0, 0, image.cols, image.rows);
+    crops.push_back(image(bounds).clone());
+    crops.push_back(image(cv::Rect(0, bounds.y, image.cols, bounds.height)).clone());
+  }
+  return crops;
+}
+
+TEST(FirstEngine, LinesReadTheSameOnAnyNumberOfThreads) {
+  using ocr_internal::OnnxModel;
+  using ocr_internal::RunBuffers;
+  const OnnxModel detector(models_dir() / "ch_PP-OCRv4_det_infer.onnx", 4, RunBuffers::given_back);
+  const OnnxModel recogniser(models_dir() / "rec_en_PP-OCRv3_infer.onnx", 1, RunBuffers::kept);
+  const auto characters = ocr_internal::load_characters(models_dir() / "dict_en.txt");
+  const std::vector<cv::Mat> crops = statement_line_crops(detector);
+  ASSERT_GE(crops.size(), 4 * testing::kLedgerPage.size() / 3);
+
+  const auto alone = ocr_internal::recognise_lines(recogniser, characters, crops, kSpaceWeight);
+  ASSERT_EQ(alone.size(), crops.size());
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const auto& line) { return line.text == "1,234.56"; }));
+  for (const int count : {1, 3, 15}) {
+    SCOPED_TRACE(count);
+    ocr_internal::HelperThreads helpers(count);
+    const auto shared = ocr_internal::recognise_lines(recogniser, characters, crops, kSpaceWeight, &helpers);
+    ASSERT_EQ(shared.size(), alone.size());
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+      EXPECT_EQ(shared[i].text, alone[i].text) << i;
+      EXPECT_EQ(shared[i].score, alone[i].score) << i;
+    }
+    // Every helper is free again once the lines are read.
+    EXPECT_EQ(helpers.take(count + 1), count);
+  }
+
+  // A model that cannot read a line: its error comes out once, after every thread has
+  // stopped, and the helpers are free again. The detector refuses a height of 48,
+  // which it cannot halve five times.
+  ocr_internal::HelperThreads helpers(3);
+  EXPECT_THROW(ocr_internal::recognise_lines(detector, characters, crops, kSpaceWeight, &helpers), Ort::Exception);
+  EXPECT_EQ(helpers.take(4), 3);
 }
 
 // The engine is built once per process, so its build is checked in a fresh one.

@@ -183,19 +183,8 @@ void Regex::free_codes() {
 
 Regex::~Regex() { free_codes(); }
 
-Regex::Regex(Regex&& other) noexcept
-    : pattern_(std::move(other.pattern_)),
-      code_(other.code_),
-      anchorable_(other.anchorable_),
-      capture_count_(other.capture_count_),
-      names_(std::move(other.names_)) {
-  other.code_ = nullptr;
-  for (unsigned way = 0; way < kAnchorings; ++way) {
-    compiled_[way].code.store(other.compiled_[way].code.exchange(nullptr, std::memory_order_acq_rel),
-                              std::memory_order_release);
-    compiled_[way].uses.store(other.compiled_[way].uses.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  }
-}
+// A new pattern holds nothing, so taking over another's is the assignment's work.
+Regex::Regex(Regex&& other) noexcept { *this = std::move(other); }
 
 Regex& Regex::operator=(Regex&& other) noexcept {
   if (this != &other) {

@@ -136,8 +136,7 @@ RapidOcr::RapidOcr(const fs::path& models, int threads, float space_weight) : sp
   // each read whole batches, from a session of one thread: the reader's own thread and
   // helpers beside it, shared by every reader at once as the session's own threads
   // would be. A bound below 1 is the runtime's to size, on one batch at a time.
-  recogniser_ = std::make_unique<OnnxModel>(recognition, threads >= 1 ? 1 : threads,
-                                            RunBuffers::kept);
+  recogniser_ = std::make_unique<OnnxModel>(recognition, threads >= 1 ? 1 : threads, RunBuffers::kept);
   line_helpers_ = std::make_unique<ocr_internal::HelperThreads>(std::max(threads, 1) - 1);
   characters_ = ocr_internal::load_characters(characters);
 }

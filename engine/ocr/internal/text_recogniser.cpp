@@ -180,19 +180,9 @@ std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::v
       break;  // no more threads to be had: those started share the work
     }
   }
-  // The helpers not started are free again at once, the others once they are joined.
-  const int running = static_cast<int>(started.size());
-  if (wanted > running) helpers->give_back(wanted - running);
-  struct GiveBack {
-    HelperThreads* helpers;
-    int count;
-    ~GiveBack() {
-      if (count > 0) helpers->give_back(count);
-    }
-  };
-  const GiveBack joined{helpers, running};
   work();
   for (std::thread& thread : started) thread.join();
+  if (wanted > 0) helpers->give_back(wanted);
   if (failure) std::rethrow_exception(failure);
   return lines;
 }

@@ -88,3 +88,18 @@ function(cw_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# cw_stacks_on_first_use(<program>): <program> links the loaders of the OCR stack and
+# the PDF writer instead of the code itself, and loads each as a module the first time
+# it is used. The program exports what the modules bind to: every engine symbol, with
+# the engine libraries they call into linked whole, so that each symbol they need is
+# there even when the program itself never calls it. The program must sit beside
+# cobblewhistle_ocr.so and cobblewhistle_pdf.so.
+function(cw_stacks_on_first_use program)
+  set_target_properties(${program} PROPERTIES CW_OCR_ON_FIRST_USE ON CW_PDF_ON_FIRST_USE ON)
+  add_dependencies(${program} cobblewhistle_ocr cobblewhistle_pdf)
+  target_link_options(${program} PRIVATE
+    "LINKER:--export-dynamic-symbol=_Z*2cw*"
+    "LINKER:--whole-archive" $<TARGET_FILE:engine_ocr_front> $<TARGET_FILE:engine_model>
+    $<TARGET_FILE:engine_core> "LINKER:--no-whole-archive")
+endfunction()

@@ -142,12 +142,15 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
     inputs.push_back(std::move(document).value());
   }
 
-  // A run with a statement not reconciled writes a certificate. For a short run,
-  // waiting for its fonts at the end is a large part of the run, so they load on the
-  // font library's thread while the inputs are read. A long run does without: a second
+  // A run asked for its certificate loads the PDF writer and its fonts on a thread of
+  // their own while the inputs are read, so the certificate need not wait for them at
+  // the end. Any other run loads them only if it writes one: started early, the load
+  // slows the parse beside it by about what it saves a run not reconciled, and costs a
+  // run that writes no PDF a third of its time. A long run does without: a second
   // thread from the start puts the allocations of its whole parse on their locking
   // path, which costs more than the wait saved.
-  if (input_bytes(args.files) <= kPrepareFontsUpToBytes) pdf::prepare_fonts();
+  const bool certificate_asked = std::find(keys.begin(), keys.end(), "certificate") != keys.end();
+  if (certificate_asked && input_bytes(args.files) <= kPrepareFontsUpToBytes) pdf::prepare_fonts();
   const Settings settings = load_settings();
   const Bytes key = installation_key(settings.data_dir);
 

@@ -5,7 +5,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -225,12 +224,6 @@ class Writer {
 };
 
 }  // namespace
-
-Colour Colour::from_hex(const char* hex) {
-  const unsigned long value = std::strtoul(hex + (hex[0] == '#' ? 1 : 0), nullptr, 16);
-  return Colour{static_cast<double>((value >> 16) & 0xFF) / 255.0, static_cast<double>((value >> 8) & 0xFF) / 255.0,
-                static_cast<double>(value & 0xFF) / 255.0};
-}
 
 void prepare_fonts() {
   // The thread's default font map is the one every layout here is made on; making it

@@ -85,7 +85,8 @@ struct Document {
 std::string render(const Document& document);
 
 // Sets the font library reading the system's font configuration on its own thread,
-// so that a document rendered later on the calling thread need not wait for it.
+// so that a document rendered later on the calling thread need not wait for it. A
+// program that loads the writer on first use loads it on that thread too.
 // Nothing rendered depends on whether or when this was called.
 void prepare_fonts();
 

@@ -1,14 +1,20 @@
 // The built program run as a process: it loads the OCR stack the first time a file
-// needs reading by OCR, and what it reads through the loaded stack is what the stack
-// linked into this test reads.
+// needs reading by OCR, and the PDF writer the first time it writes a PDF; what it
+// reads and writes through them is what the code linked into this test does.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 
 #include "engine/ocr/ocr_module.h"
+#include "engine/pdfwrite/pdf_module.h"
 #include "tests/app/cli/cli_fixture.h"
 
 extern char** environ;
@@ -55,15 +61,70 @@ class Program : public CliFixture {
 // LD_DEBUG=files makes the dynamic loader name every object it loads, on standard error.
 const std::string LIST_LOADS = "LD_DEBUG=files";
 
-TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStack) {
+// Every page's text, without the line that gives the moment the document was made.
+std::string pdf_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::unique_ptr<poppler::document> document(
+      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+  if (!document) return "not a PDF";
+  std::string text;
+  for (int index = 0; index < document->pages(); ++index) {
+    const std::unique_ptr<poppler::page> page(document->create_page(index));
+    const auto utf8 = page->text().to_utf8();
+    std::istringstream lines(std::string(utf8.begin(), utf8.end()));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("Generated ")) text += line + "\n";
+    }
+    text += "\f";
+  }
+  return text;
+}
+
+const std::vector<std::string_view> OCR_STACK = {OCR_MODULE_FILE, "libtesseract", "libonnxruntime", "libpoppler"};
+const std::vector<std::string_view> PDF_WRITER = {pdf::PDF_MODULE_FILE, "libcairo", "libpango", "libfontconfig"};
+
+TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStackOrThePdfWriter) {
   const std::string pdf = statement_pdf("statement.pdf");
   const Outcome outcome =
       program({"run", pdf, "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
   EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("file 1: PASS\n")) << outcome.out;
   ASSERT_NE(outcome.err.find("libc.so"), std::string::npos) << "the loader listed nothing";
-  const std::vector<std::string_view> stack = {OCR_MODULE_FILE, "libtesseract", "libonnxruntime", "libpoppler"};
-  for (const std::string_view object : stack) EXPECT_EQ(outcome.err.find(object), std::string::npos) << object;
+  for (const auto& objects : {OCR_STACK, PDF_WRITER}) {
+    for (const std::string_view object : objects) EXPECT_EQ(outcome.err.find(object), std::string::npos) << object;
+  }
+}
+
+// Asked for (its fonts then load while the inputs are read) or written because the
+// statement is not reconciled (loaded when it is drawn).
+TEST_F(Program, ACertificateIsWrittenThroughTheLoadedWriterAsThroughTheLinkedOne) {
+  const struct {
+    const char* name;
+    bool one_cent_off;
+    std::string format;
+  } cases[] = {{"asked", false, "csv,certificate"}, {"not reconciled", true, "csv"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = statement_pdf(std::string(c.name) + ".pdf", c.one_cent_off);
+    const fs::path linked_out = root_ / c.name / "linked";
+    const fs::path loaded_out = root_ / c.name / "loaded";
+    const Outcome linked = cli({"run", pdf, "--out", linked_out.string(), "--format", c.format, "--currency", "CAD"});
+    const Outcome loaded =
+        program({"run", pdf, "--out", loaded_out.string(), "--format", c.format, "--currency", "CAD"}, {LIST_LOADS});
+    EXPECT_NE(loaded.err.find(pdf::PDF_MODULE_FILE), std::string::npos) << loaded.err;
+    EXPECT_EQ(loaded.code, linked.code) << loaded.out << loaded.err;
+    EXPECT_EQ(loaded.out, linked.out);
+    std::size_t certificates = 0;
+    for (const auto& entry : fs::directory_iterator(linked_out)) {
+      if (entry.path().extension() != ".pdf") continue;
+      ++certificates;
+      const std::string text = pdf_text(entry.path());
+      EXPECT_NE(text.find("Reconciliation certificate"), std::string::npos) << text;
+      EXPECT_EQ(pdf_text(loaded_out / entry.path().filename()), text) << entry.path().filename();
+    }
+    EXPECT_EQ(certificates, 1u);
+  }
 }
 
 TEST_F(Program, AScannedStatementIsReadThroughTheLoadedStackAsThroughTheLinkedOne) {

@@ -89,17 +89,19 @@ function(cw_add_subfolders)
   endforeach()
 endfunction()
 
-# cw_stacks_on_first_use(<program>): <program> links the loaders of the OCR stack and
-# the PDF writer instead of the code itself, and loads each as a module the first time
-# it is used. The program exports what the modules bind to: every engine symbol, with
-# the engine libraries they call into linked whole, so that each symbol they need is
-# there even when the program itself never calls it. The program must sit beside
-# cobblewhistle_ocr.so and cobblewhistle_pdf.so.
+# cw_stacks_on_first_use(<program>): <program> links the loaders of the OCR stack, the
+# PDF writer and the photo road's pixel code instead of the code itself, and loads each
+# as a module the first time it is used. The program exports what the modules bind to:
+# every engine symbol, with the engine libraries they call into linked whole, so that
+# each symbol they need is there even when the program itself never calls it. The
+# program must sit beside cobblewhistle_ocr.so, cobblewhistle_pdf.so and
+# cobblewhistle_photo.so.
 function(cw_stacks_on_first_use program)
-  set_target_properties(${program} PROPERTIES CW_OCR_ON_FIRST_USE ON CW_PDF_ON_FIRST_USE ON)
-  add_dependencies(${program} cobblewhistle_ocr cobblewhistle_pdf)
+  set_target_properties(${program} PROPERTIES
+    CW_OCR_ON_FIRST_USE ON CW_PDF_ON_FIRST_USE ON CW_PHOTO_ON_FIRST_USE ON)
+  add_dependencies(${program} cobblewhistle_ocr cobblewhistle_pdf cobblewhistle_photo)
   target_link_options(${program} PRIVATE
     "LINKER:--export-dynamic-symbol=_Z*2cw*"
-    "LINKER:--whole-archive" $<TARGET_FILE:engine_ocr_front> $<TARGET_FILE:engine_model>
-    $<TARGET_FILE:engine_core> "LINKER:--no-whole-archive")
+    "LINKER:--whole-archive" $<TARGET_FILE:engine_ocr_front> $<TARGET_FILE:engine_intake_photos>
+    $<TARGET_FILE:engine_model> $<TARGET_FILE:engine_core> "LINKER:--no-whole-archive")
 endfunction()

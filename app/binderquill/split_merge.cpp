@@ -18,7 +18,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/unicode.h"
-#include "engine/intake/images.h"
+#include "engine/intake/photos.h"
 #include "engine/ocr/pdf_pages.h"
 
 namespace cw::binderquill {
@@ -264,14 +264,12 @@ Json Binderquill::merge(const Principal& who, const RunMeta& meta, const Json& b
       std::vector<fs::path> pages;
       for (std::size_t at = 0; at < photos.size(); ++at) {
         // Each photo is held only while its page is written.
-        std::optional<Photo> photo;
+        pages.push_back(scratch.path() / ("page" + std::to_string(at + 1) + ".png"));
         try {
-          photo.emplace(open_upright(photos[at], limits));
+          (void)clean_photo(photos[at], pages.back(), limits, false);
         } catch (const ImageRefused&) {
           throw ApiError(400, PHOTO_UNREADABLE);
         }
-        pages.push_back(scratch.path() / ("page" + std::to_string(at + 1) + ".png"));
-        (void)pixels_only(*photo, pages.back(), limits);
       }
       pages_pdf(pages, merged);
     }

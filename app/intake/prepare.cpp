@@ -5,8 +5,8 @@
 #include "app/intake/pages/pages_pdf.h"
 #include "app/intake/store.h"
 #include "engine/core/log.h"
-#include "engine/intake/images.h"
 #include "engine/intake/keys.h"
+#include "engine/intake/photos.h"
 
 namespace cw::intake {
 namespace {
@@ -92,16 +92,13 @@ void normalise_item(const Intake& intake, IntakeItem& item) {
     const auto path = intake.store->file_path(item, names[position - 1]);
     if (!path) throw NotFound("a stored page of the item is missing");
     try {
-      const Photo photo = open_upright(*path, intake.limits);
-      if (item.channel == channel_name(Channel::capture)) {
-        const Checked checked = check(photo, intake.limits);
-        if (checked.refusal) {
-          refused(*checked.refusal);
-          return;
-        }
-      }
       const fs::path out = path->parent_path() / (".clean" + std::to_string(position) + ".png");
-      (void)pixels_only(photo, out, intake.limits);
+      const CleanedPhoto cleaned =
+          clean_photo(*path, out, intake.limits, item.channel == channel_name(Channel::capture));
+      if (cleaned.refusal) {
+        refused(*cleaned.refusal);
+        return;
+      }
       temporaries.push_back(out);
     } catch (const ImageRefused& refusal) {
       refused(refusal.reason());

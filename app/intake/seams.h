@@ -19,7 +19,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 #include "engine/core/json.h"
-#include "engine/intake/images.h"
+#include "engine/intake/photos.h"
 
 namespace cw::intake {
 

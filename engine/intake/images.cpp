@@ -17,10 +17,6 @@ namespace {
 using intake_internal::Kernel;
 using intake_internal::resample;
 
-constexpr std::array<std::string_view, 6> kRefusalNames = {
-    "image_unreadable", "image_too_large", "image_too_small", "image_too_blurred", "page_edge_cut_off", "glare",
-};
-
 // Halfway goes to the even integer, as the sizes of the grey copy and the strips need.
 int round_even(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -160,10 +156,6 @@ bool png_write_all(png_structp png, png_infop info, std::FILE* file, const cv::M
 }
 
 }  // namespace
-
-std::string_view photo_refusal_name(PhotoRefusal refusal) { return kRefusalNames[static_cast<std::size_t>(refusal)]; }
-
-ImageRefused::ImageRefused(PhotoRefusal reason) : InvalidValue(std::string(photo_refusal_name(reason))), reason_(reason) {}
 
 cv::Mat grey_copy(const Photo& photo, int side) {
   const cv::Mat pixels8 = to_8bit(photo.pixels);

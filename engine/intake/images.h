@@ -1,54 +1,19 @@
 #pragma once
-// A phone photo's road before anything reads it: opened and turned upright, measured
-// against the capture limits, and written again as a PNG of its pixels alone.
-// Pure functions: no state, no log, no file but the photo read and the PNG written.
+// A phone photo's road before anything reads it, step by step: opened and turned
+// upright, measured against the capture limits, and written again as a PNG of its
+// pixels alone. Pure functions: no state, no log, no file but the photo read and the
+// PNG written. (photos.h takes a photo down the whole road at once.)
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 #include <opencv2/core.hpp>
 
-#include "engine/core/errors.h"
+#include "engine/intake/photos.h"
 
 namespace cw {
-
-// Why a photo is refused; the values are stored codes.
-enum class PhotoRefusal : std::uint8_t {
-  image_unreadable,
-  image_too_large,
-  image_too_small,
-  image_too_blurred,
-  page_edge_cut_off,
-  glare,
-};
-std::string_view photo_refusal_name(PhotoRefusal refusal);
-
-// A page rendered at this resolution gives back a photo's pixels one for one.
-inline constexpr int RENDER_DPI = 200;
-inline constexpr double POINTS_PER_INCH = 72.0;
-// An 8-bit grey value from which a pixel is blown out.
-inline constexpr int BLOWN = 250;
-// An edge-image value from which a pixel counts as an edge.
-inline constexpr int EDGE_LEVEL = 40;
-// Beyond this declared pixel count the decoder refuses a photo as a decompression bomb.
-inline constexpr std::int64_t DECODER_PIXEL_CEILING = 178'956'970;
-
-struct CaptureLimits {
-  int min_short_side = 900;
-  double min_sharpness = 60.0;
-  double edge_strip = 0.03;
-  double edge_ratio = 1.0;
-  double edge_floor = 0.06;
-  int glare_grid = 12;
-  double glare_cell_blown = 0.85;
-  double glare_cell_share = 0.03;
-  int measure_side = 1200;
-  int max_side = 3000;
-  std::int64_t max_pixels = 60'000'000;
-};
 
 struct Measures {
   int short_side = 0;
@@ -79,18 +44,6 @@ struct Photo {
 struct Box {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool operator==(const Box&) const = default;
-};
-
-// Raised by open_upright only, with image_unreadable (the decoder's failure nested) or
-// image_too_large. The message is the code.
-class ImageRefused : public InvalidValue {
- public:
-  explicit ImageRefused(PhotoRefusal reason);
-  PhotoRefusal reason() const { return reason_; }
-  std::string_view type_name() const override { return "ImageRefused"; }
-
- private:
-  PhotoRefusal reason_;
 };
 
 // The photo decoded wholly into memory and turned upright by its EXIF orientation.

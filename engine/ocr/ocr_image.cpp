@@ -9,9 +9,10 @@
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
-#include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_render.h"
+#include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_rotation.h"
+#include "engine/ocr/read_beside.h"
 #include "engine/ocr/recognise.h"
 
 namespace cw {
@@ -60,7 +61,7 @@ OcrPage ocr_image(const std::filesystem::path& path, const OcrImageOptions& opti
     const cv::Mat turned = rotation != 0 ? turned_half(pixels) : pixels;
     // Only an image read upright by the first engine is read ahead by the other.
     if (reuse && reuse->ahead_engine() && options.upright && options.engine != *reuse->ahead_engine()) {
-      reuse->read_beside(key, 0, 0, image_key, rotation, turned, scale, 0.0, height);
+      read_beside(*reuse, key, 0, 0, image_key, rotation, turned, scale, 0.0, height);
     }
     boxes = recognise(turned, scale, 0.0, height, options.engine);
     cache_put(boxes_entry, *boxes);

@@ -12,8 +12,10 @@
 #include "engine/core/errors.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
+#include "engine/ocr/page_render.h"
 #include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_rotation.h"
+#include "engine/ocr/read_beside.h"
 #include "engine/ocr/recognise.h"
 
 namespace cw {
@@ -133,8 +135,8 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
             promised->set_value(oriented_page(document, index, dpi));
           };
         }
-        const bool started = reuse->read_beside(key, options.dpi, number - 1, "", rotation, pixels, render->scale,
-                                                render->x_offset, render->y_top, std::move(then));
+        const bool started = read_beside(*reuse, key, options.dpi, number - 1, "", rotation, pixels, render->scale,
+                                         render->x_offset, render->y_top, std::move(then));
         if (started && promised) next = promised->get_future();
       }
       boxes = recognise(pixels, render->scale, render->x_offset, render->y_top, options.engine);

@@ -10,7 +10,7 @@
 
 #include "engine/model/ocr_page.h"
 #include "engine/ocr/ocr_constants.h"
-#include "engine/ocr/page_render.h"
+#include "engine/ocr/region.h"
 
 namespace cw {
 

@@ -6,17 +6,9 @@
 #include <opencv2/core.hpp>
 
 #include "engine/ocr/pdf_document.h"
+#include "engine/ocr/region.h"
 
 namespace cw {
-
-// A region in PDF points, origin bottom-left.
-struct Region {
-  double x0;
-  double y0;
-  double x1;
-  double y1;
-  bool operator==(const Region&) const = default;
-};
 
 struct Render {
   // 8-bit RGB, row 0 at the top.

@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include <opencv2/core.hpp>
-
 #include "engine/model/ocr_page.h"
 
 namespace cw {
@@ -41,17 +39,10 @@ class PageReuse {
 
   const std::optional<std::string>& ahead_engine() const { return ahead_engine_; }
   // Whether a reading ahead may start now: the bound allows it; waits for the one
-  // still running, so at most one page's pixels wait for it.
+  // still running, so at most one page's pixels wait for it. (read_beside, in
+  // read_beside.h, starts one on a page's pixels.)
   bool may_read_ahead();
   void read_ahead(const std::string& entry, std::function<std::vector<OcrBox>()> read);
-  // Starts the ahead engine's reading of a page's pixels as they are about to be read
-  // (turned, at `scale` pixels a point, top-left corner at x_offset, y_top), named by
-  // the suffix its own reading would get, unless that reading is cached already.
-  // `then` runs on the same thread once the reading ends, however it ends, and must
-  // not throw; it is dropped, unrun, when no reading starts. Returns whether one did.
-  bool read_beside(std::string_view key, int dpi, int page_index, std::string_view region_key, int rotation,
-                   const cv::Mat& pixels, double scale, double x_offset, double y_top,
-                   std::function<void()> then = {});
   // The reading made ahead under that entry (its error rethrown), taken once; none
   // when there is none.
   std::optional<std::vector<OcrBox>> take(const std::string& entry);

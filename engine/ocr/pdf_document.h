@@ -12,21 +12,9 @@
 #include <opencv2/core.hpp>
 
 #include "engine/core/errors.h"
+#include "engine/ocr/pdf_types.h"
 
 namespace cw {
-
-// The renderer could not open a document or load, size or draw one of its pages.
-class RenderError : public Error {
- public:
-  using Error::Error;
-  std::string_view type_name() const override { return "RenderError"; }
-};
-
-struct PageSize {
-  double width;
-  double height;
-  bool operator==(const PageSize&) const = default;
-};
 
 class PdfDocument {
  public:

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/ocr/pdf_document.h"
+#include "engine/ocr/pdf_types.h"
 
 namespace cw {
 

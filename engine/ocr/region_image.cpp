@@ -7,6 +7,8 @@
 #include <zlib.h>
 
 #include "engine/core/errors.h"
+#include "engine/ocr/page_render.h"
+#include "engine/ocr/pdf_document.h"
 
 namespace cw {
 namespace {

@@ -10,7 +10,7 @@
 #include <qpdf/QUtil.hh>
 
 #include "engine/core/errors.h"
-#include "engine/intake/images.h"
+#include "engine/intake/photos.h"
 
 namespace cw {
 namespace {

@@ -1,41 +1,22 @@
 // The PDF writer's entry points for a program that loads the writer on first use:
 // each one loads the module once, then calls its own definition there.
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/errors.h"
+#include "engine/core/modules.h"
 #include "engine/pdfwrite/pdf_module.h"
 
 namespace cw::pdf {
 namespace {
 
-const PdfModule* load() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw Error("the PDF writer cannot be found: " + error.message());
-  const std::filesystem::path file = program.parent_path() / PDF_MODULE_FILE;
-  // Never closed: the font library's threads and caches live as long as the process.
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) throw Error(std::string("the PDF writer cannot be loaded: ") + dlerror());
-  using Entry = const PdfModule* (*)();
-  const auto entry = reinterpret_cast<Entry>(dlsym(handle, PDF_MODULE_ENTRY));
-  if (entry == nullptr) throw Error("the PDF writer at " + file.string() + " has no entry point");
-  const PdfModule* module = entry();
-  if (module->version != PDF_MODULE_VERSION) {
-    throw Error("the PDF writer at " + file.string() + " was built for another version of the program");
-  }
-  return module;
-}
-
 // A load that throws is tried again on the next call.
 const PdfModule& writer() {
-  static const PdfModule* const module = load();
-  return *module;
+  static const PdfModule& module =
+      load_module<PdfModule, Error>("the PDF writer", PDF_MODULE_FILE, PDF_MODULE_ENTRY, PDF_MODULE_VERSION);
+  return module;
 }
 
 // Preparing loads the module too, on a thread of its own, so the caller goes on at

@@ -1,5 +1,6 @@
 // The command line's parser and exit codes, the verdict lines, and `serve` run
-// as a real process that answers its health probe and stops on SIGTERM.
+// as a real process that answers its health probe, takes in a photo and stops on
+// SIGTERM.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -9,10 +10,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 #include <httplib.h>
 
+#include "engine/core/json.h"
+#include "engine/intake/photo_module.h"
 #include "tests/app/cli/cli_fixture.h"
 
 extern char** environ;
@@ -104,45 +109,105 @@ int free_port() {
   return port;
 }
 
-TEST_F(Parser, ServeAnswersHealthAndStopsOnSigterm) {
-  const int port = free_port();
-  ASSERT_GT(port, 0);
-  ::setenv("QZ_PORT", std::to_string(port).c_str(), 1);
-  const fs::path out_file = root_ / "serve.out";
+// `serve` started as a process on `port`, its standard output and error written to
+// files, its environment this process's with QZ_PORT and `extra`.
+pid_t start_serve(int port, const fs::path& out_file, const fs::path& err_file, const std::vector<std::string>& extra) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string program = CW_COBBLEWHISTLE;
   std::string command = "serve";
   char* argv[] = {program.data(), command.data(), nullptr};
+  std::vector<std::string> variables(extra);
+  variables.push_back("QZ_PORT=" + std::to_string(port));
+  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ), 0);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? child : -1;
+}
+
+// The health probe's status and body once the service answers; 0 if it never does.
+std::pair<int, std::string> health(httplib::Client& client) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (const auto answer = client.Get("/api/health")) return {answer->status, answer->body};
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return {0, ""};
+}
+
+// SIGTERM, then the exit code; -1 when it did not exit.
+int stop_serve(pid_t child) {
+  ::kill(child, SIGTERM);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string text_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Parser, ServeAnswersHealthAndStopsOnSigterm) {
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  const fs::path out_file = root_ / "serve.out";
+  const pid_t child = start_serve(port, out_file, root_ / "serve.err", {});
+  ASSERT_GT(child, 0);
 
   httplib::Client client("127.0.0.1", port);
   client.set_connection_timeout(1);
-  int status_code = 0;
-  std::string body;
-  for (int attempt = 0; attempt < 200 && status_code == 0; ++attempt) {
-    if (const auto health = client.Get("/api/health")) {
-      status_code = health->status;
-      body = health->body;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-  }
+  const auto [status_code, body] = health(client);
   EXPECT_EQ(status_code, 200);
   EXPECT_EQ(body, R"({"status":"ok","mode":"desktop"})");
 
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(stop_serve(child), 0);
   std::ifstream printed(out_file);
   std::string line;
   std::getline(printed, line);
   EXPECT_EQ(line, "Cobblewhistle on http://127.0.0.1:" + std::to_string(port));
+}
+
+// The program loads the photo road's pixel code on first use: a photo taken in through
+// it is refused the way the linked code refuses it, the refusal raised across the module.
+TEST_F(Parser, ServeTakesInAPhotoThroughTheLoadedPhotoReader) {
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  const fs::path err_file = root_ / "serve.err";
+  const pid_t child = start_serve(port, root_ / "serve.out", err_file, {"LD_DEBUG=files"});
+  ASSERT_GT(child, 0);
+
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(1);
+  client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(port)}});
+  EXPECT_EQ(health(client).first, 200);
+  const httplib::MultipartFormDataItems form = {
+      {.name = "files", .content = "\xFF\xD8\xFF" + std::string(200, 'x'), .filename = "broken.jpg",
+       .content_type = "application/octet-stream"}};
+  const auto created = client.Post("/api/intake", form);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->status, 201) << created->body;
+  Json item;
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    const auto listed = client.Get("/api/intake");
+    if (listed && listed->status == 200) {
+      const Json items = parse_json(listed->body)["items"];
+      if (items.size() == 1 && items[0]["status"] != "reading") {
+        item = items[0];
+        break;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_EQ(stop_serve(child), 0);
+  EXPECT_EQ(item["status"], "needs_you") << item.dump();
+  EXPECT_EQ(item["reason"]["detail"], "image_unreadable") << item.dump();
+  EXPECT_NE(text_of(err_file).find(PHOTO_MODULE_FILE), std::string::npos);
 }
 
 TEST_F(Parser, ServeWithABadPortPrintsNothingAndExitsOne) {

@@ -1,6 +1,7 @@
 // The built program run as a process: it loads the OCR stack the first time a file
-// needs reading by OCR, and the PDF writer the first time it writes a PDF; what it
-// reads and writes through them is what the code linked into this test does.
+// needs reading by OCR, and the PDF writer the first time it writes a PDF (the photo
+// reader is tried in cli_test.cpp, through `serve`); what it reads and writes through
+// them is what the code linked into this test does.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,15 +84,18 @@ std::string pdf_text(const fs::path& file) {
 
 const std::vector<std::string_view> OCR_STACK = {OCR_MODULE_FILE, "libtesseract", "libonnxruntime", "libpoppler"};
 const std::vector<std::string_view> PDF_WRITER = {pdf::PDF_MODULE_FILE, "libcairo", "libpango", "libfontconfig"};
+// Its module's name stands here as text: its header and the OCR stack's both name
+// the points in an inch.
+const std::vector<std::string_view> PHOTO_READER = {"cobblewhistle_photo.so", "libopencv_core", "libexif"};
 
-TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStackOrThePdfWriter) {
+TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStackThePdfWriterOrThePhotoReader) {
   const std::string pdf = statement_pdf("statement.pdf");
   const Outcome outcome =
       program({"run", pdf, "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
   EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("file 1: PASS\n")) << outcome.out;
   ASSERT_NE(outcome.err.find("libc.so"), std::string::npos) << "the loader listed nothing";
-  for (const auto& objects : {OCR_STACK, PDF_WRITER}) {
+  for (const auto& objects : {OCR_STACK, PDF_WRITER, PHOTO_READER}) {
     for (const std::string_view object : objects) EXPECT_EQ(outcome.err.find(object), std::string::npos) << object;
   }
 }

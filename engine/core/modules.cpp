@@ -1,0 +1,33 @@
+#include "engine/core/modules.h"
+
+#include <dlfcn.h>
+
+#include <system_error>
+
+namespace cw {
+
+OpenedModule open_module(std::string_view file, const char* entry) {
+  OpenedModule opened;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    opened.error = "cannot be found: " + error.message();
+    return opened;
+  }
+  opened.file = program.parent_path() / file;
+  void* handle = dlopen(opened.file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    opened.error = std::string("cannot be loaded: ") + dlerror();
+    return opened;
+  }
+  using Entry = const void* (*)();
+  const auto call = reinterpret_cast<Entry>(dlsym(handle, entry));
+  if (call == nullptr) {
+    opened.error = "at " + opened.file.string() + " has no entry point";
+    return opened;
+  }
+  opened.table = call();
+  return opened;
+}
+
+}  // namespace cw

@@ -89,6 +89,36 @@ function(cw_add_subfolders)
   endforeach()
 endfunction()
 
+# cw_stack(<name> MODULE <file> PROPERTY <property> FRONT <front> SOURCES ... [LIBRARIES ...]):
+# code a program may load as a module the first time it is used rather than link.
+# - <name>_stack_objects: SOURCES compiled position-independent, calling <front> and
+#   LIBRARIES;
+# - <name>_stack: those objects as a static library, for programs and tests that link
+#   the code itself;
+# - the module <file>.so beside the program: the same objects and LIBRARIES. The
+#   engine's own symbols stay undefined there and bind to the program's single copy
+#   when it is loaded; the module's own functions bind to themselves, so the loader's
+#   forwarding definitions of the same names never capture its calls;
+# - <name>: what consumers link. A program whose <property> is on gets
+#   <name>_loader (the caller's to define) in place of the stack.
+function(cw_stack name)
+  cmake_parse_arguments(ARG "" "MODULE;PROPERTY;FRONT" "SOURCES;LIBRARIES" ${ARGN})
+  add_library(${name}_stack_objects OBJECT ${ARG_SOURCES})
+  set_target_properties(${name}_stack_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${name}_stack_objects PUBLIC ${ARG_FRONT} ${ARG_LIBRARIES})
+  add_library(${name}_stack STATIC)
+  target_link_libraries(${name}_stack PUBLIC ${name}_stack_objects)
+
+  add_library(${ARG_MODULE} MODULE $<TARGET_OBJECTS:${name}_stack_objects>)
+  target_link_libraries(${ARG_MODULE} PRIVATE ${ARG_LIBRARIES})
+  target_link_options(${ARG_MODULE} PRIVATE "LINKER:-Bsymbolic-functions")
+  set_target_properties(${ARG_MODULE} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_FRONT}
+    $<IF:$<BOOL:$<TARGET_PROPERTY:${ARG_PROPERTY}>>,${name}_loader,${name}_stack>)
+endfunction()
+
 # cw_stacks_on_first_use(<program>): <program> links the loaders of the OCR stack, the
 # PDF writer and the photo road's pixel code instead of the code itself, and loads each
 # as a module the first time it is used. The program exports what the modules bind to:

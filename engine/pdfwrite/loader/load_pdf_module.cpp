@@ -1,6 +1,5 @@
 // The PDF writer's entry points for a program that loads the writer on first use:
 // each one loads the module once, then calls its own definition there.
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -21,40 +20,25 @@ const PdfModule& writer() {
 
 // Preparing loads the module too, on a thread of its own, so the caller goes on at
 // once. The thread is joined before the process ends, never left inside the loader.
-class Preparation {
- public:
-  ~Preparation() {
-    if (thread_.joinable()) thread_.join();
-  }
-
-  void start() {
-    std::call_once(started_, [this] {
+std::jthread started_preparation() {
+  try {
+    return std::jthread([] {
       try {
-        thread_ = std::thread([] {
-          try {
-            writer().prepare_fonts();
-          } catch (...) {
-            // Only a head start: the render that needs the writer loads it again and
-            // reports why it cannot.
-          }
-        });
-      } catch (const std::system_error&) {
-        // No thread to spare: the fonts load when the first document is rendered.
+        writer().prepare_fonts();
+      } catch (...) {
+        // Only a head start: the render that needs the writer loads it again and
+        // reports why it cannot.
       }
     });
+  } catch (const std::system_error&) {
+    // No thread to spare: the fonts load when the first document is rendered.
+    return {};
   }
-
- private:
-  std::once_flag started_;
-  std::thread thread_;
-};
+}
 
 }  // namespace
 
-void prepare_fonts() {
-  static Preparation preparation;
-  preparation.start();
-}
+void prepare_fonts() { static const std::jthread preparation = started_preparation(); }
 
 std::string render(const Document& document) { return writer().render(document); }
 

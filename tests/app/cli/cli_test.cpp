@@ -2,15 +2,12 @@
 // as a real process that answers its health probe, takes in a photo and stops on
 // SIGTERM.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -19,8 +16,6 @@
 #include "engine/core/json.h"
 #include "engine/intake/photo_module.h"
 #include "tests/app/cli/cli_fixture.h"
-
-extern char** environ;
 
 namespace cw::cli_test {
 namespace {
@@ -111,24 +106,9 @@ int free_port() {
 
 // `serve` started as a process on `port`, its standard output and error written to
 // files, its environment this process's with QZ_PORT and `extra`.
-pid_t start_serve(int port, const fs::path& out_file, const fs::path& err_file, const std::vector<std::string>& extra) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string program = CW_COBBLEWHISTLE;
-  std::string command = "serve";
-  char* argv[] = {program.data(), command.data(), nullptr};
-  std::vector<std::string> variables(extra);
-  variables.push_back("QZ_PORT=" + std::to_string(port));
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? child : -1;
+pid_t start_serve(int port, const fs::path& out_file, const fs::path& err_file, std::vector<std::string> extra) {
+  extra.push_back("QZ_PORT=" + std::to_string(port));
+  return spawn_program({"serve"}, extra, out_file, err_file);
 }
 
 // The health probe's status and body once the service answers; 0 if it never does.
@@ -146,11 +126,6 @@ int stop_serve(pid_t child) {
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
-
-std::string text_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(Parser, ServeAnswersHealthAndStopsOnSigterm) {

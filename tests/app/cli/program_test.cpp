@@ -2,12 +2,8 @@
 // needs reading by OCR, and the PDF writer the first time it writes a PDF (the photo
 // reader is tried in cli_test.cpp, through `serve`); what it reads and writes through
 // them is what the code linked into this test does.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -18,8 +14,6 @@
 #include "engine/pdfwrite/pdf_module.h"
 #include "tests/app/cli/cli_fixture.h"
 
-extern char** environ;
-
 namespace cw::cli_test {
 namespace {
 
@@ -29,33 +23,11 @@ class Program : public CliFixture {
   Outcome program(const std::vector<std::string>& args, const std::vector<std::string>& extra) const {
     const fs::path out_file = root_ / "program.out";
     const fs::path err_file = root_ / "program.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string path = CW_COBBLEWHISTLE;
-    std::vector<std::string> words = {path};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables(extra);
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "the program could not be started"};
+    const pid_t child = spawn_program(args, extra, out_file, err_file);
+    if (child < 0) return {-1, "", "the program could not be started"};
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return {-1, "", "the program did not exit"};
     return {WEXITSTATUS(status), text_of(out_file), text_of(err_file)};
-  }
-
-  static std::string text_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 };
 
@@ -64,8 +36,7 @@ const std::string LIST_LOADS = "LD_DEBUG=files";
 
 // Every page's text, without the line that gives the moment the document was made.
 std::string pdf_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = text_of(file);
   const std::unique_ptr<poppler::document> document(
       poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
   if (!document) return "not a PDF";

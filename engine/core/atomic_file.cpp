@@ -86,10 +86,26 @@ std::string read_file(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, error)) throw IoError("not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IoError("cannot open file");
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  std::string data = read_rest(in, path);
   if (in.bad()) throw IoError("cannot read file");
-  return buffer.str();
+  return data;
+}
+
+std::string read_rest(std::istream& in, const std::filesystem::path& path) {
+  std::string data;
+  std::error_code error;
+  const std::uintmax_t length = std::filesystem::file_size(path, error);
+  // The length is only a first guess: the file may change under us, or be no
+  // regular file at all.
+  if (!error && length > 0 && length < data.max_size()) {
+    data.resize(static_cast<std::size_t>(length));
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in) return data;
+  }
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return data;
 }
 
 }  // namespace cw

@@ -41,5 +41,9 @@ int remove_stale_temporaries(const std::filesystem::path& folder);
 void create_private_directories(const std::filesystem::path& folder);
 // The whole file; throws IoError.
 std::string read_file(const std::filesystem::path& path);
+// What is left of an open file, read straight into a string sized from the file's
+// length: a statement is read once, not copied through a growing buffer. A failed
+// read shows as `in.bad()`.
+std::string read_rest(std::istream& in, const std::filesystem::path& path);
 
 }  // namespace cw

@@ -1,14 +1,16 @@
 #include "engine/textlayer/extract.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/hashing.h"
+#include "engine/textlayer/content_interpreter.h"
 #include "engine/textlayer/font_assessment.h"
 #include "engine/textlayer/fragments.h"
 #include "engine/textlayer/pages.h"
@@ -36,10 +38,9 @@ std::string read_bytes(const std::string& path, const std::string& document_ref)
       std::error_code cause(errno != 0 ? errno : static_cast<int>(std::errc::io_error), std::generic_category());
       throw std::system_error(cause, "cannot open");
     }
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
+    std::string data = read_rest(stream, path);
     if (stream.bad()) throw std::system_error(std::make_error_code(std::errc::io_error), "read failed");
-    return buffer.str();
+    return data;
   } catch (const std::system_error&) {
     // The cause carries the system's failure and never the path.
     throw ExtractionError(message(document_ref, PHRASE_UNREADABLE_INPUT), std::current_exception());
@@ -59,12 +60,24 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   std::vector<WordBoundaryEvidence> boundaries;
   std::vector<ExtractionFinding> segmentation;
   try {
-    // Each page becomes words as soon as it is interpreted; its characters go with it.
-    const auto to_words = [&](PageLayout&& layout) {
-      PageWordsResult words = group_words(iter_chars(layout), layout.number, document_ref);
+    // Each page becomes words as soon as it is interpreted; its characters go with it,
+    // through one buffer that keeps its room from page to page.
+    std::vector<DrawnCharacter> chars;
+    const auto to_words = [&](PageLayout& layout, std::size_t page_count) {
+      take_chars(layout, chars);
+      PageWordsResult words = group_words(chars, layout.number, document_ref);
       TokenPage page{.number = layout.number, .width = layout.width, .height = layout.height,
                      .tokens = std::move(words.tokens)};
       assess_page_segmentation(page, words.boundaries, segmentation);
+      if (boundaries.size() + words.boundaries.size() > boundaries.capacity()) {
+        // Grown by doubling, the joined sequence would be copied and faulted in anew
+        // at every step. Room for the pages still to come, as many again as this one
+        // and a quarter more, costs nothing until it is written. No document has more
+        // boundaries than glyphs.
+        const std::size_t pages_left = page_count > pages.size() ? page_count - pages.size() : 1;
+        const std::size_t wanted = boundaries.size() + words.boundaries.size() * pages_left * 5 / 4;
+        boundaries.reserve(std::max(boundaries.size() + words.boundaries.size(), std::min(wanted, DOCUMENT_MAX_GLYPHS)));
+      }
       boundaries.insert(boundaries.end(), std::make_move_iterator(words.boundaries.begin()),
                         std::make_move_iterator(words.boundaries.end()));
       pages.push_back(std::move(page));

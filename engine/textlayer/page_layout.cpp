@@ -15,6 +15,16 @@ void collect(const std::vector<LayoutItem>& items, std::vector<DrawnCharacter>& 
   }
 }
 
+void take(std::vector<LayoutItem>& items, std::vector<DrawnCharacter>& out) {
+  for (LayoutItem& item : items) {
+    if (auto* character = std::get_if<AttributedChar>(&item.value)) {
+      out.push_back(std::move(character->character));
+    } else if (auto* figure = std::get_if<LayoutFigure>(&item.value)) {
+      take(figure->items, out);
+    }
+  }
+}
+
 }  // namespace
 
 Matrix multiply(const Matrix& m0, const Matrix& m1) {
@@ -45,6 +55,11 @@ std::vector<DrawnCharacter> iter_chars(const PageLayout& page) {
   std::vector<DrawnCharacter> out;
   collect(page.items, out);
   return out;
+}
+
+void take_chars(PageLayout& page, std::vector<DrawnCharacter>& out) {
+  out.clear();
+  take(page.items, out);
 }
 
 }  // namespace cw

@@ -49,5 +49,8 @@ struct PageLayout {
 
 // Every character under the page, depth first in drawing order.
 std::vector<DrawnCharacter> iter_chars(const PageLayout& page);
+// The same characters moved out of the page into `out`, which is cleared first and
+// keeps its room, so one buffer serves every page of a document.
+void take_chars(PageLayout& page, std::vector<DrawnCharacter>& out);
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 #include "engine/textlayer/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -76,10 +77,15 @@ RenderResult render_document(const std::string& data, const std::string& documen
   DictionaryOrder order(pdf, data);
   RenderSession session{.registry = *result.registry, .scopes = scopes, .dictionary_order = &order};
   int number = 0;
-  // A page handed on is gone before the next is read, so the next starts with room
-  // for as many items as it had: a statement's pages are much alike.
-  std::size_t room = 0;
-  for (QPDFObjectHandle& page : enumerate_pages(pdf)) {
+  // A page handed on is done with before the next is read, so the next is drawn into
+  // its items' room: a statement's pages are much alike, and a fresh buffer a page
+  // would be faulted in anew each time.
+  std::vector<LayoutItem> room;
+  std::vector<QPDFObjectHandle> pages = enumerate_pages(pdf);
+  const std::size_t page_count =
+      options.page_limit ? std::min(pages.size(), static_cast<std::size_t>(std::max(*options.page_limit, 0)))
+                         : pages.size();
+  for (QPDFObjectHandle& page : pages) {
     if (options.page_limit && number >= *options.page_limit) break;
     session.page_number = ++number;
     session.form_runs = 0;
@@ -89,17 +95,18 @@ RenderResult render_document(const std::string& data, const std::string& documen
     std::array<double, 4> box = page_media_box(page);
     Matrix ctm = page_matrix(box, page_rotation(page));
     BoundingBox turned = envelope(ctm, box[0], box[1], box[2], box[3]);
-    PageLayout layout{.number = number, .width = turned.x1 - turned.x0, .height = turned.y1 - turned.y0, .items = {}};
-    if (options.on_page) layout.items.reserve(room);
+    PageLayout layout{.number = number, .width = turned.x1 - turned.x0, .height = turned.y1 - turned.y0,
+                      .items = std::move(room)};
+    layout.items.clear();
     interpret_content(session, inherited_attribute(page, "/Resources"), page_content(page), ctm, layout.items);
-    room = layout.items.size();
     const std::array<double, 4> shown = page_shown_box(page, box);
     // An empty crop box shows nothing; envelope would turn it inside out.
     mark_outside(layout.items, shown[0] > shown[2] || shown[1] > shown[3]
                                    ? BoundingBox{1, 1, 0, 0}
                                    : envelope(ctm, shown[0], shown[1], shown[2], shown[3]));
     if (options.on_page) {
-      options.on_page(std::move(layout));
+      options.on_page(layout, page_count);
+      room = std::move(layout.items);
     } else {
       result.pages.push_back(std::move(layout));
     }

@@ -25,8 +25,11 @@ struct RenderOptions {
   // The raw font facts are only needed by the gate.
   bool audit_fonts = true;
   // Where set, each page is handed here as soon as it is interpreted and not kept in
-  // the result, so a long document never holds every page's characters at once.
-  std::function<void(PageLayout&&)> on_page = nullptr;
+  // the result, so a long document never holds every page's characters at once. The
+  // callee may take the page's items; what is left is cleared and its room kept for
+  // the next page. The document's page count comes with each page, so the callee can
+  // size what it keeps across pages.
+  std::function<void(PageLayout&, std::size_t page_count)> on_page = nullptr;
 };
 
 // Interprets the PDF held in `data`. Any failure of the PDF layer or the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
@@ -29,6 +31,26 @@ TEST(AtomicFileTest, ReplacesTargetAndLeavesNoTemporary) {
 TEST(LogTest, EventsCarryOnlyKeyValuePairs) {
   EXPECT_EQ(format_event("run_done", {{"run", LogId("20240101120000-0a1b2c3d")}, {"pages", 3}, {"ok", true}}),
             "run_done run=20240101120000-0a1b2c3d pages=3 ok=true");
+}
+
+TEST(ReadFile, TheWholeContentWhateverTheSizeOnDiskSays) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_read_" + random_hex(4));
+  fs::create_directories(dir);
+  // Empty, one byte, and past the 64 KiB read step with a few bytes over: binary
+  // bytes, NUL included, come back as they were.
+  std::string big;
+  for (std::size_t index = 0; index < (1u << 16) * 3 + 7; ++index) big += static_cast<char>(index * 31 % 256);
+  for (const std::string& content : {std::string(), std::string("x"), big}) {
+    SCOPED_TRACE(content.size());
+    const fs::path file = dir / "statement.pdf";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    EXPECT_EQ(read_file(file), content);
+  }
+  // A file whose size on disk is no guide (a kernel file reports none) is still read
+  // to its end.
+  const std::string status = read_file("/proc/self/status");
+  EXPECT_NE(status.find("VmRSS"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/cli/cli.h"
+#include "app/cli/process_end.h"
 #include "app/service/engine_step.h"
 #include "app/service/paths.h"
 #include "app/service/settings.h"
@@ -155,7 +156,9 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   const Bytes key = installation_key(settings.data_dir);
 
   // The run result is given back while its wire is made, and the wire once the
-  // view is read from it: no two of them are held whole at once.
+  // view is read from it: no two of them are held whole at once. At the end of the
+  // program the wire is left to the process's end instead: the parse's peak is
+  // higher than the wire, the view and the exports together.
   Verdicts verdict;
   Json wire;
   {
@@ -169,7 +172,7 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   fs::create_directories(args.out);
   // One export view serves every format asked for.
   const Run view = from_run(wire);
-  wire = Json();
+  discard(std::move(wire));
   for (const std::string& key_name : keys) {
     ExportBundle bundle;
     try {

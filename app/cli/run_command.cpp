@@ -156,9 +156,10 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   const Bytes key = installation_key(settings.data_dir);
 
   // The run result is given back while its wire is made, and the wire once the
-  // view is read from it: no two of them are held whole at once. At the end of the
-  // program the wire is left to the process's end instead: the parse's peak is
-  // higher than the wire, the view and the exports together.
+  // view is read from it: no two of them are held whole at once. In the program the
+  // wire is left to the process's end instead, which is faster than freeing it. For
+  // one input that costs no memory: the parse's peak is higher than the wire, the
+  // view and the exports together. Many inputs in one run can peak in the exports.
   Verdicts verdict;
   Json wire;
   {

@@ -5,6 +5,7 @@
 // for 300 dense pages is about a million small allocations, a tenth of the run's
 // time to free. Callers in the same process as other work (tests, the service) do
 // not declare it, and everything is freed as usual.
+#include <type_traits>
 #include <utility>
 
 namespace cw {
@@ -15,6 +16,7 @@ bool process_ends_with_command();
 
 // Frees `value` now, or leaves it to the end of the process when that was declared.
 template <class T>
+  requires(!std::is_lvalue_reference_v<T>)
 void discard(T&& value) {
   if (process_ends_with_command()) {
     [[maybe_unused]] const auto* left = new T(std::forward<T>(value));

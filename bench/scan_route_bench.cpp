@@ -8,6 +8,7 @@
 //   scan_route_bench [stages|passes|run]... [pages=N]   (all three when none is named;
 //                                                      N table pages, 9 when not given)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
+//   scan_route_bench masthead file            (writes that statement to CW_BENCH_FILES and stops)
 //   scan_route_bench file [pages=N]           (writes the scan to CW_BENCH_FILES and stops, so
 //                                              whole `cobblewhistle run` processes of two builds
 //                                              are timed on the same file)
@@ -185,13 +186,17 @@ void whole_run(const Scan& scan) {
   std::fflush(stdout);
 }
 
-// A TD Business text-layer statement, whose reader reads the masthead band by OCR:
-// the whole run, the band's models built inside. Alone in its process for its peak.
-void masthead() {
+// A TD Business text-layer statement, whose reader reads the masthead band by OCR.
+std::string masthead_statement() {
   cw::fixture::TdBusinessLedger ledger = cw::fixture::td_business_ledger();
   ledger.logo_text = true;
+  return cw::fixture::to_pdf(cw::fixture::td_business_statement(ledger));
+}
+
+// That statement's whole run, the band's models built inside. Alone in its process for its peak.
+void masthead() {
   const fs::path path = fs::temp_directory_path() / ("scan_route_bench_td_" + std::to_string(::getpid()) + ".pdf");
-  cw::fixture::write_bytes(path, cw::fixture::to_pdf(cw::fixture::td_business_statement(ledger)));
+  cw::fixture::write_bytes(path, masthead_statement());
   const auto start = Clock::now();
   const cw::RunResult result = cw::run::parse_run_with(
       {cw::InputDocument::make({.path = path, .currency_assertion = "CAD"})}, cw::testing::text_layer_services());
@@ -215,14 +220,21 @@ int main(int argc, char** argv) {
   }
   if (parts.empty()) parts = {"stages", "passes", "run"};
   ::setenv("COBBLEWHISTLE_OCR_CACHE", "off", 1);
+  const char* keep = std::getenv("CW_BENCH_FILES");
+  const fs::path files = keep != nullptr ? keep : ".";
   if (parts.contains("masthead")) {
-    masthead();
+    if (parts.contains("file")) {
+      const fs::path kept = files / "td-business-masthead.pdf";
+      cw::fixture::write_bytes(kept, masthead_statement());
+      std::printf("%s\n", kept.c_str());
+    } else {
+      masthead();
+    }
     return 0;
   }
   const Scan scan = make_scan();
   if (parts.contains("file")) {
-    const char* keep = std::getenv("CW_BENCH_FILES");
-    const fs::path kept = fs::path(keep != nullptr ? keep : ".") / ("scan-" + std::to_string(scan.pages) + ".pdf");
+    const fs::path kept = files / ("scan-" + std::to_string(scan.pages) + ".pdf");
     fs::copy_file(scan.path, kept, fs::copy_options::overwrite_existing);
     fs::remove(scan.path);
     std::printf("%s\n", kept.c_str());

@@ -106,8 +106,8 @@ TEST_F(PostedOnceTest, APostedStatementIsNeverPostedAgain) {
       const auto named = std::find_if(dry["problems"].begin(), dry["problems"].end(), [](const Json& problem) {
         return problem["reason"] == "rows_already_in_company_file";
       });
-      ASSERT_NE(named, dry["problems"].end());
-      EXPECT_EQ((*named)["sentence"], kRowsInFile);
+      EXPECT_NE(named, dry["problems"].end());
+      if (named != dry["problems"].end()) EXPECT_EQ((*named)["sentence"], kRowsInFile);
 
       const Reply again = post_confirmed(card_posting(run, allow), dry["token"]);
       EXPECT_EQ(again.status, 409) << again.body;

@@ -38,7 +38,8 @@ bool find_element(const pugi::xml_node& node, Visit&& visit) {
 // nothing: the stop already names the transaction in doubt.
 void read_back(Transport& transport, const DryRun& report, std::size_t stopped, PostResult& result) {
   if (stopped >= report.plan.txns.size()) return;
-  const std::vector<Txn> unsent(report.plan.txns.begin() + static_cast<std::ptrdiff_t>(stopped), report.plan.txns.end());
+  const std::vector<Txn> unsent(report.plan.txns.begin() + static_cast<std::ptrdiff_t>(stopped),
+                                report.plan.txns.end());
   std::set<std::string> taken(report.register_ids.begin(), report.register_ids.end());
   for (const Posted& each : result.posted) taken.insert(each.txn_id);
   std::vector<std::string> accounts;

@@ -27,8 +27,9 @@ std::string td_visa_43_pdf() {
         .description = {"TIM HORTONS #" + std::to_string(1100 + i) + " TORONTO ON"},
         .amount = Decimal::from_text(std::to_string(3 + i) + "." + std::to_string(10 + i))});
   }
-  std::stable_sort(ledger.transactions.begin(), ledger.transactions.end(),
-                   [](const fixture::CardTransaction& a, const fixture::CardTransaction& b) { return a.posted < b.posted; });
+  std::stable_sort(
+      ledger.transactions.begin(), ledger.transactions.end(),
+      [](const fixture::CardTransaction& a, const fixture::CardTransaction& b) { return a.posted < b.posted; });
   return fixture::to_pdf(fixture::td_visa_statement(ledger));
 }
 
@@ -56,7 +57,8 @@ class PostedOnceTest : public QuickBooksApiTest {
   }
   std::vector<std::string> row_sources(const StoredRun& run, std::size_t count) const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < count; ++i) out.push_back(run.statement.ref + "#" + std::to_string(run.statement.rows[i].index));
+    for (std::size_t i = 0; i < count; ++i)
+      out.push_back(run.statement.ref + "#" + std::to_string(run.statement.rows[i].index));
     return out;
   }
   std::size_t held() { return company().simulator().state().transactions.size(); }
@@ -97,7 +99,8 @@ TEST_F(PostedOnceTest, APostedStatementIsNeverPostedAgain) {
       EXPECT_TRUE(dry["token"].is_null());
       EXPECT_EQ(dry["overlap"]["status"], "books_hold_transactions_in_period");
       std::vector<std::string> problems;
-      for (const Json& problem : dry["problems"]) problems.push_back(problem["source"].get<std::string>() + " " + problem["reason"].get<std::string>());
+      for (const Json& problem : dry["problems"])
+        problems.push_back(problem["source"].get<std::string>() + " " + problem["reason"].get<std::string>());
       std::vector<std::string> expected = {run.statement.ref + " overlaps_books:books_hold_transactions_in_period",
                                            run.statement.ref + " rows_already_in_company_file"};
       // The voided row is known by the TxnID its post logged.

@@ -265,11 +265,13 @@ TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {
   SimCompany company;
   auto transport = company.session();
   const DryRun clean = check(*transport, january_plan());
-  company.simulator().control(Json{{"command", "fault"}, {"spec", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}}});
+  company.simulator().control(
+      Json{{"command", "fault"}, {"spec", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}}});
   company.simulator().control(
       Json{{"command", "fault"}, {"spec", {{"fault", "error_status"}, {"on", "TransactionQueryRq"}, {"nth", 2}}}});
   const PostResult result = post(*transport, clean, clean.token);
-  EXPECT_EQ(result, (PostResult{.posted = {}, .stopped_at = std::make_pair(std::string("document_1#1"), std::string("530"))}));
+  EXPECT_EQ(result, (PostResult{.posted = {},
+                                .stopped_at = std::make_pair(std::string("document_1#1"), std::string("530"))}));
 }
 
 TEST(SessionTest, APostRefusesBeforeAnyAdd) {

@@ -1,8 +1,9 @@
-// A month's close on a real service: a statement and a document that reach a month
-// after it was locked (through the inbox, as a person's route choice sends them)
-// are kept and shown, but the month's counts, its export and its pack stay as they
-// were locked; once the month is reopened they count.
+// A month's close on a real service: statements and a document that reach a month
+// after it was locked (dropped into the inbox, or sent to statements by a person's
+// route choice) are kept and shown, but the month's counts, its export and its pack
+// stay as they were locked; once the month is reopened they count.
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "app/workspace/api.h"
 #include "tests/app/workspace/downloads_fixture.h"
 #include "tests/app/workspace/routes_fixture.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
 
 namespace cw::service_test {
 namespace {
@@ -77,6 +80,28 @@ class MonthEndRoad : public RoutesFixture {
     return run_id;
   }
 
+  // A TD Visa statement dropped into the inbox for the client; answers the run
+  // the worker read it into, once read.
+  std::string uploaded_statement() {
+    const std::string pdf = fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger()));
+    const Reply created = from_result(client().Post(
+        "/api/intake", form({{"files", pdf, "visa.pdf"}, {"client_id", client_id_}, {"currency", "CAD"}})));
+    EXPECT_EQ(created.status, 201) << created.body;
+    const std::string item_id = created.json()["items"][0]["item_id"];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto item = service_->intake_store().read(item_id);
+      const auto attempt = item ? item->latest() : std::nullopt;
+      if (attempt && attempt->run_id) {
+        EXPECT_EQ(wait_for_run(*attempt->run_id)["status"], "done");
+        return *attempt->run_id;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the inbox read nothing into a run";
+    return {};
+  }
+
   std::string client_id_;
 };
 
@@ -96,8 +121,10 @@ TEST_F(MonthEndRoad, WhatArrivesAfterTheLockIsHeldApartUntilTheMonthIsReopened) 
   ASSERT_EQ(counted["statements"]["statements"], 1);
   ASSERT_EQ(counted["documents"]["received"], 1);
 
-  // The same statement again through the inbox, and another invoice of April.
-  const std::string second = chosen_statement();
+  // The same statement again through the inbox, twice (a drop the inbox reads
+  // and a file a person sends to statements), and another invoice of April.
+  const std::string second = uploaded_statement();
+  const std::string third = chosen_statement();
   const RunMeta batch = harvested_batch(client_id_, {"2024-04-20"});
 
   EXPECT_EQ(readiness(), counted);
@@ -109,20 +136,24 @@ TEST_F(MonthEndRoad, WhatArrivesAfterTheLockIsHeldApartUntilTheMonthIsReopened) 
   EXPECT_EQ(detail["records"][0]["run_id"], first.run_id);
   ASSERT_EQ(detail["documents"].size(), 1u);
   const Json& held = detail["arrived_after_lock"];
-  ASSERT_EQ(held["records"].size(), 1u);
-  EXPECT_EQ(held["records"][0]["run_id"], second);
-  EXPECT_EQ(held["records"][0]["note"], std::string(workspace::ARRIVED_AFTER_LOCK));
+  ASSERT_EQ(held["records"].size(), 2u);
+  std::set<std::string> held_runs;
+  for (const Json& entry : held["records"]) {
+    held_runs.insert(entry["run_id"].get<std::string>());
+    EXPECT_EQ(entry["note"], std::string(workspace::ARRIVED_AFTER_LOCK));
+  }
+  EXPECT_EQ(held_runs, (std::set<std::string>{second, third}));
   ASSERT_EQ(held["documents"].size(), 1u);
   EXPECT_EQ(held["documents"][0]["batch_id"], batch.run_id);
 
-  // Reopened, the month counts both statements and both invoices.
+  // Reopened, the month counts the three statements and both invoices.
   ASSERT_EQ(post_json(path("/reopen"), R"({"reason": "second copy came in"})").status, 200);
   const Json reopened = readiness();
-  EXPECT_EQ(reopened["statements"]["statements"], 2);
+  EXPECT_EQ(reopened["statements"]["statements"], 3);
   EXPECT_EQ(reopened["statements"]["repeated"].size(), 1u);
   EXPECT_EQ(reopened["documents"]["received"], 2);
   const Json after = get(path("")).json();
-  EXPECT_EQ(after["records"].size(), 2u);
+  EXPECT_EQ(after["records"].size(), 3u);
   EXPECT_TRUE(after["arrived_after_lock"]["records"].empty());
   EXPECT_TRUE(after["arrived_after_lock"]["documents"].empty());
   EXPECT_NE(pack(), packed);

@@ -332,8 +332,13 @@ std::optional<std::string> LockGuard::check(const Principal& who, const Guarded&
       const auto present = workspace_.client_of(tenant, run_key(guarded.target));
       const std::set<std::string> months = workspace_.run_months(tenant, guarded.target);
       if (locked_at(present, months)) return locked;
-      if (guarded.action == Action::codes)
-        return locked_at(present, row_months(workspace_.runs, *meta, body)) ? locked : std::nullopt;
+      if (guarded.action == Action::codes) {
+        // A row is guarded by its own month, which need not be its statement's.
+        if (!present) return std::nullopt;
+        const std::set<std::string> locked_months = workspace_.locked_months(tenant, *present);
+        if (locked_months.empty()) return std::nullopt;
+        return touches(row_months(workspace_.runs, *meta, body), locked_months) ? locked : std::nullopt;
+      }
       if (guarded.action != Action::client) return std::nullopt;
       const auto requested = text_field(body, "client_id");
       if (!requested || requested == present) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "app/binderquill/matching_rows.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -134,13 +135,22 @@ ClientRows Binderquill::rows(const Principal& who, std::string_view client_id) c
     } catch (const Json::exception&) {
       continue;
     }
-    for (const readiness::StatementRecord& record : records)
-      if (record.run_id == meta.run_id && record.set_aside) aside.emplace(record.run_id, record.ref);
+    // A statement that reached a locked month after its lock brings no rows there.
+    std::map<std::string, std::vector<std::string>> held;
+    for (const readiness::StatementRecord& record : records) {
+      if (record.run_id != meta.run_id) continue;
+      if (record.set_aside) aside.emplace(record.run_id, record.ref);
+      if (!record.held_after_lock.empty()) held[record.ref] = record.held_after_lock;
+    }
     for (const Statement& statement : run.statements) {
       if (aside.contains({meta.run_id, statement.ref})) continue;
       const std::optional<std::string> tail = card_tail(statement);
       const std::string label = account_label(statement);
+      const auto held_months = held.find(statement.ref);
       for (const Row& row : statement.rows) {
+        if (held_months != held.end() && row.date &&
+            readiness::stored::held_in(held_months->second, iso_month(*row.date)))
+          continue;
         gathered.rows.push_back(RowView{
             .row = matching::BankRow{.key = meta.run_id + "/" + statement.ref + "/" + std::to_string(row.index),
                                      .date = row.date,

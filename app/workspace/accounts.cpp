@@ -82,6 +82,8 @@ void add_account_routes(Router& router, std::shared_ptr<const Mounted> mounted, 
     const std::string client_id = context.params[0];
     (void)mounted->client_or_404(who, client_id);
     const std::string tenant = who.tenant();
+    // The list is frozen into each month at its lock: a state that does not read is not replaced.
+    refuse_unchecked_lock(workspace, who, client_id);
     std::set<std::string> heads;
     for (const auto& [head, name] : chart_banks(workspace, tenant, client_id)) heads.insert(head);
     // The records as stored now: a confirmation does not harvest.

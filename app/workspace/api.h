@@ -12,6 +12,9 @@ inline constexpr std::string_view LOCKED =
 inline constexpr std::string_view LOCK_NEEDS_EXPORT = "Export or post this month's statements before locking it.";
 inline constexpr std::string_view LOCK_NEEDS_DOCUMENT_EXPORT = "Export this month's documents before locking it.";
 inline constexpr std::string_view LOCK_UNCHECKED = "This month's lock could not be checked. Try again in a moment.";
+// Beside a statement or document that reached a month after the month was locked.
+inline constexpr std::string_view ARRIVED_AFTER_LOCK =
+    "Arrived after the month was locked; it counts in the month once the month is reopened.";
 inline constexpr std::string_view NO_ASSIGNEES =
     "Assignees need the web app: the Windows app has no team to assign a month to.";
 inline constexpr std::string_view NOT_A_MEMBER = "That person is not a member of this firm.";

@@ -4,6 +4,7 @@
 
 #include "app/clients/profile.h"
 #include "app/workspace/workspace.h"
+#include "engine/readiness/records/harvest.h"
 #include "engine/core/log.h"
 
 namespace cw::workspace {
@@ -145,6 +146,17 @@ void Workspace::harvest_batch(std::string_view tenant, const RunMeta& meta, cons
   } catch (const Json::exception&) {
     log_event(LogLevel::warn, std::string(LOGGER), "harvest_skipped", {{"batch", LogId(meta.run_id)}});
     return;
+  }
+
+  // As for statements: a document that reaches a locked month is held apart from it.
+  const std::set<std::string> locked = locked_months(tenant, link->client_id);
+  for (readiness::DocumentRecord& record : built) {
+    const auto earlier = previous.find(record.record_id);
+    std::optional<readiness::EarlierPlace> before;
+    if (earlier != previous.end())
+      before = readiness::EarlierPlace{.affected = earlier->second.affected_months(),
+                                       .held = earlier->second.held_after_lock};
+    record.held_after_lock = readiness::held_on_arrival(record.affected_months(), locked, before);
   }
 
   Json kept = Json::object();

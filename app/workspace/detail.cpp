@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/service/service_core.h"
+#include "app/workspace/api.h"
 #include "app/workspace/files.h"
 #include "app/workspace/mount.h"
 #include "app/workspace/routes.h"
@@ -20,6 +21,11 @@ struct Entry {
   std::string start;
   Json json;
 };
+
+Json held_entry(Json entry) {
+  entry["note"] = ARRIVED_AFTER_LOCK;
+  return entry;
+}
 
 }  // namespace
 
@@ -41,7 +47,12 @@ void add_detail_route(Router& router, std::shared_ptr<const Mounted> mounted, co
     std::set<std::string> stored_runs;
     for (const RunMeta& meta : workspace.runs.runs_of(who.id)) stored_runs.insert(meta.run_id);
     std::vector<Entry> entries;
+    Json held_records = Json::array();
     for (const auto& record : workspace.statements(tenant, client_id)) {
+      if (record.held_in(month)) {
+        held_records.push_back(held_entry(record_json(record, stored_runs.contains(record.run_id))));
+        continue;
+      }
       if (record.month() != month && !gap_records.contains(record.record_id)) continue;
       entries.push_back(Entry{.label = record.account.label(),
                               .start = record.period_start.value_or(""),
@@ -55,22 +66,29 @@ void add_detail_route(Router& router, std::shared_ptr<const Mounted> mounted, co
     for (Entry& entry : entries) records.push_back(std::move(entry.json));
 
     Json documents = Json::array();
+    Json held_documents = Json::array();
     for (const auto& record : workspace.document_list(tenant, client_id)) {
       const auto dated = record.month();
       if (dated != month) continue;
       Json entry = record.to_json();
       entry["month"] = *dated;
-      documents.push_back(std::move(entry));
+      if (record.held_in(month)) {
+        held_documents.push_back(held_entry(std::move(entry)));
+      } else {
+        documents.push_back(std::move(entry));
+      }
     }
 
     Json reply = Json::object();
     reply["client"] = Json{{"id", client_id}, {"name", name}};
     reply["readiness"] = readiness::readiness_json(readiness);
-    reply["state"] = workspace.month_state(tenant, client_id, month);
+    reply["state"] = workspace.reported_state(tenant, client_id, month);
     reply["records"] = std::move(records);
     reply["documents"] = std::move(documents);
     reply["members"] = members_json(*mounted, who);
     reply["expected_confirmed"] = workspace.expected(tenant, client_id).has_value();
+    // Kept, shown, and not counted: the month's contents stay as they were locked.
+    reply["arrived_after_lock"] = Json{{"records", std::move(held_records)}, {"documents", std::move(held_documents)}};
     json_reply(context, 200, reply);
   });
 }

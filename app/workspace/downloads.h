@@ -27,6 +27,8 @@ inline constexpr std::string_view NO_RECONCILED = "No reconciled statement this 
 inline constexpr std::string_view LEFT_OUT_NOT_RECONCILED = "Left out (not reconciled; export it from its review): ";
 inline constexpr std::string_view LEFT_OUT_SWEPT = "Left out (the run was removed by retention): ";
 inline constexpr std::string_view LEFT_OUT_NO_RESULT = "Left out (the run has no result): ";
+inline constexpr std::string_view LOCK_LOG_UNREAD =
+    "Lock log not available (the month's lock could not be checked).";
 inline constexpr std::string_view CERTIFICATE_SWEPT = "Certificate not available (the run was removed by retention): ";
 
 // (entry name, bytes), in the order they go into a zip.

@@ -139,4 +139,30 @@ std::pair<std::optional<std::string>, std::set<std::string>> Workspace::batch_mo
   return {client, months};
 }
 
+void Workspace::release_held(std::string_view tenant, std::string_view client_id, std::string_view month) {
+  std::lock_guard hold(lock_);
+  Json data = periods(tenant, client_id);
+  bool changed = false;
+  for (const char* section : {"statements", "documents"}) {
+    if (!data[section].is_object()) continue;
+    for (auto& [record_id, stored] : data[section].items()) {
+      if (!stored.is_object()) continue;
+      const auto held = stored.find("held_after_lock");
+      if (held == stored.end() || !held->is_array()) continue;
+      Json still = Json::array();
+      for (const Json& each : *held)
+        if (each != Json(std::string(month))) still.push_back(each);
+      if (still.size() == held->size()) continue;
+      // Only the marker changes; the rest of the record stays as stored.
+      if (still.empty()) {
+        stored.erase("held_after_lock");
+      } else {
+        *held = std::move(still);
+      }
+      changed = true;
+    }
+  }
+  if (changed) save_periods(tenant, client_id, data);
+}
+
 }  // namespace cw::workspace

@@ -14,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/wire/view.h"
+#include "engine/wire/wire_reader.h"
 
 namespace cw::workspace {
 namespace {
@@ -95,7 +97,87 @@ std::optional<std::string> text_field(std::string_view body, std::string_view na
   return value->get<std::string>();
 }
 
+// A stored or sent code as the route stores it: an empty tax code is none, and an
+// absent member is null.
+Json stored_form(const Json& code) {
+  if (!code.is_object()) return code;
+  Json tax_code = code.contains("tax_code") ? code["tax_code"] : Json(nullptr);
+  if (tax_code.is_string() && tax_code.get_ref<const std::string&>().empty()) tax_code = nullptr;
+  return Json{{"account", code.contains("account") ? code["account"] : Json(nullptr)},
+              {"tax_code", tax_code},
+              {"payee", code.contains("payee") ? code["payee"] : Json(nullptr)}};
+}
+
+// A row key as the route reads it: digits alone, leading zeros dropped.
+std::optional<std::int64_t> row_index(const std::string& key) {
+  constexpr std::size_t MAX_ROW_DIGITS = 15;
+  if (key.empty() || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const std::size_t first = std::min(key.find_first_not_of('0'), key.size() - 1);
+  if (key.size() - first > MAX_ROW_DIGITS) return std::nullopt;
+  return std::stoll(key.substr(first));
+}
+
+std::map<std::int64_t, Json> by_row(const Json& codes) {
+  std::map<std::int64_t, Json> rows;
+  if (!codes.is_object()) return rows;
+  for (const auto& [key, code] : codes.items())
+    if (const auto row = row_index(key)) rows[*row] = stored_form(code);
+  return rows;
+}
+
+// The months of the rows the request would change, each by the row's own date.
+std::set<std::string> row_months(RunStore& runs, const RunMeta& meta, const std::string& body) {
+  const auto ref = json_field(body, "statement");
+  if (!ref || !ref->is_string()) return {};
+  const Json parsed = parse_json(body);
+  std::optional<Json> codes = runs.extra(meta, "codes");
+  Json stored = Json::object();
+  if (codes && codes->is_object() && codes->contains("statements") && (*codes)["statements"].is_object())
+    stored = (*codes)["statements"].value(ref->get<std::string>(), Json::object());
+  const std::set<std::int64_t> changed = changed_rows(stored, parsed);
+  if (changed.empty()) return {};
+  const std::optional<Json> result = runs.result(meta);
+  if (!result) return {};
+  const Run run = from_wire(*result);
+  const Statement* statement = find_statement(run, ref->get<std::string>());
+  if (statement == nullptr) return {};
+  std::set<std::string> months;
+  for (const cw::Row& row : statement->rows)
+    if (row.date && changed.contains(row.index)) months.insert(iso_month(*row.date));
+  return months;
+}
+
 }  // namespace
+
+std::set<std::int64_t> changed_rows(const Json& stored, const Json& body) {
+  const std::map<std::int64_t, Json> before = by_row(stored);
+  std::set<std::int64_t> changed;
+  const auto differs = [&](std::int64_t row, const Json& code) {
+    const auto found = before.find(row);
+    return found == before.end() || found->second != code;
+  };
+  if (!body.is_object()) return changed;
+  if (const auto whole = body.find("codes"); whole != body.end() && whole->is_object()) {
+    const std::map<std::int64_t, Json> after = by_row(*whole);
+    for (const auto& [row, code] : after)
+      if (differs(row, code)) changed.insert(row);
+    // A whole new set drops every row it does not name.
+    for (const auto& [row, code] : before)
+      if (!after.contains(row)) changed.insert(row);
+  }
+  if (const auto set = body.find("set"); set != body.end())
+    for (const auto& [row, code] : by_row(*set))
+      if (differs(row, code)) changed.insert(row);
+  if (const auto clear = body.find("clear"); clear != body.end() && clear->is_array()) {
+    for (const Json& key : *clear) {
+      if (!key.is_string()) continue;
+      const auto row = row_index(key.get<std::string>());
+      if (row && before.contains(*row)) changed.insert(*row);
+    }
+  }
+  return changed;
+}
 
 std::string_view action_name(Action action) { return ACTION_NAMES[static_cast<std::size_t>(action)]; }
 
@@ -112,14 +194,14 @@ std::optional<Guarded> classify(std::string_view method, std::string_view path) 
   return std::nullopt;
 }
 
-BufferedBody buffer_body(const httplib::ContentReader* connection) {
+BufferedBody buffer_body(const httplib::ContentReader* connection, std::size_t limit) {
   if (connection == nullptr) return BufferedBody{.body = std::string(), .complete = true};
   std::string body;
   bool too_large = false;
   const bool complete = (*connection)([&](const char* data, std::size_t length) {
     body.append(data, length);
     // Stop the moment the limit is passed: the rest stays unread.
-    too_large = body.size() > MAX_GUARDED_BODY;
+    too_large = body.size() > limit;
     return !too_large;
   });
   if (too_large) return BufferedBody{.body = std::nullopt, .complete = false};
@@ -188,8 +270,12 @@ void LockGuard::handle(RequestContext& context, const NextLayer& next) {
   std::string body;
   std::optional<httplib::ContentReader> replay;
   RequestContext inner = context;
-  if (guarded->action == Action::client || guarded->action == Action::post) {
-    BufferedBody buffered = buffer_body(context.body);
+  if (guarded->action == Action::client || guarded->action == Action::post || guarded->action == Action::codes) {
+    // A codes body names the rows it changes; it is as large as the route takes.
+    const std::size_t limit = guarded->action == Action::codes
+                                  ? static_cast<std::size_t>(std::max<std::int64_t>(context.body_limit, 0))
+                                  : MAX_GUARDED_BODY;
+    BufferedBody buffered = buffer_body(context.body, limit);
     if (!buffered.body) return json_detail_reply(context.response, 413, TOO_LARGE_FOR_ACTION);
     body = *buffered.body;
     replay.emplace(replaying(context.body, std::move(*buffered.body), buffered.complete));
@@ -246,6 +332,13 @@ std::optional<std::string> LockGuard::check(const Principal& who, const Guarded&
       const auto present = workspace_.client_of(tenant, run_key(guarded.target));
       const std::set<std::string> months = workspace_.run_months(tenant, guarded.target);
       if (locked_at(present, months)) return locked;
+      if (guarded.action == Action::codes) {
+        // A row is guarded by its own month, which need not be its statement's.
+        if (!present) return std::nullopt;
+        const std::set<std::string> locked_months = workspace_.locked_months(tenant, *present);
+        if (locked_months.empty()) return std::nullopt;
+        return touches(row_months(workspace_.runs, *meta, body), locked_months) ? locked : std::nullopt;
+      }
       if (guarded.action != Action::client) return std::nullopt;
       const auto requested = text_field(body, "client_id");
       if (!requested || requested == present) return std::nullopt;

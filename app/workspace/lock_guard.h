@@ -4,7 +4,9 @@
 // locked month, and that records export and posting events and forgets deleted
 // runs and batches once their routes succeeded. The check and the route are two
 // steps: no lock is held across them.
+#include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "app/service/auth.h"
 #include "app/service/layers.h"
+#include "app/workspace/api.h"
 #include "engine/core/json.h"
 
 namespace httplib {
@@ -43,7 +46,13 @@ struct BufferedBody {
   std::optional<std::string> body;
   bool complete = true;
 };
-BufferedBody buffer_body(const httplib::ContentReader* connection);
+BufferedBody buffer_body(const httplib::ContentReader* connection, std::size_t limit = MAX_GUARDED_BODY);
+// The rows (by index) whose confirmed code a codes request would change against the
+// statement's stored set: a whole new set ("codes") and a row-by-row change ("set",
+// "clear") are both read, so a body that names both is judged by all it names.
+// A row key that is not digits alone names no row.
+std::set<std::int64_t> changed_rows(const Json& stored, const Json& body);
+
 // A reader that gives the route the buffered bytes first, then, when the body
 // was not complete, reads on from the connection; every later read goes to the
 // connection.

@@ -123,7 +123,8 @@ std::vector<LiveStatement> live_statements(RunStore& runs, const Principal& who,
                                            std::string_view month) {
   std::vector<LiveStatement> live;
   for (const readiness::StatementRecord& record : records) {
-    if (record.set_aside || record.month() != month) continue;
+    // A statement held apart from a locked month is none of its live statements.
+    if (record.set_aside || record.month() != month || record.held_in(month)) continue;
     live.push_back(LiveStatement{.record = record, .meta = runs.meta(who.id, record.run_id)});
   }
   return live;

@@ -84,6 +84,18 @@ Json Workspace::update_month(std::string_view tenant, std::string_view client_id
   return entry;
 }
 
+bool Workspace::lock_readable(std::string_view tenant, std::string_view client_id) const {
+  return !is_damaged(client_dir(tenant, client_id) / STATE, {"months"});
+}
+
+Json Workspace::reported_state(std::string_view tenant, std::string_view client_id, std::string_view month) const {
+  if (lock_readable(tenant, client_id)) return month_state(tenant, client_id, month);
+  Json unknown = Json::object();
+  for (const char* key : {"assignee", "due", "locked", "log", "expected_at_lock", "expected_frozen"})
+    unknown[key] = nullptr;
+  return unknown;
+}
+
 std::set<std::string> Workspace::locked_months(std::string_view tenant, std::string_view client_id) const {
   fs::path folder;
   try {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "app/service/http_error.h"
 #include "app/service/service_core.h"
@@ -54,6 +55,7 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     const std::string client_id = context.params[0];
     (void)mounted->client_or_404(who, client_id);
     const std::string& month = checked_month(context.params[1]);
+    refuse_unchecked_lock(workspace, who, client_id);
     const auto names = [&](std::string_view field) {
       const Json& set = body["set"];
       return std::find(set.begin(), set.end(), Json(field)) != set.end();
@@ -76,8 +78,11 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     (void)mounted->client_or_404(who, client_id);
     const std::string& month = checked_month(context.params[1]);
     const std::string tenant = who.tenant();
+    refuse_unchecked_lock(workspace, who, client_id);
     // An export made a moment ago must be seen.
     workspace.harvest_for(who);
+    // Whatever the month holds now is what it is locked with.
+    workspace.release_held(tenant, client_id, month);
     const std::int64_t blocking = workspace.readiness(tenant, client_id, month).blocking();
     if (const auto refused = lock_refusal(workspace, tenant, client_id, month)) throw ApiError(409, *refused);
     const Json entry = workspace.update_month(tenant, client_id, month, [&](Json& state) {
@@ -105,6 +110,8 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     const std::string client_id = context.params[0];
     (void)mounted->client_or_404(who, client_id);
     const std::string& month = checked_month(context.params[1]);
+    refuse_unchecked_lock(workspace, who, client_id);
+    std::lock_guard hold(workspace.lock());
     const Json entry = workspace.update_month(who.tenant(), client_id, month, [&](Json& state) {
       if (state.value("locked", false) != true) throw ApiError(409, NOT_LOCKED);
       state["locked"] = false;
@@ -112,6 +119,8 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
       state["expected_frozen"] = false;
       state["log"].push_back(Json{{"action", "reopen"}, {"by", who.id}, {"at", now_text()}, {"reason", reason}});
     });
+    // What arrived while it was locked counts from now on.
+    workspace.release_held(who.tenant(), client_id, month);
     info("month_reopened", {});
     json_reply(context, 200, entry);
   });

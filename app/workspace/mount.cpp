@@ -53,14 +53,15 @@ std::string Mounted::client_or_404(const Principal& who, const std::string& clie
 }
 
 Json Mounted::month_view(const Principal& who, const readiness::Readiness& r) const {
-  const Json state = workspace_.month_state(who.tenant(), r.client_id, r.month);
+  const Json state = workspace_.reported_state(who.tenant(), r.client_id, r.month);
   Json cell = Json::object();
   cell["month"] = r.month;
   cell["ready_to_close"] = r.ready();
   cell["blocking"] = r.blocking();
   cell["sentence"] = r.sentence();
   cell["expects_anything"] = r.expects_anything();
-  cell["locked"] = state.value("locked", false);
+  // Null: the lock could not be checked.
+  cell["locked"] = state["locked"];
   cell["assignee"] = state.contains("assignee") ? state["assignee"] : Json(nullptr);
   cell["due"] = state.contains("due") ? state["due"] : Json(nullptr);
   Json statements = Json::object();
@@ -71,6 +72,10 @@ Json Mounted::month_view(const Principal& who, const readiness::Readiness& r) co
   cell["statements"] = statements;
   cell["uncoded"] = r.uncoded;
   return cell;
+}
+
+void refuse_unchecked_lock(const Workspace& workspace, const Principal& who, const std::string& client_id) {
+  if (!workspace.lock_readable(who.tenant(), client_id)) throw ApiError(409, LOCK_UNCHECKED);
 }
 
 std::string checked_reason(std::string_view value) {

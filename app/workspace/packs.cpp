@@ -43,13 +43,14 @@ void month_pack(RequestContext& context, const Mounted& mounted, const AuthProvi
 
   const std::string tenant = who.tenant();
   const readiness::Readiness r = workspace.readiness(tenant, client_id, month);
-  const Json state = workspace.month_state(tenant, client_id, month);
+  const Json state = workspace.reported_state(tenant, client_id, month);
   const std::vector<readiness::StatementRecord> records = workspace.statements(tenant, client_id);
   // A gap shown in the month brings its statement's chain row and events too; the
-  // builders leave set-aside records out themselves.
+  // builders leave set-aside records out themselves. One that arrived after the
+  // month was locked is not part of it.
   std::vector<readiness::StatementRecord> mine;
   for (const readiness::StatementRecord& record : records)
-    if (record.affected_months().contains(month)) mine.push_back(record);
+    if (record.affected_months().contains(month) && !record.held_in(month)) mine.push_back(record);
 
   ZipEntries entries = {
       {"readiness.txt", readiness::readiness_text(name, r, state)},
@@ -59,6 +60,7 @@ void month_pack(RequestContext& context, const Mounted& mounted, const AuthProvi
       {"lock_log.csv", readiness::lock_csv(log_of(state))},
   };
   std::vector<std::string> notes = {std::string(readiness::CHAIN_NOTE)};
+  if (state["locked"].is_null()) notes.emplace_back(LOCK_LOG_UNREAD);
   for (const LiveStatement& live : live_statements(workspace.runs, who, records, month)) {
     std::optional<Json> result;
     if (live.meta) result = workspace.runs.result(*live.meta);
@@ -120,15 +122,22 @@ void year_pack(RequestContext& context, const Mounted& mounted, const AuthProvid
 
   const std::string tenant = who.tenant();
   const std::vector<std::string> months = readiness::year_months(start);
-  const std::vector<readiness::StatementRecord> records = workspace.statements(tenant, client_id);
+  // A statement held apart from its locked month is left out of the year as well.
+  std::vector<readiness::StatementRecord> records;
+  for (readiness::StatementRecord& record : workspace.statements(tenant, client_id)) {
+    const auto month = record.month();
+    if (!month || !record.held_in(*month)) records.push_back(std::move(record));
+  }
   ZipEntries entries;
   std::vector<std::string> summary = {"Year-end pack: " + name + ", " + months.front() + " to " + months.back(), ""};
   for (const auto& [month, r] : workspace.readiness_of(tenant, client_id, months)) {
-    const Json state = workspace.month_state(tenant, client_id, month);
+    const Json state = workspace.reported_state(tenant, client_id, month);
     entries.emplace_back("months/" + month + "/readiness.txt", readiness::readiness_text(name, r, state));
     entries.emplace_back("months/" + month + "/exceptions.csv", readiness::exceptions_csv(r));
-    const bool locked = state.value("locked", false) == true;
-    summary.push_back(month + ": " + (locked ? "locked, " : "") + r.sentence());
+    const std::string lock = state["locked"].is_null() ? "lock " + std::string(readiness::LOCK_NOT_CHECKED) + ", "
+                             : state["locked"] == true ? "locked, "
+                                                       : "";
+    summary.push_back(month + ": " + lock + r.sentence());
   }
   const std::map<std::string, readiness::Opening> ends = printed_ends(workspace.runs, who, records, months);
   entries.emplace_back("year_chain.csv", readiness::year_chain_csv(records, months, ends));

@@ -12,12 +12,14 @@ MonthReadiness Workspace::readiness_of(std::string_view tenant, std::string_view
   const std::vector<readiness::StatementRecord> statement_records = statements(tenant, client_id);
   const std::vector<readiness::DocumentRecord> document_records = document_list(tenant, client_id);
   const std::optional<std::vector<readiness::ExpectedAccount>> current = expected(tenant, client_id);
+  // A state that does not read names no frozen list; its views say the lock was not checked.
+  const bool readable = lock_readable(tenant, client_id);
   MonthReadiness result;
   for (const std::string& month : months) {
     std::optional<std::vector<readiness::ExpectedAccount>> list = current;
-    const Json entry = month_state(tenant, client_id, month);
+    const Json entry = readable ? month_state(tenant, client_id, month) : Json::object();
     // A locked month keeps the list it was locked with, so later edits never change it.
-    if (entry.at("locked").get<bool>() && entry.at("expected_frozen").get<bool>())
+    if (readable && entry.at("locked").get<bool>() && entry.at("expected_frozen").get<bool>())
       list = expected_list(entry.at("expected_at_lock"));
     readiness::Readiness counted =
         readiness::month_readiness(client, month, statement_records, document_records, list);

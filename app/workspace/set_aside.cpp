@@ -75,6 +75,7 @@ void add_set_aside_routes(Router& router, std::shared_ptr<const Mounted> mounted
     const std::string reason = body_reason(body);
     const std::string client_id = context.params[0];
     (void)mounted->client_or_404(who, client_id);
+    refuse_unchecked_lock(workspace, who, client_id);
     set_aside(workspace, who, client_id, body["record_id"].get<std::string>(),
               readiness::SetAside{.by = who.id, .at = now_text(), .reason = reason});
     json_reply(context, 200, Json{{"set_aside", true}});
@@ -86,6 +87,7 @@ void add_set_aside_routes(Router& router, std::shared_ptr<const Mounted> mounted
     if (!record_id || record_id->size() > MAX_RECORD_ID) throw InvalidRequest();
     const std::string client_id = context.params[0];
     (void)mounted->client_or_404(who, client_id);
+    refuse_unchecked_lock(workspace, who, client_id);
     set_aside(workspace, who, client_id, *record_id, std::nullopt);
     json_reply(context, 200, Json{{"set_aside", false}});
   });

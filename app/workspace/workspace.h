@@ -145,6 +145,12 @@ class Workspace {
   // throwing `change` writes nothing.
   Json update_month(std::string_view tenant, std::string_view client_id, std::string_view month,
                     const std::function<void(Json& entry)>& change);
+  // Whether the client's month state reads, so that a lock can be told from it;
+  // ClientError as client_dir.
+  bool lock_readable(std::string_view tenant, std::string_view client_id) const;
+  // The month's entry as views report it: month_state, or, when the state does
+  // not read, every member null: a lock not checked is never reported open.
+  Json reported_state(std::string_view tenant, std::string_view client_id, std::string_view month) const;
   // The months that refuse changes; empty for a client that does not exist. A
   // state file that cannot be read throws: no lock could be checked.
   std::set<std::string> locked_months(std::string_view tenant, std::string_view client_id) const;
@@ -163,6 +169,9 @@ class Workspace {
   // Sets the batch's document records the refs name aside, replacing only their set-aside.
   std::int64_t set_aside_documents(const Principal& who, std::string_view batch_id,
                                    const std::vector<std::string>& refs, const readiness::SetAside& aside);
+  // The records held apart from the month (they arrived after it was locked)
+  // count in it from now on; writes only when one was held.
+  void release_held(std::string_view tenant, std::string_view client_id, std::string_view month);
   // The months the run's filed statement records count in.
   std::set<std::string> run_months(std::string_view tenant, std::string_view run_id,
                                    const std::optional<std::vector<std::string>>& refs = std::nullopt) const;

@@ -89,7 +89,11 @@ std::string readiness_text(std::string_view client, const Readiness& r, const Js
   if (stored::truthy(lock)) {
     const auto locked = lock.is_object() ? lock.find("locked") : lock.end();
     lines.emplace_back("");
-    lines.push_back(std::string("Locked: ") + (locked != lock.end() && stored::truthy(*locked) ? "yes" : "no"));
+    // A null "locked" is a lock that could not be read: never written as "no".
+    const bool unchecked = locked != lock.end() && locked->is_null();
+    lines.push_back(std::string("Locked: ") +
+                    (unchecked ? std::string(LOCK_NOT_CHECKED)
+                               : (locked != lock.end() && stored::truthy(*locked) ? "yes" : "no")));
   }
   lines.emplace_back("");
   lines.emplace_back(kClosingNote);

@@ -27,8 +27,12 @@ struct Opening {
   bool operator==(const Opening&) const = default;
 };
 
+// How the packs write a month's lock that could not be read.
+inline constexpr std::string_view LOCK_NOT_CHECKED = "could not be checked";
+
 // The readiness summary, UTF-8 without a byte-order mark. `lock` is the month's state as
-// the workspace keeps it, or null; only its "locked" member is read.
+// the workspace keeps it, or null; only its "locked" member is read, and a null
+// "locked" is a lock that could not be checked.
 std::string readiness_text(std::string_view client, const Readiness& r, const Json& lock);
 std::string exceptions_csv(const Readiness& r);
 // The chain result each counted statement's own run recorded, by label and period start.

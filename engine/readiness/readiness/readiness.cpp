@@ -127,11 +127,11 @@ Readiness month_readiness(const std::string& client_id, const std::string& month
     if (!record.set_aside) live.push_back(&record);
   std::vector<const StatementRecord*> mine;
   for (const StatementRecord* record : live)
-    if (record->month() == month) mine.push_back(record);
+    if (record->month() == month && !record->held_in(month)) mine.push_back(record);
 
   StatementsLine line;
   for (const StatementRecord* record : live) {
-    if (!record->gap) continue;
+    if (!record->gap || record->held_in(month)) continue;
     const auto gap_months = record->gap->months();
     if (std::find(gap_months.begin(), gap_months.end(), month) == gap_months.end()) continue;
     line.missing_periods.push_back(
@@ -179,7 +179,7 @@ Readiness month_readiness(const std::string& client_id, const std::string& month
   DocumentsLine docs_line;
   std::vector<std::string> document_ids;
   for (const DocumentRecord& document : documents) {
-    if (document.set_aside || document.month() != month) continue;
+    if (document.set_aside || document.month() != month || document.held_in(month)) continue;
     ++docs_line.received;
     if (document.disposition == PASS) ++docs_line.reconciled;
     if (document.disposition == NO_CONTROLS) ++docs_line.no_controls;

@@ -68,8 +68,11 @@ Json DocumentRecord::to_json() const {
   Json event_list = Json::array();
   for (const Event& event : events) event_list.push_back(event.to_json());
   out["events"] = std::move(event_list);
+  stored::put_held_after_lock(out, held_after_lock);
   return out;
 }
+
+bool DocumentRecord::held_in(std::string_view month) const { return stored::held_in(held_after_lock, month); }
 
 DocumentRecord DocumentRecord::from_json(const Json& data) {
   if (!data.is_object()) throw DamagedRecord("damaged period record: not an object");
@@ -90,6 +93,7 @@ DocumentRecord DocumentRecord::from_json(const Json& data) {
   record.harvested_at = text(required(data, "harvested_at"));
   record.set_aside = stored::set_aside(data);
   record.events = stored::events(data);
+  record.held_after_lock = stored::held_after_lock(data);
   return record;
 }
 

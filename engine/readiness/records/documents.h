@@ -22,8 +22,11 @@ struct DocumentRecord {
   std::string harvested_at;
   std::optional<SetAside> set_aside = std::nullopt;
   std::vector<Event> events = {};
+  // The months that were locked when the document arrived (see StatementRecord).
+  std::vector<std::string> held_after_lock = {};
 
   Text month() const;
+  bool held_in(std::string_view month) const;
   bool exported() const;
   std::set<std::string> affected_months() const;
   Json to_json() const;

@@ -61,6 +61,19 @@ std::optional<std::int64_t> bucket_count(const Json& value) {
 
 }  // namespace
 
+std::vector<std::string> held_on_arrival(const std::set<std::string>& affected, const std::set<std::string>& locked,
+                                         const std::optional<EarlierPlace>& before) {
+  std::set<std::string> held;
+  for (const std::string& month : affected) {
+    if (!locked.contains(month)) continue;
+    const bool counted_before =
+        before && before->affected.contains(month) &&
+        std::find(before->held.begin(), before->held.end(), month) == before->held.end();
+    if (!counted_before) held.insert(month);
+  }
+  return {held.begin(), held.end()};
+}
+
 BooksCheck books_check_of(const Json& report) {
   if (!report.is_object()) return BooksCheck{std::string(UNREADABLE), 0};
   const auto checked_at = report.find("checked_at");

@@ -2,6 +2,8 @@
 // Statement records harvested from a stored run result, its confirmed heads and its
 // books-check reports; and the small operations applied to records afterwards.
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,20 @@ using PreviousRecords = std::map<std::string, StatementRecord>;
 std::vector<StatementRecord> statement_records(const Json& wire, const std::string& run_id, const Json& codes,
                                                const std::string& now, const PreviousRecords* previous = nullptr,
                                                const Json* books = nullptr, bool books_unreadable = false);
+
+// Where a record stood before this harvest: the months it counted in and those
+// it was held apart from.
+struct EarlierPlace {
+  std::set<std::string> affected;
+  std::vector<std::string> held;
+};
+// The months a record harvested now is held apart from: the locked months it
+// counts in that it did not count in before. A record seen for the first time
+// (`before` none) is held from every locked month it counts in; one harvested
+// again keeps what still holds it and gains only the locked months it newly
+// reaches. Ascending.
+std::vector<std::string> held_on_arrival(const std::set<std::string>& affected, const std::set<std::string>& locked,
+                                         const std::optional<EarlierPlace>& before);
 
 // A stored books-check report as a record keeps it; never throws.
 BooksCheck books_check_of(const Json& report);

@@ -1,5 +1,6 @@
 #include "engine/readiness/records/records.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -377,6 +378,7 @@ Json StatementRecord::to_json() const {
   out["events"] = std::move(event_list);
   out["set_aside"] = set_aside ? set_aside->to_json() : Json(nullptr);
   out["books_check"] = books_check ? books_check->to_json() : Json(nullptr);
+  stored::put_held_after_lock(out, held_after_lock);
   return out;
 }
 
@@ -409,8 +411,11 @@ StatementRecord StatementRecord::from_json(const Json& data) {
   record.set_aside = stored::set_aside(data);
   const auto books = data.find("books_check");
   if (books != data.end() && !books->is_null()) record.books_check = BooksCheck::from_json(*books);
+  record.held_after_lock = stored::held_after_lock(data);
   return record;
 }
+
+bool StatementRecord::held_in(std::string_view month) const { return stored::held_in(held_after_lock, month); }
 
 // --- stored -------------------------------------------------------------------
 
@@ -496,6 +501,25 @@ std::vector<Event> events(const Json& data) {
 }
 
 std::optional<SetAside> set_aside(const Json& data) { return optional_nested<SetAside>(data, "set_aside"); }
+
+std::vector<std::string> held_after_lock(const Json& data) {
+  std::vector<std::string> months;
+  if (const Json* list = array_member(data, "held_after_lock")) {
+    for (const Json& element : *list) {
+      if (!element.is_string()) damaged("a held month is not text");
+      months.push_back(element.get<std::string>());
+    }
+  }
+  return months;
+}
+
+void put_held_after_lock(Json& out, const std::vector<std::string>& months) {
+  if (!months.empty()) out["held_after_lock"] = months;
+}
+
+bool held_in(const std::vector<std::string>& months, std::string_view month) {
+  return std::find(months.begin(), months.end(), month) != months.end();
+}
 
 }  // namespace stored
 

@@ -135,9 +135,15 @@ struct StatementRecord {
   std::vector<Event> events = {};
   std::optional<SetAside> set_aside = std::nullopt;
   std::optional<BooksCheck> books_check = std::nullopt;
+  // The months, ascending, that were locked when the statement arrived: it is
+  // kept but does not count there until the month is reopened, so a locked
+  // month's contents never change.
+  std::vector<std::string> held_after_lock = {};
 
   Text month() const;
   std::set<std::string> affected_months() const;
+  // Whether the statement arrived after that month was locked.
+  bool held_in(std::string_view month) const;
   std::string account_id() const;
   bool exported() const;
   bool posted() const;
@@ -161,6 +167,11 @@ const Json& required(const Json& data, std::string_view name);
 Json optional_member(const Json& data, std::string_view name);
 std::vector<Event> events(const Json& data);
 std::optional<SetAside> set_aside(const Json& data);
+// "held_after_lock": absent or empty for none, else a list of month texts.
+std::vector<std::string> held_after_lock(const Json& data);
+// Writes the list only when it holds a month: a record that arrived in time keeps its stored form.
+void put_held_after_lock(Json& out, const std::vector<std::string>& months);
+bool held_in(const std::vector<std::string>& months, std::string_view month);
 }  // namespace stored
 
 }  // namespace cw::readiness

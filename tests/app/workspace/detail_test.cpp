@@ -73,7 +73,7 @@ TEST_F(DetailTest, TheMonthListsItsOwnAndItsGapRecordsInTheDetailOrder) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : march.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"client", "readiness", "state", "records", "documents", "members",
-                                            "expected_confirmed"}));
+                                            "expected_confirmed", "arrived_after_lock"}));
   EXPECT_EQ(march["client"], parse_json("{\"id\": \"" + acme_ + "\", \"name\": \"Acme\"}"));
   EXPECT_TRUE(march["readiness"].contains("ready_to_close"));
   EXPECT_FALSE(march["readiness"].contains("ready"));

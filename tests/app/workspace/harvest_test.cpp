@@ -78,6 +78,36 @@ TEST_F(RunHarvestTest, NewHeadsRebuildTheRecordsAndKeepWhatPeopleRecorded) {
   EXPECT_EQ(periods(a_)["sources"][key()], std::to_string(RESULT_TIME) + ":" + std::to_string(FILE_TIME) + ":0:" + a_);
 }
 
+TEST_F(RunHarvestTest, AStatementThatReachesALockedMonthIsKeptButHeldApartUntilItReopens) {
+  (void)workspace_->update_month("local", a_, "2024-02", [](Json& entry) { entry["locked"] = true; });
+  harvest();
+  const auto held = workspace_->statements("local", a_);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].held_after_lock, std::vector<std::string>{"2024-02"});
+  EXPECT_TRUE(held[1].held_after_lock.empty());
+  EXPECT_EQ(workspace_->readiness("local", a_, "2024-02").statements.statements, 0);
+  EXPECT_EQ(workspace_->readiness("local", a_, "2024-03").statements.statements, 1);
+
+  // Harvested again for new heads, it stays held.
+  runs_->save_extra(run_, "codes", dumps(Json{{"statements", {{"document_1", {{"0", {{"account", "Travel"}}}}}}}}));
+  set_mtime(run_file(run_, "codes.json"), FILE_TIME);
+  harvest();
+  EXPECT_EQ(workspace_->statements("local", a_)[0].held_after_lock, std::vector<std::string>{"2024-02"});
+
+  // Only the marker goes when the month takes it in.
+  Json before = periods(a_);
+  workspace_->release_held("local", a_, "2024-02");
+  before["statements"][record(1)].erase("held_after_lock");
+  EXPECT_EQ(dumps(periods(a_)), dumps(before));
+  EXPECT_EQ(workspace_->readiness("local", a_, "2024-02").statements.statements, 1);
+}
+
+TEST_F(RunHarvestTest, AClientWhoseLockDoesNotReadIsGivenNothing) {
+  write_text(clients_->root() / "local" / a_ / "workspace.json", "[]");
+  EXPECT_THROW(harvest(), workspace::DamagedStateFile);
+  EXPECT_TRUE(workspace_->statements("local", a_).empty());
+}
+
 TEST_F(RunHarvestTest, AMoveToAnotherClientStartsAfreshThereAndEmptiesTheFirst) {
   harvest();
   mark(a_, record(1));

@@ -60,6 +60,35 @@ TEST(JsonFieldTest, PicksOneMemberOfAnObjectOrNothing) {
   EXPECT_EQ(json_field("{\"client_id\": \"cl_1\"}", "client_id"), Json("cl_1"));
 }
 
+TEST(ChangedRowsTest, ARowCountsWhenItsCodeWouldDiffer) {
+  const Json stored = parse_json(R"({"0": {"account": "Travel", "tax_code": null, "payee": null},
+                                     "1": {"account": "Meals", "tax_code": "G", "payee": null}})");
+  using Rows = std::set<std::int64_t>;
+  const struct {
+    const char* why;
+    const char* body;
+    Rows rows;
+  } cases[] = {
+      {"an empty whole set drops every stored row", R"({"codes": {}})", {0, 1}},
+      {"a whole set equal to what is stored", R"({"codes": {"0": {"account": "Travel"},
+         "1": {"account": "Meals", "tax_code": "G"}}})", {}},
+      {"an empty tax code is none", R"({"codes": {"0": {"account": "Travel", "tax_code": ""},
+         "1": {"account": "Meals", "tax_code": "G"}}})", {}},
+      {"a whole set that adds a row", R"({"codes": {"0": {"account": "Travel"},
+         "1": {"account": "Meals", "tax_code": "G"}, "2": {"account": "Rent"}}})", {2}},
+      {"a leading zero names the same row", R"({"set": {"001": {"account": "Rent"}}})", {1}},
+      {"a row set to what it holds", R"({"set": {"0": {"account": "Travel"}}})", {}},
+      {"clearing a row with a code, and one without", R"({"clear": ["1", "5"]})", {1}},
+      {"a key that is no row names nothing", R"({"set": {"x": {"account": "Rent"}}, "clear": [3]})", {}},
+      {"both forms in one body are judged by all they name", R"({"codes": {"0": {"account": "Travel"},
+         "1": {"account": "Meals", "tax_code": "G"}}, "clear": ["0"]})", {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(changed_rows(stored, parse_json(c.body)), c.rows);
+  }
+}
+
 TEST(JsonReplyTest, WritesTheDetailAsPythonDoes) {
   httplib::Response response;
   const std::string sentence(46, 'a');

@@ -6,8 +6,11 @@
 #include "app/service/http_error.h"
 #include "app/workspace/api.h"
 #include "app/workspace/mount.h"
+#include "engine/core/date.h"
+#include "engine/wire/wire_reader.h"
 #include "tests/app/service/service_fixture.h"
 #include "tests/app/store/client_runs.h"
+#include "tests/app/workspace/workspace_fixture.h"
 #include "tests/engine/run/log_capture.h"
 
 namespace cw::service_test {
@@ -144,6 +147,65 @@ TEST_F(LockServiceTest, APostingOfALockedMonthIsRefusedAndOneThatPostedIsRecorde
     EXPECT_EQ(list, record_ref == ref ? std::vector<std::string>{"post/qbxml/3"} : std::vector<std::string>{})
         << record_ref;
   }
+}
+
+TEST_F(LockServiceTest, ARowsCodeIsGuardedByTheRowsOwnMonth) {
+  start();
+  const std::string a = service_->clients().create("local", "Acme").id;
+  // A card statement of 15 January to 14 February 2024 and the next one: both
+  // count in February and March, their rows fall in January too.
+  const RunMeta run =
+      testing::finished_client_run(service_->runs(), a, workspace_test::two_statement_result());
+  ws().harvest_run("local", run);
+  const Statement statement = from_wire(*service_->runs().result(run)).statements.front();
+  std::string january;
+  std::string february;
+  Json every = Json::object();
+  for (const Row& row : statement.rows) {
+    ASSERT_TRUE(row.date);
+    (iso_month(*row.date) == "2024-01" ? january : february) = std::to_string(row.index);
+    every[std::to_string(row.index)] = Json{{"account", "Travel"}};
+  }
+  ASSERT_FALSE(january.empty());
+  ASSERT_FALSE(february.empty());
+  const std::string path = "/api/runs/" + run.run_id + "/codes";
+  const auto whole = [&](const Json& codes) { return dumps(Json{{"statement", statement.ref}, {"codes", codes}}); };
+  const auto rows = [&](const Json& set, const Json& clear) {
+    return dumps(Json{{"statement", statement.ref}, {"set", set}, {"clear", clear}});
+  };
+  const auto patch = [&](const std::string& body) {
+    return from_result(client().Patch(path.c_str(), body, "application/json"));
+  };
+  ASSERT_EQ(put_json(path, whole(every)).status, 200);
+  set_lock(a, "2024-01", true);
+
+  Json january_changed = every;
+  january_changed[january] = Json{{"account", "Meals"}};
+  Json february_changed = every;
+  february_changed[february] = Json{{"account", "Meals"}};
+  const struct {
+    const char* why;
+    bool replace;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"an empty whole set clears January's rows", true, whole(Json::object()), 409},
+      {"a whole set that changes a January row", true, whole(january_changed), 409},
+      {"a whole set that leaves January as it is", true, whole(february_changed), 200},
+      {"clearing a January row", false, rows(Json::object(), Json::array({january})), 409},
+      {"a January row named with a leading zero", false, rows(Json{{"0" + january, {{"account", "Rent"}}}}, Json::array()), 409},
+      {"a January row set to the code it holds", false, rows(Json{{january, {{"account", "Travel"}}}}, Json::array()), 200},
+      {"a February row", false, rows(Json{{february, {{"account", "Rent"}}}}, Json::array()), 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Reply reply = c.replace ? put_json(path, c.body) : patch(c.body);
+    EXPECT_EQ(reply.status, c.status) << reply.body;
+    if (c.status == 409) EXPECT_EQ(reply.body, detail(std::string(LOCKED)));
+  }
+  const Json stored = parse_json(read_text(settings_.data_dir / "runs" / run.run_id / "codes.json"));
+  EXPECT_EQ(stored["statements"][statement.ref][january]["account"], "Travel");
+  EXPECT_EQ(stored["statements"][statement.ref][february]["account"], "Rent");
 }
 
 TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {

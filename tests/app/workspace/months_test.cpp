@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/workspace/api.h"
+#include "app/workspace/downloads.h"
+#include "tests/app/workspace/downloads_fixture.h"
 #include "tests/app/workspace/routes_fixture.h"
 #include "tests/engine/run/log_capture.h"
 
@@ -32,6 +34,54 @@ class MonthRoutesTest : public RoutesFixture {
   }
   fs::path state_file() const { return service_->clients().root() / "local" / client_id_ / "workspace.json"; }
 };
+
+TEST_F(MonthRoutesTest, AStateThatDoesNotReadIsALockNotCheckedEverywhere) {
+  start();
+  with_run();
+  const std::string record_id = run_.run_id + "/document_2";
+  // Text that is no JSON, JSON that is no object, and months that are no object:
+  // none of them says whether the month is locked.
+  for (const std::string stored : {"{\"months\": {\"2024-04\": {\"locked\": tru", "[]", "{\"months\": []}"}) {
+    SCOPED_TRACE(stored);
+    workspace_test::write_text(state_file(), stored);
+
+    const Json grid = get("/api/workspace?from=" + month_ + "&to=" + month_).json();
+    ASSERT_EQ(grid["clients"].size(), 1u) << grid;
+    EXPECT_TRUE(grid["clients"][0]["cells"][0]["locked"].is_null());
+    const Reply detail = get(path(month_));
+    ASSERT_EQ(detail.status, 200) << detail.body;
+    EXPECT_TRUE(detail.json()["state"]["locked"].is_null());
+    EXPECT_TRUE(detail.json()["state"]["log"].is_null());
+    const Reply pack = get(path(month_, "/pack"));
+    ASSERT_EQ(pack.status, 200) << pack.body;
+    const ZipItems items = read_zip(pack.body);
+    EXPECT_NE(entry(items, "readiness.txt").find("\r\nLocked: could not be checked\r\n"), std::string::npos);
+    EXPECT_NE(entry(items, "notes.txt").find(std::string(workspace::LOCK_LOG_UNREAD)), std::string::npos);
+    const Reply year = get(client_path(client_id_, "/years/2024-01/pack"));
+    ASSERT_EQ(year.status, 200) << year.body;
+    EXPECT_NE(entry(read_zip(year.body), "year_summary.txt").find(month_ + ": lock could not be checked, "),
+              std::string::npos);
+
+    const struct {
+      const char* why;
+      Reply reply;
+    } writes[] = {
+        {"due date", put_json(path(month_), "{\"set\": [\"due\"], \"due\": \"2024-05-10\"}")},
+        {"lock", post_json(path(month_, "/lock"), "")},
+        {"reopen", post_json(path(month_, "/reopen"), "{\"reason\": \"wrong month\"}")},
+        {"expected accounts", put_json(client_path(client_id_, "/accounts"), "{\"accounts\": []}")},
+        {"set aside", post_json(client_path(client_id_, "/records/set-aside"),
+                                "{\"record_id\": \"" + record_id + "\", \"reason\": \"copy\"}")},
+        {"set-aside lifted", del(client_path(client_id_, "/records/set-aside?record_id=" + record_id))},
+    };
+    for (const auto& write : writes) {
+      SCOPED_TRACE(write.why);
+      EXPECT_EQ(write.reply.status, 409);
+      EXPECT_EQ(write.reply.json()["detail"], std::string(workspace::LOCK_UNCHECKED));
+    }
+    EXPECT_EQ(read_text(state_file()), stored);
+  }
+}
 
 TEST_F(MonthRoutesTest, AssigneeAndDueDate) {
   start();

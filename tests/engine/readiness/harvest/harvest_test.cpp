@@ -211,6 +211,36 @@ TEST(AccountsSeen, LatestHarvestFirstAndStable) {
   EXPECT_EQ(seen[1].second.masked, std::optional<std::string>("a"));
 }
 
+TEST(HeldOnArrival, ALockedMonthGainsNothingItDidNotHoldWhenLocked) {
+  using Months = std::set<std::string>;
+  using Held = std::vector<std::string>;
+  const struct {
+    const char* why;
+    Months affected;
+    Months locked;
+    std::optional<EarlierPlace> before;
+    Held held;
+  } cases[] = {
+      {"a new statement of a locked month is held apart from it", {"2024-01"}, {"2024-01"}, std::nullopt,
+       {"2024-01"}},
+      {"a new statement of an open month counts", {"2024-02"}, {"2024-01"}, std::nullopt, {}},
+      {"a chain gap into a locked month is held there alone", {"2023-12", "2024-01", "2024-02"},
+       {"2023-12", "2024-02"}, std::nullopt, {"2023-12", "2024-02"}},
+      {"one that counted when the month was locked keeps counting", {"2024-01"}, {"2024-01"},
+       EarlierPlace{.affected = {"2024-01"}, .held = {}}, {}},
+      {"one held stays held while the month is locked", {"2024-01"}, {"2024-01"},
+       EarlierPlace{.affected = {"2024-01"}, .held = {"2024-01"}}, {"2024-01"}},
+      {"a reopened month takes it in", {"2024-01"}, {},
+       EarlierPlace{.affected = {"2024-01"}, .held = {"2024-01"}}, {}},
+      {"a month newly reached (its gap grew) is held though others counted", {"2023-12", "2024-01"},
+       {"2023-12", "2024-01"}, EarlierPlace{.affected = {"2024-01"}, .held = {}}, {"2023-12"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(held_on_arrival(c.affected, c.locked, c.before), c.held);
+  }
+}
+
 TEST(WithEvent, AppendsToACopy) {
   StatementRecord record = keyed("TD", "t", "m");
   record.events = {Event{"export", "1"}, Event{"post", "2"}};

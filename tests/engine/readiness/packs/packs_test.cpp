@@ -182,6 +182,8 @@ TEST(ReadinessText, UnmeasuredCountsAndLockStates) {
       {"locked", {{"locked", true}}, "\r\n  books check: not run\r\n\r\nLocked: yes"},
       {"reopened", {{"locked", false}, {"log", Json::array()}}, "\r\n  books check: not run\r\n\r\nLocked: no"},
       {"no lock key", {{"assignee", "ana"}}, "\r\n  books check: not run\r\n\r\nLocked: no"},
+      // A state that could not be read: the lock is unknown, never "no".
+      {"lock not read", {{"locked", nullptr}}, "\r\n  books check: not run\r\n\r\nLocked: could not be checked"},
   };
   for (const auto& c : cases) {
     const std::string got = readiness_text("Client", plain, c.lock);

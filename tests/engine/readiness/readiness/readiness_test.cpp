@@ -316,6 +316,36 @@ TEST(MonthReadiness, ReceiptsCountDecidesReadinessOnlyAboveZero) {
   }
 }
 
+TEST(MonthReadiness, WhatArrivedAfterTheLockDoesNotCountInThatMonth) {
+  const auto held = [](std::vector<std::string> months) {
+    return [months](StatementRecord& r) { r.held_after_lock = months; };
+  };
+  const StatementRecord locked_in = with(statement("s1", "K", "2024-01-01", "2024-01-31"),
+                                         [](StatementRecord& r) { r.events = {kExport}; });
+  // The same period again, and another account's statement, both after the lock.
+  const StatementRecord again = with(statement("s2", "K", "2024-01-01", "2024-01-31", false), held({"2024-01"}));
+  const StatementRecord other = with(statement("s3", "L", "2024-01-01", "2024-01-31"), held({"2024-01"}));
+  // A statement of March whose chain gap reaches the locked February only.
+  const StatementRecord gap = with(statement("s4", "K", "2024-03-01", "2024-03-31"), [](StatementRecord& r) {
+    r.gap = Gap{.after = "2024-01-31", .before = "2024-03-01"};
+    r.held_after_lock = {"2024-02"};
+  });
+  DocumentRecord late = document("d1", "PASS", "2024-01-20");
+  late.held_after_lock = {"2024-01"};
+  const std::vector<StatementRecord> all = {locked_in, again, other, gap};
+  const Expected list = std::vector<ExpectedAccount>{expecting("C", "K")};
+
+  const Readiness january = month_readiness("c", "2024-01", all, {late}, list);
+  EXPECT_EQ(january, month_readiness("c", "2024-01", {locked_in}, {}, list));
+  EXPECT_EQ(january.statements.statements, 1);
+  EXPECT_TRUE(january.statements.repeated.empty());
+  EXPECT_TRUE(january.statements.unexpected.empty());
+  EXPECT_EQ(january.documents.received, 0);
+  EXPECT_TRUE(month_readiness("c", "2024-02", all, {}, list).statements.missing_periods.empty());
+  // Held from February only: March counts it.
+  EXPECT_EQ(month_readiness("c", "2024-03", all, {}, list).statements.statements, 1);
+}
+
 TEST(Counted, KeepsRecordsNotSetAsideInOrder) {
   const StatementRecord a = statement("a", "K", "2024-03-01", "2024-03-31");
   const StatementRecord b = with(statement("b", "K", nullptr, nullptr), [](StatementRecord& r) { r.set_aside = kSetAside; });

@@ -208,6 +208,21 @@ TEST(StatementRecord, RoundTripWritesEveryFieldInOrder) {
   EXPECT_TRUE(minimal.to_json()["books_check"].is_null());
 }
 
+TEST(StatementRecord, AMonthHeldApartIsStoredOnlyWhenThereIsOne) {
+  StatementRecord record = StatementRecord::from_json(minimal_stored());
+  EXPECT_FALSE(record.to_json().contains("held_after_lock"));
+  record.held_after_lock = {"2024-01", "2024-02"};
+  const Json stored = record.to_json();
+  EXPECT_EQ(dumps(stored["held_after_lock"]), "[\"2024-01\", \"2024-02\"]");
+  const StatementRecord read = StatementRecord::from_json(parse_json(dumps(stored)));
+  EXPECT_EQ(read, record);
+  EXPECT_TRUE(read.held_in("2024-02"));
+  EXPECT_FALSE(read.held_in("2024-03"));
+  Json bad = minimal_stored();
+  bad["held_after_lock"] = Json::array({1});
+  EXPECT_THROW(StatementRecord::from_json(bad), DamagedRecord);
+}
+
 TEST(StatementRecord, FromJsonReadsOrRefusesAsAWhole) {
   const StatementRecord minimal = StatementRecord::from_json(minimal_stored());
   EXPECT_TRUE(minimal.events.empty());

@@ -1,0 +1,3 @@
+export function ClientsScreen() {
+  return <section class="screen"><h1>Clients</h1></section>;
+}

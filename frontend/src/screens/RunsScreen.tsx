@@ -55,7 +55,15 @@ export function RunsScreen() {
   return (
     <section class="screen">
       <h1>Runs</h1>
-      <Uploader onCreated={refresh} />
+      <Uploader
+        onCreated={(runId) => {
+          // Its first progress at once: a short run may be done before the next poll.
+          runProgress(runId)
+            .then((p) => setProgress((all) => ({ ...all, [runId]: p })))
+            .catch(() => undefined)
+            .finally(refresh);
+        }}
+      />
       {error && <p class="refusal" role="alert">{error}</p>}
       <h2>Your runs</h2>
       {runs === null && !error && <p class="muted">Loading…</p>}
@@ -76,7 +84,8 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
   const [error, setError] = useState<string | null>(null);
   const route = { screen: "run" as const, runId: run.run_id, statement: null };
   const label = [run.first_file ?? "No files", ...run.accounts].join(" · ");
-  const shown: RunProgress = progress ?? {
+  // The list is read after the last poll when a run has just finished.
+  const shown: RunProgress = progress && progress.status === run.status ? progress : {
     run_id: run.run_id,
     created_at: run.created_at,
     status: run.status,
@@ -109,7 +118,7 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
           Delete
         </button>
       </div>
-      {(run.status === "queued" || run.status === "processing" || run.status === "failed") && <ProgressBar progress={shown} />}
+      {(progress || run.status !== "done") && <ProgressBar progress={shown} />}
       {confirming && (
         <div class="confirm" role="alertdialog" aria-label="Confirm deletion">
           <span>Delete this run, its files and its exports’ codes? This cannot be undone.</span>
@@ -124,7 +133,7 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
   );
 }
 
-function Uploader({ onCreated }: { onCreated: () => void }) {
+function Uploader({ onCreated }: { onCreated: (runId: string) => void }) {
   const [files, setFiles] = useState<UploadFile[]>([]);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -141,10 +150,10 @@ function Uploader({ onCreated }: { onCreated: () => void }) {
     setBusy(true);
     setError(null);
     try {
-      await createRun(files);
+      const created = await createRun(files);
       setFiles([]);
       if (picker.current) picker.current.value = "";
-      onCreated();
+      onCreated(created.run_id);
     } catch (failure) {
       setError(sentenceOf(failure));
     } finally {

@@ -52,9 +52,114 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   const runId = (await line.getAttribute("data-run"))!;
   const failedRunId = (await lineOf("td-visa-march-copy.pdf").getAttribute("data-run"))!;
   const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
-  console.log(JSON.stringify(wire.statements.map((s: any) => [s.document_ref, s.disposition, s.rows.length, s.rows[0].amount])), JSON.stringify(wire.chains), failedRunId);
+  const statement = wire.statements[0];
+  expect(statement.disposition).toBe("PASS");
 
+  // The proof on the page: a row's amount lights up the words it was read from.
   await line.locator(".run-label").click();
   await expect(page.getByTestId("statement")).toBeVisible();
-  await shot(page, "03-run");
+  await expect(page.getByTestId("page-number")).toHaveText(/Page 1 of \d+/);
+  const row = statement.rows[0];
+  await page.locator(`[data-figure="row:${row.row_index}:amount"]`).click();
+  const box = page.getByTestId("evidence-box");
+  await expect(box).toHaveCount(row.amount.boxes.length);
+  const canvas = await page.getByTestId("page-canvas").boundingBox();
+  const drawn = await box.first().boundingBox();
+  const scale = Number(await page.getByTestId("page").getAttribute("data-scale"));
+  expect(await page.getByTestId("page").getAttribute("data-rotation")).toBe("0");
+  const word = row.amount.boxes[0];
+  const pageHeight = canvas!.height / scale; // in points
+  const expected = {
+    x: word.x0 * scale,
+    y: (pageHeight - word.y1) * scale,
+    width: (word.x1 - word.x0) * scale,
+    height: (word.y1 - word.y0) * scale,
+  };
+  const got = { x: drawn!.x - canvas!.x, y: drawn!.y - canvas!.y, width: drawn!.width, height: drawn!.height };
+  for (const k of ["x", "y", "width", "height"] as const) expect(Math.abs(got[k] - expected[k])).toBeLessThan(1);
+  await expect(page.getByTestId("selected-words")).toContainText(`Read from “${row.amount.raw_text}”`);
+  await shot(page, "03-statement-proof");
+
+  // A figure on another page turns the viewer to it.
+  const elsewhere = statement.rows.find((r: any) => r.amount.boxes[0].page !== 1);
+  if (elsewhere) {
+    await page.locator(`[data-figure="row:${elsewhere.row_index}:amount"]`).click();
+    await expect(page.getByTestId("page-number")).toHaveText(new RegExp(`Page ${elsewhere.amount.boxes[0].page} of`));
+    await expect(box).toHaveCount(elsewhere.amount.boxes.length);
+  }
+
+  // CSV: the rows of the statement, downloaded.
+  const csvDownload = page.waitForEvent("download");
+  await page.locator('[data-format="csv"]').click();
+  const csv = await csvDownload;
+  const csvText = readFileSync((await csv.path())!, "utf8");
+  expect(csv.suggestedFilename()).toMatch(/\.csv$/);
+  for (const r of statement.rows) expect(csvText).toContain(r.amount.value);
+  expect(csvText).toContain(statement.rows[0].description.value);
+  const dataLines = csvText.split(/\r?\n/).filter((l) => l.includes(statement.rows[0].txn_date.value.slice(0, 4)));
+  expect(dataLines.length).toBeGreaterThanOrEqual(statement.rows.length);
+
+  // IIF before a client is chosen: the service's own sentence, and the way to set it up.
+  const iifRefusal = await request.get(`${service.base}/api/runs/${runId}/export?fmt=iif&statement=${statement.document_ref}`);
+  expect(iifRefusal.status()).toBe(409);
+  await page.locator('[data-format="iif"]').click();
+  await expect(page.getByTestId("export-refusal")).toContainText((await iifRefusal.json()).detail);
+  await expect(page.getByTestId("export-refusal").getByRole("button", { name: "Set the client and its accounts" })).toBeVisible();
+  await shot(page, "04-export-refusal");
+
+  // The FAILED twin: a posting format asks first, then gives the marked file.
+  await page.goto(`${service.base}/runs/${failedRunId}`);
+  await expect(page.getByTestId("statement")).toBeVisible();
+  await page.locator('[data-format="qbo"]').click();
+  const dialog = page.getByRole("dialog");
+  await expect(dialog).toContainText("td-visa-march-copy.pdf");
+  await expect(dialog).toContainText("NOT RECONCILED - ");
+  await shot(page, "05-override-dialog");
+  const marked = page.waitForEvent("download");
+  await dialog.getByRole("button", { name: "Export the marked file" }).click();
+  const markedFile = await marked;
+  // The marked QBO comes with the certificate, zipped: its member's name is marked.
+  const names = readFileSync((await markedFile.path())!).toString("latin1");
+  expect(markedFile.suggestedFilename()).toMatch(/_qbo\.zip$/);
+  expect(names).toMatch(/_NOT_RECONCILED[^\0]*\.qbo/);
+
+  // Coding: a client with the starter chart, the account mapped, suggestions accepted, IIF.
+  await page.goto(`${service.base}/runs/${runId}`);
+  const coding = page.getByTestId("coding");
+  await coding.getByLabel("New client's name").fill("Maple Bakery Ltd");
+  await coding.getByLabel("Province").selectOption("ON");
+  await coding.getByRole("button", { name: "Create client" }).click();
+  await expect(coding.getByLabel("Client of this run")).toHaveValue(/^cl_/);
+  await coding.getByRole("button", { name: "Use the Canadian starter chart" }).click();
+  await expect(coding.getByTestId("chart")).toContainText("(starter)");
+  const mapping = coding.getByTestId("account-mapping").locator("select").first();
+  const cardAccount = await mapping.locator("option").nth(1).getAttribute("value");
+  await mapping.selectOption(cardAccount!);
+  await expect(mapping).toHaveValue(cardAccount!);
+  const grid = coding.getByTestId("coding-grid");
+  await expect(grid.locator("[data-code-row]")).toHaveCount(statement.rows.length);
+  // Every row a suggestion names is accepted; the rest are coded by typing a head.
+  const heads = await coding.getByTestId("uncategorised").locator("select").first().locator("option").allTextContents();
+  for (const r of statement.rows) {
+    const cell = grid.locator(`[data-code-row="${r.row_index}"]`);
+    const suggested = cell.locator("td").nth(3).locator("button.link");
+    if (await suggested.count()) await suggested.click();
+    else await cell.getByLabel(`Account for row ${r.row_index + 1}`).fill(heads[1]);
+  }
+  await grid.getByRole("button", { name: "Save codes" }).click();
+  await expect(grid.getByTestId("confirmed-count")).toContainText(`${statement.rows.length} of ${statement.rows.length} rows confirmed`);
+  await shot(page, "06-coding");
+  const iifDownload = page.waitForEvent("download");
+  await page.locator('[data-format="iif"]').click();
+  const iif = await iifDownload;
+  expect(iif.suggestedFilename()).toMatch(/\.iif$/);
+  const iifText = readFileSync((await iif.path())!, "utf8");
+  expect(iifText).toContain("TRNS");
+  expect(iifText).toContain(cardAccount!.replace(/^\d+ · /, ""));
+  await page.getByTestId("gst").scrollIntoViewIfNeeded();
+  await shot(page, "07-gst");
+
+  // Refusals answer 409 by design; anything else (a policy violation, a script
+  // error) is a fault.
+  expect(errors.filter((e) => !/status of 409/.test(e))).toEqual([]);
 });

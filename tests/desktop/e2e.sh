@@ -213,6 +213,30 @@ kill -TERM "$APP"
 check "SIGTERM ends with 0" ended_with "$APP" 0
 check "the log ends with stop" last_line_is stop
 
+echo "== the built interface"
+# The interface of frontend/, built here so the test needs no earlier step.
+mkdir -p "$WORK/built/frontend"
+if (cd "$HERE/../../frontend" && npm_config_update_notifier=false npx vite build --outDir "$WORK/built/frontend/dist" --emptyOutDir --logLevel error); then
+  pass "the interface was built"
+else
+  fail "the interface was built"
+fi
+CW_SOURCE_DIR=$WORK/built start_app built
+check "the window opened on the built interface" wait_for has_window "$APP"
+check "it shows the Runs screen, and the footer's health came through the guard" \
+  wait_for page_shows "$APP" "Runs" "Clients" "Settings" \
+  "Drop statements here (PDF, CSV, XLSX or a scan), several at once." "Service: ok (desktop)"
+check "the page is not the service's 503 sentence" \
+  bash -c "! grep -qF 'The interface has not been built' <<< \"\$1\"" _ "$(page_text "$APP")"
+# A click in the page clears the selection the text was copied with.
+xdotool mousemove --window "$(window_of "$APP")" 900 700 click 1
+sleep 0.3
+import -window root "$OUT/interface.png" && pass "screenshot kept: $OUT/interface.png"
+check "the screenshot shows a drawn screen, not a blank one" \
+  bash -c "[ \"\$(convert '$OUT/interface.png' -format %k info:)\" -gt 50 ]"
+menu "$APP" Up Return
+check "Quit ends with 0" ended_with "$APP" 0
+
 echo "== an empty interface folder"
 CW_SOURCE_DIR=$WORK/empty start_app empty
 check "the window shows the service's 503 sentence" \

@@ -9,6 +9,7 @@ mode=${1:?packages, unit or flow}
 frontend=${2:?the frontend folder}
 out=${3:?an artifacts folder}
 
+export npm_config_update_notifier=false
 if ! command -v npm > /dev/null; then
   echo "SKIP: npm is not installed (scripts/install-deps.sh installs it)"
   exit 77

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The interface's benchmarks: the statement screen of a 2,000-row statement in
+# Chromium (goal: under 300 ms), and the bundle without pdf.js (goal: under
+# 250 KB gzipped). Builds the interface into a temporary folder first.
+set -euo pipefail
+export npm_config_update_notifier=false
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+cd "$here/frontend"
+[ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error
+npx vite build --outDir "$out/dist" --emptyOutDir --logLevel error
+FRONTEND_DIST="$out/dist" E2E_ARTIFACTS="$out" E2E_DIR=bench npx playwright test

@@ -471,7 +471,7 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
                     list={listId}
                     aria-label={`Account for row ${row.row_index + 1}`}
                     value={code?.account ?? ""}
-                    onChange={(e) => {
+                    onInput={(e) => {
                       const account = (e.currentTarget as HTMLInputElement).value;
                       setCode(key, account ? { account, tax_code: code?.tax_code ?? null, payee: code?.payee ?? null } : null);
                     }}

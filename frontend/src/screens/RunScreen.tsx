@@ -20,7 +20,11 @@ export function fileOf(statementRef: string): string {
 export function statementTitle(s: WireStatement): string {
   const id = s.identity;
   if (!id) return s.document_ref;
-  return [id.institution_family?.value, id.product_type?.value, id.account_label_masked].filter(Boolean).join(" ");
+  const institution = id.institution_family?.value ?? "";
+  const product = id.product_type?.value ?? "";
+  // "TD" and "TD Business Travel Visa" read once, not twice.
+  const parts = product.startsWith(institution) ? [product] : [institution, product];
+  return [...parts, id.account_label_masked].filter(Boolean).join(" ");
 }
 
 export function RunScreen({ runId, statement }: { runId: string; statement: string | null }) {
@@ -177,35 +181,6 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
         ))}
       </div>
 
-      <ChecksTable checks={statement.checks} />
-      {statement.findings.length > 0 && (
-        <div class="card">
-          <h3>Findings</h3>
-          <table class="table">
-            <tbody>
-              {statement.findings.map((f) => (
-                <tr>
-                  <td>{checkName(f.check_id)}</td>
-                  <td>
-                    {reasonWords(f.reason)} <code>{f.reason}</code>
-                  </td>
-                  <td class="muted">{f.detail}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-      )}
-
-      <ExportBar
-        runId={runId}
-        statement={statement}
-        statementName={`${title} (${input?.display_name ?? statement.document_ref})`}
-        uncodedOut={uncodedOut}
-        uncodedIn={uncodedIn}
-        onSetUp={() => document.getElementById("coding")?.scrollIntoView({ behavior: "smooth" })}
-      />
-
       {statement.controls.length > 0 && (
         <div class="card">
           <h3>Printed totals and balances</h3>
@@ -247,6 +222,35 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
           <PdfPage runId={runId} fileRef={fileOf(statement.document_ref)} page={page} onPage={setPage} boxes={boxes} />
         </div>
       </div>
+
+      <ChecksTable checks={statement.checks} />
+      {statement.findings.length > 0 && (
+        <div class="card">
+          <h3>Findings</h3>
+          <table class="table">
+            <tbody>
+              {statement.findings.map((f) => (
+                <tr>
+                  <td>{checkName(f.check_id)}</td>
+                  <td>
+                    {reasonWords(f.reason)} <code>{f.reason}</code>
+                  </td>
+                  <td class="muted">{f.detail}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+
+      <ExportBar
+        runId={runId}
+        statement={statement}
+        statementName={`${title} (${input?.display_name ?? statement.document_ref})`}
+        uncodedOut={uncodedOut}
+        uncodedIn={uncodedIn}
+        onSetUp={() => document.getElementById("coding")?.scrollIntoView({ behavior: "smooth" })}
+      />
 
       <CodingPanel
         runId={runId}

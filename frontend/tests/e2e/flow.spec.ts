@@ -133,18 +133,20 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await coding.getByRole("button", { name: "Use the Canadian starter chart" }).click();
   await expect(coding.getByTestId("chart")).toContainText("(starter)");
   const mapping = coding.getByTestId("account-mapping").locator("select").first();
-  const cardAccount = await mapping.locator("option").nth(1).getAttribute("value");
+  const bankHeads = (await mapping.locator("option").allTextContents()).slice(1);
+  const cardAccount = bankHeads.find((h) => /credit card|visa/i.test(h)) ?? bankHeads[0];
   await mapping.selectOption(cardAccount!);
   await expect(mapping).toHaveValue(cardAccount!);
   const grid = coding.getByTestId("coding-grid");
   await expect(grid.locator("[data-code-row]")).toHaveCount(statement.rows.length);
-  // Every row a suggestion names is accepted; the rest are coded by typing a head.
-  const heads = await coding.getByTestId("uncategorised").locator("select").first().locator("option").allTextContents();
+  // A new client has no history: each row is coded by typing a head of its chart.
+  const heads = (await coding.getByTestId("uncategorised").locator("select").first().locator("option").allTextContents()).slice(1);
+  const expense = heads.find((h) => /office|supplies/i.test(h)) ?? heads[0];
   for (const r of statement.rows) {
     const cell = grid.locator(`[data-code-row="${r.row_index}"]`);
     const suggested = cell.locator("td").nth(3).locator("button.link");
     if (await suggested.count()) await suggested.click();
-    else await cell.getByLabel(`Account for row ${r.row_index + 1}`).fill(heads[1]);
+    else await cell.getByLabel(`Account for row ${r.row_index + 1}`, { exact: true }).fill(expense);
   }
   await grid.getByRole("button", { name: "Save codes" }).click();
   await expect(grid.getByTestId("confirmed-count")).toContainText(`${statement.rows.length} of ${statement.rows.length} rows confirmed`);
@@ -158,6 +160,19 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   expect(iifText).toContain(cardAccount!.replace(/^\d+ · /, ""));
   await page.getByTestId("gst").scrollIntoViewIfNeeded();
   await shot(page, "07-gst");
+
+  // The twin's run: its account is remembered for the client, and what was
+  // confirmed comes back as sure suggestions, accepted all at once.
+  await page.goto(`${service.base}/runs/${failedRunId}`);
+  await coding.getByRole("button", { name: "Use Maple Bakery Ltd (this account's client)" }).click();
+  await expect(coding.getByLabel("Client of this run")).toHaveValue(/^cl_/);
+  const accept = grid.getByRole("button", { name: /^Accept \d+ sure suggestions$/ });
+  await expect(accept).toHaveText(`Accept ${statement.rows.length} sure suggestions`);
+  await accept.click();
+  await grid.getByRole("button", { name: "Save codes" }).click();
+  await expect(grid.getByTestId("confirmed-count")).toContainText(`${statement.rows.length} of ${statement.rows.length} rows confirmed`);
+  await expect(grid.getByLabel("Account for row 1", { exact: true })).toHaveValue(expense);
+  await shot(page, "08-suggestions-accepted");
 
   // Refusals answer 409 by design; anything else (a policy violation, a script
   // error) is a fault.

@@ -21,7 +21,11 @@ async function shot(page: Page, name: string) {
 
 test("upload, verdicts, proof on the page, exports and coding", async ({ page, request }) => {
   const errors: string[] = [];
-  page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+    // pdf.js says so when its worker cannot start and it reads on the page's thread.
+    if (/fake worker/i.test(m.text())) errors.push(m.text());
+  });
   page.on("pageerror", (e) => errors.push(String(e)));
 
   const passing = writeStatement(service.folder, "td-visa-march.pdf", false);

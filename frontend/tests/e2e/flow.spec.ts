@@ -178,6 +178,24 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await expect(grid.getByLabel("Account for row 1", { exact: true })).toHaveValue(expense);
   await shot(page, "08-suggestions-accepted");
 
+  // The client and its chart on the Clients screen; the retention setting.
+  await page.getByRole("link", { name: "Clients" }).click();
+  await expect(page.getByRole("row", { name: /Maple Bakery Ltd ON 35 accounts \(starter\)/ })).toBeVisible();
+  await shot(page, "09-clients");
+  await page.getByRole("link", { name: "Settings" }).click();
+  await page.getByLabel("Keep runs for 30 days").check();
+  await expect(page.getByText("Saved.")).toBeVisible();
+  expect((await (await request.get(`${service.base}/api/settings`)).json()).retention).toBe("30_days");
+  await shot(page, "10-settings");
+
+  // Deleting a run asks first, then the run is gone from the list.
+  await page.getByRole("link", { name: "Runs" }).click();
+  await lineOf("td-visa-march-copy.pdf").getByRole("button", { name: /^Delete run/ }).click();
+  await page.getByRole("alertdialog").getByRole("button", { name: "Delete run" }).click();
+  await expect(lineOf("td-visa-march-copy.pdf")).toHaveCount(0);
+  await expect(lineOf("td-visa-march.pdf")).toHaveCount(1);
+  expect((await request.get(`${service.base}/api/runs/${failedRunId}`)).status()).toBe(404);
+
   // Refusals answer 409 by design; anything else (a policy violation, a script
   // error) is a fault.
   expect(errors.filter((e) => !/status of 409/.test(e))).toEqual([]);

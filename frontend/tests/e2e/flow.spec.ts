@@ -44,7 +44,17 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await expect(bar("td-visa-march.pdf")).toHaveAttribute("aria-valuenow", "100", { timeout: 90_000 });
   await expect(lineOf("td-visa-march.pdf").locator(".progress-words")).toHaveText("Done");
   await expect(lineOf("td-visa-march.pdf").locator('[data-badge="PASS"]')).toBeVisible();
-  await page.getByLabel("Choose statement files").setInputFiles([twin]);
+  // The twin arrives as a person drops it on the zone.
+  const dropped = await page.evaluateHandle(
+    ({ name, data }) => {
+      const transfer = new DataTransfer();
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      transfer.items.add(new File([bytes], name, { type: "application/pdf" }));
+      return transfer;
+    },
+    { name: "td-visa-march-copy.pdf", data: readFileSync(twin).toString("base64") },
+  );
+  await page.getByTestId("dropzone").dispatchEvent("drop", { dataTransfer: dropped });
   // The card prints no currency: without one asserted it is not identified.
   await page.getByLabel("Currency of td-visa-march-copy.pdf").selectOption("CAD");
   await page.getByRole("button", { name: "Upload 1 file" }).click();

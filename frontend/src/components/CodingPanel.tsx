@@ -443,11 +443,10 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
             const code = codeOf(key);
             return (
               <tr data-code-row={key} class={key in edits ? "edited" : undefined}>
-                <td>{row.txn_date.value}</td>
+                <td class="nowrap">{row.txn_date.value}</td>
                 <td>{row.description.value}</td>
                 <td class="num">
-                  {row.direction.value === "debit" ? "-" : ""}
-                  {row.amount.value}
+                  {row.amount.value} <span class="why">{row.direction.value}</span>
                 </td>
                 <td>
                   {s?.account ? (

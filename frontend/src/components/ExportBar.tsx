@@ -29,17 +29,25 @@ export interface ExportBarProps {
   runId: string;
   statement: WireStatement;
   statementName: string;
+  // Every statement of the run with its name, for an export of the whole run.
+  others: { statement: WireStatement; name: string }[];
   uncodedOut: string;
   uncodedIn: string;
   onSetUp: () => void;
 }
 
-export function ExportBar({ runId, statement, statementName, uncodedOut, uncodedIn, onSetUp }: ExportBarProps) {
+export function ExportBar({ runId, statement, statementName, others, uncodedOut, uncodedIn, onSetUp }: ExportBarProps) {
+  const [whole, setWhole] = useState(false);
   const [busy, setBusy] = useState<ExportFormat | null>(null);
   const [refusal, setRefusal] = useState<{ fmt: ExportFormat; sentence: string } | null>(null);
   const [done, setDone] = useState<string | null>(null);
   const [asking, setAsking] = useState<ExportFormat | null>(null);
-  const passed = statement.disposition === "PASS";
+  // Statements of the selection that did not pass: a posting format marks them.
+  const unproven = whole
+    ? others.filter((o) => o.statement.disposition !== "PASS")
+    : statement.disposition === "PASS"
+      ? []
+      : [{ statement, name: statementName }];
 
   const run = async (fmt: ExportFormat, override: boolean) => {
     setBusy(fmt);
@@ -48,7 +56,7 @@ export function ExportBar({ runId, statement, statementName, uncodedOut, uncoded
     try {
       const file = await exportRun(runId, {
         fmt,
-        statement: statement.document_ref,
+        statement: whole ? undefined : statement.document_ref,
         override,
         uncoded_out: uncodedOut,
         uncoded_in: uncodedIn,
@@ -63,14 +71,20 @@ export function ExportBar({ runId, statement, statementName, uncodedOut, uncoded
   };
 
   const ask = (fmt: ExportFormat) => {
-    if (!passed && POSTING_FORMATS.includes(fmt)) setAsking(fmt);
+    if (unproven.length > 0 && POSTING_FORMATS.includes(fmt)) setAsking(fmt);
     else void run(fmt, false);
   };
 
   return (
     <div class="card" data-testid="exports">
-      <h3>Export this statement</h3>
+      <h3>Export</h3>
       <div class="exports">
+        {others.length > 1 && (
+          <select aria-label="What to export" value={whole ? "run" : "statement"} onChange={(e) => setWhole((e.currentTarget as HTMLSelectElement).value === "run")}>
+            <option value="statement">This statement</option>
+            <option value="run">The whole run ({others.length} statements)</option>
+          </select>
+        )}
         {EXPORT_FORMATS.map((fmt) => (
           <button disabled={busy !== null} data-format={fmt} onClick={() => ask(fmt)}>
             {LABELS[fmt]}
@@ -97,10 +111,12 @@ export function ExportBar({ runId, statement, statementName, uncodedOut, uncoded
         <div class="dialog-back">
           <div class="dialog" role="dialog" aria-modal="true" aria-labelledby="override-title">
             <h2 id="override-title">Export a statement that did not pass?</h2>
-            <p>
-              <strong>{statementName}</strong> is {statement.disposition}: its figures were not all proven against the
-              statement's printed totals.
-            </p>
+            {unproven.map((u) => (
+              <p>
+                <strong>{u.name}</strong> is {u.statement.disposition}: its figures were not all proven against the
+                statement's printed totals.
+              </p>
+            ))}
             <p>
               The {LABELS[asking]} file will be marked: every transaction's memo begins “NOT RECONCILED - ” and the file name
               ends in _NOT_RECONCILED. Check it against the statement before posting it.

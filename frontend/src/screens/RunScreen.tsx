@@ -27,6 +27,11 @@ export function statementTitle(s: WireStatement): string {
   return [...parts, id.account_label_masked].filter(Boolean).join(" ");
 }
 
+function nameOf(result: RunResult, s: WireStatement): string {
+  const input = result.inputs.find((i) => i.document_ref === fileOf(s.document_ref));
+  return `${statementTitle(s)} (${input?.display_name ?? s.document_ref})`;
+}
+
 export function RunScreen({ runId, statement }: { runId: string; statement: string | null }) {
   const [result, setResult] = useState<RunResult | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -246,7 +251,8 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
       <ExportBar
         runId={runId}
         statement={statement}
-        statementName={`${title} (${input?.display_name ?? statement.document_ref})`}
+        statementName={nameOf(result, statement)}
+        others={result.statements.map((s) => ({ statement: s, name: nameOf(result, s) }))}
         uncodedOut={uncodedOut}
         uncodedIn={uncodedIn}
         onSetUp={() => document.getElementById("coding")?.scrollIntoView({ behavior: "smooth" })}

@@ -92,6 +92,18 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
       {result && (
         <>
           <RunInputs inputs={result.inputs} />
+          {result.findings.length > 0 && (
+            <div class="card">
+              <h3>Findings about the run</h3>
+              <ul>
+                {result.findings.map((f) => (
+                  <li>
+                    {reasonWords(f.reason) || f.reason} <code>{f.reason}</code>
+                  </li>
+                ))}
+              </ul>
+            </div>
+          )}
           {result.statements.length === 0 && <p class="muted">No statement was found in this run's files.</p>}
           <div class="tabs" role="tablist" aria-label="Statements">
             {result.statements.map((s) => (
@@ -228,7 +240,16 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
         </div>
       </div>
 
-      <ChecksTable checks={statement.checks} />
+      <ChecksTable title="Checks" checks={statement.checks} />
+      {statement.integrity.checks.length > 0 && (
+        <ChecksTable title="Integrity of the printed words" checks={statement.integrity.checks} />
+      )}
+      {statement.integrity.unaccounted_token_count > 0 && (
+        <p class="refusal">
+          {statement.integrity.unaccounted_token_count} printed words were not accounted for (on{" "}
+          {statement.integrity.unaccounted_pages.map((p) => `page ${p.page}: ${p.count}`).join(", ")}).
+        </p>
+      )}
       {statement.findings.length > 0 && (
         <div class="card">
           <h3>Findings</h3>
@@ -272,10 +293,10 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
   );
 }
 
-function ChecksTable({ checks }: { checks: WireCheck[] }) {
+function ChecksTable({ title, checks }: { title: string; checks: WireCheck[] }) {
   return (
     <div class="card">
-      <h3>Checks</h3>
+      <h3>{title}</h3>
       <table class="table" data-testid="checks">
         <thead>
           <tr>

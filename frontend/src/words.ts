@@ -65,6 +65,12 @@ const CHECKS: Record<string, string> = {
   "control_check:printed_credit_total": "Total credits",
   "control_check:printed_debit_count": "Number of debits",
   "control_check:printed_credit_count": "Number of credits",
+  "integrity.provenance_completeness": "Every figure traced to printed words",
+  "integrity.injectivity": "No printed word used for two figures",
+  "integrity.coverage": "Every printed amount accounted for",
+  "integrity.route_confirmation": "A second reading agrees",
+  "integrity.reader_contract": "The reader kept to its layout",
+  "integrity.dates_in_period": "Row dates within the period",
 };
 
 export function checkName(id: string): string {

@@ -237,6 +237,40 @@ check "the screenshot shows a drawn screen, not a blank one" \
 menu "$APP" Up Return
 check "Quit ends with 0" ended_with "$APP" 0
 
+echo "== a statement's page drawn by pdf.js in the window"
+# A run made by the service alone over the desktop's data folder, then opened in
+# the window: the page viewer must work under the service's policy in WebKit.
+SERVICE=$(dirname "$BIN")/../app/cobblewhistle
+SAMPLE=$(dirname "$BIN")/../tests/app/cli/make_sample_statement
+if [ -x "$SERVICE" ] && [ -x "$SAMPLE" ]; then
+  "$SAMPLE" "$WORK/march.pdf"
+  SERVICE_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  QZ_PORT=$SERVICE_PORT QZ_DATA_DIR=$XDG_DATA_HOME/Sheafwright "$SERVICE" serve > "$OUT/service.out" 2>&1 &
+  SERVICE_PID=$!
+  PIDS+=("$SERVICE_PID")
+  wait_for curl -sf "http://127.0.0.1:$SERVICE_PORT/api/health"
+  curl -s -H "Origin: http://127.0.0.1:$SERVICE_PORT" -F "files=@$WORK/march.pdf" -F currency=CAD \
+    "http://127.0.0.1:$SERVICE_PORT/api/runs" > "$WORK/created.json"
+  run_done() { curl -s "http://127.0.0.1:$SERVICE_PORT/api/runs" | jq -e '.runs[0].status == "done"'; }
+  check "the service read the statement" wait_for run_done
+  kill -TERM "$SERVICE_PID"
+  wait "$SERVICE_PID"
+  CW_SOURCE_DIR=$WORK/built start_app viewer
+  check "the window lists the run" wait_for page_shows "$APP" "Your runs"
+  page_has() { page_text "$1" | grep -qF "$2"; }
+  check "the run's label is shown" wait_for page_has "$APP" "march.pdf"
+  # Past the three navigation links and the file picker: the run's own link.
+  xdotool key --clearmodifiers Tab Tab Tab Tab Tab Return
+  check "the statement opens with its page drawn: pdf.js counted the pages" wait_for page_has "$APP" "Page 1 of 3"
+  xdotool mousemove --window "$(window_of "$APP")" 900 700 click 1
+  sleep 1
+  import -window root "$OUT/statement.png" && pass "screenshot kept: $OUT/statement.png"
+  menu "$APP" Up Return
+  check "Quit ends with 0" ended_with "$APP" 0
+else
+  fail "the service and the sample statement maker are built beside the window"
+fi
+
 echo "== an empty interface folder"
 CW_SOURCE_DIR=$WORK/empty start_app empty
 check "the window shows the service's 503 sentence" \

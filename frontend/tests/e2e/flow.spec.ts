@@ -191,6 +191,11 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   // The client and its chart on the Clients screen; the retention setting.
   await page.getByRole("link", { name: "Clients" }).click();
   await expect(page.getByRole("row", { name: /Maple Bakery Ltd ON 35 accounts \(starter\)/ })).toBeVisible();
+  // A chart file no reader takes is refused with the service's sentence; the chart stays.
+  await page.getByRole("button", { name: "Maple Bakery Ltd" }).click();
+  await page.getByLabel("Import a chart file").setInputFiles({ name: "accounts.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF-1.4") });
+  await expect(page.getByRole("alert")).toHaveText("Import an account list as IIF, CSV or Excel (.xlsx).");
+  await expect(page.getByTestId("chart")).toContainText("35 accounts (starter)");
   await shot(page, "09-clients");
   await page.getByRole("link", { name: "Settings" }).click();
   await page.getByLabel("Keep runs for 30 days").check();
@@ -206,7 +211,7 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await expect(lineOf("td-visa-march.pdf")).toHaveCount(1);
   expect((await request.get(`${service.base}/api/runs/${failedRunId}`)).status()).toBe(404);
 
-  // Refusals answer 409 by design; anything else (a policy violation, a script
+  // Refusals answer 409 or 400 by design; anything else (a policy violation, a script
   // error) is a fault.
-  expect(errors.filter((e) => !/status of 409/.test(e))).toEqual([]);
+  expect(errors.filter((e) => !/status of (409|400) /.test(e))).toEqual([]);
 });

@@ -79,8 +79,9 @@ async function send(path: string, call: Call = {}): Promise<Response> {
       body,
       credentials: "same-origin",
       cache: "no-store",
-      // The page's policy sends no referrer; a same-origin policy on the call
-      // keeps the Origin header, which the service requires of every change.
+      // Under the page's no-referrer policy the Fetch standard sends a change
+      // with "Origin: null", which the service refuses; a same-origin policy on
+      // the call keeps the real Origin (Chromium sends it either way).
       referrerPolicy: "same-origin",
     });
   } catch {

@@ -68,7 +68,7 @@ describe("a refusal reaches the screen as its sentence", () => {
 });
 
 describe("requests have the shapes the service declares", () => {
-  it("every call keeps its Origin: the page's no-referrer policy would send Origin null", async () => {
+  it("every call asks for a same-origin referrer policy, so a change keeps its Origin under the page's no-referrer policy", async () => {
     const seen = serve(() => json(200, { retention: "7_days" }));
     await api.putSettings("7_days");
     await api.getSettings();

@@ -92,6 +92,25 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   const got = { x: drawn!.x - canvas!.x, y: drawn!.y - canvas!.y, width: drawn!.width, height: drawn!.height };
   for (const k of ["x", "y", "width", "height"] as const) expect(Math.abs(got[k] - expected[k])).toBeLessThan(1);
   await expect(page.getByTestId("selected-words")).toContainText(`Read from “${row.amount.raw_text}”`);
+
+  // Zoomed in and turned a quarter clockwise, the box follows the word: the
+  // page's left edge is now its top, and its bottom edge its left.
+  await page.getByRole("button", { name: "Zoom in" }).click();
+  await page.getByRole("button", { name: "Turn the page" }).click();
+  await expect(page.getByTestId("page")).toHaveAttribute("data-rotation", "90");
+  await expect(page.getByTestId("page")).toHaveAttribute("data-scale", "1.5");
+  await expect(async () => {
+    const turned = await page.getByTestId("page-canvas").boundingBox();
+    const box90 = await box.first().boundingBox();
+    const want = { x: word.y0 * 1.5, y: word.x0 * 1.5, width: (word.y1 - word.y0) * 1.5, height: (word.x1 - word.x0) * 1.5 };
+    const seen = { x: box90!.x - turned!.x, y: box90!.y - turned!.y, width: box90!.width, height: box90!.height };
+    for (const k of ["x", "y", "width", "height"] as const) expect(Math.abs(seen[k] - want[k])).toBeLessThan(1);
+  }).toPass();
+  await page.getByRole("button", { name: "Turn the page" }).click();
+  await page.getByRole("button", { name: "Turn the page" }).click();
+  await page.getByRole("button", { name: "Turn the page" }).click();
+  await page.getByRole("button", { name: "Zoom out" }).click();
+  await expect(page.getByTestId("page")).toHaveAttribute("data-rotation", "0");
   await shot(page, "03-statement-proof");
 
   // A figure on another page turns the viewer to it.

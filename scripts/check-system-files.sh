@@ -37,6 +37,10 @@ done
 need "@tesseract.js-data/eng (npm tarball)" "$here/third_party/tessdata/eng.traineddata"
 need "com.github.asus4.onnxruntime (npm tarball)" "$here/third_party/onnxruntime/lib/libonnxruntime.so"
 
+need chromium /usr/bin/chromium
+need "the interface's npm packages (npm ci in frontend/)" "$here/frontend/node_modules/.bin/vite" \
+  "$here/frontend/node_modules/.bin/playwright"
+
 if [ "$missing" -ne 0 ]; then
   echo "system files are missing; nothing was built or tested" >&2
   exit 1

@@ -19,6 +19,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev
   # The desktop window, and the display its end-to-end test runs under.
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth openbox wmctrl xdotool imagemagick
+  # The browser the interface's tests drive.
+  chromium
 )
 # The machine's Node.js bundles npm; Debian's npm package conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
@@ -94,5 +96,14 @@ if [ ! -f "$tessdata/eng.traineddata" ]; then
   mkdir -p "$tessdata"
   gunzip -c "$third/npm-tesseract-eng/package/4.0.0_best_int/eng.traineddata.gz" > "$tessdata/eng.traineddata.part"
   mv "$tessdata/eng.traineddata.part" "$tessdata/eng.traineddata"
+fi
+# The interface's packages, exactly as frontend/package-lock.json pins them;
+# installed again only when the lock file changes.
+frontend="$here/frontend"
+lock_sum=$(sha1sum "$frontend/package-lock.json" | cut -d' ' -f1)
+lock_stamp="$frontend/node_modules/.installed-lock-sha1"
+if [ ! -f "$lock_stamp" ] || [ "$(cat "$lock_stamp")" != "$lock_sum" ]; then
+  (cd "$frontend" && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_sum" > "$lock_stamp"
 fi
 echo "dependencies ready"

@@ -213,6 +213,64 @@ kill -TERM "$APP"
 check "SIGTERM ends with 0" ended_with "$APP" 0
 check "the log ends with stop" last_line_is stop
 
+echo "== the built interface"
+# The interface of frontend/, built here so the test needs no earlier step.
+mkdir -p "$WORK/built/frontend"
+if (cd "$HERE/../../frontend" && npm_config_update_notifier=false npx vite build --outDir "$WORK/built/frontend/dist" --emptyOutDir --logLevel error); then
+  pass "the interface was built"
+else
+  fail "the interface was built"
+fi
+CW_SOURCE_DIR=$WORK/built start_app built
+check "the window opened on the built interface" wait_for has_window "$APP"
+check "it shows the Runs screen, and the footer's health came through the guard" \
+  wait_for page_shows "$APP" "Runs" "Clients" "Settings" \
+  "Drop statements here (PDF, CSV, XLSX or a scan), several at once." "Service: ok (desktop)"
+check "the page is not the service's 503 sentence" \
+  bash -c "! grep -qF 'The interface has not been built' <<< \"\$1\"" _ "$(page_text "$APP")"
+# A click in the page clears the selection the text was copied with.
+xdotool mousemove --window "$(window_of "$APP")" 900 700 click 1
+sleep 0.3
+import -window root "$OUT/interface.png" && pass "screenshot kept: $OUT/interface.png"
+check "the screenshot shows a drawn screen, not a blank one" \
+  bash -c "[ \"\$(convert '$OUT/interface.png' -format %k info:)\" -gt 50 ]"
+menu "$APP" Up Return
+check "Quit ends with 0" ended_with "$APP" 0
+
+echo "== a statement's page drawn by pdf.js in the window"
+# A run made by the service alone over the desktop's data folder, then opened in
+# the window: the page viewer must work under the service's policy in WebKit.
+SERVICE=$(dirname "$BIN")/../app/cobblewhistle
+SAMPLE=$(dirname "$BIN")/../tests/app/cli/make_sample_statement
+if [ -x "$SERVICE" ] && [ -x "$SAMPLE" ]; then
+  "$SAMPLE" "$WORK/march.pdf"
+  SERVICE_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  QZ_PORT=$SERVICE_PORT QZ_DATA_DIR=$XDG_DATA_HOME/Sheafwright "$SERVICE" serve > "$OUT/service.out" 2>&1 &
+  SERVICE_PID=$!
+  PIDS+=("$SERVICE_PID")
+  wait_for curl -sf "http://127.0.0.1:$SERVICE_PORT/api/health"
+  curl -s -H "Origin: http://127.0.0.1:$SERVICE_PORT" -F "files=@$WORK/march.pdf" -F currency=CAD \
+    "http://127.0.0.1:$SERVICE_PORT/api/runs" > "$WORK/created.json"
+  run_done() { curl -s "http://127.0.0.1:$SERVICE_PORT/api/runs" | jq -e '.runs[0].status == "done"'; }
+  check "the service read the statement" wait_for run_done
+  kill -TERM "$SERVICE_PID"
+  wait "$SERVICE_PID"
+  CW_SOURCE_DIR=$WORK/built start_app viewer
+  check "the window lists the run" wait_for page_shows "$APP" "Your runs"
+  page_has() { page_text "$1" | grep -qF "$2"; }
+  check "the run's label is shown" wait_for page_has "$APP" "march.pdf"
+  # Past the three navigation links and the file picker: the run's own link.
+  xdotool key --clearmodifiers Tab Tab Tab Tab Tab Return
+  check "the statement opens with its page drawn: pdf.js counted the pages" wait_for page_has "$APP" "Page 1 of 3"
+  xdotool mousemove --window "$(window_of "$APP")" 900 700 click 1
+  sleep 1
+  import -window root "$OUT/statement.png" && pass "screenshot kept: $OUT/statement.png"
+  menu "$APP" Up Return
+  check "Quit ends with 0" ended_with "$APP" 0
+else
+  fail "the service and the sample statement maker are built beside the window"
+fi
+
 echo "== an empty interface folder"
 CW_SOURCE_DIR=$WORK/empty start_app empty
 check "the window shows the service's 503 sentence" \

@@ -1,0 +1,199 @@
+// The one module that speaks to the service. Every route the interface uses has
+// one function here; every refusal reaches the screens as the reply's sentence.
+import type {
+  Chart,
+  Client,
+  ClientUpdate,
+  CodesPatch,
+  CreatedRun,
+  DownloadedFile,
+  ExportQuery,
+  GstPaper,
+  Health,
+  NewClient,
+  Retention,
+  RetentionBody,
+  RunClient,
+  RunCodes,
+  RunList,
+  RunProgress,
+  RunResult,
+  StatementCodes,
+  Suggestions,
+  UploadFile,
+} from "./types";
+
+// When the service cannot be reached, or answers without a sentence of its own.
+export const UNREACHABLE = "The service could not be reached. Check that it is still running, then try again.";
+export const NO_SENTENCE = "The service did not give a reason. Try again.";
+
+export class ApiError extends Error {
+  readonly status: number;
+  readonly detail: string;
+  constructor(status: number, detail: string) {
+    super(detail);
+    this.name = "ApiError";
+    this.status = status;
+    this.detail = detail;
+  }
+}
+
+// The sentence to show a person for any failure of a call.
+export function sentenceOf(failure: unknown): string {
+  if (failure instanceof ApiError) return failure.detail;
+  return UNREACHABLE;
+}
+
+interface Call {
+  method?: "GET" | "POST" | "PUT" | "PATCH" | "DELETE";
+  json?: unknown;
+  form?: FormData;
+  query?: Record<string, string | undefined>;
+}
+
+function url(path: string, query?: Record<string, string | undefined>): string {
+  const params = new URLSearchParams();
+  for (const [key, value] of Object.entries(query ?? {})) {
+    if (value !== undefined) params.append(key, value);
+  }
+  const text = params.toString();
+  return text ? `${path}?${text}` : path;
+}
+
+const seg = encodeURIComponent;
+
+async function send(path: string, call: Call = {}): Promise<Response> {
+  const headers: Record<string, string> = { Accept: "application/json" };
+  let body: BodyInit | undefined;
+  if (call.json !== undefined) {
+    headers["Content-Type"] = "application/json";
+    body = JSON.stringify(call.json);
+  } else if (call.form) {
+    body = call.form;
+  }
+  let reply: Response;
+  try {
+    reply = await fetch(url(path, call.query), {
+      method: call.method ?? "GET",
+      headers,
+      body,
+      credentials: "same-origin",
+      cache: "no-store",
+      // Under the page's no-referrer policy the Fetch standard sends a change
+      // with "Origin: null", which the service refuses; a same-origin policy on
+      // the call keeps the real Origin (Chromium sends it either way).
+      referrerPolicy: "same-origin",
+    });
+  } catch {
+    throw new ApiError(0, UNREACHABLE);
+  }
+  if (!reply.ok) throw new ApiError(reply.status, await detailOf(reply));
+  return reply;
+}
+
+async function detailOf(reply: Response): Promise<string> {
+  try {
+    const parsed: unknown = JSON.parse(await reply.text());
+    if (parsed && typeof parsed === "object" && typeof (parsed as { detail?: unknown }).detail === "string") {
+      const detail = (parsed as { detail: string }).detail;
+      if (detail.trim()) return detail;
+    }
+  } catch {
+    // Not JSON: fall through to the general sentence.
+  }
+  return NO_SENTENCE;
+}
+
+async function json<T>(path: string, call: Call = {}): Promise<T> {
+  const reply = await send(path, call);
+  try {
+    return (await reply.json()) as T;
+  } catch {
+    throw new ApiError(reply.status, NO_SENTENCE);
+  }
+}
+
+async function empty(path: string, call: Call): Promise<void> {
+  await send(path, call);
+}
+
+// `attachment; filename="cobblewhistle_x.csv"` gives cobblewhistle_x.csv.
+export function attachmentName(disposition: string | null, fallback: string): string {
+  const match = /filename="([^"]*)"/.exec(disposition ?? "") ?? /filename=([^;]+)/.exec(disposition ?? "");
+  const name = match?.[1]?.trim();
+  return name ? name : fallback;
+}
+
+// --- service ---
+
+export const health = () => json<Health>("/api/health");
+export const getSettings = () => json<RetentionBody>("/api/settings");
+export const putSettings = (retention: Retention) =>
+  json<RetentionBody>("/api/settings", { method: "PUT", json: { retention } satisfies RetentionBody });
+
+// --- runs ---
+
+export const listRuns = () => json<RunList>("/api/runs");
+
+export function createRun(files: UploadFile[]): Promise<CreatedRun> {
+  const form = new FormData();
+  for (const entry of files) form.append("files", entry.file, entry.name);
+  // One entry per file, blank for none: the service pairs them by position.
+  for (const entry of files) form.append("currency", entry.currency);
+  return json<CreatedRun>("/api/runs", { method: "POST", form });
+}
+
+export const getRun = (runId: string) => json<RunResult>(`/api/runs/${seg(runId)}`);
+export const runProgress = (runId: string) => json<RunProgress>(`/api/runs/${seg(runId)}/progress`);
+export const deleteRun = (runId: string) => empty(`/api/runs/${seg(runId)}`, { method: "DELETE" });
+
+export async function runPdf(runId: string, fileRef: string): Promise<ArrayBuffer> {
+  const reply = await send(`/api/runs/${seg(runId)}/files/${seg(fileRef)}/pdf`);
+  return reply.arrayBuffer();
+}
+
+export async function exportRun(runId: string, query: ExportQuery): Promise<DownloadedFile> {
+  const reply = await send(`/api/runs/${seg(runId)}/export`, {
+    query: {
+      fmt: query.fmt,
+      statement: query.statement,
+      override: query.override ? "1" : undefined,
+      uncoded_out: query.uncoded_out || undefined,
+      uncoded_in: query.uncoded_in || undefined,
+    },
+  });
+  return {
+    name: attachmentName(reply.headers.get("Content-Disposition"), `export.${query.fmt}`),
+    type: reply.headers.get("Content-Type") ?? "application/octet-stream",
+    bytes: await reply.blob(),
+  };
+}
+
+// --- clients and charts ---
+
+export const listClients = () => json<Client[]>("/api/clients");
+export const createClient = (body: NewClient) => json<Client>("/api/clients", { method: "POST", json: body });
+export const getClient = (clientId: string) => json<Client>(`/api/clients/${seg(clientId)}`);
+export const updateClient = (clientId: string, body: ClientUpdate) =>
+  json<Client>(`/api/clients/${seg(clientId)}`, { method: "PUT", json: body });
+export const getChart = (clientId: string) => json<Chart>(`/api/clients/${seg(clientId)}/chart`);
+export const starterChart = (clientId: string) =>
+  json<Chart>(`/api/clients/${seg(clientId)}/chart/starter`, { method: "POST" });
+
+export function importChart(clientId: string, file: Blob, name: string): Promise<Chart> {
+  const form = new FormData();
+  form.append("file", file, name);
+  return json<Chart>(`/api/clients/${seg(clientId)}/chart/file`, { method: "POST", form });
+}
+
+// --- a run's client, codes, suggestions and the GST paper ---
+
+export const getRunClient = (runId: string) => json<RunClient>(`/api/runs/${seg(runId)}/client`);
+export const putRunClient = (runId: string, clientId: string) =>
+  json<RunClient>(`/api/runs/${seg(runId)}/client`, { method: "PUT", json: { client_id: clientId } });
+export const getCodes = (runId: string) => json<RunCodes>(`/api/runs/${seg(runId)}/codes`);
+export const patchCodes = (runId: string, body: CodesPatch) =>
+  json<StatementCodes>(`/api/runs/${seg(runId)}/codes`, { method: "PATCH", json: body });
+export const getSuggestions = (runId: string, statement: string) =>
+  json<Suggestions>(`/api/runs/${seg(runId)}/suggestions`, { query: { statement } });
+export const getGst = (runId: string) => json<GstPaper>(`/api/runs/${seg(runId)}/gst`);

@@ -1,0 +1,175 @@
+// The statement's page as printed, rendered by pdf.js, with the boxes of the
+// words a selected figure was read from drawn in an overlay above it.
+import { useEffect, useRef, useState } from "preact/hooks";
+import type { PDFDocumentProxy, RenderTask } from "pdfjs-dist";
+import { runPdf, sentenceOf } from "../api";
+import { boxToPixels, enclosing, type PixelRect, type Transform } from "../boxes";
+import type { WireBox } from "../types";
+
+type PdfJs = typeof import("pdfjs-dist");
+let loading: Promise<PdfJs> | null = null;
+
+// pdf.js is loaded when the first page is shown, so the rest of the interface
+// stays small. Its worker is a file of the interface, allowed by worker-src 'self'.
+function pdfjs(): Promise<PdfJs> {
+  loading ??= Promise.all([
+    import("pdfjs-dist/legacy/build/pdf.mjs") as Promise<PdfJs>,
+    import("pdfjs-dist/legacy/build/pdf.worker.min.mjs?url"),
+  ]).then(([lib, worker]) => {
+    lib.GlobalWorkerOptions.workerSrc = worker.default;
+    return lib;
+  });
+  return loading;
+}
+
+const ZOOMS = [0.5, 0.75, 1, 1.25, 1.5, 2, 3];
+
+export interface PdfPageProps {
+  runId: string;
+  fileRef: string;
+  page: number;
+  onPage: (page: number) => void;
+  boxes: WireBox[];
+}
+
+export function PdfPage({ runId, fileRef, page, onPage, boxes }: PdfPageProps) {
+  const [doc, setDoc] = useState<PDFDocumentProxy | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [zoom, setZoom] = useState(1.25);
+  const [turn, setTurn] = useState(0);
+  const [view, setView] = useState<{ transform: Transform; width: number; height: number; rotation: number } | null>(null);
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const scroller = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    let live = true;
+    let opened: PDFDocumentProxy | null = null;
+    setDoc(null);
+    setError(null);
+    (async () => {
+      try {
+        const [lib, bytes] = await Promise.all([pdfjs(), runPdf(runId, fileRef)]);
+        // No eval under the service's script policy.
+        opened = await lib.getDocument({ data: new Uint8Array(bytes), isEvalSupported: false }).promise;
+        if (live) setDoc(opened);
+        else void opened.destroy();
+      } catch (failure) {
+        if (live) setError(sentenceOf(failure));
+      }
+    })();
+    return () => {
+      live = false;
+      if (opened) void opened.destroy();
+    };
+  }, [runId, fileRef]);
+
+  const pageCount = doc?.numPages ?? 0;
+  const shown = Math.min(Math.max(page, 1), Math.max(pageCount, 1));
+
+  useEffect(() => {
+    if (!doc || !canvas.current) return;
+    let task: RenderTask | null = null;
+    let live = true;
+    (async () => {
+      const pdfPage = await doc.getPage(shown);
+      if (!live) return;
+      const rotation = (pdfPage.rotate + turn) % 360;
+      const viewport = pdfPage.getViewport({ scale: zoom, rotation });
+      const ratio = window.devicePixelRatio || 1;
+      const target = canvas.current!;
+      target.width = Math.floor(viewport.width * ratio);
+      target.height = Math.floor(viewport.height * ratio);
+      target.style.width = `${viewport.width}px`;
+      target.style.height = `${viewport.height}px`;
+      task = pdfPage.render({
+        canvasContext: target.getContext("2d")!,
+        viewport,
+        transform: ratio !== 1 ? [ratio, 0, 0, ratio, 0, 0] : undefined,
+      });
+      try {
+        await task.promise;
+      } catch {
+        return; // cancelled by a newer render
+      }
+      if (live)
+        setView({
+          transform: viewport.transform as unknown as Transform,
+          width: viewport.width,
+          height: viewport.height,
+          rotation,
+        });
+    })();
+    return () => {
+      live = false;
+      task?.cancel();
+    };
+  }, [doc, shown, zoom, turn]);
+
+  const onThisPage = boxes.filter((b) => b.page === shown);
+  const rects: PixelRect[] = view ? onThisPage.map((b) => boxToPixels(b, view.transform)) : [];
+
+  // Bring the selected words into sight.
+  const around = enclosing(rects);
+  useEffect(() => {
+    const pane = scroller.current;
+    if (!pane || !around) return;
+    pane.scrollTo({
+      left: Math.max(0, around.left + around.width / 2 - pane.clientWidth / 2),
+      top: Math.max(0, around.top + around.height / 2 - pane.clientHeight / 2),
+    });
+  }, [around?.left, around?.top, view]);
+
+  return (
+    <div class="viewer">
+      <div class="viewer-bar">
+        <button disabled={shown <= 1} onClick={() => onPage(shown - 1)} aria-label="Previous page">
+          ‹
+        </button>
+        <span data-testid="page-number">
+          Page {shown} of {pageCount || "…"}
+        </span>
+        <button disabled={shown >= pageCount} onClick={() => onPage(shown + 1)} aria-label="Next page">
+          ›
+        </button>
+        <button onClick={() => setZoom(ZOOMS[Math.max(0, ZOOMS.indexOf(zoom) - 1)])} aria-label="Zoom out">
+          −
+        </button>
+        <span>{Math.round(zoom * 100)} %</span>
+        <button onClick={() => setZoom(ZOOMS[Math.min(ZOOMS.length - 1, ZOOMS.indexOf(zoom) + 1)])} aria-label="Zoom in">
+          +
+        </button>
+        <button onClick={() => setTurn((t) => (t + 90) % 360)} aria-label="Turn the page">
+          ⟳
+        </button>
+      </div>
+      {error && (
+        <p class="refusal" role="alert">
+          {error}
+        </p>
+      )}
+      <div class="page-scroll" ref={scroller}>
+        <div
+          class="page-holder"
+          data-testid="page"
+          data-scale={zoom}
+          data-rotation={view?.rotation ?? 0}
+          style={view ? { width: `${view.width}px`, height: `${view.height}px` } : undefined}
+        >
+          <canvas ref={canvas} data-testid="page-canvas" />
+          <div class="overlay">
+            {rects.map((r) => (
+              <div
+                class="evidence-box"
+                data-testid="evidence-box"
+                style={{ left: `${r.left}px`, top: `${r.top}px`, width: `${r.width}px`, height: `${r.height}px` }}
+              />
+            ))}
+          </div>
+        </div>
+      </div>
+      {boxes.length > 0 && onThisPage.length === 0 && (
+        <p class="muted">The selected figure's words are on page {boxes[0].page}.</p>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,58 @@
+// Page addresses are real paths (the service answers every one with the entry
+// page), so a screen can be reloaded or opened directly.
+import { useEffect, useState } from "preact/hooks";
+
+export type Route =
+  | { screen: "runs" }
+  | { screen: "run"; runId: string; statement: string | null }
+  | { screen: "clients" }
+  | { screen: "settings" };
+
+export function parseRoute(path: string, search = ""): Route {
+  const parts = path.split("/").filter(Boolean).map(decodeURIComponent);
+  if (parts[0] === "runs" && parts[1]) {
+    const statement = new URLSearchParams(search).get("statement");
+    return { screen: "run", runId: parts[1], statement };
+  }
+  if (parts[0] === "clients") return { screen: "clients" };
+  if (parts[0] === "settings") return { screen: "settings" };
+  return { screen: "runs" };
+}
+
+export function hrefOf(route: Route): string {
+  switch (route.screen) {
+    case "runs":
+      return "/runs";
+    case "run":
+      return `/runs/${encodeURIComponent(route.runId)}` + (route.statement ? `?statement=${encodeURIComponent(route.statement)}` : "");
+    case "clients":
+      return "/clients";
+    case "settings":
+      return "/settings";
+  }
+}
+
+export function navigate(route: Route): void {
+  const href = hrefOf(route);
+  if (location.pathname + location.search !== href) history.pushState(null, "", href);
+  window.dispatchEvent(new PopStateEvent("popstate"));
+}
+
+export function useRoute(): Route {
+  const [route, setRoute] = useState(() => parseRoute(location.pathname, location.search));
+  useEffect(() => {
+    const update = () => setRoute(parseRoute(location.pathname, location.search));
+    window.addEventListener("popstate", update);
+    return () => window.removeEventListener("popstate", update);
+  }, []);
+  return route;
+}
+
+// A link that moves within the interface without reloading the page.
+export function onLink(route: Route) {
+  return (event: MouseEvent) => {
+    if (event.button !== 0 || event.metaKey || event.ctrlKey || event.shiftKey) return;
+    event.preventDefault();
+    navigate(route);
+  };
+}

@@ -1,0 +1,239 @@
+import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { createRun, deleteRun, listRuns, runProgress, sentenceOf } from "../api";
+import { DispositionBadge, runBadges } from "../components/Badges";
+import { ProgressBar } from "../components/ProgressBar";
+import { onLink, hrefOf } from "../router";
+import type { RunProgress, RunSummary, UploadFile } from "../types";
+
+const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
+const POLL_MS = 700;
+
+export function RunsScreen() {
+  const [runs, setRuns] = useState<RunSummary[] | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [progress, setProgress] = useState<Record<string, RunProgress>>({});
+
+  const refresh = useCallback(() => {
+    listRuns()
+      .then((list) => {
+        setRuns(list.runs);
+        setError(null);
+      })
+      .catch((failure) => setError(sentenceOf(failure)));
+  }, []);
+
+  useEffect(refresh, [refresh]);
+
+  // Poll every run still being read, then reload the list once one finishes.
+  const active = (runs ?? []).filter((r) => r.status === "queued" || r.status === "processing").map((r) => r.run_id);
+  const activeKey = active.join(",");
+  useEffect(() => {
+    if (active.length === 0) return;
+    let live = true;
+    const timer = window.setInterval(async () => {
+      let finished = false;
+      for (const runId of active) {
+        try {
+          const p = await runProgress(runId);
+          if (!live) return;
+          setProgress((all) => ({ ...all, [runId]: p }));
+          if (p.status === "done" || p.status === "failed") finished = true;
+        } catch (failure) {
+          if (!live) return;
+          setError(sentenceOf(failure));
+          finished = true;
+        }
+      }
+      if (finished && live) refresh();
+    }, POLL_MS);
+    return () => {
+      live = false;
+      window.clearInterval(timer);
+    };
+  }, [activeKey, refresh]);
+
+  return (
+    <section class="screen">
+      <h1>Runs</h1>
+      <Uploader
+        onCreated={(runId) => {
+          // Its first progress at once: a short run may be done before the next poll.
+          runProgress(runId)
+            .then((p) => setProgress((all) => ({ ...all, [runId]: p })))
+            .catch(() => undefined)
+            .finally(refresh);
+        }}
+      />
+      {error && <p class="refusal" role="alert">{error}</p>}
+      <h2>Your runs</h2>
+      {runs === null && !error && <p class="muted">Loading…</p>}
+      {runs && runs.length === 0 && <p class="muted">No runs yet. Add statements above to start one.</p>}
+      {runs && runs.length > 0 && (
+        <ul class="run-list" aria-label="Runs, newest first">
+          {runs.map((run) => (
+            <RunLine key={run.run_id} run={run} progress={progress[run.run_id]} onDeleted={refresh} />
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}
+
+function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: RunProgress; onDeleted: () => void }) {
+  const [confirming, setConfirming] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const route = { screen: "run" as const, runId: run.run_id, statement: null };
+  const label = [run.first_file ?? "No files", ...run.accounts].join(" · ");
+  // The list is read after the last poll when a run has just finished.
+  const shown: RunProgress = progress && progress.status === run.status ? progress : {
+    run_id: run.run_id,
+    created_at: run.created_at,
+    status: run.status,
+    files: [],
+    error: null,
+    pages_read: 0,
+  };
+  const remove = async () => {
+    try {
+      await deleteRun(run.run_id);
+      setConfirming(false);
+      onDeleted();
+    } catch (failure) {
+      setError(sentenceOf(failure));
+    }
+  };
+  return (
+    <li class="run-line" data-run={run.run_id}>
+      <div class="run-head">
+        <a class="run-label" href={hrefOf(route)} onClick={onLink(route)}>
+          {label}
+        </a>
+        <span class="muted run-time">{run.created_at.replace("T", " ")}</span>
+        <span class="badges">
+          {runBadges(run).map((b) => (
+            <DispositionBadge badge={b.badge} count={b.count} />
+          ))}
+        </span>
+        <button class="quiet" onClick={() => setConfirming(true)} aria-label={`Delete run ${label}`}>
+          Delete
+        </button>
+      </div>
+      {(progress || run.status !== "done") && <ProgressBar progress={shown} />}
+      {confirming && (
+        <div class="confirm" role="alertdialog" aria-label="Confirm deletion">
+          <span>Delete this run, its files and its exports’ codes? This cannot be undone.</span>
+          <button class="danger" onClick={remove}>
+            Delete run
+          </button>
+          <button onClick={() => setConfirming(false)}>Keep it</button>
+        </div>
+      )}
+      {error && <p class="refusal" role="alert">{error}</p>}
+    </li>
+  );
+}
+
+function Uploader({ onCreated }: { onCreated: (runId: string) => void }) {
+  const [files, setFiles] = useState<UploadFile[]>([]);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [over, setOver] = useState(false);
+  const picker = useRef<HTMLInputElement>(null);
+
+  const add = (list: FileList | null) => {
+    if (!list) return;
+    const added = Array.from(list).map((file): UploadFile => ({ file, name: file.name, currency: "" }));
+    setFiles((current) => [...current, ...added]);
+    setError(null);
+  };
+  const upload = async () => {
+    setBusy(true);
+    setError(null);
+    try {
+      const created = await createRun(files);
+      setFiles([]);
+      if (picker.current) picker.current.value = "";
+      onCreated(created.run_id);
+    } catch (failure) {
+      setError(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div class="uploader">
+      <div
+        class={over ? "dropzone over" : "dropzone"}
+        data-testid="dropzone"
+        onDragOver={(e) => {
+          e.preventDefault();
+          setOver(true);
+        }}
+        onDragLeave={() => setOver(false)}
+        onDrop={(e) => {
+          e.preventDefault();
+          setOver(false);
+          add(e.dataTransfer?.files ?? null);
+        }}
+      >
+        <p>Drop statements here (PDF, CSV, XLSX or a scan), several at once.</p>
+        <label class="button">
+          Choose files…
+          <input
+            ref={picker}
+            type="file"
+            multiple
+            accept={ACCEPT}
+            class="hidden-input"
+            aria-label="Choose statement files"
+            onChange={(e) => add((e.currentTarget as HTMLInputElement).files)}
+          />
+        </label>
+      </div>
+      {files.length > 0 && (
+        <div class="pending">
+          <table class="table">
+            <thead>
+              <tr>
+                <th>File</th>
+                <th>Currency</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {files.map((entry, index) => (
+                <tr>
+                  <td>{entry.name}</td>
+                  <td>
+                    <select
+                      aria-label={`Currency of ${entry.name}`}
+                      value={entry.currency}
+                      onChange={(e) => {
+                        const currency = (e.currentTarget as HTMLSelectElement).value as UploadFile["currency"];
+                        setFiles((all) => all.map((f, i) => (i === index ? { ...f, currency } : f)));
+                      }}
+                    >
+                      <option value="">As printed</option>
+                      <option value="CAD">CAD</option>
+                      <option value="USD">USD</option>
+                    </select>
+                  </td>
+                  <td>
+                    <button class="quiet" onClick={() => setFiles((all) => all.filter((_, i) => i !== index))}>
+                      Remove
+                    </button>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+          <button class="primary" disabled={busy} onClick={upload}>
+            {busy ? "Uploading…" : `Upload ${files.length} ${files.length === 1 ? "file" : "files"}`}
+          </button>
+        </div>
+      )}
+      {error && <p class="refusal" role="alert">{error}</p>}
+    </div>
+  );
+}

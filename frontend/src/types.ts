@@ -1,0 +1,363 @@
+// The shapes the service speaks: the run bodies, the run-result wire object and
+// the coding bodies. Money, counts and dates travel as text.
+
+export type RunStatus = "queued" | "processing" | "done" | "failed";
+export type Disposition = "PASS" | "FAILED" | "UNIDENTIFIED" | "UNSUPPORTED";
+export type Retention = "on_close" | "7_days" | "30_days";
+
+export interface RunSummary {
+  run_id: string;
+  created_at: string;
+  status: RunStatus;
+  file_count: number;
+  statement_count: number;
+  pass: number;
+  failed: number;
+  unsupported: number;
+  unidentified: number;
+  refused: number;
+  accounts: string[];
+  first_file: string | null;
+}
+
+export interface RunList {
+  runs: RunSummary[];
+}
+
+export interface CreatedRun {
+  run_id: string;
+}
+
+export interface FileProgress {
+  file_id: string;
+  name: string;
+  size: number;
+  state: RunStatus;
+}
+
+export interface RunProgress {
+  run_id: string;
+  created_at: string;
+  status: RunStatus;
+  files: FileProgress[];
+  error: string | null;
+  pages_read: number;
+}
+
+export interface RetentionBody {
+  retention: Retention;
+}
+
+export interface Health {
+  status: "ok";
+  mode: string;
+}
+
+// One file of an upload and the currency asserted for it ("" for none).
+export interface UploadFile {
+  file: Blob;
+  name: string;
+  currency: "" | "CAD" | "USD";
+}
+
+// --- the run-result wire object ---
+
+export interface WireBox {
+  page: number;
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+}
+
+export interface WireField {
+  value: string;
+  raw_text: string;
+  page_number: number;
+  normalisation_rule: string;
+  extraction_path: string;
+  source: "ocr" | "text";
+  token_count: number;
+  boxes: WireBox[];
+}
+
+export interface WireCurrency {
+  value: string;
+  source: "printed" | "user_asserted";
+  note: string;
+  raw_text: string | null;
+  page_number: number | null;
+}
+
+export interface WireIdentity {
+  institution_family: WireField;
+  product_type: WireField;
+  currency: WireCurrency;
+  account_ref: string;
+  account_label_masked: string;
+  account_key_id: string | null;
+  period_start: WireField;
+  period_end: WireField;
+  layout_generation: string;
+}
+
+export interface WireRow {
+  row_index: number;
+  page_number: number;
+  baseline: number;
+  txn_date: WireField;
+  description: WireField;
+  amount: WireField;
+  direction: WireField;
+  running_balance: WireField | null;
+  balance_from_rows: string | null;
+}
+
+export interface WireControl {
+  control_id: string;
+  role: string;
+  presence: string;
+  value: WireField | null;
+  binding_rule: null;
+  rejected_candidate_count: number;
+}
+
+export interface WireComparison {
+  control_id: string;
+  unit: "count" | "money";
+  printed: string;
+  basis: "calculated" | "rows_read";
+  compared: string;
+  difference: string | null;
+}
+
+export interface WireCheck {
+  check_id: string;
+  status: "PASS" | "FAIL" | "NOT_APPLICABLE" | "NOT_RUN";
+  reason: string | null;
+  control_id: string | null;
+  printed: string | null;
+  computed: string | null;
+  delta: string | null;
+  detail: string | null;
+  comparisons: WireComparison[];
+}
+
+export interface WireFinding {
+  check_id: string;
+  reason: string;
+  detail: string | null;
+}
+
+export interface WireIntegrity {
+  checks: WireCheck[];
+  unaccounted_token_count: number;
+  unaccounted_pages: { page: number; count: number }[];
+  unaccounted_words: { page: number; box: WireBox | null; shape: string }[];
+  exclusion_counts: { rule: string; count: number }[];
+}
+
+export interface WireStatement {
+  document_ref: string;
+  content_digest: string;
+  disposition: Disposition;
+  identity: WireIdentity | null;
+  profile_id: string | null;
+  variant_id: string | null;
+  acquisition_mode: string | null;
+  calibration_strategy: string | null;
+  direction_strategy: string | null;
+  control_scope: string | null;
+  support_status: string | null;
+  rows: WireRow[];
+  unreadable_rows: unknown[];
+  controls: WireControl[];
+  checks: WireCheck[];
+  integrity: WireIntegrity;
+  findings: WireFinding[];
+  page_count: number;
+  row_totals: { debit: { count: string; amount: string }; credit: { count: string; amount: string } };
+  detected_institution: string | null;
+  document_kind: string | null;
+}
+
+export interface WireInput {
+  document_ref: string;
+  display_name: string | null;
+  accepted: boolean;
+  page_count: number;
+  reason: string | null;
+  currency_assertion: string | null;
+  extraction: unknown;
+  route_confirmation: unknown;
+  reading_route: { route: string; reasons: string[] } | null;
+}
+
+export interface WireChain {
+  document_ref: string;
+  status: string;
+  reason: string;
+  predecessor_document_ref: string | null;
+}
+
+export interface RunResult {
+  schema: string;
+  parser_version: string;
+  inputs: WireInput[];
+  statements: WireStatement[];
+  chains: WireChain[];
+  findings: WireFinding[];
+  inventory_complete: boolean;
+}
+
+// --- exports ---
+
+export const EXPORT_FORMATS = ["xlsx", "csv", "qbo", "iif", "qbcsv", "xero_csv", "xero_ofx", "certificate"] as const;
+export type ExportFormat = (typeof EXPORT_FORMATS)[number];
+// Formats that post into the books: a statement that did not pass needs the override.
+export const POSTING_FORMATS: readonly ExportFormat[] = ["qbo", "iif", "qbcsv", "xero_csv", "xero_ofx"];
+
+export interface ExportQuery {
+  fmt: ExportFormat;
+  statement?: string;
+  override?: boolean;
+  uncoded_out?: string;
+  uncoded_in?: string;
+}
+
+export interface DownloadedFile {
+  name: string;
+  type: string;
+  bytes: Blob;
+}
+
+// --- clients, charts, codes ---
+
+export interface TaxCode {
+  rate: string;
+  itc_share: string;
+  label: string;
+}
+
+export interface ClientSettings {
+  date_format: "MM/DD/YYYY" | "DD/MM/YYYY";
+  province: string | null;
+  tax_codes: Record<string, TaxCode>;
+  default_tax_code: string | null;
+  revenue_accounts: string[];
+  bank_accounts: Record<string, string>;
+}
+
+export interface Client {
+  id: string;
+  name: string;
+  created_at: string;
+  settings: ClientSettings;
+  confirmed: number;
+  seeded: number;
+  chart_source: string | null;
+  chart_accounts: number;
+  rules: number;
+  imports: { id: string; rows: number }[];
+}
+
+export interface NewClient {
+  name: string;
+  province: string | null;
+}
+
+export interface ClientUpdate {
+  name?: string | null;
+  settings?: ClientSettings | null;
+}
+
+export interface ChartAccount {
+  name: string;
+  number: string | null;
+  qb_type: string;
+  kind: "expense" | "income" | "asset" | "liability" | "equity" | "other";
+  head: string;
+  is_bank: boolean;
+}
+
+export interface Chart {
+  source: string | null;
+  accounts: ChartAccount[];
+}
+
+export interface RunAccount {
+  key: string;
+  institution: string | null;
+  product: string | null;
+  account: string | null;
+  kind: string | null;
+  mapped: string | null;
+}
+
+export interface RunClient {
+  client_id: string | null;
+  remembered_client_id: string | null;
+  accounts: RunAccount[];
+}
+
+export interface RowCode {
+  account: string;
+  tax_code: string | null;
+  payee: string | null;
+}
+
+// Row key (the row's index as decimal text) to its confirmed code.
+export type StatementCodes = Record<string, RowCode>;
+// Statement reference to its codes.
+export type RunCodes = Record<string, StatementCodes>;
+
+export interface CodesPatch {
+  statement: string;
+  set?: StatementCodes;
+  clear?: string[];
+}
+
+export interface Suggestion {
+  account: string | null;
+  tax_code: string | null;
+  source: "rule" | "exact" | "client_model" | "general" | "inconsistent" | "none";
+  why: string;
+  confidence: number | null;
+  uses: number;
+  alternatives: string[];
+  bulk: boolean;
+  vendor: string;
+}
+
+export interface Suggestions {
+  client_id: string;
+  history_size: number;
+  rows: Record<string, Suggestion>;
+}
+
+export interface GstQuarter {
+  label: string;
+  line_101: string;
+  line_103: string;
+  line_106: string;
+  line_109: string;
+  revenue_uncoded: string;
+  purchases_uncoded: string;
+  line_103_if_uncoded_taxable: string | null;
+  line_109_if_uncoded_taxable: string | null;
+  rows: number;
+}
+
+export interface GstPaper {
+  note: string;
+  excluded_not_passed: string[];
+  unresolved: string[];
+  undated_rows: string[];
+  not_in_chart: string[];
+  unknown_codes: string[];
+  transfers: string[];
+  card_credits_uncoded: string[];
+  both_ways: boolean;
+  revenue_accounts: string[];
+  quarters: GstQuarter[];
+}

@@ -1,0 +1,106 @@
+// Plain words beside the engine's codes. A code with no entry is shown as it is.
+
+const REASONS: Record<string, string> = {
+  control_disagrees_with_rows: "The printed figure does not match what the rows add up to.",
+  control_outside_statement: "A printed figure lies outside the statement's pages.",
+  counts_disagree_with_rows_read: "The printed number of transactions differs from the rows read.",
+  direction_disagrees_with_balance: "A row's side (debit or credit) does not fit the printed balance.",
+  no_printed_balances: "The statement prints no balances to check against.",
+  not_declared_by_layout: "This layout does not print that figure.",
+  page_balance_forward_disagrees: "A page's balance brought forward differs from the previous page's.",
+  page_control_disagrees_with_rows: "A page's printed total does not match that page's rows.",
+  page_outside_document: "A figure names a page the document does not have.",
+  period_not_read: "The statement period could not be read.",
+  period_start_after_period_end: "The period's start is after its end.",
+  printed_vs_user_asserted: "The printed currency differs from the one given at upload.",
+  reader_contract_violated: "The reader returned something its layout does not allow.",
+  route_unconfirmed_value: "A figure could not be confirmed by a second reading.",
+  row_date_outside_period: "A row is dated outside the statement period.",
+  row_outside_transaction_pages: "A row lies outside the transaction pages.",
+  running_balance_disagrees: "A printed running balance differs from the balance the rows arrive at.",
+  transaction_page_not_claimed: "A transaction page was not read by any part of the layout.",
+  unaccounted_money_words: "Money printed on the page was not accounted for by any row or total.",
+  value_disagrees_with_printed_closing: "Opening balance plus the rows does not give the printed closing balance.",
+  value_does_not_rederive: "The balance does not follow from the rows.",
+  word_used_twice: "One printed word was used for two figures.",
+  no_printed_controls: "The statement prints no totals to check against.",
+  required_control_missing: "A total the layout always prints was not found.",
+  not_present_on_statement: "Not printed on this statement.",
+  identity_conflict: "The statement's identity (bank, account or period) is contradictory.",
+  identity_not_established: "The bank, account or period could not be established.",
+  layout_generation_unknown: "This version of the layout is not known.",
+  reader_not_available: "No reader is available for this layout.",
+  reader_ambiguous: "More than one reader claims this layout.",
+  reader_error: "The reader stopped with an error.",
+  engine_error: "The reading stopped with an error.",
+  page_claimed_twice: "One page was read as part of two statements.",
+  page_not_accounted_for: "A page was not accounted for by any statement.",
+  page_turned_upside_down: "A page is upside down.",
+  text_layer_unreliable: "The text layer of the PDF cannot be trusted.",
+  image_unreadable: "The image could not be read.",
+  ocr_passes_disagree: "Two OCR readings of the page disagree.",
+  read_by_ocr_text_layer_refused: "Read by OCR because the text layer was refused.",
+  row_dated_after_period: "A row is dated after the statement period.",
+  joins_predecessor: "Follows on from the previous statement.",
+  no_predecessor_in_run: "No earlier statement of this account in this run.",
+  opening_disagrees_with_predecessor_closing: "The opening balance differs from the previous statement's closing.",
+  period_gap: "There is a gap between this statement and the previous one.",
+  duplicate_period: "Another statement covers the same period.",
+  chain_control_not_available: "The balances needed to join statements were not read.",
+  chain_inventory_incomplete: "Not every input could be read, so the chain cannot be judged.",
+  cadence_not_established: "The statement cadence could not be established.",
+};
+
+export function reasonWords(code: string | null): string {
+  if (!code) return "";
+  return REASONS[code] ?? "";
+}
+
+const CHECKS: Record<string, string> = {
+  value: "Opening balance + rows = closing balance",
+  counts: "Number of transactions",
+  running_balance: "Running balance on every row",
+  page_controls: "Page totals",
+  "control_check:printed_debit_total": "Total debits",
+  "control_check:printed_credit_total": "Total credits",
+  "control_check:printed_debit_count": "Number of debits",
+  "control_check:printed_credit_count": "Number of credits",
+  "integrity.provenance_completeness": "Every figure traced to printed words",
+  "integrity.injectivity": "No printed word used for two figures",
+  "integrity.coverage": "Every printed amount accounted for",
+  "integrity.route_confirmation": "A second reading agrees",
+  "integrity.reader_contract": "The reader kept to its layout",
+  "integrity.dates_in_period": "Row dates within the period",
+};
+
+export function checkName(id: string): string {
+  return CHECKS[id] ?? id.replace(/^control_check:/, "").replace(/_/g, " ");
+}
+
+const CONTROLS: Record<string, string> = {
+  opening_balance: "Opening balance",
+  closing_balance: "Closing balance",
+  printed_debit_total: "Total debits",
+  printed_credit_total: "Total credits",
+  printed_debit_count: "Number of debits",
+  printed_credit_count: "Number of credits",
+};
+
+export function controlName(id: string): string {
+  const page = /^page_(\d+)\.(.+)$/.exec(id);
+  if (page) return `Page ${Number(page[1])}: ${controlName(page[2])}`;
+  return CONTROLS[id] ?? id.replace(/_/g, " ");
+}
+
+export type Badge = "PASS" | "FAILED" | "UNIDENTIFIED" | "UNSUPPORTED" | "NOT READ" | "NO STATEMENT";
+
+export const BADGE_CLASS: Record<Badge, string> = {
+  PASS: "badge pass",
+  FAILED: "badge failed",
+  UNIDENTIFIED: "badge warn",
+  UNSUPPORTED: "badge warn",
+  "NOT READ": "badge muted",
+  "NO STATEMENT": "badge muted",
+};
+
+export const PROVINCES = ["AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT"];

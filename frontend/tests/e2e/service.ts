@@ -1,0 +1,79 @@
+// Starts the real service over a temporary data folder and the built interface,
+// on a free loopback port, and writes fixture statements beside it.
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+export interface Service {
+  base: string;
+  folder: string;
+  stop: () => Promise<void>;
+}
+
+function required(name: string): string {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (the CTest entry sets it)`);
+  return value;
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const probe = createServer();
+    probe.once("error", fail);
+    probe.listen(0, "127.0.0.1", () => {
+      const address = probe.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      probe.close(() => done(port));
+    });
+  });
+}
+
+export async function startService(): Promise<Service> {
+  const program = required("COBBLEWHISTLE");
+  const folder = mkdtempSync(join(tmpdir(), "cw-interface-"));
+  const port = await freePort();
+  const child: ChildProcess = spawn(program, ["serve"], {
+    env: {
+      ...process.env,
+      QZ_PORT: String(port),
+      QZ_DATA_DIR: join(folder, "data"),
+      QZ_FRONTEND_DIST: resolve(process.env.FRONTEND_DIST ?? "dist"),
+    },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let log = "";
+  child.stdout?.on("data", (chunk) => (log += chunk));
+  child.stderr?.on("data", (chunk) => (log += chunk));
+  const base = `http://127.0.0.1:${port}`;
+  const deadline = Date.now() + 30_000;
+  for (;;) {
+    try {
+      const reply = await fetch(`${base}/api/health`);
+      if (reply.ok) break;
+    } catch {
+      // not listening yet
+    }
+    if (child.exitCode !== null || Date.now() > deadline) throw new Error(`the service did not start:\n${log}`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return {
+    base,
+    folder,
+    stop: async () => {
+      child.kill("SIGTERM");
+      await new Promise((r) => child.once("exit", r));
+      rmSync(folder, { recursive: true, force: true });
+    },
+  };
+}
+
+// A generated TD Visa statement that reconciles, or its twin printed a cent off.
+export function writeStatement(folder: string, name: string, oneCentOff: boolean): string {
+  const path = join(folder, name);
+  const args = oneCentOff ? [path, "--one-cent-off"] : [path];
+  const made = spawnSync(required("SAMPLE_STATEMENT"), args, { encoding: "utf8" });
+  if (made.status !== 0) throw new Error(`the fixture statement was not written: ${made.stderr}`);
+  return path;
+}

@@ -1,0 +1,35 @@
+import { describe, expect, it } from "vitest";
+import { hrefOf, parseRoute, type Route } from "../../src/router";
+
+describe("page addresses", () => {
+  const cases: { why: string; path: string; search?: string; route: Route }[] = [
+    { why: "the root is the Runs screen", path: "/", route: { screen: "runs" } },
+    { why: "an address the interface does not know falls back to Runs", path: "/no/such/page", route: { screen: "runs" } },
+    { why: "a run without a statement", path: "/runs/20240101000000-abcdef12", route: { screen: "run", runId: "20240101000000-abcdef12", statement: null } },
+    {
+      why: "a run's further statement of one file",
+      path: "/runs/20240101000000-abcdef12",
+      search: "?statement=document_2.s3",
+      route: { screen: "run", runId: "20240101000000-abcdef12", statement: "document_2.s3" },
+    },
+    { why: "clients", path: "/clients", route: { screen: "clients" } },
+    { why: "settings, with a trailing slash", path: "/settings/", route: { screen: "settings" } },
+  ];
+  for (const c of cases) {
+    it(c.why, () => expect(parseRoute(c.path, c.search)).toEqual(c.route));
+  }
+
+  it("every screen's address reads back as the same screen", () => {
+    const routes: Route[] = [
+      { screen: "runs" },
+      { screen: "run", runId: "20240101000000-abcdef12", statement: "document_1" },
+      { screen: "run", runId: "odd/id?x", statement: null },
+      { screen: "clients" },
+      { screen: "settings" },
+    ];
+    for (const route of routes) {
+      const href = new URL(hrefOf(route), "http://x");
+      expect(parseRoute(href.pathname, href.search)).toEqual(route);
+    }
+  });
+});

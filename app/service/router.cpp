@@ -6,6 +6,7 @@
 
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
+#include "engine/core/heap.h"
 #include "engine/core/unicode.h"
 
 namespace cw {
@@ -43,6 +44,14 @@ void Router::dispatch(RequestContext& context) const {
     if (std::find(route.methods.begin(), route.methods.end(), method) == route.methods.end()) continue;
     context.params.clear();
     for (std::size_t group = 1; group <= match->group_count(); ++group) context.params.push_back(match->str(group));
+    // A request that may carry a large body (an upload, a chart, a run's codes) can
+    // leave its parse's peak in a request thread's arena; give it back, refused or not.
+    struct HeapReturn {
+      bool large;
+      ~HeapReturn() {
+        if (large) return_free_heap();
+      }
+    } heap_return{.large = context.body_limit > SMALL_BODY};
     route.handler(context);
     return;
   }

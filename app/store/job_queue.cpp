@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include "engine/core/heap.h"
 #include "engine/core/threads.h"
 
 namespace cw {
@@ -53,6 +54,8 @@ void JobQueue::work() {
     } catch (...) {
       job.done.set_exception(std::current_exception());
     }
+    // A run or a batch peaks far above what an idle service holds.
+    return_free_heap();
   }
 }
 

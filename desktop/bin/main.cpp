@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "desktop/start.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
 
 int main(int argc, char** argv) {
+  cw::bound_heap_arenas();
   const std::vector<std::string> args(argv, argv + argc);
   try {
     return cw::desktop_main(args);

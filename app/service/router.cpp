@@ -18,6 +18,9 @@ std::string as_text(const std::string& bytes) {
   return is_valid_utf8(bytes) ? bytes : from_code_points(to_code_points(bytes));
 }
 
+// A reply past this size took a parse or a build of its own.
+constexpr std::size_t LARGE_REPLY = std::size_t{1} << 20;
+
 }  // namespace
 
 void Router::add(std::vector<std::string> methods, std::string_view pattern, RouteHandler handler) {
@@ -44,14 +47,15 @@ void Router::dispatch(RequestContext& context) const {
     if (std::find(route.methods.begin(), route.methods.end(), method) == route.methods.end()) continue;
     context.params.clear();
     for (std::size_t group = 1; group <= match->group_count(); ++group) context.params.push_back(match->str(group));
-    // A request that may carry a large body (an upload, a chart, a run's codes) can
-    // leave its parse's peak in a request thread's arena; give it back, refused or not.
+    // A request that may carry a large body (an upload, a chart, a run's codes) or
+    // answers a large one (a run's result, an export) can leave its peak in a request
+    // thread's arena; give it back, refused or not.
     struct HeapReturn {
-      bool large;
+      const RequestContext& context;
       ~HeapReturn() {
-        if (large) return_free_heap();
+        if (context.body_limit > SMALL_BODY || context.response.body.size() > LARGE_REPLY) return_free_heap();
       }
-    } heap_return{.large = context.body_limit > SMALL_BODY};
+    } heap_return{.context = context};
     route.handler(context);
     return;
   }

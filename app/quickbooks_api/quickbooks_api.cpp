@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include "app/quickbooks_api/bodies.h"
 #include "app/quickbooks_api/stored_codes.h"
 #include "app/service/http_error.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/date.h"
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
@@ -116,6 +118,8 @@ void write_posting_log(const fs::path& data_dir, const PostingBody& body, const 
       body.run_id + "_" + clock_text(local_now(), "%04d%02u%02u-%02d%02d%02d") + "_" + random_hex(3) + ".json";
   Json posted = Json::array();
   for (const qb::Posted& each : result.posted) posted.push_back(Json{{"source", each.source}, {"txn_id", each.txn_id}});
+  for (const qb::Posted& each : result.saved_reply_lost)
+    posted.push_back(Json{{"source", each.source}, {"txn_id", each.txn_id}, {"saved_reply_lost", true}});
   const Json log{{"run_id", body.run_id},
                  {"statement", body.statement},
                  {"override", body.override},
@@ -138,6 +142,34 @@ void write_posting_log(const fs::path& data_dir, const PostingBody& body, const 
     written += static_cast<std::size_t>(count);
   }
   if (::close(fd) != 0) throw IoError("the posting log could not be written");
+}
+
+// What the posting logs of earlier posts of this statement recorded, saved with a
+// reply or not. A log that cannot be read is passed over with a warning: the
+// register's dates, amounts and memos still find the rows it named.
+std::vector<qb::Posted> earlier_posts(const fs::path& data_dir, const std::string& run_id, const std::string& ref) {
+  std::vector<qb::Posted> out;
+  const fs::path folder = data_dir / LOG_DIR;
+  std::error_code missing;
+  if (!fs::is_directory(folder, missing)) return out;
+  std::vector<fs::path> logs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(run_id + "_", 0) == 0 && name.ends_with(".json")) logs.push_back(entry.path());
+  }
+  std::sort(logs.begin(), logs.end());
+  for (const fs::path& path : logs) {
+    try {
+      const Json log = parse_json(read_file(path));
+      if (log.at("run_id") != run_id || log.at("statement") != ref) continue;
+      for (const Json& each : log.at("posted")) {
+        out.push_back(qb::Posted{each.at("source").get<std::string>(), each.at("txn_id").get<std::string>()});
+      }
+    } catch (const std::exception& error) {
+      warn("qb_log_unreadable", error);
+    }
+  }
+  return out;
 }
 
 // The operations every route shares, bound to one service.
@@ -183,7 +215,9 @@ class Routes {
       qb::DryRun report = qb::dry_run(*transport, plan, body.company_file,
                                       qb::DryRunOptions{.statement = statement,
                                                         .posting_account = body.posting_account,
-                                                        .allow_existing = body.allow_existing});
+                                                        .allow_existing = body.allow_existing,
+                                                        .earlier_posts = earlier_posts(core_.config.data_dir,
+                                                                                       body.run_id, statement.ref)});
       return {std::move(transport), std::move(report)};
     } catch (const qb::QuickBooksUnavailable&) {
       transport->close();
@@ -250,12 +284,14 @@ class Routes {
       if (refusal) throw ApiError(409, *refusal);
     }
     write_posting_log(core_.config.data_dir, body, result);
+    // Saved is posted, its reply lost or not: the count is what the file now holds.
+    const std::size_t saved = result.posted.size() + result.saved_reply_lost.size();
     log_event(spdlog::level::info, APP_LOGGER, "qb_post",
               {{"run", LogId(body.run_id)},
-               {"posted", result.posted.size()},
+               {"posted", saved},
                {"stopped", truth(result.stopped_at.has_value())},
                {"override", truth(body.override)}});
-    return Json{{"posted", result.posted.size()},
+    return Json{{"posted", saved},
                 {"stopped_at", result.stopped_at ? Json{{"source", result.stopped_at->first},
                                                         {"status", result.stopped_at->second}}
                                                  : Json(nullptr)}};

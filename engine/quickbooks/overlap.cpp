@@ -25,18 +25,19 @@ Overlap check_overlap(const Statement& statement, const Decimal& books_balance, 
       if (*statement.period_start <= txn.when && txn.when <= *statement.period_end) in_period.push_back(txn.txn_id);
     }
   }
-  const auto beyond_or = [&](OverlapStatus otherwise) {
+  const auto beyond_or = [&](OverlapStatus otherwise, bool opening_meets) {
     if (in_period.empty()) return Overlap{.status = otherwise};
-    return Overlap{.status = OverlapStatus::books_beyond_opening, .in_period = in_period};
+    return Overlap{
+        .status = OverlapStatus::books_beyond_opening, .in_period = in_period, .opening_meets_books = opening_meets};
   };
-  if (running == books_balance) return beyond_or(OverlapStatus::no_overlap);
+  if (running == books_balance) return beyond_or(OverlapStatus::no_overlap, true);
   for (const Row& row : statement.rows) {
     running += signed_amount(statement, row);
     if (running == books_balance) {
       return Overlap{.status = OverlapStatus::overlap_at_row, .through_row = row.index, .in_period = in_period};
     }
   }
-  return beyond_or(OverlapStatus::books_do_not_meet_opening);
+  return beyond_or(OverlapStatus::books_do_not_meet_opening, false);
 }
 
 }  // namespace cw::quickbooks

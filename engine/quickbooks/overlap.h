@@ -29,6 +29,8 @@ struct BookTxn {
   std::string txn_id;
   Date when;
   Decimal amount;
+  // As the books hold it; read only to find a statement's rows already posted.
+  std::string memo = {};
   bool operator==(const BookTxn&) const = default;
 };
 
@@ -36,6 +38,11 @@ struct Overlap {
   OverlapStatus status;
   std::optional<std::int64_t> through_row = std::nullopt;
   std::vector<std::string> in_period = {};
+  // With books_beyond_opening: the printed opening met the books, so the
+  // transactions in the period are other than the statement's own. False when no
+  // point of the walk met them, which a person's leave to post over the books
+  // never lifts.
+  bool opening_meets_books = false;
   bool operator==(const Overlap&) const = default;
   bool refuses() const { return status != OverlapStatus::no_overlap; }
 };

@@ -123,6 +123,10 @@ std::pair<std::vector<std::string>, std::vector<Problem>> txn_requests(const std
   return {std::move(requests), std::move(problems)};
 }
 
+std::string posting_memo(const Statement& statement, const Row& row) {
+  return reconciled(statement) ? row.description : std::string(MEMO_MARKER) + row.description;
+}
+
 Plan plan_statement(const Statement& statement, const Codes& codes, const std::optional<std::string>& posting_account,
                     bool override, const std::optional<std::string>& gross_tax_code) {
   const std::string& ref = statement.ref;
@@ -145,7 +149,6 @@ Plan plan_statement(const Statement& statement, const Codes& codes, const std::o
     problems.push_back(problem(ref, PlanReason::no_kind));
     return Plan{.txns = {}, .journals = {}, .problems = std::move(problems), .override = override};
   }
-  const std::string marker = clean ? "" : std::string(MEMO_MARKER);
   std::vector<Txn> txns;
   for (const Row& row : statement.rows) {
     const std::string source = ref + "#" + std::to_string(row.index);
@@ -164,7 +167,7 @@ Plan plan_statement(const Statement& statement, const Codes& codes, const std::o
       continue;
     }
     const Decimal amount = signed_amount(statement, row);
-    const std::string memo = marker + row.description;
+    const std::string memo = posting_memo(statement, row);
     const std::string verb(verb_for(kind, amount));
     txns.push_back(Txn{.verb = verb,
                        .when = *row.date,

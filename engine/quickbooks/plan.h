@@ -67,6 +67,10 @@ struct Plan {
   Decimal movement() const;
 };
 
+// The memo a row is posted with: its description, marked NOT RECONCILED on a
+// statement that is not clean.
+std::string posting_memo(const Statement& statement, const Row& row);
+
 Plan plan_statement(const Statement& statement, const Codes& codes, const std::optional<std::string>& posting_account,
                     bool override = false, const std::optional<std::string>& gross_tax_code = std::nullopt);
 // The requests and the qbXML problems of transactions, in their order.

@@ -47,7 +47,7 @@ std::vector<BookTxn> register_txns(Transport& transport, std::string_view accoun
     }
     const std::optional<Date> when = whole_date(date.text().get());
     if (!when) throw RegisterUnreadable("a register transaction has an unreadable date");
-    out.push_back(BookTxn{child_text(ret, "TxnID"), *when, signed_value});
+    out.push_back(BookTxn{child_text(ret, "TxnID"), *when, signed_value, child_text(ret, "Memo")});
   }
   return out;
 }

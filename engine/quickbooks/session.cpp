@@ -32,6 +32,32 @@ bool find_element(const pugi::xml_node& node, Visit&& visit) {
   return false;
 }
 
+// The company file may hold the stopped transaction although its reply did not say
+// so; the register read back names it (and any later one it holds), so that a
+// partial post can be undone from its record. A register that cannot be read adds
+// nothing: the stop already names the transaction in doubt.
+void read_back(Transport& transport, const DryRun& report, std::size_t stopped, PostResult& result) {
+  if (stopped >= report.plan.txns.size()) return;
+  const std::vector<Txn> unsent(report.plan.txns.begin() + static_cast<std::ptrdiff_t>(stopped),
+                                report.plan.txns.end());
+  std::set<std::string> taken(report.register_ids.begin(), report.register_ids.end());
+  for (const Posted& each : result.posted) taken.insert(each.txn_id);
+  std::vector<std::string> accounts;
+  for (const Txn& txn : unsent) {
+    if (std::find(accounts.begin(), accounts.end(), txn.account) == accounts.end()) accounts.push_back(txn.account);
+  }
+  try {
+    std::vector<BookTxn> books;
+    for (const std::string& account : accounts) {
+      const std::vector<BookTxn> found = register_txns(transport, account);
+      books.insert(books.end(), found.begin(), found.end());
+    }
+    result.saved_reply_lost = holding(unsent, books, taken);
+  } catch (const std::exception&) {
+    result.saved_reply_lost.clear();
+  }
+}
+
 }  // namespace
 
 bool same_file(std::string_view a, std::string_view b) { return normal_path(a) == normal_path(b); }
@@ -53,8 +79,23 @@ std::vector<Problem> overlap_problems(const Statement& statement, const Overlap&
     }
     return out;
   }
-  if (!overlap.refuses() || (allow_existing && overlap.status == OverlapStatus::books_beyond_opening)) return out;
+  // The leave covers only other transactions in the period while the books meet the
+  // printed opening; where no point of the walk meets them, it would post the
+  // statement over rows already there.
+  const bool lifted =
+      allow_existing && overlap.status == OverlapStatus::books_beyond_opening && overlap.opening_meets_books;
+  if (!overlap.refuses() || lifted) return out;
   out.push_back(Problem{statement.ref, overlap_code + ":" + std::string(name(overlap.status))});
+  return out;
+}
+
+std::vector<Problem> held_problems(const Statement& statement, const std::vector<std::int64_t>& held) {
+  std::vector<Problem> out;
+  if (held.empty()) return out;
+  out.push_back(problem(statement.ref, Reason::rows_in_file));
+  for (const std::int64_t index : held) {
+    out.push_back(problem(statement.ref + "#" + std::to_string(index), Reason::already_in_books));
+  }
   return out;
 }
 
@@ -113,6 +154,7 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
     }
   }
   std::optional<Overlap> overlap;
+  std::vector<std::string> register_ids;
   if (posting && options.statement) {
     const Statement& statement = *options.statement;
     const std::optional<Decimal> balance = chart.at(*posting).balance;
@@ -124,6 +166,10 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
         overlap = check_overlap(statement, *balance, books);
         const std::vector<Problem> found_overlap = overlap_problems(statement, *overlap, options.allow_existing);
         problems.insert(problems.end(), found_overlap.begin(), found_overlap.end());
+        const std::vector<Problem> found_held =
+            held_problems(statement, held_rows(statement, books, options.earlier_posts));
+        problems.insert(problems.end(), found_held.begin(), found_held.end());
+        for (const BookTxn& txn : books) register_ids.push_back(txn.txn_id);
       } catch (const RegisterUnreadable&) {
         problems.push_back(problem(statement.ref, Reason::register_unreadable));
       }
@@ -141,7 +187,8 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
                 .problems = std::move(distinct),
                 .overlap = std::move(overlap),
                 .token = std::move(bound),
-                .counts = std::move(counts)};
+                .counts = std::move(counts),
+                .register_ids = std::move(register_ids)};
 }
 
 PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation) {
@@ -164,6 +211,7 @@ PostResult post(Transport& transport, const DryRun& report, const std::string& c
       answer.emplace(transport.process(envelope(std::vector<std::string>{report.plan.requests[i]})));
     } catch (const std::exception& error) {
       result.stopped_at = {sources[i], "exception:" + std::string(exception_type_name(error))};
+      read_back(transport, report, i, result);
       return result;
     }
     std::string status = "no_response";
@@ -181,6 +229,7 @@ PostResult post(Transport& transport, const DryRun& report, const std::string& c
     });
     if (status != "0" || txn_id.empty()) {
       result.stopped_at = {sources[i], status};
+      read_back(transport, report, i, result);
       return result;
     }
     result.posted.push_back(Posted{sources[i], txn_id});

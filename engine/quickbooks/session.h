@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/quickbooks/held.h"
 #include "engine/quickbooks/overlap.h"
 #include "engine/quickbooks/plan.h"
 #include "engine/quickbooks/transport.h"
@@ -29,19 +30,19 @@ struct DryRun {
   std::optional<Overlap> overlap;
   std::string token;
   std::vector<std::pair<std::string, int>> counts = {};
+  // The TxnIDs the posting account's register held when the dry run read it.
+  std::vector<std::string> register_ids = {};
   bool ok() const { return problems.empty() && plan.postable(); }
-};
-
-struct Posted {
-  std::string source;
-  std::string txn_id;
-  bool operator==(const Posted&) const = default;
 };
 
 struct PostResult {
   std::vector<Posted> posted;
   // (source, status): a status code, "no_response" or "exception:<type name>".
   std::optional<std::pair<std::string, std::string>> stopped_at = std::nullopt;
+  // After a stop, the transactions the register read back holds for requests whose
+  // reply was lost or did not give their TxnID (a warning, a failure after saving,
+  // an answer without a response or not XML): saved all the same.
+  std::vector<Posted> saved_reply_lost = {};
   bool operator==(const PostResult&) const = default;
 };
 
@@ -49,6 +50,9 @@ struct DryRunOptions {
   std::optional<Statement> statement = std::nullopt;
   std::optional<std::string> posting_account = std::nullopt;
   bool allow_existing = false;
+  // What earlier posts of the statement recorded: a row whose transaction the
+  // register still holds (voided or not) is never posted again.
+  std::vector<Posted> earlier_posts = {};
 };
 
 DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expected_file,
@@ -60,5 +64,7 @@ std::string token(const Plan& plan, const Company& company);
 // Slashes, surrounding white space and case folded.
 bool same_file(std::string_view a, std::string_view b);
 std::vector<Problem> overlap_problems(const Statement& statement, const Overlap& overlap, bool allow_existing);
+// One problem for the statement and one for each row when the register holds any row.
+std::vector<Problem> held_problems(const Statement& statement, const std::vector<std::int64_t>& held);
 
 }  // namespace cw::quickbooks

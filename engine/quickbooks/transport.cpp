@@ -38,6 +38,9 @@ constexpr ReasonEntry kReasons[] = {
     {Reason::confirmation_mismatch, "confirmation_does_not_match_dry_run", ""},
     {Reason::period_not_read, "statement_period_not_read",
      "A statement's period was not read, so it cannot be compared with the books. Leave it out of the proof."},
+    {Reason::rows_in_file, "rows_already_in_company_file",
+     "The company file already holds rows of this statement (the same date, amount and memo, or a transaction "
+     "posted from it before), so the statement is never posted again."},
 };
 
 const ReasonEntry& entry_of(Reason reason) {

@@ -74,11 +74,12 @@ std::string names_body(const std::vector<std::string>& names, const char* ret, b
 
 std::string transaction_ret(const std::string& type, const std::string& id, const std::string& date,
                             const std::string& account, const std::optional<std::string>& amount,
-                            const std::optional<std::string>& ref_number) {
+                            const std::optional<std::string>& ref_number, const std::string& memo) {
   std::string out = "<TransactionRet>" + element("TxnType", type) + element("TxnID", id) + element("TxnDate", date) +
                     full_name_ref("AccountRef", account);
   if (ref_number) out += element("RefNumber", *ref_number);
   if (amount) out += element("Amount", *amount);
+  if (!memo.empty()) out += element("Memo", memo);
   return out + "</TransactionRet>";
 }
 
@@ -89,15 +90,17 @@ std::string transactions_body(const CompanyState& state, const std::optional<Odd
       // One entry per line, each signed as its account sees it.
       for (const SimLine& line : txn.lines) {
         const Decimal amount = txn.voided ? Decimal::from_int(0, 2) : line.amount;
-        body += transaction_ret(txn.type, txn.id, iso(txn.when), line.account, amount.plain(), txn.ref_number);
+        body += transaction_ret(txn.type, txn.id, iso(txn.when), line.account, amount.plain(), txn.ref_number,
+                                line.memo);
       }
       continue;
     }
-    body += transaction_ret(txn.type, txn.id, iso(txn.when), txn.account, txn.amount.abs().plain(), txn.ref_number);
+    body += transaction_ret(txn.type, txn.id, iso(txn.when), txn.account, txn.amount.abs().plain(), txn.ref_number,
+                            txn.memo);
   }
   if (odd) {
     body += transaction_ret("Check", "ODD-1", odd->bad_date ? "2025-13-01" : "2025-01-15", odd->account,
-                            odd->without_amount ? std::nullopt : std::optional<std::string>("1.00"), std::nullopt);
+                            odd->without_amount ? std::nullopt : std::optional<std::string>("1.00"), std::nullopt, "");
   }
   return body;
 }

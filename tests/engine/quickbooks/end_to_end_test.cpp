@@ -3,6 +3,7 @@
 // the simulated company file's accounts, dry-run, posted and proven.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/hashing.h"
@@ -82,6 +83,26 @@ TEST(EndToEndTest, AGeneratedStatementIsPostedAndProven) {
 
   company.simulator().control(Json{{"command", "clear"}});
   EXPECT_TRUE(proof_against_books(*transport, {statement}, kFile, "Chequing").passed());
+
+  // One posted transaction voided: the walk no longer meets the books, and leave
+  // to post over them still sends nothing.
+  company.simulator().control(Json{{"command", "void"}, {"id", posted.posted[2].txn_id}});
+  const DryRunOptions leave{.statement = statement,
+                            .posting_account = "1000",
+                            .allow_existing = true,
+                            .earlier_posts = posted.posted};
+  const DryRun again = dry_run(*transport, plan, kFile, leave);
+  EXPECT_FALSE(again.ok());
+  EXPECT_NE(std::find(again.problems.begin(), again.problems.end(),
+                      Problem{statement.ref, "rows_already_in_company_file"}),
+            again.problems.end());
+  EXPECT_THROW(post(*transport, again, again.token), PostRefused);
+  const std::vector<qbsim::SimTxn> held = company.simulator().state().transactions;
+  EXPECT_EQ(held.size(), statement.rows.size());
+  for (const Row& row : statement.rows) {
+    const auto same = [&](const qbsim::SimTxn& txn) { return txn.when == *row.date && txn.memo == row.description; };
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), same), 1) << row.index;
+  }
   transport->close();
 }
 

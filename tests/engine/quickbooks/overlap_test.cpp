@@ -40,8 +40,10 @@ TEST(OverlapTest, Walks) {
   const Case cases[] = {
       {"no opening read", bank(walk, std::nullopt), "1000.00", edges, {OverlapStatus::not_assessable}},
       {"the books stop at the opening", bank(walk), "1000.00", {}, {OverlapStatus::no_overlap}},
-      {"both ends of the period count, the days outside do not", bank(walk), "1000.00", edges,
-       {OverlapStatus::books_beyond_opening, std::nullopt, {"first", ""}}},
+      {"both ends of the period count, the days outside do not; the opening met the books", bank(walk), "1000.00",
+       edges, {OverlapStatus::books_beyond_opening, std::nullopt, {"first", ""}, true}},
+      {"transactions in the period and no point of the walk meets the books", bank(walk), "700.00", edges,
+       {OverlapStatus::books_beyond_opening, std::nullopt, {"first", ""}, false}},
       {"no period end lists nothing", open_ended, "1000.00", edges, {OverlapStatus::no_overlap}},
       {"the first meeting wins: through row 1, not 3", bank(walk), "950.00", {}, {OverlapStatus::overlap_at_row, 1}},
       {"an overlap carries the period list", bank(walk), "950.00", edges,

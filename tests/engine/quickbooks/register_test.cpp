@@ -23,7 +23,8 @@ void fault(qbsim::Simulator& simulator, Json spec) {
 // A company whose Chequing register holds one transaction of each kind of sign.
 SimCompany& books(SimCompany& company) {
   auto& simulator = company.simulator();
-  add(simulator, {{"id", "T1"}, {"type", "Check"}, {"date", "2025-01-03"}, {"account", "Chequing"}, {"amount", "25.00"}});
+  add(simulator, {{"id", "T1"}, {"type", "Check"}, {"date", "2025-01-03"}, {"account", "Chequing"}, {"amount", "25.00"},
+                  {"memo", "STAPLES #123"}});
   add(simulator, {{"id", "T2"}, {"type", "Check"}, {"date", "2025-01-04"}, {"account", "Chequing"}, {"amount", "-25.00"}});
   add(simulator, {{"id", "T3"}, {"type", "Deposit"}, {"date", "2025-01-05"}, {"account", "Chequing"}, {"amount", "-40.00"}});
   add(simulator, {{"id", "T4"}, {"type", "CreditCardCharge"}, {"date", "2025-01-06"}, {"account", "Visa"}, {"amount", "9.00"}});
@@ -40,7 +41,7 @@ TEST(RegisterTest, TransactionsAreFilteredAndSignedByType) {
   books(company);
   auto transport = company.session();
   EXPECT_EQ(register_txns(*transport, "Chequing"),
-            (std::vector<BookTxn>{{"T1", day("2025-01-03"), dec("-25.00")},
+            (std::vector<BookTxn>{{"T1", day("2025-01-03"), dec("-25.00"), "STAPLES #123"},
                                   {"T2", day("2025-01-04"), dec("-25.00")},
                                   {"T3", day("2025-01-05"), dec("40.00")},
                                   {"T5", day("2025-01-07"), dec("-12.00")}}));  // a journal keeps its sign

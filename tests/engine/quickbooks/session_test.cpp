@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/export/statement_fixture.h"
 #include "tests/support/sim_transport.h"
 
@@ -143,7 +145,70 @@ TEST(SessionTest, PostThenTheBooksHoldEveryRow) {
   EXPECT_EQ(reasons(check(*transport, january_plan())),
             (std::vector<std::string>{"document_1 overlaps_books:overlap_through_row",
                                       "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
-                                      "document_1#3 row_already_in_books"}));
+                                      "document_1#3 row_already_in_books", "document_1 rows_already_in_company_file"}));
+}
+
+// After a post, nothing the books do to the account (a charge entered by hand, a
+// void) and no leave the person gives lets a row go in a second time.
+TEST(SessionTest, LeaveToPostOverTheBooksNeverPostsARowTwice) {
+  const auto hand_charge = [](qbsim::Simulator& simulator, const PostResult&) {
+    simulator.control(Json{{"command", "add"},
+                           {"transaction",
+                            {{"type", "Check"}, {"date", "2025-01-10"}, {"account", "Chequing"}, {"amount", "-10.00"},
+                             {"memo", "BANK FEE"}}}});
+  };
+  const auto void_second = [](qbsim::Simulator& simulator, const PostResult& posted) {
+    simulator.control(Json{{"command", "void"}, {"id", posted.posted[1].txn_id}});
+  };
+  Statement netting = january();
+  netting.rows = {row(1, "2025-01-03", "STAPLES #123", "40.00", DEBIT),
+                  row(2, "2025-01-09", "RETURN STAPLES #123", "40.00", CREDIT)};
+  struct Case {
+    const char* why;
+    Statement statement;
+    std::function<void(qbsim::Simulator&, const PostResult&)> then;
+    bool with_earlier_posts;
+    std::vector<std::string> problems;
+  };
+  const std::vector<Case> cases = {
+      {"a charge entered by hand in the period: the walk never meets the books", january(), hand_charge, false,
+       {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
+        "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
+        "document_1#3 row_already_in_books"}},
+      {"a voided row is found by the TxnID its post recorded", january(), void_second, true,
+       {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
+        "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
+        "document_1#3 row_already_in_books"}},
+      {"without the record, the rows left whole still refuse the statement", january(), void_second, false,
+       {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
+        "document_1#1 row_already_in_books", "document_1#3 row_already_in_books"}},
+      {"rows that net to nothing meet the books at the opening again", netting,
+       [](qbsim::Simulator&, const PostResult&) {}, false,
+       {"document_1 rows_already_in_company_file", "document_1#1 row_already_in_books",
+        "document_1#2 row_already_in_books"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SimCompany company;
+    auto transport = company.session();
+    const Plan plan = plan_statement(c.statement, kCodes, "chequing", false, "E");
+    const DryRunOptions first{.statement = c.statement, .posting_account = "chequing"};
+    const DryRun clean = dry_run(*transport, plan, kFile, first);
+    ASSERT_TRUE(clean.ok());
+    const PostResult posted = post(*transport, clean, clean.token);
+    ASSERT_EQ(posted.stopped_at, std::nullopt);
+    c.then(company.simulator(), posted);
+    const std::size_t held = company.simulator().state().transactions.size();
+
+    const DryRunOptions again{.statement = c.statement,
+                              .posting_account = "chequing",
+                              .allow_existing = true,
+                              .earlier_posts = c.with_earlier_posts ? posted.posted : std::vector<Posted>{}};
+    const DryRun report = dry_run(*transport, plan, kFile, again);
+    EXPECT_EQ(reasons(report), c.problems);
+    EXPECT_THROW(post(*transport, report, report.token), PostRefused);
+    EXPECT_EQ(company.simulator().state().transactions.size(), held);
+  }
 }
 
 TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {
@@ -152,16 +217,19 @@ TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {
     Json spec;
     std::size_t posted;
     const char* status;
-    std::int64_t saved;  // rows the company file holds after the stop
+    std::size_t saved;  // rows the company file holds after the stop
   };
   const Case cases[] = {
       {"an error on the third Add", {{"fault", "error_status"}, {"on", "add"}, {"nth", 3}}, 2, "3180", 2},
-      {"a warning stops and its id is not kept", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}, 0, "530", 1},
+      {"a warning stops; its transaction was saved", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}, 0, "530",
+       1},
       {"status 0 without TxnID", {{"fault", "no_txn_id"}, {"on", "add"}, {"nth", 2}}, 1, "0", 2},
       {"text that is not XML", {{"fault", "not_xml"}, {"on", "add"}, {"nth", 1}}, 0, "exception:XmlParseError", 1},
       {"no response element", {{"fault", "no_response"}, {"on", "add"}, {"nth", 1}}, 0, "no_response", 1},
-      {"the processor fails", {{"fault", "fail_before_save"}, {"on", "add"}, {"nth", 2}}, 1,
+      {"the processor fails before saving", {{"fault", "fail_before_save"}, {"on", "add"}, {"nth", 2}}, 1,
        "exception:RequestProcessorError", 1},
+      {"the processor fails after saving", {{"fault", "fail_after_save"}, {"on", "add"}, {"nth", 2}}, 1,
+       "exception:RequestProcessorError", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -173,14 +241,37 @@ TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {
     EXPECT_EQ(result.posted.size(), c.posted);
     ASSERT_TRUE(result.stopped_at.has_value());
     EXPECT_EQ(*result.stopped_at, std::make_pair("document_1#" + std::to_string(c.posted + 1), std::string(c.status)));
+    // Every transaction the file holds is named with its TxnID, its reply lost or not.
+    const std::vector<qbsim::SimTxn> held = company.simulator().state().transactions;
+    ASSERT_EQ(held.size(), c.saved);
+    std::vector<Posted> named = result.posted;
+    named.insert(named.end(), result.saved_reply_lost.begin(), result.saved_reply_lost.end());
+    ASSERT_EQ(named.size(), c.saved);
+    for (std::size_t i = 0; i < c.saved; ++i) {
+      EXPECT_EQ(named[i], (Posted{"document_1#" + std::to_string(i + 1), held[i].id}));
+    }
     // The next dry run's walk meets whatever was saved: no row goes in twice.
     company.simulator().control(Json{{"command", "clear_faults"}});
     std::vector<std::string> expected = {"document_1 overlaps_books:overlap_through_row"};
-    for (std::int64_t row = 1; row <= c.saved; ++row) {
+    for (std::size_t row = 1; row <= c.saved; ++row) {
       expected.push_back("document_1#" + std::to_string(row) + " row_already_in_books");
     }
+    expected.push_back("document_1 rows_already_in_company_file");
     EXPECT_EQ(reasons(check(*transport, january_plan())), expected);
   }
+
+  // A register that cannot be read back adds nothing; the stop still names the
+  // transaction in doubt.
+  SimCompany company;
+  auto transport = company.session();
+  const DryRun clean = check(*transport, january_plan());
+  company.simulator().control(
+      Json{{"command", "fault"}, {"spec", {{"fault", "warning_status"}, {"on", "add"}, {"nth", 1}}}});
+  company.simulator().control(
+      Json{{"command", "fault"}, {"spec", {{"fault", "error_status"}, {"on", "TransactionQueryRq"}, {"nth", 2}}}});
+  const PostResult result = post(*transport, clean, clean.token);
+  EXPECT_EQ(result, (PostResult{.posted = {},
+                                .stopped_at = std::make_pair(std::string("document_1#1"), std::string("530"))}));
 }
 
 TEST(SessionTest, APostRefusesBeforeAnyAdd) {

@@ -23,7 +23,7 @@
 
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
-#include "tests/support/fixture_card_statement.h"
+#include "bench/long_statements.h"
 #include "tests/support/fixture_emitters.h"
 
 extern char** environ;
@@ -31,11 +31,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Page 1 holds 34 rows under the balance box; every further table page 43.
-constexpr int kFirstPageRows = 34;
-constexpr int kDenseRows = 43;
-constexpr int kSparseRows = 8;
+using cw::bench::long_file;
 
 struct Measured {
   double seconds = 0;
@@ -69,42 +65,6 @@ Measured run_process(const std::vector<std::string>& args) {
   }
   posix_spawn_file_actions_destroy(&actions);
   return measured;
-}
-
-cw::fixture::CardLedger long_ledger(int rows, int rows_per_page) {
-  cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
-  ledger.transactions.clear();
-  const cw::Date start = ledger.period_start;
-  for (int index = 0; index < rows; ++index) {
-    // Dates rise through the period; the posting a day after the purchase.
-    const cw::Date bought = cw::add_days(start, 1 + index * 28 / rows);
-    char figure[32];
-    std::snprintf(figure, sizeof figure, "%d.%02d", 3 + index * 37 % 900, index * 13 % 100);
-    ledger.transactions.push_back(cw::fixture::CardTransaction{
-        .transacted = bought,
-        .posted = cw::add_days(bought, 1),
-        .description = {"MERCHANT " + std::to_string(1000 + index % 9000) + " TORONTO ON"},
-        .amount = cw::Decimal::from_text(figure),
-        .payment = index % 17 == 16,
-        .page_break_before = rows_per_page < kDenseRows && index > 0 && index % rows_per_page == 0});
-  }
-  return ledger;
-}
-
-// Statements of 50 pages (page markers print two digits), one after another in one
-// file: the table, its closing lines and the rate chart on each.
-constexpr int kStatementPages = 50;
-
-cw::fixture::Document long_file(int pages, bool dense) {
-  const int rows = dense ? kFirstPageRows + kDenseRows * (kStatementPages - 3) + kDenseRows / 2
-                         : kSparseRows * (kStatementPages - 2) + kSparseRows / 2;
-  const cw::fixture::Document statement =
-      cw::fixture::td_visa_statement(long_ledger(rows, dense ? kDenseRows : kSparseRows));
-  cw::fixture::Document file;
-  for (int copy = 0; copy < pages / kStatementPages; ++copy) {
-    file.pages.insert(file.pages.end(), statement.pages.begin(), statement.pages.end());
-  }
-  return file;
 }
 
 // The program measured: the build's own, or another build named by CW_BENCH_PROGRAM

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "desktop/logging.h"
+#include "desktop/stop_signals.h"
 #include "desktop/version.h"
 #include "desktop/window.h"
 #include "engine/core/log.h"
@@ -56,6 +57,7 @@ class GtkWebWindow final : public Window {
     // being built closes it as soon as the loop runs.
     const guint on_term = g_unix_signal_add(SIGTERM, on_stop_signal, this);
     const guint on_int = g_unix_signal_add(SIGINT, on_stop_signal, this);
+    release_stop_signals();
     build();
     gtk_main();
     g_source_remove(on_term);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/stop_signals.h"
 #include "engine/core/errors.h"
 #include "engine/core/stack.h"
 #include "engine/core/unicode.h"
@@ -55,6 +56,7 @@ class StopGuard {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &before_int_);
     ::sigaction(SIGTERM, &action, &before_term_);
+    release_stop_signals();
   }
   ~StopGuard() {
     ::sigaction(SIGINT, &before_int_, nullptr);

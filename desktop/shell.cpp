@@ -208,7 +208,9 @@ int run(const fs::path& folder, const RunSeams& seams) {
   log_event(LogLevel::info, logger, "stop");
   const int code = window_failed ? EXIT_WINDOW : 0;
   if (window_failed) seams.message_box(WINDOW_FAILED, MB_ICONERROR);
-  if (!ended) seams.abandon(code);
+  // A run or batch still being read is abandoned, never waited for: the next start
+  // records it failed as interrupted, and the single-instance lock goes with the process.
+  if (!ended || service.workers_busy()) seams.abandon(code);
   return code;
 }
 

@@ -29,6 +29,8 @@ class LocalProcessor {
   void submit(std::string_view tenant, std::string_view arrival_id);
   // Drops the queued tasks; the running one goes on to its end. Does not wait.
   void shutdown() { jobs_.shutdown(); }
+  // Whether an arrival is being prepared now.
+  bool busy() const { return jobs_.busy(); }
 
  private:
   void run(const std::string& tenant, const std::string& arrival_id);

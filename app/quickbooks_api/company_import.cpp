@@ -36,17 +36,6 @@ void profile_of(const CompanyImport& import, const Principal& who, const std::st
   }
 }
 
-// Slashes as backslashes, surrounding white space gone, lower case; nothing else.
-std::string normalised(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  const auto first = path.find_first_not_of(" \t\r\n\f\v");
-  const auto last = path.find_last_not_of(" \t\r\n\f\v");
-  path = first == std::string::npos ? std::string() : path.substr(first, last - first + 1);
-  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return path;
-}
-
 bool sendable(std::string_view name) {
   if (code_point_count(name) > cat::MAX_NAME) return false;
   for (const char c : name) {
@@ -87,7 +76,7 @@ std::unique_ptr<qb::Transport> open_company(const TransportFactory& connect, con
     transport->close();
     throw;
   }
-  if (normalised(open.file) != normalised(company_file)) {
+  if (!qb::same_file(open.file, company_file)) {
     transport->close();
     throw ApiError(409, *qb::sentence(qb::Reason::company_mismatch));
   }

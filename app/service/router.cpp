@@ -6,6 +6,7 @@
 
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
+#include "engine/core/heap.h"
 #include "engine/core/unicode.h"
 
 namespace cw {
@@ -16,6 +17,9 @@ namespace {
 std::string as_text(const std::string& bytes) {
   return is_valid_utf8(bytes) ? bytes : from_code_points(to_code_points(bytes));
 }
+
+// A reply past this size took a parse or a build of its own.
+constexpr std::size_t LARGE_REPLY = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -43,6 +47,15 @@ void Router::dispatch(RequestContext& context) const {
     if (std::find(route.methods.begin(), route.methods.end(), method) == route.methods.end()) continue;
     context.params.clear();
     for (std::size_t group = 1; group <= match->group_count(); ++group) context.params.push_back(match->str(group));
+    // A request that may carry a large body (an upload, a chart, a run's codes) or
+    // answers a large one (a run's result, an export) can leave its peak in a request
+    // thread's arena; give it back, refused or not.
+    struct HeapReturn {
+      const RequestContext& context;
+      ~HeapReturn() {
+        if (context.body_limit > SMALL_BODY || context.response.body.size() > LARGE_REPLY) return_free_heap();
+      }
+    } heap_return{.context = context};
     route.handler(context);
     return;
   }

@@ -331,6 +331,11 @@ void Service::stop() {
 
 bool Service::is_serving() const { return server_->is_running(); }
 
+bool Service::workers_busy() const {
+  return (intake_processor_ && intake_processor_->busy()) || (own_processor_ && own_processor_->busy()) ||
+         (own_document_processor_ && own_document_processor_->busy());
+}
+
 std::optional<OuterReply> Service::outer_layer_reply(const httplib::Request& request) const {
   HeaderFields fields;
   for (const auto& [name, value] : request.headers) {

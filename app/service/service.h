@@ -122,6 +122,9 @@ class Service {
   void stop();
   // Whether requests are being answered.
   bool is_serving() const;
+  // Whether a run, a batch or an inbox arrival is being worked on now: after a stop,
+  // the work that goes on to its end.
+  bool workers_busy() const;
 
  private:
   void configure_transport(std::chrono::milliseconds head_deadline);

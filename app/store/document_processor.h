@@ -54,6 +54,8 @@ class DocumentProcessor {
   // Cancels the queued batches, which stay "queued"; the one being read goes on
   // to its end. Does not wait.
   virtual void shutdown();
+  // Whether a batch is being read now.
+  bool busy() const { return jobs_.busy(); }
 
  private:
   void process(const std::string& owner, const std::string& batch_id);

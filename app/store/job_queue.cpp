@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include "engine/core/heap.h"
 #include "engine/core/threads.h"
 
 namespace cw {
@@ -37,6 +38,11 @@ void JobQueue::shutdown() {
   for (Job& job : cancelled) job.done.set_exception(std::make_exception_ptr(JobCancelled()));
 }
 
+bool JobQueue::busy() const {
+  std::lock_guard hold(mutex_);
+  return running_;
+}
+
 void JobQueue::work() {
   for (;;) {
     Job job;
@@ -46,12 +52,25 @@ void JobQueue::work() {
       if (queue_.empty()) return;
       job = std::move(queue_.front());
       queue_.pop_front();
+      running_ = true;
     }
+    std::exception_ptr failure;
     try {
       job.body();
-      job.done.set_value();
     } catch (...) {
-      job.done.set_exception(std::current_exception());
+      failure = std::current_exception();
+    }
+    {
+      std::lock_guard hold(mutex_);
+      running_ = false;
+    }
+    // A run or a batch peaks far above what an idle service holds.
+    return_free_heap();
+    // Idle before anyone waiting is told the job ended.
+    if (failure) {
+      job.done.set_exception(failure);
+    } else {
+      job.done.set_value();
     }
   }
 }

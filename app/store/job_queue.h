@@ -46,6 +46,8 @@ class JobQueue {
   std::future<void> submit(std::function<void()> job);
   // Accepts no more jobs and cancels the queued ones; does not wait.
   void shutdown();
+  // Whether a job is running now.
+  bool busy() const;
 
  private:
   struct Job {
@@ -54,10 +56,11 @@ class JobQueue {
   };
   void work();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool stopping_ = false;
+  bool running_ = false;
   // Started last, once everything it reads is in place.
   std::thread worker_;
 };

@@ -61,6 +61,8 @@ class Processor {
   // Accepts no more jobs and cancels the queued ones; the running job goes on to
   // its end. Does not wait.
   void shutdown();
+  // Whether a run is being read now.
+  bool busy() const { return jobs_.busy(); }
 
  private:
   void process(const std::string& owner, const std::string& run_id);

@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "desktop/start.h"
+#include "desktop/stop_signals.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
 
 int main(int argc, char** argv) {
+  // Before anything that takes time or starts a thread.
+  cw::hold_stop_signals();
+  cw::bound_heap_arenas();
   const std::vector<std::string> args(argv, argv + argc);
   try {
     return cw::desktop_main(args);

@@ -47,7 +47,7 @@ std::string suffix_of(std::string_view file_name) {
 }
 
 std::string utf16_text(std::string_view bytes, bool little_endian) {
-  if (bytes.size() % 2 != 0) throw Error("the text's UTF-16 has an odd number of bytes");
+  if (bytes.size() % 2 != 0) throw UndecodableText("the text's UTF-16 has an odd number of bytes");
   std::u32string code_points;
   code_points.reserve(bytes.size() / 2);
   const auto unit = [&](std::size_t at) {
@@ -58,13 +58,13 @@ std::string utf16_text(std::string_view bytes, bool little_endian) {
   for (std::size_t at = 0; at < bytes.size(); at += 2) {
     const char32_t value = unit(at);
     if (value >= 0xD800 && value <= 0xDBFF) {
-      if (at + 3 >= bytes.size()) throw Error("the text's UTF-16 holds an unpaired surrogate");
+      if (at + 3 >= bytes.size()) throw UndecodableText("the text's UTF-16 holds an unpaired surrogate");
       const char32_t low = unit(at + 2);
-      if (low < 0xDC00 || low > 0xDFFF) throw Error("the text's UTF-16 holds an unpaired surrogate");
+      if (low < 0xDC00 || low > 0xDFFF) throw UndecodableText("the text's UTF-16 holds an unpaired surrogate");
       code_points.push_back(0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00));
       at += 2;
     } else if (value >= 0xDC00 && value <= 0xDFFF) {
-      throw Error("the text's UTF-16 holds an unpaired surrogate");
+      throw UndecodableText("the text's UTF-16 holds an unpaired surrogate");
     } else {
       code_points.push_back(value);
     }
@@ -111,8 +111,12 @@ std::string decode(std::string_view bytes) {
 
 Chart parse_file(std::string_view file_name, std::string_view bytes) {
   const std::string suffix = suffix_of(file_name);
-  if (suffix == "iif") return parse_iif(decode(bytes));
-  if (suffix == "csv" || suffix == "txt") return parse_csv(bytes);
+  try {
+    if (suffix == "iif") return parse_iif(decode(bytes));
+    if (suffix == "csv" || suffix == "txt") return parse_csv(bytes);
+  } catch (const UndecodableText&) {
+    std::throw_with_nested(ChartError(std::string(UNDECODABLE_TEXT)));
+  }
   if (suffix == "xlsx" || suffix == "xlsm") return parse_xlsx(bytes);
   throw ChartError(std::string(kUnknownSuffix));
 }

@@ -13,9 +13,22 @@
 
 namespace cw::categorise {
 
+// Bytes marked UTF-16 by their byte-order mark that do not decode as UTF-16 (an odd
+// count, an unpaired surrogate). The file is damaged, not the service: the upload
+// routes refuse it with UNDECODABLE_TEXT.
+class UndecodableText : public InvalidValue {
+ public:
+  using InvalidValue::InvalidValue;
+  std::string_view type_name() const override { return "UndecodableText"; }
+};
+
+inline constexpr std::string_view UNDECODABLE_TEXT =
+    "This file is marked as UTF-16 text but cannot be read as such. Save it again as UTF-8 text or as an Excel "
+    "workbook (.xlsx) and import it again.";
+
 // Text of uploaded bytes: UTF-16 by its byte-order mark, else strict UTF-8 (a
 // signature dropped), else Windows-1252 with its undefined bytes as U+FFFD. Bytes
-// marked UTF-16 that do not decode throw Error: a fault, not a refusal.
+// marked UTF-16 that do not decode throw UndecodableText.
 std::string decode(std::string_view bytes);
 
 Chart parse_file(std::string_view file_name, std::string_view bytes);

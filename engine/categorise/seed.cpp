@@ -219,7 +219,12 @@ SeedResult read_table(const std::vector<SeedRow>& rows) {
 }
 
 SeedResult read_csv(std::string_view data) {
-  const std::string text = decode(data);
+  std::string text;
+  try {
+    text = decode(data);
+  } catch (const UndecodableText&) {
+    std::throw_with_nested(SeedError(std::string(UNDECODABLE_TEXT)));
+  }
   const auto tabs = std::count(text.begin(), text.end(), '\t');
   const auto commas = std::count(text.begin(), text.end(), ',');
   std::vector<SeedRow> rows;

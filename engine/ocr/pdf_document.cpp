@@ -2,14 +2,20 @@
 
 #include <climits>
 #include <mutex>
+#include <set>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "engine/core/atomic_file.h"
+#include "engine/ocr/image_decode.h"
 #include "engine/ocr/library_messages.h"
 #include "engine/ocr/ocr_constants.h"
 
@@ -21,12 +27,64 @@ std::mutex& renderer_lock() {
   return lock;
 }
 
+// An image XObject's declared size, in pixels; 0 where it declares none it can be read by.
+double declared_pixels(QPDFObjectHandle image) {
+  QPDFObjectHandle width = image.getKey("/Width");
+  QPDFObjectHandle height = image.getKey("/Height");
+  if (!width.isNumber() || !height.isNumber()) return 0;
+  return width.getNumericValue() * height.getNumericValue();
+}
+
+// Whether the resources (and every Form drawn through them) declare an image past the
+// cap. The renderer would decode and scale it whole, however small the file.
+bool draws_too_large_image(QPDFObjectHandle resources, std::set<QPDFObjGen>& seen) {
+  if (!resources.isDictionary()) return false;
+  QPDFObjectHandle xobjects = resources.getKey("/XObject");
+  if (!xobjects.isDictionary()) return false;
+  for (const std::string& name : xobjects.getKeys()) {
+    QPDFObjectHandle xobject = xobjects.getKey(name);
+    if (!xobject.isStream()) continue;
+    if (xobject.isIndirect() && !seen.insert(xobject.getObjGen()).second) continue;
+    QPDFObjectHandle dictionary = xobject.getDict();
+    QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
+    if (!subtype.isName()) continue;
+    if (subtype.getName() == "/Image" && declared_pixels(dictionary) > static_cast<double>(MAX_IMAGE_PIXELS))
+      return true;
+    if (subtype.getName() == "/Form" && draws_too_large_image(dictionary.getKey("/Resources"), seen)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct PdfDocument::State {
   // The renderer reads from these bytes for as long as the document is open.
   std::string bytes;
   std::unique_ptr<poppler::document> document;
+
+  // For each page, once asked: whether it declares an image past the cap.
+  mutable std::vector<int> oversized;
+
+  bool draws_oversized_image(int page_index) const {
+    if (oversized.empty()) {
+      oversized.assign(static_cast<std::size_t>(document->pages()), 0);
+      try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("rendered", bytes.data(), bytes.size());
+        int index = 0;
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+          if (index >= static_cast<int>(oversized.size())) break;
+          std::set<QPDFObjGen> seen;
+          oversized[static_cast<std::size_t>(index++)] =
+              draws_too_large_image(page.getAttribute("/Resources", false), seen) ? 1 : 0;
+        }
+      } catch (const std::exception&) {
+        // Bytes the renderer opens and this reader does not: the renderer decides alone.
+      }
+    }
+    return oversized.at(static_cast<std::size_t>(page_index)) != 0;
+  }
 
   std::unique_ptr<poppler::page> page(int page_index) const {
     if (page_index < 0 || page_index >= document->pages()) throw RenderError("page index is outside the document");
@@ -79,6 +137,7 @@ PageSize PdfDocument::page_size(int page_index) const {
 cv::Mat PdfDocument::render(int page_index, double scale) const {
   std::lock_guard<std::mutex> hold(renderer_lock());
   const auto page = state_->page(page_index);
+  if (state_->draws_oversized_image(page_index)) throw RenderError("the page draws an image too large to render");
   poppler::page_renderer renderer;
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);

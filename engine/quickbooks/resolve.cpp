@@ -141,9 +141,18 @@ std::vector<Problem> sent_problems(const std::string& source, std::string_view r
     std::string sent = sent_form(name);
     if (sent != name) changed.insert(std::move(sent));
   }
-  if (!changed.empty()) out.push_back(problem(source, Reason::name_changes_when_sent));
+  bool changes = false;
   for (const auto& [element, sent] : sent_names(request)) {
-    if (changed.contains(sent)) continue;
+    if (changed.contains(sent)) {
+      // An account the company file holds under neither spelling is missing, whatever
+      // sending does to its name; one it holds as sent would be posted to unasked.
+      if (one_of(element, kAccountRefs) && !chart.contains(sent)) {
+        out.push_back(problem(source, Reason::account_missing));
+      } else {
+        changes = true;
+      }
+      continue;
+    }
     if (one_of(element, kAccountRefs)) {
       if (chart.contains(sent)) continue;
       const bool several = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& name) {
@@ -162,6 +171,7 @@ std::vector<Problem> sent_problems(const std::string& source, std::string_view r
       }
     }
   }
+  if (changes) out.insert(out.begin(), problem(source, Reason::name_changes_when_sent));
   return out;
 }
 

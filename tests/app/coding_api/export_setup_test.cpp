@@ -55,6 +55,23 @@ TEST_F(ExportSetupTest, UncategorisedAccountsMustBeInTheChart) {
   EXPECT_EQ(detail(money_in), "The uncategorised account for money in chosen is not in this client's chart of accounts.");
 }
 
+// A new client on the starter chart can post its uncoded rows somewhere, but only where
+// a person says: the chart's uncategorised accounts are never filled in by themselves.
+TEST_F(ExportSetupTest, TheStarterChartHoldsUncategorisedAccountsThatAreNoDefault) {
+  const std::string run_id = done_run();
+  const std::string client_id = new_client();
+  ASSERT_EQ(post_empty(client_path(client_id, "/chart/starter")).status, 200);
+  ASSERT_EQ(put_json(client_path(client_id), R"({"settings": {"bank_accounts": {"A0E64AF71F9CD3FB": "1000"}}})").status,
+            200);
+  ASSERT_EQ(tie(run_id, client_id).status, 200);
+  const Reply unchosen = export_of(run_id, "");
+  EXPECT_EQ(unchosen.status, 409) << unchosen.body;
+  EXPECT_NE(detail(unchosen).find("uncategorised accounts"), std::string::npos) << unchosen.body;
+  const Reply chosen = export_of(run_id, "&uncoded_out=Uncategorized%20Expense&uncoded_in=Uncategorized%20Income");
+  ASSERT_EQ(chosen.status, 200) << chosen.body;
+  EXPECT_NE(chosen.body.find("Uncategorized Income"), std::string::npos);
+}
+
 TEST_F(ExportSetupTest, ARunWithoutAClientTakesTheInstallationsOptions) {
   const std::string run_id = done_run();
   const auto meta = service_->runs().meta("local", run_id);

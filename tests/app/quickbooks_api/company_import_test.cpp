@@ -144,6 +144,17 @@ TEST_F(CompanyImportTest, TheChartIsReadFromTheOpenFileOnly) {
   EXPECT_EQ(closed_, made_ - 1);  // the refused connection was never made
 }
 
+// The import names the open file as the dry run, the post and the proof do: a path
+// QuickBooks spells in other capitals, accented letters too, is the same file.
+TEST_F(CompanyImportTest, AnAccentedPathIsTheSameFileInAnyCapitals) {
+  qbsim::CompanyState accented = fixture::maple_plumbing();
+  accented.file = "c:\\comptabilit\u00e9\\c\u00f4t\u00e9 lt\u00e9e.qbw";
+  company(accented);
+  const auto [status, answer] = chart(" C:\\COMPTABILIT\u00c9\\C\u00d4T\u00c9 LT\u00c9E.QBW ");
+  EXPECT_EQ(status, 200) << answer;
+  EXPECT_EQ(closed_, made_);
+}
+
 TEST_F(CompanyImportTest, AChartQuickBooksCannotGiveLeavesThePreviousOne) {
   company(fixture::maple_plumbing());
   ASSERT_EQ(chart(kFile).first, 200);

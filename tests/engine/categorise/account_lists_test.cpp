@@ -92,14 +92,14 @@ TEST(AccountListTest, DecodingByTheBytes) {
   EXPECT_EQ(decode(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\U0001F600");
   const Chart chart = parse_csv("Account,Type\nCaf\xE9\x81,Expense\n");
   EXPECT_EQ(chart.accounts.at(0).name, "Caf\u00e9\ufffd");
-  // Odd-length or unpaired UTF-16 is a fault, not a refusal.
+  // Odd-length or unpaired UTF-16 is a damaged file: refused with what to do.
   for (const std::string& bytes : {std::string("\xFF\xFE" "A\x00" "B", 5), std::string("\xFF\xFE\x00\xDC", 4)}) {
+    EXPECT_THROW((void)decode(bytes), UndecodableText);
     try {
       parse_file("list.csv", bytes);
       ADD_FAILURE() << "decoded";
-    } catch (const ChartError&) {
-      ADD_FAILURE() << "refused as a chart";
-    } catch (const Error&) {
+    } catch (const ChartError& refusal) {
+      EXPECT_EQ(std::string_view(refusal.what()), UNDECODABLE_TEXT);
     }
   }
 }

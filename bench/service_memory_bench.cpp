@@ -1,0 +1,142 @@
+// A working day of one service: `cobblewhistle serve` as a whole process takes 30 runs
+// of the same dense 150-page file one after another; after each, once the run is done
+// and the service idle, its resident memory is read from /proc and printed.
+// Goal: after any number of runs, the idle service within 50 MB of its size after the
+// first run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include "bench/long_statements.h"
+#include "engine/core/json.h"
+#include "tests/support/fixture_emitters.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRuns = 30;
+constexpr int kPages = 150;
+constexpr int kPort = 18931;
+
+double resident_mb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+pid_t start_service(const fs::path& data) {
+  const std::string port = "QZ_PORT=" + std::to_string(kPort);
+  const std::string folder = "QZ_DATA_DIR=" + data.string();
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+  variables.push_back(port);
+  variables.push_back(folder);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  // Another build named by CW_BENCH_PROGRAM, so two builds are compared on one machine.
+  const char* other = std::getenv("CW_BENCH_PROGRAM");
+  std::string program = other != nullptr ? other : CW_PROGRAM_PATH;
+  std::string serve = "serve";
+  char* argv[] = {program.data(), serve.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("cw-service-memory-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string pdf = cw::fixture::to_pdf(cw::bench::long_file(kPages, true));
+  const pid_t pid = start_service(root / "data");
+  if (pid == 0) {
+    state.SkipWithError("the service did not start");
+    return;
+  }
+  const std::string origin = "http://127.0.0.1:" + std::to_string(kPort);
+  httplib::Client client("127.0.0.1", kPort);
+  client.set_read_timeout(120);
+  client.set_default_headers({{"Origin", origin}});
+  bool up = false;
+  for (int wait = 0; wait < 200 && !up; ++wait) {
+    const auto health = client.Get("/api/health");
+    up = health && health->status == 200;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::vector<double> after_run;
+  for (auto _ : state) {
+    if (!up) {
+      state.SkipWithError("the service did not answer");
+      break;
+    }
+    std::printf("start: %.1f MB\n", resident_mb(pid));
+    for (int run = 0; run < kRuns; ++run) {
+      httplib::MultipartFormDataItems form = {
+          {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
+          {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
+      const auto created = client.Post("/api/runs", form);
+      if (!created || created->status != 201) {
+        state.SkipWithError("the upload was refused");
+        break;
+      }
+      const std::string run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
+      std::string status;
+      while (status != "done" && status != "failed") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
+        if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
+      }
+      // As the interface does: the run's result is read once it is done.
+      const auto result = client.Get(("/api/runs/" + run_id).c_str());
+      if (!result || result->status != 200) {
+        state.SkipWithError("the run's result could not be read");
+        break;
+      }
+      // Idle: the worker has handed back what the run freed.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      after_run.push_back(resident_mb(pid));
+      std::printf("after run %2d: %.1f MB\n", run + 1, after_run.back());
+      std::fflush(stdout);
+    }
+  }
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+  if (!after_run.empty()) {
+    state.counters["first_mb"] = after_run.front();
+    state.counters["last_mb"] = after_run.back();
+    state.counters["max_mb"] = *std::max_element(after_run.begin(), after_run.end());
+    state.counters["growth_mb"] = after_run.back() - after_run.front();
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_ServiceMemoryOverThirtyRuns)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -235,12 +235,10 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
 bool several_documents(const std::vector<Line>& lines, bool account) {
   const std::vector<Bound> hits = total_hits(lines, account);
   std::map<int, std::set<Decimal>> by_page;
-  std::set<Decimal> values;
-  for (const Bound& hit : hits) {
-    by_page[hit.line.page].insert(hit.value);
-    values.insert(hit.value);
-  }
-  if (by_page.size() < 2 || values.size() < 2) return false;
+  for (const Bound& hit : hits) by_page[hit.line.page].insert(hit.value);
+  // Equal totals on several pages are no proof of one invoice: a file of receipts
+  // for the same amount prints exactly that.
+  if (by_page.size() < 2) return false;
   return std::all_of(by_page.begin(), by_page.end(), [](const auto& page) { return page.second.size() == 1; });
 }
 

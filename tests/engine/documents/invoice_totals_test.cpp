@@ -209,9 +209,16 @@ struct SeveralCase {
   std::vector<int> splits;
 };
 
-TEST(SeveralDocumentsTest, OneFigurePerPageDifferentAcrossPages) {
+TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
   const std::vector<SeveralCase> cases = {
-      {"the same figure on two pages", {{"Total 100.00"}, {"Total 100.00"}}, false, {1}},
+      // Receipts of one amount bound together print the same total on every page.
+      {"the same figure on two pages", {{"Total 100.00"}, {"Total 100.00"}}, true, {1}},
+      {"the same figure on three pages", {{"Total 105.00"}, {"Total 105.00"}, {"Total $105.00"}}, true, {1, 2}},
+      {"the same figure twice on each of two pages",
+       {{"Total 105.00", "Total 105.00"}, {"Total 105.00"}},
+       true,
+       {1}},
+      {"the same figure on one page only", {{"Total 105.00", "Total 105.00"}, {"Notes"}}, false, {1}},
       {"three invoices", {{"Total 100.00"}, {"Total 200.00"}, {"Total 300.00"}}, true, {1, 2}},
       {"pages 1 and 3", {{"Total 100.00"}, {"Thank you"}, {"Total 300.00"}}, true, {1}},
       {"two figures on one page", {{"Total 100.00", "Total 150.00"}, {"Total 200.00"}}, false, {1}},

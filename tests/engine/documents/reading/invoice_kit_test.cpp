@@ -213,6 +213,21 @@ TEST_F(InvoiceKit, ThreeInvoicesBoundAreRefusedWithTheirSplitPoints) {
   EXPECT_EQ(wire.at("documents").at(0).at("split_suggestions"), Json::parse("[1, 2]"));
 }
 
+TEST_F(InvoiceKit, ThreeHundredReceiptsOfOneAmountAreNotOneInvoice) {
+  fixture::ReceiptLedger ledger;
+  ledger.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};
+  ASSERT_EQ(fixture::receipt_figures(ledger).total, dec("105.00"));
+  const std::vector<fixture::Document> receipts(300, fixture::receipt(ledger));
+  const DocumentResult result = read(fixture::bound(receipts));
+  EXPECT_EQ(result.disposition, DocDisposition::kFailed);
+  EXPECT_EQ(result.reason, "invoice.total:multi_document_input");
+  EXPECT_EQ(result.page_count, 300);
+  EXPECT_EQ(result.records.at(0).get("total"), nullptr);
+  EXPECT_EQ(result.split_after.size(), 299u);
+  EXPECT_EQ(result.split_after.front(), 1);
+  EXPECT_EQ(result.split_after.back(), 299);
+}
+
 TEST_F(InvoiceKit, VariantsAsData) {
   const auto variant = [](void (*edit)(fixture::InvoiceLedger&)) {
     fixture::InvoiceLedger ledger = fixture::invoice_ledger();

@@ -108,6 +108,7 @@ TEST_F(GstRouteTest, ConfirmedCodesGiveTheQuartersFigures) {
       "unknown_codes": [],
       "transfers": [],
       "card_credits_uncoded": [],
+      "pst_review": [],
       "both_ways": true,
       "revenue_accounts": [")" + std::string(SALES) + R"("],
       "quarters": [

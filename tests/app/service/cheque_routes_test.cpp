@@ -201,6 +201,31 @@ TEST_F(ChequeRoutes, ARefusedTextLayersCaptionsAreReadAsTheStatementWas) {
   }
 }
 
+// The same with the first OCR engine reading the stored file's pages.
+TEST_F(ChequeRoutes, RealOcrReadsTheCaptionsOfARefusedTextLayer) {
+  const fixture::Document statement = refused_layer_statement();
+  start_with(false);
+  const Reply created = upload({{"files", fixture::to_pdf(statement), "statement.pdf"}});
+  ASSERT_EQ(created.status, 201);
+  const std::string run_id = created.json()["run_id"];
+  ASSERT_EQ(wait_for_run(run_id)["status"], "done");
+  for (const auto& entry : fs::recursive_directory_iterator(run_dir(run_id))) {
+    if (entry.path().extension() == ".pdf")
+      fixture::write_bytes(entry.path(), fixture::to_pdf(statement, fixture::FontMode::kEmbeddedConflicting));
+  }
+  const fs::path result_path = run_dir(run_id) / "result.json";
+  Json result = parse_json(read_text(result_path));
+  result["statements"][0]["acquisition_mode"] = "ocr_text_layer_refused";
+  std::ofstream(result_path, std::ios::binary | std::ios::trunc) << dumps(result);
+
+  const Reply listed = cheques(run_id, "document_1");
+  ASSERT_EQ(listed.status, 200) << listed.body;
+  const Json body = listed.json();
+  ASSERT_EQ(body["cheques"].size(), 2u) << body.dump();
+  EXPECT_EQ(body["cheques"][0]["number"], "205");
+  EXPECT_EQ(body["cheques"][0]["status"], "LINKED");
+}
+
 TEST_F(ChequeRoutes, RefusalsOfBothRoutesInTheirOrder) {
   start_with(false);
   const std::string run_id = stored_run();

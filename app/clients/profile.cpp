@@ -46,6 +46,8 @@ Json ClientSettings::to_json() const {
     entry["rate"] = tax.rate.plain();
     entry["itc_share"] = tax.itc_share.plain();
     entry["label"] = tax.label;
+    entry["pst_rate"] = tax.pst_rate.plain();
+    entry["pst"] = std::string(to_name(tax.pst));
     codes[code] = std::move(entry);
   }
   Json banks = Json::object();
@@ -63,6 +65,9 @@ Json ClientSettings::to_json() const {
 ClientSettings ClientSettings::from_json(const Json& data) {
   if (!data.is_object()) throw NotFound("settings are damaged");
   ClientSettings settings;
+  // Codes without a provincial rate of their own, each with whether it says how it
+  // stands to that tax: settled once the province is known.
+  std::vector<std::pair<std::size_t, bool>> pst_from_province;
   if (const Json* codes = container(data, "tax_codes", true)) {
     for (const auto& [code, entry] : codes->items()) {
       if (!entry.is_object() || !entry.contains("rate")) refuse(kNotANumber);
@@ -75,7 +80,22 @@ ClientSettings ClientSettings::from_json(const Json& data) {
       if (code_point_count(code) > kCodeMax || code_point_count(label) > kLabelMax) {
         refuse("A tax code is at most 31 characters and its label 80.");
       }
-      settings.tax_codes.emplace_back(code, documents::TaxCode{.rate = rate, .itc_share = share, .label = label});
+      documents::TaxCode tax{.rate = rate, .itc_share = share, .label = label};
+      const bool pst_said = is_set(entry, "pst");
+      if (pst_said) {
+        const std::optional<documents::Pst> pst = from_name<documents::Pst>(as_text(entry.at("pst")));
+        if (!pst) refuse("A tax code's provincial sales tax is none, included or unknown.");
+        tax.pst = *pst;
+      }
+      if (is_set(entry, "pst_rate")) {
+        tax.pst_rate = rate_of(entry.at("pst_rate"));
+        if (tax.pst_rate.is_negative() || tax.pst_rate >= Decimal::from_int(1)) {
+          refuse("A tax code's rate or credit share is out of range.");
+        }
+      } else {
+        pst_from_province.emplace_back(settings.tax_codes.size(), pst_said);
+      }
+      settings.tax_codes.emplace_back(code, std::move(tax));
     }
   }
   if (is_set(data, "date_format")) {
@@ -91,6 +111,18 @@ ClientSettings ClientSettings::from_json(const Json& data) {
       refuse("That is not a Canadian province or territory code.");
     }
     settings.province = province.get<std::string>();
+  }
+  // Where the province levies a sales tax of its own, a taxable code that does not
+  // say whether its amounts hold it cannot tell: its credits are taken at the lower
+  // figure and its rows listed for review.
+  if (settings.province && !pst_from_province.empty()) {
+    const Decimal pst_rate = documents::pst_rate_of(*settings.province);
+    for (const auto& [at, said] : pst_from_province) {
+      documents::TaxCode& tax = settings.tax_codes[at].second;
+      if (pst_rate.is_zero() || tax.rate.is_zero()) continue;
+      tax.pst_rate = pst_rate;
+      if (!said) tax.pst = documents::Pst::kUnknown;
+    }
   }
   if (data.contains("default_tax_code") && !data.at("default_tax_code").is_null()) {
     const std::string code = as_text(data.at("default_tax_code"));

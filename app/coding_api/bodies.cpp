@@ -59,7 +59,9 @@ const Shape& settings_body() {
   static const Shape tax_code = object_shape(
       {required("rate", decimal_shape({.at_least = Decimal::from_int(0), .below = Decimal::from_int(1)})),
        defaulted("itc_share", decimal_shape({.at_least = Decimal::from_int(0), .at_most = Decimal::from_int(1)}), "1"),
-       defaulted("label", at_most(80), "")});
+       defaulted("label", at_most(80), ""),
+       optional_null("pst_rate", decimal_shape({.at_least = Decimal::from_int(0), .below = Decimal::from_int(1)})),
+       optional_null("pst", choice_shape({"none", "included", "unknown"}))});
   static const Shape shape = object_shape(
       {defaulted("date_format", choice_shape({"MM/DD/YYYY", "DD/MM/YYYY"}), "MM/DD/YYYY"),
        optional_null("province", matching("[A-Z]{2}")),

@@ -124,6 +124,7 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
                     {"unknown_codes", id_list(paper.unknown_codes)},
                     {"transfers", id_list(paper.transfers)},
                     {"card_credits_uncoded", id_list(paper.card_credits_uncoded)},
+                    {"pst_review", id_list(paper.pst_review)},
                     {"both_ways", paper.both_ways},
                     {"revenue_accounts", revenue_list},
                     {"quarters", quarters}});

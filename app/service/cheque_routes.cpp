@@ -4,6 +4,7 @@
 // "cheques.json", which never holds a caption's text (it prints the account).
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 #include "engine/documents/reading/cheques.h"
+#include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/region_image.h"
 #include "engine/wire/wire_reader.h"
 
@@ -82,8 +84,27 @@ struct InputImages {
   std::vector<ChequeImage> images;
 };
 
+// Whether the acquisition refused this input's text layer and read its statements
+// from OCR words instead.
+bool text_layer_refused(const Run& run, const std::string& file_id) {
+  return std::any_of(run.statements.begin(), run.statements.end(), [&file_id](const Statement& statement) {
+    return statement.input_ref == file_id && statement.acquisition_mode == ACQUISITION_OCR_TEXT_REFUSED;
+  });
+}
+
+// The images of the file, their captions read where the statement was read from: a
+// refused text layer may print other figures than the page shows.
+std::vector<ChequeImage> detect(const ServiceCore& core, const std::filesystem::path& path, bool refused) {
+  documents::cheques::RefusedPageWords words;
+  if (refused) {
+    const std::vector<OcrPage> pages = core.read_pages ? core.read_pages(path) : ocr_pages(path);
+    for (const OcrPage& page : pages) words[page.number] = documents::cheques::band_words(page);
+  }
+  return documents::cheques::cheque_images(path.string(), words);
+}
+
 // The stored PDF of one input and its images, detected on the first request only.
-InputImages images_of(const ServiceCore& core, const RunMeta& meta, const std::string& file_id) {
+InputImages images_of(const ServiceCore& core, const RunMeta& meta, const Run& run, const std::string& file_id) {
   const auto path = core.runs.file_path(meta, file_id);
   if (!path || to_lower(path->extension().string()) != ".pdf") throw ApiError(404, NO_PDF);
   const std::lock_guard hold(run_lock(meta.run_id));
@@ -94,7 +115,7 @@ InputImages images_of(const ServiceCore& core, const RunMeta& meta, const std::s
 
   std::vector<ChequeImage> images;
   try {
-    images = documents::cheques::cheque_images(path->string());
+    images = detect(core, *path, text_layer_refused(run, file_id));
   } catch (const std::exception& error) {
     // Kept as none found, and not tried again for this run.
     log_event(spdlog::level::warn, APP_LOGGER, "cheques_failed",
@@ -117,7 +138,7 @@ void cheque_list(const ServiceCore& core, RequestContext& context) {
   if (statement == run.statements.end()) throw ApiError(404, NOT_IN_RUN);
   Json cheques = Json::array();
   if (!core.config.mask) {
-    const InputImages input = images_of(core, meta, statement->input_ref);
+    const InputImages input = images_of(core, meta, run, statement->input_ref);
     const auto links = documents::cheques::link(input.images, statement->rows);
     std::int64_t position = 0;
     for (const auto& link : links) {
@@ -148,7 +169,7 @@ void cheque_png(const ServiceCore& core, RequestContext& context) {
   const std::size_t n = image_index(context.params[2]);
   const auto [meta, result] = done(core, core.auth.principal(context.request), context.params[0]);
   if (core.config.mask) throw ApiError(404, MASKED_IMAGES);
-  const InputImages input = images_of(core, meta, file_id);
+  const InputImages input = images_of(core, meta, from_wire(result), file_id);
   if (n >= input.images.size()) throw ApiError(404, NO_IMAGE);
   const ChequeImage& image = input.images[n];
   // Made afresh for every request and never kept.

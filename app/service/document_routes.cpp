@@ -162,6 +162,7 @@ void get_batch(const ServiceCore& core, RequestContext& context) {
   const RunMeta meta = batch_meta(core, who, context.params[0]);
   Json result = batch_result(core, meta);
   if (core.books != nullptr) result = core.books->enrich(who, meta, result);
+  if (core.config.mask) result = mask_documents(result);
   const Json codes = side_object(core.documents, meta, "codes");
   const Json client = side_object(core.documents, meta, "client");
   // The three keys come last, in place of any of the same name.

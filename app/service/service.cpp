@@ -144,6 +144,7 @@ Service::Service(Settings settings, ServiceOptions options)
   workspace_->receipts_counts = [books = books_.get()](const std::string& tenant, const std::string& client_id) {
     return books->receipts_counts(tenant, client_id);
   };
+  read_pages_ = std::move(options.read_pages);
   core_ = std::make_unique<ServiceCore>(ServiceCore{.config = settings_,
                                                     .runs = *runs_,
                                                     .documents = *documents_,
@@ -154,7 +155,8 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .dist = resolved(settings_.frontend_dist),
                                                     .document_processor = *document_processor_,
                                                     .books = books_.get(),
-                                                    .workspace = workspace_.get()});
+                                                    .workspace = workspace_.get(),
+                                                    .read_pages = read_pages_});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);

@@ -76,6 +76,9 @@ struct ServiceOptions {
   // The receipt-matching policy file the document books load; the one shipped
   // beside the program when empty.
   std::filesystem::path matching_policy = {};
+  // Reads a statement's pages by OCR for the cheque captions of a refused text
+  // layer; the first OCR engine when empty.
+  PageReader read_pages = {};
 };
 
 // Seconds between two calls of the hosted seam's notify.
@@ -166,6 +169,7 @@ class Service {
   std::unique_ptr<intake::LocalProcessor> intake_processor_;
   // The document books service; the service does not start without its data files.
   std::unique_ptr<binderquill::Binderquill> books_;
+  PageReader read_pages_;
   std::unique_ptr<ServiceCore> core_;
   Router router_;
   std::vector<std::shared_ptr<RequestLayer>> layers_;

@@ -2,6 +2,8 @@
 // What the routes of the service are bound to: the settings and the shared
 // objects of one assembled service.
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "app/clients/store.h"
 #include "app/service/auth.h"
@@ -12,8 +14,12 @@
 #include "app/store/processor.h"
 #include "app/store/retention.h"
 #include "app/store/run_store.h"
+#include "engine/model/ocr_page.h"
 
 namespace cw {
+
+// Every page of a PDF as OCR reads it, in PDF points.
+using PageReader = std::function<std::vector<OcrPage>(const std::filesystem::path& pdf)>;
 
 namespace workspace {
 class Workspace;
@@ -34,6 +40,9 @@ struct ServiceCore {
   Books* books = nullptr;
   // Harvested before every retention sweep, so the sweep never takes a record.
   workspace::Workspace* workspace = nullptr;
+  // Reads the cheque captions of a statement whose text layer was refused; the first
+  // OCR engine when empty.
+  PageReader read_pages = {};
 };
 
 inline constexpr const char* APP_LOGGER = "cobblewhistle.app";

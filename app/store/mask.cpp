@@ -58,14 +58,19 @@ std::string period_text(const Json& value) {
   return dumps(value);
 }
 
+std::string synthetic_text(long long i) {
+  return std::string(WORDS[static_cast<std::size_t>(i % 10)]) + " " + std::to_string(1000 + (37 * i) % 9000);
+}
+
+std::string synthetic_date(long long i) { return fmt::format("2026-03-{:02d}", 1 + i % 28); }
+
 void mask_field(Json& parent, const char* key, FieldKind kind, long long i) {
   if (!parent.contains(key)) return;
   Json& field = parent[key];
   if (is_empty_or_null(field)) return;
   switch (kind) {
     case FieldKind::text: {
-      const std::string value =
-          std::string(WORDS[static_cast<std::size_t>(i % 10)]) + " " + std::to_string(1000 + (37 * i) % 9000);
+      const std::string value = synthetic_text(i);
       field["value"] = value;
       field["raw_text"] = digits(value);
       break;
@@ -82,7 +87,7 @@ void mask_field(Json& parent, const char* key, FieldKind kind, long long i) {
       break;
     }
     case FieldKind::date: {
-      const std::string value = fmt::format("2026-03-{:02d}", 1 + i % 28);
+      const std::string value = synthetic_date(i);
       field["value"] = value;
       field["raw_text"] = value;
       break;
@@ -169,6 +174,78 @@ std::string period_start_text(const Json& statement) {
   return period_text(start["value"]);
 }
 
+// A document's value names whose values are this system's own words, never
+// printed text: kept, while the text they were read from is masked.
+constexpr std::array<std::string_view, 2> KEPT_VALUES = {"document_class", "date_basis"};
+// Values that are numbers in all but name: masked digit by digit, as figures are.
+constexpr std::array<std::string_view, 3> NUMBER_VALUES = {"invoice_number", "registration_number",
+                                                           "card_end_digits"};
+
+bool listed(std::string_view name, const auto& names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The suffix of a file name from its last dot, its case kept; none when the dot
+// is the first or last character.
+std::string suffix_of(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {};
+  return std::string(name.substr(dot));
+}
+
+// One read value of a document and the printed text it carries as evidence.
+void mask_value(Json& value, long long i) {
+  static const Regex iso_date{"\\d{4}-\\d{2}-\\d{2}"};
+  if (!value.is_object()) throw InvalidValue("a document value that is not an object");
+  const std::string name = value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>() : "";
+  const Json& old = value.contains("value") ? value["value"] : Json(nullptr);
+  const std::string text = old.is_string() ? old.get<std::string>() : old.is_null() ? "" : dumps(old);
+  const bool money = value.contains("money") && value["money"].is_boolean() && value["money"].get<bool>();
+  std::string raw;
+  if (money || listed(name, NUMBER_VALUES)) {
+    value["value"] = digits(text);
+    raw = digits(value["value"].get<std::string>());
+  } else if (listed(name, KEPT_VALUES)) {
+    raw = digits(synthetic_text(i));
+  } else if (iso_date.fullmatch(text)) {
+    value["value"] = raw = synthetic_date(i);
+  } else {
+    value["value"] = synthetic_text(i);
+    raw = digits(value["value"].get<std::string>());
+  }
+  if (value.contains("evidence") && value["evidence"].is_object()) value["evidence"]["raw_text"] = raw;
+}
+
+void mask_record(Json& record) {
+  long long position = 0;
+  for_each_item(record, "values", [&position](Json& value) { mask_value(value, position++); });
+  for_each_item(record, "checks", mask_check);
+  for_each_item(record, "derived", [](Json& derived) { mask_text_member(derived, "value"); });
+}
+
+// The supplier service's view of one document: the names and number it printed
+// or the client's supplier book holds are shown as none, as in the matching view.
+void mask_books_view(Json& document) {
+  if (!document.contains("books") || !document["books"].is_object()) return;
+  Json& books = document["books"];
+  if (books.contains("supplier") && books["supplier"].is_object()) {
+    Json& supplier = books["supplier"];
+    for (const char* key : {"name", "registration", "line"}) {
+      if (supplier.contains(key)) supplier[key] = nullptr;
+    }
+    for_each_item(supplier, "candidates", [](Json& candidate) {
+      if (candidate.is_object() && candidate.contains("name")) candidate["name"] = nullptr;
+    });
+  }
+  if (books.contains("suggestion") && books["suggestion"].is_object()) {
+    Json& suggestion = books["suggestion"];
+    // Its reason names the supplier.
+    for (const char* key : {"vendor", "why"}) {
+      if (suggestion.contains(key)) suggestion[key] = nullptr;
+    }
+  }
+}
+
 }  // namespace
 
 std::string digits(std::string_view text) {
@@ -192,6 +269,28 @@ Json mask_result(const Json& result) {
   long long position = 1;
   for_each_item(masked, "inputs", [&position](Json& input) { input["display_name"] = masked_name(position++); });
   clear_finding_details(masked);
+  return masked;
+}
+
+Json mask_documents(const Json& documents) {
+  Json masked = documents;
+  if (!masked.is_object()) throw InvalidValue("a documents object that is not an object");
+  long long position = 1;
+  for_each_item(masked, "documents", [&position](Json& document) {
+    if (!document.is_object()) throw InvalidValue("a document that is not an object");
+    if (document.contains("name") && document["name"].is_string()) {
+      document["name"] = masked_name(position, suffix_of(document["name"].get<std::string>()));
+    }
+    long long line = 0;
+    for_each_item(document, "head_lines", [&line](Json& head) {
+      if (head.is_object() && head.contains("text")) head["text"] = synthetic_text(line);
+      ++line;
+    });
+    for_each_item(document, "records", mask_record);
+    for_each_item(document, "checks", mask_check);
+    mask_books_view(document);
+    ++position;
+  });
   return masked;
 }
 

@@ -23,5 +23,11 @@ std::string masked_name(long long index, std::string_view ext = ".pdf");
 // A masked copy of a run-result wire object; the argument is left unchanged.
 // Throws when the object breaks the wire shape.
 Json mask_result(const Json& result);
+// A masked copy of a documents wire object as a batch's result route serves it:
+// file names, head lines, every read value with the text it was read from, the
+// figures of checks and derived values, and the supplier view's printed names.
+// Dispositions, reasons, check ids and value names stay. Throws when the object
+// breaks the wire shape.
+Json mask_documents(const Json& documents);
 
 }  // namespace cw

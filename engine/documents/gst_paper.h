@@ -2,6 +2,7 @@
 // Sales-tax codes of a client, the starter codes a new client begins with, and the
 // GST/HST working paper: the return's lines per calendar quarter, computed from the
 // codes a person confirmed on statement rows. A working paper, never a filing.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -12,13 +13,36 @@
 
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
+#include "engine/model/vocabulary.h"
 
-namespace cw::documents {
+namespace cw {
+namespace documents {
+
+// Whether a tax-included amount at a code also holds a provincial sales tax, which
+// is never recoverable and so never carries GST of its own.
+enum class Pst : int { kNone = 0, kIncluded = 1, kUnknown = 2 };
+
+}  // namespace documents
+
+template <>
+struct NameTable<documents::Pst> {
+  static constexpr std::array<std::pair<documents::Pst, std::string_view>, 3> entries = {{
+      {documents::Pst::kNone, "none"},
+      {documents::Pst::kIncluded, "included"},
+      {documents::Pst::kUnknown, "unknown"},
+  }};
+};
+
+namespace documents {
 
 struct TaxCode {
   Decimal rate;
   Decimal itc_share = Decimal::from_int(1);
   std::string label = "";
+  // The province's sales-tax rate an amount at this code may hold beside the GST;
+  // zero where the province levies none or the code is not taxable.
+  Decimal pst_rate = Decimal();
+  Pst pst = Pst::kNone;
   bool operator==(const TaxCode&) const = default;
 };
 
@@ -33,6 +57,10 @@ using TaxCodes = std::vector<std::pair<std::string, TaxCode>>;
 TaxCodes starter_codes(std::string_view province);
 // The same from a table at `table` (for tests of the table's shape).
 TaxCodes starter_codes(std::string_view province, const std::filesystem::path& table);
+// The provincial sales-tax rate of the province in the shipped table; zero where it
+// levies none. Throws as starter_codes does.
+Decimal pst_rate_of(std::string_view province);
+Decimal pst_rate_of(std::string_view province, const std::filesystem::path& table);
 
 inline constexpr std::string_view WORKING_PAPER_NOTE =
     "Working paper computed from the codes you confirmed. Not a GST/HST return and not filed.";
@@ -71,6 +99,10 @@ struct WorkingPaper {
   std::vector<std::string> unknown_codes;
   std::vector<std::string> transfers;
   std::vector<std::string> card_credits_uncoded;
+  // Rows whose code cannot tell whether the amount holds the province's sales tax,
+  // for a person to look at: a credit is taken at the lower figure (as if it did),
+  // tax collected at the higher (as if it did not).
+  std::vector<std::string> pst_review;
   bool both_ways;
   std::string note = std::string(WORKING_PAPER_NOTE);
 };
@@ -78,6 +110,9 @@ struct WorkingPaper {
 // The tax inside a tax-inclusive amount, amount * rate / (1 + rate), to the cent
 // with a half rounded away from zero; 0.00 at a rate of zero.
 Decimal tax_in(const Decimal& amount, const Decimal& rate);
+// The tax at `rate` inside an amount that also holds a tax at `other_rate` on the
+// same base: amount * rate / (1 + rate + other_rate), to the cent, half away from zero.
+Decimal tax_in(const Decimal& amount, const Decimal& rate, const Decimal& other_rate);
 
 // "2024 Q1".
 std::string quarter_of(const Date& when);
@@ -90,4 +125,5 @@ WorkingPaper build(const std::vector<CodedRow>& rows, const std::set<std::string
                    const std::set<std::string>& balance_sheet_accounts, const TaxCodes& codes,
                    const std::optional<std::string>& default_taxable);
 
-}  // namespace cw::documents
+}  // namespace documents
+}  // namespace cw

@@ -19,7 +19,7 @@ const std::array<Regex, 9>& total_labels() {
       Regex(R"((?i)\bgrand\s+total\b)"),
       Regex(R"((?i)\btotal\s+current\s+charges\b)"),
       Regex(R"((?i)\btotal\s+amount\b)"),
-      Regex(R"((?i)(?<![a-z-])total\b(?!\s*(?:gst|hst|pst|qst|tax)))"),
+      Regex(R"((?i)(?<![a-z-])total\b(?!\s*(?:gst|hst|pst|qst|tps|tvq|tax)))"),
       Regex(R"((?i)\bamount\s+paid\b)"),
   };
   return labels;
@@ -33,7 +33,8 @@ const Regex& subtotals_heading() {
 const std::array<std::pair<TaxName, Regex>, 5>& tax_labels() {
   static const std::array<std::pair<TaxName, Regex>, 5> labels = {{
       {TaxName::kGstHst, Regex(R"((?i)\bg\.?s\.?t\.?\s*/\s*h\.?s\.?t\.?\b|\bh\.?s\.?t\.?\s*/\s*g\.?s\.?t)")},
-      {TaxName::kGst, Regex(R"((?i)\bg\.?s\.?t\.?\b)")},
+      // TPS is the GST's French name, TVQ the QST's.
+      {TaxName::kGst, Regex(R"((?i)\bg\.?s\.?t\.?\b|\bt\.?p\.?s\.?\b)")},
       {TaxName::kHst, Regex(R"((?i)\bh\.?s\.?t\.?\b)")},
       {TaxName::kPst, Regex(R"((?i)\bp\.?s\.?t\.?\b)")},
       {TaxName::kQst, Regex(R"((?i)\bq\.?s\.?t\.?\b|\bt\.?v\.?q\.?\b)")},
@@ -122,7 +123,8 @@ std::optional<Bound> positive_total(const Regex& label, const std::vector<Line>&
 }  // namespace
 
 const Regex& subtotal_label() {
-  static const Regex pattern(R"((?i)\bsub\s*-?\s*total\b)");
+  // "Sous-total" is the French subtotal.
+  static const Regex pattern(R"((?i)\b(?:sub|sous)\s*-?\s*total\b)");
   return pattern;
 }
 
@@ -233,12 +235,10 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
 bool several_documents(const std::vector<Line>& lines, bool account) {
   const std::vector<Bound> hits = total_hits(lines, account);
   std::map<int, std::set<Decimal>> by_page;
-  std::set<Decimal> values;
-  for (const Bound& hit : hits) {
-    by_page[hit.line.page].insert(hit.value);
-    values.insert(hit.value);
-  }
-  if (by_page.size() < 2 || values.size() < 2) return false;
+  for (const Bound& hit : hits) by_page[hit.line.page].insert(hit.value);
+  // Equal totals on several pages are no proof of one invoice: a file of receipts
+  // for the same amount prints exactly that.
+  if (by_page.size() < 2) return false;
   return std::all_of(by_page.begin(), by_page.end(), [](const auto& page) { return page.second.size() == 1; });
 }
 

@@ -163,7 +163,7 @@ Document invoice(const InvoiceLedger& ledger) {
   }
   out.next(10);
   if (out.y - kStep * (4 + ledger.taxes.size()) < kBottom) out.new_page();
-  if (!sectioned) totals_line(out, ledger, "Subtotal", figures.subtotal);
+  if (!sectioned) totals_line(out, ledger, ledger.subtotal_label, figures.subtotal);
   for (std::size_t i = 0; i < ledger.taxes.size(); ++i)
     totals_line(out, ledger, ledger.taxes[i].label, figures.taxes[i]);
   if (ledger.labels) out.text("Total", kTotalsLabel, kSize, Align::kLeft, Face::kBold);

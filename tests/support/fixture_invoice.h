@@ -47,6 +47,8 @@ struct InvoiceLedger {
                                            {{"Cedar decking boards 12 ft", 40, "18.75"},
                                             {"Stainless deck screws box of 350", 12, "9.40"},
                                             {"Delivery to site", 3, "45.00"}}}};
+  // The one subtotal's label: "Subtotal", "Sous-total", "Sous-total / Subtotal".
+  std::string subtotal_label = "Subtotal";
   std::vector<InvoiceTax> taxes = {{"GST 5%", "5"}};
   // "Charged to VISA ************1234" under the total; none: no card line.
   std::optional<std::string> card = "VISA ************1234";

@@ -82,7 +82,9 @@ std::string bills_iif(const Json& wire, const BillCodes& codes, bool override, s
       if (tax_value == nullptr) continue;
       const Decimal tax = internal::money_value(*tax_value);
       sum += tax;
-      lines.push_back(line_text({"SPL", date, tax_account, vendor, tax.to_string(), number, memo}));
+      // PST is never recoverable: it is part of the cost, never a tax claimed back.
+      const std::string& account = name == TaxName::kPst ? expense_account : tax_account;
+      lines.push_back(line_text({"SPL", date, account, vendor, tax.to_string(), number, memo}));
     }
     if (sum != total) throw ExportRefused(std::string(PARTS_DO_NOT_ADD));
     lines.push_back("ENDTRNS");

@@ -75,7 +75,13 @@ std::vector<std::string> caption_lines(const ImageBox& box, const std::vector<Ba
   return texts;
 }
 
-std::vector<ChequeImage> cheque_images(const std::string& path) {
+std::vector<BandWord> band_words(const OcrPage& page) {
+  std::vector<BandWord> words;
+  for (const OcrBox& box : page.boxes) words.push_back(BandWord{box.text, box.x0, box.y0, box.x1, box.y1});
+  return words;
+}
+
+std::vector<ChequeImage> cheque_images(const std::string& path, const RefusedPageWords& refused) {
   const TokenDocument document = extract_document(path, "cheques");
   std::map<int, const TokenPage*> pages;
   for (const TokenPage& page : document.pages) pages.emplace(page.number, &page);
@@ -85,8 +91,13 @@ std::vector<ChequeImage> cheque_images(const std::string& path) {
     if (page == pages.end()) continue;
     if (box.x1 - box.x0 >= BACKGROUND_SHARE * page->second->width) continue;
     std::vector<BandWord> words;
-    for (const PrimitiveToken& token : page->second->tokens) {
-      words.push_back(BandWord{token.text, token.box.x0, token.box.y0, token.box.x1, token.box.y1});
+    // A refused text layer may print other figures than the page shows.
+    if (const auto read = refused.find(box.page); read != refused.end()) {
+      words = read->second;
+    } else {
+      for (const PrimitiveToken& token : page->second->tokens) {
+        words.push_back(BandWord{token.text, token.box.x0, token.box.y0, token.box.x1, token.box.y1});
+      }
     }
     std::vector<std::pair<std::string, Caption>> naming;
     for (std::string& line : caption_lines(box, words)) {

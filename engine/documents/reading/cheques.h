@@ -4,6 +4,7 @@
 // number (and amount, where printed) against the row's description and amount.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "engine/core/decimal.h"
 #include "engine/model/evidence.h"
+#include "engine/model/ocr_page.h"
 #include "engine/model/vocabulary.h"
 #include "engine/textlayer/probes.h"
 
@@ -72,10 +74,17 @@ struct BandWord {
 std::optional<Caption> read_caption(std::string_view caption);
 // The lines of words in the band just above the image, top line first.
 std::vector<std::string> caption_lines(const ImageBox& box, const std::vector<BandWord>& words);
+// The words, in PDF points, of the pages whose text layer the statement's
+// acquisition refused, by page number: the OCR words the statement was read from.
+using RefusedPageWords = std::map<int, std::vector<BandWord>>;
+// A page's recognised boxes as band words.
+std::vector<BandWord> band_words(const OcrPage& page);
+
 // Every captioned cheque image of a text-layer PDF, pages in order and each page's
-// images in drawing order. Whatever the text layer throws passes out: an unreadable
-// file is an error, never an empty list.
-std::vector<ChequeImage> cheque_images(const std::string& path);
+// images in drawing order. A page whose text layer was refused has its captions read
+// from its words in `refused`, never from that text layer. Whatever the text layer
+// throws passes out: an unreadable file is an error, never an empty list.
+std::vector<ChequeImage> cheque_images(const std::string& path, const RefusedPageWords& refused = {});
 
 // Every cheque number a row's description prints after a cheque word.
 std::set<std::string> row_numbers(std::string_view description);

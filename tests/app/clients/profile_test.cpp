@@ -43,6 +43,46 @@ TEST(ClientSettingsTest, DefaultsAndExactRates) {
   EXPECT_EQ(ClientSettings::from_json(written), read);
 }
 
+TEST(ClientSettingsTest, ACodeSilentOnTheProvincialTaxCannotTellWhereOneIsLevied) {
+  Json codes = {{"G", code("0.05")}, {"E", code("0")}};
+  Json included = code("0.05");
+  included["pst"] = "included";
+  codes["GP"] = included;
+  Json gst_only = code("0.05");
+  gst_only["pst"] = "none";
+  codes["GN"] = gst_only;
+  const ClientSettings bc = ClientSettings::from_json(Json{{"province", "BC"}, {"tax_codes", codes}});
+  const auto tax = [](const ClientSettings& settings, const std::string& name) {
+    for (const auto& [code, held] : settings.tax_codes) {
+      if (code == name) return held;
+    }
+    ADD_FAILURE() << name;
+    return documents::TaxCode{};
+  };
+  EXPECT_EQ(tax(bc, "G").pst, documents::Pst::kUnknown);
+  EXPECT_EQ(tax(bc, "G").pst_rate, *Decimal::parse("0.07"));
+  EXPECT_EQ(tax(bc, "GP").pst, documents::Pst::kIncluded);
+  EXPECT_EQ(tax(bc, "GP").pst_rate, *Decimal::parse("0.07"));
+  EXPECT_EQ(tax(bc, "GN").pst, documents::Pst::kNone);
+  EXPECT_EQ(tax(bc, "E").pst, documents::Pst::kNone);
+  EXPECT_TRUE(tax(bc, "E").pst_rate.is_zero());
+  // What is written is read back as it was, province or not.
+  const Json written = bc.to_json();
+  EXPECT_EQ(written["tax_codes"]["G"]["pst"], "unknown");
+  EXPECT_EQ(ClientSettings::from_json(written), bc);
+  Json moved = written;
+  moved["province"] = "ON";
+  EXPECT_EQ(ClientSettings::from_json(moved).tax_codes, bc.tax_codes);
+
+  const ClientSettings ontario = ClientSettings::from_json(Json{{"province", "ON"}, {"tax_codes", codes}});
+  EXPECT_EQ(tax(ontario, "G").pst, documents::Pst::kNone);
+  EXPECT_TRUE(tax(ontario, "G").pst_rate.is_zero());
+  EXPECT_EQ(refusal(Json{{"tax_codes", {{"G", Json{{"rate", "0.05"}, {"pst", "maybe"}}}}}}),
+            "A tax code's provincial sales tax is none, included or unknown.");
+  EXPECT_EQ(refusal(Json{{"tax_codes", {{"G", Json{{"rate", "0.05"}, {"pst_rate", "1"}}}}}}),
+            "A tax code's rate or credit share is out of range.");
+}
+
 TEST(ClientSettingsTest, Refusals) {
   const std::string not_number = "A tax code's rate is not a number.";
   const std::string range = "A tax code's rate or credit share is out of range.";

@@ -269,7 +269,7 @@ TEST(DeclaredShapes, DefaultsFillWhatWasLeftOut) {
   EXPECT_EQ(settings, Json::parse(R"({"name": null, "settings": {"date_format": "MM/DD/YYYY", "province": null,
       "tax_codes": {}, "default_tax_code": null, "revenue_accounts": [], "bank_accounts": {}}})"));
   const Json code = checked_body(coding_api::client_update(), R"({"settings": {"tax_codes": {"G": {"rate": 0.05}}}})");
-  EXPECT_EQ(code["settings"]["tax_codes"]["G"], Json::parse(R"({"rate": "0.05", "itc_share": "1", "label": ""})"));
+  EXPECT_EQ(code["settings"]["tax_codes"]["G"], Json::parse(R"({"rate": "0.05", "itc_share": "1", "label": "", "pst_rate": null, "pst": null})"));
   const Json patch = checked_body(coding_api::codes_patch(), R"({"statement": "document_1"})");
   EXPECT_EQ(patch, Json::parse(R"({"statement": "document_1", "set": {}, "clear": []})"));
 }

@@ -108,6 +108,7 @@ TEST_F(GstRouteTest, ConfirmedCodesGiveTheQuartersFigures) {
       "unknown_codes": [],
       "transfers": [],
       "card_credits_uncoded": [],
+      "pst_review": [],
       "both_ways": true,
       "revenue_accounts": [")" + std::string(SALES) + R"("],
       "quarters": [
@@ -120,6 +121,32 @@ TEST_F(GstRouteTest, ConfirmedCodesGiveTheQuartersFigures) {
   EXPECT_EQ(reply.json(), expected);
   // Keys in the answer's order, not merely the same members.
   EXPECT_EQ(reply.json().dump(), expected.dump());
+}
+
+TEST_F(GstRouteTest, NoCreditIsClaimedOnBritishColumbiasSalesTax) {
+  start({}, golden_with(first_passed));
+  const std::string run_id = done_run();
+  const std::string client_id = new_client(R"({"name": "Coast Bakery", "province": "BC"})");
+  ASSERT_EQ(put_json(client_path(client_id, "/chart"), R"({"accounts": [
+      {"name": "Chequing", "qb_type": "Bank", "number": "1000"},
+      {"name": "Fuel", "qb_type": "Expense", "number": "6060"},
+      {"name": "Supplies", "qb_type": "Expense", "number": "6200"}]})")
+                .status,
+            200);
+  ASSERT_EQ(tie(run_id, client_id).status, 200);
+  // 10.00 holding both taxes; 5.5 under the code that cannot tell.
+  ASSERT_EQ(put_codes(run_id, R"({"statement": "document_1", "codes": {
+      "1": {"account": "Supplies", "tax_code": "GP"}, "2": {"account": "Fuel", "tax_code": "G"}}})")
+                .status,
+            200);
+
+  const Reply reply = paper(run_id);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const Json answer = reply.json();
+  // 10.00 x 5 / 112 is 0.45 and 5.50 x 5 / 112 is 0.25; at 5 / 105 they would be 0.48 and 0.26.
+  EXPECT_EQ(answer["pst_review"], Json::array({"document_1#2"}));
+  ASSERT_EQ(answer["quarters"].size(), 2u);
+  EXPECT_EQ(answer["quarters"][0]["line_106"], "0.70");
 }
 
 TEST_F(GstRouteTest, UnreconciledStatementsAreListedAndUnreadOnesLeftOut) {

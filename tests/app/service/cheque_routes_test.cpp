@@ -138,6 +138,94 @@ TEST_F(ChequeRoutes, EachImageIsListedBesideItsRowAndDetectedOnce) {
   EXPECT_EQ(lines_with(log.lines(), "cheques_found").size(), 1u);
 }
 
+// Cheque 205 for 487.50 in a text layer whose map turns 7 into 1 and 8 into 3: the
+// gate refuses that layer, and the statement is read from what the page shows.
+fixture::Document refused_layer_statement() {
+  fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+  ledger.cheque_captions = fixture::TdBusinessLedger::ChequeCaption::kAbove;
+  ledger.pages[0][1] = {.date = "JUL02", .description = "CHQ#205", .amount = "487.50"};
+  ledger.cheques[0] = {.number = "205", .amount = "487.50"};
+  return fixture::td_business_statement(ledger);
+}
+
+TEST_F(ChequeRoutes, ARefusedTextLayersCaptionsAreReadAsTheStatementWas) {
+  const fixture::Document statement = refused_layer_statement();
+  int pages_read = 0;
+  read_pages_ = [&statement, &pages_read](const fs::path&) {
+    ++pages_read;
+    std::vector<OcrPage> pages;
+    for (const PageWords& page : fixture::to_word_document(statement).pages) {
+      OcrPage read{.number = page.number, .width = page.width, .height = page.height, .boxes = {}};
+      for (const Word& word : page.words)
+        read.boxes.push_back(OcrBox{word.x0, word.y0, word.x1, word.y1, word.text, word.text, 0.95});
+      pages.push_back(std::move(read));
+    }
+    return pages;
+  };
+  start_with(false);
+  struct Case {
+    const char* why;
+    const char* acquisition;
+    const char* status;
+    int pages_read;
+  };
+  const Case cases[] = {
+      {"read from the page's words, the caption is the row's", "ocr_text_layer_refused", "LINKED", 1},
+      // An accepted text layer is what the statement was read from.
+      {"an accepted layer is read as it prints", "text_layer", "AMOUNT_DIFFERS", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    pages_read = 0;
+    // The run reads the page as it shows; its stored file carries the refused layer.
+    const Reply created = upload({{"files", fixture::to_pdf(statement), "statement.pdf"}});
+    ASSERT_EQ(created.status, 201);
+    const std::string run_id = created.json()["run_id"];
+    ASSERT_EQ(wait_for_run(run_id)["status"], "done");
+    for (const auto& entry : fs::recursive_directory_iterator(run_dir(run_id))) {
+      if (entry.path().extension() == ".pdf")
+        fixture::write_bytes(entry.path(), fixture::to_pdf(statement, fixture::FontMode::kEmbeddedConflicting));
+    }
+    const fs::path result_path = run_dir(run_id) / "result.json";
+    Json result = parse_json(read_text(result_path));
+    result["statements"][0]["acquisition_mode"] = c.acquisition;
+    std::ofstream(result_path, std::ios::binary | std::ios::trunc) << dumps(result);
+
+    const Reply listed = cheques(run_id, "document_1");
+    ASSERT_EQ(listed.status, 200) << listed.body;
+    const Json body = listed.json();
+    const Json& first = body["cheques"][0];
+    EXPECT_EQ(first["number"], "205");
+    EXPECT_EQ(first["status"], c.status);
+    EXPECT_EQ(pages_read, c.pages_read);
+  }
+}
+
+// The same with the first OCR engine reading the stored file's pages.
+TEST_F(ChequeRoutes, RealOcrReadsTheCaptionsOfARefusedTextLayer) {
+  const fixture::Document statement = refused_layer_statement();
+  start_with(false);
+  const Reply created = upload({{"files", fixture::to_pdf(statement), "statement.pdf"}});
+  ASSERT_EQ(created.status, 201);
+  const std::string run_id = created.json()["run_id"];
+  ASSERT_EQ(wait_for_run(run_id)["status"], "done");
+  for (const auto& entry : fs::recursive_directory_iterator(run_dir(run_id))) {
+    if (entry.path().extension() == ".pdf")
+      fixture::write_bytes(entry.path(), fixture::to_pdf(statement, fixture::FontMode::kEmbeddedConflicting));
+  }
+  const fs::path result_path = run_dir(run_id) / "result.json";
+  Json result = parse_json(read_text(result_path));
+  result["statements"][0]["acquisition_mode"] = "ocr_text_layer_refused";
+  std::ofstream(result_path, std::ios::binary | std::ios::trunc) << dumps(result);
+
+  const Reply listed = cheques(run_id, "document_1");
+  ASSERT_EQ(listed.status, 200) << listed.body;
+  const Json body = listed.json();
+  ASSERT_EQ(body["cheques"].size(), 2u) << body.dump();
+  EXPECT_EQ(body["cheques"][0]["number"], "205");
+  EXPECT_EQ(body["cheques"][0]["status"], "LINKED");
+}
+
 TEST_F(ChequeRoutes, RefusalsOfBothRoutesInTheirOrder) {
   start_with(false);
   const std::string run_id = stored_run();

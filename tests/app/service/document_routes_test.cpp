@@ -2,6 +2,7 @@
 // order, the list, the result, progress, the original files and deletion.
 #include <gtest/gtest.h>
 
+#include "app/store/mask.h"
 #include "tests/app/service/document_batch_support.h"
 
 namespace cw::service_test {
@@ -252,6 +253,33 @@ TEST_F(MaskedDocumentRoutes, NamesAreMaskedWithTheirSuffixAndOriginalsNeverShown
     EXPECT_EQ(reply.status, 404);
     EXPECT_EQ(reply.json()["detail"], "Original documents are not shown in masked mode.");
   }
+}
+
+
+TEST_F(MaskedDocumentRoutes, TheResultShowsNoNameHeadLineOrFigureOfTheClient) {
+  Json invoice = wire::document("document_1", "invoice", "PASS",
+                                {wire::record({wire::money("total", "1047.69"), wire::value("date", "2024-03-14"),
+                                               wire::value("invoice_number", "INV-20417")})},
+                                "Westbrook March.pdf");
+  invoice["records"][0]["values"][0]["evidence"]["raw_text"] = "$1,047.69";
+  invoice["head_lines"] =
+      Json::array({Json{{"page", 1}, {"line", 0}, {"text", "Westbrook Timber Supply Ltd."}, {"confirmed", true}}});
+  const RunMeta batch = put_batch({"Westbrook March.pdf"}, "done", wire::batch({invoice}));
+  const Reply reply = get("/api/documents/" + batch.run_id);
+  ASSERT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body.find("Westbrook"), std::string::npos);
+  EXPECT_EQ(reply.body.find("1,047.69"), std::string::npos);
+  const Json served = reply.json();
+  const Json& document = served["documents"][0];
+  EXPECT_EQ(document["name"], "statement-01.pdf");
+  EXPECT_EQ(document["head_lines"][0]["text"], "E-TRANSFER 1000");
+  EXPECT_EQ(document["disposition"], "PASS");
+  const Json& values = document["records"][0]["values"];
+  EXPECT_EQ(values[0]["value"], digits("1047.69"));
+  EXPECT_EQ(values[0]["evidence"]["raw_text"], digits(digits("1047.69")));
+  EXPECT_EQ(values[1]["value"], "2026-03-02");
+  EXPECT_EQ(values[2]["value"], digits("INV-20417"));
+  EXPECT_EQ(served["batch_id"], batch.run_id);
 }
 
 }  // namespace

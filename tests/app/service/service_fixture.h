@@ -169,7 +169,8 @@ class ServiceFixture : public ::testing::Test {
                                                         .outer = outer_,
                                                         .head_deadline = head_deadline_,
                                                         .qb_transport = qb_transport_,
-                                                        .quickbooks_routes = quickbooks_routes_});
+                                                        .quickbooks_routes = quickbooks_routes_,
+                                                        .read_pages = read_pages_});
     if (before_serve_) before_serve_(*service_);
     port_ = service_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -226,6 +227,8 @@ class ServiceFixture : public ::testing::Test {
   bool quickbooks_routes_ = false;
   // The document-batch worker's reader; the real document reader when empty.
   DocumentReader document_reader_ = {};
+  // The OCR of a refused text layer's cheque captions; the first OCR engine when empty.
+  PageReader read_pages_ = {};
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

@@ -224,5 +224,151 @@ TEST(MaskResult, ShapesItCannotMaskAreErrors) {
   }
 }
 
+
+Json read_value(const std::string& name, const std::string& value, const std::string& raw, bool money = false) {
+  return Json{{"name", name},
+              {"value", value},
+              {"money", money},
+              {"evidence", Json{{"page", 1}, {"line", 4}, {"raw_text", raw}, {"source", "text"}, {"confirmed", true}}}};
+}
+
+// One invoice as a batch's result route serves it, with the supplier service's view.
+Json invoice_batch() {
+  const Json values = Json::array({
+      read_value("document_class", "invoice", "INVOICE"),
+      read_value("total", "1047.69", "$1,047.69", true),
+      read_value("gst", "0.00", "0.00", true),
+      read_value("date", "2024-03-14", "Invoice Date: March 14, 2024"),
+      read_value("date_basis", "labelled", "Invoice Date: March 14, 2024"),
+      read_value("invoice_number", "INV-20417", "Invoice No: INV-20417"),
+      read_value("registration_number", "123456782RT0001", "123456782 RT0001"),
+      read_value("payment_terms", "Terms: Net 30 Westbrook", "Terms: Net 30 Westbrook"),
+      read_value("payee", "Dana Whitfield", "Pay to Dana Whitfield"),
+  });
+  const Json check{{"check_id", "invoice.arithmetic"}, {"status", "PASS"},    {"reason", nullptr},
+                   {"printed", "1047.69"},               {"computed", "1047.69"}, {"delta", "0.00"},
+                   {"detail", "basis=label;taxes=gst"}};
+  const Json record{{"index", 0},
+                    {"page", 1},
+                    {"values", values},
+                    {"checks", Json::array({check})},
+                    {"derived", Json::array({Json{{"name", "sections_sum"},
+                                                  {"value", "997.80"},
+                                                  {"formula", "section_subtotal_1 + section_subtotal_2"},
+                                                  {"inputs", Json::array({"section_subtotal_1", "section_subtotal_2"})}}})},
+                    {"flags", Json::array({"not_a_cost"})},
+                    {"duplicates", Json::array()}};
+  const Json supplier{{"id", "sup_1"},
+                      {"name", "Westbrook Timber Supply Ltd."},
+                      {"registration", "123456782RT0001"},
+                      {"basis", "registration_number"},
+                      {"line", Json{{"page", 1}, {"line", 1}, {"text", "Westbrook Timber Supply Ltd."}}},
+                      {"candidates", Json::array({Json{{"id", "sup_2"}, {"name", "Westbrook Lumber"}}})},
+                      {"notes", Json::array()},
+                      {"has_rule", true}};
+  const Json suggestion{{"supplier_id", "sup_1"},
+                        {"head", "Materials"},
+                        {"vendor", "Westbrook Timber"},
+                        {"why", "supplier rule for Westbrook Timber Supply Ltd. (identified by registration number)"}};
+  const Json invoice{{"document_ref", "document_1"},
+                     {"name", "Westbrook March.PDF"},
+                     {"kind", "invoice"},
+                     {"disposition", "PASS"},
+                     {"reason", nullptr},
+                     {"records", Json::array({record})},
+                     {"checks", Json::array()},
+                     {"findings", Json::array({"statement_of_account"})},
+                     {"head_lines", Json::array({Json{{"page", 1}, {"line", 0}, {"text", "INVOICE"}, {"confirmed", true}},
+                                                 Json{{"page", 1},
+                                                      {"line", 1},
+                                                      {"text", "Westbrook Timber Supply Ltd. Invoice No: INV-20417"},
+                                                      {"confirmed", false}}})},
+                     {"books", Json{{"supplier", supplier}, {"suggestion", suggestion}, {"credit_note", false}}}};
+  const Json unread{{"document_ref", "document_2"}, {"name", nullptr},      {"kind", "invoice"},
+                    {"disposition", "UNREADABLE"},  {"reason", "engine_error"}, {"records", Json::array()}};
+  return Json{{"schema", "cobblewhistle.documents.v1"}, {"documents", Json::array({invoice, unread})}};
+}
+
+TEST(MaskDocuments, NamesHeadLinesValuesAndFiguresAreMaskedAndTheVerdictsStay) {
+  const Json batch = invoice_batch();
+  const Json masked = mask_documents(batch);
+  EXPECT_EQ(masked.dump().find("Westbrook"), std::string::npos);
+  EXPECT_EQ(masked.dump().find("Whitfield"), std::string::npos);
+  EXPECT_EQ(masked.dump().find("March"), std::string::npos);
+  EXPECT_EQ(batch, invoice_batch());
+
+  const Json& invoice = masked["documents"][0];
+  EXPECT_EQ(invoice["name"], "statement-01.PDF");
+  EXPECT_TRUE(masked["documents"][1]["name"].is_null());
+  EXPECT_EQ(masked["documents"][1]["disposition"], "UNREADABLE");
+  EXPECT_EQ(masked["documents"][1]["reason"], "engine_error");
+  EXPECT_EQ(invoice["head_lines"][0]["text"], "E-TRANSFER 1000");
+  EXPECT_EQ(invoice["head_lines"][1]["text"], "POS PURCHASE 1037");
+  EXPECT_EQ(invoice["head_lines"][1]["confirmed"], false);
+
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string raw_text;
+  };
+  // By position in the record: the synthetic text and date of that position.
+  const Case kCases[] = {
+      {"document_class", "invoice", digits("E-TRANSFER 1000")},       // the system's own word
+      {"total", digits("1047.69"), digits(digits("1047.69"))},      // a figure, digit by digit
+      {"gst", "0.00", "0.00"},                                      // zero stays zero
+      {"date", "2026-03-04", "2026-03-04"},                         // a date
+      {"date_basis", "labelled", digits("PAYROLL 1148")},      // the system's own word
+      {"invoice_number", digits("INV-20417"), digits(digits("INV-20417"))},
+      {"registration_number", digits("123456782RT0001"), digits(digits("123456782RT0001"))},
+      {"payment_terms", "CHEQUE 1259", digits("CHEQUE 1259")},    // printed words
+      {"payee", "INTEREST 1296", digits("INTEREST 1296")},
+  };
+  const Json& values = invoice["records"][0]["values"];
+  ASSERT_EQ(values.size(), std::size(kCases));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(values[i]["name"], kCases[i].name);
+    EXPECT_EQ(values[i]["value"], kCases[i].value);
+    EXPECT_EQ(values[i]["evidence"]["raw_text"], kCases[i].raw_text);
+    EXPECT_EQ(values[i]["money"], batch["documents"][0]["records"][0]["values"][i]["money"]);
+    EXPECT_EQ(values[i]["evidence"]["line"], 4);
+  }
+  const Json& check = invoice["records"][0]["checks"][0];
+  EXPECT_EQ(check["status"], "PASS");
+  EXPECT_EQ(check["printed"], digits("1047.69"));
+  EXPECT_EQ(check["printed"], check["computed"]);
+  EXPECT_EQ(check["delta"], "0.00");
+  EXPECT_EQ(check["detail"], "basis=label;taxes=gst");
+  EXPECT_EQ(invoice["records"][0]["derived"][0]["value"], digits("997.80"));
+  EXPECT_EQ(invoice["records"][0]["derived"][0]["formula"], "section_subtotal_1 + section_subtotal_2");
+  EXPECT_EQ(invoice["records"][0]["flags"], Json::array({"not_a_cost"}));
+  EXPECT_EQ(invoice["findings"], Json::array({"statement_of_account"}));
+  EXPECT_EQ(invoice["disposition"], "PASS");
+
+  const Json& supplier = invoice["books"]["supplier"];
+  EXPECT_EQ(supplier["id"], "sup_1");
+  EXPECT_EQ(supplier["basis"], "registration_number");
+  EXPECT_TRUE(supplier["name"].is_null());
+  EXPECT_TRUE(supplier["registration"].is_null());
+  EXPECT_TRUE(supplier["line"].is_null());
+  EXPECT_EQ(supplier["candidates"][0], (Json{{"id", "sup_2"}, {"name", nullptr}}));
+  EXPECT_EQ(invoice["books"]["suggestion"]["head"], "Materials");
+  EXPECT_TRUE(invoice["books"]["suggestion"]["vendor"].is_null());
+  EXPECT_TRUE(invoice["books"]["suggestion"]["why"].is_null());
+}
+
+TEST(MaskDocuments, ShapesItCannotMaskAreErrors) {
+  const Json kBroken[] = {
+      Json::array(),
+      Json{{"documents", "not a list"}},
+      Json{{"documents", Json::array({"not a document"})}},
+      Json{{"documents", Json::array({Json{{"records", Json::array({Json{{"values", Json::array({7})}}})}}})}},
+  };
+  for (const Json& broken : kBroken) {
+    SCOPED_TRACE(broken.dump());
+    EXPECT_THROW(mask_documents(broken), InvalidValue);
+  }
+}
+
 }  // namespace
 }  // namespace cw

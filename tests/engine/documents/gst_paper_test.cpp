@@ -263,5 +263,115 @@ TEST(WorkingPaperTest, UncodedRevenueBothWays) {
   }
 }
 
+
+// A province with a sales tax of its own: the shipped codes tell it apart where it
+// is levied and say the standard code cannot tell.
+TEST(StarterCodesTest, WhereAProvincialSalesTaxIsLevied) {
+  const TaxCodes bc = starter_codes("BC");
+  const auto find = [](const TaxCodes& codes, const std::string& name) -> const TaxCode* {
+    for (const auto& [code, tax] : codes) {
+      if (code == name) return &tax;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(find(bc, "G"), nullptr);
+  EXPECT_EQ(find(bc, "G")->rate, dec("0.05"));
+  EXPECT_EQ(find(bc, "G")->pst_rate, dec("0.07"));
+  EXPECT_EQ(find(bc, "G")->pst, Pst::kUnknown);
+  ASSERT_NE(find(bc, "GP"), nullptr);
+  EXPECT_EQ(find(bc, "GP")->pst, Pst::kIncluded);
+  EXPECT_EQ(find(bc, "GP")->pst_rate, dec("0.07"));
+  ASSERT_NE(find(bc, "GN"), nullptr);
+  EXPECT_EQ(find(bc, "GN")->pst, Pst::kNone);
+  EXPECT_EQ(find(bc, "E")->pst, Pst::kNone);  // nothing taxable, nothing provincial
+  EXPECT_EQ(find(starter_codes("SK"), "GP")->pst_rate, dec("0.06"));
+  EXPECT_EQ(pst_rate_of("mb"), dec("0.07"));
+
+  const TaxCodes ontario = starter_codes("ON");
+  EXPECT_EQ(find(ontario, "GP"), nullptr);
+  EXPECT_EQ(find(ontario, "GN"), nullptr);
+  EXPECT_EQ(find(ontario, "G")->pst, Pst::kNone);
+  EXPECT_TRUE(find(ontario, "G")->pst_rate.is_zero());
+  EXPECT_TRUE(pst_rate_of("ON").is_zero());
+
+  const std::filesystem::path table = table_file("pst.json", R"({
+      "rates": {"BC": "0.05", "AB": "0.05"}, "pst_rates": {"BC": "0.07"},
+      "codes": [{"code": "G", "label": "g", "taxable": true, "itc_share": "1", "pst": "unknown"},
+                {"code": "GP", "label": "gp", "taxable": true, "itc_share": "1", "pst": "included", "where_pst": true}]})");
+  EXPECT_EQ(starter_codes("BC", table),
+            (TaxCodes{{"G", TaxCode{dec("0.05"), dec("1"), "g", dec("0.07"), Pst::kUnknown}},
+                      {"GP", TaxCode{dec("0.05"), dec("1"), "gp", dec("0.07"), Pst::kIncluded}}}));
+  EXPECT_EQ(starter_codes("AB", table), (TaxCodes{{"G", TaxCode{dec("0.05"), dec("1"), "g"}}}));
+  EXPECT_THROW(starter_codes("BC", table_file("bad_pst.json", R"({"rates": {"BC": "0.05"}, "codes": [
+      {"code": "G", "label": "g", "taxable": true, "itc_share": "1", "pst": "sometimes"}]})")),
+               InvalidValue);
+}
+
+TEST(WorkingPaperTest, NoCreditIsClaimedOnAProvincialSalesTax) {
+  EXPECT_EQ(tax_in(dec("560.00"), dec("0.05"), dec("0.07")).plain(), "25.00");
+  EXPECT_EQ(tax_in(dec("672.22"), dec("0.05"), dec("0.07")).plain(), "30.01");
+
+  const TaxCodes bc = {{"G", TaxCode{.rate = dec("0.05"), .pst_rate = dec("0.07"), .pst = Pst::kUnknown}},
+                       {"GP", TaxCode{.rate = dec("0.05"), .pst_rate = dec("0.07"), .pst = Pst::kIncluded}},
+                       {"GN", TaxCode{.rate = dec("0.05"), .pst_rate = dec("0.07"), .pst = Pst::kNone}},
+                       {"M", TaxCode{.rate = dec("0.05"), .itc_share = dec("0.5"), .pst_rate = dec("0.07"),
+                                     .pst = Pst::kIncluded}}};
+  // Four card purchases each printing 5 % GST and 7 % PST on its base: 106.51 of GST
+  // in all. At 5/105 of the amounts it would be 113.61.
+  const auto card_rows = [](const std::string& code) {
+    std::vector<CodedRow> rows;
+    int n = 0;
+    for (const char* amount : {"560.00", "840.00", "672.22", "313.60"}) {
+      rows.push_back(row("r" + std::to_string(++n), amount, false, "Supplies", code, *make_date(2024, 2, 10), false));
+    }
+    return rows;
+  };
+  struct Case {
+    const char* why;
+    std::string code;
+    const char* itc;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"the code says both taxes apply", "GP", "106.51", false},
+      {"the code cannot tell: the lower figure, and the rows listed", "G", "106.51", true},
+      {"the code says GST alone", "GN", "113.61", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const WorkingPaper paper = build(card_rows(c.code), kRevenue, kBalanceSheet, bc, std::nullopt);
+    ASSERT_EQ(paper.quarters.size(), 1u);
+    EXPECT_EQ(paper.quarters[0].itc.plain(), c.itc);
+    EXPECT_EQ(paper.pst_review,
+              c.listed ? (std::vector<std::string>{"r1", "r2", "r3", "r4"}) : std::vector<std::string>{});
+  }
+
+  struct SaleCase {
+    const char* why;
+    CodedRow row;
+    Figures figures;
+    bool listed;
+  };
+  const SaleCase sales[] = {
+      {"a sale holding both taxes: neither is revenue",
+       row("s", "112.00", true, "Sales", "GP"),
+       {"100.00", "5.00", "0.00", "0.00", "0.00", "0.00"},
+       false},
+      // Collected tax is never lowered on a guess.
+      {"a sale whose code cannot tell: GST alone, and listed",
+       row("s", "112.00", true, "Sales", "G"),
+       {"106.67", "5.33", "0.00", "0.00", "0.00", "0.00"},
+       true},
+      {"half the GST of a meal holding PST", row("m", "112.00", false, "Meals", "M"),
+       {"0.00", "0.00", "2.50", "0.00", "0.00", "0.00"}, false},
+  };
+  for (const SaleCase& c : sales) {
+    SCOPED_TRACE(c.why);
+    const WorkingPaper paper = build({c.row}, kRevenue, kBalanceSheet, bc, std::nullopt);
+    expect_figures(paper.quarters.at(0), c.figures);
+    EXPECT_EQ(paper.pst_review.size(), c.listed ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace cw::documents

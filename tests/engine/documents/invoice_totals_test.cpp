@@ -43,6 +43,9 @@ TEST(FindTotalTest, BindsByRankedLabelsAndPosition) {
       {"subtotal and total on one line", {{"Subtotal 100.00 Total 105.00"}}, false, "none"},
       {"total GST", {{"Total GST 5.00"}}, false, "none"},
       {"total tax", {{"Total tax 5.00"}}, false, "none"},
+      {"total TPS", {{"Total TPS 62.50"}}, false, "none"},
+      {"total TVQ", {{"Total TVQ 124.69"}}, false, "none"},
+      {"French subtotal", {{"Sous-total 1,250.00"}}, false, "none"},
       {"total savings", {{"Total savings 12.00"}}, false, "none"},
       {"previous balance", {{"Previous balance 300.00"}}, false, "none"},
       {"pre-tax total", {{"Pre-tax total 80.00"}}, false, "none"},
@@ -116,6 +119,9 @@ TEST(FindSubtotalsTest, LabelledSubtotalsUpToTheCeiling) {
        {{"Sub Total 40.00"}, {"Subtotal 60.00"}},
        std::nullopt,
        "40.00 40.00@0<0>;60.00 60.00@1<1>;"},
+      {"French label", {{"Sous-total 1,250.00"}}, std::nullopt, "1250.00 1,250.00@0<0>;"},
+      {"French label with a space", {{"Sous total 1,250.00"}}, std::nullopt, "1250.00 1,250.00@0<0>;"},
+      {"both languages", {{"Sous-total / Subtotal 1,250.00"}}, std::nullopt, "1250.00 1,250.00@0<0>;"},
       {"no lines", {}, std::nullopt, ""},
   };
   for (const SubtotalCase& c : cases) {
@@ -158,7 +164,7 @@ TEST(FindTaxesTest, TaxLinesByLabelRateAndPosition) {
       {"GST/HST then HST", {{"GST/HST 13.00", "HST 13.00"}}, none, "gst_hst=13.00 13.00@0;", "", ""},
       {"GST then GST/HST", {{"GST 5.00", "GST/HST 13.00"}}, none, "gst=5.00 5.00@0;gst_hst=13.00 13.00@1;", "", ""},
       {"a parenthesised note", {{"Total (HST included) 113.00"}}, none, "", "", ""},
-      {"TPS", {{"TPS 5.00"}}, none, "", "", ""},
+      {"TPS names the GST", {{"TPS 5% 62.50"}}, none, "gst=62.50 62.50@0;", "", ""},
       {"TVQ", {{"TVQ 9.98"}}, none, "qst=9.98 9.98@0;", "", ""},
       {"Tax alone", {{"Tax 5.00"}}, none, "", "", ""},
       {"PST before GST names a GST line", {{"PST 7.00 GST 5.00"}}, none, "gst=5.00 5.00@0;", "", ""},
@@ -203,9 +209,16 @@ struct SeveralCase {
   std::vector<int> splits;
 };
 
-TEST(SeveralDocumentsTest, OneFigurePerPageDifferentAcrossPages) {
+TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
   const std::vector<SeveralCase> cases = {
-      {"the same figure on two pages", {{"Total 100.00"}, {"Total 100.00"}}, false, {1}},
+      // Receipts of one amount bound together print the same total on every page.
+      {"the same figure on two pages", {{"Total 100.00"}, {"Total 100.00"}}, true, {1}},
+      {"the same figure on three pages", {{"Total 105.00"}, {"Total 105.00"}, {"Total $105.00"}}, true, {1, 2}},
+      {"the same figure twice on each of two pages",
+       {{"Total 105.00", "Total 105.00"}, {"Total 105.00"}},
+       true,
+       {1}},
+      {"the same figure on one page only", {{"Total 105.00", "Total 105.00"}, {"Notes"}}, false, {1}},
       {"three invoices", {{"Total 100.00"}, {"Total 200.00"}, {"Total 300.00"}}, true, {1, 2}},
       {"pages 1 and 3", {{"Total 100.00"}, {"Thank you"}, {"Total 300.00"}}, true, {1}},
       {"two figures on one page", {{"Total 100.00", "Total 150.00"}, {"Total 200.00"}}, false, {1}},

@@ -106,7 +106,8 @@ TEST(BillsIifTest, TwoInvoicesInCodePage1252) {
             "TRNS\tBILL\t03/05/2024\tAccounts Payable\tCafe Maple\t-112.00\tINV-1\tCafe.pdf\r\n"
             "SPL\tBILL\t03/05/2024\tOffice Expenses\tCafe Maple\t100.00\tINV-1\tCafe.pdf\r\n"
             "SPL\tBILL\t03/05/2024\tGST/HST Payable\tCafe Maple\t5.00\tINV-1\tCafe.pdf\r\n"
-            "SPL\tBILL\t03/05/2024\tGST/HST Payable\tCafe Maple\t7.00\tINV-1\tCafe.pdf\r\n"
+            // PST is not recoverable: it posts to the expense.
+            "SPL\tBILL\t03/05/2024\tOffice Expenses\tCafe Maple\t7.00\tINV-1\tCafe.pdf\r\n"
             "ENDTRNS\r\n"
             "TRNS\tBILL\t04/01/2024\tAccounts Payable\tCafe Maple\t-100.00\t\tNOT RECONCILED - scan b.pdf\r\n"
             "SPL\tBILL\t04/01/2024\tRepairs - Main Shop\tCafe Maple\t60.00\t\tNOT RECONCILED - scan b.pdf\r\n"

@@ -165,6 +165,34 @@ TEST_F(InvoiceKit, MutatedFiguresDoNotPass) {
   }
 }
 
+// A Quebec supplier's invoice: 1,250.00 before TPS 5% and TVQ 9.975%.
+fixture::InvoiceLedger quebec_ledger(const std::string& subtotal_label) {
+  fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+  ledger.sections = {{"Materials", {{"Cedar decking boards 12 ft", 40, "18.75"}, {"Delivery to site", 10, "50.00"}}}};
+  ledger.subtotal_label = subtotal_label;
+  ledger.taxes = {{"TPS 5%", "5"}, {"TVQ 9.975%", "9.975"}};
+  return ledger;
+}
+
+TEST_F(InvoiceKit, AQuebecInvoiceIsProvedInEitherLanguageAndItsTwinIsNot) {
+  for (const char* label : {"Sous-total / Subtotal", "Sous-total"}) {
+    SCOPED_TRACE(label);
+    const fixture::Document clean = fixture::invoice(quebec_ledger(label));
+    const DocumentResult result = read(clean);
+    EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("");
+    EXPECT_EQ(find_check(result, "invoice.arithmetic")->detail, "basis=label;taxes=gst+qst");
+    const Record& record = result.records.at(0);
+    EXPECT_EQ(record.money("subtotal"), dec("1250.00"));
+    EXPECT_EQ(record.money("gst"), dec("62.50"));
+    EXPECT_EQ(record.money("qst"), dec("124.69"));
+    EXPECT_EQ(record.money("total"), dec("1437.19"));
+
+    const DocumentResult twin = read(changed(clean, 0, "1,437.19", "1,437.20"));
+    EXPECT_EQ(twin.disposition, DocDisposition::kFailed);
+    EXPECT_EQ(twin.reason, "invoice.arithmetic:difference");
+  }
+}
+
 fixture::InvoiceLedger with_figures(const std::string& number, const std::string& price) {
   fixture::InvoiceLedger ledger = fixture::invoice_ledger();
   ledger.number = number;
@@ -183,6 +211,21 @@ TEST_F(InvoiceKit, ThreeInvoicesBoundAreRefusedWithTheirSplitPoints) {
   EXPECT_EQ(find_check(result, "invoice.arithmetic"), nullptr);
   const Json wire = parse_json(to_json({result}, {{result.document_ref, "three.pdf"}}));
   EXPECT_EQ(wire.at("documents").at(0).at("split_suggestions"), Json::parse("[1, 2]"));
+}
+
+TEST_F(InvoiceKit, ThreeHundredReceiptsOfOneAmountAreNotOneInvoice) {
+  fixture::ReceiptLedger ledger;
+  ledger.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};
+  ASSERT_EQ(fixture::receipt_figures(ledger).total, dec("105.00"));
+  const std::vector<fixture::Document> receipts(300, fixture::receipt(ledger));
+  const DocumentResult result = read(fixture::bound(receipts));
+  EXPECT_EQ(result.disposition, DocDisposition::kFailed);
+  EXPECT_EQ(result.reason, "invoice.total:multi_document_input");
+  EXPECT_EQ(result.page_count, 300);
+  EXPECT_EQ(result.records.at(0).get("total"), nullptr);
+  EXPECT_EQ(result.split_after.size(), 299u);
+  EXPECT_EQ(result.split_after.front(), 1);
+  EXPECT_EQ(result.split_after.back(), 299);
 }
 
 TEST_F(InvoiceKit, VariantsAsData) {
@@ -209,8 +252,8 @@ TEST_F(InvoiceKit, VariantsAsData) {
        variant([](fixture::InvoiceLedger& l) {
          l.taxes = {{"TPS 5%", "5"}, {"TVQ 9.975%", "9.975"}};
        }),
-       DocDisposition::kFailed,
-       "invoice.arithmetic:difference",
+       DocDisposition::kPass,
+       std::nullopt,
        {},
        {}},
       {"statement of account",

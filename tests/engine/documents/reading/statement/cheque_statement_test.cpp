@@ -132,6 +132,52 @@ TEST_F(ChequeStatement, ACaptionOneCentOffDiffers) {
   EXPECT_EQ(links[1].status, LinkStatus::kLinked);
 }
 
+// A statement whose cheque 205 for 487.50 prints above its image, in a text layer
+// whose map turns 7 into 1 and 8 into 3 (and back): the gate refuses that layer and
+// the statement is read from what the page shows.
+TEST_F(ChequeStatement, CaptionsOfARefusedTextLayerAreReadFromThePagesWords) {
+  fixture::TdBusinessLedger ledger = this->ledger(Captions::kAbove);
+  ledger.pages[0][1] = {.date = "JUL02", .description = "CHQ#205", .amount = "487.50"};
+  ledger.cheques[0] = {.number = "205", .amount = "487.50"};
+  const fixture::Document statement = fixture::td_business_statement(ledger);
+  const std::vector<Row> rows = rows_of(run(write(statement, "shown.pdf")));
+  const std::string refused_pdf = (folder_ / "refused.pdf").string();
+  fixture::write_bytes(refused_pdf, fixture::to_pdf(statement, fixture::FontMode::kEmbeddedConflicting));
+
+  // Read from the refused layer, the caption says 431.50 beside a row of 487.50.
+  const std::vector<ChequeLink> from_layer = link(cheque_images(refused_pdf), rows);
+  ASSERT_EQ(from_layer.size(), 2u);
+  EXPECT_EQ(from_layer[0].image.caption_amount, Decimal::from_text("431.50"));
+  EXPECT_EQ(from_layer[0].status, LinkStatus::kAmountDiffers);
+
+  // Read from the words the page shows, as the statement was.
+  const WordDocument shown = fixture::to_word_document(
+      statement, fixture::WordOptions{.acquisition = "ocr", .font_mode = fixture::FontMode::kEmbeddedConflicting});
+  RefusedPageWords refused;
+  for (const PageWords& page : shown.pages) {
+    std::vector<BandWord>& words = refused[page.number];
+    for (const Word& word : page.words) words.push_back(BandWord{word.text, word.x0, word.y0, word.x1, word.y1});
+  }
+  const std::vector<ChequeLink> from_page = link(cheque_images(refused_pdf, refused), rows);
+  ASSERT_EQ(from_page.size(), 2u);
+  EXPECT_EQ(from_page[0].image.number, "205");
+  EXPECT_EQ(from_page[0].image.caption_amount, Decimal::from_text("487.50"));
+  EXPECT_EQ(from_page[0].status, LinkStatus::kLinked);
+  EXPECT_EQ(from_page[1].image.number, "102");
+  EXPECT_EQ(from_page[1].status, LinkStatus::kLinked);
+  // The image boxes still come from the file.
+  EXPECT_EQ(from_page[0].image.box, from_layer[0].image.box);
+
+  // OCR boxes reach the caption band as they were recognised.
+  const OcrPage recognised{.number = 3, .width = 612, .height = 792,
+                           .boxes = {OcrBox{.x0 = 60, .y0 = 702, .x1 = 200, .y1 = 710, .text = "Cheque #203",
+                                            .raw_text = "Cheque #2O3", .confidence = 0.9}}};
+  const std::vector<BandWord> words = band_words(recognised);
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].text, "Cheque #203");
+  EXPECT_EQ(words[0].y0, 702);
+}
+
 TEST_F(ChequeStatement, UnreadableFilesRaise) {
   const std::string pdf = fixture::to_pdf(fixture::td_business_statement(ledger(Captions::kAbove)));
   const std::filesystem::path truncated = folder_ / "truncated.pdf";

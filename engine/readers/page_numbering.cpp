@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <string>
 
 #include "engine/core/unicode.h"
@@ -35,37 +36,31 @@ struct NumberedRun {
 
 // `unmarked_before` and `unmarked_after`: the unnumbered pages (a blank page, a back, an
 // insert) between the run and the numbered pages around it, which may stand for
-// numbers the run does not print.
-std::optional<std::string_view> broken(const NumberedRun& run, int first, std::size_t unmarked_before,
-                                       std::size_t unmarked_after) {
+// numbers the run does not print. `previous`: the run before it, if any.
+std::optional<std::string_view> broken(const NumberedRun& run, const NumberedRun* previous,
+                                       std::size_t unmarked_before, std::size_t unmarked_after) {
   const int count = run.markers.front().count;
   // A run that starts past 1 needs its unnumbered first pages in front of it.
   bool missing = static_cast<long long>(run.markers.front().number) - 1 > static_cast<long long>(unmarked_before);
-  bool in_order = true;
-  std::set<int> numbers;
+  bool past_count = false;
   for (std::size_t index = 0; index < run.markers.size(); ++index) {
     const PageMarker& marker = run.markers[index];
-    numbers.insert(marker.number);
-    if (count > 0 && marker.number > count) in_order = false;
+    if (count > 0 && marker.number > count) past_count = true;
     if (index == 0) continue;
-    const long long step = static_cast<long long>(marker.number) - run.markers[index - 1].number;
-    const std::size_t between = run.at[index] - run.at[index - 1] - 1;
-    if (step <= 0) in_order = false;
-    if (step > 1 && step - 1 > static_cast<long long>(between)) missing = true;
+    const long long skipped = static_cast<long long>(marker.number) - run.markers[index - 1].number - 1;
+    if (skipped > static_cast<long long>(run.at[index] - run.at[index - 1] - 1)) missing = true;
   }
   if (count > 0 && static_cast<long long>(count) - run.markers.back().number > static_cast<long long>(unmarked_after)) {
     missing = true;
   }
-  if (in_order) return missing ? std::optional<std::string_view>(STATEMENT_PAGES_MISSING) : std::nullopt;
-  // Out of order: missing only where more numbers are absent than unnumbered pages
-  // could stand for. Stops once past that, so a misread huge count costs nothing.
-  std::size_t unmarked = unmarked_before + unmarked_after;
-  for (std::size_t index = 1; index < run.at.size(); ++index) unmarked += run.at[index] - run.at[index - 1] - 1;
-  std::size_t absent = 0;
-  for (int number = first; number <= count && absent <= unmarked; ++number) {
-    if (!numbers.contains(number)) ++absent;
-  }
-  return absent > unmarked ? STATEMENT_PAGES_MISSING : STATEMENT_PAGES_OUT_OF_ORDER;
+  if (!missing) return past_count ? std::optional<std::string_view>(STATEMENT_PAGES_OUT_OF_ORDER) : std::nullopt;
+  // A run of pages the run before it already printed: a page repeated or moved.
+  const bool printed_before =
+      previous != nullptr && previous->markers.front().count == count &&
+      std::all_of(run.markers.begin(), run.markers.end(), [&](const PageMarker& marker) {
+        return std::find(previous->markers.begin(), previous->markers.end(), marker) != previous->markers.end();
+      });
+  return printed_before ? STATEMENT_PAGES_OUT_OF_ORDER : STATEMENT_PAGES_MISSING;
 }
 
 std::string printed_list(const NumberedRun& run) {
@@ -101,8 +96,10 @@ void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::
   for (std::size_t index = 0; index < words.pages.size(); ++index) {
     const std::optional<PageMarker> marker = printed_page_number(words.pages[index], numbering);
     if (!marker) continue;
+    // A run ends where the numbers start again, fall back or change their count.
     const bool starts = runs.empty() || marker->number == numbering.first ||
-                        marker->count != runs.back().markers.front().count;
+                        marker->count != runs.back().markers.front().count ||
+                        marker->number <= runs.back().markers.back().number;
     if (starts) runs.push_back(NumberedRun{});
     runs.back().at.push_back(index);
     runs.back().markers.push_back(*marker);
@@ -115,7 +112,7 @@ void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::
     const std::size_t from = k == 0 ? 0 : runs[k - 1].at.back() + 1;
     const std::size_t to = k + 1 == runs.size() ? words.pages.size() - 1 : runs[k + 1].at.front() - 1;
     const std::optional<std::string_view> reason =
-        broken(run, numbering.first, run.at.front() - from, to - run.at.back());
+        broken(run, k == 0 ? nullptr : &runs[k - 1], run.at.front() - from, to - run.at.back());
     if (!reason) continue;
     std::set<int> spanned;
     for (std::size_t index = from; index <= to; ++index) spanned.insert(words.pages[index].number);

@@ -13,8 +13,9 @@
 
 namespace cw {
 
-// Besides STATEMENT_PAGES_MISSING (a number first..m not among the run's pages): every
-// number is there, but one is printed twice or the pages stand out of order.
+// Besides STATEMENT_PAGES_MISSING (a number up to m not among the run's pages): a page
+// printed twice or moved (a broken run of numbers the run before it printed), or a
+// number past the count.
 inline constexpr std::string_view STATEMENT_PAGES_OUT_OF_ORDER = "statement_pages_out_of_order";
 
 // The first page number the page prints under the declaration, in line order from the
@@ -22,7 +23,7 @@ inline constexpr std::string_view STATEMENT_PAGES_OUT_OF_ORDER = "statement_page
 std::optional<PageMarker> printed_page_number(const PageWords& page, const PageNumbering& numbering);
 
 // The document's pages cut into numbered runs, each starting where a page prints the
-// first number (or a new count). A run must print its numbers rising one at a time up
+// first number, a new count or a number not past the last one. A run must print its numbers rising one at a time up
 // to the count it prints, an unnumbered page (a blank page, a back, an unnumbered
 // first page) standing in for at most one number it skips. A broken run gives its
 // finding to every statement holding one of its pages, or to every statement where

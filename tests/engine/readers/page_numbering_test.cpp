@@ -56,17 +56,19 @@ TEST(PageNumbering, EveryNumberedRunPrintsItsPagesOnceEachInOrder) {
       {"the last page gone", {"1/3", "2/3"}, 1, "statement_pages_missing@1"},
       {"a middle page gone", {"1/3", "3/3"}, 1, "statement_pages_missing@1"},
       {"a lone page of two", {"1/2"}, 1, "statement_pages_missing@1"},
-      {"the last page twice", {"1/3", "2/3", "3/3", "3/3"}, 1, "statement_pages_out_of_order@1"},
-      {"two pages swapped", {"1/3", "3/3", "2/3"}, 1, "statement_pages_out_of_order@1"},
+      {"the last page twice", {"1/3", "2/3", "3/3", "3/3"}, 1, "statement_pages_out_of_order@4"},
+      {"the first page again at the end", {"1/3", "2/3", "3/3", "1/3"}, 1, "statement_pages_out_of_order@4"},
+      {"two pages swapped", {"1/3", "3/3", "2/3"}, 1, "statement_pages_missing@1"},
       {"a page numbered past the count", {"1/2", "2/2", "3/2"}, 1, "statement_pages_out_of_order@1"},
       {"an unnumbered back after each page", {"1/2", "-", "2/2", "-"}, 1, ""},
       {"a blank page counted but unnumbered", {"1/4", "2/4", "-", "4/4"}, 1, ""},
       {"that blank page gone", {"1/4", "2/4", "4/4"}, 1, "statement_pages_missing@1"},
       {"two statements one after the other", {"1/2", "2/2", "1/1"}, 1, ""},
-      {"the second statement missing its last page", {"1/2", "2/2", "1/2"}, 1, "statement_pages_missing@3"},
+      {"the second statement missing its last page", {"1/2", "2/2", "1/3", "2/3"}, 1, "statement_pages_missing@3"},
+      {"page 1 again after the last", {"1/2", "2/2", "1/2"}, 1, "statement_pages_out_of_order@3"},
       {"the second statement missing its first page", {"1/2", "2/2", "2/3", "3/3"}, 1, "statement_pages_missing@3"},
       {"page 1 unnumbered", {"-", "2/3", "3/3"}, 2, ""},
-      {"page 1 unnumbered and the last page twice", {"-", "2/2", "2/2"}, 2, "statement_pages_missing@3"},
+      {"page 1 unnumbered and the last page twice", {"-", "2/2", "2/2"}, 2, "statement_pages_out_of_order@3"},
       {"page 1 unnumbered and moved last", {"2/2", "-"}, 2, "statement_pages_missing@1"},
       {"no page numbered", {"-", "-"}, 1, ""},
   };
@@ -89,6 +91,13 @@ TEST(PageNumbering, ABrokenRunFailsTheStatementsHoldingItsPages) {
     hold_to_page_numbers(reader, document, statements);
     EXPECT_EQ(reasons(statements[0]), "");
     EXPECT_EQ(reasons(statements[1]), "statement_pages_missing@3");
+  }
+  {
+    // A page of another statement after a whole one: only the statement holding it.
+    std::vector<ParsedStatement> statements = {holding({1, 2, 3}), holding({4})};
+    hold_to_page_numbers(reader, pages_printing({"1/3", "2/3", "3/3", "2/3"}), statements);
+    EXPECT_EQ(reasons(statements[0]), "");
+    EXPECT_EQ(reasons(statements[1]), "statement_pages_out_of_order@4");
   }
   {
     // Pages no statement claims: every statement of the file is held to them.

@@ -74,6 +74,8 @@ inline constexpr std::string_view ROW_DATE_OUTSIDE_PERIOD = "row_date_outside_pe
 inline constexpr std::string_view ROW_YEAR_AMBIGUOUS = "row_year_ambiguous";
 inline constexpr std::string_view PAGE_MARKER_UNREADABLE = "page_marker_unreadable";
 inline constexpr std::string_view STATEMENT_PAGES_MISSING = "statement_pages_missing";
+// A member statement's summary lists an account whose section the pages do not hold.
+inline constexpr std::string_view SUMMARY_ACCOUNT_NOT_HELD = "summary_account_not_held";
 
 // Runs of whitespace become one space; none left at either end.
 std::string norm(std::string_view text);

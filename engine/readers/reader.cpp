@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -13,6 +14,15 @@ namespace {
 constexpr const char* kLogComponent = "cobblewhistle.engine";
 
 }  // namespace
+
+PageNumbering page_numbering(std::string_view pattern, int first) {
+  return PageNumbering{.pattern = std::make_shared<const Regex>(pattern), .first = first};
+}
+
+PageNumbering page_n_of_m() {
+  static const PageNumbering numbering = page_numbering(R"(\bPage:?\s?(\d{1,3})\s?of\s?(\d{1,3})\b)");
+  return numbering;
+}
 
 double normalise_score(double raw) {
   if (!std::isfinite(raw)) return 0.0;

@@ -5,12 +5,14 @@
 // one function set configured by a layout record per bank.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/regex.h"
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
 
@@ -24,6 +26,18 @@ inline constexpr double DETECTION_MARGIN = 0.2;
 inline constexpr std::string_view kDetectPagesMessage = "detect_pages must be a whole number of pages, at least 1";
 inline constexpr std::string_view kTailDaysMessage = "period_tail_days out of range";
 inline constexpr int kMaxPeriodTailDays = 1;
+
+// How a layout prints its page numbers: a pattern searched in each line's text (its
+// words joined by one space), the page's number in group 1 and, where the layout
+// prints it, the page count in group 2. `first` is the number of the first page that
+// prints one (a layout whose first page is unnumbered starts at 2).
+struct PageNumbering {
+  std::shared_ptr<const Regex> pattern;
+  int first = 1;
+};
+// "Page n of m", with or without the spaces and a colon after "Page".
+PageNumbering page_n_of_m();
+PageNumbering page_numbering(std::string_view pattern, int first = 1);
 
 using DetectFunction = std::function<double(const WordDocument& document)>;
 using ReadFunction = std::function<std::vector<ParsedStatement>(const WordDocument& document)>;
@@ -59,6 +73,8 @@ struct Reader {
   // Empty: judged by its detect score on the leading pages.
   CouldDetectFunction could_detect = nullptr;
   std::optional<int> period_tail_days = std::nullopt;
+  // None: the layout prints no page numbers, or none the statement's pages are held to.
+  std::optional<PageNumbering> page_numbering = std::nullopt;
 };
 
 // A raw detection score made usable: not finite counts as 0, the rest is clamped

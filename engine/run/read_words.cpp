@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/readers/page_numbering.h"
 #include "engine/run/detect.h"
 #include "engine/run/masthead.h"
 #include "engine/run/declaring.h"
@@ -96,6 +97,7 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
     return {.statements = {reader_error_result(document_ref, words.content_digest, words.page_count(), reader, type)},
             .findings = {}};
   }
+  hold_to_page_numbers(reader, words, parsed);
 
   // What the statements claim of the pages is settled before they are checked: the
   // checks are handed the statements and give back their rows.

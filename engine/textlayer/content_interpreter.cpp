@@ -81,7 +81,7 @@ class Interpreter {
   void execute(std::string_view op, std::vector<Operand>& operands);
   void show(const std::vector<Operand>& elements);
   void draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
-                  DecodedCode code, double& advance);
+                  DecodedCode code, double& advance, bool opens_piece);
   void do_xobject(const std::string& name);
   void run_form(QPDFObjectHandle form);
   void new_line(double tx, double ty);
@@ -421,6 +421,7 @@ void Interpreter::show(const std::vector<Operand>& elements) {
       position -= element.number * dx_scale;
       need_char_space = true;
     } else if (element.kind == Operand::Kind::kString) {
+      bool opens_piece = true;
       for (DecodedCode code : decode_string(font, element.text)) {
         if (need_char_space) position += char_space;
         const auto& [a, b, c, d, e, f] = matrix;
@@ -428,7 +429,8 @@ void Interpreter::show(const std::vector<Operand>& elements) {
         double y = text.line_y;
         Matrix at{a, b, c, d, x * a + y * c + e, x * b + y * d + f};
         double advance = 0;
-        draw_glyph(font, font_object, at, code, advance);
+        draw_glyph(font, font_object, at, code, advance, opens_piece);
+        opens_piece = false;
         position += advance;
         if (code.code == 32 && word_space != 0) position += word_space;
         need_char_space = true;
@@ -438,7 +440,7 @@ void Interpreter::show(const std::vector<Operand>& elements) {
 }
 
 void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
-                             DecodedCode code, double& advance) {
+                             DecodedCode code, double& advance, bool opens_piece) {
   if (++session_.page_glyphs > PAGE_MAX_GLYPHS || ++session_.document_glyphs > DOCUMENT_MAX_GLYPHS) {
     throw ContentLimitExceeded("too many glyphs are drawn");
   }
@@ -461,6 +463,7 @@ void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const Pd
   } else if (state_.clip && wholly_outside(character.character.bbox, *state_.clip)) {
     character.character.hidden = HiddenBy::kClipped;
   }
+  character.character.opens_piece = opens_piece;
   advance = character.character.adv;
   out_->push_back(LayoutItem{std::move(character)});
 }

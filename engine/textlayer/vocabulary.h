@@ -78,6 +78,10 @@ inline constexpr std::string_view MONEY_FIGURE_WITHIN = R"((?<![\d.])\d[\d,]*\.\
 // The word rule's own tolerances, in points.
 inline constexpr double WORD_BASELINE_EPSILON = 0.01;
 inline constexpr double WORD_CONTIGUITY_EPSILON = 0.05;
+// Pieces of one figure drawn by consecutive show strings in the same font and size on
+// one baseline meet to within this many ems (a producer's rounding or a kern too small
+// to see); a wider gap or overlap is left to the gate.
+inline constexpr double WORD_ABUTTING_PIECE_EM = 0.02;
 
 using CodeMap = std::map<std::int64_t, std::string>;
 
@@ -116,6 +120,9 @@ struct DrawnCharacter {
   double advance_scale = 1.0;
   // Why no viewer shows it (render mode, crop box, clip); none when it is seen.
   std::optional<HiddenBy> hidden = std::nullopt;
+  // The first glyph of one string a show operation draws (a Tj, or one string of a TJ
+  // array): where a producer that writes a figure in pieces starts the next piece.
+  bool opens_piece = false;
   bool operator==(const DrawnCharacter&) const = default;
 };
 

@@ -27,6 +27,20 @@ bool is_blank(const std::string& text) {
 
 BoundingBox box_of(const DrawnCharacter& character) { return character.bbox; }
 
+// The next piece of one figure as a producer writes it in several show strings: it
+// opens a string, is set in the very font and size of its predecessor, and meets it
+// with no gap or overlap a reader could see. Pieces in another face, a gap or overlap
+// any wider, or pieces not drawn one after the other stay apart for the gate to judge.
+bool abutting_piece(const DrawnCharacter& previous, const DrawnCharacter& character) {
+  if (!character.opens_piece) return false;
+  if (!previous.font_resource_ref || !character.font_resource_ref) return false;
+  if (*previous.font_resource_ref != *character.font_resource_ref || previous.fontname != character.fontname) {
+    return false;
+  }
+  if (previous.size != character.size || previous.size <= 0) return false;
+  return std::fabs(character.bbox.x0 - previous.bbox.x1) <= WORD_ABUTTING_PIECE_EM * previous.size;
+}
+
 PrimitiveToken make_token(const Run& run, const std::string& text, int page_number, const std::string& document_ref,
                           std::size_t index) {
   BoundingBox box = run.chars.front()->bbox;
@@ -126,7 +140,8 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
     }
     const DrawnCharacter& previous = *current.chars.back();
     bool same_baseline = std::fabs(previous.bbox.y0 - character.bbox.y0) <= WORD_BASELINE_EPSILON;
-    bool contiguous = std::fabs(previous.bbox.x1 - character.bbox.x0) <= WORD_CONTIGUITY_EPSILON;
+    bool contiguous = std::fabs(previous.bbox.x1 - character.bbox.x0) <= WORD_CONTIGUITY_EPSILON ||
+                      (same_baseline && abutting_piece(previous, character));
     if (same_baseline && contiguous) {
       current.chars.push_back(&character);
       continue;

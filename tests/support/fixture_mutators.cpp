@@ -1,6 +1,9 @@
 #include "tests/support/fixture_mutators.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "engine/core/errors.h"
@@ -40,6 +43,42 @@ Document merged(Document document, std::size_t page, std::size_t first, std::siz
 Document without_page(Document document, std::size_t page) {
   document.pages.erase(document.pages.begin() + static_cast<std::ptrdiff_t>(page));
   return document;
+}
+
+namespace {
+
+// The page's words on this baseline, left to right, joined by one space.
+std::string line_at(const Page& page, double baseline) {
+  std::vector<const TextItem*> line;
+  for (const TextItem& word : page.words) {
+    if (word.baseline == baseline) line.push_back(&word);
+  }
+  std::sort(line.begin(), line.end(), [](const TextItem* a, const TextItem* b) { return a->x < b->x; });
+  std::string text;
+  for (const TextItem* word : line) text += (text.empty() ? "" : " ") + word->text;
+  return text;
+}
+
+}  // namespace
+
+Document without_section(Document document, const std::string& from, const std::string& until) {
+  for (Page& page : document.pages) {
+    std::vector<double> baselines;
+    for (const TextItem& word : page.words) baselines.push_back(word.baseline);
+    std::sort(baselines.begin(), baselines.end(), std::greater<>());
+    baselines.erase(std::unique(baselines.begin(), baselines.end()), baselines.end());
+    const auto top = std::find_if(baselines.begin(), baselines.end(),
+                                  [&](double baseline) { return line_at(page, baseline) == from; });
+    if (top == baselines.end()) continue;
+    const auto bottom =
+        std::find_if(top, baselines.end(), [&](double baseline) { return line_at(page, baseline) == until; });
+    if (bottom == baselines.end()) throw NotFound("no such section on the page");
+    const double upper = *top;
+    const double lower = *bottom;
+    std::erase_if(page.words, [&](const TextItem& word) { return word.baseline <= upper && word.baseline > lower; });
+    return document;
+  }
+  throw NotFound("no such section on the page");
 }
 
 Document with_page_duplicated(Document document, std::size_t page) {

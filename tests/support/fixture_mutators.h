@@ -16,6 +16,9 @@ Document shifted(Document document, std::size_t page, std::size_t word, double d
 // Two words printed as one: the second's text appended to the first, the second removed.
 Document merged(Document document, std::size_t page, std::size_t first, std::size_t second);
 Document without_page(Document document, std::size_t page);
+// The page's lines from the first that reads exactly `from` down to, not including, the
+// first below it that reads exactly `until`: one account's section cut out of its page.
+Document without_section(Document document, const std::string& from, const std::string& until);
 Document with_page_duplicated(Document document, std::size_t page);
 Document with_pages_swapped(Document document, std::size_t a, std::size_t b);
 // A figure printed where nothing accounts for it.

@@ -118,6 +118,7 @@ Reader AmexCard::reader() const {
       .read = [self](const WordDocument& document) { return self->read(document); },
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = kDetectPages,
+      .page_numbering = page_n_of_m(),
   };
 }
 

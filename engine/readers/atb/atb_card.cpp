@@ -67,6 +67,7 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .detect = [routes](const WordDocument& document) { return detect_on(document, routes); },
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place},
+      .page_numbering = page_n_of_m(),
   };
 }
 

@@ -197,6 +197,7 @@ Reader make_reader(std::string id, std::set<Acquisition> acquisitions, SupportSt
       .read = atb_consolidated::read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = 1,
+      .page_numbering = page_n_of_m(),
   };
   // The functions hold a copy of the routes, never the instance they are stored in.
   reader.detect = [routes = reader.acquisitions](const WordDocument& document) { return score(routes, document); };

@@ -101,6 +101,31 @@ void claim_pages_without_lines(const WordDocument& document, std::vector<std::se
   }
 }
 
+// Every account the overview lists has its own section in the pages: a statement cut
+// out of the file leaves its overview line behind.
+std::optional<ReadFinding> overview_accounts_unheld(const std::vector<const Section*>& overviews,
+                                                    const std::vector<Section*>& accounts) {
+  std::set<std::string> held;
+  for (const Section* section : accounts) {
+    if (section->account) held.insert(*section->account);
+  }
+  int unheld = 0;
+  std::optional<int> page;
+  for (const Section* overview : overviews) {
+    for (const auto& [number, line] : overview->lines) {
+      for (const Match& found : CHEQUE_HEADING().find_all(norm(line_text(line, " ")))) {
+        if (held.contains(found.str(1))) continue;
+        ++unheld;
+        if (!page) page = number;
+      }
+    }
+  }
+  if (unheld == 0) return std::nullopt;
+  return ReadFinding{.reason = std::string(SUMMARY_ACCOUNT_NOT_HELD),
+                     .page = page,
+                     .detail = "accounts=" + std::to_string(unheld)};
+}
+
 }  // namespace
 
 std::vector<ParsedStatement> read(const WordDocument& document) {
@@ -118,6 +143,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     }
   }
   if (accounts.empty()) return {no_account_section(document, institution)};
+  const std::optional<ReadFinding> unheld = overview_accounts_unheld(overviews, accounts);
 
   const Cheques cheques = take_cheques(all_sections, accounts);
 
@@ -157,6 +183,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     if (index == 0 && !cheques.orphans.empty()) {
       parsed.read_findings.push_back(ReadFinding{.reason = std::string(CHEQUE_CAPTION_ACCOUNT_UNMATCHED)});
     }
+    if (unheld) parsed.read_findings.push_back(*unheld);
     statements.push_back(std::move(parsed));
   }
 

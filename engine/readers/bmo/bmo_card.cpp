@@ -636,6 +636,7 @@ Reader BmoMastercard::reader() const {
       .detect = [self](const WordDocument& document) { return self->detect(document); },
       .read = [self](const WordDocument& document) { return self->read(document); },
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
+      .page_numbering = page_n_of_m(),
   };
 }
 

@@ -55,6 +55,7 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = 3,
+      .page_numbering = page_n_of_m(),
   };
 }
 

@@ -81,6 +81,7 @@ const Reader READER{
     .detect = detect,
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
+    .page_numbering = page_n_of_m(),
 };
 
 }  // namespace cw::connectfirst_member

@@ -130,6 +130,8 @@ const Reader ROUTE_READER{
     .detect = detect,
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_by_period_end},
+    // Page 1 prints no number.
+    .page_numbering = page_numbering(R"(\bPage:\s?(\d{1,3})\s?of\s?(\d{1,3})\b)", 2),
 };
 
 }  // namespace cw::cwb_business_account

@@ -167,6 +167,7 @@ const Reader READER{
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place},
     .period_tail_days = 1,
+    .page_numbering = page_n_of_m(),
 };
 
 }  // namespace cw::eqbank_account

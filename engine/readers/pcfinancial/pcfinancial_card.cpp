@@ -185,6 +185,7 @@ Reader make_reader(std::string id, Acquisition acquisition, SupportStatus status
       .detect = [acquisition](const WordDocument& document) { return detect(document, acquisition); },
       .read = [](const WordDocument& document) { return read(document); },
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_posting_date, .place = place_in_period},
+      .page_numbering = page_numbering(R"((?i)\bPage\s?(\d{1,2})\s?of\s?(\d{1,2})\b)"),
   };
 }
 

@@ -57,6 +57,7 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .detect = [routes](const WordDocument& document) { return detect_on(document, routes); },
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_row_date, .place = place_in_period},
+      .page_numbering = page_numbering(R"(^(\d{1,3}) ?of ?(\d{1,3})$)"),
   };
 }
 

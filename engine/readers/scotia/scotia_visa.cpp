@@ -182,7 +182,8 @@ ScotiaVisa::ScotiaVisa(std::string reader_id, std::set<Acquisition> acquisitions
              .detect = nullptr,
              .read = nullptr,
              .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
-             .detect_pages = 1},
+             .detect_pages = 1,
+             .page_numbering = page_n_of_m()},
       tolerance(line_tolerance),
       summary(acquisitions.contains(Acquisition::kOcrTextLayerRefused) ? &SUMMARY_OCR() : &SUMMARY()) {
   const SummaryTable* table = summary;

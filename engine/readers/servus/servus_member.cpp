@@ -55,6 +55,7 @@ Reader make_reader(std::string id, Routes acquisitions) {
       .detect = nullptr,
       .read = servus_member::read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_by_period_end},
+      .page_numbering = page_n_of_m(),
   };
   // The function holds a copy of the routes, never the instance it is stored in.
   reader.detect = [routes = reader.acquisitions](const WordDocument& document) { return score(routes, document); };

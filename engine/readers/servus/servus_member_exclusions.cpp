@@ -77,12 +77,12 @@ bool summary_caption(const Line& line) {
          joined.find("Balance($)") != std::string::npos;
 }
 
-std::vector<Exclusion> summary_exclusions(const Line& caption, const std::vector<Line>& below) {
+std::vector<SummaryLine> summary_lines(const Line& caption, const std::vector<Line>& below) {
   std::vector<double> edges;
   for (const Word& word : caption) {
     if (without_whitespace(word.text).ends_with("Balance($)")) edges.push_back(word.x1);
   }
-  std::vector<Exclusion> excluded;
+  std::vector<SummaryLine> listed;
   double previous_y = caption.front().y0;
   for (const Line& line : below) {
     const double y0 = line.front().y0;
@@ -96,8 +96,19 @@ std::vector<Exclusion> summary_exclusions(const Line& caption, const std::vector
     }
     const auto labelled = [&](std::size_t k) { return k > 0 && has_letter(line[k - 1].text); };
     if (figures.empty() || !std::all_of(figures.begin(), figures.end(), labelled)) break;
-    for (std::size_t k : figures) excluded.emplace_back(line[k], std::string(EXCLUDE_SUMMARY));
+    SummaryLine entry;
+    for (std::size_t k = 0; k < figures.front(); ++k) entry.account += without_whitespace(line[k].text);
+    for (std::size_t k : figures) entry.figures.push_back(line[k]);
+    listed.push_back(std::move(entry));
     previous_y = y0;
+  }
+  return listed;
+}
+
+std::vector<Exclusion> summary_exclusions(const Line& caption, const std::vector<Line>& below) {
+  std::vector<Exclusion> excluded;
+  for (const SummaryLine& entry : summary_lines(caption, below)) {
+    for (const Word& word : entry.figures) excluded.emplace_back(word, std::string(EXCLUDE_SUMMARY));
   }
   return excluded;
 }

@@ -15,18 +15,39 @@ bool continued(const Line& heading) {
 }
 
 // Lines outside every table: the summary of balances, the notice and cheque captions.
-void outside_tables(const std::vector<Line>& lines, std::size_t index, Sectioning& cut) {
+void outside_tables(const std::vector<Line>& lines, std::size_t index, int page, Sectioning& cut) {
   const Line& line = lines[index];
   if (summary_caption(line)) {
-    const std::vector<Exclusion> summary =
-        summary_exclusions(line, std::vector<Line>(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, lines.end()));
-    cut.summary.insert(cut.summary.end(), summary.begin(), summary.end());
+    const std::vector<Line> below(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, lines.end());
+    for (const SummaryLine& entry : summary_lines(line, below)) {
+      for (const Word& word : entry.figures) cut.summary.emplace_back(word, std::string(EXCLUDE_SUMMARY));
+      cut.listed.emplace_back(page, entry.account);
+    }
   }
   if (is_notice(line)) {
     for (const Word& word : line) cut.summary.emplace_back(word, std::string(EXCLUDE_NOTICE));
   }
   const std::vector<Exclusion> captions = cheque_captions(line);
   cut.summary.insert(cut.summary.end(), captions.begin(), captions.end());
+}
+
+// Every account the summary of balances names has its section in the pages: a section
+// cut out of the file leaves its summary line behind.
+std::optional<ReadFinding> summary_accounts_unheld(const Sectioning& cut) {
+  int unheld = 0;
+  std::optional<int> page;
+  for (const auto& [on_page, account] : cut.listed) {
+    const bool held = std::any_of(cut.sections.begin(), cut.sections.end(), [&](const Section& section) {
+      return !account.empty() && compact_text(section.heading).starts_with(account);
+    });
+    if (held) continue;
+    ++unheld;
+    if (!page) page = on_page;
+  }
+  if (unheld == 0) return std::nullopt;
+  return ReadFinding{.reason = std::string(SUMMARY_ACCOUNT_NOT_HELD),
+                     .page = page,
+                     .detail = "accounts=" + std::to_string(unheld)};
 }
 
 std::optional<TextValue> institution_of(const WordDocument& document) {
@@ -73,7 +94,7 @@ Sectioning sections(const WordDocument& document) {
     while (index < lines.size()) {
       const std::optional<Columns> columns = header(lines[index]);
       if (!columns) {
-        outside_tables(lines, index, cut);
+        outside_tables(lines, index, page.number, cut);
         ++index;
         continue;
       }
@@ -140,6 +161,7 @@ std::vector<ParsedStatement> read_one(const WordDocument& document) {
 
   std::vector<ReadFinding> findings = common;
   findings.insert(findings.end(), cut.loose.begin(), cut.loose.end());
+  if (const std::optional<ReadFinding> unheld = summary_accounts_unheld(cut)) findings.push_back(*unheld);
   if (cut.sections.empty()) {
     std::vector<int> pages;
     for (const PageWords& page : document.pages) pages.push_back(page.number);

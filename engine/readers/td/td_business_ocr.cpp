@@ -49,6 +49,7 @@ Reader reader(std::string id, Acquisition route) {
       .detect = [route](const WordDocument& document) { return detect_on(document, to_name(route)); },
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_row_date, .place = place_in_period},
+      .page_numbering = page_n_of_m(),
   };
 }
 

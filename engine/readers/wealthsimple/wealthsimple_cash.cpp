@@ -259,6 +259,7 @@ const Reader ROUTE_READER = Reader{
     .detect = [](const WordDocument& document) { return detect(document); },
     .read = [](const WordDocument& document) { return read(document); },
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = iso_date, .place = place_in_period},
+    .page_numbering = page_n_of_m(),
 };
 
 }  // namespace cw::wealthsimple_cash

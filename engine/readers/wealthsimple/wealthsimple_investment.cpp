@@ -175,6 +175,7 @@ const Reader ROUTE_READER = Reader{
     .detect = [](const WordDocument& document) { return detect(document); },
     .read = [](const WordDocument& document) { return read(document); },
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_row_date, .place = place_in_period},
+    .page_numbering = page_numbering(R"((?:^|\s)(\d{1,2})/(\d{1,2})(?:\s|$))"),
 };
 
 }  // namespace cw::wealthsimple_investment

@@ -248,11 +248,44 @@ TEST(Interpreter, ScaledTextMatrixAmountSplitRaisesItsFinding) {
   EXPECT_EQ(input.assessment.reason(), "text_layer_unreliable");
 }
 
+// A producer's pieces of one figure: each piece its own show string, placed where the
+// last one ended give or take its rounding. Joined where nobody could see the seam,
+// left to the gate where one could or where the face changes.
+TEST(Interpreter, PiecesOfOneFigureJoinOnlyWhereTheSeamCannotBeSeen) {
+  struct Case {
+    const char* why;
+    const char* content;
+    std::vector<std::string> tokens;
+    std::size_t findings;
+  };
+  const Case cases[] = {
+      {"two show operations, 0.1 points apart", "BT /F1 10 Tf 72 700 Td (9,87) Tj 20.1 0 Td (6.54) Tj ET",
+       {"9,876.54"}, 0},
+      {"one array with a kern of 10", "BT /F1 10 Tf 72 700 Td [(9,87) -10 (6.54)] TJ ET", {"9,876.54"}, 0},
+      {"one array with a kern of 60", "BT /F1 10 Tf 72 700 Td [(9,87) -60 (6.54)] TJ ET", {"9,87", "6.54"}, 1},
+      {"the second piece in another font", "BT /F1 10 Tf 72 700 Td (9,87) Tj /F2 10 Tf 20.1 0 Td (6.54) Tj ET",
+       {"9,87", "6.54"}, 1},
+      {"the second piece in another size", "BT /F1 10 Tf 72 700 Td (9,87) Tj /F1 11 Tf 20.1 0 Td (6.54) Tj ET",
+       {"9,87", "6.54"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PdfBuilder builder;
+    const std::string resources =
+        "<< /Font << /F1 " + testing::helvetica_dictionary() + " /F2 " + testing::helvetica_dictionary() + " >> >>";
+    ExtractedInput input = extract_bytes(pdf_of_pages(builder, {PageSpec{.content = c.content, .resources = resources}}));
+    std::vector<std::string> texts;
+    for (const PrimitiveToken& token : input.document.pages.at(0).tokens) texts.push_back(token.text);
+    EXPECT_EQ(texts, c.tokens);
+    EXPECT_EQ(input.assessment.findings.size(), c.findings);
+  }
+}
+
 TEST(Interpreter, FindingsKeepFontSegmentationFragmentOrder) {
   PdfBuilder builder;
   std::string resources = "<< /Font << /F1 " + testing::helvetica_dictionary() + " >> >>";
   ExtractedInput input = extract_bytes(pdf_of_pages(
-      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td (9,87) Tj 20.1 0 Td (6.54) Tj ET "
+      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td (9,87) Tj 20.6 0 Td (6.54) Tj ET "
                                     "BT /F1 10 Tf 72 600 Td (1,) Tj 10.3 0 Td (234.56) Tj ET "
                                     "BT /F9 10 Tf 72 500 Td (x) Tj ET",
                          .resources = resources}}));

@@ -107,6 +107,50 @@ TEST(GroupWords, BoundaryNamesThePreviousCharactersResource) {
   EXPECT_EQ(result.tokens[0].chars[0].font_resource_ref, std::nullopt);
 }
 
+// "$12" then ".40": the second piece a new show string after the first, 10-point type
+// (0.02 em is 0.2 points).
+TEST(GroupWords, AbuttingPiecesOfOneFaceJoinAndOthersStayApart) {
+  struct Case {
+    const char* why;
+    double gap;
+    bool opens_piece;
+    std::string font;
+    std::optional<std::string> ref;
+    double baseline;
+    std::size_t tokens;
+  };
+  const std::string ref = "document_1.font_0000";
+  const Case cases[] = {
+      {"a producer's rounding between pieces", 0.15, true, "A", ref, 100, 1},
+      {"a small kern tightening the pieces", -0.15, true, "A", ref, 100, 1},
+      {"exactly 0.02 em", 0.2, true, "A", ref, 100, 1},
+      {"a gap one can see", 0.5, true, "A", ref, 100, 2},
+      {"an overlap one can see", -0.5, true, "A", ref, 100, 2},
+      {"the same gap inside one string", 0.15, false, "A", ref, 100, 2},
+      {"the second piece in another face", 0.15, true, "B", ref, 100, 2},
+      {"the second piece from another font resource", 0.15, true, "A", "document_1.font_0001", 100, 2},
+      {"unattributed pieces", 0.15, true, "A", std::nullopt, 100, 2},
+      {"the second piece raised", 0.15, true, "A", ref, 100.02, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::optional<std::string> first_ref = c.ref == std::nullopt ? std::nullopt : std::optional<std::string>(ref);
+    DrawnCharacter dollar = glyph("$", 0, 100, 5, "A", first_ref);
+    DrawnCharacter two = glyph("2", 5, 100, 5, "A", first_ref);
+    DrawnCharacter point = glyph(".", 10 + c.gap, c.baseline, 2.5, c.font, c.ref);
+    point.opens_piece = c.opens_piece;
+    DrawnCharacter four = glyph("4", 12.5 + c.gap, c.baseline, 5, c.font, c.ref);
+    const PageWordsResult result = group_words({dollar, two, point, four}, 1, "document_1");
+    ASSERT_EQ(result.tokens.size(), c.tokens);
+    if (c.tokens == 1) EXPECT_EQ(result.tokens[0].text, "$2.4");
+  }
+  // A piece in a larger size, exactly abutting, still joins by plain contiguity.
+  DrawnCharacter large = glyph(".", 10, 100, 2.5);
+  large.size = 12;
+  large.opens_piece = true;
+  EXPECT_EQ(group_words({glyph("1", 5), large}, 1, "document_1").tokens.size(), 1u);
+}
+
 TEST(TokenId, PadsToFourDigitsAndNeverCuts) {
   EXPECT_EQ(token_id("document_1", 3, 0), "document_1.p3.t0000");
   EXPECT_EQ(token_id("document_1", 3, 12), "document_1.p3.t0012");

@@ -120,6 +120,8 @@ struct Sectioning {
   std::vector<Section> sections;
   std::vector<Exclusion> summary;
   std::vector<ReadFinding> loose;
+  // The accounts the summary of balances names, with the page it stands on.
+  std::vector<std::pair<int, std::string>> listed = {};
 };
 Sectioning sections(const WordDocument& document);
 std::optional<std::size_t> heading_index(const std::vector<Line>& candidates);
@@ -141,6 +143,13 @@ std::vector<Exclusion> details_exclusions(const Section& section);
 std::vector<Exclusion> cheque_captions(const Line& line);
 bool is_notice(const Line& line);
 bool summary_caption(const Line& line);
+// One line of the summary of balances: the account it names (whitespace removed) and
+// its figures.
+struct SummaryLine {
+  std::string account;
+  std::vector<Word> figures;
+};
+std::vector<SummaryLine> summary_lines(const Line& caption, const std::vector<Line>& below);
 std::vector<Exclusion> summary_exclusions(const Line& caption, const std::vector<Line>& below);
 
 std::vector<ParsedStatement> read_one(const WordDocument& document);

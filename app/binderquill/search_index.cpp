@@ -11,6 +11,7 @@
 #include "app/binderquill/kept_files.h"
 #include "engine/core/hashing.h"
 #include "engine/documents/search/search.h"
+#include "engine/documents/wire_members.h"
 
 namespace cw::binderquill {
 namespace {
@@ -91,21 +92,30 @@ Json Binderquill::search(const Principal& who, std::string_view client_id, std::
       const std::string key = "documents:" + meta.run_id;
       live.insert(key);
       if (kept_stamp(sources, entries, key) == stamp) continue;
-      documents::SupplierNames names;
-      const auto listed = result.find("documents");
-      if (listed != result.end() && listed->is_array()) {
-        for (const Json& document : *listed) {
-          const Json ref_value = member_or_null(document, "document_ref");
-          const std::string ref = ref_value.is_string() ? ref_value.get<std::string>() : dumps(ref_value);
-          std::optional<std::string> name;
-          const documents::Identification ident = identification(supplier_book, meta.run_id + "/" + ref, document);
-          if (ident.supplier_id)
-            if (const Json* record = supplier_book.suppliers.find(*ident.supplier_id))
-              if (const Json found = member_or_null(*record, "name"); found.is_string()) name = found.get<std::string>();
-          names[ref] = name;
+      try {
+        documents::SupplierNames names;
+        const auto listed = result.find("documents");
+        if (listed != result.end() && listed->is_array()) {
+          for (const Json& document : *listed) {
+            const Json ref_value = member_or_null(document, "document_ref");
+            const std::string ref = ref_value.is_string() ? ref_value.get<std::string>() : dumps(ref_value);
+            std::optional<std::string> name;
+            const documents::Identification ident = identification(supplier_book, meta.run_id + "/" + ref, document);
+            if (ident.supplier_id)
+              if (const Json* record = supplier_book.suppliers.find(*ident.supplier_id))
+                if (const Json found = member_or_null(*record, "name"); found.is_string())
+                  name = found.get<std::string>();
+            names[ref] = name;
+          }
         }
+        entries[key] = entries_json(documents::document_entries(result, meta.run_id, names));
+      } catch (const documents::MissingMember&) {
+        // A stored result that lacks what a document needs gives no entries, as a
+        // run's that does not read.
+        entries[key] = Json::array();
+      } catch (const documents::WrongType&) {
+        entries[key] = Json::array();
       }
-      entries[key] = entries_json(documents::document_entries(result, meta.run_id, names));
       sources[key] = stamp;
       changed = true;
     }

@@ -29,7 +29,8 @@ readiness::FlagCounts open_flags_of(RunStore& documents, const RunMeta& meta) {
     } else if (flags->is_array() || flags->is_object()) {
       counts[ref] = static_cast<std::int64_t>(flags->size());
     } else {
-      throw InvalidValue("a document's open duplicate flags are not a list");
+      // Damaged, yet it says something is open: never read as settled, never a fault.
+      counts[ref] = 1;
     }
   }
   return counts;

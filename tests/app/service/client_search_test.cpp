@@ -155,6 +155,19 @@ TEST_F(ClientSearchTest, SourcesComeAndGoAndADamagedIndexIsRebuilt) {
   EXPECT_EQ(read_text(index_path()), bytes);
 }
 
+// A batch whose stored result lacks what a document needs is no source of entries;
+// the search still answers from the others.
+TEST_F(ClientSearchTest, ABatchResultMissingAMemberIsPassedOver) {
+  begin();
+  const RunMeta whole = stored_batch();
+  const RunMeta damaged = put_batch({"c.pdf"}, "done", wire::batch({Json{{"disposition", "PASS"}}}));
+  service_->documents().save_extra(damaged, "client", dumps(Json{{"client_id", client_}}));
+  const Reply reply = search("?q=23.45");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_NE(reply.body.find(whole.run_id), std::string::npos);
+  EXPECT_EQ(index()["entries"]["documents:" + damaged.run_id], Json::array());
+}
+
 TEST_F(ClientSearchTest, TheQueryIsChecked) {
   begin();
   const std::string theirs = service_->clients().create("other-firm", "Theirs").id;

@@ -178,6 +178,11 @@ TEST_F(BatchHarvestTest, StampCountsAndOpenFlags) {
   documents_->save_extra(batch_, "duplicates", dumps(Json{{"document_1", {{"open_flags", Json::array()}}}, {"document_2", 7}}));
   harvest();
   EXPECT_EQ(filed(a_), (std::map<std::string, std::int64_t>{{"document_1", 0}, {"document_2", 1}}));
+
+  // Open flags stored as a bare text are damaged, not settled: one is still open.
+  documents_->save_extra(batch_, "duplicates", dumps(Json{{"document_1", {{"open_flags", "flag_1"}}}}));
+  harvest();
+  EXPECT_EQ(filed(a_), (std::map<std::string, std::int64_t>{{"document_1", 1}, {"document_2", 1}}));
 }
 
 TEST_F(BatchHarvestTest, ABatchStillProcessingIsLeftAlone) {

@@ -25,6 +25,20 @@ inline constexpr std::string_view kDetectPagesMessage = "detect_pages must be a 
 inline constexpr std::string_view kTailDaysMessage = "period_tail_days out of range";
 inline constexpr int kMaxPeriodTailDays = 1;
 
+// Where a layout prints a figure again: the words standing before it on its line
+// (from the line's start or the figure before) match `label` in full, or, `below`,
+// the label's words stand on a line and the figure under them; `first_page`, only on
+// the statement's first page. The figures that follow on the label's line with nothing
+// between them (a totals line) restate `then`, in order.
+struct Restatement {
+  std::string label;
+  Restates restates;
+  bool below = false;
+  bool first_page = false;
+  std::vector<Restates> then = {};
+  bool operator==(const Restatement&) const = default;
+};
+
 using DetectFunction = std::function<double(const WordDocument& document)>;
 using ReadFunction = std::function<std::vector<ParsedStatement>(const WordDocument& document)>;
 using CouldDetectFunction = std::function<bool(const WordDocument& first_pages)>;
@@ -59,6 +73,8 @@ struct Reader {
   // Empty: judged by its detect score on the leading pages.
   CouldDetectFunction could_detect = nullptr;
   std::optional<int> period_tail_days = std::nullopt;
+  // The figures the layout prints again, each read and held against what it restates.
+  std::vector<Restatement> restatements = {};
 };
 
 // A raw detection score made usable: not finite counts as 0, the rest is clamped

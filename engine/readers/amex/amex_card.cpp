@@ -118,6 +118,15 @@ Reader AmexCard::reader() const {
       .read = [self](const WordDocument& document) { return self->read(document); },
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = kDetectPages,
+      // The new balance again in the panel and on the stub, each section's total, and
+      // the summary's lines, payments on the rows' debit side and charges on their credit side.
+      .restatements = {{.label = "(?:Equals )?New Balance", .restates = Restates::kClosingBalance},
+                       {.label = "Previous Balance", .restates = Restates::kOpeningBalance},
+                       {.label = "Less (?:Payments|Other Credits)", .restates = Restates::kDebitPart},
+                       {.label = "Plus (?:Interest|Purchases|Fees|Cash Advances|Other Charges)",
+                        .restates = Restates::kCreditPart},
+                       {.label = "(?:.* )?Total of (?:Payment Activity|New Transactions|Other Account Transactions)",
+                        .restates = Restates::kSectionNet}},
   };
 }
 

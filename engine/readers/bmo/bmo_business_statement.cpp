@@ -98,6 +98,10 @@ const Reader READER{
     .detect = detect,
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_by_period_end},
+    // The table's closing line prints the two totals again.
+    .restatements = {{.label = R"((?:[A-Z][a-z]{2} \d{1,2} )?Closing totals)",
+                      .restates = Restates::kDebitTotal,
+                      .then = {Restates::kCreditTotal}}},
 };
 
 }  // namespace cw::bmo_business_statement

@@ -63,6 +63,9 @@ const Reader READER{
     .detect = detect,
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
+    // Each page's box prints its debit total twice: beside the cheque count and the debit count.
+    .restatements = {{.label = R"(\d+ CHQS|Debits \d+)", .restates = Restates::kDebitTotal},
+                     {.label = R"(Credits(?: \d+)?)", .restates = Restates::kCreditTotal}},
 };
 
 }  // namespace cw::td_business

@@ -109,7 +109,9 @@ StatementResult checked(Parsed&& parsed, const Reader& reader, const WordDocumen
 
   // Each later rule can only lower the disposition the control checks allow.
   std::string disposition = disposition_for(control_checks);
-  if (report.forbids_pass() || !parsed.read_findings.empty() || !restated.empty()) disposition = std::string(DISPOSITION_FAILED);
+  if (report.forbids_pass() || !parsed.read_findings.empty() || !restated.empty()) {
+    disposition = std::string(DISPOSITION_FAILED);
+  }
   if (!established.identity) disposition = std::string(DISPOSITION_UNIDENTIFIED);
 
   std::vector<Decimal> from_rows = balance_from_rows(parsed);

@@ -62,7 +62,10 @@ std::vector<Figure> figures_of(const Line& line) {
 
 std::string joined(const Line& line, std::size_t first, std::size_t end, std::string_view joiner) {
   std::string text;
-  for (std::size_t index = first; index < end; ++index) text += (index == first ? "" : std::string(joiner)) + line[index]->text;
+  for (std::size_t index = first; index < end; ++index) {
+    if (index > first) text += joiner;
+    text += line[index]->text;
+  }
   return text;
 }
 
@@ -91,8 +94,9 @@ void record(Walk& walk, Restates restates, const Line& line, const Figure& figur
   if (!amount) return;
   RestatedFigure restated{
       .restates = restates,
-      .value = MoneyValue::make(
-          {.value = amount->amount, .words = copied(line, figure.first, figure.end), .rule = std::string(RESTATED_RULE)}),
+      .value = MoneyValue::make({.value = amount->amount,
+                                 .words = copied(line, figure.first, figure.end),
+                                 .rule = std::string(RESTATED_RULE)}),
       .signed_print = amount->signed_print,
       .label_words = std::move(label_words)};
   if (restates == Restates::kSectionNet || restates == Restates::kSectionDebits ||

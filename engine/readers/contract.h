@@ -237,7 +237,8 @@ struct ParsedStatement {
   std::vector<ReadControl> controls;
   std::vector<ReadFinding> read_findings = {};
   std::vector<Exclusion> excluded = {};
-  // The figures printed again, as the layout declares them; never rows or controls.
+  // Every printing of the figures the layout declares it prints again, a control's own
+  // among them (it agrees with itself); never a row's figure.
   std::vector<RestatedFigure> restated = {};
 
   // The first control with this id and exactly this page (none: a control of the

@@ -27,9 +27,9 @@ TEST(KitRestated, PrintedAmountsReadTheirSign) {
       {"12.40OD", "-12.40", true},
       // A debit balance prints DR: the sign is its own, the figure stays positive.
       {"12.40DR", "12.40", true},
-      // A comma before the last two digits is the decimal point.
-      {"1.234,56", nullptr, false},
+      // A comma before the last two digits is the decimal point; then no other point may stand.
       {"12,40", "12.40", false},
+      {"1.234,56", nullptr, false},
       {"12.4", nullptr, false},
       {"NEW", nullptr, false},
       {"$", nullptr, false},

@@ -9,6 +9,7 @@
 #include "engine/checks/identity_binding.h"
 #include "engine/checks/integrity.h"
 #include "engine/checks/reconcile.h"
+#include "engine/checks/restated.h"
 #include "engine/checks/running_balance.h"
 #include "engine/checks/statement_values.h"
 #include "engine/checks/vocabulary.h"
@@ -99,6 +100,8 @@ StatementResult checked(Parsed&& parsed, const Reader& reader, const WordDocumen
                                  .detail = "row=" + std::to_string(index)});
     }
   }
+  const std::vector<Finding> restated = restated_findings(parsed);
+  findings.insert(findings.end(), restated.begin(), restated.end());
   for (const ReadFinding& finding : parsed.read_findings) {
     findings.push_back(Finding{
         .check_id = std::string(READ_FINDING_CHECK), .reason = finding.reason, .detail = read_finding_detail(finding)});
@@ -106,7 +109,9 @@ StatementResult checked(Parsed&& parsed, const Reader& reader, const WordDocumen
 
   // Each later rule can only lower the disposition the control checks allow.
   std::string disposition = disposition_for(control_checks);
-  if (report.forbids_pass() || !parsed.read_findings.empty()) disposition = std::string(DISPOSITION_FAILED);
+  if (report.forbids_pass() || !parsed.read_findings.empty() || !restated.empty()) {
+    disposition = std::string(DISPOSITION_FAILED);
+  }
   if (!established.identity) disposition = std::string(DISPOSITION_UNIDENTIFIED);
 
   std::vector<Decimal> from_rows = balance_from_rows(parsed);

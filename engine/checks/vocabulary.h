@@ -32,4 +32,11 @@ inline constexpr std::string_view NOT_PRESENT_ON_STATEMENT = "not_present_on_sta
 inline constexpr std::string_view IDENTITY_CONFLICT = "identity_conflict";
 inline constexpr std::string_view READ_FINDING_CHECK = to_name(CheckId::kRead);
 
+// Figures printed again: a restated control, a page's summary components of one side,
+// a section's subtotal, each against what it restates.
+inline constexpr std::string_view RESTATED_FIGURES = "restated_figures";
+inline constexpr std::string_view RESTATED_FIGURE_DISAGREES = "restated_figure_disagrees";
+inline constexpr std::string_view SUMMARY_COMPONENTS_DISAGREE = "summary_components_disagree";
+inline constexpr std::string_view SECTION_SUBTOTAL_DISAGREES = "section_subtotal_disagrees";
+
 }  // namespace cw::statement_checks

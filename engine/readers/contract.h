@@ -185,6 +185,50 @@ struct RowDates {
 // A money-shaped word left out of rows and controls, with the rule that excluded it.
 using Exclusion = std::pair<Word, std::string>;
 
+// What another printing of a figure stands for: a bound control printed again (on a
+// stub, in a summary, on a table's closing line); one component of a summary box, a
+// charge or a credit (a page's charges less its credits are the rows' debits less
+// credits); or a section's subtotal, its rows' debits less credits (or one side of
+// them) since the section before it.
+enum class Restates : int {
+  kOpeningBalance = 0,
+  kClosingBalance = 1,
+  kDebitTotal = 2,
+  kCreditTotal = 3,
+  kDebitPart = 4,
+  kCreditPart = 5,
+  kSectionNet = 6,
+  kSectionDebits = 7,
+  kSectionCredits = 8,
+};
+template <>
+struct NameTable<Restates> {
+  static constexpr std::array<std::pair<Restates, std::string_view>, 9> entries = {{
+      {Restates::kOpeningBalance, OPENING_BALANCE},
+      {Restates::kClosingBalance, CLOSING_BALANCE},
+      {Restates::kDebitTotal, TOTAL_DEBITS},
+      {Restates::kCreditTotal, TOTAL_CREDITS},
+      {Restates::kDebitPart, "debit_components"},
+      {Restates::kCreditPart, "credit_components"},
+      {Restates::kSectionNet, "section_subtotal"},
+      {Restates::kSectionDebits, "section_debit_subtotal"},
+      {Restates::kSectionCredits, "section_credit_subtotal"},
+  }};
+};
+
+// Another printing of a figure, read where the layout says it stands.
+struct RestatedFigure {
+  Restates restates;
+  MoneyValue value;
+  // The figure printed with a sign of its own (a minus, parentheses, CR, DR or OD).
+  bool signed_print;
+  std::vector<Word> label_words = {};
+  // A section subtotal's rows: those from `first_row` up to, not including, `end_row`.
+  std::size_t first_row = 0;
+  std::size_t end_row = 0;
+  bool operator==(const RestatedFigure&) const = default;
+};
+
 struct ParsedStatement {
   ReadIdentity identity;
   std::vector<int> pages;
@@ -193,6 +237,9 @@ struct ParsedStatement {
   std::vector<ReadControl> controls;
   std::vector<ReadFinding> read_findings = {};
   std::vector<Exclusion> excluded = {};
+  // Every printing of the figures the layout declares it prints again, a control's own
+  // among them (it agrees with itself); never a row's figure.
+  std::vector<RestatedFigure> restated = {};
 
   // The first control with this id and exactly this page (none: a control of the
   // whole statement only), or null.

@@ -38,6 +38,19 @@ struct PageNumbering {
 // "Page n of m", with or without the spaces and a colon after "Page".
 PageNumbering page_n_of_m();
 PageNumbering page_numbering(std::string_view pattern, int first = 1);
+// Where a layout prints a figure again: the words standing before it on its line
+// (from the line's start or the figure before) match `label` in full, or, `below`,
+// the label's words stand on a line and the figure under them; `first_page`, only on
+// the statement's first page. The figures that follow on the label's line with nothing
+// between them (a totals line) restate `then`, in order.
+struct Restatement {
+  std::string label;
+  Restates restates;
+  bool below = false;
+  bool first_page = false;
+  std::vector<Restates> then = {};
+  bool operator==(const Restatement&) const = default;
+};
 
 using DetectFunction = std::function<double(const WordDocument& document)>;
 using ReadFunction = std::function<std::vector<ParsedStatement>(const WordDocument& document)>;
@@ -75,6 +88,8 @@ struct Reader {
   std::optional<int> period_tail_days = std::nullopt;
   // None: the layout prints no page numbers, or none the statement's pages are held to.
   std::optional<PageNumbering> page_numbering = std::nullopt;
+  // The figures the layout prints again, each read and held against what it restates.
+  std::vector<Restatement> restatements = {};
 };
 
 // A raw detection score made usable: not finite counts as 0, the rest is clamped

@@ -11,6 +11,7 @@
 #include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/readers/page_numbering.h"
+#include "engine/readers/kit/restated.h"
 #include "engine/run/detect.h"
 #include "engine/run/masthead.h"
 #include "engine/run/declaring.h"
@@ -90,6 +91,12 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
   std::vector<ParsedStatement> parsed;
   try {
     parsed = reader.read(words);
+    // What the layout prints again is read beside the statement, so the checks can hold
+    // every printing of a figure against the one bound.
+    const double tolerance = words.acquisition == ACQUISITION_TEXT_LAYER ? 2.0 : 5.0;
+    for (ParsedStatement& statement : parsed) {
+      reader_kit::read_restated(reader.restatements, words, statement, tolerance);
+    }
   } catch (const std::exception& error) {
     const std::string_view type = exception_type_name(error);
     log_event(spdlog::level::warn, kEngineLog, "reader_error",

@@ -119,6 +119,15 @@ Reader AmexCard::reader() const {
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = kDetectPages,
       .page_numbering = page_n_of_m(),
+      // The new balance again in the panel and on the stub, each section's total, and
+      // the summary's lines, payments on the rows' debit side and charges on their credit side.
+      .restatements = {{.label = "(?:Equals )?New Balance", .restates = Restates::kClosingBalance},
+                       {.label = "Previous Balance", .restates = Restates::kOpeningBalance},
+                       {.label = "Less (?:Payments|Other Credits)", .restates = Restates::kDebitPart},
+                       {.label = "Plus (?:Interest|Purchases|Fees|Cash Advances|Other Charges)",
+                        .restates = Restates::kCreditPart},
+                       {.label = "(?:.* )?Total of (?:Payment Activity|New Transactions|Other Account Transactions)",
+                        .restates = Restates::kSectionNet}},
   };
 }
 

@@ -68,6 +68,15 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place},
       .page_numbering = page_n_of_m(),
+      // The box and the stub on page 1 (payments and returns on the rows' debit side,
+      // charges and interest on their credit side), then each section's total.
+      .restatements = {{.label = "Your previous balance", .restates = Restates::kOpeningBalance},
+                       {.label = "Your new balance(?: :)?", .restates = Restates::kClosingBalance},
+                       {.label = "Payments|Credits", .restates = Restates::kDebitPart},
+                       {.label = "Purchases and returns|Cash advances and cheques|Fees|Interest charges",
+                        .restates = Restates::kCreditPart},
+                       {.label = "Total payments and credits|Total for .+|Total purchases and returns",
+                        .restates = Restates::kSectionNet}},
   };
 }
 

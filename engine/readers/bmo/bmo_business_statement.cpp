@@ -100,6 +100,10 @@ const Reader READER{
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_by_period_end},
     // Page 1 prints no number.
     .page_numbering = page_numbering(R"(\bPage:?\s?(\d{1,3})\s?of\s?(\d{1,3})\b)", 2),
+    // The table's closing line prints the two totals again.
+    .restatements = {{.label = R"((?:[A-Z][a-z]{2} \d{1,2} )?Closing totals)",
+                      .restates = Restates::kDebitTotal,
+                      .then = {Restates::kCreditTotal}}},
 };
 
 }  // namespace cw::bmo_business_statement

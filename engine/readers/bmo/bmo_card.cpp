@@ -621,6 +621,20 @@ std::vector<ParsedStatement> BmoMastercard::read(const WordDocument& document) c
   return out;
 }
 
+namespace {
+
+// The summary generation's panel and stub on page 1, then each holder's subtotal.
+std::vector<Restatement> summary_restatements() {
+  return {{.label = "Previous balance, .+", .restates = Restates::kOpeningBalance},
+          {.label = "Total balance|New balance", .restates = Restates::kClosingBalance},
+          {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
+          {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees charged)(?: \\+)?",
+           .restates = Restates::kDebitPart},
+          {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
+}
+
+}  // namespace
+
 Reader BmoMastercard::reader() const {
   const BmoMastercard* self = this;
   return Reader{
@@ -637,6 +651,7 @@ Reader BmoMastercard::reader() const {
       .read = [self](const WordDocument& document) { return self->read(document); },
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .page_numbering = page_n_of_m(),
+      .restatements = generation == GENERATION_SUMMARY ? summary_restatements() : std::vector<Restatement>{},
   };
 }
 

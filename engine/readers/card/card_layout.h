@@ -16,6 +16,7 @@
 #include "engine/readers/kit/reading.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/dates.h"
+#include "engine/readers/reader.h"
 
 namespace cw::card {
 
@@ -72,6 +73,8 @@ struct CardLayout {
   std::string rule_prefix;
   // The rule recorded on the period's start and end values.
   std::string period_rule;
+  // The figures the layout prints again, held against what they restate.
+  std::vector<Restatement> restatements = {};
 
   // The exclusion rule name: the prefix, a point and the name.
   std::string rule(std::string_view name) const;

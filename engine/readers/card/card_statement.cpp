@@ -118,7 +118,8 @@ CardStatement::CardStatement(std::string reader_id, const CardLayout& card_layou
              .detect = [layout = &card_layout, acquisitions](
                            const WordDocument& document) { return card::detect(*layout, acquisitions, document); },
              .read = [layout = &card_layout](const WordDocument& document) { return card::read(*layout, document); },
-             .row_dates = card_row_dates()},
+             .row_dates = card_row_dates(),
+             .restatements = card_layout.restatements},
       layout(&card_layout) {}
 
 RowDates card_row_dates() {

@@ -37,6 +37,12 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .page_numbering = page_n_of_m(),
+      // The account summary on page 1, and the table's first and last lines.
+      .restatements = {{.label = R"((?:[A-Z][a-z]{2} \d{1,2} )?Opening balance(?: on .+)?)",
+                        .restates = Restates::kOpeningBalance},
+                       {.label = "Closing balance(?: on .+?)?(?: =)?", .restates = Restates::kClosingBalance},
+                       {.label = "Withdrawals(?: -)?", .restates = Restates::kDebitTotal},
+                       {.label = R"(Deposits(?: \+)?)", .restates = Restates::kCreditTotal}},
   };
 }
 

@@ -56,6 +56,16 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = 3,
       .page_numbering = page_n_of_m(),
+      // The summary's lines and the slip's new balance on page 1, then each table's total.
+      .restatements = {{.label = "Previous balance", .restates = Restates::kOpeningBalance},
+                       {.label = "Total balance(?: [-+=])?|New balance", .restates = Restates::kClosingBalance},
+                       // The card's credits are the rows' debit side here.
+                       {.label = "Total credits(?: -)?", .restates = Restates::kDebitTotal},
+                       {.label = "Total charges(?: \\+)?", .restates = Restates::kCreditTotal},
+                       {.label = "Payments|Other credits", .restates = Restates::kCreditPart},
+                       {.label = "Purchases|Cash advances|Interest|Fees", .restates = Restates::kDebitPart},
+                       {.label = "Total payments|Total for .+|Total interest this period",
+                        .restates = Restates::kSectionNet}},
   };
 }
 

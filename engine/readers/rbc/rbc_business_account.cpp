@@ -58,6 +58,15 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .read = read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = printed_row_date, .place = place_in_period},
       .page_numbering = page_numbering(R"(^(\d{1,3}) ?of ?(\d{1,3})$)"),
+      // The account summary on page 1, and the table's opening and closing lines.
+      .restatements = {{.label = R"((?:[A-Z][a-z]{2} \d{1,2} )?Opening balance(?: on .+)?)",
+                        .restates = Restates::kOpeningBalance,
+                        // Later pages open on the page before's closing, not the statement's.
+                        .first_page = true},
+                       {.label = R"((?:[A-Z][a-z]{2} \d{1,2} )?Closing balance(?: on .+?)?(?: =)?)",
+                        .restates = Restates::kClosingBalance},
+                       {.label = R"(Total deposits & credits \(\d+\)(?: \+)?)", .restates = Restates::kCreditTotal},
+                       {.label = R"(Total cheques & debits \(\d+\)(?: -)?)", .restates = Restates::kDebitTotal}},
   };
 }
 

@@ -25,6 +25,18 @@ const card::CardLayout RBC_CARD_LAYOUT{
     .ignorable = Regex("^$"),
     .rule_prefix = "rbc_card",
     .period_rule = "date.rbc_card_from_to",
+    // The table opens and closes on the balances again, the stub prints the new balance
+    // under its caption, each card's activity ends on its subtotal, and the box's
+    // charges less its credits are the table's.
+    .restatements = {{.label = "PREVIOUS STATEMENT BALANCE", .restates = Restates::kOpeningBalance},
+                     {.label = "TOTAL ACCOUNT BALANCE", .restates = Restates::kClosingBalance},
+                     {.label = "NEW BALANCE", .restates = Restates::kClosingBalance},
+                     {.label = R"(\bNEW BALANCE\b)", .restates = Restates::kClosingBalance, .below = true},
+                     {.label = "Payments & credits", .restates = Restates::kCreditPart, .first_page = true},
+                     {.label = "Purchases & debits|Cash advances|Interest|Fees",
+                      .restates = Restates::kDebitPart,
+                      .first_page = true},
+                     {.label = "SUBTOTAL OF MONTHLY ACTIVITY", .restates = Restates::kSectionNet}},
 };
 
 const card::CardStatement READER{"rbc-business-card-statement-text-g1", RBC_CARD_LAYOUT,

@@ -183,7 +183,15 @@ ScotiaVisa::ScotiaVisa(std::string reader_id, std::set<Acquisition> acquisitions
              .read = nullptr,
              .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
              .detect_pages = 1,
-             .page_numbering = page_n_of_m()},
+             .page_numbering = page_n_of_m(),
+             // The summary's lines on page 1, then each card's two subtotals.
+             .restatements = {{.label = "Previous balance, .+", .restates = Restates::kOpeningBalance},
+                              {.label = "New balance(?: =)?", .restates = Restates::kClosingBalance},
+                              {.label = "Payments/credits -", .restates = Restates::kCreditPart},
+                              {.label = "Interest \\+|Purchases/charges \\+", .restates = Restates::kDebitPart},
+                              // The card's credits are the rows' debit side here.
+                              {.label = "SUB-TOTAL CREDITS", .restates = Restates::kSectionDebits},
+                              {.label = "SUB-TOTAL DEBITS", .restates = Restates::kSectionCredits}}},
       tolerance(line_tolerance),
       summary(acquisitions.contains(Acquisition::kOcrTextLayerRefused) ? &SUMMARY_OCR() : &SUMMARY()) {
   const SummaryTable* table = summary;

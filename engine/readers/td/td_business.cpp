@@ -64,6 +64,9 @@ const Reader READER{
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
     .page_numbering = page_n_of_m(),
+    // Each page's box prints its debit total twice: beside the cheque count and the debit count.
+    .restatements = {{.label = R"(\d+ CHQS|Debits \d+)", .restates = Restates::kDebitTotal},
+                     {.label = R"(Credits(?: \d+)?)", .restates = Restates::kCreditTotal}},
 };
 
 }  // namespace cw::td_business

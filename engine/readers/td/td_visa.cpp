@@ -25,6 +25,17 @@ const card::CardLayout TD_VISA_LAYOUT{
     .ignorable = Regex("^Continued$"),
     .rule_prefix = "td_visa",
     .period_rule = "date.td_statement_period",
+    // The table opens and closes on the balances again, the stub prints the new balance
+    // under its caption, and the box's charges together are the table's charges.
+    .restatements = {{.label = "PREVIOUS STATEMENT BALANCE", .restates = Restates::kOpeningBalance},
+                     {.label = "TOTAL NEW BALANCE", .restates = Restates::kClosingBalance},
+                     {.label = "NEW BALANCE", .restates = Restates::kClosingBalance},
+                     {.label = R"((?<!TOTAL )\bNEW BALANCE\b)", .restates = Restates::kClosingBalance, .below = true},
+                     {.label = "Payments & Credits", .restates = Restates::kCreditPart, .first_page = true},
+                     {.label = "Purchases & Other Charges|Cash Advances|Interest|Fees",
+                      .restates = Restates::kDebitPart,
+                      .first_page = true},
+                     {.label = "NET AMOUNT OF MONTHLY", .restates = Restates::kSectionNet}},
 };
 
 const card::CardStatement READER{"td-visa-statement-text-g1", TD_VISA_LAYOUT,

@@ -1,0 +1,255 @@
+#include "engine/readers/kit/restated.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/regex.h"
+#include "engine/readers/shared/figure_words.h"
+
+namespace cw::reader_kit {
+
+namespace {
+
+using Line = std::vector<const Word*>;
+
+const Regex& plain_amount() {
+  static const Regex pattern(R"(^\d+\.\d{2}$)");
+  return pattern;
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+struct Pattern {
+  Regex regex;
+  const Restatement* declared;
+};
+
+// One figure of a line: words [first, end) of it, a separate CR or DR word included.
+struct Figure {
+  std::size_t first;
+  std::size_t end;
+};
+
+// The line's figures, left to right.
+std::vector<Figure> figures_of(const Line& line) {
+  const std::vector<const Word*> found = readers_shared::figure_words_in_line(line);
+  const std::unordered_set<const Word*> figure_words(found.begin(), found.end());
+  std::vector<Figure> figures;
+  for (std::size_t index = 0; index < line.size();) {
+    if (!figure_words.contains(line[index])) {
+      ++index;
+      continue;
+    }
+    std::size_t end = index + 1;
+    while (end < line.size() && figure_words.contains(line[end]) &&
+           line[end]->x0 - line[end - 1]->x1 <= readers_shared::FIGURE_RUN_GAP) {
+      ++end;
+    }
+    if (end < line.size() && (line[end]->text == "CR" || line[end]->text == "DR") &&
+        line[end]->x0 - line[end - 1]->x1 <= readers_shared::FIGURE_RUN_GAP * 2) {
+      ++end;
+    }
+    figures.push_back(Figure{.first = index, .end = end});
+    index = end;
+  }
+  return figures;
+}
+
+std::string joined(const Line& line, std::size_t first, std::size_t end, std::string_view joiner) {
+  std::string text;
+  for (std::size_t index = first; index < end; ++index) {
+    if (index > first) text += joiner;
+    text += line[index]->text;
+  }
+  return text;
+}
+
+std::vector<Word> copied(const Line& line, std::size_t first, std::size_t end) {
+  std::vector<Word> words;
+  for (std::size_t index = first; index < end; ++index) words.push_back(*line[index]);
+  return words;
+}
+
+// What a whole statement's reading shares while its lines are walked.
+struct Walk {
+  const std::unordered_set<std::string_view>& bound;
+  const std::unordered_map<std::string_view, std::size_t>& row_of_word;
+  ParsedStatement& statement;
+  // Rows printed so far, and where the last section subtotal left off.
+  std::size_t rows_seen = 0;
+  std::size_t section_start = 0;
+  std::size_t previous_start = 0;
+};
+
+void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words) {
+  for (std::size_t index = figure.first; index < figure.end; ++index) {
+    if (walk.bound.contains(line[index]->word_id.str())) return;
+  }
+  const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
+  if (!amount) return;
+  RestatedFigure restated{
+      .restates = restates,
+      .value = MoneyValue::make({.value = amount->amount,
+                                 .words = copied(line, figure.first, figure.end),
+                                 .rule = std::string(RESTATED_RULE)}),
+      .signed_print = amount->signed_print,
+      .label_words = std::move(label_words)};
+  if (restates == Restates::kSectionNet || restates == Restates::kSectionDebits ||
+      restates == Restates::kSectionCredits) {
+    // A subtotal before any row is a summary's; one right after another (a holder's
+    // total, then its category's) restates the same rows.
+    if (walk.rows_seen == 0) return;
+    if (walk.rows_seen == walk.section_start) {
+      restated.first_row = walk.previous_start;
+    } else {
+      restated.first_row = walk.section_start;
+      walk.previous_start = walk.section_start;
+    }
+    restated.end_row = walk.rows_seen;
+    walk.section_start = walk.rows_seen;
+  }
+  walk.statement.restated.push_back(std::move(restated));
+}
+
+void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vector<Pattern>& below,
+               const std::vector<Line>& lines, std::size_t line_index, bool first_page) {
+  const Line& line = lines[line_index];
+  for (const Word* word : line) {
+    const auto row = walk.row_of_word.find(word->word_id.str());
+    if (row != walk.row_of_word.end()) walk.rows_seen = std::max(walk.rows_seen, row->second + 1);
+  }
+  const std::vector<Figure> figures = figures_of(line);
+  std::size_t label_start = 0;
+  for (std::size_t at = 0; at < figures.size(); ++at) {
+    const Figure& figure = figures[at];
+    if (figure.first > label_start) {
+      const std::string label = joined(line, label_start, figure.first, " ");
+      for (const Pattern& pattern : same_line) {
+        if ((pattern.declared->first_page && !first_page) || !pattern.regex.fullmatch(label)) continue;
+        std::vector<Word> label_words = copied(line, label_start, figure.first);
+        record(walk, pattern.declared->restates, line, figure, label_words);
+        // The figures printed straight after it, one for each of `then`.
+        for (const Restates next : pattern.declared->then) {
+          if (at + 1 >= figures.size() || figures[at + 1].first != figures[at].end) break;
+          ++at;
+          record(walk, next, line, figures[at], label_words);
+        }
+        break;
+      }
+    }
+    label_start = figures[at].end;
+  }
+  if (below.empty()) return;
+  // Where each word starts in the line's text, so a label found in it maps to words.
+  std::vector<std::size_t> starts;
+  std::string text;
+  for (const Word* word : line) {
+    if (!text.empty()) text += ' ';
+    starts.push_back(text.size());
+    text += word->text;
+  }
+  for (const Pattern& pattern : below) {
+    if (pattern.declared->first_page && !first_page) continue;
+    for (std::optional<Match> found = pattern.regex.search(text); found;
+         found = found->end() > found->start() ? pattern.regex.search(text, found->end()) : std::nullopt) {
+      std::size_t first = 0;
+      while (first + 1 < starts.size() && starts[first + 1] <= found->start()) ++first;
+      std::size_t end = first;
+      while (end < starts.size() && starts[end] < found->end()) ++end;
+      if (end == first) continue;
+      const double left = line[first]->x0 - BELOW_SLACK;
+      const double right = line[end - 1]->x1 + BELOW_SLACK;
+      bool taken = false;
+      for (std::size_t next = line_index + 1; !taken && next < lines.size() && next <= line_index + BELOW_LINES;
+           ++next) {
+        const double drop = std::fabs(lines[next].front()->mid_y() - line[first]->mid_y());
+        if (drop > BELOW_HEIGHTS * line[first]->height()) break;
+        for (const Figure& figure : figures_of(lines[next])) {
+          if (lines[next][figure.first]->x0 < left || lines[next][figure.end - 1]->x1 > right) continue;
+          record(walk, pattern.declared->restates, lines[next], figure, copied(line, first, end));
+          taken = true;
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<PrintedAmount> printed_amount(std::string_view text) {
+  std::string rest(text);
+  bool negative = false;
+  bool signed_print = false;
+  for (const std::string_view suffix : {"CR", "OD", "DR", "-"}) {
+    if (!ends_with(rest, suffix)) continue;
+    negative = suffix != "DR";
+    signed_print = true;
+    rest.resize(rest.size() - suffix.size());
+    break;
+  }
+  if (rest.size() >= 2 && rest.front() == '(' && rest.back() == ')') {
+    negative = signed_print = true;
+    rest = rest.substr(1, rest.size() - 2);
+  }
+  std::string digits;
+  for (std::size_t index = 0; index < rest.size(); ++index) {
+    const char c = rest[index];
+    if (c == '-' && !signed_print && digits.empty()) {
+      negative = signed_print = true;
+    } else if (c == '$' && digits.empty()) {
+    } else if (c == ',') {
+      // A comma before the last two digits is the decimal point.
+      if (index + 3 == rest.size()) digits += '.';
+    } else {
+      digits += c;
+    }
+  }
+  if (!plain_amount().fullmatch(digits)) return std::nullopt;
+  const Decimal amount = Decimal::from_text(digits);
+  return PrintedAmount{.amount = negative ? -amount : amount, .signed_print = signed_print};
+}
+
+void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
+                   ParsedStatement& statement, double line_tolerance) {
+  if (restatements.empty()) return;
+  std::vector<Pattern> same_line;
+  std::vector<Pattern> below;
+  for (const Restatement& declared : restatements) {
+    if (declared.below) {
+      below.push_back(Pattern{.regex = Regex(declared.label), .declared = &declared});
+    } else {
+      same_line.push_back(Pattern{.regex = Regex("(?:" + declared.label + ")"), .declared = &declared});
+    }
+  }
+  // Views of ids the statement's rows hold, which outlive the walk. A control's own
+  // printing is read like any other: it agrees with itself, and a summary's components
+  // need every one of them.
+  std::unordered_set<std::string_view> bound;
+  std::unordered_map<std::string_view, std::size_t> row_of_word;
+  for (std::size_t index = 0; index < statement.rows.size(); ++index) {
+    const ReadRow& row = statement.rows[index];
+    for (const Word& word : row.words()) bound.insert(word.word_id.str());
+    for (const auto* value : {&row.debit(), &row.credit(), &row.balance()}) {
+      if (!value->has_value()) continue;
+      for (const Word& word : (*value)->words()) bound.insert(word.word_id.str());
+    }
+    for (const Word& word : row.amount().words()) row_of_word.emplace(word.word_id.str(), index);
+  }
+  Walk walk{.bound = bound, .row_of_word = row_of_word, .statement = statement};
+  const std::vector<int> pages = statement.pages;
+  for (const int page : pages) {
+    if (!document.has_page(page)) continue;
+    const std::vector<Line> lines = row_views_by_y(document.page(page).words, line_tolerance);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      read_line(walk, same_line, below, lines, index, page == pages.front());
+    }
+  }
+}
+
+}  // namespace cw::reader_kit

@@ -1,0 +1,101 @@
+#include "engine/checks/restated.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/checks/statement_sheet.h"
+
+namespace cw::statement_checks {
+namespace {
+
+using checks_test::StatementSheet;
+using checks_test::ymd;
+
+struct Printed {
+  Restates restates;
+  const char* amount;
+  bool signed_print = false;
+  int page = 1;
+  // A section subtotal's rows.
+  std::size_t first_row = 0;
+  std::size_t end_row = 0;
+};
+
+struct Case {
+  const char* why;
+  std::vector<Printed> printed;
+  // Reason and detail of each finding, in order; empty: every printing agrees.
+  std::vector<std::string> expected;
+};
+
+// Opening 1000.00, credits 250.00 and 100.00, debits 75.50 and 24.50; closing 1250.00.
+StatementSheet statement_with(const std::vector<Printed>& printed) {
+  StatementSheet sheet;
+  sheet.add_control("opening_balance", "1000.00");
+  sheet.add_row("2026-01-03", ymd(2026, 1, 3), false, "250.00");
+  sheet.add_row("2026-01-04", ymd(2026, 1, 4), true, "75.50");
+  sheet.add_row("2026-01-05", ymd(2026, 1, 5), false, "100.00");
+  sheet.add_row("2026-01-06", ymd(2026, 1, 6), true, "24.50");
+  sheet.add_control("closing_balance", "1250.00");
+  sheet.add_control("printed_debit_total", "100.00");
+  ParsedStatement& statement = sheet.statement();
+  for (const Printed& figure : printed) {
+    const Word word = sheet.line_word(figure.amount, figure.page);
+    statement.restated.push_back(RestatedFigure{
+        .restates = figure.restates,
+        .value = MoneyValue::make({.value = Decimal::from_text(figure.amount), .words = {word}, .rule = "money.t"}),
+        .signed_print = figure.signed_print,
+        .first_row = figure.first_row,
+        .end_row = figure.end_row});
+  }
+  return sheet;
+}
+
+TEST(RestatedFigures, EveryPrintingHeldAgainstWhatItRestates) {
+  using R = Restates;
+  const std::vector<Case> cases = {
+      {"every printing agrees",
+       {{R::kClosingBalance, "1250.00"}, {R::kOpeningBalance, "1000.00"}, {R::kDebitTotal, "100.00"}},
+       {}},
+      {"a stub's closing a cent off",
+       {{R::kClosingBalance, "1250.00"}, {R::kClosingBalance, "1250.01", false, 2}},
+       {"restated_figure_disagrees page=2;figure=closing_balance;printed=1250.01;expected=1250.00"}},
+      // A balance printed without a sign of its own agrees in size.
+      {"an unsigned negative printing", {{R::kClosingBalance, "-1250.00"}}, {}},
+      {"a balance printed with the other sign",
+       {{R::kClosingBalance, "-1250.00", true}},
+       {"restated_figure_disagrees page=1;figure=closing_balance;printed=-1250.00;expected=1250.00"}},
+      // A total's minus names its side, not its size.
+      {"a total printed with a minus", {{R::kDebitTotal, "-100.00", true}}, {}},
+      // Not bound: held against its side's rows.
+      {"an unbound credit total off",
+       {{R::kCreditTotal, "350.01"}},
+       {"restated_figure_disagrees page=1;figure=printed_credit_total;printed=350.01;expected=350.00"}},
+      {"an unbound credit total that agrees", {{R::kCreditTotal, "350.00"}}, {}},
+      {"a summary whose charges less credits are the rows'",
+       {{R::kDebitPart, "90.00"}, {R::kDebitPart, "10.00"}, {R::kCreditPart, "-350.00", true}},
+       {}},
+      {"one summary component a cent off",
+       {{R::kDebitPart, "90.01"}, {R::kDebitPart, "10.00"}, {R::kCreditPart, "350.00"}},
+       {"summary_components_disagree page=1;figure=summary_components;printed=-249.99;expected=-250.00"}},
+      {"section subtotals of the first two rows and the last two",
+       {{R::kSectionNet, "174.50", false, 1, 0, 2}, {R::kSectionNet, "-75.50", true, 1, 2, 4},
+        {R::kSectionDebits, "24.50", false, 1, 2, 4}, {R::kSectionCredits, "100.00", false, 1, 2, 4}},
+       {}},
+      {"a section subtotal a cent off",
+       {{R::kSectionNet, "174.51", false, 3, 0, 2}},
+       {"section_subtotal_disagrees page=3;figure=section_subtotal;printed=174.51;expected=-174.50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    StatementSheet sheet = statement_with(c.printed);
+    std::vector<std::string> found;
+    for (const Finding& finding : restated_findings(sheet.statement())) {
+      EXPECT_EQ(finding.check_id, "restated_figures");
+      found.push_back(finding.reason + " " + finding.detail.value_or(""));
+    }
+    EXPECT_EQ(found, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace cw::statement_checks

@@ -1,0 +1,126 @@
+#include "engine/readers/kit/restated.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/word_at.h"
+
+namespace cw::reader_kit {
+namespace {
+
+using testing::word_at;
+using testing::word_document;
+
+TEST(KitRestated, PrintedAmountsReadTheirSign) {
+  struct Case {
+    const char* text;
+    const char* amount;  // none: not a figure
+    bool signed_print;
+  };
+  const Case cases[] = {
+      {"$1,234.56", "1234.56", false},
+      {"1,234.56", "1234.56", false},
+      {"-$12.40", "-12.40", true},
+      {"$-12.40", "-12.40", true},
+      {"(12.40)", "-12.40", true},
+      {"12.40CR", "-12.40", true},
+      {"12.40-", "-12.40", true},
+      {"12.40OD", "-12.40", true},
+      // A debit balance prints DR: the sign is its own, the figure stays positive.
+      {"12.40DR", "12.40", true},
+      // A comma before the last two digits is the decimal point; then no other point may stand.
+      {"12,40", "12.40", false},
+      {"1.234,56", nullptr, false},
+      {"12.4", nullptr, false},
+      {"NEW", nullptr, false},
+      {"$", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<PrintedAmount> read = printed_amount(c.text);
+    if (c.amount == nullptr) {
+      EXPECT_FALSE(read.has_value());
+      continue;
+    }
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->amount, Decimal::from_text(c.amount));
+    EXPECT_EQ(read->signed_print, c.signed_print);
+  }
+}
+
+ReadRow row_at(const Word& amount_word, bool debit) {
+  const Word date = word_at("JAN5", 40, amount_word.y0, 20, 8, amount_word.page);
+  const MoneyValue amount = MoneyValue::make(
+      {.value = Decimal::from_text(amount_word.text), .words = {amount_word}, .rule = "money.signed_suffix"});
+  return ReadRow::make({.page = amount_word.page,
+                        .date = DateValue::make({.value = *make_date(2024, 1, 5), .words = {date}, .rule = "date.t"}),
+                        .description = TextValue::make({.value = "X", .words = {date}, .rule = "text.as_printed"}),
+                        .debit = debit ? std::optional<MoneyValue>(amount) : std::nullopt,
+                        .credit = debit ? std::nullopt : std::optional<MoneyValue>(amount),
+                        .words = {date, amount_word}});
+}
+
+TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
+  // Page 1: a summary line, a stub caption over its figure, a totals line; page 2: two
+  // rows and a section subtotal, then a second subtotal right after it.
+  const Word first_row = word_at("10.00", 300, 600, 20, 8, 2);
+  const Word second_row = word_at("2.50", 300, 590, 20, 8, 2);
+  const WordDocument document = word_document({
+      {word_at("Interest", 40, 700, 30), word_at("$1.00", 100, 700), word_at("Fees", 200, 700, 20),
+       word_at("$2.00", 250, 700),
+       word_at("NEW", 40, 200, 18), word_at("BALANCE", 60, 200, 30), word_at("MINIMUM", 150, 200, 30),
+       word_at("$7.50", 40, 188), word_at("$10.00", 150, 188),
+       word_at("Closing", 40, 100, 30), word_at("totals", 72, 100, 24), word_at("10.00", 150, 100),
+       word_at("2.50", 210, 100)},
+      {first_row, second_row, word_at("Subtotal", 40, 580, 30), word_at("7.50", 300, 580),
+       word_at("Total", 40, 570, 20), word_at("7.50", 300, 570)},
+  });
+  ParsedStatement statement{.identity = {}, .pages = {1, 2}, .transaction_pages = {2},
+                            .rows = {row_at(document.page(2).words[0], true), row_at(document.page(2).words[1], false)},
+                            .controls = {}};
+  const std::vector<Restatement> declared = {
+      {.label = "Interest|Fees", .restates = Restates::kDebitPart},
+      {.label = R"(\bNEW BALANCE\b)", .restates = Restates::kClosingBalance, .below = true},
+      {.label = "Closing totals", .restates = Restates::kDebitTotal, .then = {Restates::kCreditTotal}},
+      {.label = "Subtotal|Total", .restates = Restates::kSectionNet},
+      // Only on the first page: never matches the page-2 subtotal.
+      {.label = "Subtotal", .restates = Restates::kOpeningBalance, .first_page = true},
+  };
+  read_restated(declared, document, statement);
+
+  struct Expected {
+    Restates restates;
+    const char* text;
+    std::size_t first_row;
+    std::size_t end_row;
+  };
+  const std::vector<Expected> expected = {
+      {Restates::kDebitPart, "$1.00", 0, 0},       {Restates::kDebitPart, "$2.00", 0, 0},
+      {Restates::kClosingBalance, "$7.50", 0, 0},  {Restates::kDebitTotal, "10.00", 0, 0},
+      {Restates::kCreditTotal, "2.50", 0, 0},      {Restates::kSectionNet, "7.50", 0, 2},
+      // Straight after another subtotal: the same rows.
+      {Restates::kSectionNet, "7.50", 0, 2},
+  };
+  ASSERT_EQ(statement.restated.size(), expected.size());
+  for (std::size_t index = 0; index < expected.size(); ++index) {
+    SCOPED_TRACE(index);
+    const RestatedFigure& figure = statement.restated[index];
+    EXPECT_EQ(figure.restates, expected[index].restates);
+    EXPECT_EQ(figure.value.raw_text(), expected[index].text);
+    EXPECT_EQ(figure.value.rule(), RESTATED_RULE);
+    EXPECT_EQ(figure.first_row, expected[index].first_row);
+    EXPECT_EQ(figure.end_row, expected[index].end_row);
+  }
+}
+
+TEST(KitRestated, ARowsFigureIsNoSummaryLine) {
+  // A row described "Interest": its amount is the row's, not the summary's.
+  const Word amount = word_at("4.00", 100, 500);
+  const WordDocument document = word_document({{word_at("Interest", 40, 500, 30), amount}});
+  ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {1},
+                            .rows = {row_at(document.page(1).words[1], true)}, .controls = {}};
+  read_restated({{.label = "Interest", .restates = Restates::kDebitPart}}, document, statement);
+  EXPECT_TRUE(statement.restated.empty());
+}
+
+}  // namespace
+}  // namespace cw::reader_kit

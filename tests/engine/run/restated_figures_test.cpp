@@ -1,0 +1,307 @@
+// Figures a statement prints more than once (a stub's new balance, a table's closing
+// line, a summary box's components, a section's subtotal), altered in one printing
+// only, read through the whole run: none may read PASS, while the genuine ones do.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/checks/restated.h"
+#include "engine/core/errors.h"
+#include "engine/core/hashing.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/readers/kit/restated.h"
+#include "engine/readers/registry.h"
+#include "engine/run/parse_run.h"
+#include "tests/support/fixture_amex_card.h"
+#include "tests/support/fixture_atb_card.h"
+#include "tests/support/fixture_bmo_business.h"
+#include "tests/support/fixture_bmo_card.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_cibc_account.h"
+#include "tests/support/fixture_cibc_card.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_rbc_card.h"
+#include "tests/support/fixture_scotia_visa.h"
+#include "tests/support/fixture_td_business.h"
+#include "tests/support/reader_fixtures.h"
+
+namespace cw::run {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine's own services, but OCR only answers the masthead band (TD prints its name
+// as a logo, which reads "TD"); every other layout here prints its bank's name.
+RunServices services() {
+  RunServices services = engine_services();
+  services.recognise_pages = [](const fs::path&, const PageRequest& request) {
+    if (!request.top_band) throw cw::OcrUnavailable("no page OCR in this test");
+    return std::vector<OcrPage>{OcrPage{
+        .number = 1,
+        .width = 612,
+        .height = 792,
+        .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
+  };
+  return services;
+}
+
+RunResult run(const fixture::Document& document) {
+  const fs::path path = fs::temp_directory_path() / ("cw_restated_" + random_hex(6) + ".pdf");
+  fixture::write_bytes(path, fixture::to_pdf(document));
+  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services());
+  fs::remove(path);
+  return result;
+}
+
+std::string verdict(const RunResult& result) {
+  if (result.statements.empty()) return "NOT READ";
+  std::string text;
+  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
+  return text;
+}
+
+std::string findings(const RunResult& result) {
+  std::string text;
+  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+  for (const StatementResult& statement : result.statements) {
+    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+  }
+  return text;
+}
+
+const Reader& reader_named(std::string_view id) {
+  for (const Reader* reader : READERS) {
+    if (reader->id == id) return *reader;
+  }
+  throw NotFound("no reader " + std::string(id));
+}
+
+// A figure printed again, where the fixture drew it: page and item (0-based), from the
+// kit's word ids ("<document>.p<page>.t<item>").
+struct Printing {
+  Restates restates;
+  std::size_t page;
+  std::size_t item;
+  std::string text;
+  // The printing a control of the statement was read from.
+  bool bound;
+};
+
+std::vector<Printing> printings(const Reader& reader, const fixture::Document& document) {
+  const WordDocument words = fixture::to_word_document(document, {});
+  std::vector<ParsedStatement> statements = reader.read(words);
+  std::vector<Printing> found;
+  for (ParsedStatement& statement : statements) {
+    reader_kit::read_restated(reader.restatements, words, statement);
+    std::set<std::string> control_words;
+    for (const ReadControl& control : statement.controls) {
+      if (const auto* money = std::get_if<MoneyValue>(&control.value)) {
+        for (const Word& word : money->words()) control_words.insert(word.word_id.str());
+      }
+    }
+    for (const RestatedFigure& figure : statement.restated) {
+      // The figure's digits: its last word but a separate CR.
+      const std::vector<Word>& figure_words = figure.value.words();
+      const Word& word = figure_words.size() > 1 && figure_words.back().text == "CR"
+                             ? figure_words[figure_words.size() - 2]
+                             : figure_words.back();
+      const std::string id = word.word_id.str();
+      found.push_back(Printing{.restates = figure.restates,
+                               .page = static_cast<std::size_t>(word.page - 1),
+                               .item = std::stoul(id.substr(id.rfind(".t") + 2)),
+                               .text = word.text,
+                               .bound = control_words.contains(id)});
+    }
+  }
+  return found;
+}
+
+std::string listed(const std::vector<Printing>& found) {
+  std::string text;
+  for (const Printing& printing : found) {
+    text += std::string(to_name(printing.restates)) + " page " + std::to_string(printing.page + 1) + " " +
+            printing.text + "\n";
+  }
+  return text;
+}
+
+std::string dollar_more(std::string amount) {
+  for (int cent = 0; cent < 100; ++cent) amount = fixture::one_cent_more(amount);
+  return amount;
+}
+
+// A consistent forgery: one row 1.00 more, with every figure that depends on it.
+using Forge = std::function<fixture::Document()>;
+
+struct Layout {
+  const char* reader_id;
+  fixture::Document genuine;
+  // What the fixture prints again, each at least once (from the layout's own pages).
+  std::vector<Restates> printed;
+  Forge forged = nullptr;
+};
+
+std::vector<Layout> layouts() {
+  using R = Restates;
+  std::vector<Layout> list;
+  list.push_back({"td-visa-statement-text-g1", fixture::td_visa_statement(fixture::default_td_visa_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {
+                    fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+                    ledger.transactions[0].amount += Decimal::from_text("1.00");
+                    return fixture::td_visa_statement(ledger);
+                  }});
+  list.push_back({"rbc-business-card-statement-text-g1",
+                  fixture::rbc_card_statement(fixture::default_rbc_card_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {
+                    fixture::CardLedger ledger = fixture::default_rbc_card_ledger();
+                    ledger.transactions[0].amount += Decimal::from_text("1.00");
+                    return fixture::rbc_card_statement(ledger);
+                  }});
+  list.push_back({"atb-business-card-statement-text-g1", fixture::atb_card_statement(fixture::atb_card_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {
+                    fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
+                    ledger.entries.back().amount += Decimal::from_text("1.00");
+                    return fixture::atb_card_statement(ledger);
+                  }});
+  list.push_back({"cibc-card-statement-text-g1", fixture::cibc_card_statement(fixture::cibc_card_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitTotal, R::kCreditTotal, R::kDebitPart,
+                   R::kCreditPart, R::kSectionNet},
+                  [] {
+                    fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
+                    ledger.entries.back().amount += Decimal::from_text("1.00");
+                    return fixture::cibc_card_statement(ledger);
+                  }});
+  list.push_back({"bmo-mastercard-statement-text-g1", fixture::bmo_card_statement(fixture::bmo_card_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {
+                    fixture::BmoCardLedger ledger = fixture::bmo_card_ledger();
+                    ledger.pages[0][0].figure = dollar_more(ledger.pages[0][0].figure);
+                    return fixture::bmo_card_statement(ledger);
+                  }});
+  list.push_back({"scotia-visa-statement-text-g1", fixture::scotia_visa_statement(fixture::scotia_visa_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionDebits,
+                   R::kSectionCredits},
+                  [] {
+                    fixture::ScotiaVisaLedger ledger = fixture::scotia_visa_ledger();
+                    ledger.cards[0].rows.back().amount = dollar_more(ledger.cards[0].rows.back().amount);
+                    return fixture::scotia_visa_statement(ledger);
+                  }});
+  list.push_back({"cibc-account-statement-g1", fixture::cibc_account_statement(fixture::cibc_account_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitTotal, R::kCreditTotal}, [] {
+                    fixture::CibcAccountLedger ledger = fixture::cibc_account_ledger();
+                    ledger.entries[1].amount += Decimal::from_text("1.00");
+                    return fixture::cibc_account_statement(ledger);
+                  }});
+  list.push_back({"bmo-business-banking-statement-text-g1",
+                  fixture::bmo_business_statement(fixture::bmo_business_ledger()),
+                  {R::kDebitTotal, R::kCreditTotal}, [] {
+                    fixture::BmoBusinessLedger ledger = fixture::bmo_business_ledger();
+                    ledger.pages[0][1].amount = dollar_more(ledger.pages[0][1].amount);
+                    return fixture::bmo_business_statement(ledger);
+                  }});
+  list.push_back({"rbc-business-account-statement-text-g1",
+                  fixture::rbc_business_statement(fixture::rbc_business_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitTotal, R::kCreditTotal}, [] {
+                    fixture::RbcBusinessLedger ledger = fixture::rbc_business_ledger();
+                    ledger.pages[0][0].amount = dollar_more(ledger.pages[0][0].amount);
+                    return fixture::rbc_business_statement(ledger);
+                  }});
+  list.push_back({"td-business-chequing-statement-g1", fixture::td_business_statement(fixture::td_business_ledger()),
+                  {R::kDebitTotal, R::kCreditTotal}, [] {
+                    fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+                    ledger.pages[0][2].amount = dollar_more(ledger.pages[0][2].amount);
+                    return fixture::td_business_statement(ledger);
+                  }});
+  list.push_back({"amex-card-statement-text-g1", fixture::amex_card_statement(fixture::amex_card_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {
+                    fixture::AmexCardStatement statement = fixture::amex_card_ledger();
+                    for (fixture::CardTransaction& row : statement.ledger.transactions) {
+                      if (row.payment) continue;
+                      row.amount += Decimal::from_text("1.00");
+                      break;
+                    }
+                    return fixture::amex_card_statement(statement);
+                  }});
+  return list;
+}
+
+TEST(RestatedFigures, GenuineStatementsAgreeWithEveryPrinting) {
+  for (const Layout& layout : layouts()) {
+    SCOPED_TRACE(layout.reader_id);
+    const Reader& reader = reader_named(layout.reader_id);
+    const std::vector<Printing> found = printings(reader, layout.genuine);
+    for (const Restates restates : layout.printed) {
+      const bool read = std::any_of(found.begin(), found.end(),
+                                    [&](const Printing& printing) { return printing.restates == restates; });
+      EXPECT_TRUE(read) << to_name(restates) << " not read; read:\n" << listed(found);
+    }
+    const RunResult result = run(layout.genuine);
+    EXPECT_EQ(verdict(result), "PASS") << findings(result) << listed(found);
+  }
+}
+
+// The finding each kind of printing gives when it alone is off.
+std::string finding_for(Restates restates) {
+  switch (restates) {
+    case Restates::kDebitPart:
+    case Restates::kCreditPart: return "restated_figures:summary_components_disagree";
+    case Restates::kSectionNet:
+    case Restates::kSectionDebits:
+    case Restates::kSectionCredits: return "restated_figures:section_subtotal_disagrees";
+    default: return "restated_figures:restated_figure_disagrees";
+  }
+}
+
+TEST(RestatedFigures, OnePrintingOffByACentNeverPasses) {
+  for (const Layout& layout : layouts()) {
+    const Reader& reader = reader_named(layout.reader_id);
+    const std::vector<Printing> found = printings(reader, layout.genuine);
+    for (const Restates restates : layout.printed) {
+      // Every printing of the kind, each altered alone.
+      for (const Printing& printing : found) {
+        if (printing.restates != restates) continue;
+        SCOPED_TRACE(std::string(layout.reader_id) + " " + std::string(to_name(restates)) + " page " +
+                     std::to_string(printing.page + 1) + " " + printing.text);
+        const RunResult result = run(fixture::with_text(layout.genuine, printing.page, printing.item,
+                                                        fixture::one_cent_more(printing.text)));
+        const std::string text = findings(result);
+        EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << text;
+        // The bound printing altered alone may be caught by its own control first.
+        if (!printing.bound) EXPECT_NE(text.find(finding_for(restates)), std::string::npos) << text;
+      }
+    }
+  }
+}
+
+// A row 1.00 more with the bound closing, totals and balances printed to match, and
+// every other printing of them left as it was.
+TEST(RestatedFigures, PartialForgeriesNeverPass) {
+  for (const Layout& layout : layouts()) {
+    if (!layout.forged) continue;
+    SCOPED_TRACE(layout.reader_id);
+    const Reader& reader = reader_named(layout.reader_id);
+    const fixture::Document consistent = layout.forged();
+    // The consistent forgery reads PASS: arithmetic alone cannot see it.
+    EXPECT_EQ(verdict(run(consistent)), "PASS");
+    fixture::Document partial = consistent;
+    for (const Printing& printing : printings(reader, consistent)) {
+      if (printing.bound) continue;
+      const std::string& genuine_text = layout.genuine.pages.at(printing.page).words.at(printing.item).text;
+      const fixture::Document reverted = fixture::with_text(partial, printing.page, printing.item, genuine_text);
+      partial = reverted;
+    }
+    const RunResult result = run(partial);
+    const std::string text = findings(result);
+    EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << text;
+    EXPECT_NE(text.find("restated_figures:"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace cw::run

@@ -116,6 +116,8 @@ struct DrawnCharacter {
   double advance_scale = 1.0;
   // Why no viewer shows it (render mode, crop box, clip); none when it is seen.
   std::optional<HiddenBy> hidden = std::nullopt;
+  // Whether its ink shows over what lies beneath and what was drawn after it.
+  Sight sight = Sight::kShown;
   bool operator==(const DrawnCharacter&) const = default;
 };
 

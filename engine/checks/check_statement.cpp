@@ -12,6 +12,7 @@
 #include "engine/checks/restated.h"
 #include "engine/checks/running_balance.h"
 #include "engine/checks/statement_values.h"
+#include "engine/checks/visible_values.h"
 #include "engine/checks/vocabulary.h"
 #include "engine/core/handed_over.h"
 
@@ -107,9 +108,12 @@ StatementResult checked(Parsed&& parsed, const Reader& reader, const WordDocumen
         .check_id = std::string(READ_FINDING_CHECK), .reason = finding.reason, .detail = read_finding_detail(finding)});
   }
 
+  std::vector<Finding> unseen = unseen_values(parsed, document);
+  findings.insert(findings.end(), unseen.begin(), unseen.end());
+
   // Each later rule can only lower the disposition the control checks allow.
   std::string disposition = disposition_for(control_checks);
-  if (report.forbids_pass() || !parsed.read_findings.empty() || !restated.empty()) {
+  if (report.forbids_pass() || !parsed.read_findings.empty() || !restated.empty() || !unseen.empty()) {
     disposition = std::string(DISPOSITION_FAILED);
   }
   if (!established.identity) disposition = std::string(DISPOSITION_UNIDENTIFIED);

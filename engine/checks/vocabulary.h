@@ -40,3 +40,14 @@ inline constexpr std::string_view SUMMARY_COMPONENTS_DISAGREE = "summary_compone
 inline constexpr std::string_view SECTION_SUBTOTAL_DISAGREES = "section_subtotal_disagrees";
 
 }  // namespace cw::statement_checks
+
+// Whether the words bound values are read from show on the page.
+namespace cw {
+
+// A bound value read from a word a viewer does not see: its ink is covered, clipped
+// away, too small to read or in the colour beneath it. The detail names the page, the
+// value (and its row) and what hides it.
+inline constexpr std::string_view VISIBLE_WORDS = "integrity.visible_words";
+inline constexpr std::string_view VALUE_WORD_NOT_VISIBLE = "value_word_not_visible";
+
+}  // namespace cw

@@ -39,6 +39,8 @@ struct CharEvidence {
   std::optional<std::int64_t> code;
   // Why no viewer shows the character; none when it is seen.
   std::optional<HiddenBy> hidden = std::nullopt;
+  // Whether its ink shows over what lies beneath and what was drawn after it.
+  Sight sight = Sight::kShown;
 
   bool operator==(const CharEvidence&) const = default;
 };

@@ -260,6 +260,21 @@ struct NameTable<HiddenBy> {
   }};
 };
 
+// Whether a drawn character's ink shows on the page a viewer sees: shown, unseen for a
+// known reason, or doubtful until the page is rendered.
+enum class Sight : int { kShown = 0, kDoubtful = 1, kBackgroundInk = 2, kTooSmall = 3, kCovered = 4, kHidden = 5 };
+template <>
+struct NameTable<Sight> {
+  static constexpr std::array<std::pair<Sight, std::string_view>, 6> entries = {{
+      {Sight::kShown, "shown"},
+      {Sight::kDoubtful, "doubtful"},
+      {Sight::kBackgroundInk, "background_ink"},
+      {Sight::kTooSmall, "too_small"},
+      {Sight::kCovered, "covered"},
+      {Sight::kHidden, "hidden"},
+  }};
+};
+
 // What comparing OCR with an unverifiable text layer established.
 enum class RouteStatus : int {
   kConfirmed = 0,

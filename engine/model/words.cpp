@@ -50,6 +50,22 @@ WordDocument WordDocument::with_masthead(std::vector<Word> words) const {
 
 namespace {
 
+// A word is unseen where any character is, and doubtful where only a rendering can
+// settle one of them; the doubtful characters' boxes go with it.
+void take_sight(const PrimitiveToken& token, Word& word) {
+  for (const CharEvidence& character : token.chars) {
+    const Sight sight = character.hidden ? Sight::kHidden : character.sight;
+    if (sight == Sight::kShown) continue;
+    if (sight == Sight::kDoubtful) {
+      word.doubtful.push_back(character.box);
+      if (word.sight == Sight::kShown) word.sight = Sight::kDoubtful;
+    } else if (word.sight == Sight::kShown || word.sight == Sight::kDoubtful) {
+      word.sight = sight;
+    }
+  }
+  if (word.sight != Sight::kDoubtful) word.doubtful.clear();
+}
+
 // A handed-over document gives back each page's tokens, characters and all, once the
 // page's words are made, so the two are never both held whole.
 template <typename Tokens>
@@ -78,6 +94,7 @@ WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
                            .raw_text = token.text,
                            .repairs = {},
                            .confirmed = confirmed});
+      take_sight(token, words.back());
     }
     if constexpr (consumed) release(token_page.tokens);
     pages.push_back(PageWords{.number = token_page.number,

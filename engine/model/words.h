@@ -33,6 +33,10 @@ struct Word {
   std::string raw_text;
   std::vector<std::string> repairs = {};
   bool confirmed = true;
+  // Whether every character's ink shows on the page; for a doubtful word, the boxes
+  // of the characters only a rendering of the page can settle.
+  Sight sight = Sight::kShown;
+  std::vector<BoundingBox> doubtful = {};
 
   double mid_y() const { return (y0 + y1) / 2; }
   double height() const { return y1 - y0; }

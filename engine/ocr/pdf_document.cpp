@@ -134,7 +134,9 @@ PageSize PdfDocument::page_size(int page_index) const {
   return {box.width(), box.height()};
 }
 
-cv::Mat PdfDocument::render(int page_index, double scale) const {
+cv::Mat PdfDocument::render(int page_index, double scale) const { return render_region(page_index, scale, -1, -1, -1, -1); }
+
+cv::Mat PdfDocument::render_region(int page_index, double scale, int x, int y, int width, int height) const {
   std::lock_guard<std::mutex> hold(renderer_lock());
   const auto page = state_->page(page_index);
   if (state_->draws_oversized_image(page_index)) throw RenderError("the page draws an image too large to render");
@@ -144,7 +146,7 @@ cv::Mat PdfDocument::render(int page_index, double scale) const {
   renderer.set_paper_color(0xffffffff);
   renderer.set_image_format(poppler::image::format_argb32);
   const double resolution = scale * POINTS_PER_INCH;
-  poppler::image drawn = renderer.render_page(page.get(), resolution, resolution);
+  poppler::image drawn = renderer.render_page(page.get(), resolution, resolution, x, y, width, height);
   if (!drawn.is_valid()) throw RenderError("the page could not be drawn");
   // ARGB32 is stored as B, G, R, A bytes on this platform.
   const cv::Mat bgra(drawn.height(), drawn.width(), CV_8UC4, drawn.data(), static_cast<std::size_t>(drawn.bytes_per_row()));

@@ -33,6 +33,8 @@ class PdfDocument {
   // The whole page on opaque white, in colour, with its annotations: 8-bit RGB,
   // row 0 at the top. `scale` is pixels per point.
   cv::Mat render(int page_index, double scale) const;
+  // The part of that picture from pixel (x, y), `width` by `height` pixels, cut to it.
+  cv::Mat render_region(int page_index, double scale, int x, int y, int width, int height) const;
 
  private:
   struct State;

@@ -9,6 +9,7 @@
 #include "engine/ocr/region_image.h"
 #include "engine/readers/registry.h"
 #include "engine/readers/tables.h"
+#include "engine/ocr/visible_words.h"
 #include "engine/textlayer/extract.h"
 #include "engine/run/parse_run.h"
 
@@ -66,6 +67,9 @@ RunServices engine_services() {
               .second_pass_image = [](const WordDocument& words, const std::filesystem::path& path,
                                       std::string_view data) { return second_pass_image(words, path, std::string(data)); },
           },
+      .settle_sight = [](const std::filesystem::path& path, const std::vector<const Word*>& words) {
+        return unseen_words(path, words);
+      },
   };
 }
 

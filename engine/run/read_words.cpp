@@ -4,6 +4,8 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <variant>
 #include <utility>
 
 #include "engine/core/errors.h"
@@ -63,6 +65,59 @@ Finding discovery(std::string_view reason, std::string_view document_ref, const 
                  .detail = "document_ref=" + std::string(document_ref) + ";pages=" + page_list(pages)};
 }
 
+// The words the statements' values and rows are read from that the text layer's own
+// look could not call shown, settled by rendering their pages. None where there are
+// none, or nothing can render them (they stay doubtful, and the checks count them
+// unseen).
+std::optional<WordDocument> settled_sight(const WordDocument& words, const std::vector<ParsedStatement>& parsed,
+                                          const ReadingRequest& request, const RunServices& services) {
+  std::set<std::string_view> bound;
+  const auto take = [&bound](const std::vector<Word>& value_words) {
+    for (const Word& word : value_words) {
+      if (word.sight == Sight::kDoubtful) bound.insert(word.word_id.str());
+    }
+  };
+  for (const ParsedStatement& statement : parsed) {
+    for (const ReadRow& row : statement.rows) {
+      take(row.date().words());
+      take(row.description().words());
+      take(row.amount().words());
+      if (row.balance()) take(row.balance()->words());
+    }
+    for (const ReadControl& control : statement.controls) {
+      std::visit([&take](const auto& value) { take(value.words()); }, control.value);
+    }
+    const ReadIdentity& identity = statement.identity;
+    for (const auto* value : {identity.institution ? &*identity.institution : nullptr,
+                              identity.product ? &*identity.product : nullptr,
+                              identity.account_label ? &*identity.account_label : nullptr,
+                              identity.currency ? &*identity.currency : nullptr}) {
+      if (value != nullptr) take(value->words());
+    }
+    for (const auto* value : {identity.period_start ? &*identity.period_start : nullptr,
+                              identity.period_end ? &*identity.period_end : nullptr}) {
+      if (value != nullptr) take(value->words());
+    }
+  }
+  if (bound.empty() || !request.path || !services.settle_sight) return std::nullopt;
+  std::vector<const Word*> doubtful;
+  for (const PageWords& page : words.pages) {
+    for (const Word& word : page.words) {
+      if (word.sight == Sight::kDoubtful && bound.contains(word.word_id.str())) doubtful.push_back(&word);
+    }
+  }
+  const std::set<std::string> unseen = services.settle_sight(*request.path, doubtful);
+  WordDocument settled = words;
+  for (PageWords& page : settled.pages) {
+    for (Word& word : page.words) {
+      if (word.sight != Sight::kDoubtful || !bound.contains(word.word_id.str())) continue;
+      word.sight = unseen.contains(word.word_id.str()) ? Sight::kCovered : Sight::kShown;
+      word.doubtful.clear();
+    }
+  }
+  return settled;
+}
+
 }  // namespace
 
 WordsRead read_words(const WordDocument& input_words, std::string_view document_ref, const RunContext& context,
@@ -118,13 +173,15 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
     if (claims > 1 && !unsafe.contains(page)) read.shared_page_claims += claims - 1;
   }
 
+  const std::optional<WordDocument> settled = settled_sight(words, parsed, request, services);
+  const WordDocument& checked_words = settled ? *settled : words;
   std::vector<StatementResult> statements;
   statements.reserve(parsed.size());
   for (std::size_t index = 0; index < parsed.size(); ++index) {
     const std::string reference = statement_ref(document_ref, index + 1, parsed.size());
     const std::vector<int> pages = parsed[index].pages;
-    StatementResult result = services.check_statement(std::move(parsed[index]), reader, words, context, reference,
-                                                      request.currency_assertion);
+    StatementResult result = services.check_statement(std::move(parsed[index]), reader, checked_words, context,
+                                                      reference, request.currency_assertion);
     statements.push_back(note_turned(std::move(result), pages, request.turned));
   }
   if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ struct RunServices {
   PageRecogniser recognise_pages;
   ImageRecogniser recognise_image;
   SecondRoute second_route;
+  // Of the doubtful words handed in (each of a page of the PDF at `path`), the ids of
+  // those a viewer does not see. None: no rendering, and doubtful words stay doubtful.
+  std::function<std::set<std::string>(const std::filesystem::path& path, const std::vector<const Word*>& words)>
+      settle_sight = nullptr;
 };
 
 }  // namespace cw::run

@@ -1,7 +1,9 @@
 #include "engine/textlayer/content_interpreter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -37,20 +39,40 @@ struct TextState {
   int render_mode = 0;
 };
 
+enum class ColourSpace : std::uint8_t { kGray, kRgb, kCmyk, kOther };
+
 struct GraphicsState {
   Matrix ctm;
   TextState text;
   // A bound of the current clip in page space: the clip lies inside it. None where
   // nothing has clipped or the clip could not be bounded.
   std::optional<BoundingBox> clip = std::nullopt;
+  // The bound is the clip itself (rectangles upright on the page).
+  bool clip_exact = true;
+  // Something clipped that could not be bounded.
+  bool clip_unbounded = false;
+  // None where the colour is not a plain device colour (patterns, separations, ICC).
+  std::optional<Rgb> fill = Rgb{0, 0, 0};
+  std::optional<Rgb> stroke = Rgb{0, 0, 0};
+  ColourSpace fill_space = ColourSpace::kGray;
+  ColourSpace stroke_space = ColourSpace::kGray;
+  // Transparency, a soft mask or a blend mode: paint does not show as its colour.
+  bool blended = false;
+  double line_width = 1;
 };
 
-// The path under construction, as far as a clip needs it: the envelope of its
-// rectangles, and whether anything but rectangles went into it.
+// The path under construction, as far as a clip and the page's sight need it: the
+// envelope of its rectangles, whether anything but rectangles went into it, each
+// upright rectangle, the bound of all its points and of each of its segments.
 struct PathBound {
   std::optional<BoundingBox> rectangles;
   bool other = false;
   bool clips = false;
+  std::vector<BoundingBox> upright;
+  std::optional<BoundingBox> points;
+  std::vector<BoundingBox> segments;
+  std::array<double, 2> current{0, 0};
+  std::array<double, 2> start{0, 0};
 };
 
 BoundingBox joined(const BoundingBox& a, const BoundingBox& b) {
@@ -67,15 +89,50 @@ bool wholly_outside(const BoundingBox& box, const BoundingBox& bound) {
          bound.y0 > bound.y1;
 }
 
+BoundingBox around(std::initializer_list<std::array<double, 2>> points) {
+  BoundingBox box{points.begin()->at(0), points.begin()->at(1), points.begin()->at(0), points.begin()->at(1)};
+  for (const auto& [x, y] : points) box = joined(box, BoundingBox{x, y, x, y});
+  return box;
+}
+
+bool axis_aligned(const Matrix& m) { return (m[1] == 0 && m[2] == 0) || (m[0] == 0 && m[3] == 0); }
+
+bool inside(const BoundingBox& box, const BoundingBox& bound) {
+  return box.x0 >= bound.x0 && box.y0 >= bound.y0 && box.x1 <= bound.x1 && box.y1 <= bound.y1;
+}
+
+Rgb from_cmyk(double c, double m, double y, double k) { return {(1 - c) * (1 - k), (1 - m) * (1 - k), (1 - y) * (1 - k)}; }
+
+// Text that puts no ink on the page (spaces of any width), whatever covers it.
+bool blank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n') continue;
+    if (text.substr(i, 2) == "\xC2\xA0") {
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 class Interpreter {
  public:
   Interpreter(RenderSession& session, std::vector<const void*>& form_chain)
       : session_(session), form_chain_(form_chain) {}
 
   void run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm, std::vector<LayoutItem>& out,
-           const std::optional<BoundingBox>& clip = std::nullopt);
+           const GraphicsState* inherited = nullptr);
 
  private:
+  void path_point(double x, double y, bool segment);
+  void paint_path(bool fill, bool stroke);
+  void set_colour(bool fill, const std::vector<Operand>& operands, ColourSpace space, std::size_t count);
+  void select_space(bool fill, const std::vector<Operand>& operands);
+  void apply_ext_gstate(const std::vector<Operand>& operands);
+  Sight glyph_sight(const PdfFont& font, const DrawnCharacter& character) const;
+  // Paint of unknown colour over `box`, cut to the clip's bound.
+  void painted_over(const BoundingBox& box);
   void init_resources(QPDFObjectHandle resources);
   std::shared_ptr<const PdfFont> font_for(QPDFObjectHandle value);
   void execute(std::string_view op, std::vector<Operand>& operands);
@@ -136,11 +193,17 @@ std::shared_ptr<const PdfFont> Interpreter::font_for(QPDFObjectHandle value) {
 }
 
 void Interpreter::run(QPDFObjectHandle resources, const std::string& content, const Matrix& ctm,
-                      std::vector<LayoutItem>& out, const std::optional<BoundingBox>& clip) {
+                      std::vector<LayoutItem>& out, const GraphicsState* inherited) {
   out_ = &out;
   session_.interpreted_bytes += content.size();
   if (session_.interpreted_bytes > PAGE_INTERPRETED_MAX_BYTES) throw ContentLimitExceeded("a page interprets too much content");
-  state_ = GraphicsState{.ctm = ctm, .text = {}, .clip = clip};
+  state_ = GraphicsState{.ctm = ctm, .text = {}};
+  if (inherited != nullptr) {
+    // A Form draws in the graphics state it is called in, its text state apart.
+    state_ = *inherited;
+    state_.ctm = ctm;
+    state_.text = {};
+  }
   init_resources(resources);
   auto input = std::make_shared<BufferInputSource>("content", content);
   // The tokenizer takes its context as a string: made once, not once a token.
@@ -215,7 +278,10 @@ void Interpreter::run(QPDFObjectHandle resources, const std::string& content, co
             width = width || (operands[key].kind == Operand::Kind::kName && operands[key].text == "/W");
             height = height || (operands[key].kind == Operand::Kind::kName && operands[key].text == "/H");
           }
-          if (width && height) out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
+          if (width && height) {
+            out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
+            painted_over(envelope(state_.ctm, 0, 0, 1, 1));
+          }
         } else if (op != "EI" && op != "BI") {
           execute(op, operands);
         }
@@ -238,6 +304,7 @@ void Interpreter::new_line(double tx, double ty) {
 // The operators the interpreter acts on; every other one is passed over.
 enum class ContentOp : std::uint8_t {
   other, q, Q, re, path, clip, paint, Tr, cm, BT, Tc, Tw, Tz, TL, Ts, Tf, Td, TD, Tm, TStar, Tj, TJ, quote, dquote, Do,
+  m, l, c, v, y, h, g, G, rg, RG, k, K, cs, CS, sc, SC, scn, SCN, gs, sh, w,
 };
 
 // A name of one or two characters as one number, its length included.
@@ -249,13 +316,32 @@ constexpr unsigned op_key(std::string_view name) {
 // Each name is one or two characters, so one switch on both settles it: a page names an
 // operator for every few glyphs, and a chain of comparisons was a visible share of reading.
 ContentOp content_op(std::string_view op) {
+  if (op == "scn") return ContentOp::scn;
+  if (op == "SCN") return ContentOp::SCN;
   if (op.empty() || op.size() > 2) return ContentOp::other;
   switch (op_key(op)) {
     case op_key("q"): return ContentOp::q;
     case op_key("Q"): return ContentOp::Q;
     case op_key("re"): return ContentOp::re;
-    case op_key("m"): case op_key("l"): case op_key("c"): case op_key("v"): case op_key("y"): case op_key("h"):
-      return ContentOp::path;
+    case op_key("m"): return ContentOp::m;
+    case op_key("l"): return ContentOp::l;
+    case op_key("c"): return ContentOp::c;
+    case op_key("v"): return ContentOp::v;
+    case op_key("y"): return ContentOp::y;
+    case op_key("h"): return ContentOp::h;
+    case op_key("g"): return ContentOp::g;
+    case op_key("G"): return ContentOp::G;
+    case op_key("rg"): return ContentOp::rg;
+    case op_key("RG"): return ContentOp::RG;
+    case op_key("k"): return ContentOp::k;
+    case op_key("K"): return ContentOp::K;
+    case op_key("cs"): return ContentOp::cs;
+    case op_key("CS"): return ContentOp::CS;
+    case op_key("sc"): return ContentOp::sc;
+    case op_key("SC"): return ContentOp::SC;
+    case op_key("gs"): return ContentOp::gs;
+    case op_key("sh"): return ContentOp::sh;
+    case op_key("w"): return ContentOp::w;
     case op_key("W"): case op_key("W*"): return ContentOp::clip;
     case op_key("n"): case op_key("f"): case op_key("F"): case op_key("f*"): case op_key("S"): case op_key("s"):
     case op_key("B"): case op_key("B*"): case op_key("b"): case op_key("b*"):
@@ -282,6 +368,85 @@ ContentOp content_op(std::string_view op) {
   }
 }
 
+void Interpreter::path_point(double x, double y, bool segment) {
+  const auto point = apply(state_.ctm, x, y);
+  path_.points = path_.points ? joined(*path_.points, around({point})) : around({point});
+  if (segment) path_.segments.push_back(around({path_.current, point}));
+  path_.current = point;
+}
+
+void Interpreter::painted_over(const BoundingBox& box) {
+  const BoundingBox cut = state_.clip ? intersected(box, *state_.clip) : box;
+  session_.sight.painted(cut, std::nullopt);
+}
+
+void Interpreter::paint_path(bool fill, bool stroke) {
+  if (fill) {
+    const bool solid = !path_.other && !path_.upright.empty() && state_.fill && !state_.blended &&
+                       !state_.clip_unbounded && state_.clip_exact;
+    if (solid) {
+      for (const BoundingBox& rectangle : path_.upright) {
+        session_.sight.painted(state_.clip ? intersected(rectangle, *state_.clip) : rectangle, state_.fill);
+      }
+    } else if (path_.points) {
+      painted_over(*path_.points);
+    }
+  }
+  if (stroke) {
+    const auto& [a, b, c, d, e, f] = state_.ctm;
+    // Half the line's width on either side, at least a hairline's.
+    const double half = std::max(state_.line_width, 1.0) * std::sqrt(std::abs(a * d - b * c)) / 2 + 0.5;
+    for (const BoundingBox& segment : path_.segments) {
+      painted_over({segment.x0 - half, segment.y0 - half, segment.x1 + half, segment.y1 + half});
+    }
+  }
+}
+
+void Interpreter::set_colour(bool fill, const std::vector<Operand>& operands, ColourSpace space, std::size_t count) {
+  std::optional<Rgb> colour;
+  if (space != ColourSpace::kOther && numbers(operands, count) && operands.size() == count) {
+    if (space == ColourSpace::kGray) colour = Rgb{arg(operands, 1, 0), arg(operands, 1, 0), arg(operands, 1, 0)};
+    if (space == ColourSpace::kRgb) colour = Rgb{arg(operands, 3, 0), arg(operands, 3, 1), arg(operands, 3, 2)};
+    if (space == ColourSpace::kCmyk) {
+      colour = from_cmyk(arg(operands, 4, 0), arg(operands, 4, 1), arg(operands, 4, 2), arg(operands, 4, 3));
+    }
+  }
+  (fill ? state_.fill : state_.stroke) = colour;
+  (fill ? state_.fill_space : state_.stroke_space) = space;
+}
+
+void Interpreter::select_space(bool fill, const std::vector<Operand>& operands) {
+  ColourSpace space = ColourSpace::kOther;
+  std::optional<Rgb> initial;
+  if (!operands.empty() && operands.back().kind == Operand::Kind::kName) {
+    const std::string& name = operands.back().text;
+    if (name == "/DeviceGray" || name == "/G") space = ColourSpace::kGray;
+    if (name == "/DeviceRGB" || name == "/RGB") space = ColourSpace::kRgb;
+    if (name == "/DeviceCMYK" || name == "/CMYK") space = ColourSpace::kCmyk;
+  }
+  if (space != ColourSpace::kOther) initial = Rgb{0, 0, 0};
+  (fill ? state_.fill : state_.stroke) = initial;
+  (fill ? state_.fill_space : state_.stroke_space) = space;
+}
+
+void Interpreter::apply_ext_gstate(const std::vector<Operand>& operands) {
+  if (operands.empty() || operands.back().kind != Operand::Kind::kName) return;
+  QPDFObjectHandle parameters = resolved_key(resolved_key(resources_, "/ExtGState"), operands.back().text);
+  if (!parameters.isDictionary()) return;
+  for (const char* alpha : {"/ca", "/CA"}) {
+    auto value = number_value(resolved_key(parameters, alpha));
+    if (value && *value < 1) state_.blended = true;
+  }
+  QPDFObjectHandle mask = resolved_key(parameters, "/SMask");
+  if (!mask.isNull() && !(mask.isName() && mask.getName() == "/None")) state_.blended = true;
+  QPDFObjectHandle blend = resolved_key(parameters, "/BM");
+  if (!blend.isNull() && !(blend.isName() && (blend.getName() == "/Normal" || blend.getName() == "/Compatible"))) {
+    state_.blended = true;
+  }
+  if (!resolved_key(parameters, "/TR").isNull() || !resolved_key(parameters, "/TR2").isNull()) state_.blended = true;
+  if (auto width = number_value(resolved_key(parameters, "/LW"))) state_.line_width = *width;
+}
+
 void Interpreter::execute(std::string_view op, std::vector<Operand>& operands) {
   TextState& text = state_.text;
   switch (content_op(op)) {
@@ -299,22 +464,112 @@ void Interpreter::execute(std::string_view op, std::vector<Operand>& operands) {
       if (numbers(operands, 4)) {
         const double x = arg(operands, 4, 0);
         const double y = arg(operands, 4, 1);
-        const BoundingBox rectangle = envelope(state_.ctm, x, y, x + arg(operands, 4, 2), y + arg(operands, 4, 3));
+        const double x1 = x + arg(operands, 4, 2);
+        const double y1 = y + arg(operands, 4, 3);
+        const BoundingBox rectangle = envelope(state_.ctm, x, y, x1, y1);
         path_.rectangles = path_.rectangles ? joined(*path_.rectangles, rectangle) : rectangle;
+        if (axis_aligned(state_.ctm)) path_.upright.push_back(rectangle);
+        else path_.other = true;
+        path_.current = apply(state_.ctm, x, y);
+        path_.start = path_.current;
+        path_point(x1, y, true);
+        path_point(x1, y1, true);
+        path_point(x, y1, true);
+        path_point(x, y, true);
       }
       break;
     case ContentOp::path:
       path_.other = true;
       break;
+    case ContentOp::m:
+      path_.other = true;
+      if (numbers(operands, 2)) {
+        path_point(arg(operands, 2, 0), arg(operands, 2, 1), false);
+        path_.start = path_.current;
+      }
+      break;
+    case ContentOp::l:
+      path_.other = true;
+      if (numbers(operands, 2)) path_point(arg(operands, 2, 0), arg(operands, 2, 1), true);
+      break;
+    case ContentOp::c:
+    case ContentOp::v:
+    case ContentOp::y: {
+      path_.other = true;
+      // A curve lies inside the bound of its control points.
+      const std::size_t count = content_op(op) == ContentOp::c ? 6 : 4;
+      if (numbers(operands, count)) {
+        const auto from = path_.current;
+        for (std::size_t i = 0; i < count; i += 2) path_point(arg(operands, count, i), arg(operands, count, i + 1), false);
+        path_.segments.push_back(joined(around({from}), around({path_.current})));
+        for (std::size_t i = 0; i < count; i += 2) {
+          path_.segments.back() = joined(path_.segments.back(),
+                                         around({apply(state_.ctm, arg(operands, count, i), arg(operands, count, i + 1))}));
+        }
+      }
+      break;
+    }
+    case ContentOp::h:
+      path_.other = true;
+      path_.segments.push_back(around({path_.current, path_.start}));
+      path_.current = path_.start;
+      break;
     case ContentOp::clip:
       path_.clips = true;
       break;
-    case ContentOp::paint:
+    case ContentOp::paint: {
+      const std::string_view name = op;
+      const bool fill = name != "n" && name != "S" && name != "s";
+      const bool stroke = name == "S" || name == "s" || name.front() == 'B' || name.front() == 'b';
+      paint_path(fill, stroke);
       // A clip of rectangles lies inside their envelope; any other clip is not bounded.
       if (path_.clips && path_.rectangles && !path_.other) {
         state_.clip = state_.clip ? intersected(*state_.clip, *path_.rectangles) : *path_.rectangles;
+        if (path_.upright.size() != 1) state_.clip_exact = false;
+      } else if (path_.clips) {
+        state_.clip_unbounded = true;
       }
       path_ = PathBound{};
+      break;
+    }
+    case ContentOp::g:
+    case ContentOp::G:
+      set_colour(content_op(op) == ContentOp::g, operands, ColourSpace::kGray, 1);
+      break;
+    case ContentOp::rg:
+    case ContentOp::RG:
+      set_colour(content_op(op) == ContentOp::rg, operands, ColourSpace::kRgb, 3);
+      break;
+    case ContentOp::k:
+    case ContentOp::K:
+      set_colour(content_op(op) == ContentOp::k, operands, ColourSpace::kCmyk, 4);
+      break;
+    case ContentOp::cs:
+    case ContentOp::CS:
+      select_space(content_op(op) == ContentOp::cs, operands);
+      break;
+    case ContentOp::sc:
+    case ContentOp::scn: {
+      const std::size_t count = state_.fill_space == ColourSpace::kCmyk ? 4 : state_.fill_space == ColourSpace::kRgb ? 3 : 1;
+      set_colour(true, operands, state_.fill_space, count);
+      break;
+    }
+    case ContentOp::SC:
+    case ContentOp::SCN: {
+      const std::size_t count =
+          state_.stroke_space == ColourSpace::kCmyk ? 4 : state_.stroke_space == ColourSpace::kRgb ? 3 : 1;
+      set_colour(false, operands, state_.stroke_space, count);
+      break;
+    }
+    case ContentOp::gs:
+      apply_ext_gstate(operands);
+      break;
+    case ContentOp::sh:
+      // A shading fills the clip, or the whole page.
+      session_.sight.painted(state_.clip.value_or(BoundingBox{-1e9, -1e9, 1e9, 1e9}), std::nullopt);
+      break;
+    case ContentOp::w:
+      if (numbers(operands, 1)) state_.line_width = arg(operands, 1, 0);
       break;
     case ContentOp::Tr:
       if (numbers(operands, 1)) text.render_mode = static_cast<int>(arg(operands, 1, 0));
@@ -464,8 +719,29 @@ void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const Pd
     character.character.hidden = HiddenBy::kClipped;
   }
   character.character.opens_piece = opens_piece;
+  const Sight sight = character.character.hidden ? Sight::kShown : glyph_sight(font, character.character);
+  // A blank glyph has no ink to cover.
+  if (!blank(character.character.text)) session_.sight.glyph(character.character.bbox, sight);
+  else session_.sight.glyph(BoundingBox{0, 0, 0, 0}, Sight::kShown);
   advance = character.character.adv;
   out_->push_back(LayoutItem{std::move(character)});
+}
+
+Sight Interpreter::glyph_sight(const PdfFont& font, const DrawnCharacter& character) const {
+  if (blank(character.text)) return Sight::kShown;
+  const TextState& text = state_.text;
+  if (std::abs(character.size) < MIN_SHOWN_GLYPH_SIZE || std::abs(text.scaling) < MIN_SHOWN_GLYPH_SCALING) {
+    return Sight::kTooSmall;
+  }
+  const int mode = text.render_mode % 4;
+  const std::optional<Rgb>& ink = mode == 1 ? state_.stroke : state_.fill;
+  // A Type 3 glyph is whatever its procedure paints; stroked outlines, blends and
+  // clips that cut through a glyph show what only a rendering can tell.
+  const bool plain = font.kind != FontKind::kType3 && mode != 1 && ink && !state_.blended && !state_.clip_unbounded &&
+                     (mode != 2 || state_.fill == state_.stroke) &&
+                     (!state_.clip || (state_.clip_exact && inside(character.bbox, *state_.clip)));
+  if (!plain) return Sight::kDoubtful;
+  return session_.sight.beneath(character.bbox, *ink);
 }
 
 void Interpreter::do_xobject(const std::string& name) {
@@ -475,6 +751,7 @@ void Interpreter::do_xobject(const std::string& name) {
   auto subtype = literal_text(resolved_key(xobject, "/Subtype"));
   if (subtype == "Image" && !resolved_key(xobject, "/Width").isNull() && !resolved_key(xobject, "/Height").isNull()) {
     out_->push_back(LayoutItem{LayoutImage{envelope(state_.ctm, 0, 0, 1, 1)}});
+    painted_over(envelope(state_.ctm, 0, 0, 1, 1));
   } else if (subtype == "Form" && resolved_key(xobject, "/BBox").isArray()) {
     run_form(xobject);
   }
@@ -501,7 +778,11 @@ void Interpreter::run_form(QPDFObjectHandle form) {
   std::string content = stream_data(form, PAGE_CONTENT_MAX_BYTES);
   form_chain_.push_back(identity);
   Interpreter child(session_, form_chain_);
-  child.run(resources, content, ctm, figure.items, state_.clip);
+  // The Form's box clips what it draws.
+  GraphicsState called = state_;
+  called.clip = state_.clip ? intersected(*state_.clip, figure.bbox) : figure.bbox;
+  called.clip_exact = state_.clip_exact && axis_aligned(ctm);
+  child.run(resources, content, ctm, figure.items, &called);
   form_chain_.pop_back();
   out_->push_back(LayoutItem{std::move(figure)});
 }

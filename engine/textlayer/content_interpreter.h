@@ -14,6 +14,7 @@
 #include "engine/core/errors.h"
 #include "engine/textlayer/font_registry.h"
 #include "engine/textlayer/internal/dictionary_order.h"
+#include "engine/textlayer/internal/page_sight.h"
 #include "engine/textlayer/page_layout.h"
 
 namespace cw {
@@ -56,6 +57,8 @@ struct RenderSession {
   std::size_t document_glyphs = 0;
   // Recovers a /Font dictionary's entry order; sorted order without it.
   DictionaryOrder* dictionary_order = nullptr;
+  // What the page's painting shows of each glyph, reset for each page.
+  PageSight sight = {};
 };
 
 // Interprets one content stream (already decoded) with its resources and initial

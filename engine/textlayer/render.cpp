@@ -66,6 +66,47 @@ void mark_outside(std::vector<LayoutItem>& items, const BoundingBox& shown) {
   }
 }
 
+// A viewer draws each annotation that is not hidden over the page: whatever it shows
+// covers the glyphs beneath its rectangle.
+void annotations_over(QPDFObjectHandle page, const Matrix& ctm, PageSight& sight) {
+  QPDFObjectHandle annotations = page.getKey("/Annots");
+  if (!annotations.isArray()) return;
+  constexpr int HIDDEN = 2;
+  constexpr int NO_VIEW = 32;
+  for (int i = 0; i < annotations.getArrayNItems(); ++i) {
+    QPDFObjectHandle annotation = annotations.getArrayItem(i);
+    if (!annotation.isDictionary()) continue;
+    const auto flags = number_value(annotation.getKey("/F"));
+    if (flags && (static_cast<int>(*flags) & (HIDDEN | NO_VIEW)) != 0) continue;
+    QPDFObjectHandle subtype = annotation.getKey("/Subtype");
+    if (subtype.isName() && subtype.getName() == "/Popup") continue;
+    QPDFObjectHandle rect = annotation.getKey("/Rect");
+    if (!rect.isArray() || rect.getArrayNItems() != 4) continue;
+    std::array<double, 4> r{};
+    bool whole = true;
+    for (int k = 0; k < 4; ++k) {
+      auto value = number_value(rect.getArrayItem(k));
+      whole = whole && value.has_value();
+      r[static_cast<std::size_t>(k)] = value.value_or(0);
+    }
+    if (!whole) continue;
+    sight.painted(envelope(ctm, std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]), std::max(r[1], r[3])),
+                  std::nullopt);
+  }
+}
+
+// Each glyph's sight onto its character, in the drawing order both were made in.
+void settle_sights(std::vector<LayoutItem>& items, const std::vector<Sight>& sights, std::size_t& next) {
+  for (LayoutItem& item : items) {
+    if (auto* character = std::get_if<AttributedChar>(&item.value)) {
+      if (next < sights.size()) character->character.sight = sights[next];
+      ++next;
+    } else if (auto* figure = std::get_if<LayoutFigure>(&item.value)) {
+      settle_sights(figure->items, sights, next);
+    }
+  }
+}
+
 }  // namespace
 
 RenderResult render_document(const std::string& data, const std::string& document_ref, const RenderOptions& options) {
@@ -98,7 +139,11 @@ RenderResult render_document(const std::string& data, const std::string& documen
     PageLayout layout{.number = number, .width = turned.x1 - turned.x0, .height = turned.y1 - turned.y0,
                       .items = std::move(room)};
     layout.items.clear();
+    session.sight.reset(layout.height);
     interpret_content(session, inherited_attribute(page, "/Resources"), page_content(page), ctm, layout.items);
+    annotations_over(page, ctm, session.sight);
+    std::size_t next = 0;
+    settle_sights(layout.items, session.sight.sights(), next);
     const std::array<double, 4> shown = page_shown_box(page, box);
     // An empty crop box shows nothing; envelope would turn it inside out.
     mark_outside(layout.items, shown[0] > shown[2] || shown[1] > shown[3]

@@ -123,6 +123,8 @@ struct DrawnCharacter {
   // The first glyph of one string a show operation draws (a Tj, or one string of a TJ
   // array): where a producer that writes a figure in pieces starts the next piece.
   bool opens_piece = false;
+  // Whether its ink shows over what lies beneath and what was drawn after it.
+  Sight sight = Sight::kShown;
   bool operator==(const DrawnCharacter&) const = default;
 };
 

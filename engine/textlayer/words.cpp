@@ -59,7 +59,8 @@ PrimitiveToken make_token(const Run& run, const std::string& text, int page_numb
                                     .upright = character->upright,
                                     .font_resource_ref = character->font_resource_ref,
                                     .code = character->code,
-                                    .hidden = character->hidden});
+                                    .hidden = character->hidden,
+                                    .sight = character->sight});
   }
   auto [font_name, font_size] = dominant_font(evidence);
   return PrimitiveToken{.token_id = token_id(document_ref, page_number, index),

@@ -39,4 +39,8 @@ void split_pdf(const std::filesystem::path& path, const std::vector<std::vector<
   stack().split_pdf(path, groups, outs);
 }
 
+std::set<std::string> unseen_words(const std::filesystem::path& path, const std::vector<const Word*>& words) {
+  return stack().unseen_words(path, words);
+}
+
 }  // namespace cw

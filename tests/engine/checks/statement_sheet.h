@@ -104,9 +104,20 @@ class StatementSheet {
               .source = source,
               .confidence = 1.0,
               .raw_text = text,
-              .confirmed = confirmed};
+              .confirmed = confirmed,
+              .sight = sight_};
     page_words(page).push_back(word);
     return word;
+  }
+  // Words put from now on are seen so on the page (as the text layer judged them).
+  void seen_as(Sight sight) { sight_ = sight; }
+  // Every doubtful word of the document seen so, as a rendering of its page settles it.
+  void settle(Sight sight) {
+    for (PageWords& page : document_.pages) {
+      for (Word& word : page.words) {
+        if (word.sight == Sight::kDoubtful) word.sight = sight;
+      }
+    }
   }
   // A word at the left margin of the next free line of the page.
   Word line_word(std::string text, int page, double x0 = 50.0) {
@@ -212,6 +223,7 @@ class StatementSheet {
   ParsedStatement statement_;
   int next_id_ = 0;
   std::map<int, double> next_y_;
+  Sight sight_ = Sight::kShown;
 };
 
 inline Date ymd(int year, unsigned month, unsigned day) { return *make_date(year, month, day); }

@@ -8,6 +8,7 @@ extern "C" __attribute__((visibility("default"))) const cw::OcrModule* cw_ocr_mo
       .render_region_png = &cw::render_region_png,
       .pdf_page_count = &cw::pdf_page_count,
       .split_pdf = &cw::split_pdf,
+      .read_pdf_regions = &cw::read_pdf_regions,
   };
   return &module;
 }

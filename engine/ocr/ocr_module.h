@@ -12,6 +12,7 @@
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/pdf_pages.h"
 #include "engine/ocr/region_image.h"
+#include "engine/ocr/region_reading.h"
 
 namespace cw {
 
@@ -26,9 +27,10 @@ struct OcrModule {
   int (*pdf_page_count)(const std::filesystem::path& path);
   void (*split_pdf)(const std::filesystem::path& path, const std::vector<std::vector<int>>& groups,
                     const std::vector<std::filesystem::path>& outs);
+  std::vector<LineReading> (*read_pdf_regions)(const std::string& pdf, const std::vector<Region>& regions, int dpi);
 };
 
-inline constexpr int OCR_MODULE_VERSION = 1;
+inline constexpr int OCR_MODULE_VERSION = 2;
 // Looked for beside the program.
 inline constexpr std::string_view OCR_MODULE_FILE = "cobblewhistle_ocr.so";
 inline constexpr const char* OCR_MODULE_ENTRY = "cw_ocr_module";

@@ -171,6 +171,19 @@ std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
   return result;
 }
 
+std::vector<LineReading> RapidOcr::read_lines(const std::vector<cv::Mat>& crops) const {
+  opencv_on_callers_thread();
+  std::vector<LineReading> readings;
+  if (crops.empty()) return readings;
+  const std::vector<ocr_internal::RecognisedLine> lines =
+      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_, line_helpers_.get());
+  readings.reserve(lines.size());
+  for (const ocr_internal::RecognisedLine& line : lines) {
+    readings.push_back(LineReading{.text = line.text, .confidence = line.score});
+  }
+  return readings;
+}
+
 std::shared_ptr<const RapidOcr> first_engine() {
   // Built once and held until the process ends; never torn down, so no session
   // outlives the runtime's environment at exit.

@@ -9,6 +9,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "engine/ocr/region_reading.h"
+
 namespace cw {
 
 namespace ocr_internal {
@@ -56,6 +58,9 @@ class RapidOcr {
   // The lines of an 8-bit three-channel image, in reading order; lines whose
   // recognition score is below 0.5 are dropped.
   std::vector<PixelBox> read(const cv::Mat& image) const;
+  // Each 8-bit three-channel crop read as one line by the recogniser alone, in the
+  // crops' order, none dropped: for text whose place is known, nothing is detected.
+  std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops) const;
 
  private:
   std::unique_ptr<ocr_internal::OnnxModel> detector_;

@@ -10,6 +10,7 @@
 #include "engine/readers/registry.h"
 #include "engine/readers/tables.h"
 #include "engine/textlayer/extract.h"
+#include "engine/run/glyph_shapes.h"
 #include "engine/run/parse_run.h"
 
 namespace cw::run {
@@ -33,7 +34,9 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
 std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
   try {
     ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
-    return ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
+    return ExtractedPdf{.document = std::move(extracted.document),
+                        .assessment = std::move(extracted.assessment),
+                        .glyph_sheets = std::move(extracted.glyph_sheets)};
   } catch (const ExtractionError&) {
     return std::nullopt;
   }
@@ -66,6 +69,7 @@ RunServices engine_services() {
               .second_pass_image = [](const WordDocument& words, const std::filesystem::path& path,
                                       std::string_view data) { return second_pass_image(words, path, std::string(data)); },
           },
+      .read_sheet = read_sheet_with_recogniser,
   };
 }
 

@@ -39,4 +39,8 @@ void split_pdf(const std::filesystem::path& path, const std::vector<std::vector<
   stack().split_pdf(path, groups, outs);
 }
 
+std::vector<LineReading> read_pdf_regions(const std::string& pdf, const std::vector<Region>& regions, int dpi) {
+  return stack().read_pdf_regions(pdf, regions, dpi);
+}
+
 }  // namespace cw

@@ -11,6 +11,8 @@
 
 #include "engine/ocr/ocr_constants.h"
 #include "engine/run/parse_run.h"
+#include "engine/textlayer/extract.h"
+#include "tests/engine/ocr/pdf_fixture.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/reader_fixtures.h"
@@ -167,6 +169,27 @@ TEST(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
           << findings(forged);
     }
   }
+}
+
+// A real producer's PDF: cairo embeds a subset of the face it draws with, named by a
+// subset tag, with only the glyphs used. Its figures' glyphs read as their mapping says.
+TEST(GlyphShapesRecognised, ARealProducersEmbeddedSubsetShowsWhatItsMappingSays) {
+  const std::string pdf = testing::make_pdf(
+      {{.width = 612,
+        .height = 792,
+        .texts = {{.x = 40, .baseline = 700, .size = 9, .text = "Opening balance $1,234.56"},
+                  {.x = 40, .baseline = 680, .size = 9, .text = "(7,890.12) -305.00 4.50"}}}});
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "cw_glyph_subset.pdf";
+  fixture::write_bytes(path, pdf);
+  const ExtractedInput extracted = extract_input(path.string(), "document_1");
+  std::filesystem::remove(path);
+  ASSERT_EQ(extracted.glyph_sheets.size(), 1u);
+  const GlyphSheet& sheet = extracted.glyph_sheets.front();
+  EXPECT_EQ(sheet.glyphs.size(), std::string("0123456789$(),.-").size());
+  const SheetReading reading = read_sheet_with_recogniser(sheet);
+  std::string lying;
+  for (const SheetGlyph& glyph : lying_glyphs(sheet, reading)) lying += glyph.claimed;
+  EXPECT_EQ(lying, "") << reading.line;
 }
 
 }  // namespace

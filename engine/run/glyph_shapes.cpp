@@ -120,11 +120,14 @@ std::vector<Finding> glyph_findings(const ParsedStatement& parsed, const GlyphFo
 }
 
 SheetReading read_sheet_with_recogniser(const GlyphSheet& sheet) {
-  std::vector<Region> regions = {region_of(sheet.line)};
-  for (const SheetGlyph& glyph : sheet.glyphs) regions.push_back(region_of(glyph.cell));
-  const std::vector<LineReading> lines = read_pdf_regions(sheet.pdf, regions, SHEET_DPI);
-  SheetReading reading{.line = lines.empty() ? "" : lines.front().text, .cells = {}};
-  for (std::size_t index = 1; index < lines.size(); ++index) reading.cells.push_back(lines[index].text);
+  // The line first: for a genuine font it settles every glyph in one reading, and the
+  // cells are read only where it does not.
+  const std::vector<LineReading> line = read_pdf_regions(sheet.pdf, {region_of(sheet.line)}, SHEET_DPI);
+  SheetReading reading{.line = line.empty() ? "" : line.front().text, .cells = {}};
+  if (line_settles(sheet, reading.line)) return reading;
+  std::vector<Region> cells;
+  for (const SheetGlyph& glyph : sheet.glyphs) cells.push_back(region_of(glyph.cell));
+  for (const LineReading& cell : read_pdf_regions(sheet.pdf, cells, SHEET_DPI)) reading.cells.push_back(cell.text);
   return reading;
 }
 

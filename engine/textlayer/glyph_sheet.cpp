@@ -225,6 +225,15 @@ std::optional<GlyphSheet> glyph_sheet(QPDFObjectHandle spec, const std::string& 
   return sheet;
 }
 
+bool line_settles(const GlyphSheet& sheet, const std::string& line) {
+  const std::string read = as_figure(line);
+  if (read.size() != sheet.glyphs.size()) return false;
+  for (std::size_t index = 0; index < sheet.glyphs.size(); ++index) {
+    if (contradicts(sheet.glyphs[index].claimed, read.substr(index, 1))) return false;
+  }
+  return true;
+}
+
 std::vector<SheetGlyph> lying_glyphs(const GlyphSheet& sheet, const SheetReading& reading) {
   const std::string line = as_figure(reading.line);
   // The line places its characters only where it reads one for every glyph.

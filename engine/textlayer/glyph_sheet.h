@@ -83,5 +83,8 @@ struct SheetReading {
 // reading disagrees too: a recogniser's slip on one reading never fails a genuine
 // font, a glyph that draws another figure character reads so both times.
 std::vector<SheetGlyph> lying_glyphs(const GlyphSheet& sheet, const SheetReading& reading);
+// Whether the line alone settles every glyph (one character each, none contradicting
+// its mapping), so no cell needs reading.
+bool line_settles(const GlyphSheet& sheet, const std::string& line);
 
 }  // namespace cw

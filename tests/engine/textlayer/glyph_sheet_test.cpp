@@ -159,6 +159,11 @@ TEST(LyingGlyphs, ReadingsAgainstTheMapping) {
     for (const SheetGlyph& glyph : lying_glyphs(sheet, c.reading)) lying += glyph.claimed;
     EXPECT_EQ(lying, c.lying);
   }
+  // A line that settles every glyph needs no cell read.
+  EXPECT_TRUE(line_settles(sheet, "1 9 $ ."));
+  EXPECT_TRUE(line_settles(sheet, "l9S."));
+  EXPECT_FALSE(line_settles(sheet, "1 9 $"));
+  EXPECT_FALSE(line_settles(sheet, "9 1 $ ."));
 }
 
 }  // namespace

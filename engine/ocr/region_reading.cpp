@@ -23,7 +23,7 @@ std::vector<LineReading> read_pdf_regions(const std::string& pdf, const std::vec
                                  cv::Range(window.left, std::min(right, render.image.cols)))
                         .clone());
   }
-  return first_engine()->read_lines(crops);
+  return first_recogniser()->read_lines(crops);
 }
 
 }  // namespace cw

@@ -2,7 +2,9 @@
 // 50 pages one after another in one file, dense (about 43 rows a page) or sparse (8 rows
 // a page), 150 or 300 pages in all. Each iteration runs both as whole processes on the
 // same file, one after the other: `cobblewhistle run <file> --format csv` end to end,
-// then `pdftotext -bbox`.
+// then `pdftotext -bbox`. The dense files are also printed in an embedded font, whose
+// figure glyphs the run reads with the first engine's recogniser (the model's load
+// included) before it lets a figure drawn with them pass.
 // Reported: the program's pages per second (wall and CPU), the medians of the paired
 // wall and CPU time ratios, and both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
 // `pdftotext -bbox`, under 200 MB for 300 dense pages.
@@ -74,6 +76,12 @@ std::string program_path() {
   return other != nullptr ? other : CW_PROGRAM_PATH;
 }
 
+// The fonts of the generated file: the standard font a viewer draws (0), or a font the
+// file embeds (1), whose figure glyphs the run reads once with the recogniser.
+cw::fixture::FontMode font_mode(std::int64_t embedded) {
+  return embedded == 1 ? cw::fixture::FontMode::kEmbeddedAgreeing : cw::fixture::FontMode::kBase14;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -83,6 +91,7 @@ double median(std::vector<double> values) {
 void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   const bool dense = state.range(0) == 1;
   const int pages = static_cast<int>(state.range(1));
+  const cw::fixture::FontMode fonts = font_mode(state.range(2));
   const fs::path root = fs::temp_directory_path() / ("cw-text-route-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
@@ -90,7 +99,7 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   const fs::path pdf = root / "statement.pdf";
   const cw::fixture::Document file = long_file(pages, dense);
   if (static_cast<int>(file.pages.size()) != pages) state.SkipWithError("the generated file has the wrong page count");
-  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(file));
+  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(file, fonts));
   // Kept for profiling the program on its own: CW_BENCH_FILES names a folder.
   if (const char* keep = std::getenv("CW_BENCH_FILES")) {
     fs::copy_file(pdf, fs::path(keep) / ((dense ? "dense-" : "sparse-") + std::to_string(pages) + ".pdf"),
@@ -128,8 +137,10 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_TextRouteAgainstPdftotext)
-    ->ArgNames({"dense", "pages"})
-    ->ArgsProduct({{1, 0}, {150, 300}})
+    ->ArgNames({"dense", "pages", "embedded"})
+    ->ArgsProduct({{1, 0}, {150, 300}, {0}})
+    ->Args({1, 150, 1})
+    ->Args({1, 300, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
@@ -144,7 +155,7 @@ void BM_StartUpOnePage(benchmark::State& state) {
   cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
   ledger.rate_chart_page = false;
   for (cw::fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
-  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger)));
+  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger), font_mode(state.range(0))));
   if (const char* keep = std::getenv("CW_BENCH_FILES")) {
     fs::copy_file(pdf, fs::path(keep) / "one-page.pdf", fs::copy_options::overwrite_existing);
   }
@@ -160,6 +171,6 @@ void BM_StartUpOnePage(benchmark::State& state) {
   state.counters["ratio_median"] = median(ratios);
   fs::remove_all(root);
 }
-BENCHMARK(BM_StartUpOnePage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_StartUpOnePage)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace

@@ -9,6 +9,7 @@ extern "C" __attribute__((visibility("default"))) const cw::OcrModule* cw_ocr_mo
       .pdf_page_count = &cw::pdf_page_count,
       .split_pdf = &cw::split_pdf,
       .unseen_words = &cw::unseen_words,
+      .read_pdf_regions = &cw::read_pdf_regions,
   };
   return &module;
 }

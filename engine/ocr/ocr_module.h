@@ -13,6 +13,7 @@
 #include "engine/ocr/pdf_pages.h"
 #include "engine/ocr/region_image.h"
 #include "engine/ocr/visible_words.h"
+#include "engine/ocr/region_reading.h"
 
 namespace cw {
 
@@ -28,9 +29,10 @@ struct OcrModule {
   void (*split_pdf)(const std::filesystem::path& path, const std::vector<std::vector<int>>& groups,
                     const std::vector<std::filesystem::path>& outs);
   std::set<std::string> (*unseen_words)(const std::filesystem::path& path, const std::vector<const Word*>& words);
+  std::vector<LineReading> (*read_pdf_regions)(const std::string& pdf, const std::vector<Region>& regions, int dpi);
 };
 
-inline constexpr int OCR_MODULE_VERSION = 2;
+inline constexpr int OCR_MODULE_VERSION = 3;
 // Looked for beside the program.
 inline constexpr std::string_view OCR_MODULE_FILE = "cobblewhistle_ocr.so";
 inline constexpr const char* OCR_MODULE_ENTRY = "cw_ocr_module";

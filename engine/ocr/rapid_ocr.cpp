@@ -121,16 +121,9 @@ fs::path models_dir() {
   return CW_DEFAULT_MODELS_DIR;
 }
 
-RapidOcr::RapidOcr(const fs::path& models, int threads, float space_weight) : space_weight_(space_weight) {
-  const fs::path detection = required(models, kDetectionModel);
-  // Part of the installed pipeline, so its absence is reported like the others';
-  // recognition never turns lines, so no session is made for it.
-  required(models, kDirectionModel);
+LineRecogniser::LineRecogniser(const fs::path& models, int threads, float space_weight) : space_weight_(space_weight) {
   const fs::path recognition = required(models, kRecognitionModel);
   const fs::path characters = required(models, kCharacterFile);
-  // A page's detection maps take hundreds of megabytes once a page; a text line's
-  // recognition is small and runs hundreds of times a page.
-  detector_ = std::make_unique<OnnxModel>(detection, threads, RunBuffers::given_back);
   // A batch of six lines is too little work to share among threads: four threads on
   // one batch read a page's lines only 1.5 times as fast as one. So the bound's threads
   // each read whole batches, from a session of one thread: the reader's own thread and
@@ -140,6 +133,40 @@ RapidOcr::RapidOcr(const fs::path& models, int threads, float space_weight) : sp
   line_helpers_ = std::make_unique<ocr_internal::HelperThreads>(std::max(threads, 1) - 1);
   characters_ = ocr_internal::load_characters(characters);
 }
+
+LineRecogniser::~LineRecogniser() = default;
+
+std::vector<LineReading> LineRecogniser::read_lines(const std::vector<cv::Mat>& crops) const {
+  opencv_on_callers_thread();
+  std::vector<LineReading> readings;
+  if (crops.empty()) return readings;
+  const std::vector<ocr_internal::RecognisedLine> lines =
+      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_, line_helpers_.get());
+  readings.reserve(lines.size());
+  for (const ocr_internal::RecognisedLine& line : lines) {
+    readings.push_back(LineReading{.text = line.text, .confidence = line.score});
+  }
+  return readings;
+}
+
+RapidOcr::RapidOcr(const fs::path& models, int threads, std::shared_ptr<const LineRecogniser> lines)
+    : lines_(std::move(lines)) {
+  const fs::path detection = required(models, kDetectionModel);
+  // Part of the installed pipeline, so its absence is reported like the others';
+  // recognition never turns lines, so no session is made for it.
+  required(models, kDirectionModel);
+  // A page's detection maps take hundreds of megabytes once a page; a text line's
+  // recognition is small and runs hundreds of times a page.
+  detector_ = std::make_unique<OnnxModel>(detection, threads, RunBuffers::given_back);
+}
+
+RapidOcr::RapidOcr(const fs::path& models, int threads, float space_weight)
+    : RapidOcr(models, threads, [&] {
+        // The pipeline's files are all checked before any session is made.
+        required(models, kDetectionModel);
+        required(models, kDirectionModel);
+        return std::make_shared<const LineRecogniser>(models, threads, space_weight);
+      }()) {}
 
 RapidOcr::~RapidOcr() = default;
 
@@ -153,13 +180,12 @@ std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
   std::vector<cv::Mat> crops;
   crops.reserve(boxes.size());
   for (const Quad& box : boxes) crops.push_back(crop_line(prepared->image, box));
-  const std::vector<ocr_internal::RecognisedLine> lines =
-      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_, line_helpers_.get());
+  const std::vector<LineReading> lines = lines_->read_lines(crops);
 
   std::vector<PixelBox> result;
   for (std::size_t index = 0; index < boxes.size(); ++index) {
-    if (lines[index].score < kTextScore) continue;
-    PixelBox box{.xs = {}, .ys = {}, .text = lines[index].text, .confidence = lines[index].score};
+    if (lines[index].confidence < kTextScore) continue;
+    PixelBox box{.xs = {}, .ys = {}, .text = lines[index].text, .confidence = lines[index].confidence};
     for (const cv::Point2f& corner : boxes[index]) {
       const double x = (corner.x) * prepared->ratio_w;
       const double y = (corner.y - prepared->padding_top) * prepared->ratio_h;
@@ -171,13 +197,34 @@ std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
   return result;
 }
 
-std::shared_ptr<const RapidOcr> first_engine() {
+namespace {
+
+// What both first-use builders share: one lock, and the recogniser once built.
+struct FirstBuilt {
+  std::mutex building;
+  std::shared_ptr<const LineRecogniser> lines;
+  std::shared_ptr<const RapidOcr> engine;
+};
+
+FirstBuilt& first_built() {
   // Built once and held until the process ends; never torn down, so no session
   // outlives the runtime's environment at exit.
-  static std::mutex* building = new std::mutex;
-  static std::shared_ptr<const RapidOcr>* built = new std::shared_ptr<const RapidOcr>;
-  std::lock_guard<std::mutex> hold(*building);
-  if (*built) return *built;
+  static FirstBuilt* built = new FirstBuilt;
+  return *built;
+}
+
+// Under the lock.
+std::shared_ptr<const LineRecogniser> recogniser_of(FirstBuilt& built, const fs::path& models) {
+  if (!built.lines) built.lines = std::make_shared<const LineRecogniser>(models, ocr_threads());
+  return built.lines;
+}
+
+}  // namespace
+
+std::shared_ptr<const RapidOcr> first_engine() {
+  FirstBuilt& built = first_built();
+  std::lock_guard<std::mutex> hold(built.building);
+  if (built.engine) return built.engine;
   const fs::path models = models_dir();
   // The model files first: a missing pipeline is reported before the thread
   // bound is read.
@@ -185,8 +232,16 @@ std::shared_ptr<const RapidOcr> first_engine() {
     required(models, name);
   }
   const int threads = ocr_threads();
-  *built = std::make_shared<const RapidOcr>(models, threads);
-  return *built;
+  built.engine = std::make_shared<const RapidOcr>(models, threads, recogniser_of(built, models));
+  return built.engine;
+}
+
+std::shared_ptr<const LineRecogniser> first_recogniser() {
+  FirstBuilt& built = first_built();
+  std::lock_guard<std::mutex> hold(built.building);
+  const fs::path models = models_dir();
+  for (const char* name : {kRecognitionModel, kCharacterFile}) required(models, name);
+  return recogniser_of(built, models);
 }
 
 }  // namespace cw

@@ -9,6 +9,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "engine/ocr/region_reading.h"
+
 namespace cw {
 
 namespace ocr_internal {
@@ -39,6 +41,27 @@ inline constexpr float kSpaceWeight = 10.0F;
 // folder the installer filled at build time.
 std::filesystem::path models_dir();
 
+// The first engine's recogniser alone, with its character list: what reads a line
+// whose place is known, with no detection. Shared by the engine and by readers of
+// known places, so the model is loaded once.
+class LineRecogniser {
+ public:
+  // Throws as RapidOcr does for a missing file. `threads` as RapidOcr's.
+  LineRecogniser(const std::filesystem::path& models, int threads, float space_weight = kSpaceWeight);
+  ~LineRecogniser();
+  LineRecogniser(const LineRecogniser&) = delete;
+  LineRecogniser& operator=(const LineRecogniser&) = delete;
+
+  // Each 8-bit three-channel crop read as one line, in the crops' order, none dropped.
+  std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops) const;
+
+ private:
+  std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
+  std::vector<std::string> characters_;
+  float space_weight_;
+  std::unique_ptr<ocr_internal::HelperThreads> line_helpers_;
+};
+
 class RapidOcr {
  public:
   // Throws OcrUnavailable "rapidocr is not installed" (the missing file as its
@@ -49,6 +72,8 @@ class RapidOcr {
   // `space_weight` is the decoding's weight on the space class (see kSpaceWeight);
   // only the accuracy bench sets another.
   RapidOcr(const std::filesystem::path& models, int threads, float space_weight = kSpaceWeight);
+  // The same engine over a recogniser already built.
+  RapidOcr(const std::filesystem::path& models, int threads, std::shared_ptr<const LineRecogniser> lines);
   ~RapidOcr();
   RapidOcr(const RapidOcr&) = delete;
   RapidOcr& operator=(const RapidOcr&) = delete;
@@ -56,18 +81,20 @@ class RapidOcr {
   // The lines of an 8-bit three-channel image, in reading order; lines whose
   // recognition score is below 0.5 are dropped.
   std::vector<PixelBox> read(const cv::Mat& image) const;
+  // Each crop read as one line by the recogniser alone (LineRecogniser::read_lines).
+  std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops) const { return lines_->read_lines(crops); }
 
  private:
   std::unique_ptr<ocr_internal::OnnxModel> detector_;
-  std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
-  std::vector<std::string> characters_;
-  float space_weight_;
-  std::unique_ptr<ocr_internal::HelperThreads> line_helpers_;
+  std::shared_ptr<const LineRecogniser> lines_;
 };
 
 // The process's first engine, built at the first call with the thread bound of
 // that moment and shared by every thread afterwards. A failed build leaves
 // nothing behind: the next call builds again, reading the environment again.
 std::shared_ptr<const RapidOcr> first_engine();
+// The process's first engine's recogniser, built at the first call of either and
+// shared with it: reading known places never loads the detector.
+std::shared_ptr<const LineRecogniser> first_recogniser();
 
 }  // namespace cw

@@ -11,6 +11,7 @@
 #include "engine/readers/tables.h"
 #include "engine/ocr/visible_words.h"
 #include "engine/textlayer/extract.h"
+#include "engine/run/glyph_shapes.h"
 #include "engine/run/parse_run.h"
 
 namespace cw::run {
@@ -34,7 +35,9 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
 std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
   try {
     ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
-    return ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)};
+    return ExtractedPdf{.document = std::move(extracted.document),
+                        .assessment = std::move(extracted.assessment),
+                        .glyph_sheets = std::move(extracted.glyph_sheets)};
   } catch (const ExtractionError&) {
     return std::nullopt;
   }
@@ -70,6 +73,7 @@ RunServices engine_services() {
       .settle_sight = [](const std::filesystem::path& path, const std::vector<const Word*>& words) {
         return unseen_words(path, words);
       },
+      .read_sheet = read_sheet_with_recogniser,
   };
 }
 

@@ -79,9 +79,11 @@ InputOutcome read_blocked(const InputDocument& item, std::string_view document_r
   if (confirmation && confirmation->accepted()) {
     const WordDocument words =
         from_tokens(pdf.document, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, confirmation->unconfirmed_token_ids);
+    const GlyphFonts glyphs = glyph_fonts(pdf.document, pdf.glyph_sheets);
     WordsRead read = read_words(
         words, document_ref, context,
-        ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion()}, services);
+        ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion(), .glyph_fonts = &glyphs},
+        services);
     return accepted(InputResult{.document_ref = std::string(document_ref),
                                 .accepted = true,
                                 .page_count = pdf.document.page_count(),
@@ -124,11 +126,13 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
                                .extraction = std::move(pdf->assessment)};
     // Only the words are read from here on: the tokens and their characters go page by
     // page as the words are made, before the reading holds its own records.
+    const GlyphFonts glyphs = glyph_fonts(pdf->document, std::move(pdf->glyph_sheets));
     const WordDocument words = from_tokens(std::move(pdf->document));
     pdf.reset();
     WordsRead read = read_words(
         words, document_ref, context,
-        ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion()}, services);
+        ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion(), .glyph_fonts = &glyphs},
+        services);
     return accepted(std::move(read_from_text), std::move(read));
   }
 

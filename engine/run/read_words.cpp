@@ -180,8 +180,15 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
   for (std::size_t index = 0; index < parsed.size(); ++index) {
     const std::string reference = statement_ref(document_ref, index + 1, parsed.size());
     const std::vector<int> pages = parsed[index].pages;
+    const std::vector<Finding> shapes =
+        request.glyph_fonts ? glyph_findings(parsed[index], *request.glyph_fonts, document_ref, services.read_sheet)
+                            : std::vector<Finding>{};
     StatementResult result = services.check_statement(std::move(parsed[index]), reader, checked_words, context,
                                                       reference, request.currency_assertion);
+    if (!shapes.empty()) {
+      result.findings.insert(result.findings.end(), shapes.begin(), shapes.end());
+      if (result.disposition == DISPOSITION_PASS) result.disposition = std::string(DISPOSITION_FAILED);
+    }
     statements.push_back(note_turned(std::move(result), pages, request.turned));
   }
   if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));

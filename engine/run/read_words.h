@@ -13,6 +13,7 @@
 #include "engine/model/inputs.h"
 #include "engine/model/results.h"
 #include "engine/model/words.h"
+#include "engine/run/glyph_shapes.h"
 #include "engine/run/services.h"
 
 namespace cw::run {
@@ -27,6 +28,9 @@ struct ReadingRequest {
   std::function<WordDocument(const WordDocument&)> second_read = nullptr;
   // The input's page count where the words may hold only the pages detection read.
   std::optional<int> page_count = std::nullopt;
+  // The text layer's fonts that the file draws itself, by the words they drew; none
+  // where the words are not the text layer's.
+  const GlyphFonts* glyph_fonts = nullptr;
 };
 
 struct WordsRead {

@@ -19,6 +19,7 @@
 #include "engine/model/words.h"
 #include "engine/readers/contract.h"
 #include "engine/readers/reader.h"
+#include "engine/textlayer/glyph_sheet.h"
 
 namespace cw::run {
 
@@ -26,6 +27,8 @@ namespace cw::run {
 struct ExtractedPdf {
   TokenDocument document;
   ExtractionAssessment assessment;
+  // The fonts the file draws itself, each a sheet of the glyphs it drew figures with.
+  std::vector<GlyphSheet> glyph_sheets = {};
 };
 
 // One recognition request over PDF pages.
@@ -55,6 +58,9 @@ using PageRecogniser = std::function<std::vector<OcrPage>(const std::filesystem:
 // does not decode.
 using ImageRecogniser = std::function<OcrPage(std::string_view data, bool upright, std::string_view engine)>;
 
+// Reads a glyph sheet's line and each of its cells; throws when OCR cannot be used.
+using SheetReader = std::function<SheetReading(const GlyphSheet& sheet)>;
+
 // The second route: confirming a doubtful text layer by OCR, and the second OCR
 // reading of recognised words.
 struct SecondRoute {
@@ -82,6 +88,8 @@ struct RunServices {
   // those a viewer does not see. None: no rendering, and doubtful words stay doubtful.
   std::function<std::set<std::string>(const std::filesystem::path& path, const std::vector<const Word*>& words)>
       settle_sight = nullptr;
+  // None: the glyphs of fonts the file draws itself are not checked (tests of other roads).
+  SheetReader read_sheet = nullptr;
 };
 
 }  // namespace cw::run

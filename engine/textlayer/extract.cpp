@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -47,6 +48,22 @@ std::string read_bytes(const std::string& path, const std::string& document_ref)
   }
 }
 
+// The codes each resource drew for a figure's characters, with what they map to.
+void note_figure_codes(const std::vector<DrawnCharacter>& chars, std::map<std::string, FigureCodes>& codes) {
+  // A page's characters come in runs of one resource, whose reference text they share.
+  const std::string* last = nullptr;
+  FigureCodes* into = nullptr;
+  for (const DrawnCharacter& character : chars) {
+    if (!character.font_resource_ref || !character.code || !is_figure_character(character.text)) continue;
+    const std::string& ref = character.font_resource_ref->str();
+    if (&ref != last) {
+      into = &codes[ref];
+      last = &ref;
+    }
+    into->try_emplace(*character.code, character.text);
+  }
+}
+
 }  // namespace
 
 std::string content_digest(std::string_view data) { return sha256_hex(data); }
@@ -55,6 +72,8 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   const std::string data = read_bytes(path, document_ref);
   RenderResult rendered;
   std::vector<TokenPage> pages;
+  std::map<std::string, FigureCodes> figure_codes;
+  std::vector<GlyphSheet> sheets;
   // Every page's boundaries joined in page order, and the segmentation findings on
   // them: each page is assessed as it is grouped, so its boundaries are held once.
   std::vector<WordBoundaryEvidence> boundaries;
@@ -65,6 +84,7 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
     std::vector<DrawnCharacter> chars;
     const auto to_words = [&](PageLayout& layout, std::size_t page_count) {
       take_chars(layout, chars);
+      note_figure_codes(chars, figure_codes);
       PageWordsResult words = group_words(chars, layout.number, document_ref);
       TokenPage page{.number = layout.number, .width = layout.width, .height = layout.height,
                      .tokens = std::move(words.tokens)};
@@ -82,7 +102,25 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
                         std::make_move_iterator(words.boundaries.end()));
       pages.push_back(std::move(page));
     };
-    rendered = render_document(data, document_ref, {.on_page = to_words});
+    const auto to_sheets = [&](const FontResourceRegistry& registry) {
+      for (const AuditedResource& resource : registry.audited()) {
+        const auto codes = figure_codes.find(resource.resource_ref);
+        if (codes == figure_codes.end()) continue;
+        try {
+          if (auto sheet = glyph_sheet(resource.spec, resource.resource_ref, codes->second)) {
+            sheets.push_back(std::move(*sheet));
+          }
+        } catch (const std::bad_alloc&) {
+          throw;
+        } catch (const std::exception&) {
+          // A font whose sheet cannot be made is no reason to refuse the file; its
+          // glyphs stay unchecked, and nothing they draw passes.
+          sheets.push_back(
+              GlyphSheet{.resource_ref = resource.resource_ref, .key = "", .pdf = "", .line = {}, .glyphs = {}});
+        }
+      }
+    };
+    rendered = render_document(data, document_ref, {.on_page = to_words, .before_close = to_sheets});
   } catch (const ExtractionError&) {
     throw;
   } catch (const RepeatedPage&) {
@@ -109,7 +147,8 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
                          .pages = std::move(pages),
                          .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
                          .extractor = std::string(EXTRACTOR)};
-  return ExtractedInput{.document = std::move(document), .assessment = std::move(assessment)};
+  return ExtractedInput{
+      .document = std::move(document), .assessment = std::move(assessment), .glyph_sheets = std::move(sheets)};
 }
 
 TokenDocument extract_document(const std::string& path, const std::string& document_ref) {

@@ -158,6 +158,7 @@ RenderResult render_document(const std::string& data, const std::string& documen
   }
   // Font dictionaries may still be references into the file: read them while it is open.
   if (options.audit_fonts) result.raw_fonts = raw_font_resources(*result.registry);
+  if (options.before_close) options.before_close(*result.registry);
   return result;
 }
 

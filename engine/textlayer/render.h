@@ -30,6 +30,9 @@ struct RenderOptions {
   // the next page. The document's page count comes with each page, so the callee can
   // size what it keeps across pages.
   std::function<void(PageLayout&, std::size_t page_count)> on_page = nullptr;
+  // Where set, called once every page is interpreted, while the file is still open,
+  // so the font objects the registry holds can still be read.
+  std::function<void(const FontResourceRegistry&)> before_close = nullptr;
 };
 
 // Interprets the PDF held in `data`. Any failure of the PDF layer or the

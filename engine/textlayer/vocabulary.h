@@ -11,6 +11,7 @@
 
 #include "engine/model/evidence.h"
 #include "engine/model/extraction.h"
+#include "engine/textlayer/glyph_sheet.h"
 
 namespace cw {
 
@@ -132,6 +133,8 @@ struct DrawnCharacter {
 struct ExtractedInput {
   TokenDocument document;
   ExtractionAssessment assessment;
+  // One per font the file draws itself that drew a figure's character.
+  std::vector<GlyphSheet> glyph_sheets = {};
 };
 
 }  // namespace cw

@@ -43,6 +43,11 @@ Document with_page_listed_again(Document document, std::size_t page);
 Document with_page_untyped(Document document, std::size_t page);
 // Several statements bound in one input, in order; the first keeps its masthead.
 Document bound(const std::vector<Document>& documents);
+// The PDF (bytes) with every embedded TrueType program's glyphs of two characters
+// traded, outlines and advances: its mappings still say `first` where the page now
+// shows `second`, and the other way round (a 1 and a 9 swapped: 12.40 shows as 92.40).
+// Throws InvalidValue when the PDF embeds no TrueType program.
+std::string with_glyphs_swapped(const std::string& pdf, char32_t first, char32_t second);
 // The amount text one cent away ("1,234.56" -> "1,234.57"); keeps separators and signs.
 std::string one_cent_more(const std::string& amount);
 

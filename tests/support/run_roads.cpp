@@ -9,7 +9,9 @@ run::PdfExtractor text_layer_extractor() {
   return [](const std::filesystem::path& path, std::string_view document_ref) {
     ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
     return std::optional<run::ExtractedPdf>(
-        run::ExtractedPdf{.document = std::move(extracted.document), .assessment = std::move(extracted.assessment)});
+        run::ExtractedPdf{.document = std::move(extracted.document),
+                          .assessment = std::move(extracted.assessment),
+                          .glyph_sheets = std::move(extracted.glyph_sheets)});
   };
 }
 

@@ -43,4 +43,8 @@ std::set<std::string> unseen_words(const std::filesystem::path& path, const std:
   return stack().unseen_words(path, words);
 }
 
+std::vector<LineReading> read_pdf_regions(const std::string& pdf, const std::vector<Region>& regions, int dpi) {
+  return stack().read_pdf_regions(pdf, regions, dpi);
+}
+
 }  // namespace cw

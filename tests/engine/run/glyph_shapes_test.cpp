@@ -1,0 +1,196 @@
+// Glyphs that draw another figure than their font's mapping says, through the whole
+// run: fixture-kit statements printed in an embedded font, and the same files with
+// two digits' glyph programs swapped in that font.
+#include "engine/run/glyph_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/ocr/ocr_constants.h"
+#include "engine/run/parse_run.h"
+#include "engine/textlayer/extract.h"
+#include "tests/engine/ocr/pdf_fixture.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/reader_fixtures.h"
+#include "tests/support/real_runs.h"
+#include "tests/support/run_roads.h"
+
+namespace cw::run {
+namespace {
+
+std::string findings(const RunResult& result) {
+  std::string text;
+  for (const InputResult& input : result.inputs) text += "input:" + input.reason.value_or("accepted") + "\n";
+  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+  for (const StatementResult& statement : result.statements) {
+    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
+  }
+  return text;
+}
+
+std::string verdict(const RunResult& result) {
+  if (result.statements.empty()) return "NOT READ";
+  std::string text;
+  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
+  return text;
+}
+
+fixture::Document statement(const char* reader_id) { return fixture::reader_fixture(reader_id).value().document; }
+
+std::string embedded(const fixture::Document& document) {
+  return fixture::to_pdf(document, fixture::FontMode::kEmbeddedAgreeing);
+}
+
+// A recogniser that reads every glyph as `read` makes of its claim, counting sheets.
+struct FakeReader {
+  std::string (*read)(const std::string& claimed);
+  std::shared_ptr<std::atomic<int>> sheets = std::make_shared<std::atomic<int>>(0);
+
+  SheetReader reader() const {
+    return [*this](const GlyphSheet& sheet) {
+      ++*sheets;
+      SheetReading reading;
+      for (const SheetGlyph& glyph : sheet.glyphs) {
+        reading.cells.push_back(read(glyph.claimed));
+        reading.line += reading.cells.back() + " ";
+      }
+      return reading;
+    };
+  }
+};
+
+std::string as_claimed(const std::string& claimed) { return claimed; }
+std::string nine_for_one(const std::string& claimed) { return claimed == "1" ? "9" : claimed; }
+
+// The engine's services, but OCR only answers the masthead band, with the words the
+// statement's logo prints: the glyph sheets are all that is recognised from pixels.
+RunServices services(const fixture::Document& document) {
+  RunServices services = testing::text_layer_services();
+  const WordDocument words = fixture::to_word_document(document);
+  std::vector<OcrBox> logo;
+  for (const Word& word : words.masthead) {
+    logo.push_back(OcrBox{.x0 = word.x0, .y0 = word.y0, .x1 = word.x1, .y1 = word.y1, .text = word.text,
+                          .raw_text = word.text, .confidence = 0.99});
+  }
+  services.recognise_pages = [logo](const std::filesystem::path&, const PageRequest& request) {
+    if (!request.top_band) throw cw::OcrUnavailable("no page OCR in this test");
+    return std::vector<OcrPage>{OcrPage{.number = 1, .width = 612, .height = 792, .boxes = logo}};
+  };
+  return services;
+}
+
+RunResult read(const fixture::Document& document, const std::string& pdf, const SheetReader& reader) {
+  RunServices services = run::services(document);
+  services.read_sheet = reader;
+  return testing::run_pdf(pdf, services);
+}
+
+TEST(GlyphShapes, EachFontThatDrawsAProvenValueIsReadOnceAndAnswersForItsGlyphs) {
+  const fixture::Document visa = statement("td-visa-statement-text-g1");
+
+  const FakeReader truthful{as_claimed};
+  const RunResult genuine = read(visa, embedded(visa), truthful.reader());
+  EXPECT_EQ(verdict(genuine), "PASS") << findings(genuine);
+  const int sheets = *truthful.sheets;
+  EXPECT_GE(sheets, 1);
+  // Read again, the file's fonts are known by their digest.
+  EXPECT_EQ(verdict(read(visa, embedded(visa), truthful.reader())), "PASS");
+  EXPECT_EQ(*truthful.sheets, sheets);
+
+  // A font the viewer draws is never asked about.
+  const FakeReader unused{nine_for_one};
+  EXPECT_EQ(verdict(read(visa, fixture::to_pdf(visa), unused.reader())), "PASS");
+  EXPECT_EQ(*unused.sheets, 0);
+}
+
+TEST(GlyphShapes, AGlyphReadAsAnotherFigureCharacterFailsEveryStatementItDraws) {
+  // Another layout's statement, so no verdict on its fonts is kept from before.
+  const fixture::Document business = statement("td-business-chequing-statement-g1");
+  const RunResult result = read(business, embedded(business), FakeReader{nine_for_one}.reader());
+  EXPECT_EQ(verdict(result), "FAILED") << findings(result);
+  const std::string text = findings(result);
+  // The font and the glyph's code ("1" is 49), never the characters.
+  EXPECT_NE(text.find("extraction.font_mapping:glyph_shape_disagrees document_ref=document_1;resource_ref=document_1."
+                      "font_"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(";codes=49"), std::string::npos) << text;
+}
+
+TEST(GlyphShapes, GlyphsThatCannotBeReadLeaveNothingToPass) {
+  const fixture::Document card = statement("amex-card-statement-text-g1");
+  const SheetReader failing = [](const GlyphSheet&) -> SheetReading { throw std::runtime_error("no recogniser"); };
+  const RunResult result = read(card, embedded(card), failing);
+  EXPECT_EQ(verdict(result), "FAILED") << findings(result);
+  EXPECT_NE(findings(result).find("extraction.font_mapping:glyph_shapes_unread"), std::string::npos) << findings(result);
+}
+
+// The layouts whose statements a bank prints as a text layer.
+constexpr const char* kLayouts[] = {
+    "td-visa-statement-text-g1",
+    "td-business-chequing-statement-g1",
+    "rbc-business-account-statement-text-g1",
+    "scotia-business-account-statement-text-g1",
+    "cibc-account-statement-g1",
+    "bmo-business-banking-statement-text-g1",
+    "amex-card-statement-text-g1",
+    "eqbank-account-statement-g1",
+};
+
+// With the first engine's recogniser (labelled slow).
+TEST(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
+  struct Forgery {
+    const char* why;
+    char32_t first;
+    char32_t second;
+  };
+  const Forgery kForgeries[] = {
+      {"1 drawn as 9 and 9 as 1", U'1', U'9'},
+      {"3 drawn as 8 and 8 as 3", U'3', U'8'},
+      {"0 drawn as 6 and 6 as 0", U'0', U'6'},
+      {"the decimal point drawn as a comma and the comma as a point", U'.', U','},
+  };
+  for (const char* layout : kLayouts) {
+    SCOPED_TRACE(layout);
+    const fixture::Document document = statement(layout);
+    const RunServices services = run::services(document);
+    const std::string genuine = embedded(document);
+    const RunResult read_genuine = testing::run_pdf(genuine, services);
+    EXPECT_EQ(verdict(read_genuine), "PASS") << findings(read_genuine);
+    for (const Forgery& forgery : kForgeries) {
+      SCOPED_TRACE(forgery.why);
+      const RunResult forged = testing::run_pdf(fixture::with_glyphs_swapped(genuine, forgery.first, forgery.second), services);
+      EXPECT_EQ(verdict(forged).find("PASS"), std::string::npos) << findings(forged);
+      EXPECT_NE(findings(forged).find("extraction.font_mapping:glyph_shape_disagrees"), std::string::npos)
+          << findings(forged);
+    }
+  }
+}
+
+// A real producer's PDF: cairo embeds a subset of the face it draws with, named by a
+// subset tag, with only the glyphs used. Its figures' glyphs read as their mapping says.
+TEST(GlyphShapesRecognised, ARealProducersEmbeddedSubsetShowsWhatItsMappingSays) {
+  const std::string pdf = testing::make_pdf(
+      {{.width = 612,
+        .height = 792,
+        .texts = {{.x = 40, .baseline = 700, .size = 9, .text = "Opening balance $1,234.56"},
+                  {.x = 40, .baseline = 680, .size = 9, .text = "(7,890.12) -305.00 4.50"}}}});
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "cw_glyph_subset.pdf";
+  fixture::write_bytes(path, pdf);
+  const ExtractedInput extracted = extract_input(path.string(), "document_1");
+  std::filesystem::remove(path);
+  ASSERT_EQ(extracted.glyph_sheets.size(), 1u);
+  const GlyphSheet& sheet = extracted.glyph_sheets.front();
+  EXPECT_EQ(sheet.glyphs.size(), std::string("0123456789$(),.-").size());
+  const SheetReading reading = read_sheet_with_recogniser(sheet);
+  std::string lying;
+  for (const SheetGlyph& glyph : lying_glyphs(sheet, reading)) lying += glyph.claimed;
+  EXPECT_EQ(lying, "") << reading.line;
+}
+
+}  // namespace
+}  // namespace cw::run

@@ -13,5 +13,10 @@ std::string findings(const StatementResult& result);
 std::string detailed_findings(const StatementResult& result);
 // Whether `text` stands in findings(result).
 bool has_finding(const StatementResult& result, std::string_view text);
+// A run's dispositions in order, comma-separated; "NOT READ" when it read no statement.
+std::string verdict(const RunResult& result);
+// Every input's reason, then the run's and each statement's findings with their details,
+// a line each.
+std::string run_findings(const RunResult& result);
 
 }  // namespace cw::testing

@@ -1,5 +1,9 @@
 #include "tests/support/run_roads.h"
 
+#include <filesystem>
+#include <vector>
+
+#include "engine/ocr/ocr_constants.h"
 #include "engine/run/parse_run.h"
 #include "engine/textlayer/extract.h"
 
@@ -34,6 +38,19 @@ run::RunServices scan_road_services(int page_count) {
     }
     return std::optional<run::ExtractedPdf>(
         run::ExtractedPdf{.document = document, .assessment = {.document_ref = std::string(document_ref)}});
+  };
+  return services;
+}
+
+run::RunServices masthead_only_services() {
+  run::RunServices services = run::engine_services();
+  services.recognise_pages = [](const std::filesystem::path&, const run::PageRequest& request) {
+    if (!request.top_band) throw OcrUnavailable("no page OCR in this test");
+    return std::vector<OcrPage>{OcrPage{
+        .number = 1,
+        .width = 612,
+        .height = 792,
+        .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
   };
   return services;
 }

@@ -12,5 +12,9 @@ run::RunServices text_layer_services();
 // PDF of `page_count` pages: every page without a token and nothing blocking, so the
 // run takes the scan road to OCR.
 run::RunServices scan_road_services(int page_count);
+// The engine's own services, but OCR only answers the masthead band (the logo reads
+// "TD"): a page asked for whole finds OCR unavailable, so a text layer the gate
+// refuses ends NOT READ rather than read from its pixels.
+run::RunServices masthead_only_services();
 
 }  // namespace cw::testing

@@ -8,57 +8,29 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
-#include "engine/ocr/ocr_constants.h"
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/run_findings.h"
+#include "tests/support/run_roads.h"
 
 namespace cw::run {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::run_findings;
+using testing::verdict;
 
-// The engine's own services, but OCR only answers the masthead band (the logo reads
-// "TD"): a page asked for whole finds OCR unavailable, so a text layer the gate
-// refuses ends NOT READ here rather than read from its pixels.
-RunServices services() {
-  RunServices services = engine_services();
-  services.recognise_pages = [](const fs::path&, const PageRequest& request) {
-    if (!request.top_band) throw cw::OcrUnavailable("no page OCR in this test");
-    return std::vector<OcrPage>{OcrPage{
-        .number = 1,
-        .width = 612,
-        .height = 792,
-        .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
-  };
-  return services;
-}
+namespace fs = std::filesystem;
 
 RunResult read(const fixture::Document& document) {
   const fs::path path = fs::temp_directory_path() / ("cw_altered_" + random_hex(6) + ".pdf");
   fixture::write_bytes(path, fixture::to_pdf(document));
-  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services());
+  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+                                    testing::masthead_only_services());
   fs::remove(path);
   return result;
-}
-
-std::string verdict(const RunResult& result) {
-  if (result.statements.empty()) return "NOT READ";
-  std::string text;
-  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
-  return text;
-}
-
-std::string findings(const RunResult& result) {
-  std::string text;
-  for (const InputResult& input : result.inputs) text += "input:" + input.reason.value_or("accepted") + "\n";
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  for (const StatementResult& statement : result.statements) {
-    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  }
-  return text;
 }
 
 // A TD Visa statement whose ROGERS charge of 95.00 became 59.00, every control
@@ -148,7 +120,7 @@ TEST(AlteredStatements, NoneReadsPassWhileTheUnalteredDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const RunResult result = read(c.document);
-    const std::string text = findings(result);
+    const std::string text = run_findings(result);
     if (std::string(c.expected) == "PASS") {
       EXPECT_EQ(verdict(result), "PASS") << text;
       continue;

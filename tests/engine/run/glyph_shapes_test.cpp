@@ -17,27 +17,14 @@
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/reader_fixtures.h"
 #include "tests/support/real_runs.h"
+#include "tests/support/run_findings.h"
 #include "tests/support/run_roads.h"
 
 namespace cw::run {
 namespace {
 
-std::string findings(const RunResult& result) {
-  std::string text;
-  for (const InputResult& input : result.inputs) text += "input:" + input.reason.value_or("accepted") + "\n";
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  for (const StatementResult& statement : result.statements) {
-    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  }
-  return text;
-}
-
-std::string verdict(const RunResult& result) {
-  if (result.statements.empty()) return "NOT READ";
-  std::string text;
-  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
-  return text;
-}
+using testing::run_findings;
+using testing::verdict;
 
 fixture::Document statement(const char* reader_id) { return fixture::reader_fixture(reader_id).value().document; }
 
@@ -94,7 +81,7 @@ TEST(GlyphShapes, EachFontThatDrawsAProvenValueIsReadOnceAndAnswersForItsGlyphs)
 
   const FakeReader truthful{as_claimed};
   const RunResult genuine = read(visa, embedded(visa), truthful.reader());
-  EXPECT_EQ(verdict(genuine), "PASS") << findings(genuine);
+  EXPECT_EQ(verdict(genuine), "PASS") << run_findings(genuine);
   const int sheets = *truthful.sheets;
   EXPECT_GE(sheets, 1);
   // Read again, the file's fonts are known by their digest.
@@ -111,8 +98,8 @@ TEST(GlyphShapes, AGlyphReadAsAnotherFigureCharacterFailsEveryStatementItDraws) 
   // Another layout's statement, so no verdict on its fonts is kept from before.
   const fixture::Document business = statement("td-business-chequing-statement-g1");
   const RunResult result = read(business, embedded(business), FakeReader{nine_for_one}.reader());
-  EXPECT_EQ(verdict(result), "FAILED") << findings(result);
-  const std::string text = findings(result);
+  EXPECT_EQ(verdict(result), "FAILED") << run_findings(result);
+  const std::string text = run_findings(result);
   // The font and the glyph's code ("1" is 49), never the characters.
   EXPECT_NE(text.find("extraction.font_mapping:glyph_shape_disagrees document_ref=document_1;resource_ref=document_1."
                       "font_"),
@@ -125,8 +112,8 @@ TEST(GlyphShapes, GlyphsThatCannotBeReadLeaveNothingToPass) {
   const fixture::Document card = statement("amex-card-statement-text-g1");
   const SheetReader failing = [](const GlyphSheet&) -> SheetReading { throw std::runtime_error("no recogniser"); };
   const RunResult result = read(card, embedded(card), failing);
-  EXPECT_EQ(verdict(result), "FAILED") << findings(result);
-  EXPECT_NE(findings(result).find("extraction.font_mapping:glyph_shapes_unread"), std::string::npos) << findings(result);
+  EXPECT_EQ(verdict(result), "FAILED") << run_findings(result);
+  EXPECT_NE(run_findings(result).find("extraction.font_mapping:glyph_shapes_unread"), std::string::npos) << run_findings(result);
 }
 
 // The layouts whose statements a bank prints as a text layer.
@@ -160,13 +147,13 @@ TEST(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
     const RunServices services = run::services(document);
     const std::string genuine = embedded(document);
     const RunResult read_genuine = testing::run_pdf(genuine, services);
-    EXPECT_EQ(verdict(read_genuine), "PASS") << findings(read_genuine);
+    EXPECT_EQ(verdict(read_genuine), "PASS") << run_findings(read_genuine);
     for (const Forgery& forgery : kForgeries) {
       SCOPED_TRACE(forgery.why);
       const RunResult forged = testing::run_pdf(fixture::with_glyphs_swapped(genuine, forgery.first, forgery.second), services);
-      EXPECT_EQ(verdict(forged).find("PASS"), std::string::npos) << findings(forged);
-      EXPECT_NE(findings(forged).find("extraction.font_mapping:glyph_shape_disagrees"), std::string::npos)
-          << findings(forged);
+      EXPECT_EQ(verdict(forged).find("PASS"), std::string::npos) << run_findings(forged);
+      EXPECT_NE(run_findings(forged).find("extraction.font_mapping:glyph_shape_disagrees"), std::string::npos)
+          << run_findings(forged);
     }
   }
 }

@@ -20,9 +20,13 @@
 #include "tests/support/fixture_producers.h"
 #include "tests/support/fixture_servus.h"
 #include "tests/support/reader_fixtures.h"
+#include "tests/support/run_findings.h"
 
 namespace cw::run {
 namespace {
+
+using testing::run_findings;
+using testing::verdict;
 
 namespace fs = std::filesystem;
 
@@ -57,29 +61,12 @@ RunResult read(const std::string& pdf, const fixture::Document& document) {
   return result;
 }
 
-std::string verdict(const RunResult& result) {
-  if (result.statements.empty()) return "NOT READ";
-  std::string text;
-  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
-  return text;
-}
-
 bool any_pass(const RunResult& result) { return verdict(result).find("PASS") != std::string::npos; }
 
 // The findings these tests are about; a genuine statement has none of them.
 bool names_pages(const std::string& text) {
   return text.find("statement_pages_") != std::string::npos || text.find("page_marker_") != std::string::npos ||
          text.find("summary_account_not_held") != std::string::npos;
-}
-
-std::string findings(const RunResult& result) {
-  std::string text;
-  for (const InputResult& input : result.inputs) text += "input:" + input.reason.value_or("accepted") + "\n";
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  for (const StatementResult& statement : result.statements) {
-    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  }
-  return text;
 }
 
 // Every text-layer layout whose pages print "Page n of m" (or "n of m"): each
@@ -153,7 +140,7 @@ TEST(PrintedPages, NumberedStatementsMissingARepeatedOrMovedPageNeverPass) {
     {
       // Every account the layout reads passes (a loan it refuses by name does not).
       const RunResult result = read(fixture::to_pdf(genuine), genuine);
-      const std::string text = findings(result);
+      const std::string text = run_findings(result);
       EXPECT_TRUE(any_pass(result)) << verdict(result) << "\n" << text;
       EXPECT_FALSE(names_pages(text)) << text;
     }
@@ -162,7 +149,7 @@ TEST(PrintedPages, NumberedStatementsMissingARepeatedOrMovedPageNeverPass) {
       SCOPED_TRACE(forgery.name);
       const fixture::Document forged = forgery.apply(genuine);
       const RunResult result = read(fixture::to_pdf(forged), forged);
-      const std::string text = findings(result);
+      const std::string text = run_findings(result);
       EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << verdict(result) << "\n" << text;
       // A statement left without any numbered page prints nothing to hold it to.
       const bool numbered_left = forged.pages.size() > unnumbered_first_pages(layout);
@@ -198,7 +185,7 @@ TEST(PrintedPages, AnAccountTheSummaryListsButThePagesDoNotHoldNeverPasses) {
     SCOPED_TRACE(cut.why);
     const fixture::Document forged = cut.forged();
     const RunResult result = read(fixture::to_pdf(forged), forged);
-    const std::string text = findings(result);
+    const std::string text = run_findings(result);
     EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << verdict(result) << "\n" << text;
     EXPECT_NE(text.find("read:summary_account_not_held page=1;accounts=1"), std::string::npos) << text;
   }
@@ -230,7 +217,7 @@ TEST(PrintedPages, FiguresDrawnInAbuttingPiecesReadAsDrawnWhole) {
       const std::string drawn = fixture::with_figures_in_pieces(pdf, drawing.pieces);
       ASSERT_NE(drawn.find(drawing.pieces == fixture::Pieces::kAbutting ? ") Tj (." : ")] TJ"), std::string::npos);
       const RunResult result = read(drawn, entry->document);
-      const std::string text = findings(result);
+      const std::string text = run_findings(result);
       if (drawing.passes) {
         EXPECT_EQ(verdict(result), genuine) << text;
       } else {

@@ -13,7 +13,6 @@
 #include "engine/checks/restated.h"
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
-#include "engine/ocr/ocr_constants.h"
 #include "engine/readers/kit/restated.h"
 #include "engine/readers/registry.h"
 #include "engine/run/parse_run.h"
@@ -31,49 +30,24 @@
 #include "tests/support/fixture_scotia_visa.h"
 #include "tests/support/fixture_td_business.h"
 #include "tests/support/reader_fixtures.h"
+#include "tests/support/run_findings.h"
+#include "tests/support/run_roads.h"
 
 namespace cw::run {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::run_findings;
+using testing::verdict;
 
-// The engine's own services, but OCR only answers the masthead band (TD prints its name
-// as a logo, which reads "TD"); every other layout here prints its bank's name.
-RunServices services() {
-  RunServices services = engine_services();
-  services.recognise_pages = [](const fs::path&, const PageRequest& request) {
-    if (!request.top_band) throw cw::OcrUnavailable("no page OCR in this test");
-    return std::vector<OcrPage>{OcrPage{
-        .number = 1,
-        .width = 612,
-        .height = 792,
-        .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
-  };
-  return services;
-}
+namespace fs = std::filesystem;
 
 RunResult run(const fixture::Document& document) {
   const fs::path path = fs::temp_directory_path() / ("cw_restated_" + random_hex(6) + ".pdf");
   fixture::write_bytes(path, fixture::to_pdf(document));
-  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services());
+  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+                                    testing::masthead_only_services());
   fs::remove(path);
   return result;
-}
-
-std::string verdict(const RunResult& result) {
-  if (result.statements.empty()) return "NOT READ";
-  std::string text;
-  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
-  return text;
-}
-
-std::string findings(const RunResult& result) {
-  std::string text;
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  for (const StatementResult& statement : result.statements) {
-    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  }
-  return text;
 }
 
 const Reader& reader_named(std::string_view id) {
@@ -242,7 +216,7 @@ TEST(RestatedFigures, GenuineStatementsAgreeWithEveryPrinting) {
       EXPECT_TRUE(read) << to_name(restates) << " not read; read:\n" << listed(found);
     }
     const RunResult result = run(layout.genuine);
-    EXPECT_EQ(verdict(result), "PASS") << findings(result) << listed(found);
+    EXPECT_EQ(verdict(result), "PASS") << run_findings(result) << listed(found);
   }
 }
 
@@ -270,7 +244,7 @@ TEST(RestatedFigures, OnePrintingOffByACentNeverPasses) {
                      std::to_string(printing.page + 1) + " " + printing.text);
         const RunResult result = run(fixture::with_text(layout.genuine, printing.page, printing.item,
                                                         fixture::one_cent_more(printing.text)));
-        const std::string text = findings(result);
+        const std::string text = run_findings(result);
         EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << text;
         // The bound printing altered alone may be caught by its own control first.
         if (!printing.bound) EXPECT_NE(text.find(finding_for(restates)), std::string::npos) << text;
@@ -297,7 +271,7 @@ TEST(RestatedFigures, PartialForgeriesNeverPass) {
       partial = reverted;
     }
     const RunResult result = run(partial);
-    const std::string text = findings(result);
+    const std::string text = run_findings(result);
     EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << text;
     EXPECT_NE(text.find("restated_figures:"), std::string::npos) << text;
   }

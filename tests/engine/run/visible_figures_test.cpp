@@ -15,56 +15,29 @@
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
-#include "engine/ocr/ocr_constants.h"
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_sight.h"
 #include "tests/support/fixture_td_business.h"
 #include "tests/support/reader_fixtures.h"
+#include "tests/support/run_findings.h"
+#include "tests/support/run_roads.h"
 
 namespace cw::run {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::run_findings;
+using testing::verdict;
 
-// OCR only answers the masthead band (the logo reads "TD"): every statement is read
-// from its text layer.
-RunServices services() {
-  RunServices services = engine_services();
-  services.recognise_pages = [](const fs::path&, const PageRequest& request) {
-    if (!request.top_band) throw cw::OcrUnavailable("no page OCR in this test");
-    return std::vector<OcrPage>{OcrPage{
-        .number = 1,
-        .width = 612,
-        .height = 792,
-        .boxes = {OcrBox{.x0 = 50, .y0 = 735, .x1 = 100, .y1 = 770, .text = "TD", .raw_text = "TD", .confidence = 0.99}}}};
-  };
-  return services;
-}
+namespace fs = std::filesystem;
 
 RunResult read(const std::string& pdf) {
   const fs::path path = fs::temp_directory_path() / ("cw_visible_" + random_hex(6) + ".pdf");
   fixture::write_bytes(path, pdf);
-  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services());
+  RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+                                    testing::masthead_only_services());
   fs::remove(path);
   return result;
-}
-
-std::string verdict(const RunResult& result) {
-  if (result.statements.empty()) return "NOT READ";
-  std::string text;
-  for (const StatementResult& statement : result.statements) text += (text.empty() ? "" : ",") + statement.disposition;
-  return text;
-}
-
-std::string findings(const RunResult& result) {
-  std::string text;
-  for (const InputResult& input : result.inputs) text += "input:" + input.reason.value_or("accepted") + "\n";
-  for (const Finding& finding : result.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  for (const StatementResult& statement : result.statements) {
-    for (const Finding& finding : statement.findings) text += finding.as_text() + " " + finding.detail.value_or("") + "\n";
-  }
-  return text;
 }
 
 struct Layout {
@@ -113,7 +86,7 @@ constexpr const char* NOT_VISIBLE = "integrity.visible_words:value_word_not_visi
 std::vector<Case> cases_of(const Layout& layout) {
   const std::string pdf = fixture::to_pdf(layout.document);
   const RunResult genuine = read(pdf);
-  EXPECT_EQ(verdict(genuine), "PASS") << layout.name << "\n" << findings(genuine);
+  EXPECT_EQ(verdict(genuine), "PASS") << layout.name << "\n" << run_findings(genuine);
   if (genuine.statements.empty() || genuine.statements[0].rows.empty()) return {};
   const Target target = first_row_amount(layout.document, genuine);
   const std::size_t page = target.page;
@@ -159,7 +132,7 @@ TEST(VisibleFigures, NoCoveredOrUnseeableFigureReadsPassWhileGenuinePagesDo) {
     for (const Case& c : cases_of(layout)) {
       SCOPED_TRACE(c.why);
       const RunResult result = read(c.pdf);
-      const std::string text = findings(result);
+      const std::string text = run_findings(result);
       if (c.expected == "PASS") {
         EXPECT_EQ(verdict(result), "PASS") << text;
         continue;
@@ -193,9 +166,9 @@ TEST(VisibleFigures, ConsistentForgeryUnderPicturesOfTheGenuineFiguresFails) {
   }
   ASSERT_GT(covered, 1);
   const RunResult result = read(pdf);
-  EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << findings(result);
-  EXPECT_NE(findings(result).find(std::string(NOT_VISIBLE) + "page=1;value=row_amount"), std::string::npos)
-      << findings(result);
+  EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << run_findings(result);
+  EXPECT_NE(run_findings(result).find(std::string(NOT_VISIBLE) + "page=1;value=row_amount"), std::string::npos)
+      << run_findings(result);
 }
 
 }  // namespace

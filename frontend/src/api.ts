@@ -2,6 +2,7 @@
 // one function here; every refusal reaches the screens as the reply's sentence.
 import type {
   BatchExportQuery,
+  BulkFormat,
   BatchList,
   BatchResult,
   Chart,
@@ -12,11 +13,14 @@ import type {
   CreatedRun,
   DownloadedFile,
   ExportQuery,
+  Grid,
   GstPaper,
   Health,
   IntakeArrival,
   IntakeItem,
   IntakeList,
+  MonthDetail,
+  MonthState,
   NewBatch,
   NewClient,
   Retention,
@@ -257,3 +261,29 @@ export const routeInboxItem = (itemId: string, choice: RouteChoice) =>
   json<IntakeItem>(`/api/intake/${seg(itemId)}/route`, { method: "POST", json: choice });
 export const retryInboxItem = (itemId: string) => json<IntakeItem>(`/api/intake/${seg(itemId)}/retry`, { method: "POST" });
 export const deleteInboxItem = (itemId: string) => empty(`/api/intake/${seg(itemId)}`, { method: "DELETE" });
+
+// --- the month-end workspace ---
+
+export const getGrid = (from?: string, to?: string) => json<Grid>("/api/workspace", { query: { from, to } });
+export const getMonth = (clientId: string, month: string) =>
+  json<MonthDetail>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}`);
+export const lockMonth = (clientId: string, month: string) =>
+  json<MonthState>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/lock`, { method: "POST" });
+export const reopenMonth = (clientId: string, month: string, reason: string) =>
+  json<MonthState>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/reopen`, { method: "POST", json: { reason } });
+
+async function download(path: string, call: Call, fallback: string): Promise<DownloadedFile> {
+  const reply = await send(path, call);
+  return {
+    name: attachmentName(reply.headers.get("Content-Disposition"), fallback),
+    type: reply.headers.get("Content-Type") ?? "application/octet-stream",
+    bytes: await reply.blob(),
+  };
+}
+
+export const exportMonth = (clientId: string, month: string, fmt: BulkFormat) =>
+  download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/export`, { method: "POST", query: { fmt } }, `month-export_${month}_${fmt}.zip`);
+export const monthPack = (clientId: string, month: string) =>
+  download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/pack`, {}, `month-pack_${month}.zip`);
+export const yearPack = (clientId: string, start: string) =>
+  download(`/api/workspace/clients/${seg(clientId)}/years/${seg(start)}/pack`, {}, `year-pack_${start}.zip`);

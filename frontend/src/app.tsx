@@ -6,6 +6,7 @@ import { RunScreen } from "./screens/RunScreen";
 import { DocumentsScreen } from "./screens/DocumentsScreen";
 import { BatchScreen } from "./screens/BatchScreen";
 import { InboxScreen } from "./screens/InboxScreen";
+import { MonthEndScreen, MonthScreen } from "./screens/MonthEndScreen";
 import { ClientsScreen } from "./screens/ClientsScreen";
 import { SettingsScreen } from "./screens/SettingsScreen";
 
@@ -13,6 +14,7 @@ const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
   { label: "Runs", route: { screen: "runs" }, active: (r) => r.screen === "runs" || r.screen === "run" },
   { label: "Inbox", route: { screen: "inbox" }, active: (r) => r.screen === "inbox" },
   { label: "Documents", route: { screen: "documents" }, active: (r) => r.screen === "documents" || r.screen === "batch" },
+  { label: "Month-end", route: { screen: "monthend" }, active: (r) => r.screen === "monthend" || r.screen === "month" },
   { label: "Clients", route: { screen: "clients" }, active: (r) => r.screen === "clients" },
   { label: "Settings", route: { screen: "settings" }, active: (r) => r.screen === "settings" },
 ];
@@ -40,6 +42,8 @@ export function App() {
         {route.screen === "inbox" && <InboxScreen />}
         {route.screen === "documents" && <DocumentsScreen />}
         {route.screen === "batch" && <BatchScreen batchId={route.batchId} document={route.document} />}
+        {route.screen === "monthend" && <MonthEndScreen />}
+        {route.screen === "month" && <MonthScreen clientId={route.clientId} month={route.month} />}
         {route.screen === "clients" && <ClientsScreen />}
         {route.screen === "settings" && <SettingsScreen />}
       </main>

@@ -8,6 +8,8 @@ export type Route =
   | { screen: "documents" }
   | { screen: "batch"; batchId: string; document: string | null }
   | { screen: "inbox" }
+  | { screen: "monthend" }
+  | { screen: "month"; clientId: string; month: string }
   | { screen: "clients" }
   | { screen: "settings" };
 
@@ -23,6 +25,8 @@ export function parseRoute(path: string, search = ""): Route {
   }
   if (parts[0] === "documents") return { screen: "documents" };
   if (parts[0] === "inbox") return { screen: "inbox" };
+  if (parts[0] === "month-end" && parts[1] && parts[2]) return { screen: "month", clientId: parts[1], month: parts[2] };
+  if (parts[0] === "month-end") return { screen: "monthend" };
   if (parts[0] === "clients") return { screen: "clients" };
   if (parts[0] === "settings") return { screen: "settings" };
   return { screen: "runs" };
@@ -40,6 +44,10 @@ export function hrefOf(route: Route): string {
       return `/documents/${encodeURIComponent(route.batchId)}` + (route.document ? `?document=${encodeURIComponent(route.document)}` : "");
     case "inbox":
       return "/inbox";
+    case "monthend":
+      return "/month-end";
+    case "month":
+      return `/month-end/${encodeURIComponent(route.clientId)}/${encodeURIComponent(route.month)}`;
     case "clients":
       return "/clients";
     case "settings":

@@ -533,3 +533,87 @@ export interface RouteChoice {
   kind: string | null;
   currency: string | null;
 }
+
+// --- the month-end workspace ---
+
+export interface MonthCell {
+  month: string;
+  ready_to_close: boolean;
+  blocking: number;
+  sentence: string;
+  expects_anything: boolean;
+  locked: boolean;
+  assignee: string | null;
+  due: string | null;
+  statements: { expected: number | null; received: number | null; reconciled: number; statements: number };
+  uncoded: number;
+}
+
+export interface GridRow {
+  client_id: string;
+  name: string;
+  expected_confirmed: boolean;
+  undated: number;
+  blocking: number;
+  cells: MonthCell[];
+}
+
+export interface Grid {
+  months: string[];
+  clients: GridRow[];
+  members: unknown;
+}
+
+export interface LockLogEntry {
+  action: "lock" | "reopen";
+  by: string;
+  at: string;
+  reason?: string | null;
+  blocking?: number;
+}
+
+export interface MonthState {
+  assignee: string | null;
+  due: string | null;
+  locked: boolean;
+  log: LockLogEntry[];
+  expected_at_lock: unknown;
+  expected_frozen: boolean;
+}
+
+export interface MonthStatementRecord {
+  record_id: string;
+  account_label: string;
+  period_start?: string | null;
+  period_end?: string | null;
+  disposition?: string;
+  month: string | null;
+  exported: boolean;
+  run_kept: boolean;
+  set_aside?: unknown;
+}
+
+export interface MonthDocumentRecord {
+  record_id: string;
+  batch_id: string;
+  ref: string;
+  kind: string;
+  disposition: string;
+  date: string | null;
+  duplicate_flags: number;
+  set_aside: unknown;
+  month: string | null;
+}
+
+export interface MonthDetail {
+  client: { id: string; name: string };
+  readiness: { ready_to_close: boolean; blocking: number; sentence: string; month: string };
+  state: MonthState;
+  records: MonthStatementRecord[];
+  documents: MonthDocumentRecord[];
+  members: unknown;
+  expected_confirmed: boolean;
+}
+
+export const BULK_FORMATS = ["xlsx", "csv", "qbo", "iif", "qbcsv", "xero_csv", "xero_ofx"] as const;
+export type BulkFormat = (typeof BULK_FORMATS)[number];

@@ -251,3 +251,45 @@ describe("document batches and the inbox", () => {
     await expect(api.retryInboxItem("it_2")).resolves.toMatchObject({ status: "reading" });
   });
 });
+
+describe("the month-end workspace", () => {
+  it("the grid asks for its range by query", async () => {
+    const seen = serve(() => json(200, { months: [], clients: [], members: null }));
+    await api.getGrid("2024-01", "2024-03");
+    await api.getGrid();
+    expect(seen.map((s) => s.url)).toEqual(["/api/workspace?from=2024-01&to=2024-03", "/api/workspace"]);
+  });
+
+  it("lock takes no body; reopen sends the reason alone", async () => {
+    const seen = serve(() => json(200, { locked: false, log: [] }));
+    await api.lockMonth("cl_0123456789abcdef", "2024-03");
+    await api.reopenMonth("cl_0123456789abcdef", "2024-03", "The bank sent a corrected statement");
+    expect(seen[0].url).toBe("/api/workspace/clients/cl_0123456789abcdef/months/2024-03/lock");
+    expect(seen[0].init.method).toBe("POST");
+    expect(seen[0].init.body).toBeUndefined();
+    expect(seen[1].url).toBe("/api/workspace/clients/cl_0123456789abcdef/months/2024-03/reopen");
+    expect(JSON.parse(String(seen[1].init.body))).toEqual({ reason: "The bank sent a corrected statement" });
+  });
+
+  it("a lock refused for a missing export reaches the screen as its sentence", async () => {
+    serve(() => json(409, { detail: "Export or post this month's statements before locking it." }));
+    const failure = await api.lockMonth("cl_0123456789abcdef", "2024-03").catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe("Export or post this month's statements before locking it.");
+  });
+
+  it("the month export is a POST by format, and the packs are downloads named by the service", async () => {
+    const seen = serve(
+      () => new Response("PK", { status: 200, headers: { "Content-Disposition": 'attachment; filename="month-pack.zip"' } }),
+    );
+    await api.exportMonth("cl_0123456789abcdef", "2024-03", "qbo");
+    const pack = await api.monthPack("cl_0123456789abcdef", "2024-03");
+    await api.yearPack("cl_0123456789abcdef", "2023-04");
+    expect(seen[0].init.method).toBe("POST");
+    expect(seen.map((s) => s.url)).toEqual([
+      "/api/workspace/clients/cl_0123456789abcdef/months/2024-03/export?fmt=qbo",
+      "/api/workspace/clients/cl_0123456789abcdef/months/2024-03/pack",
+      "/api/workspace/clients/cl_0123456789abcdef/years/2023-04/pack",
+    ]);
+    expect(pack.name).toBe("month-pack.zip");
+  });
+});

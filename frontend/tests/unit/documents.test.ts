@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { offersRetry, offersRoute } from "../../src/inbox";
 import type { IntakeItem } from "../../src/types";
 import { routingWords, valueName } from "../../src/words";
+import { monthsBack } from "../../src/screens/MonthEndScreen";
 
 describe("a document's figures are named for a person", () => {
   const cases = [
@@ -95,4 +96,15 @@ describe("what an inbox item offers", () => {
       expect(offersRoute(item)).toBe(c.route);
     });
   }
+});
+
+describe("the practice grid's first month", () => {
+  const cases = [
+    { last: "2024-05", count: 3, first: "2024-03" },
+    { last: "2024-02", count: 3, first: "2023-12" },
+    { last: "2024-12", count: 12, first: "2024-01" },
+    { last: "2024-01", count: 1, first: "2024-01" },
+    { last: "2024-03", count: 12, first: "2023-04" },
+  ];
+  for (const c of cases) it(`${c.count} months to ${c.last}`, () => expect(monthsBack(c.last, c.count)).toBe(c.first));
 });

@@ -14,6 +14,8 @@ describe("page addresses", () => {
     },
     { why: "clients", path: "/clients", route: { screen: "clients" } },
     { why: "the inbox", path: "/inbox", route: { screen: "inbox" } },
+    { why: "the practice grid", path: "/month-end", route: { screen: "monthend" } },
+    { why: "a client's month", path: "/month-end/cl_0123456789abcdef/2024-03", route: { screen: "month", clientId: "cl_0123456789abcdef", month: "2024-03" } },
     { why: "the document batches", path: "/documents", route: { screen: "documents" } },
     {
       why: "a batch with one document chosen",
@@ -35,6 +37,8 @@ describe("page addresses", () => {
       { screen: "clients" },
       { screen: "settings" },
       { screen: "inbox" },
+      { screen: "monthend" },
+      { screen: "month", clientId: "cl_0123456789abcdef", month: "2024-03" },
       { screen: "documents" },
       { screen: "batch", batchId: "odd/id?x", document: "document_1" },
       { screen: "batch", batchId: "20240101000000-abcdef12", document: null },

@@ -187,6 +187,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
               <div class="choice">
                 <input
                   aria-label="Why the month is reopened"
+                  placeholder="Why it is reopened"
                   maxLength={500}
                   value={reason}
                   onInput={(e) => setReason((e.currentTarget as HTMLInputElement).value)}

@@ -182,3 +182,77 @@ test("the inbox: a statement and an invoice dropped together go to a run and a b
   await expect(page.locator(`.run-line[data-run="${runId}"]`)).toBeVisible();
   expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
 });
+
+test("month-end: a client's month refused a lock until exported, locked, reopened with a reason, its pack downloaded", async ({ page, request }) => {
+  const errors = watchErrors(page);
+  const made = await request.post(`${service.base}/api/clients`, {
+    headers: { Origin: service.base },
+    data: { name: "Harbourline Renovations" },
+  });
+  expect(made.ok()).toBe(true);
+  const client = await made.json();
+  const statement = writeStatement(service.folder, "td-visa-month.pdf", false);
+
+  // The month's statement arrives through the inbox, for the client.
+  await page.goto(service.base + "/inbox");
+  await page.getByLabel("Client of the files").selectOption(client.id);
+  await page.getByLabel("Currency of the statements").selectOption("CAD");
+  await drop(page, "inbox-dropzone", [{ path: statement, name: "td-visa-month.pdf", type: "application/pdf" }]);
+  const item = page.locator(".inbox-line", { hasText: "td-visa-month.pdf" });
+  // Read and reconciled, but its rows are not yet coded for the client: that is what it waits on.
+  await expect(item.locator("[data-status]")).toHaveAttribute("data-status", "needs_you", { timeout: 90_000 });
+  await expect(item.getByTestId("item-reason")).toHaveText(/rows? (has|have) no confirmed head/);
+  await item.getByTestId("item-result").click();
+  await expect(page.getByTestId("statement")).toBeVisible();
+  const runId = new URL(page.url()).pathname.split("/")[2];
+  const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
+  const month = String(wire.statements[0].identity.period_end.value).slice(0, 7);
+
+  // The practice grid shows the client in that month.
+  await page.getByRole("link", { name: "Month-end", exact: true }).click();
+  await page.getByLabel("Last month shown").fill(month);
+  const cell = page.locator(`[data-testid="practice-grid"] [data-client="${client.id}"] [data-month="${month}"]`);
+  await expect(cell).toBeVisible();
+  await shot(page, "30-practice-grid");
+  await cell.getByRole("link").click();
+  await expect(page.getByTestId("month")).toBeVisible();
+  await expect(page.getByTestId("month-statements").locator("tr[data-record]")).toHaveCount(1);
+  await expect(page.getByTestId("lock-state")).toHaveText("Open");
+
+  // Not yet exported: the lock is refused with the service's sentence.
+  await page.getByRole("button", { name: "Lock the month" }).click();
+  await expect(page.getByTestId("month-refusal")).toHaveText("Export or post this month's statements before locking it.");
+
+  const exported = page.waitForEvent("download");
+  await page.getByLabel("Month export format").selectOption("csv");
+  await page.getByRole("button", { name: "Export the month" }).click();
+  const bulk = await exported;
+  expect(readFileSync((await bulk.path())!).subarray(0, 2).toString()).toBe("PK");
+
+  await page.getByRole("button", { name: "Lock the month" }).click();
+  await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+  await shot(page, "31-month-locked");
+
+  // Reopening needs a reason of a few words; the refusal is the service's.
+  await page.getByLabel("Why the month is reopened").fill("ok");
+  await page.getByRole("button", { name: "Reopen" }).click();
+  const short = await request.post(`${service.base}/api/workspace/clients/${client.id}/months/${month}/reopen`, {
+    headers: { Origin: service.base },
+    data: { reason: "ok" },
+  });
+  await expect(page.getByTestId("month-refusal")).toHaveText((await short.json()).detail);
+  await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+  await page.getByLabel("Why the month is reopened").fill("The bank sent a corrected statement");
+  await page.getByRole("button", { name: "Reopen" }).click();
+  await expect(page.getByTestId("lock-state")).toHaveText("Open");
+  const log = page.getByTestId("lock-log").locator("tbody tr");
+  await expect(log).toHaveCount(2);
+  await expect(log.nth(1)).toContainText("The bank sent a corrected statement");
+
+  const packed = page.waitForEvent("download");
+  await page.getByRole("button", { name: "Month pack" }).click();
+  const pack = await packed;
+  expect(readFileSync((await pack.path())!).subarray(0, 2).toString()).toBe("PK");
+  await expect(page.getByTestId("month-downloaded")).toContainText(pack.suggestedFilename());
+  expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
+});

@@ -2,6 +2,7 @@
 // one function here; every refusal reaches the screens as the reply's sentence.
 import type {
   BatchExportQuery,
+  DuplicateState,
   BulkFormat,
   BatchList,
   BatchResult,
@@ -287,3 +288,10 @@ export const monthPack = (clientId: string, month: string) =>
   download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/pack`, {}, `month-pack_${month}.zip`);
 export const yearPack = (clientId: string, start: string) =>
   download(`/api/workspace/clients/${seg(clientId)}/years/${seg(start)}/pack`, {}, `year-pack_${start}.zip`);
+
+// --- a document's duplicate flags ---
+
+export const settleDuplicate = (batchId: string, documentRef: string, outcome: "duplicate" | "not_duplicate") =>
+  json<DuplicateState>(`/api/documents/${seg(batchId)}/duplicates`, { method: "POST", json: { document_ref: documentRef, outcome } });
+export const reopenDuplicate = (batchId: string, documentRef: string) =>
+  json<DuplicateState>(`/api/documents/${seg(batchId)}/duplicates`, { method: "DELETE", query: { document_ref: documentRef } });

@@ -449,6 +449,8 @@ export interface WireDocument {
   records: DocRecord[];
   checks: DocCheck[];
   findings: string[];
+  // Added by the books service when it is present.
+  duplicate?: DuplicateState;
 }
 
 export interface BatchResult {
@@ -617,3 +619,13 @@ export interface MonthDetail {
 
 export const BULK_FORMATS = ["xlsx", "csv", "qbo", "iif", "qbcsv", "xero_csv", "xero_ofx"] as const;
 export type BulkFormat = (typeof BULK_FORMATS)[number];
+
+// A document's possible-duplicate state and a person's settlement of it.
+export interface DuplicateState {
+  state: "none" | "open" | "not_duplicate" | "duplicate";
+  open: boolean;
+  blocks_publishing: boolean;
+  flags: unknown[];
+  open_flags: unknown[];
+  settled: { outcome: string; by: string; at: string } | null;
+}

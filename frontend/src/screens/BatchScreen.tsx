@@ -1,10 +1,10 @@
 import { useEffect, useState } from "preact/hooks";
-import { ApiError, batchFile, batchProgress, exportBatch, getBatch, listClients, sentenceOf } from "../api";
+import { ApiError, batchFile, batchProgress, exportBatch, getBatch, listClients, reopenDuplicate, sentenceOf, settleDuplicate } from "../api";
 import { save } from "../components/ExportBar";
 import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
-import type { BatchFormat, BatchResult, Client, DocCheck, DocValue, RunProgress, WireBox, WireDocument } from "../types";
+import type { BatchFormat, BatchResult, Client, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, valueName } from "../words";
 
 const RETRY_MS = 800;
@@ -164,6 +164,7 @@ function DocumentView({ batchId, doc }: { batchId: string; doc: WireDocument }) 
           </>
         )}
       </dl>
+      {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
@@ -190,7 +191,7 @@ function DocumentView({ batchId, doc }: { batchId: string; doc: WireDocument }) 
                       <td>{valueName(v.name)}</td>
                       <td class="num">
                         <button
-                          class="fig"
+                          class={chosen?.record === r && chosen.value === i ? "fig selected" : "fig"}
                           data-figure={`${record.index}:${v.name}`}
                           aria-pressed={chosen?.record === r && chosen.value === i}
                           onClick={() => choose(r, i)}
@@ -351,6 +352,55 @@ function BatchExports({ batchId, clientId }: { batchId: string; clientId: string
             </button>
           )}
         </div>
+      )}
+    </div>
+  );
+}
+
+const DUPLICATE_WORDS: Record<DuplicateState["state"], string> = {
+  none: "No duplicate flag.",
+  open: "Flagged as a possible duplicate; not yet settled. It cannot be published until it is.",
+  not_duplicate: "Settled: not a duplicate.",
+  duplicate: "Settled: this copy is the duplicate. It stays out of publishing.",
+};
+
+function DuplicatePanel({ batchId, documentRef, initial }: { batchId: string; documentRef: string; initial: DuplicateState }) {
+  const [state, setState] = useState(initial);
+  const [busy, setBusy] = useState(false);
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const act = async (call: () => Promise<DuplicateState>) => {
+    setBusy(true);
+    setRefusal(null);
+    try {
+      setState(await call());
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <div class="confirm" data-testid="duplicate-state" data-state={state.state}>
+      <span>{DUPLICATE_WORDS[state.state]}</span>
+      {state.state === "open" && (
+        <>
+          <button disabled={busy} onClick={() => act(() => settleDuplicate(batchId, documentRef, "not_duplicate"))}>
+            Not a duplicate
+          </button>
+          <button class="danger" disabled={busy} onClick={() => act(() => settleDuplicate(batchId, documentRef, "duplicate"))}>
+            This is the duplicate
+          </button>
+        </>
+      )}
+      {(state.state === "not_duplicate" || state.state === "duplicate") && (
+        <button disabled={busy} onClick={() => act(() => reopenDuplicate(batchId, documentRef))}>
+          Reopen
+        </button>
+      )}
+      {refusal && (
+        <p class="refusal" role="alert">
+          {refusal}
+        </p>
       )}
     </div>
   );

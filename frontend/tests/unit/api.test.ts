@@ -293,3 +293,23 @@ describe("the month-end workspace", () => {
     expect(pack.name).toBe("month-pack.zip");
   });
 });
+
+describe("settling a document's duplicate flags", () => {
+  it("a settlement posts the document and the outcome; a reopen deletes by query", async () => {
+    const seen = serve(() => json(200, { state: "open", open: true, blocks_publishing: true, flags: [], open_flags: [], settled: null }));
+    await api.settleDuplicate("b1", "document_2", "not_duplicate");
+    await api.reopenDuplicate("b1", "document_2");
+    expect(seen[0].url).toBe("/api/documents/b1/duplicates");
+    expect(seen[0].init.method).toBe("POST");
+    expect(JSON.parse(String(seen[0].init.body))).toEqual({ document_ref: "document_2", outcome: "not_duplicate" });
+    expect(seen[1].url).toBe("/api/documents/b1/duplicates?document_ref=document_2");
+    expect(seen[1].init.method).toBe("DELETE");
+  });
+
+  it("a settlement in a locked month shows the service's sentence", async () => {
+    const locked = "This month is locked for this client. Reopen it with a reason before changing it.";
+    serve(() => json(409, { detail: locked }));
+    const failure = await api.settleDuplicate("b1", "document_2", "duplicate").catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe(locked);
+  });
+});

@@ -233,6 +233,17 @@ test("month-end: a client's month refused a lock until exported, locked, reopene
   await expect(page.getByTestId("lock-state")).toHaveText("Locked");
   await shot(page, "31-month-locked");
 
+  // While the month is locked its run cannot be deleted: the lock's sentence, and the run stays.
+  await page.getByRole("link", { name: "Runs", exact: true }).click();
+  const runLine = page.locator(`.run-line[data-run="${runId}"]`);
+  await runLine.getByRole("button", { name: /^Delete run / }).click();
+  await runLine.getByRole("button", { name: "Delete run", exact: true }).click();
+  await expect(runLine.getByRole("alert")).toHaveText(
+    "This month is locked for this client. Reopen it with a reason before changing it.",
+  );
+  await page.goto(`${service.base}/month-end/${client.id}/${month}`);
+  await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+
   // Reopening needs a reason of a few words; the refusal is the service's.
   await page.getByLabel("Why the month is reopened").fill("ok");
   await page.getByRole("button", { name: "Reopen" }).click();
@@ -252,7 +263,13 @@ test("month-end: a client's month refused a lock until exported, locked, reopene
   const packed = page.waitForEvent("download");
   await page.getByRole("button", { name: "Month pack" }).click();
   const pack = await packed;
-  expect(readFileSync((await pack.path())!).subarray(0, 2).toString()).toBe("PK");
+  const packBytes = readFileSync((await pack.path())!);
+  expect(packBytes.subarray(0, 2).toString()).toBe("PK");
+  // A zip names its entries in the clear: the month's readiness, exceptions, chain, books and lock log.
+  const entries = packBytes.toString("latin1");
+  for (const name of ["readiness.txt", "exceptions.csv", "chain.csv", "exported_or_posted.csv", "lock_log.csv"]) {
+    expect(entries).toContain(name);
+  }
   await expect(page.getByTestId("month-downloaded")).toContainText(pack.suggestedFilename());
   expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
 });

@@ -294,12 +294,14 @@ function BatchExports({ batchId, clientId }: { batchId: string; clientId: string
       .catch(() => setClients([]));
   }, []);
 
-  const run = async (withOverride: boolean) => {
+  // Only the bills files write a document that did not pass, and only when asked.
+  const bills = fmt === "bills_iif" || fmt === "xero_bills";
+  const run = async () => {
     setBusy(true);
     setDone(null);
     setRefusal(null);
     try {
-      const file = await exportBatch(batchId, { fmt, override: withOverride, client_id: fmt === "xero_bills" ? client : undefined });
+      const file = await exportBatch(batchId, { fmt, override: bills && override, client_id: fmt === "xero_bills" ? client : undefined });
       save(file.name, file.bytes);
       setDone(file.name);
     } catch (failure) {
@@ -308,8 +310,6 @@ function BatchExports({ batchId, clientId }: { batchId: string; clientId: string
       setBusy(false);
     }
   };
-  // Only the bills files write a document that did not pass, and only when asked.
-  const bills = fmt === "bills_iif" || fmt === "xero_bills";
 
   return (
     <div class="card" data-testid="batch-exports">
@@ -334,7 +334,7 @@ function BatchExports({ batchId, clientId }: { batchId: string; clientId: string
             Include documents that did not pass
           </label>
         )}
-        <button class="primary" disabled={busy} onClick={() => run(bills && override)}>
+        <button class="primary" disabled={busy} onClick={run}>
           {busy ? "Exporting…" : "Download"}
         </button>
       </div>
@@ -346,11 +346,6 @@ function BatchExports({ batchId, clientId }: { batchId: string; clientId: string
       {refusal && (
         <div class="refusal" role="alert" data-testid="batch-export-refusal">
           <p>{refusal}</p>
-          {bills && !override && (
-            <button disabled={busy} onClick={() => run(true)}>
-              Export anyway, with the documents that did not pass
-            </button>
-          )}
         </div>
       )}
     </div>

@@ -125,6 +125,25 @@ test("a batch of invoices: each result, the total's words on the page, exports a
   await page.getByLabel("Export format").selectOption("bills_iif");
   await page.getByRole("button", { name: "Download" }).click();
   await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText(sentence);
+  // Coded, the bills refuse the invoice that did not pass.
+  const coding = { vendor: "Westbrook Timber Supply", expense_account: "Materials", tax_account: "GST Paid" };
+  const coded = await request.put(`${service.base}/api/documents/${batchId}/codes`, {
+    headers: { Origin: service.base },
+    data: { codes: { [good.document_ref]: coding, [bad.document_ref]: coding } },
+  });
+  expect(coded.ok()).toBe(true);
+  const notPassed = await request.get(`${service.base}/api/documents/${batchId}/export?fmt=bills_iif`);
+  expect(notPassed.status()).toBe(409);
+  await page.getByRole("button", { name: "Download" }).click();
+  await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText((await notPassed.json()).detail);
+  // Overridden, an invoice whose printed parts do not add up is still never written as a bill:
+  // the screen shows the service's sentence for the overridden request.
+  const overridden = await request.get(`${service.base}/api/documents/${batchId}/export?fmt=bills_iif&override=1`);
+  expect(overridden.status()).toBe(409);
+  await page.getByLabel("Include documents that did not pass").check();
+  await page.getByRole("button", { name: "Download" }).click();
+  await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText((await overridden.json()).detail);
+
   // Xero bills without a client: refused before anything is written.
   await page.getByLabel("Export format").selectOption("xero_bills");
   await page.getByRole("button", { name: "Download" }).click();

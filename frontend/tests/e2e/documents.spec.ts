@@ -192,6 +192,18 @@ test("the inbox: a statement and an invoice dropped together go to a run and a b
   await page.getByRole("link", { name: "Runs", exact: true }).click();
   await expect(page.locator(`.run-line[data-run="${runId}"] [data-badge="PASS"]`)).toBeVisible();
 
+  // A person sends the invoice another way: a new attempt, and the choice in the routing words.
+  await page.getByRole("link", { name: "Inbox", exact: true }).click();
+  const invoiceItem = itemOf("westbrook-inbox.pdf");
+  await invoiceItem.getByRole("button", { name: "Read another way…" }).click();
+  await invoiceItem.getByLabel("Read as").selectOption("statement");
+  await invoiceItem.getByRole("button", { name: "Read it so" }).click();
+  await expect(invoiceItem.getByTestId("routing")).toContainText("You chose: read as a statement.");
+  await expect(invoiceItem.locator("[data-status]")).not.toHaveAttribute("data-status", "reading", { timeout: 90_000 });
+  const viewed = await (await page.request.get(`${service.base}/api/intake`)).json();
+  const chosen = viewed.items.find((i: { name: string }) => i.name === "westbrook-inbox.pdf");
+  expect(chosen.attempts.map((a: { route: string }) => a.route)).toEqual(["document", "statement"]);
+
   // Removing an item from the inbox leaves its run.
   await page.getByRole("link", { name: "Inbox", exact: true }).click();
   await itemOf("td-visa-inbox.pdf").getByRole("button", { name: "Delete td-visa-inbox.pdf from the inbox" }).click();

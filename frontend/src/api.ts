@@ -1,18 +1,32 @@
 // The one module that speaks to the service. Every route the interface uses has
 // one function here; every refusal reaches the screens as the reply's sentence.
 import type {
+  BatchExportQuery,
+  DuplicateState,
+  BulkFormat,
+  BatchList,
+  BatchResult,
   Chart,
   Client,
+  CreatedBatch,
   ClientUpdate,
   CodesPatch,
   CreatedRun,
   DownloadedFile,
   ExportQuery,
+  Grid,
   GstPaper,
   Health,
+  IntakeArrival,
+  IntakeItem,
+  IntakeList,
+  MonthDetail,
+  MonthState,
+  NewBatch,
   NewClient,
   Retention,
   RetentionBody,
+  RouteChoice,
   RunClient,
   RunCodes,
   RunList,
@@ -197,3 +211,87 @@ export const patchCodes = (runId: string, body: CodesPatch) =>
 export const getSuggestions = (runId: string, statement: string) =>
   json<Suggestions>(`/api/runs/${seg(runId)}/suggestions`, { query: { statement } });
 export const getGst = (runId: string) => json<GstPaper>(`/api/runs/${seg(runId)}/gst`);
+
+// --- document batches ---
+
+export const listBatches = () => json<BatchList>("/api/documents");
+
+export function createBatch(batch: NewBatch): Promise<CreatedBatch> {
+  const form = new FormData();
+  for (const entry of batch.files) form.append("files", entry.file, entry.name);
+  form.append("kind", batch.kind);
+  if (batch.group.trim()) form.append("group", batch.group);
+  if (batch.client_id) form.append("client_id", batch.client_id);
+  return json<CreatedBatch>("/api/documents", { method: "POST", form });
+}
+
+export const getBatch = (batchId: string) => json<BatchResult>(`/api/documents/${seg(batchId)}`);
+export const batchProgress = (batchId: string) => json<RunProgress>(`/api/documents/${seg(batchId)}/progress`);
+export const deleteBatch = (batchId: string) => empty(`/api/documents/${seg(batchId)}`, { method: "DELETE" });
+
+export async function batchFile(batchId: string, fileId: string): Promise<ArrayBuffer> {
+  const reply = await send(`/api/documents/${seg(batchId)}/files/${seg(fileId)}`);
+  return reply.arrayBuffer();
+}
+
+export async function exportBatch(batchId: string, query: BatchExportQuery): Promise<DownloadedFile> {
+  const reply = await send(`/api/documents/${seg(batchId)}/export`, {
+    query: { fmt: query.fmt, override: query.override ? "1" : undefined, client_id: query.client_id || undefined },
+  });
+  return {
+    name: attachmentName(reply.headers.get("Content-Disposition"), `documents.${query.fmt}`),
+    type: reply.headers.get("Content-Type") ?? "application/octet-stream",
+    bytes: await reply.blob(),
+  };
+}
+
+// --- the intake inbox ---
+
+export const listInbox = () => json<IntakeList>("/api/intake");
+export const getInboxItem = (itemId: string) => json<IntakeItem>(`/api/intake/${seg(itemId)}`);
+
+export function dropInInbox(files: { file: Blob; name: string }[], clientId: string, currency: string): Promise<IntakeArrival> {
+  const form = new FormData();
+  for (const entry of files) form.append("files", entry.file, entry.name);
+  if (clientId) form.append("client_id", clientId);
+  if (currency) form.append("currency", currency);
+  return json<IntakeArrival>("/api/intake", { method: "POST", form });
+}
+
+export const routeInboxItem = (itemId: string, choice: RouteChoice) =>
+  json<IntakeItem>(`/api/intake/${seg(itemId)}/route`, { method: "POST", json: choice });
+export const retryInboxItem = (itemId: string) => json<IntakeItem>(`/api/intake/${seg(itemId)}/retry`, { method: "POST" });
+export const deleteInboxItem = (itemId: string) => empty(`/api/intake/${seg(itemId)}`, { method: "DELETE" });
+
+// --- the month-end workspace ---
+
+export const getGrid = (from?: string, to?: string) => json<Grid>("/api/workspace", { query: { from, to } });
+export const getMonth = (clientId: string, month: string) =>
+  json<MonthDetail>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}`);
+export const lockMonth = (clientId: string, month: string) =>
+  json<MonthState>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/lock`, { method: "POST" });
+export const reopenMonth = (clientId: string, month: string, reason: string) =>
+  json<MonthState>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/reopen`, { method: "POST", json: { reason } });
+
+async function download(path: string, call: Call, fallback: string): Promise<DownloadedFile> {
+  const reply = await send(path, call);
+  return {
+    name: attachmentName(reply.headers.get("Content-Disposition"), fallback),
+    type: reply.headers.get("Content-Type") ?? "application/octet-stream",
+    bytes: await reply.blob(),
+  };
+}
+
+export const exportMonth = (clientId: string, month: string, fmt: BulkFormat) =>
+  download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/export`, { method: "POST", query: { fmt } }, `month-export_${month}_${fmt}.zip`);
+export const monthPack = (clientId: string, month: string) =>
+  download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/pack`, {}, `month-pack_${month}.zip`);
+export const yearPack = (clientId: string, start: string) =>
+  download(`/api/workspace/clients/${seg(clientId)}/years/${seg(start)}/pack`, {}, `year-pack_${start}.zip`);
+
+// --- a document's duplicate flags ---
+
+export const settleDuplicate = (batchId: string, documentRef: string, outcome: "duplicate" | "not_duplicate") =>
+  json<DuplicateState>(`/api/documents/${seg(batchId)}/duplicates`, { method: "POST", json: { document_ref: documentRef, outcome } });
+export const reopenDuplicate = (batchId: string, documentRef: string) =>
+  json<DuplicateState>(`/api/documents/${seg(batchId)}/duplicates`, { method: "DELETE", query: { document_ref: documentRef } });

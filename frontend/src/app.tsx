@@ -3,11 +3,18 @@ import { health, sentenceOf } from "./api";
 import { hrefOf, onLink, useRoute, type Route } from "./router";
 import { RunsScreen } from "./screens/RunsScreen";
 import { RunScreen } from "./screens/RunScreen";
+import { DocumentsScreen } from "./screens/DocumentsScreen";
+import { BatchScreen } from "./screens/BatchScreen";
+import { InboxScreen } from "./screens/InboxScreen";
+import { MonthEndScreen, MonthScreen } from "./screens/MonthEndScreen";
 import { ClientsScreen } from "./screens/ClientsScreen";
 import { SettingsScreen } from "./screens/SettingsScreen";
 
 const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
   { label: "Runs", route: { screen: "runs" }, active: (r) => r.screen === "runs" || r.screen === "run" },
+  { label: "Inbox", route: { screen: "inbox" }, active: (r) => r.screen === "inbox" },
+  { label: "Documents", route: { screen: "documents" }, active: (r) => r.screen === "documents" || r.screen === "batch" },
+  { label: "Month-end", route: { screen: "monthend" }, active: (r) => r.screen === "monthend" || r.screen === "month" },
   { label: "Clients", route: { screen: "clients" }, active: (r) => r.screen === "clients" },
   { label: "Settings", route: { screen: "settings" }, active: (r) => r.screen === "settings" },
 ];
@@ -32,6 +39,11 @@ export function App() {
       <main class="main">
         {route.screen === "runs" && <RunsScreen />}
         {route.screen === "run" && <RunScreen runId={route.runId} statement={route.statement} />}
+        {route.screen === "inbox" && <InboxScreen />}
+        {route.screen === "documents" && <DocumentsScreen />}
+        {route.screen === "batch" && <BatchScreen batchId={route.batchId} document={route.document} />}
+        {route.screen === "monthend" && <MonthEndScreen />}
+        {route.screen === "month" && <MonthScreen clientId={route.clientId} month={route.month} />}
         {route.screen === "clients" && <ClientsScreen />}
         {route.screen === "settings" && <SettingsScreen />}
       </main>

@@ -5,6 +5,11 @@ import { useEffect, useState } from "preact/hooks";
 export type Route =
   | { screen: "runs" }
   | { screen: "run"; runId: string; statement: string | null }
+  | { screen: "documents" }
+  | { screen: "batch"; batchId: string; document: string | null }
+  | { screen: "inbox" }
+  | { screen: "monthend" }
+  | { screen: "month"; clientId: string; month: string }
   | { screen: "clients" }
   | { screen: "settings" };
 
@@ -14,6 +19,14 @@ export function parseRoute(path: string, search = ""): Route {
     const statement = new URLSearchParams(search).get("statement");
     return { screen: "run", runId: parts[1], statement };
   }
+  if (parts[0] === "documents" && parts[1]) {
+    const document = new URLSearchParams(search).get("document");
+    return { screen: "batch", batchId: parts[1], document };
+  }
+  if (parts[0] === "documents") return { screen: "documents" };
+  if (parts[0] === "inbox") return { screen: "inbox" };
+  if (parts[0] === "month-end" && parts[1] && parts[2]) return { screen: "month", clientId: parts[1], month: parts[2] };
+  if (parts[0] === "month-end") return { screen: "monthend" };
   if (parts[0] === "clients") return { screen: "clients" };
   if (parts[0] === "settings") return { screen: "settings" };
   return { screen: "runs" };
@@ -25,6 +38,16 @@ export function hrefOf(route: Route): string {
       return "/runs";
     case "run":
       return `/runs/${encodeURIComponent(route.runId)}` + (route.statement ? `?statement=${encodeURIComponent(route.statement)}` : "");
+    case "documents":
+      return "/documents";
+    case "batch":
+      return `/documents/${encodeURIComponent(route.batchId)}` + (route.document ? `?document=${encodeURIComponent(route.document)}` : "");
+    case "inbox":
+      return "/inbox";
+    case "monthend":
+      return "/month-end";
+    case "month":
+      return `/month-end/${encodeURIComponent(route.clientId)}/${encodeURIComponent(route.month)}`;
     case "clients":
       return "/clients";
     case "settings":

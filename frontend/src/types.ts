@@ -361,3 +361,271 @@ export interface GstPaper {
   revenue_accounts: string[];
   quarters: GstQuarter[];
 }
+
+// --- document batches and the documents wire object ---
+
+export const DOCUMENT_KINDS = ["invoice", "pd7a", "paystub", "subcontract", "cra"] as const;
+export type DocumentKind = (typeof DOCUMENT_KINDS)[number];
+export type DocumentDisposition = "PASS" | "FAILED" | "UNREADABLE" | "NOT_THIS_KIND" | "NO_CONTROLS";
+
+export interface BatchSummary {
+  batch_id: string;
+  created_at: string;
+  status: RunStatus;
+  kind: string | null;
+  file_count: number;
+  passed: number;
+  not_passed: number;
+  failed: number;
+  no_controls: number;
+  not_read: number;
+  client_id: string | null;
+}
+
+export interface BatchList {
+  batches: BatchSummary[];
+}
+
+export interface CreatedBatch {
+  batch_id: string;
+}
+
+export interface NewBatch {
+  kind: DocumentKind;
+  group: string;
+  client_id: string;
+  files: { file: Blob; name: string }[];
+}
+
+export interface DocEvidence {
+  page: number;
+  line: number;
+  raw_text: string;
+  source: string;
+  box: [number, number, number, number] | null;
+  confirmed: boolean;
+}
+
+export interface DocValue {
+  name: string;
+  value: string;
+  money: boolean;
+  evidence: DocEvidence;
+}
+
+export interface DocCheck {
+  check_id: string;
+  status: "PASS" | "FAIL" | "NOT_RUN" | "NOT_APPLICABLE";
+  reason: string | null;
+  printed: string | null;
+  computed: string | null;
+  delta: string | null;
+  detail: string | null;
+}
+
+export interface DocDuplicate {
+  partners: string[];
+  grade: string;
+  why: string;
+}
+
+export interface DocRecord {
+  index: number;
+  page: number;
+  values: DocValue[];
+  checks: DocCheck[];
+  flags: string[];
+  duplicates: DocDuplicate[];
+}
+
+export interface WireDocument {
+  document_ref: string;
+  name: string | null;
+  kind: string;
+  disposition: DocumentDisposition;
+  reason: string | null;
+  acquisition_mode: string | null;
+  page_count: number | null;
+  records: DocRecord[];
+  checks: DocCheck[];
+  findings: string[];
+  // Added by the books service when it is present.
+  duplicate?: DuplicateState;
+}
+
+export interface BatchResult {
+  schema: string;
+  documents: WireDocument[];
+  batch_id: string;
+  codes: Record<string, unknown>;
+  client_id: string | null;
+}
+
+export type BatchFormat = "csv" | "xlsx" | "bills_iif" | "xero_bills" | "certificate";
+
+export interface BatchExportQuery {
+  fmt: BatchFormat;
+  override: boolean;
+  client_id?: string;
+}
+
+// --- the intake inbox ---
+
+export type InboxStatus = "reading" | "needs_you" | "ready" | "exported" | "quarantined" | "duplicate";
+
+export interface IntakeDecision {
+  route?: "statement" | "document" | "not_identified";
+  reason?: string;
+  kind?: string | null;
+  detail?: string | null;
+  source?: string;
+  decided_at?: string;
+  chosen?: unknown;
+}
+
+export interface IntakeAttempt {
+  n: number;
+  route: "statement" | "document";
+  kind: string | null;
+  source: string;
+  at: string;
+  by: string | null;
+  target: "runs" | "documents" | null;
+  run_id: string | null;
+  file_id: string | null;
+  refusal: string | null;
+}
+
+export interface IntakeItem {
+  item_id: string;
+  arrival_id: string;
+  client_id: string | null;
+  channel: string;
+  received_at: string;
+  name: string;
+  file_kind: string | null;
+  has_file: boolean;
+  currency_assertion: string | null;
+  size: number;
+  sender: string | null;
+  confirmation_code: string | null;
+  decision: IntakeDecision | null;
+  route: "statement" | "document" | null;
+  document_kind: string | null;
+  run: { kind: "runs" | "documents"; id: string; file_id: string | null } | null;
+  attempts: IntakeAttempt[];
+  duplicates: unknown[];
+  status: InboxStatus;
+  reason?: { code: string; text: string; detail?: string | null };
+  label?: string;
+}
+
+export interface IntakeList {
+  items: IntakeItem[];
+  statuses: InboxStatus[];
+}
+
+export interface IntakeArrival {
+  arrival_id: string;
+  items: IntakeItem[];
+}
+
+export interface RouteChoice {
+  route: "statement" | "document";
+  kind: string | null;
+  currency: string | null;
+}
+
+// --- the month-end workspace ---
+
+export interface MonthCell {
+  month: string;
+  ready_to_close: boolean;
+  blocking: number;
+  sentence: string;
+  expects_anything: boolean;
+  locked: boolean;
+  assignee: string | null;
+  due: string | null;
+  statements: { expected: number | null; received: number | null; reconciled: number; statements: number };
+  uncoded: number;
+}
+
+export interface GridRow {
+  client_id: string;
+  name: string;
+  expected_confirmed: boolean;
+  undated: number;
+  blocking: number;
+  cells: MonthCell[];
+}
+
+export interface Grid {
+  months: string[];
+  clients: GridRow[];
+  members: unknown;
+}
+
+export interface LockLogEntry {
+  action: "lock" | "reopen";
+  by: string;
+  at: string;
+  reason?: string | null;
+  blocking?: number;
+}
+
+export interface MonthState {
+  assignee: string | null;
+  due: string | null;
+  locked: boolean;
+  log: LockLogEntry[];
+  expected_at_lock: unknown;
+  expected_frozen: boolean;
+}
+
+export interface MonthStatementRecord {
+  record_id: string;
+  account_label: string;
+  period_start?: string | null;
+  period_end?: string | null;
+  disposition?: string;
+  month: string | null;
+  exported: boolean;
+  run_kept: boolean;
+  set_aside?: unknown;
+}
+
+export interface MonthDocumentRecord {
+  record_id: string;
+  batch_id: string;
+  ref: string;
+  kind: string;
+  disposition: string;
+  date: string | null;
+  duplicate_flags: number;
+  set_aside: unknown;
+  month: string | null;
+}
+
+export interface MonthDetail {
+  client: { id: string; name: string };
+  readiness: { ready_to_close: boolean; blocking: number; sentence: string; month: string };
+  state: MonthState;
+  records: MonthStatementRecord[];
+  documents: MonthDocumentRecord[];
+  members: unknown;
+  expected_confirmed: boolean;
+}
+
+export const BULK_FORMATS = ["xlsx", "csv", "qbo", "iif", "qbcsv", "xero_csv", "xero_ofx"] as const;
+export type BulkFormat = (typeof BULK_FORMATS)[number];
+
+// A document's possible-duplicate state and a person's settlement of it.
+export interface DuplicateState {
+  state: "none" | "open" | "not_duplicate" | "duplicate";
+  open: boolean;
+  blocks_publishing: boolean;
+  flags: unknown[];
+  open_flags: unknown[];
+  settled: { outcome: string; by: string; at: string } | null;
+}

@@ -104,3 +104,94 @@ export const BADGE_CLASS: Record<Badge, string> = {
 };
 
 export const PROVINCES = ["AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT"];
+
+// --- documents ---
+
+export const DOCUMENT_KIND_WORDS: Record<string, string> = {
+  invoice: "Invoices and receipts",
+  pd7a: "Payroll remittance (PD7A)",
+  paystub: "Pay stubs",
+  subcontract: "Sub-contractor invoices",
+  cra: "Tax agency statements",
+};
+
+export const DOCUMENT_DISPOSITION_WORDS: Record<string, string> = {
+  PASS: "Its printed figures agree with each other.",
+  FAILED: "Its printed figures do not agree.",
+  UNREADABLE: "It could not be read.",
+  NOT_THIS_KIND: "It is not a document of this kind.",
+  NO_CONTROLS: "It prints nothing to check its figures against.",
+};
+
+export function documentBadgeClass(disposition: string): string {
+  if (disposition === "PASS") return "badge pass";
+  if (disposition === "FAILED") return "badge failed";
+  if (disposition === "NO_CONTROLS") return "badge warn";
+  return "badge muted";
+}
+
+const VALUE_NAMES: Record<string, string> = {
+  total: "Total",
+  subtotal: "Subtotal",
+  date: "Date",
+  invoice_number: "Invoice number",
+  registration: "Tax registration",
+  gst_hst: "GST/HST",
+  gst: "GST",
+  hst: "HST",
+  pst: "PST",
+  qst: "QST",
+  tax_unlabelled: "Tax (unlabelled)",
+};
+
+// "section_subtotal_Labour" is the subtotal printed under the section "Labour".
+export function valueName(name: string): string {
+  const section = /^section_subtotal_(.+)$/.exec(name);
+  if (section) return `${section[1]} subtotal`;
+  const known = VALUE_NAMES[name];
+  if (known) return known;
+  const words = name.replace(/_/g, " ");
+  return words.charAt(0).toUpperCase() + words.slice(1);
+}
+
+// --- the inbox ---
+
+export const INBOX_STATUS_WORDS: Record<string, string> = {
+  reading: "Being read",
+  needs_you: "Needs you",
+  ready: "Ready",
+  exported: "Exported",
+  quarantined: "Held",
+  duplicate: "Possible duplicate",
+};
+
+const ROUTE_REASONS: Record<string, string> = {
+  statement_reader_detected: "a statement layout recognised it",
+  document_family_detected: "a document type recognised it",
+  statement_and_document_matched: "both a statement layout and a document type matched it",
+  statement_reader_ambiguous: "more than one statement layout matched it",
+  document_family_ambiguous: "more than one document type matched it",
+  nothing_matched: "no statement layout and no document type recognised it",
+  file_unreadable: "the file could not be read",
+  detection_failed: "looking at the file failed",
+};
+
+// The engine's routing decision, and a person's later choice, as one sentence.
+export function routingWords(
+  decision: { route?: string; reason?: string; kind?: string | null; chosen?: unknown } | null,
+  route: string | null,
+  kind: string | null,
+): string {
+  const where = (r: string | null | undefined, k: string | null | undefined) =>
+    r === "statement"
+      ? "Read as a statement"
+      : r === "document"
+        ? `Read as a document${k ? ` (${DOCUMENT_KIND_WORDS[k] ?? k})` : ""}`
+        : "Not sent anywhere yet";
+  if (!decision || !decision.route) return route ? where(route, kind) + "." : "Not looked at yet.";
+  const why = decision.reason ? ROUTE_REASONS[decision.reason] ?? decision.reason.replace(/_/g, " ") : "";
+  const engine = decision.route === "not_identified" ? "Not identified" : where(decision.route, decision.kind);
+  let text = why ? `${engine}: ${why}.` : `${engine}.`;
+  if (decision.chosen !== undefined && route) text += ` You chose: ${where(route, kind).toLowerCase()}.`;
+  return text;
+}

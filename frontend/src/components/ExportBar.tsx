@@ -14,7 +14,7 @@ const LABELS: Record<ExportFormat, string> = {
 };
 
 // Hands a downloaded file to the browser as a download of its own name.
-function save(name: string, bytes: Blob) {
+export function save(name: string, bytes: Blob) {
   const href = URL.createObjectURL(bytes);
   const link = document.createElement("a");
   link.href = href;

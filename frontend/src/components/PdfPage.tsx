@@ -30,9 +30,11 @@ export interface PdfPageProps {
   page: number;
   onPage: (page: number) => void;
   boxes: WireBox[];
+  // Where the file's bytes come from: a run's statement by default, or a batch's document.
+  load?: (owner: string, fileRef: string) => Promise<ArrayBuffer>;
 }
 
-export function PdfPage({ runId, fileRef, page, onPage, boxes }: PdfPageProps) {
+export function PdfPage({ runId, fileRef, page, onPage, boxes, load = runPdf }: PdfPageProps) {
   const [doc, setDoc] = useState<PDFDocumentProxy | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [zoom, setZoom] = useState(1.25);
@@ -48,7 +50,7 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes }: PdfPageProps) {
     setError(null);
     (async () => {
       try {
-        const [lib, bytes] = await Promise.all([pdfjs(), runPdf(runId, fileRef)]);
+        const [lib, bytes] = await Promise.all([pdfjs(), load(runId, fileRef)]);
         // No eval under the service's script policy.
         opened = await lib.getDocument({ data: new Uint8Array(bytes), isEvalSupported: false }).promise;
         if (live) setDoc(opened);
@@ -61,7 +63,7 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes }: PdfPageProps) {
       live = false;
       if (opened) void opened.destroy();
     };
-  }, [runId, fileRef]);
+  }, [runId, fileRef, load]);
 
   const pageCount = doc?.numPages ?? 0;
   const shown = Math.min(Math.max(page, 1), Math.max(pageCount, 1));

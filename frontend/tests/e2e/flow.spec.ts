@@ -209,12 +209,16 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
 
   // The client and its chart on the Clients screen; the retention setting.
   await page.getByRole("link", { name: "Clients" }).click();
-  await expect(page.getByRole("row", { name: /Maple Bakery Ltd ON 35 accounts \(starter\)/ })).toBeVisible();
+  // The count the service holds for the starter chart, as the screen must show it.
+  const maple = (await (await request.get(`${service.base}/api/clients`)).json()).find((c: { name: string }) => c.name === "Maple Bakery Ltd");
+  const accounts = maple.chart_accounts;
+  expect(accounts).toBeGreaterThan(0);
+  await expect(page.getByRole("row", { name: new RegExp(`Maple Bakery Ltd ON ${accounts} accounts \\(starter\\)`) })).toBeVisible();
   // A chart file no reader takes is refused with the service's sentence; the chart stays.
   await page.getByRole("button", { name: "Maple Bakery Ltd" }).click();
   await page.getByLabel("Import a chart file").setInputFiles({ name: "accounts.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF-1.4") });
   await expect(page.getByRole("alert")).toHaveText("Import an account list as IIF, CSV or Excel (.xlsx).");
-  await expect(page.getByTestId("chart")).toContainText("35 accounts (starter)");
+  await expect(page.getByTestId("chart")).toContainText(`${accounts} accounts (starter)`);
   await shot(page, "09-clients");
   await page.getByRole("link", { name: "Settings" }).click();
   await page.getByLabel("Keep runs for 30 days").check();

@@ -77,3 +77,12 @@ export function writeStatement(folder: string, name: string, oneCentOff: boolean
   if (made.status !== 0) throw new Error(`the fixture statement was not written: ${made.stderr}`);
   return path;
 }
+
+// A generated supplier's invoice that adds up, or its twin with the total printed a cent off.
+export function writeInvoice(folder: string, name: string, oneCentOff: boolean): string {
+  const path = join(folder, name);
+  const args = oneCentOff ? [path, "--one-cent-off"] : [path];
+  const made = spawnSync(required("SAMPLE_INVOICE"), args, { encoding: "utf8" });
+  if (made.status !== 0) throw new Error(`the fixture invoice was not written: ${made.stderr}`);
+  return path;
+}

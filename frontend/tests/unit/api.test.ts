@@ -164,3 +164,152 @@ describe("attachmentName", () => {
     expect(api.attachmentName(header, "fallback.x")).toBe(name);
   });
 });
+
+describe("document batches and the inbox", () => {
+  it("a batch upload sends its files in order, its kind, and a client and group only when given", async () => {
+    const seen = serve(() => json(201, { batch_id: "20240101000000-abcdef12" }));
+    const files = [
+      { file: new Blob(["%PDF-a"]), name: "inv-1.pdf" },
+      { file: new Blob(["%PDF-b"]), name: "inv-2.pdf" },
+    ];
+    await api.createBatch({ kind: "invoice", group: "Deck job", client_id: "cl_0123456789abcdef", files });
+    await api.createBatch({ kind: "paystub", group: "   ", client_id: "", files: files.slice(0, 1) });
+    expect(seen[0].url).toBe("/api/documents");
+    expect(seen[0].init.method).toBe("POST");
+    const first = seen[0].init.body as FormData;
+    expect(first.getAll("files").map((f) => (f as File).name)).toEqual(["inv-1.pdf", "inv-2.pdf"]);
+    expect(first.get("kind")).toBe("invoice");
+    expect(first.get("group")).toBe("Deck job");
+    expect(first.get("client_id")).toBe("cl_0123456789abcdef");
+    // A blank client or group is left out: the service refuses a client id of another form.
+    const second = seen[1].init.body as FormData;
+    expect(second.get("kind")).toBe("paystub");
+    expect(second.has("group")).toBe(false);
+    expect(second.has("client_id")).toBe(false);
+  });
+
+  const exports = [
+    { why: "a plain export", query: { fmt: "csv" as const, override: false }, asked: { fmt: "csv" } },
+    { why: "an override", query: { fmt: "bills_iif" as const, override: true }, asked: { fmt: "bills_iif", override: "1" } },
+    {
+      why: "Xero bills name the client whose chart gives the codes",
+      query: { fmt: "xero_bills" as const, override: false, client_id: "cl_0123456789abcdef" },
+      asked: { fmt: "xero_bills", client_id: "cl_0123456789abcdef" },
+    },
+  ];
+  for (const c of exports) {
+    it(`a batch export asks by query: ${c.why}`, async () => {
+      const seen = serve(
+        () => new Response("PK", { status: 200, headers: { "Content-Disposition": 'attachment; filename="documents_b1_csv.zip"' } }),
+      );
+      const file = await api.exportBatch("b1", c.query);
+      const asked = new URL(seen[0].url, "http://x");
+      expect(asked.pathname).toBe("/api/documents/b1/export");
+      expect(Object.fromEntries(asked.searchParams)).toEqual(c.asked);
+      expect(file.name).toBe("documents_b1_csv.zip");
+    });
+  }
+
+  it("an export refusal of a batch reaches the screen as its sentence", async () => {
+    const sentence = "Choose the client whose chart of accounts gives the Xero account codes, then export again.";
+    serve(() => json(400, { detail: sentence }));
+    const failure = await api.exportBatch("b1", { fmt: "xero_bills", override: false }).catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe(sentence);
+  });
+
+  it("an inbox drop sends every file under one name, with a client and currency only when given", async () => {
+    const seen = serve(() => json(201, { arrival_id: "ar_0123456789abcdef0123", items: [] }));
+    await api.dropInInbox([{ file: new Blob(["x"]), name: "a.pdf" }, { file: new Blob(["y"]), name: "b.jpg" }], "", "");
+    await api.dropInInbox([{ file: new Blob(["x"]), name: "a.pdf" }], "cl_0123456789abcdef", "CAD");
+    expect(seen[0].url).toBe("/api/intake");
+    const first = seen[0].init.body as FormData;
+    expect(first.getAll("files").map((f) => (f as File).name)).toEqual(["a.pdf", "b.jpg"]);
+    expect(first.has("client_id")).toBe(false);
+    expect(first.has("currency")).toBe(false);
+    const second = seen[1].init.body as FormData;
+    expect(second.get("client_id")).toBe("cl_0123456789abcdef");
+    expect(second.get("currency")).toBe("CAD");
+  });
+
+  it("a route choice posts exactly the three keys the service allows", async () => {
+    const seen = serve(() => json(200, { item_id: "it_1", status: "reading" }));
+    await api.routeInboxItem("it_1", { route: "document", kind: "invoice", currency: null });
+    expect(seen[0].url).toBe("/api/intake/it_1/route");
+    expect(seen[0].init.method).toBe("POST");
+    expect(JSON.parse(String(seen[0].init.body))).toEqual({ route: "document", kind: "invoice", currency: null });
+  });
+
+  it("retry, deletion and the batch's file reach their own routes, escaped", async () => {
+    const seen = serve(() => new Response(null, { status: 204 }));
+    await api.deleteInboxItem("it_1/../x");
+    await api.deleteBatch("b1");
+    expect(seen.map((s) => [s.init.method, s.url])).toEqual([
+      ["DELETE", "/api/intake/it_1%2F..%2Fx"],
+      ["DELETE", "/api/documents/b1"],
+    ]);
+    serve(() => json(200, { item_id: "it_2", status: "reading" }));
+    await expect(api.retryInboxItem("it_2")).resolves.toMatchObject({ status: "reading" });
+  });
+});
+
+describe("the month-end workspace", () => {
+  it("the grid asks for its range by query", async () => {
+    const seen = serve(() => json(200, { months: [], clients: [], members: null }));
+    await api.getGrid("2024-01", "2024-03");
+    await api.getGrid();
+    expect(seen.map((s) => s.url)).toEqual(["/api/workspace?from=2024-01&to=2024-03", "/api/workspace"]);
+  });
+
+  it("lock takes no body; reopen sends the reason alone", async () => {
+    const seen = serve(() => json(200, { locked: false, log: [] }));
+    await api.lockMonth("cl_0123456789abcdef", "2024-03");
+    await api.reopenMonth("cl_0123456789abcdef", "2024-03", "The bank sent a corrected statement");
+    expect(seen[0].url).toBe("/api/workspace/clients/cl_0123456789abcdef/months/2024-03/lock");
+    expect(seen[0].init.method).toBe("POST");
+    expect(seen[0].init.body).toBeUndefined();
+    expect(seen[1].url).toBe("/api/workspace/clients/cl_0123456789abcdef/months/2024-03/reopen");
+    expect(JSON.parse(String(seen[1].init.body))).toEqual({ reason: "The bank sent a corrected statement" });
+  });
+
+  it("a lock refused for a missing export reaches the screen as its sentence", async () => {
+    serve(() => json(409, { detail: "Export or post this month's statements before locking it." }));
+    const failure = await api.lockMonth("cl_0123456789abcdef", "2024-03").catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe("Export or post this month's statements before locking it.");
+  });
+
+  it("the month export is a POST by format, and the packs are downloads named by the service", async () => {
+    const seen = serve(
+      () => new Response("PK", { status: 200, headers: { "Content-Disposition": 'attachment; filename="month-pack.zip"' } }),
+    );
+    await api.exportMonth("cl_0123456789abcdef", "2024-03", "qbo");
+    const pack = await api.monthPack("cl_0123456789abcdef", "2024-03");
+    await api.yearPack("cl_0123456789abcdef", "2023-04");
+    expect(seen[0].init.method).toBe("POST");
+    expect(seen.map((s) => s.url)).toEqual([
+      "/api/workspace/clients/cl_0123456789abcdef/months/2024-03/export?fmt=qbo",
+      "/api/workspace/clients/cl_0123456789abcdef/months/2024-03/pack",
+      "/api/workspace/clients/cl_0123456789abcdef/years/2023-04/pack",
+    ]);
+    expect(pack.name).toBe("month-pack.zip");
+  });
+});
+
+describe("settling a document's duplicate flags", () => {
+  it("a settlement posts the document and the outcome; a reopen deletes by query", async () => {
+    const seen = serve(() => json(200, { state: "open", open: true, blocks_publishing: true, flags: [], open_flags: [], settled: null }));
+    await api.settleDuplicate("b1", "document_2", "not_duplicate");
+    await api.reopenDuplicate("b1", "document_2");
+    expect(seen[0].url).toBe("/api/documents/b1/duplicates");
+    expect(seen[0].init.method).toBe("POST");
+    expect(JSON.parse(String(seen[0].init.body))).toEqual({ document_ref: "document_2", outcome: "not_duplicate" });
+    expect(seen[1].url).toBe("/api/documents/b1/duplicates?document_ref=document_2");
+    expect(seen[1].init.method).toBe("DELETE");
+  });
+
+  it("a settlement in a locked month shows the service's sentence", async () => {
+    const locked = "This month is locked for this client. Reopen it with a reason before changing it.";
+    serve(() => json(409, { detail: locked }));
+    const failure = await api.settleDuplicate("b1", "document_2", "duplicate").catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe(locked);
+  });
+});

@@ -13,6 +13,16 @@ describe("page addresses", () => {
       route: { screen: "run", runId: "20240101000000-abcdef12", statement: "document_2.s3" },
     },
     { why: "clients", path: "/clients", route: { screen: "clients" } },
+    { why: "the inbox", path: "/inbox", route: { screen: "inbox" } },
+    { why: "the practice grid", path: "/month-end", route: { screen: "monthend" } },
+    { why: "a client's month", path: "/month-end/cl_0123456789abcdef/2024-03", route: { screen: "month", clientId: "cl_0123456789abcdef", month: "2024-03" } },
+    { why: "the document batches", path: "/documents", route: { screen: "documents" } },
+    {
+      why: "a batch with one document chosen",
+      path: "/documents/20240101000000-abcdef12",
+      search: "?document=document_2",
+      route: { screen: "batch", batchId: "20240101000000-abcdef12", document: "document_2" },
+    },
     { why: "settings, with a trailing slash", path: "/settings/", route: { screen: "settings" } },
   ];
   for (const c of cases) {
@@ -26,6 +36,12 @@ describe("page addresses", () => {
       { screen: "run", runId: "odd/id?x", statement: null },
       { screen: "clients" },
       { screen: "settings" },
+      { screen: "inbox" },
+      { screen: "monthend" },
+      { screen: "month", clientId: "cl_0123456789abcdef", month: "2024-03" },
+      { screen: "documents" },
+      { screen: "batch", batchId: "odd/id?x", document: "document_1" },
+      { screen: "batch", batchId: "20240101000000-abcdef12", document: null },
     ];
     for (const route of routes) {
       const href = new URL(hrefOf(route), "http://x");

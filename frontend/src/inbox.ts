@@ -1,0 +1,14 @@
+// What a person may do with an inbox item, read from its view.
+import type { IntakeItem } from "./types";
+
+// The refusals a person may try again: the scanner gave no answer, or a reading was cut off.
+const RETRYABLE = new Set(["scan_unavailable", "processing_interrupted"]);
+
+export function offersRetry(item: IntakeItem): boolean {
+  return item.status === "needs_you" && item.reason?.code === "refused" && RETRYABLE.has(item.reason.detail ?? "");
+}
+
+// A file whose bytes were kept can be sent another way once it is not being read.
+export function offersRoute(item: IntakeItem): boolean {
+  return item.has_file && item.status !== "reading" && item.status !== "quarantined";
+}

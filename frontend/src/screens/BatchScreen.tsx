@@ -1,0 +1,402 @@
+import { useEffect, useState } from "preact/hooks";
+import { ApiError, batchFile, batchProgress, exportBatch, getBatch, listClients, reopenDuplicate, sentenceOf, settleDuplicate } from "../api";
+import { save } from "../components/ExportBar";
+import { PdfPage } from "../components/PdfPage";
+import { ProgressBar } from "../components/ProgressBar";
+import { hrefOf, navigate, onLink } from "../router";
+import type { BatchFormat, BatchResult, Client, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
+import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, valueName } from "../words";
+
+const RETRY_MS = 800;
+
+export function BatchScreen({ batchId, document }: { batchId: string; document: string | null }) {
+  const [result, setResult] = useState<BatchResult | null>(null);
+  const [progress, setProgress] = useState<RunProgress | null>(null);
+  const [error, setError] = useState<string | null>(null);
+
+  // Until the batch is read its result answers "still being processed": show its progress.
+  useEffect(() => {
+    let live = true;
+    let timer = 0;
+    setResult(null);
+    setError(null);
+    let status = "";
+    const load = async () => {
+      try {
+        const p = await batchProgress(batchId);
+        if (!live) return;
+        status = p.status;
+        setProgress(p);
+        if (p.status === "queued" || p.status === "processing") {
+          timer = window.setTimeout(load, RETRY_MS);
+          return;
+        }
+        const r = await getBatch(batchId);
+        if (live) setResult(r);
+      } catch (failure) {
+        if (!live) return;
+        if (failure instanceof ApiError && failure.status === 409 && status !== "failed") {
+          timer = window.setTimeout(load, RETRY_MS);
+        }
+        setError(sentenceOf(failure));
+      }
+    };
+    void load();
+    return () => {
+      live = false;
+      window.clearTimeout(timer);
+    };
+  }, [batchId]);
+
+  const back = { screen: "documents" as const };
+  const shown = result?.documents.find((d) => d.document_ref === document) ?? result?.documents[0] ?? null;
+
+  return (
+    <section class="screen" data-testid="batch">
+      <p>
+        <a href={hrefOf(back)} onClick={onLink(back)}>
+          ← All batches
+        </a>
+      </p>
+      <h1>Batch {batchId}</h1>
+      {!result && progress && <ProgressBar progress={progress} />}
+      {error && !result && <p class="refusal" role="alert">{error}</p>}
+      {result && (
+        <>
+          <DocumentsTable
+            documents={result.documents}
+            chosen={shown?.document_ref ?? null}
+            onChoose={(ref) => navigate({ screen: "batch", batchId, document: ref })}
+          />
+          {shown && <DocumentView key={shown.document_ref} batchId={batchId} doc={shown} />}
+          <BatchExports batchId={batchId} clientId={result.client_id} />
+        </>
+      )}
+    </section>
+  );
+}
+
+function DocumentsTable({
+  documents,
+  chosen,
+  onChoose,
+}: {
+  documents: WireDocument[];
+  chosen: string | null;
+  onChoose: (ref: string) => void;
+}) {
+  if (documents.length === 0) return <p class="muted">This batch holds no documents.</p>;
+  return (
+    <div class="card">
+      <h2>Documents</h2>
+      <table class="table" data-testid="documents">
+        <thead>
+          <tr>
+            <th>File</th>
+            <th>Kind</th>
+            <th>Result</th>
+            <th>Why</th>
+          </tr>
+        </thead>
+        <tbody>
+          {documents.map((d) => (
+            <tr data-document={d.document_ref} class={d.document_ref === chosen ? "chosen" : undefined}>
+              <td>
+                <button class="link" onClick={() => onChoose(d.document_ref)} aria-pressed={d.document_ref === chosen}>
+                  {d.name || d.document_ref}
+                </button>
+              </td>
+              <td>{DOCUMENT_KIND_WORDS[d.kind] ?? d.kind}</td>
+              <td>
+                <span class={documentBadgeClass(d.disposition)} data-badge={d.disposition}>
+                  {d.disposition.replace(/_/g, " ")}
+                </span>
+              </td>
+              <td>{d.reason ?? DOCUMENT_DISPOSITION_WORDS[d.disposition] ?? ""}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+// The figure chosen on the page: its record and its place among the record's values.
+interface Chosen {
+  record: number;
+  value: number;
+}
+
+function boxesOf(value: DocValue | null): WireBox[] {
+  const box = value?.evidence.box;
+  if (!value || !box) return [];
+  return [{ page: value.evidence.page, x0: box[0], y0: box[1], x1: box[2], y1: box[3] }];
+}
+
+function DocumentView({ batchId, doc }: { batchId: string; doc: WireDocument }) {
+  const [chosen, setChosen] = useState<Chosen | null>(null);
+  const [page, setPage] = useState(doc.records[0]?.page ?? 1);
+  const value = chosen ? doc.records[chosen.record]?.values[chosen.value] ?? null : null;
+  const isPdf = (doc.name ?? "").toLowerCase().endsWith(".pdf");
+  const choose = (record: number, index: number) => {
+    setChosen({ record, value: index });
+    const v = doc.records[record]?.values[index];
+    if (v) setPage(v.evidence.page);
+  };
+
+  return (
+    <div class="card" data-testid="document">
+      <h2>{doc.name || doc.document_ref}</h2>
+      <dl class="facts">
+        <dt>Kind</dt>
+        <dd>{DOCUMENT_KIND_WORDS[doc.kind] ?? doc.kind}</dd>
+        <dt>Result</dt>
+        <dd>
+          <span class={documentBadgeClass(doc.disposition)} data-badge={doc.disposition} data-testid="document-disposition">
+            {doc.disposition.replace(/_/g, " ")}
+          </span>{" "}
+          <span data-testid="document-reason">{doc.reason ?? DOCUMENT_DISPOSITION_WORDS[doc.disposition] ?? ""}</span>
+        </dd>
+        {doc.acquisition_mode && (
+          <>
+            <dt>Read from</dt>
+            <dd>{doc.acquisition_mode.replace(/_/g, " ")}</dd>
+          </>
+        )}
+      </dl>
+      {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
+      {doc.findings.length > 0 && (
+        <ul class="why">
+          {doc.findings.map((f) => (
+            <li>{f}</li>
+          ))}
+        </ul>
+      )}
+      <div class="statement-grid">
+        <div>
+          {doc.records.map((record, r) => (
+            <div class="record" data-record={record.index}>
+              {doc.records.length > 1 && <h3>Record {record.index + 1} (page {record.page})</h3>}
+              <table class="table" data-testid="figures">
+                <thead>
+                  <tr>
+                    <th>Figure</th>
+                    <th class="num">Value</th>
+                    <th>Printed as</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {record.values.map((v, i) => (
+                    <tr class={chosen?.record === r && chosen.value === i ? "chosen" : undefined}>
+                      <td>{valueName(v.name)}</td>
+                      <td class="num">
+                        <button
+                          class={chosen?.record === r && chosen.value === i ? "fig selected" : "fig"}
+                          data-figure={`${record.index}:${v.name}`}
+                          aria-pressed={chosen?.record === r && chosen.value === i}
+                          onClick={() => choose(r, i)}
+                        >
+                          {v.value}
+                        </button>
+                      </td>
+                      <td>
+                        {v.evidence.raw_text}
+                        {!v.evidence.confirmed && <span class="why"> (not confirmed by a second reading)</span>}
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+              {record.duplicates.map((d) => (
+                <p class="refusal" data-testid="duplicate-flag">
+                  Possible duplicate of {d.partners.join(", ")}: {d.why}
+                </p>
+              ))}
+              {record.flags.includes("not_a_cost") && <p class="muted">Not a cost: left out of the bills files.</p>}
+              {record.checks.length > 0 && <DocChecks title="Checks" checks={record.checks} />}
+            </div>
+          ))}
+          {doc.checks.length > 0 && <DocChecks title="Checks of the document" checks={doc.checks} />}
+        </div>
+        <div class="viewer">
+          {value && (
+            <p class="muted" data-testid="figure-source">
+              {valueName(value.name)} was read from “{value.evidence.raw_text}” on page {value.evidence.page}
+              {value.evidence.box ? "" : " (this file gives no position for it)"}.
+            </p>
+          )}
+          {isPdf ? (
+            <PdfPage runId={batchId} fileRef={doc.document_ref} page={page} onPage={setPage} boxes={boxesOf(value)} load={batchFile} />
+          ) : (
+            <p class="muted">Only a PDF is shown here; the figures above carry the words they were read from.</p>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+function DocChecks({ title, checks }: { title: string; checks: DocCheck[] }) {
+  return (
+    <div>
+      <h3>{title}</h3>
+      <table class="table" data-testid="document-checks">
+        <thead>
+          <tr>
+            <th>Check</th>
+            <th>Status</th>
+            <th class="num">Printed</th>
+            <th class="num">Computed</th>
+            <th class="num">Difference</th>
+            <th>Reason</th>
+          </tr>
+        </thead>
+        <tbody>
+          {checks.map((c) => (
+            <tr data-check={c.check_id}>
+              <td>{c.check_id.replace(/_/g, " ")}</td>
+              <td class={`status-${c.status}`}>{c.status}</td>
+              <td class="num">{c.printed ?? ""}</td>
+              <td class="num">{c.computed ?? ""}</td>
+              <td class="num">{c.delta ?? ""}</td>
+              <td>
+                {c.reason && <code>{c.reason}</code>}
+                {c.detail && <div class="why">{c.detail}</div>}
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+const FORMATS: { fmt: BatchFormat; label: string }[] = [
+  { fmt: "csv", label: "CSV" },
+  { fmt: "xlsx", label: "Excel" },
+  { fmt: "bills_iif", label: "QuickBooks Desktop bills (IIF)" },
+  { fmt: "xero_bills", label: "Xero bills CSV" },
+  { fmt: "certificate", label: "Certificate" },
+];
+
+function BatchExports({ batchId, clientId }: { batchId: string; clientId: string | null }) {
+  const [fmt, setFmt] = useState<BatchFormat>("csv");
+  const [override, setOverride] = useState(false);
+  const [clients, setClients] = useState<Client[]>([]);
+  const [client, setClient] = useState(clientId ?? "");
+  const [busy, setBusy] = useState(false);
+  const [done, setDone] = useState<string | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
+
+  useEffect(() => {
+    listClients()
+      .then(setClients)
+      .catch(() => setClients([]));
+  }, []);
+
+  // Only the bills files write a document that did not pass, and only when asked.
+  const bills = fmt === "bills_iif" || fmt === "xero_bills";
+  const run = async () => {
+    setBusy(true);
+    setDone(null);
+    setRefusal(null);
+    try {
+      const file = await exportBatch(batchId, { fmt, override: bills && override, client_id: fmt === "xero_bills" ? client : undefined });
+      save(file.name, file.bytes);
+      setDone(file.name);
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div class="card" data-testid="batch-exports">
+      <h2>Export</h2>
+      <div class="exports">
+        <select aria-label="Export format" value={fmt} onChange={(e) => setFmt((e.currentTarget as HTMLSelectElement).value as BatchFormat)}>
+          {FORMATS.map((f) => (
+            <option value={f.fmt}>{f.label}</option>
+          ))}
+        </select>
+        {fmt === "xero_bills" && (
+          <select aria-label="Client whose chart gives the account codes" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+            <option value="">Choose a client…</option>
+            {clients.map((c) => (
+              <option value={c.id}>{c.name}</option>
+            ))}
+          </select>
+        )}
+        {bills && (
+          <label class="choice">
+            <input type="checkbox" checked={override} onChange={(e) => setOverride((e.currentTarget as HTMLInputElement).checked)} />
+            Include documents that did not pass
+          </label>
+        )}
+        <button class="primary" disabled={busy} onClick={run}>
+          {busy ? "Exporting…" : "Download"}
+        </button>
+      </div>
+      {done && (
+        <p class="ok" data-testid="batch-export-done">
+          Downloaded {done}.
+        </p>
+      )}
+      {refusal && (
+        <div class="refusal" role="alert" data-testid="batch-export-refusal">
+          <p>{refusal}</p>
+        </div>
+      )}
+    </div>
+  );
+}
+
+const DUPLICATE_WORDS: Record<DuplicateState["state"], string> = {
+  none: "No duplicate flag.",
+  open: "Flagged as a possible duplicate; not yet settled. It cannot be published until it is.",
+  not_duplicate: "Settled: not a duplicate.",
+  duplicate: "Settled: this copy is the duplicate. It stays out of publishing.",
+};
+
+function DuplicatePanel({ batchId, documentRef, initial }: { batchId: string; documentRef: string; initial: DuplicateState }) {
+  const [state, setState] = useState(initial);
+  const [busy, setBusy] = useState(false);
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const act = async (call: () => Promise<DuplicateState>) => {
+    setBusy(true);
+    setRefusal(null);
+    try {
+      setState(await call());
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <div class="confirm" data-testid="duplicate-state" data-state={state.state}>
+      <span>{DUPLICATE_WORDS[state.state]}</span>
+      {state.state === "open" && (
+        <>
+          <button disabled={busy} onClick={() => act(() => settleDuplicate(batchId, documentRef, "not_duplicate"))}>
+            Not a duplicate
+          </button>
+          <button class="danger" disabled={busy} onClick={() => act(() => settleDuplicate(batchId, documentRef, "duplicate"))}>
+            This is the duplicate
+          </button>
+        </>
+      )}
+      {(state.state === "not_duplicate" || state.state === "duplicate") && (
+        <button disabled={busy} onClick={() => act(() => reopenDuplicate(batchId, documentRef))}>
+          Reopen
+        </button>
+      )}
+      {refusal && (
+        <p class="refusal" role="alert">
+          {refusal}
+        </p>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,274 @@
+import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { batchProgress, createBatch, deleteBatch, listBatches, listClients, sentenceOf } from "../api";
+import { ProgressBar } from "../components/ProgressBar";
+import { onLink, hrefOf } from "../router";
+import { DOCUMENT_KINDS, type BatchSummary, type Client, type DocumentKind, type RunProgress } from "../types";
+import { DOCUMENT_KIND_WORDS } from "../words";
+
+const ACCEPT = ".pdf,.docx,.xlsx,.jpg,.jpeg,.png";
+const POLL_MS = 700;
+
+export function DocumentsScreen() {
+  const [batches, setBatches] = useState<BatchSummary[] | null>(null);
+  const [clients, setClients] = useState<Client[]>([]);
+  const [error, setError] = useState<string | null>(null);
+  const [progress, setProgress] = useState<Record<string, RunProgress>>({});
+
+  const refresh = useCallback(() => {
+    listBatches()
+      .then((list) => {
+        setBatches(list.batches);
+        setError(null);
+      })
+      .catch((failure) => setError(sentenceOf(failure)));
+  }, []);
+
+  useEffect(refresh, [refresh]);
+  useEffect(() => {
+    listClients()
+      .then(setClients)
+      .catch(() => setClients([]));
+  }, []);
+
+  // Poll every batch still being read, then reload the list once one finishes.
+  const active = (batches ?? []).filter((b) => b.status === "queued" || b.status === "processing").map((b) => b.batch_id);
+  const activeKey = active.join(",");
+  useEffect(() => {
+    if (active.length === 0) return;
+    let live = true;
+    const timer = window.setInterval(async () => {
+      let finished = false;
+      for (const batchId of active) {
+        try {
+          const p = await batchProgress(batchId);
+          if (!live) return;
+          setProgress((all) => ({ ...all, [batchId]: p }));
+          if (p.status === "done" || p.status === "failed") finished = true;
+        } catch (failure) {
+          if (!live) return;
+          setError(sentenceOf(failure));
+          finished = true;
+        }
+      }
+      if (finished && live) refresh();
+    }, POLL_MS);
+    return () => {
+      live = false;
+      window.clearInterval(timer);
+    };
+  }, [activeKey, refresh]);
+
+  const clientName = (id: string | null) => (id ? clients.find((c) => c.id === id)?.name ?? id : null);
+
+  return (
+    <section class="screen">
+      <h1>Documents</h1>
+      <BatchUploader
+        clients={clients}
+        onCreated={(batchId) => {
+          batchProgress(batchId)
+            .then((p) => setProgress((all) => ({ ...all, [batchId]: p })))
+            .catch(() => undefined)
+            .finally(refresh);
+        }}
+      />
+      {error && <p class="refusal" role="alert">{error}</p>}
+      <h2>Your batches</h2>
+      {batches === null && !error && <p class="muted">Loading…</p>}
+      {batches && batches.length === 0 && <p class="muted">No batches yet. Add documents above to start one.</p>}
+      {batches && batches.length > 0 && (
+        <ul class="run-list" aria-label="Batches, newest first">
+          {batches.map((batch) => (
+            <BatchLine
+              key={batch.batch_id}
+              batch={batch}
+              client={clientName(batch.client_id)}
+              progress={progress[batch.batch_id]}
+              onDeleted={refresh}
+            />
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}
+
+function BatchLine({
+  batch,
+  client,
+  progress,
+  onDeleted,
+}: {
+  batch: BatchSummary;
+  client: string | null;
+  progress?: RunProgress;
+  onDeleted: () => void;
+}) {
+  const [confirming, setConfirming] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const route = { screen: "batch" as const, batchId: batch.batch_id, document: null };
+  const kind = batch.kind ? DOCUMENT_KIND_WORDS[batch.kind] ?? batch.kind : "Documents";
+  const label = [kind, `${batch.file_count} ${batch.file_count === 1 ? "file" : "files"}`, client].filter(Boolean).join(" · ");
+  const shown: RunProgress =
+    progress && progress.status === batch.status
+      ? progress
+      : { run_id: batch.batch_id, created_at: batch.created_at, status: batch.status, files: [], error: null, pages_read: 0 };
+  const remove = async () => {
+    try {
+      await deleteBatch(batch.batch_id);
+      setConfirming(false);
+      onDeleted();
+    } catch (failure) {
+      setError(sentenceOf(failure));
+    }
+  };
+  const counts = [
+    { key: "PASS", n: batch.passed, cls: "badge pass" },
+    { key: "FAILED", n: batch.failed, cls: "badge failed" },
+    { key: "NO CONTROLS", n: batch.no_controls, cls: "badge warn" },
+    { key: "NOT READ", n: batch.not_read, cls: "badge muted" },
+  ].filter((c) => c.n > 0);
+  return (
+    <li class="run-line batch-line" data-batch={batch.batch_id}>
+      <div class="run-head">
+        <a class="run-label" href={hrefOf(route)} onClick={onLink(route)}>
+          {label}
+        </a>
+        <span class="muted run-time">{batch.created_at.replace("T", " ")}</span>
+        <span class="badges">
+          {counts.map((c) => (
+            <span class={c.cls} data-badge={c.key}>
+              {c.key}
+              {c.n > 1 ? ` ×${c.n}` : ""}
+            </span>
+          ))}
+        </span>
+        <button class="quiet" onClick={() => setConfirming(true)} aria-label={`Delete batch ${label}`}>
+          Delete
+        </button>
+      </div>
+      {(progress || batch.status !== "done") && <ProgressBar progress={shown} />}
+      {confirming && (
+        <div class="confirm" role="alertdialog" aria-label="Confirm deletion">
+          <span>Delete this batch, its files and its codes? This cannot be undone.</span>
+          <button class="danger" onClick={remove}>
+            Delete batch
+          </button>
+          <button onClick={() => setConfirming(false)}>Keep it</button>
+        </div>
+      )}
+      {error && <p class="refusal" role="alert">{error}</p>}
+    </li>
+  );
+}
+
+function BatchUploader({ clients, onCreated }: { clients: Client[]; onCreated: (batchId: string) => void }) {
+  const [files, setFiles] = useState<File[]>([]);
+  const [kind, setKind] = useState<DocumentKind>("invoice");
+  const [client, setClient] = useState("");
+  const [group, setGroup] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [over, setOver] = useState(false);
+  const picker = useRef<HTMLInputElement>(null);
+
+  const add = (list: FileList | null) => {
+    if (!list) return;
+    const added = Array.from(list);
+    setFiles((current) => [...current, ...added]);
+    setError(null);
+  };
+  const upload = async () => {
+    setBusy(true);
+    setError(null);
+    try {
+      const created = await createBatch({ kind, group, client_id: client, files: files.map((file) => ({ file, name: file.name })) });
+      setFiles([]);
+      if (picker.current) picker.current.value = "";
+      onCreated(created.batch_id);
+    } catch (failure) {
+      setError(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div class="uploader">
+      <div class="choice">
+        <label class="field">
+          Kind
+          <select aria-label="Kind of documents" value={kind} onChange={(e) => setKind((e.currentTarget as HTMLSelectElement).value as DocumentKind)}>
+            {DOCUMENT_KINDS.map((k) => (
+              <option value={k}>{DOCUMENT_KIND_WORDS[k]}</option>
+            ))}
+          </select>
+        </label>
+        <label class="field">
+          Client
+          <select aria-label="Client of the batch" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+            <option value="">No client</option>
+            {clients.map((c) => (
+              <option value={c.id}>{c.name}</option>
+            ))}
+          </select>
+        </label>
+        <label class="field">
+          Job or folder
+          <input
+            aria-label="Job or folder"
+            maxLength={80}
+            value={group}
+            onInput={(e) => setGroup((e.currentTarget as HTMLInputElement).value)}
+          />
+        </label>
+      </div>
+      <div
+        class={over ? "dropzone over" : "dropzone"}
+        data-testid="documents-dropzone"
+        onDragOver={(e) => {
+          e.preventDefault();
+          setOver(true);
+        }}
+        onDragLeave={() => setOver(false)}
+        onDrop={(e) => {
+          e.preventDefault();
+          setOver(false);
+          add(e.dataTransfer?.files ?? null);
+        }}
+      >
+        <p>Drop documents of one kind here (PDF, Word, Excel or a photo), several at once.</p>
+        <label class="button">
+          Choose files…
+          <input
+            ref={picker}
+            type="file"
+            multiple
+            accept={ACCEPT}
+            class="hidden-input"
+            aria-label="Choose document files"
+            onChange={(e) => add((e.currentTarget as HTMLInputElement).files)}
+          />
+        </label>
+      </div>
+      {files.length > 0 && (
+        <div class="pending">
+          <ul aria-label="Files to upload">
+            {files.map((f, i) => (
+              <li>
+                {f.name}{" "}
+                <button class="quiet" aria-label={`Remove ${f.name}`} onClick={() => setFiles((all) => all.filter((_, j) => j !== i))}>
+                  Remove
+                </button>
+              </li>
+            ))}
+          </ul>
+          <button class="primary" disabled={busy} onClick={upload}>
+            {busy ? "Uploading…" : `Upload ${files.length} ${files.length === 1 ? "file" : "files"}`}
+          </button>
+        </div>
+      )}
+      {error && <p class="refusal" role="alert" data-testid="batch-refusal">{error}</p>}
+    </div>
+  );
+}

@@ -1,0 +1,321 @@
+import { useCallback, useEffect, useState } from "preact/hooks";
+import { exportMonth, getGrid, getMonth, lockMonth, monthPack, reopenMonth, sentenceOf, yearPack } from "../api";
+import { save } from "../components/ExportBar";
+import { hrefOf, onLink } from "../router";
+import { BULK_FORMATS, type BulkFormat, type DownloadedFile, type Grid, type MonthCell, type MonthDetail } from "../types";
+
+const FORMAT_LABELS: Record<BulkFormat, string> = {
+  xlsx: "Excel",
+  csv: "CSV",
+  qbo: "QuickBooks Online (QBO)",
+  iif: "QuickBooks Desktop (IIF)",
+  qbcsv: "QuickBooks CSV",
+  xero_csv: "Xero CSV",
+  xero_ofx: "Xero OFX",
+};
+
+// "2024-03" and a count of months back, as the grid's first month.
+export function monthsBack(last: string, count: number): string {
+  const [year, month] = last.split("-").map(Number);
+  const index = year * 12 + (month - 1) - (count - 1);
+  const y = Math.floor(index / 12);
+  const m = (index % 12) + 1;
+  return `${String(y).padStart(4, "0")}-${String(m).padStart(2, "0")}`;
+}
+
+function thisMonth(): string {
+  const now = new Date();
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}`;
+}
+
+export function MonthEndScreen() {
+  const [last, setLast] = useState(thisMonth());
+  const [count, setCount] = useState(3);
+  const [grid, setGrid] = useState<Grid | null>(null);
+  const [error, setError] = useState<string | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    getGrid(monthsBack(last, count), last)
+      .then((g) => {
+        if (!live) return;
+        setGrid(g);
+        setError(null);
+      })
+      .catch((failure) => live && setError(sentenceOf(failure)));
+    return () => {
+      live = false;
+    };
+  }, [last, count]);
+
+  return (
+    <section class="screen">
+      <h1>Month-end</h1>
+      <div class="choice">
+        <label class="field">
+          Last month
+          <input type="month" aria-label="Last month shown" value={last} onInput={(e) => setLast((e.currentTarget as HTMLInputElement).value)} />
+        </label>
+        <label class="field">
+          Months
+          <select aria-label="Months shown" value={String(count)} onChange={(e) => setCount(Number((e.currentTarget as HTMLSelectElement).value))}>
+            {Array.from({ length: 12 }, (_, i) => i + 1).map((n) => (
+              <option value={String(n)}>{n}</option>
+            ))}
+          </select>
+        </label>
+      </div>
+      {error && <p class="refusal" role="alert">{error}</p>}
+      {grid && grid.clients.length === 0 && <p class="muted">No clients yet. Add one under Clients.</p>}
+      {grid && grid.clients.length > 0 && (
+        <table class="table" data-testid="practice-grid">
+          <thead>
+            <tr>
+              <th>Client</th>
+              <th class="num">Blocking</th>
+              {grid.months.map((m) => (
+                <th>{m}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {grid.clients.map((row) => (
+              <tr data-client={row.client_id}>
+                <td>
+                  {row.name}
+                  {!row.expected_confirmed && <div class="why">Expected accounts not confirmed</div>}
+                  {row.undated > 0 && <div class="why">{row.undated} without a month</div>}
+                </td>
+                <td class="num">{row.blocking}</td>
+                {row.cells.map((cell) => (
+                  <GridCell clientId={row.client_id} cell={cell} />
+                ))}
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+    </section>
+  );
+}
+
+function GridCell({ clientId, cell }: { clientId: string; cell: MonthCell }) {
+  const route = { screen: "month" as const, clientId, month: cell.month };
+  const s = cell.statements;
+  return (
+    <td data-month={cell.month} title={cell.sentence}>
+      <a href={hrefOf(route)} onClick={onLink(route)}>
+        {cell.locked ? "Locked" : cell.ready_to_close ? "Ready" : `${cell.blocking} open`}
+      </a>
+      <div class="why">
+        {s.reconciled} of {s.statements} reconciled
+        {s.expected !== null ? `, ${s.received ?? 0} of ${s.expected} expected` : ""}
+        {cell.uncoded > 0 ? `, ${cell.uncoded} uncoded` : ""}
+      </div>
+    </td>
+  );
+}
+
+export function MonthScreen({ clientId, month }: { clientId: string; month: string }) {
+  const [detail, setDetail] = useState<MonthDetail | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const [reason, setReason] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [fmt, setFmt] = useState<BulkFormat>("csv");
+  const [downloaded, setDownloaded] = useState<string | null>(null);
+
+  const refresh = useCallback(() => {
+    getMonth(clientId, month)
+      .then((d) => {
+        setDetail(d);
+        setError(null);
+      })
+      .catch((failure) => setError(sentenceOf(failure)));
+  }, [clientId, month]);
+  useEffect(refresh, [refresh]);
+
+  const act = async (action: () => Promise<unknown>) => {
+    setBusy(true);
+    setRefusal(null);
+    try {
+      await action();
+      refresh();
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  const fetchFile = (make: () => Promise<DownloadedFile>) =>
+    act(async () => {
+      setDownloaded(null);
+      const file = await make();
+      save(file.name, file.bytes);
+      setDownloaded(file.name);
+    });
+
+  const back = { screen: "monthend" as const };
+  const state = detail?.state;
+  return (
+    <section class="screen" data-testid="month">
+      <p>
+        <a href={hrefOf(back)} onClick={onLink(back)}>
+          ← Practice grid
+        </a>
+      </p>
+      <h1>
+        {detail?.client.name ?? clientId} · {month}
+      </h1>
+      {error && <p class="refusal" role="alert">{error}</p>}
+      {detail && state && (
+        <>
+          <div class="card">
+            <p data-testid="readiness">{detail.readiness.sentence}</p>
+            <p>
+              <span class={state.locked ? "badge pass" : "badge muted"} data-testid="lock-state">
+                {state.locked ? "Locked" : "Open"}
+              </span>{" "}
+              {detail.readiness.blocking} blocking
+            </p>
+            {!state.locked && (
+              <button class="primary" disabled={busy} onClick={() => act(() => lockMonth(clientId, month))}>
+                Lock the month
+              </button>
+            )}
+            {state.locked && (
+              <div class="choice">
+                <input
+                  aria-label="Why the month is reopened"
+                  placeholder="Why it is reopened"
+                  maxLength={500}
+                  value={reason}
+                  onInput={(e) => setReason((e.currentTarget as HTMLInputElement).value)}
+                />
+                <button
+                  disabled={busy}
+                  onClick={() =>
+                    act(async () => {
+                      await reopenMonth(clientId, month, reason);
+                      setReason("");
+                    })
+                  }
+                >
+                  Reopen
+                </button>
+              </div>
+            )}
+            {refusal && (
+              <p class="refusal" role="alert" data-testid="month-refusal">
+                {refusal}
+              </p>
+            )}
+          </div>
+
+          <div class="card">
+            <h2>Statements</h2>
+            {detail.records.length === 0 && <p class="muted">No statements in this month.</p>}
+            {detail.records.length > 0 && (
+              <table class="table" data-testid="month-statements">
+                <thead>
+                  <tr>
+                    <th>Account</th>
+                    <th>Period</th>
+                    <th>Result</th>
+                    <th>Exported</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {detail.records.map((r) => (
+                    <tr data-record={r.record_id}>
+                      <td>{r.account_label}</td>
+                      <td>
+                        {r.period_start ?? "?"} – {r.period_end ?? "?"}
+                      </td>
+                      <td>{r.disposition ?? ""}</td>
+                      <td>{r.exported ? "Yes" : "No"}</td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            )}
+            <h2>Documents</h2>
+            {detail.documents.length === 0 && <p class="muted">No documents dated in this month.</p>}
+            {detail.documents.length > 0 && (
+              <table class="table" data-testid="month-documents">
+                <thead>
+                  <tr>
+                    <th>Document</th>
+                    <th>Date</th>
+                    <th>Result</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {detail.documents.map((d) => (
+                    <tr data-record={d.record_id}>
+                      <td>{d.ref}</td>
+                      <td>{d.date ?? ""}</td>
+                      <td>{d.disposition}</td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            )}
+          </div>
+
+          <div class="card">
+            <h2>Downloads</h2>
+            <div class="exports">
+              <select aria-label="Month export format" value={fmt} onChange={(e) => setFmt((e.currentTarget as HTMLSelectElement).value as BulkFormat)}>
+                {BULK_FORMATS.map((f) => (
+                  <option value={f}>{FORMAT_LABELS[f]}</option>
+                ))}
+              </select>
+              <button disabled={busy} onClick={() => fetchFile(() => exportMonth(clientId, month, fmt))}>
+                Export the month
+              </button>
+              <button disabled={busy} onClick={() => fetchFile(() => monthPack(clientId, month))}>
+                Month pack
+              </button>
+              <button disabled={busy} onClick={() => fetchFile(() => yearPack(clientId, monthsBack(month, 12)))}>
+                Year-end pack (12 months to {month})
+              </button>
+            </div>
+            {downloaded && (
+              <p class="ok" data-testid="month-downloaded">
+                Downloaded {downloaded}.
+              </p>
+            )}
+          </div>
+
+          <div class="card">
+            <h2>Lock log</h2>
+            {state.log.length === 0 && <p class="muted">Never locked.</p>}
+            {state.log.length > 0 && (
+              <table class="table" data-testid="lock-log">
+                <thead>
+                  <tr>
+                    <th>When</th>
+                    <th>What</th>
+                    <th>Who</th>
+                    <th>Why</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {state.log.map((entry) => (
+                    <tr>
+                      <td>{entry.at.replace("T", " ")}</td>
+                      <td>{entry.action === "lock" ? `Locked with ${entry.blocking ?? 0} blocking` : "Reopened"}</td>
+                      <td>{entry.by}</td>
+                      <td>{entry.reason ?? ""}</td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            )}
+          </div>
+        </>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,306 @@
+// Documents and the inbox as a person uses them in the window, over the real service.
+import { expect, test, type Page } from "@playwright/test";
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { startService, writeInvoice, writeStatement, type Service } from "./service";
+
+let service: Service;
+const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
+
+test.beforeAll(async () => {
+  service = await startService();
+  mkdirSync(shots, { recursive: true });
+});
+test.afterAll(async () => {
+  await service?.stop();
+});
+
+async function shot(page: Page, name: string) {
+  await page.screenshot({ path: join(shots, `${name}.png`), fullPage: false });
+}
+
+function watchErrors(page: Page): string[] {
+  const errors: string[] = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  return errors;
+}
+
+// A file dropped on a zone as a person drags it from the desktop.
+async function drop(page: Page, zone: string, files: { path: string; name: string; type: string }[]) {
+  const transfer = await page.evaluateHandle(
+    (all) => {
+      const data = new DataTransfer();
+      for (const f of all) {
+        const bytes = Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0));
+        data.items.add(new File([bytes], f.name, { type: f.type }));
+      }
+      return data;
+    },
+    files.map((f) => ({ name: f.name, type: f.type, data: readFileSync(f.path).toString("base64") })),
+  );
+  await page.getByTestId(zone).dispatchEvent("drop", { dataTransfer: transfer });
+}
+
+test("a batch of invoices: each result, the total's words on the page, exports and their refusals", async ({ page, request }) => {
+  const errors = watchErrors(page);
+  const passing = writeInvoice(service.folder, "westbrook-inv-20417.pdf", false);
+  const twin = writeInvoice(service.folder, "westbrook-inv-20417-copy.pdf", true);
+
+  await page.goto(service.base + "/documents");
+  await expect(page.getByRole("heading", { name: "Documents", exact: true })).toBeVisible();
+  // A file of a type no batch reads: the service's own sentence, and nothing stored.
+  await page.getByLabel("Choose document files").setInputFiles([{ name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("x") }]);
+  await page.getByRole("button", { name: "Upload 1 file" }).click();
+  await expect(page.getByTestId("batch-refusal")).toHaveText("A file type is not supported.");
+  await page.getByRole("button", { name: "Remove notes.txt" }).click();
+
+  await page.getByLabel("Kind of documents").selectOption("invoice");
+  await page.getByLabel("Choose document files").setInputFiles([passing, twin]);
+  await shot(page, "10-documents-upload");
+  await page.getByRole("button", { name: "Upload 2 files" }).click();
+  const line = page.locator(".batch-line").first();
+  await expect(line.getByRole("progressbar")).toHaveAttribute("aria-valuenow", "100", { timeout: 90_000 });
+  await expect(line.locator('[data-badge="PASS"]')).toBeVisible();
+  await expect(line.locator('[data-badge="FAILED"]')).toBeVisible();
+  const batchId = (await line.getAttribute("data-batch"))!;
+  const wire = await (await request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const good = wire.documents.find((d: { name: string }) => d.name === "westbrook-inv-20417.pdf");
+  const bad = wire.documents.find((d: { name: string }) => d.name === "westbrook-inv-20417-copy.pdf");
+  expect(good.disposition).toBe("PASS");
+  expect(bad.disposition).toBe("FAILED");
+
+  await line.locator(".run-label").click();
+  await expect(page.getByTestId("batch")).toBeVisible();
+  const rowOf = (ref: string) => page.locator(`[data-testid="documents"] [data-document="${ref}"]`);
+  await expect(rowOf(good.document_ref).locator('[data-badge="PASS"]')).toBeVisible();
+  await expect(rowOf(bad.document_ref).locator('[data-badge="FAILED"]')).toBeVisible();
+
+  // The passing invoice's total lights up the word it was read from, where it is printed.
+  await rowOf(good.document_ref).getByRole("button").click();
+  await expect(page.getByTestId("document-disposition")).toHaveText("PASS");
+  const record = good.records[0];
+  const total = record.values.find((v: { name: string }) => v.name === "total");
+  await page.locator(`[data-figure="${record.index}:total"]`).click();
+  const box = page.getByTestId("evidence-box");
+  await expect(box).toHaveCount(1);
+  await expect(page.getByTestId("figure-source")).toContainText(`“${total.evidence.raw_text}”`);
+  const canvas = await page.getByTestId("page-canvas").boundingBox();
+  const drawn = await box.boundingBox();
+  const scale = Number(await page.getByTestId("page").getAttribute("data-scale"));
+  const [x0, y0, x1, y1] = total.evidence.box;
+  const pageHeight = canvas!.height / scale;
+  const expected = { x: x0 * scale, y: (pageHeight - y1) * scale, width: (x1 - x0) * scale, height: (y1 - y0) * scale };
+  const got = { x: drawn!.x - canvas!.x, y: drawn!.y - canvas!.y, width: drawn!.width, height: drawn!.height };
+  for (const k of ["x", "y", "width", "height"] as const) expect(Math.abs(got[k] - expected[k])).toBeLessThan(1);
+  await shot(page, "11-invoice-total-on-page");
+
+  // The twin: FAILED with its reason, and its failing check with the cent it is off.
+  await rowOf(bad.document_ref).getByRole("button").click();
+  await expect(page.getByTestId("document-disposition")).toHaveText("FAILED");
+  if (bad.reason) await expect(page.getByTestId("document-reason")).toHaveText(bad.reason);
+  const failing = bad.records[0].checks.find((c: { status: string }) => c.status === "FAIL");
+  await expect(page.locator(`[data-testid="document-checks"] [data-check="${failing.check_id}"] .status-FAIL`)).toBeVisible();
+  const badTotal = bad.records[0].values.find((v: { name: string }) => v.name === "total");
+  await page.locator(`[data-figure="${bad.records[0].index}:total"]`).click();
+  await expect(page.getByTestId("evidence-box")).toHaveCount(1);
+  await expect(page.getByTestId("figure-source")).toContainText(`“${badTotal.evidence.raw_text}”`);
+  await shot(page, "12-invoice-twin");
+
+  // CSV of a batch with a document that did not pass: the file and its certificate, zipped.
+  const csvDownload = page.waitForEvent("download");
+  await page.getByLabel("Export format").selectOption("csv");
+  await page.getByRole("button", { name: "Download" }).click();
+  const csv = await csvDownload;
+  expect(csv.suggestedFilename()).toMatch(new RegExp(`^documents_${batchId}.*_csv\\.zip$`));
+  expect(readFileSync((await csv.path())!).subarray(0, 2).toString()).toBe("PK");
+  await expect(page.getByTestId("batch-export-done")).toContainText(csv.suggestedFilename());
+
+  // Bills with no codes confirmed: the service's sentence, shown as it says it.
+  const refused = await request.get(`${service.base}/api/documents/${batchId}/export?fmt=bills_iif`);
+  expect(refused.status()).toBe(409);
+  const sentence = (await refused.json()).detail;
+  await page.getByLabel("Export format").selectOption("bills_iif");
+  await page.getByRole("button", { name: "Download" }).click();
+  await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText(sentence);
+  // Coded, the bills refuse the invoice that did not pass.
+  const coding = { vendor: "Westbrook Timber Supply", expense_account: "Materials", tax_account: "GST Paid" };
+  const coded = await request.put(`${service.base}/api/documents/${batchId}/codes`, {
+    headers: { Origin: service.base },
+    data: { codes: { [good.document_ref]: coding, [bad.document_ref]: coding } },
+  });
+  expect(coded.ok()).toBe(true);
+  const notPassed = await request.get(`${service.base}/api/documents/${batchId}/export?fmt=bills_iif`);
+  expect(notPassed.status()).toBe(409);
+  await page.getByRole("button", { name: "Download" }).click();
+  await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText((await notPassed.json()).detail);
+  // Overridden, an invoice whose printed parts do not add up is still never written as a bill:
+  // the screen shows the service's sentence for the overridden request.
+  const overridden = await request.get(`${service.base}/api/documents/${batchId}/export?fmt=bills_iif&override=1`);
+  expect(overridden.status()).toBe(409);
+  await page.getByLabel("Include documents that did not pass").check();
+  await page.getByRole("button", { name: "Download" }).click();
+  await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText((await overridden.json()).detail);
+
+  // Xero bills without a client: refused before anything is written.
+  await page.getByLabel("Export format").selectOption("xero_bills");
+  await page.getByRole("button", { name: "Download" }).click();
+  await expect(page.getByTestId("batch-export-refusal").locator("p")).toHaveText(
+    "Choose the client whose chart of accounts gives the Xero account codes, then export again.",
+  );
+  await shot(page, "13-batch-export-refused");
+  expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
+});
+
+test("the inbox: a statement and an invoice dropped together go to a run and a batch", async ({ page }) => {
+  const errors = watchErrors(page);
+  const statement = writeStatement(service.folder, "td-visa-inbox.pdf", false);
+  const invoice = writeInvoice(service.folder, "westbrook-inbox.pdf", false);
+
+  await page.goto(service.base + "/inbox");
+  await expect(page.getByRole("heading", { name: "Inbox", exact: true })).toBeVisible();
+  // The card prints no currency of its own.
+  await page.getByLabel("Currency of the statements").selectOption("CAD");
+  await drop(page, "inbox-dropzone", [
+    { path: statement, name: "td-visa-inbox.pdf", type: "application/pdf" },
+    { path: invoice, name: "westbrook-inbox.pdf", type: "application/pdf" },
+  ]);
+  const itemOf = (name: string) => page.locator(".inbox-line", { hasText: name });
+  await expect(itemOf("td-visa-inbox.pdf")).toBeVisible();
+  await expect(itemOf("westbrook-inbox.pdf")).toBeVisible();
+  for (const name of ["td-visa-inbox.pdf", "westbrook-inbox.pdf"]) {
+    await expect(itemOf(name).locator("[data-status]")).not.toHaveAttribute("data-status", "reading", { timeout: 90_000 });
+  }
+  await expect(itemOf("td-visa-inbox.pdf").getByTestId("routing")).toHaveText(/^Read as a statement/);
+  await expect(itemOf("westbrook-inbox.pdf").getByTestId("routing")).toHaveText(/^Read as a document \(Invoices and receipts\)/);
+  await expect(itemOf("td-visa-inbox.pdf").locator("[data-status]")).toHaveAttribute("data-status", "ready");
+  await expect(itemOf("westbrook-inbox.pdf").locator("[data-status]")).toHaveAttribute("data-status", "ready");
+  await shot(page, "20-inbox-routed");
+
+  // The invoice went to a batch, which opens on its document.
+  await itemOf("westbrook-inbox.pdf").getByTestId("item-result").click();
+  await expect(page.getByTestId("batch")).toBeVisible();
+  await expect(page.getByTestId("document-disposition")).toHaveText("PASS");
+
+  // The statement went to a run, which the Runs screen lists.
+  await page.goto(service.base + "/inbox");
+  await itemOf("td-visa-inbox.pdf").getByTestId("item-result").click();
+  await expect(page.getByTestId("statement")).toBeVisible();
+  const runId = new URL(page.url()).pathname.split("/")[2];
+  await page.getByRole("link", { name: "Runs", exact: true }).click();
+  await expect(page.locator(`.run-line[data-run="${runId}"] [data-badge="PASS"]`)).toBeVisible();
+
+  // A person sends the invoice another way: a new attempt, and the choice in the routing words.
+  await page.getByRole("link", { name: "Inbox", exact: true }).click();
+  const invoiceItem = itemOf("westbrook-inbox.pdf");
+  await invoiceItem.getByRole("button", { name: "Read another way…" }).click();
+  await invoiceItem.getByLabel("Read as").selectOption("statement");
+  await invoiceItem.getByRole("button", { name: "Read it so" }).click();
+  await expect(invoiceItem.getByTestId("routing")).toContainText("You chose: read as a statement.");
+  await expect(invoiceItem.locator("[data-status]")).not.toHaveAttribute("data-status", "reading", { timeout: 90_000 });
+  const viewed = await (await page.request.get(`${service.base}/api/intake`)).json();
+  const chosen = viewed.items.find((i: { name: string }) => i.name === "westbrook-inbox.pdf");
+  expect(chosen.attempts.map((a: { route: string }) => a.route)).toEqual(["document", "statement"]);
+
+  // Removing an item from the inbox leaves its run.
+  await page.getByRole("link", { name: "Inbox", exact: true }).click();
+  await itemOf("td-visa-inbox.pdf").getByRole("button", { name: "Delete td-visa-inbox.pdf from the inbox" }).click();
+  await page.getByRole("button", { name: "Remove it" }).click();
+  await expect(itemOf("td-visa-inbox.pdf")).toHaveCount(0);
+  await page.getByRole("link", { name: "Runs", exact: true }).click();
+  await expect(page.locator(`.run-line[data-run="${runId}"]`)).toBeVisible();
+  expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
+});
+
+test("month-end: a client's month refused a lock until exported, locked, reopened with a reason, its pack downloaded", async ({ page, request }) => {
+  const errors = watchErrors(page);
+  const made = await request.post(`${service.base}/api/clients`, {
+    headers: { Origin: service.base },
+    data: { name: "Harbourline Renovations" },
+  });
+  expect(made.ok()).toBe(true);
+  const client = await made.json();
+  const statement = writeStatement(service.folder, "td-visa-month.pdf", false);
+
+  // The month's statement arrives through the inbox, for the client.
+  await page.goto(service.base + "/inbox");
+  await page.getByLabel("Client of the files").selectOption(client.id);
+  await page.getByLabel("Currency of the statements").selectOption("CAD");
+  await drop(page, "inbox-dropzone", [{ path: statement, name: "td-visa-month.pdf", type: "application/pdf" }]);
+  const item = page.locator(".inbox-line", { hasText: "td-visa-month.pdf" });
+  // Read and reconciled, but its rows are not yet coded for the client: that is what it waits on.
+  await expect(item.locator("[data-status]")).toHaveAttribute("data-status", "needs_you", { timeout: 90_000 });
+  await expect(item.getByTestId("item-reason")).toHaveText(/rows? (has|have) no confirmed head/);
+  await item.getByTestId("item-result").click();
+  await expect(page.getByTestId("statement")).toBeVisible();
+  const runId = new URL(page.url()).pathname.split("/")[2];
+  const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
+  const month = String(wire.statements[0].identity.period_end.value).slice(0, 7);
+
+  // The practice grid shows the client in that month.
+  await page.getByRole("link", { name: "Month-end", exact: true }).click();
+  await page.getByLabel("Last month shown").fill(month);
+  const cell = page.locator(`[data-testid="practice-grid"] [data-client="${client.id}"] [data-month="${month}"]`);
+  await expect(cell).toBeVisible();
+  await shot(page, "30-practice-grid");
+  await cell.getByRole("link").click();
+  await expect(page.getByTestId("month")).toBeVisible();
+  await expect(page.getByTestId("month-statements").locator("tr[data-record]")).toHaveCount(1);
+  await expect(page.getByTestId("lock-state")).toHaveText("Open");
+
+  // Not yet exported: the lock is refused with the service's sentence.
+  await page.getByRole("button", { name: "Lock the month" }).click();
+  await expect(page.getByTestId("month-refusal")).toHaveText("Export or post this month's statements before locking it.");
+
+  const exported = page.waitForEvent("download");
+  await page.getByLabel("Month export format").selectOption("csv");
+  await page.getByRole("button", { name: "Export the month" }).click();
+  const bulk = await exported;
+  expect(readFileSync((await bulk.path())!).subarray(0, 2).toString()).toBe("PK");
+
+  await page.getByRole("button", { name: "Lock the month" }).click();
+  await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+  await shot(page, "31-month-locked");
+
+  // While the month is locked its run cannot be deleted: the lock's sentence, and the run stays.
+  await page.getByRole("link", { name: "Runs", exact: true }).click();
+  const runLine = page.locator(`.run-line[data-run="${runId}"]`);
+  await runLine.getByRole("button", { name: /^Delete run / }).click();
+  await runLine.getByRole("button", { name: "Delete run", exact: true }).click();
+  await expect(runLine.getByRole("alert")).toHaveText(
+    "This month is locked for this client. Reopen it with a reason before changing it.",
+  );
+  await page.goto(`${service.base}/month-end/${client.id}/${month}`);
+  await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+
+  // Reopening needs a reason of a few words; the refusal is the service's.
+  await page.getByLabel("Why the month is reopened").fill("ok");
+  await page.getByRole("button", { name: "Reopen" }).click();
+  const short = await request.post(`${service.base}/api/workspace/clients/${client.id}/months/${month}/reopen`, {
+    headers: { Origin: service.base },
+    data: { reason: "ok" },
+  });
+  await expect(page.getByTestId("month-refusal")).toHaveText((await short.json()).detail);
+  await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+  await page.getByLabel("Why the month is reopened").fill("The bank sent a corrected statement");
+  await page.getByRole("button", { name: "Reopen" }).click();
+  await expect(page.getByTestId("lock-state")).toHaveText("Open");
+  const log = page.getByTestId("lock-log").locator("tbody tr");
+  await expect(log).toHaveCount(2);
+  await expect(log.nth(1)).toContainText("The bank sent a corrected statement");
+
+  const packed = page.waitForEvent("download");
+  await page.getByRole("button", { name: "Month pack" }).click();
+  const pack = await packed;
+  const packBytes = readFileSync((await pack.path())!);
+  expect(packBytes.subarray(0, 2).toString()).toBe("PK");
+  // A zip names its entries in the clear: the month's readiness, exceptions, chain, books and lock log.
+  const entries = packBytes.toString("latin1");
+  for (const name of ["readiness.txt", "exceptions.csv", "chain.csv", "exported_or_posted.csv", "lock_log.csv"]) {
+    expect(entries).toContain(name);
+  }
+  await expect(page.getByTestId("month-downloaded")).toContainText(pack.suggestedFilename());
+  expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
+});

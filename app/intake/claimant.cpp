@@ -68,7 +68,8 @@ std::optional<Claimant> claimant_from_json(const Json& data) {
   if (pid == data.end() || !pid->is_number_integer() || started == data.end() || !started->is_string() ||
       boot == data.end() || !boot->is_string())
     return std::nullopt;
-  return Claimant{.pid = pid->get<std::int64_t>(), .started = started->get<std::string>(), .boot = boot->get<std::string>()};
+  return Claimant{
+      .pid = pid->get<std::int64_t>(), .started = started->get<std::string>(), .boot = boot->get<std::string>()};
 }
 
 }  // namespace cw::intake

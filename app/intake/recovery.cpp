@@ -30,6 +30,25 @@ bool past(const std::string& start, std::chrono::seconds limit, std::chrono::sys
   return now - started > limit;
 }
 
+// Refused only as listed: a job that wrote the item since keeps its state and attempt.
+bool refuse_as_listed(LocalIntakeStore& store, const IntakeItem& listed) {
+  const State listed_state = listed.is(State::processing) ? State::processing : State::received;
+  const auto written =
+      store.transition(listed.tenant, listed.item_id, {listed_state}, State::refused, [&](IntakeItem& current) {
+        if (current.claimed_at != listed.claimed_at || current.received_at != listed.received_at ||
+            current.quarantine != listed.quarantine)
+          return false;
+        current.refusal = std::string(refusal_name(Refusal::processing_interrupted));
+        return true;
+      });
+  return written.has_value();
+}
+
+void log_interrupted(int refused) {
+  if (refused > 0)
+    log_event(spdlog::level::warn, std::string(INTAKE_LOGGER), "intake_interrupted", {{"items", refused}});
+}
+
 }  // namespace
 
 int recover_interrupted(LocalIntakeStore& store, std::chrono::seconds older_than, const UtcClock& now) {
@@ -38,20 +57,21 @@ int recover_interrupted(LocalIntakeStore& store, std::chrono::seconds older_than
   for (const IntakeItem& listed : store.all_items()) {
     const auto found = waiting(listed, older_than);
     if (!found || !past(found->start, found->limit, at)) continue;
-    const State listed_state = listed.is(State::processing) ? State::processing : State::received;
-    // Refused only as listed: a job that wrote the item since keeps its state and attempt.
-    const auto written =
-        store.transition(listed.tenant, listed.item_id, {listed_state}, State::refused, [&](IntakeItem& current) {
-          if (current.claimed_at != listed.claimed_at || current.received_at != listed.received_at ||
-              current.quarantine != listed.quarantine)
-            return false;
-          current.refusal = std::string(refusal_name(Refusal::processing_interrupted));
-          return true;
-        });
-    if (written) ++refused;
+    if (refuse_as_listed(store, listed)) ++refused;
   }
-  if (refused > 0)
-    log_event(spdlog::level::warn, std::string(INTAKE_LOGGER), "intake_interrupted", {{"items", refused}});
+  log_interrupted(refused);
+  return refused;
+}
+
+int recover_abandoned(LocalIntakeStore& store) {
+  int refused = 0;
+  for (const IntakeItem& listed : store.all_items()) {
+    if (!listed.is(State::processing)) continue;
+    const auto claimant = store.claimant(listed);
+    if (!claimant || is_running(*claimant)) continue;
+    if (refuse_as_listed(store, listed)) ++refused;
+  }
+  log_interrupted(refused);
   return refused;
 }
 

@@ -25,6 +25,10 @@ using UtcClock = std::function<std::chrono::system_clock::time_point()>;
 int recover_interrupted(LocalIntakeStore& store,
                         std::chrono::seconds older_than = std::chrono::seconds(INTERRUPTED_AFTER),
                         const UtcClock& now = std::chrono::system_clock::now);
+// At start-up: refuses with "processing_interrupted", whatever its age, every item
+// still "processing" whose claim names a process that no longer runs; returns how many.
+// An item whose claim names no process is left to recover_interrupted.
+int recover_abandoned(LocalIntakeStore& store);
 // Removes every item received longer ago than its window; returns how many went whole.
 int sweep_items(LocalIntakeStore& store, const RetentionWindow& window,
                 const UtcClock& now = std::chrono::system_clock::now);

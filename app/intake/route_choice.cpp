@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view STILL_ARRIVING = "This file is still being received. Choose once it has arrived.";
 constexpr std::string_view NOT_KEPT = "This file was not kept, so it cannot be read another way.";
+constexpr std::string_view TRY_AGAIN_FIRST = "This file has not been read yet. Try it again first.";
 constexpr std::string_view BEING_READ = "This file is being read. Choose again once it has its result.";
 constexpr std::string_view NOT_A_STATEMENT_TYPE = "Statements are not read from this type of file.";
 constexpr std::string_view CHOOSE_KIND = "Choose which kind of document this is.";
@@ -40,6 +41,9 @@ IntakeItem choose_route(const Intake& intake, const IntakeItem& item, Route rout
   if (item.is(State::quarantined) || item.is(State::received) || item.is(State::processing))
     throw ApiError(409, STILL_ARRIVING);
   const auto path = intake.store->file_path(item);
+  // An interrupted or unscanned item still holds its file: what it offers is a retry.
+  if (item.is(State::refused) && path && item.refusal && is_retryable(*item.refusal))
+    throw ApiError(409, TRY_AGAIN_FIRST);
   if (item.is(State::refused) || !path) throw ApiError(409, NOT_KEPT);
   if (in_flight(intake, item, who)) throw ApiError(409, BEING_READ);
   const std::string suffix = to_lower(path->extension().string());

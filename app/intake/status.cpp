@@ -3,9 +3,13 @@
 #include "app/intake/internal/json_members.h"
 #include "app/intake/pairing.h"
 #include "app/intake/result_views.h"
+#include "app/intake/store.h"
 
 namespace cw::intake {
 namespace {
+
+constexpr std::string_view REREAD =
+    "The service stopped before this finished. The file is still kept: choose how to read it again.";
 
 Json optional_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
 
@@ -52,8 +56,12 @@ Json status_of(const Intake& intake, const IntakeItem& item, const std::string& 
   if (!meta) return needs("result_gone", "Its result is no longer kept (retention).");
   if (meta->status == STATUS_QUEUED || meta->status == STATUS_PROCESSING) return reading();
   const std::optional<Json> result = meta->status == STATUS_DONE ? store.result(*meta) : std::nullopt;
-  if (!result)
+  if (!result) {
+    // The item still holds its file: choosing its route again reads it, where a new
+    // upload would only make a second item of the same file.
+    if (meta->error == INTERRUPTED && intake.store->file_path(item)) return needs("refused", std::string(REREAD));
     return needs("refused", is_blank(meta->error) ? std::string("The file could not be read.") : *meta->error);
+  }
 
   Json view = into_run ? statement_view(intake, item, *attempt, *meta, *result)
                        : document_view(intake, item, *attempt, *meta, *result);

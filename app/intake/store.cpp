@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kRecord = "item.json";
+// Beside the record rather than in it: the record's form is read by other editions.
+constexpr std::string_view kClaim = "claim.json";
 
 // A file of the item's folder named by its record: a plain name, never a path.
 bool plain_name(std::string_view name) {
@@ -245,7 +247,12 @@ void LocalIntakeStore::write(const IntakeItem& item) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     std::error_code error;
     // A deleted item is never brought back by a late write.
-    if (fs::is_directory(folder, error)) write_file_atomic(folder / kRecord, item_text(item), write_options_);
+    if (fs::is_directory(folder, error)) {
+      // Named before the record says "processing", so no claim is ever left unnamed.
+      if (item.is(State::processing))
+        write_file_atomic(folder / kClaim, dumps(claimant_json(this_process())), write_options_);
+      write_file_atomic(folder / kRecord, item_text(item), write_options_);
+    }
   }
   saved(item);
 }
@@ -376,6 +383,20 @@ std::optional<fs::path> LocalIntakeStore::file_path(const IntakeItem& item, std:
   const fs::path resolved = fs::weakly_canonical(*folder / wanted, error);
   if (error || resolved.parent_path() != *folder || !fs::is_regular_file(resolved, error)) return std::nullopt;
   return resolved;
+}
+
+std::optional<Claimant> LocalIntakeStore::claimant(const IntakeItem& item) const {
+  const auto folder = dir(item.item_id);
+  if (!folder) return std::nullopt;
+  std::error_code error;
+  if (!fs::is_regular_file(*folder / kClaim, error)) return std::nullopt;
+  try {
+    return claimant_from_json(parse_json(read_file(*folder / kClaim)));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 bool LocalIntakeStore::remove(std::string_view item_id) {

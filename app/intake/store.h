@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/intake/claimant.h"
 #include "app/intake/records.h"
 #include "engine/core/atomic_file.h"
 #include "engine/intake/types.h"
@@ -60,7 +61,8 @@ class LocalIntakeStore {
                          const std::optional<std::string>& sender = std::nullopt,
                          const std::optional<std::string>& quarantine = std::nullopt);
 
-  // Writes the record; nothing when the item's folder is gone.
+  // Writes the record; nothing when the item's folder is gone. A record written in
+  // "processing" is written by the claim's holder, which is named beside it first.
   void update(const IntakeItem& item);
   // Moves `source` in as the item's one stored file; the caller writes the record.
   void replace_file(IntakeItem& item, const std::filesystem::path& source, std::string_view stored_name);
@@ -95,6 +97,8 @@ class LocalIntakeStore {
   // A regular file directly in the item's folder: `name`, or the stored file.
   std::optional<std::filesystem::path> file_path(const IntakeItem& item,
                                                  std::optional<std::string_view> name = std::nullopt) const;
+  // The process that last wrote the item in "processing"; none when no claim names one.
+  std::optional<Claimant> claimant(const IntakeItem& item) const;
   // Best effort, no lock: whether the folder existed and is gone.
   bool remove(std::string_view item_id);
 

@@ -388,6 +388,9 @@ void Service::start_steps() {
       store->update(meta);
     }
   }
+  // Inbox items whose claim died with its process are offered again at once, not after
+  // the hourly recovery has found them old enough.
+  (void)intake::recover_abandoned(*intake_store_);
   // Uploads staged by a process that ended mid-request.
   std::error_code ignored;
   fs::remove_all(settings_.data_dir / "staging", ignored);

@@ -42,8 +42,6 @@ namespace cw {
 
 class GatedServer;
 
-inline constexpr std::string_view INTERRUPTED = "The service stopped before this finished. Upload the files again.";
-
 struct ServiceOptions {
   // The run store; a local store on the settings' run folder when none.
   std::shared_ptr<RunStore> store = nullptr;

@@ -17,6 +17,8 @@ inline constexpr std::string_view STATUS_QUEUED = "queued";
 inline constexpr std::string_view STATUS_PROCESSING = "processing";
 inline constexpr std::string_view STATUS_DONE = "done";
 inline constexpr std::string_view STATUS_FAILED = "failed";
+// The error of a run the previous process left waiting or in progress.
+inline constexpr std::string_view INTERRUPTED = "The service stopped before this finished. Upload the files again.";
 
 // The one principal of the desktop.
 inline constexpr std::string_view LOCAL_OWNER = "local";

@@ -87,7 +87,9 @@ class PrepareTest : public ::testing::Test {
   std::vector<std::string> folder_files(const IntakeItem& item) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(*store->dir(item.item_id)))
-      if (entry.path().filename() != "item.json") names.push_back(entry.path().filename().string());
+      // The record and the name of the claim's holder are no files of the item.
+      if (entry.path().filename() != "item.json" && entry.path().filename() != "claim.json")
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -180,6 +181,74 @@ TEST_F(IntakeHousekeeping, AJobThatWroteItsItemAfterTheListingKeepsWhatItWrote) 
   EXPECT_EQ(finished.state, "dispatched");
   EXPECT_EQ(finished.refusal, std::nullopt);
   EXPECT_EQ(finished.attempts.size(), 1u);
+}
+
+// Claims the item in a child process that then ends without a word, as a killed one does.
+void claim_in_a_process_that_dies(LocalIntakeStore& store, const IntakeItem& item) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool claimed = store.claim(item.tenant, item.item_id).has_value();
+    ::_exit(claimed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(IntakeHousekeeping, AClaimWhoseProcessEndedIsRefusedAtOnce) {
+  IntakeItem made = item(State::received, ago(0s));
+  claim_in_a_process_that_dies(store, made);
+  const IntakeItem claimed = now_of(made);
+  ASSERT_EQ(claimed.state, "processing");
+  EXPECT_EQ(recover_abandoned(store), 1);
+  const IntakeItem after = now_of(made);
+  EXPECT_EQ(after.state, "refused");
+  EXPECT_EQ(after.refusal, "processing_interrupted");
+  EXPECT_EQ(after.claimed_at, claimed.claimed_at);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"warning intake_interrupted items=1"});
+  EXPECT_EQ(recover_abandoned(store), 0);
+}
+
+TEST_F(IntakeHousekeeping, OnlyAClaimNamingAProcessThatNoLongerRunsIsStale) {
+  const Claimant self = this_process();
+  ASSERT_TRUE(is_running(self));
+  struct Case {
+    const char* why;
+    State state;
+    std::optional<std::string> claim;  // the claim file's text; none for no file
+    bool refused;
+  };
+  const auto claim_of = [](Claimant claimant) { return dumps(claimant_json(claimant)); };
+  const std::vector<Case> cases = {
+      {"claimed by this process", State::processing, claim_of(self), false},
+      {"its pid reused by a process started later", State::processing,
+       claim_of(Claimant{.pid = self.pid, .started = self.started + "1", .boot = self.boot}), true},
+      {"claimed before this boot", State::processing,
+       claim_of(Claimant{.pid = self.pid, .started = self.started, .boot = self.boot + "-before"}), true},
+      {"a pid no process has", State::processing,
+       claim_of(Claimant{.pid = 0x7ffffffe, .started = self.started, .boot = self.boot}), true},
+      {"a claim naming no process, written before claims named theirs", State::processing, std::nullopt, false},
+      {"a claim file that is not one", State::processing, std::string("{\"pid\": \"x\"}"), false},
+      {"a claim file that is not JSON", State::processing, std::string("pid=1"), false},
+      {"a stale claim on an item the job finished", State::dispatched,
+       claim_of(Claimant{.pid = self.pid, .started = self.started + "1", .boot = self.boot}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const IntakeItem made = item(c.state, ago(0s), ago(0s));
+    const std::filesystem::path claim = store.root() / made.item_id / "claim.json";
+    std::filesystem::remove(claim);
+    if (c.claim) std::ofstream(claim) << *c.claim;
+    EXPECT_EQ(recover_abandoned(store), c.refused ? 1 : 0);
+    IntakeItem expected = made;
+    if (c.refused) {
+      expected.state = "refused";
+      expected.refusal = "processing_interrupted";
+    }
+    EXPECT_EQ(now_of(made), expected);
+    ASSERT_TRUE(store.remove(made.item_id));
+  }
 }
 
 TEST_F(IntakeHousekeeping, TheSweepRemovesItemsOlderThanTheirWindowFromTheirReceipt) {

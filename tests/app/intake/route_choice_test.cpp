@@ -71,6 +71,9 @@ TEST_F(RouteChoiceTest, ChecksInTheirOrderChangeNothing) {
     std::string refusal;
   };
   IntakeItem refused = item("a.pdf", kPdf, State::refused);
+  IntakeItem interrupted = item("i.pdf", kPdf, State::refused);
+  interrupted.refusal = "processing_interrupted";
+  store->update(interrupted);
   IntakeItem gone = item("b.pdf", kPdf);
   store->forget_file(gone);
   store->update(gone);
@@ -83,6 +86,8 @@ TEST_F(RouteChoiceTest, ChecksInTheirOrderChangeNothing) {
        "409 This file is still being received. Choose once it has arrived."},
       {"refused", refused, Route::statement, std::nullopt,
        "409 This file was not kept, so it cannot be read another way."},
+      {"interrupted, its file kept: a retry is what it offers", interrupted, Route::statement, std::nullopt,
+       "409 This file has not been read yet. Try it again first."},
       {"its file gone", gone, Route::statement, std::nullopt,
        "409 This file was not kept, so it cannot be read another way."},
       {"a Word file as a statement", item("letter.docx", "PK\x03\x04" + std::string(100, 'd')), Route::statement,

@@ -52,6 +52,11 @@ TEST_F(ItemStatus, TheFirstRowThatAppliesDecides) {
   swept.attempts.back().run_id = "20250310090000-0123abcd";
   IntakeItem duplicate_noted = dispatched_into(clean);
   duplicate_noted.duplicates = {json(R"({"key": "same_bytes", "partners": ["it_1"], "why": "w"})")};
+  // An item whose file is still in its folder.
+  IntakeItem kept = dispatched_into(run_in(STATUS_FAILED, nullptr, std::string(INTERRUPTED)));
+  std::filesystem::create_directories(store->root() / kept.item_id);
+  std::ofstream(store->root() / kept.item_id / "file.pdf") << "%PDF-1.7 x";
+  kept.stored_name = "file.pdf";
   IntakeItem duplicate_failing = dispatched_into(run_in(STATUS_DONE, kFailed));
   duplicate_failing.duplicates = duplicate_noted.duplicates;
 
@@ -109,10 +114,13 @@ TEST_F(ItemStatus, TheFirstRowThatAppliesDecides) {
       {"being read", dispatched_into(run_in(STATUS_PROCESSING)), R"({"status": "reading"})"},
       {"failed without an error", dispatched_into(run_in(STATUS_FAILED)),
        R"({"status": "needs_you", "reason": {"code": "refused", "text": "The file could not be read."}})"},
-      {"failed with the store's sentence",
+      {"stopped by the service, the file no longer kept: the store's sentence",
        dispatched_into(run_in(STATUS_FAILED, nullptr, "The service stopped before this finished. Upload the files again.")),
        R"({"status": "needs_you", "reason": {"code": "refused",
            "text": "The service stopped before this finished. Upload the files again."}})"},
+      {"stopped by the service while the item still holds its file: a route choice reads it again", kept,
+       R"({"status": "needs_you", "reason": {"code": "refused",
+           "text": "The service stopped before this finished. The file is still kept: choose how to read it again."}})"},
       {"done but its result is gone", dispatched_into(run_in(STATUS_DONE)),
        R"({"status": "needs_you", "reason": {"code": "refused", "text": "The file could not be read."}})"},
       {"a finished run's view", dispatched_into(clean), R"({"status": "ready"})"},

@@ -69,6 +69,14 @@ class LogFolder : public ::testing::Test {
 
 [[gnu::noinline]] void fail_with_client_text() { throw InvalidValue("ACME Ltd paid 1234.56"); }
 
+// How the frame that threw begins: its file where the build has line tables,
+// else its function.
+#if CW_LINE_TABLES
+const std::string THROWN_AT = "logging_test.cpp:";
+#else
+const std::string THROWN_AT = "cw::(anonymous namespace)::fail_with_client_text";
+#endif
+
 TEST_F(LogFolder, SetupMakesTheFoldersAndTheApplicationsLinesReachTheFileUnchanged) {
   const fs::path data_dir = root_ / "not" / "there";
   const int status = in_child([&] {
@@ -91,7 +99,7 @@ TEST_F(LogFolder, SetupMakesTheFoldersAndTheApplicationsLinesReachTheFileUnchang
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "INFO cobblewhistle.app run_created run=20240301-0a1b2c3d files=2");
   EXPECT_EQ(lines[1], "WARNING httplib.error library_event");
-  EXPECT_TRUE(lines[2].starts_with("ERROR poppler library_event exc=InvalidValue at=logging_test.cpp:")) << lines[2];
+  EXPECT_TRUE(lines[2].starts_with("ERROR poppler library_event exc=InvalidValue at=" + THROWN_AT)) << lines[2];
   EXPECT_NE(lines[2].find("fail_with_client_text"), std::string::npos) << lines[2];
   EXPECT_EQ(lines[3], "WARNING cobblewhistle.engine reader_error reader=td");
   EXPECT_EQ(read(log_path(data_dir)).find("ACME"), std::string::npos);
@@ -116,7 +124,7 @@ TEST_F(LogFolder, AThreadThatThrowsWritesOneCrashLineAndTheProcessLives) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::vector<std::string> lines = messages(root_);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=logging_test.cpp:")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=" + THROWN_AT)) << lines[0];
   EXPECT_NE(lines[0].find("fail_with_client_text"), std::string::npos);
   EXPECT_EQ(lines[1], "INFO sheafwright.desktop still_here");
   EXPECT_EQ(read(log_path(root_)).find("ACME"), std::string::npos);
@@ -132,7 +140,7 @@ TEST_F(LogFolder, AnExceptionNothingCaughtOnTheMainThreadEndsTheProcessWithOne) 
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::vector<std::string> lines = messages(root_);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=logging_test.cpp:")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=" + THROWN_AT)) << lines[0];
 }
 
 TEST_F(LogFolder, ANullDereferenceAppendsTheFaultAndItsFramesToTheNativeCrashFile) {

@@ -3,6 +3,7 @@
 // hooks, the fault handler) runs in a forked child, so each case starts clean.
 #include "desktop/logging.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include <spdlog/pattern_formatter.h>
 
@@ -158,6 +161,54 @@ TEST_F(LogFolder, ANullDereferenceAppendsTheFaultAndItsFramesToTheNativeCrashFil
   EXPECT_NE(crash.find("desktop_tests:0x"), std::string::npos) << crash;
   // The log itself holds nothing of it.
   EXPECT_EQ(read(log_path(root_)), "");
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(LogFolder, AFaultRecordsTheStackOfEveryThread) {
+  const int status = in_child([&] {
+    setup_logging(root_);
+    // Two threads that wait for ever, then a fault on this one.
+    int ready[2];
+    if (::pipe(ready) != 0) std::_Exit(3);
+    std::vector<std::thread> waiting;
+    for (int index = 0; index < 2; ++index) {
+      waiting.emplace_back([&ready] {
+        const char one = 1;
+        (void)::write(ready[1], &one, 1);
+        while (true) ::pause();
+      });
+    }
+    char got = 0;
+    for (int index = 0; index < 2; ++index) (void)::read(ready[0], &got, 1);
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const std::string crash = read(native_crash_path(root_));
+  EXPECT_TRUE(crash.starts_with("Fatal native fault: SIGSEGV")) << crash;
+  // The faulting thread first, then the two others, each with its frames
+  // (the logging set-up may add threads of its own).
+  EXPECT_GE(count_of(crash, "\nThread "), 3u) << crash;
+  EXPECT_EQ(count_of(crash, "did not answer"), 0u) << crash;
+  EXPECT_GE(count_of(crash, "libc.so"), 3u) << crash;
+}
+
+TEST_F(LogFolder, AFatalGlibErrorLeavesACrashRecord) {
+  const int status = in_child([&] {
+    setup_logging(root_);
+    g_error("a fatal library error");
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  const std::string crash = read(native_crash_path(root_));
+  EXPECT_TRUE(crash.starts_with("Fatal native fault: ")) << crash;
+  EXPECT_NE(crash.find("\nThread "), std::string::npos) << crash;
+  EXPECT_EQ(crash.find("a fatal library error"), std::string::npos) << crash;
 }
 
 TEST_F(LogFolder, ACrashFileThatCannotBeOpenedLeavesTheLogWorking) {

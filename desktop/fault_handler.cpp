@@ -6,13 +6,25 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 
 namespace cw {
 namespace {
+
+// As the kernel lays out a directory entry.
+struct linux_dirent64 {
+  std::uint64_t d_ino;
+  std::int64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[1];
+};
 
 // Set once, then only read by the handler.
 int crash_fd = -1;
@@ -21,11 +33,17 @@ struct Fault {
   int signal;
   const char* name;
 };
-constexpr std::array<Fault, 5> FAULTS{{{SIGSEGV, "SIGSEGV (invalid memory access)"},
+// A fatal GLib error ends the process with a breakpoint trap.
+constexpr std::array<Fault, 6> FAULTS{{{SIGSEGV, "SIGSEGV (invalid memory access)"},
                                        {SIGBUS, "SIGBUS (bus error)"},
                                        {SIGILL, "SIGILL (illegal instruction)"},
                                        {SIGFPE, "SIGFPE (arithmetic fault)"},
-                                       {SIGABRT, "SIGABRT (aborted)"}}};
+                                       {SIGABRT, "SIGABRT (aborted)"},
+                                       {SIGTRAP, "SIGTRAP (fatal library error)"}}};
+
+// Asks another thread for its stack; the asked thread writes it and says so.
+int stack_signal() { return SIGRTMIN + 2; }
+std::atomic<int> stack_written{0};
 
 // Everything below runs inside the handler: write(2) only, no allocation.
 void put(const char* text) {
@@ -63,16 +81,11 @@ void put_number(long value) {
   put(pos);
 }
 
-// Each frame as its module, its offset there (what a symbol server turns into
-// file and line) and the nearest exported function, innermost first.
-void on_fault(int signal, siginfo_t*, void*) {
-  const char* kind = "unknown fault";
-  for (const Fault& fault : FAULTS) {
-    if (fault.signal == signal) kind = fault.name;
-  }
-  put("Fatal native fault: ");
-  put(kind);
-  put("\nThread ");
+// The calling thread's frames, each as its module, its offset there (what a
+// symbol server turns into file and line) and the nearest exported function,
+// innermost first.
+void put_own_stack() {
+  put("Thread ");
   put_number(static_cast<long>(::gettid()));
   put(" (innermost frame first):\n");
   std::array<void*, 128> frames{};
@@ -95,6 +108,57 @@ void on_fault(int signal, siginfo_t*, void*) {
     put("\n");
   }
   put("\n");
+}
+
+void on_stack_request(int, siginfo_t*, void*) {
+  put_own_stack();
+  stack_written.store(1);
+}
+
+// Every other thread of the process, one at a time: each is signalled and
+// given a second to write its stack; one that does not is named as such.
+void put_other_stacks() {
+  const int dir = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  const pid_t self = ::gettid();
+  alignas(8) char buffer[4096];
+  while (true) {
+    const long got = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const linux_dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      long tid = 0;
+      const char* name = entry->d_name;
+      if (*name < '0' || *name > '9') continue;
+      for (; *name >= '0' && *name <= '9'; ++name) tid = tid * 10 + (*name - '0');
+      if (tid == self) continue;
+      stack_written.store(0);
+      if (::syscall(SYS_tgkill, ::getpid(), tid, stack_signal()) != 0) continue;
+      for (int wait = 0; wait < 100 && stack_written.load() == 0; ++wait) {
+        const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
+        ::nanosleep(&pause, nullptr);
+      }
+      if (stack_written.load() == 0) {
+        put("Thread ");
+        put_number(tid);
+        put(" did not answer\n\n");
+      }
+    }
+  }
+  ::close(dir);
+}
+
+void on_fault(int signal, siginfo_t*, void*) {
+  const char* kind = "unknown fault";
+  for (const Fault& fault : FAULTS) {
+    if (fault.signal == signal) kind = fault.name;
+  }
+  put("Fatal native fault: ");
+  put(kind);
+  put("\n");
+  put_own_stack();
+  put_other_stacks();
   // The fault's own default action ends the process.
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -123,6 +187,11 @@ bool enable_fault_handler(const std::filesystem::path& file) {
   sigemptyset(&action.sa_mask);
   crash_fd = fd;
   for (const Fault& fault : FAULTS) ::sigaction(fault.signal, &action, nullptr);
+  struct sigaction ask {};
+  ask.sa_sigaction = on_stack_request;
+  ask.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&ask.sa_mask);
+  ::sigaction(stack_signal(), &ask, nullptr);
   return true;
 }
 

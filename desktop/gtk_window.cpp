@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "desktop/gtk_dialog.h"
 #include "desktop/logging.h"
 #include "desktop/stop_signals.h"
 #include "desktop/version.h"
@@ -52,7 +53,7 @@ class GtkWebWindow final : public Window {
   explicit GtkWebWindow(WindowSpec spec) : spec_(std::move(spec)) {}
 
   void run() override {
-    if (!gtk_ready()) throw WindowError("the display could not be opened");
+    if (!gtk_ready()) throw NoDisplayError("the display could not be opened");
     // Taken before the window shows: a stop request that arrives while it is
     // being built closes it as soon as the loop runs.
     const guint on_term = g_unix_signal_add(SIGTERM, on_stop_signal, this);
@@ -209,6 +210,21 @@ class GtkWebWindow final : public Window {
 
 std::unique_ptr<Window> open_gtk_window(WindowSpec spec) { return std::make_unique<GtkWebWindow>(std::move(spec)); }
 
+GtkWidget* message_dialog(std::string_view text, int icon) {
+  const bool info = icon == MB_ICONINFO;
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, info ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_OK, "%s", std::string(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), std::string(PRODUCT).c_str());
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  // GTK 3 draws no icon for a message type by itself; the box's icon is asked for.
+  GtkWidget* image = gtk_image_new_from_icon_name(info ? "dialog-information" : "dialog-error", GTK_ICON_SIZE_DIALOG);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_widget_show(image);
+  return dialog;
+}
+
 void message_box(std::string_view text, int icon) {
   const std::string message(text);
   if (!gtk_ready()) {
@@ -216,11 +232,7 @@ void message_box(std::string_view text, int icon) {
     std::cerr.flush();
     return;
   }
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
-                                             icon == MB_ICONINFO ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR,
-                                             GTK_BUTTONS_OK, "%s", message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), std::string(PRODUCT).c_str());
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  GtkWidget* dialog = message_dialog(message, icon);
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();

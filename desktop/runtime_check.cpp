@@ -48,6 +48,11 @@ const std::string WINDOW_FAILED =
     "Install or repair WebKitGTK with the system's package manager, package:\n" +
     std::string(RUNTIME_PACKAGE) + "\n\n" + std::string(CLOSING);
 
+const std::string NO_DISPLAY =
+    "Sheafwright could not open its window because no display was found.\n"
+    "\n"
+    "Start Sheafwright from a graphical desktop session. Your runs, clients and settings stay as they are.";
+
 std::optional<RuntimeVersion> parse_version(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
   const std::string_view trimmed = strip(*text);

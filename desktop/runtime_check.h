@@ -32,6 +32,8 @@ inline constexpr std::string_view RUNTIME_PACKAGE = "libwebkit2gtk-4.1-0";
 
 extern const std::string MISSING;
 extern const std::string WINDOW_FAILED;
+// The window failed for want of a display, not of the web engine.
+extern const std::string NO_DISPLAY;
 
 // The running library's version at the machine place; none at the user place.
 std::optional<std::string> system_reader(std::string_view place);

@@ -2,45 +2,20 @@
 
 #include <openssl/crypto.h>
 
+#include "engine/core/form_query.h"
 #include "engine/core/unicode.h"
 
 namespace cw {
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A query name or value as Latin-1 bytes: "+" is a space, a run of percent
-// escapes is UTF-8 (what does not decode is U+FFFD), every other byte is the
-// Latin-1 character it names; a character beyond Latin-1 becomes "?".
-std::string decode_component(std::string_view raw) {
+// UTF-8 text as Latin-1 bytes, "?" for a character beyond Latin-1: the form
+// the secret is compared in.
+std::string latin1_bytes(std::string_view text) {
   std::string out;
-  std::size_t pos = 0;
-  while (pos < raw.size()) {
-    if (raw[pos] == '+') {
-      out.push_back(' ');
-      ++pos;
-      continue;
-    }
-    if (raw[pos] != '%' || pos + 2 >= raw.size() || hex_value(raw[pos + 1]) < 0 || hex_value(raw[pos + 2]) < 0) {
-      out.push_back(raw[pos]);
-      ++pos;
-      continue;
-    }
-    std::string escaped;
-    while (pos + 2 < raw.size() && raw[pos] == '%' && hex_value(raw[pos + 1]) >= 0 && hex_value(raw[pos + 2]) >= 0) {
-      escaped.push_back(static_cast<char>(hex_value(raw[pos + 1]) * 16 + hex_value(raw[pos + 2])));
-      pos += 3;
-    }
-    for (std::size_t at = 0; at < escaped.size();) {
-      const auto [code_point, length] = decode_utf8(escaped, at);
-      out.push_back(code_point <= 0xFF ? static_cast<char>(code_point) : '?');
-      at += length;
-    }
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [code_point, length] = decode_utf8(text, at);
+    out.push_back(code_point <= 0xFF ? static_cast<char>(code_point) : '?');
+    at += length;
   }
   return out;
 }
@@ -57,17 +32,10 @@ std::string_view strip_spaces(std::string_view text) {
 SessionGuard::SessionGuard(std::string secret) : secret_(std::move(secret)) {}
 
 std::optional<std::string> SessionGuard::query_value(std::string_view query, std::string_view key) {
-  while (true) {
-    const std::size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    const std::size_t equals = pair.find('=');
-    // A pair without "=" or with an empty value is dropped.
-    if (equals != std::string_view::npos && equals + 1 < pair.size() &&
-        decode_component(pair.substr(0, equals)) == key)
-      return decode_component(pair.substr(equals + 1));
-    if (amp == std::string_view::npos) return std::nullopt;
-    query.remove_prefix(amp + 1);
-  }
+  const auto values = form_query(query);
+  const auto found = values.find(std::string(key));
+  if (found == values.end()) return std::nullopt;
+  return latin1_bytes(found->second.front());
 }
 
 std::optional<std::string> SessionGuard::cookie(const HeaderFields& headers) {

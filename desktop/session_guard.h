@@ -28,9 +28,9 @@ class SessionGuard {
   // The outer layer's entry: none admits the request.
   std::optional<OuterReply> operator()(const OuterRequest& request);
 
-  // The first non-empty value of `key` in a raw query, its bytes read as
-  // Latin-1 and percent escapes as UTF-8; as Latin-1 bytes, "?" for what
-  // Latin-1 cannot hold.
+  // The first non-empty value of `key` in a raw query, read as every layer
+  // reads a query (form_query); as Latin-1 bytes, "?" for what Latin-1
+  // cannot hold.
   static std::optional<std::string> query_value(std::string_view query, std::string_view key);
   // The candidates a request carries.
   static std::optional<std::string> cookie(const HeaderFields& headers);

@@ -158,7 +158,7 @@ int run(const fs::path& folder, const RunSeams& seams) {
                                         .version = std::string(APP_VERSION),
                                         .send_diagnostics = deliver ? marking_sender(deliver) : DiagnosticsSender{},
                                         .channel = this_build().channel});
-  const int port = service.bind(std::string(LOOPBACK_HOST), 0);
+  const int port = service.bind(std::string(LOOPBACK_HOST), 0, LISTEN_BACKLOG);
   if (port <= 0) throw IoError("the loopback socket could not be bound");
   set_variable("QZ_PORT", std::to_string(port));
 
@@ -195,10 +195,13 @@ int run(const fs::path& folder, const RunSeams& seams) {
   }));
 
   bool window_failed = false;
+  const std::string* failed_box = &WINDOW_FAILED;
   try {
     windows.front()->run();
   } catch (const std::exception& failure) {
     window_failed = true;
+    // Without a display the web engine is not to blame: say so.
+    if (dynamic_cast<const NoDisplayError*>(&failure) != nullptr) failed_box = &NO_DISPLAY;
     // The type alone: a message may carry what the page showed.
     log_event(LogLevel::err, logger, "window_failed", {{"type", LogId(exception_type_name(failure))}});
   }
@@ -207,7 +210,7 @@ int run(const fs::path& folder, const RunSeams& seams) {
   const bool ended = server->wait(SHUTDOWN_WAIT);
   log_event(LogLevel::info, logger, "stop");
   const int code = window_failed ? EXIT_WINDOW : 0;
-  if (window_failed) seams.message_box(WINDOW_FAILED, MB_ICONERROR);
+  if (window_failed) seams.message_box(*failed_box, MB_ICONERROR);
   // A run or batch still being read is abandoned, never waited for: the next start
   // records it failed as interrupted, and the single-instance lock goes with the process.
   if (!ended || service.workers_busy()) seams.abandon(code);

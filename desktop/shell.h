@@ -18,6 +18,9 @@ namespace cw {
 
 inline constexpr std::chrono::seconds STARTUP_TIMEOUT_S{30};
 inline constexpr std::chrono::milliseconds STARTUP_POLL{50};
+// Connections that may wait on the loopback socket: the window is its only
+// client.
+inline constexpr int LISTEN_BACKLOG = 64;
 inline constexpr std::chrono::seconds SHUTDOWN_WAIT{10};
 // The port QZ_PORT holds until the bound one is known.
 inline constexpr std::string_view PROVISIONAL_PORT = "8765";

@@ -23,6 +23,14 @@ class WindowError : public Error {
   std::string_view type_name() const override { return "WindowError"; }
 };
 
+// The window could not be opened because there is no display to show it on:
+// nothing is wrong with the web engine.
+class NoDisplayError : public WindowError {
+ public:
+  using WindowError::WindowError;
+  std::string_view type_name() const override { return "NoDisplayError"; }
+};
+
 // An action of the menu; an empty label is a separator.
 struct MenuItem {
   std::string label;

@@ -154,10 +154,10 @@ void GatedServer::close_gate() {
   workers_->shutdown();
 }
 
-void GatedServer::widen_backlog() {
+void GatedServer::widen_backlog(int backlog) {
   // Listening again on a listening socket only changes its backlog.
   const socket_t sock = svr_sock_;
-  if (sock != INVALID_SOCKET) (void)::listen(sock, SOMAXCONN);
+  if (sock != INVALID_SOCKET) (void)::listen(sock, backlog);
 }
 
 bool GatedServer::process_and_close_socket(socket_t sock) {

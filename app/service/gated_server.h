@@ -27,9 +27,9 @@ class GatedServer final : public httplib::Server {
   GatedServer(const GuardPolicy& policy, std::chrono::milliseconds head_deadline = HEAD_DEADLINE);
   ~GatedServer() override;
 
-  // Lets connections queue for the gate while it takes them in: the
-  // transport listens with a backlog of five. Once bound.
-  void widen_backlog();
+  // Lets `backlog` connections queue for the gate while it takes them in:
+  // the transport listens with a backlog of five. Once bound.
+  void widen_backlog(int backlog);
   // Closes every connection still waiting for its head and waits for the
   // requests being served; once listening has ended.
   void close_gate();

@@ -280,12 +280,12 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
   });
 }
 
-int Service::bind(const std::string& host, int port) {
+int Service::bind(const std::string& host, int port, std::optional<int> backlog) {
   const int bound = port == 0 ? server_->bind_to_any_port(host) : server_->bind_to_port(host, port) ? port : -1;
   // A free port chosen here is the service's own from now on: its origins and
   // Host names carry it.
   if (bound > 0) settings_.port = bound;
-  if (bound > 0) server_->widen_backlog();
+  if (bound > 0) server_->widen_backlog(backlog.value_or(SOMAXCONN));
   policy_ = GuardPolicy{.hosts = settings_.hosts(),
                         .origins = settings_.origins(),
                         .origin_exempt = hosted_ ? hosted_->origin_exempt() : std::vector<std::string>{}};

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -115,7 +116,9 @@ class Service {
   // The hosted edition's workspace hooks; none on the desktop.
   workspace::Hooks* workspace_hooks() const { return workspace_hooks_.get(); }
   // Binds the listening socket (port 0: a free one) and returns the port.
-  int bind(const std::string& host, int port);
+  // `backlog` is how many connections may queue for the gate; none: the
+  // system's largest.
+  int bind(const std::string& host, int port, std::optional<int> backlog = std::nullopt);
   // Runs the start steps, serves until stop(), then runs the stop steps.
   // Returns false when the server could not serve.
   bool serve();

@@ -11,6 +11,7 @@
 #include "app/workspace/api.h"
 #include "app/workspace/files.h"
 #include "app/workspace/workspace.h"
+#include "engine/core/form_query.h"
 #include "engine/core/log.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
@@ -55,40 +56,6 @@ void warn(std::string_view event, const std::exception& error) {
 
 bool touches(const std::set<std::string>& months, const std::set<std::string>& locked) {
   return std::any_of(months.begin(), months.end(), [&](const std::string& month) { return locked.contains(month); });
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// One name or value of a form-encoded query, as UTF-8 text.
-std::string form_text(std::string_view raw) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < raw.size()) {
-    const bool escape =
-        raw[pos] == '%' && pos + 2 < raw.size() && hex_value(raw[pos + 1]) >= 0 && hex_value(raw[pos + 2]) >= 0;
-    if (!escape) {
-      const auto byte = static_cast<unsigned char>(raw[pos]);
-      out += byte == '+' ? std::string(" ") : encode_utf8(byte);
-      ++pos;
-      continue;
-    }
-    std::string escaped;
-    while (pos + 2 < raw.size() && raw[pos] == '%' && hex_value(raw[pos + 1]) >= 0 && hex_value(raw[pos + 2]) >= 0) {
-      escaped.push_back(static_cast<char>(hex_value(raw[pos + 1]) * 16 + hex_value(raw[pos + 2])));
-      pos += 3;
-    }
-    for (std::size_t at = 0; at < escaped.size();) {
-      const auto [code_point, length] = decode_utf8(escaped, at);
-      out += encode_utf8(code_point);
-      at += length;
-    }
-  }
-  return out;
 }
 
 std::optional<std::string> text_field(std::string_view body, std::string_view name) {
@@ -243,19 +210,6 @@ void json_detail_reply(httplib::Response& response, int status, std::string_view
   response.set_content(dumps(Json{{"detail", std::string(sentence)}}), "application/json");
 }
 
-std::map<std::string, std::vector<std::string>> query_values(std::string_view raw) {
-  std::map<std::string, std::vector<std::string>> values;
-  while (true) {
-    const std::size_t amp = raw.find('&');
-    const std::string_view pair = raw.substr(0, amp);
-    const std::size_t equals = pair.find('=');
-    if (equals != std::string_view::npos && equals + 1 < pair.size())
-      values[form_text(pair.substr(0, equals))].push_back(form_text(pair.substr(equals + 1)));
-    if (amp == std::string_view::npos) return values;
-    raw.remove_prefix(amp + 1);
-  }
-}
-
 void LockGuard::handle(RequestContext& context, const NextLayer& next) {
   const auto guarded = classify(context.request.method, context.request.path);
   if (!guarded) return next(context);
@@ -300,7 +254,7 @@ void LockGuard::handle(RequestContext& context, const NextLayer& next) {
   if (guarded->action == Action::post) captured = context.response.body;
   const std::string& target = context.request.target;
   const std::size_t question = target.find('?');
-  const auto query = query_values(question == std::string::npos ? std::string_view() : std::string_view(target).substr(question + 1));
+  const auto query = form_query(question == std::string::npos ? std::string_view() : std::string_view(target).substr(question + 1));
   try {
     after(*who, *guarded, query, body, captured);
   } catch (const std::exception& error) {

@@ -64,11 +64,6 @@ std::optional<Json> json_field(std::string_view body, std::string_view name);
 // Answers {"detail": sentence}, written as Python's json.dumps writes it.
 void json_detail_reply(httplib::Response& response, int status, std::string_view sentence);
 
-// A raw query read as form pairs: Latin-1 bytes, "+" a space, percent escapes
-// UTF-8 (undecodable bytes replaced); a pair without "=" or with an empty value
-// is dropped; each key keeps its values in order. Text is UTF-8.
-std::map<std::string, std::vector<std::string>> query_values(std::string_view raw);
-
 class LockGuard final : public RequestLayer {
  public:
   LockGuard(const AuthProvider& auth, Workspace& workspace) : auth_(auth), workspace_(workspace) {}

@@ -58,6 +58,13 @@ std::string file_name(const std::string& path) { return std::filesystem::path(pa
 
 }  // namespace
 
+std::string frame_entry(const std::string& file, unsigned line, const std::string& function,
+                        const std::string& module) {
+  if (!file.empty()) return file_name(file) + ":" + std::to_string(line) + ":" + without_parameters(function);
+  const std::string name = without_parameters(function);
+  return name.empty() ? file_name(module) : name;
+}
+
 namespace {
 
 struct Place {
@@ -80,12 +87,12 @@ std::vector<Place> resolve_places(backward::TraceResolver& resolver, const backw
   std::vector<Place> places;
   for (std::size_t at = 0; at < locations.size(); ++at) {
     if (!locations[at]->filename.empty()) {
-      places.push_back({file_name(locations[at]->filename) + ":" + std::to_string(locations[at]->line) + ":" +
-                            functions[at],
+      places.push_back({frame_entry(locations[at]->filename, locations[at]->line, functions[at], frame.object_filename),
                         functions[at]});
     } else if (at == 0) {
+      // No line table: the symbol's name, or the module when it has none.
       const std::string function = without_parameters(frame.object_function);
-      places.push_back({file_name(frame.object_filename) + ":0:" + function, function});
+      places.push_back({frame_entry("", 0, function, frame.object_filename), function});
     }
   }
   return places;

@@ -284,8 +284,8 @@ echo "== no display"
 env -u DISPLAY "$BIN" > "$OUT/no-display.out" 2>&1
 check "without a display the exit code is 5" [ $? = 5 ]
 check "window_failed is logged, then stop" \
-  bash -c "tail -n 2 '$LOG' | sed 's/^[^ ]* [^ ]* //' | tr '\n' '|' | grep -qx 'ERROR sheafwright.desktop window_failed type=WindowError|INFO sheafwright.desktop stop|'"
-check "the window failure's text goes to standard error" grep -q "could not open its window" "$OUT/no-display.out"
+  bash -c "tail -n 2 '$LOG' | sed 's/^[^ ]* [^ ]* //' | tr '\n' '|' | grep -qx 'ERROR sheafwright.desktop window_failed type=NoDisplayError|INFO sheafwright.desktop stop|'"
+check "the window failure's text goes to standard error and names the missing display" grep -q "could not open its window because no display was found" "$OUT/no-display.out"
 
 cp "$LOG" "$OUT/sheafwright.log"
 if [ "$FAILED" = 0 ]; then echo "all passed"; fi

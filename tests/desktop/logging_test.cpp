@@ -3,6 +3,7 @@
 // hooks, the fault handler) runs in a forked child, so each case starts clean.
 #include "desktop/logging.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include <spdlog/pattern_formatter.h>
 
@@ -69,6 +72,14 @@ class LogFolder : public ::testing::Test {
 
 [[gnu::noinline]] void fail_with_client_text() { throw InvalidValue("ACME Ltd paid 1234.56"); }
 
+// How the frame that threw begins: its file where the build has line tables,
+// else its function.
+#if CW_LINE_TABLES
+const std::string THROWN_AT = "logging_test.cpp:";
+#else
+const std::string THROWN_AT = "cw::(anonymous namespace)::fail_with_client_text";
+#endif
+
 TEST_F(LogFolder, SetupMakesTheFoldersAndTheApplicationsLinesReachTheFileUnchanged) {
   const fs::path data_dir = root_ / "not" / "there";
   const int status = in_child([&] {
@@ -91,7 +102,7 @@ TEST_F(LogFolder, SetupMakesTheFoldersAndTheApplicationsLinesReachTheFileUnchang
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "INFO cobblewhistle.app run_created run=20240301-0a1b2c3d files=2");
   EXPECT_EQ(lines[1], "WARNING httplib.error library_event");
-  EXPECT_TRUE(lines[2].starts_with("ERROR poppler library_event exc=InvalidValue at=logging_test.cpp:")) << lines[2];
+  EXPECT_TRUE(lines[2].starts_with("ERROR poppler library_event exc=InvalidValue at=" + THROWN_AT)) << lines[2];
   EXPECT_NE(lines[2].find("fail_with_client_text"), std::string::npos) << lines[2];
   EXPECT_EQ(lines[3], "WARNING cobblewhistle.engine reader_error reader=td");
   EXPECT_EQ(read(log_path(data_dir)).find("ACME"), std::string::npos);
@@ -116,7 +127,7 @@ TEST_F(LogFolder, AThreadThatThrowsWritesOneCrashLineAndTheProcessLives) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::vector<std::string> lines = messages(root_);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=logging_test.cpp:")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=" + THROWN_AT)) << lines[0];
   EXPECT_NE(lines[0].find("fail_with_client_text"), std::string::npos);
   EXPECT_EQ(lines[1], "INFO sheafwright.desktop still_here");
   EXPECT_EQ(read(log_path(root_)).find("ACME"), std::string::npos);
@@ -132,7 +143,7 @@ TEST_F(LogFolder, AnExceptionNothingCaughtOnTheMainThreadEndsTheProcessWithOne) 
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::vector<std::string> lines = messages(root_);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=logging_test.cpp:")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=" + THROWN_AT)) << lines[0];
 }
 
 TEST_F(LogFolder, ANullDereferenceAppendsTheFaultAndItsFramesToTheNativeCrashFile) {
@@ -150,6 +161,54 @@ TEST_F(LogFolder, ANullDereferenceAppendsTheFaultAndItsFramesToTheNativeCrashFil
   EXPECT_NE(crash.find("desktop_tests:0x"), std::string::npos) << crash;
   // The log itself holds nothing of it.
   EXPECT_EQ(read(log_path(root_)), "");
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(LogFolder, AFaultRecordsTheStackOfEveryThread) {
+  const int status = in_child([&] {
+    setup_logging(root_);
+    // Two threads that wait for ever, then a fault on this one.
+    int ready[2];
+    if (::pipe(ready) != 0) std::_Exit(3);
+    std::vector<std::thread> waiting;
+    for (int index = 0; index < 2; ++index) {
+      waiting.emplace_back([&ready] {
+        const char one = 1;
+        (void)::write(ready[1], &one, 1);
+        while (true) ::pause();
+      });
+    }
+    char got = 0;
+    for (int index = 0; index < 2; ++index) (void)::read(ready[0], &got, 1);
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const std::string crash = read(native_crash_path(root_));
+  EXPECT_TRUE(crash.starts_with("Fatal native fault: SIGSEGV")) << crash;
+  // The faulting thread first, then the two others, each with its frames
+  // (the logging set-up may add threads of its own).
+  EXPECT_GE(count_of(crash, "\nThread "), 3u) << crash;
+  EXPECT_EQ(count_of(crash, "did not answer"), 0u) << crash;
+  EXPECT_GE(count_of(crash, "libc.so"), 3u) << crash;
+}
+
+TEST_F(LogFolder, AFatalGlibErrorLeavesACrashRecord) {
+  const int status = in_child([&] {
+    setup_logging(root_);
+    g_error("a fatal library error");
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  const std::string crash = read(native_crash_path(root_));
+  EXPECT_TRUE(crash.starts_with("Fatal native fault: ")) << crash;
+  EXPECT_NE(crash.find("\nThread "), std::string::npos) << crash;
+  EXPECT_EQ(crash.find("a fatal library error"), std::string::npos) << crash;
 }
 
 TEST_F(LogFolder, ACrashFileThatCannotBeOpenedLeavesTheLogWorking) {

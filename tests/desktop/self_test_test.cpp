@@ -106,7 +106,10 @@ TEST_F(SelfTest, AFailedStepIsRecordedInFullAndTheNextStillRuns) {
       "ocr FAILED InvalidValue: " + std::string(300, 'm') + " (caused by IoError: " + std::string(200, 'c') + ") at ";
   ASSERT_TRUE(got[2].starts_with(expected_head)) << got[2];
   const std::string frames = got[2].substr(expected_head.size());
+#if CW_LINE_TABLES
   EXPECT_TRUE(frames.starts_with("self_test_test.cpp:")) << frames;
+#endif
+  EXPECT_EQ(frames.find(":0:"), std::string::npos) << frames;
   EXPECT_NE(frames.find("raise_with_cause"), std::string::npos) << frames;
   EXPECT_TRUE(frames.ends_with("run_self_test")) << frames;
   EXPECT_FALSE(temporary_left());
@@ -120,7 +123,11 @@ TEST_F(SelfTest, AnErrorWithoutCauseOrStackStillEndsAtTheSelfTest) {
                                           .ocr_second_engine = passing("boxes=1")});
   EXPECT_EQ(code, 1);
   const std::string line = report().substr(std::string("sample_pdf ok\n").size());
+#if CW_LINE_TABLES
   EXPECT_TRUE(line.starts_with("text_layer FAILED RuntimeError: plain at self_test.cpp:")) << line;
+#else
+  EXPECT_TRUE(line.starts_with("text_layer FAILED RuntimeError: plain at ")) << line;
+#endif
   EXPECT_TRUE(line.substr(0, line.find('\n')).ends_with("run_self_test")) << line;
 }
 

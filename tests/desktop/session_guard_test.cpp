@@ -131,6 +131,10 @@ TEST(SessionGuardQuery, KeyValuesAsLatin1) {
   EXPECT_EQ(SessionGuard::query_value("k=%FF", "k"), "?");
   EXPECT_EQ(SessionGuard::query_value("k=%zz", "k"), "%zz");
   EXPECT_EQ(SessionGuard::query_value("j=1", "k"), std::nullopt);
+  // The first value counts; a raw byte is the Latin-1 character it names.
+  EXPECT_EQ(SessionGuard::query_value("k=%C3%A9&k=x", "k"), "\xE9");
+  EXPECT_EQ(SessionGuard::query_value("k=\xE9", "k"), "\xE9");
+  EXPECT_EQ(SessionGuard::query_value("k=a%2Bb", "k"), "a+b");
 }
 
 }  // namespace

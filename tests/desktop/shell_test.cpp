@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include <spdlog/sinks/base_sink.h>
@@ -44,6 +53,45 @@ class EventSink final : public spdlog::sinks::base_sink<std::mutex> {
  private:
   Events& events_;
 };
+
+// The backlog of the IPv4 socket listening on 127.0.0.1:`port`, as the kernel
+// reports it (the Send-Q that `ss -ltn` shows); none when there is none.
+std::optional<unsigned> listen_backlog(int port) {
+  const int link = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (link < 0) return std::nullopt;
+  struct {
+    nlmsghdr head;
+    inet_diag_req_v2 ask;
+  } request{};
+  request.head.nlmsg_len = sizeof request;
+  request.head.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  request.head.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+  request.ask.sdiag_family = AF_INET;
+  request.ask.sdiag_protocol = IPPROTO_TCP;
+  request.ask.idiag_states = 1u << 10;  // listening
+  std::optional<unsigned> found;
+  if (::send(link, &request, sizeof request, 0) == static_cast<ssize_t>(sizeof request)) {
+    alignas(nlmsghdr) char buffer[16384];
+    bool done = false;
+    while (!done) {
+      const ssize_t got = ::recv(link, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      int left = static_cast<int>(got);
+      for (auto* head = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(head, left); head = NLMSG_NEXT(head, left)) {
+        if (head->nlmsg_type == NLMSG_DONE || head->nlmsg_type == NLMSG_ERROR) {
+          done = true;
+          break;
+        }
+        const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(head));
+        if (ntohs(socket->id.idiag_sport) == port && socket->id.idiag_src[0] == htonl(INADDR_LOOPBACK)) {
+          found = socket->idiag_wqueue;
+        }
+      }
+    }
+  }
+  ::close(link);
+  return found;
+}
 
 struct Script {
   // When the server reports started (none: never), and whether its thread
@@ -120,6 +168,7 @@ class RunTest : public ::testing::Test {
             },
         .serve = [this, &script](Service& service) -> std::unique_ptr<ServerRun> {
           served_settings_ = service.settings();
+          served_backlog_ = listen_backlog(service.settings().port);
           return std::make_unique<FakeServer>(script, now_, events_);
         },
         .open_window = [this, &script](WindowSpec spec) -> std::unique_ptr<Window> {
@@ -144,6 +193,7 @@ class RunTest : public ::testing::Test {
   Clock::time_point now_{};
   int sleeps_ = 0;
   std::optional<Settings> served_settings_;
+  std::optional<unsigned> served_backlog_;
   std::optional<WindowSpec> spec_;
 };
 
@@ -219,10 +269,19 @@ TEST_F(RunTest, TheWindowOpensAtTheLaunchAddressAndItsMenuActs) {
 
 TEST_F(RunTest, AWindowFailureIsLoggedBeforeStopAndItsBoxComesLast) {
   Script script;
-  script.in_loop = [](const WindowSpec&) { throw WindowError("the display could not be opened"); };
+  script.in_loop = [](const WindowSpec&) { throw WindowError("the web process ended"); };
   EXPECT_EQ(run_with(script), 5);
   EXPECT_EQ(events(), (std::vector<std::string>{"window_failed type=WindowError", "exit requested", "waited 10000 ms",
                                                 "stop", "box 16 " + WINDOW_FAILED}));
+}
+
+TEST_F(RunTest, AWindowWithoutADisplaySaysSoAndBlamesNoWebEngine) {
+  Script script;
+  script.in_loop = [](const WindowSpec&) { throw NoDisplayError("the display could not be opened"); };
+  EXPECT_EQ(run_with(script), 5);
+  EXPECT_EQ(events(), (std::vector<std::string>{"window_failed type=NoDisplayError", "exit requested",
+                                                "waited 10000 ms", "stop", "box 16 " + NO_DISPLAY}));
+  EXPECT_EQ(NO_DISPLAY.find("WebKitGTK"), std::string::npos);
 }
 
 TEST_F(RunTest, AServerThatOutlivesTheShutdownWaitIsAbandonedWithTheExitCode) {
@@ -230,6 +289,13 @@ TEST_F(RunTest, AServerThatOutlivesTheShutdownWaitIsAbandonedWithTheExitCode) {
   script.ends_when_asked = false;
   EXPECT_EQ(run_with(script), 0);
   EXPECT_EQ(events(), (std::vector<std::string>{"exit requested", "waited 10000 ms", "stop", "abandon 0"}));
+}
+
+TEST_F(RunTest, TheLoopbackSocketListensWithABacklogOfSixtyFour) {
+  Script script;
+  EXPECT_EQ(run_with(script), 0);
+  ASSERT_TRUE(served_settings_);
+  EXPECT_EQ(served_backlog_, std::optional<unsigned>(64u));
 }
 
 TEST_F(RunTest, TheEnvironmentBeforeStartIsOverwritten) {

@@ -4,15 +4,18 @@
 #include "desktop/window.h"
 
 #include <fcntl.h>
+#include <gtk/gtk.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "desktop/gtk_dialog.h"
 #include "desktop/logging.h"
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
@@ -61,7 +64,7 @@ TEST_F(NoDisplay, TheWindowFailsAndTheBoxGoesToStandardErrorAndGlibMessagesAreLi
     int failures = 0;
     try {
       open_gtk_window(WindowSpec{.title = "Sheafwright", .address = "http://127.0.0.1:1/"})->run();
-    } catch (const WindowError&) {
+    } catch (const NoDisplayError&) {
       failures = 1;
     }
     message_box("Sheafwright is already open.", MB_ICONINFO);
@@ -75,6 +78,37 @@ TEST_F(NoDisplay, TheWindowFailsAndTheBoxGoesToStandardErrorAndGlibMessagesAreLi
   EXPECT_NE(log.find(" WARNING webview library_event\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("ACME"), std::string::npos) << log;
   EXPECT_EQ(log.find("ordinary"), std::string::npos) << log;
+}
+
+// Run with a display (the test run on a virtual one); each box in a forked
+// child, since GTK opens its display once per process.
+TEST(OnDisplay, EachBoxShowsTheIconItsStyleNames) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  const struct {
+    int style;
+    const char* icon;
+  } cases[] = {{MB_ICONINFO, "dialog-information"}, {MB_ICONERROR, "dialog-error"}};
+  for (const auto& example : cases) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (gtk_init_check(nullptr, nullptr) == FALSE) std::_Exit(2);
+      GtkWidget* dialog = message_dialog("Sheafwright is already open.", example.style);
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      GtkWidget* image = gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(dialog));
+      G_GNUC_END_IGNORE_DEPRECATIONS
+      const gchar* name = nullptr;
+      if (image != nullptr && GTK_IS_IMAGE(image)) gtk_image_get_icon_name(GTK_IMAGE(image), &name, nullptr);
+      // Shown, placed in the dialog and naming the style's icon.
+      const bool shown = name != nullptr && std::string(name) == example.icon && gtk_widget_get_visible(image) &&
+                         gtk_widget_is_ancestor(image, dialog);
+      gtk_widget_destroy(dialog);
+      std::_Exit(shown ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << example.icon;
+  }
 }
 
 }  // namespace

@@ -101,17 +101,6 @@ TEST(JsonReplyTest, WritesTheDetailAsPythonDoes) {
   EXPECT_EQ(response.body, "{\"detail\": \"caf\\u00e9\"}");
 }
 
-TEST(QueryValuesTest, ReadsFormPairsWithEveryValueInOrder) {
-  const auto values = query_values("fmt=qbo&fmt=csv&statement=a+b&empty=&bare&x=%C3%A9%FF&y=\xE9");
-  EXPECT_EQ(values.at("fmt"), (std::vector<std::string>{"qbo", "csv"}));
-  EXPECT_EQ(values.at("statement"), (std::vector<std::string>{"a b"}));
-  EXPECT_FALSE(values.contains("empty"));
-  EXPECT_FALSE(values.contains("bare"));
-  EXPECT_EQ(values.at("x"), (std::vector<std::string>{"\xC3\xA9\xEF\xBF\xBD"}));
-  EXPECT_EQ(values.at("y"), (std::vector<std::string>{"\xC3\xA9"}));
-  EXPECT_TRUE(query_values("").empty());
-}
-
 TEST(SharedHelpersTest, MonthArithmeticAndReasons) {
   EXPECT_EQ(months_back("2024-03", 2), "2024-01");
   EXPECT_EQ(months_back("2024-02", 2), "2023-12");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.h"
+#include "engine/core/stack.h"
 #include "engine/core/threads.h"
 #include "tests/support/root_log_capture.h"
 
@@ -157,12 +158,46 @@ TEST(ErrorFrames, TheFrameThatRaisedComesFirst) {
   const std::exception_ptr own = caught(raise_invalid_value);
   const std::string frames = frames_text(log_exception_of(own).stack.get());
   const std::string first = frames.substr(0, frames.find(" < "));
-  EXPECT_EQ(first.substr(0, first.rfind(':')), "log_test.cpp:" + std::to_string(raise_line)) << frames;
-  EXPECT_NE(first.find("raise_invalid_value"), std::string::npos) << frames;
-  EXPECT_EQ(first.find('('), std::string::npos) << "parameters are not part of a frame: " << frames;
+  const std::string function = "cw::(anonymous namespace)::raise_invalid_value";
+#if CW_LINE_TABLES
+  // The line table names the function with or without its scopes.
+  EXPECT_TRUE(first.starts_with("log_test.cpp:" + std::to_string(raise_line) + ":")) << frames;
+  EXPECT_TRUE(first.ends_with(":raise_invalid_value") || first.ends_with(":" + function)) << frames;
   // Its callers follow, this test among them.
   EXPECT_NE(frames.find("log_test.cpp:"), frames.rfind("log_test.cpp:")) << frames;
+#else
+  // Without a line table a frame is its function alone.
+  EXPECT_EQ(first, function) << frames;
+  EXPECT_EQ(frames.find(":0:"), std::string::npos) << frames;
+  EXPECT_NE(frames.find("ErrorFrames_TheFrameThatRaisedComesFirst_Test::TestBody"), std::string::npos) << frames;
+#endif
   EXPECT_EQ(frames_text(nullptr), "");
+}
+
+TEST(ErrorFrames, EachFrameAsItsFileLineAndFunction) {
+  const struct {
+    std::string file;
+    unsigned line;
+    std::string function;
+    std::string module;
+    std::string entry;
+  } cases[] = {
+      {"/src/engine/a.cpp", 12, "cw::inner(int, char)", "/bin/cobblewhistle", "a.cpp:12:cw::inner"},
+      {"a.cpp", 3, "cw::(anonymous namespace)::inner(int)", "", "a.cpp:3:cw::(anonymous namespace)::inner"},
+      {"a.cpp", 3, "cw::(anonymous namespace)::Reader::read() const", "",
+       "a.cpp:3:cw::(anonymous namespace)::Reader::read"},
+      {"b.h", 40, "std::vector<std::pair<int, int> >::push_back(std::pair<int, int>&&)", "",
+       "b.h:40:std::vector<std::pair<int, int> >::push_back"},
+      // No line table: no file and no line.
+      {"", 0, "cw::(anonymous namespace)::inner(int)", "/bin/cobblewhistle", "cw::(anonymous namespace)::inner"},
+      {"", 0, "main", "/bin/cobblewhistle", "main"},
+      // Nor a name: the module.
+      {"", 0, "", "/lib64/ld-linux-x86-64.so.2", "ld-linux-x86-64.so.2"},
+  };
+  for (const auto& example : cases) {
+    EXPECT_EQ(frame_entry(example.file, example.line, example.function, example.module), example.entry)
+        << example.function;
+  }
 }
 
 TEST(ErrorCause, TheExceptionBeingHandledWhenMade) {
@@ -202,7 +237,12 @@ TEST(SpawnThread, AnExceptionLeavingTheThreadIsOneCrashLine) {
   spawn_thread(thread_body_fails).join();
   const std::vector<std::string> tails = capture.tails();
   ASSERT_EQ(tails.size(), 1u);
+#if CW_LINE_TABLES
   EXPECT_TRUE(tails[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=log_test.cpp:")) << tails[0];
+#else
+  EXPECT_TRUE(tails[0].starts_with("ERROR sheafwright.desktop crash type=InvalidValue at=cw::(anonymous namespace)::"))
+      << tails[0];
+#endif
   EXPECT_NE(tails[0].find("thread_body_fails"), std::string::npos) << tails[0];
   EXPECT_EQ(tails[0].find("ACME"), std::string::npos);
 }

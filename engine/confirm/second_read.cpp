@@ -15,7 +15,7 @@ namespace {
 
 const Regex& signed_pattern() {
   static const Regex pattern(
-      R"((?P<lead>(?<![\w.,])-|\()?(?P<number>\d(?:[\d,.]*\d)?)(?P<trail>OD|CR|DR|-(?!\d)|\))?)");
+      R"((?P<lead>(?<![\w.,])-\$?|\()?(?P<number>\d(?:[\d,.]*\d)?)(?P<trail>OD|CR|DR|-(?!\d)|\))?)");
   return pattern;
 }
 const Regex& figure_pattern() {
@@ -47,7 +47,10 @@ std::map<std::string, int> numbers(std::string_view text) {
   std::map<std::string, int> keys;
   for (const Match& match : signed_pattern().find_all(text)) {
     const std::string number = match.str("number");
-    const std::string lead = match.str("lead");
+    // A minus before a currency sign ("-$752.53") is the figure's sign all the
+    // same: a reading without it is another value. The sign itself is no key.
+    std::string lead = match.str("lead");
+    if (lead == "-$") lead = "-";
     const std::string trail = match.str("trail");
     const bool split = number.find(',') != std::string::npos && number.find('.') == std::string::npos &&
                        !whole_pattern().fullmatch(number);

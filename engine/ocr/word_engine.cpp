@@ -16,6 +16,7 @@
 #include "engine/core/unicode.h"
 #include "engine/ocr/internal/tesseract_api.h"
 #include "engine/ocr/opencv_threads.h"
+#include "engine/ocr/table_rules.h"
 #include "engine/ocr/thread_bound.h"
 
 namespace cw {
@@ -90,11 +91,13 @@ std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
   if (image.empty()) return {};
   log_event(spdlog::level::info, "cobblewhistle.engine", "word_engine_page",
             {{"model", LogId(word_model_name(model_))}, {"page_segmentation", page_segmentation_}});
+  // Rules are found at the page's own resolution, where a run's length is measured.
+  const cv::Mat page = without_rules(image);
   cv::Mat scaled;
   if (scale_ == 1.0) {
-    scaled = image;
+    scaled = page;
   } else {
-    cv::resize(image, scaled, cv::Size(), scale_, scale_, cv::INTER_CUBIC);
+    cv::resize(page, scaled, cv::Size(), scale_, scale_, cv::INTER_CUBIC);
   }
   return api_->use(scaled, [this](tesseract::TessBaseAPI& api) {
     std::vector<PixelBox> words;

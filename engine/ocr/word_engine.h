@@ -67,8 +67,8 @@ class WordEngine {
   WordEngine(const WordEngine&) = delete;
   WordEngine& operator=(const WordEngine&) = delete;
 
-  // One box per word of an 8-bit RGB image, block by block, line by line, in
-  // reading order: two opposite corners in pixels, the word's text and its
+  // One box per word of an 8-bit RGB image, read with its table rules painted out
+  // (without_rules), block by block, line by line, in reading order: two opposite corners in pixels, the word's text and its
   // confidence in 0..1. Words without any visible character (what a ruling line
   // yields) are left out.
   std::vector<PixelBox> read(const cv::Mat& image) const;

@@ -18,6 +18,10 @@ namespace {
 constexpr double kCellGapHeights = 2.0;
 constexpr double kWideCellGapHeights = 1.5;
 constexpr double kWideCellHeights = 0.5;
+// Two boxes of one line are one cell where the gap between them is under this share
+// of the shorter box's height: the blank of a word space between detector margins.
+constexpr float kJoinGapHeights = 0.3F;
+constexpr float kJoinLineOverlap = 0.5F;
 
 // Python's round: halves go to the even neighbour.
 double round_half_even(double value) { return std::nearbyint(value); }
@@ -127,7 +131,67 @@ int rounded_to_32(int side) { return static_cast<int>(round_half_even(side / 32.
 
 cv::Point2f between(const cv::Point2f& a, const cv::Point2f& b, float t) { return a + (b - a) * t; }
 
+struct Extent {
+  float left;
+  float top;
+  float right;
+  float bottom;
+};
+
+Extent extent_of(const Quad& box) {
+  Extent extent{.left = box[0].x, .top = box[0].y, .right = box[0].x, .bottom = box[0].y};
+  for (const cv::Point2f& p : box) {
+    extent.left = std::min(extent.left, p.x);
+    extent.top = std::min(extent.top, p.y);
+    extent.right = std::max(extent.right, p.x);
+    extent.bottom = std::max(extent.bottom, p.y);
+  }
+  return extent;
+}
+
+bool joins(const Extent& a, const Extent& b) {
+  const float shorter = std::min(a.bottom - a.top, b.bottom - b.top);
+  if (shorter <= 0) return false;
+  const float overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  if (overlap < kJoinLineOverlap * shorter) return false;
+  const float gap = std::max(a.left, b.left) - std::min(a.right, b.right);
+  return gap < kJoinGapHeights * shorter;
+}
+
+// The smallest turned rectangle holding both boxes, on whole pixels inside the image.
+Quad joined(const Quad& a, const Quad& b, int width, int height) {
+  std::vector<cv::Point2f> points(a.begin(), a.end());
+  points.insert(points.end(), b.begin(), b.end());
+  std::array<cv::Point2f, 4> corners;
+  cv::minAreaRect(points).points(corners.data());
+  for (cv::Point2f& p : corners) {
+    p.x = std::clamp(std::round(p.x), 0.0F, static_cast<float>(width - 1));
+    p.y = std::clamp(std::round(p.y), 0.0F, static_cast<float>(height - 1));
+  }
+  return clockwise(corners);
+}
+
 }  // namespace
+
+std::vector<Quad> join_same_line(const std::vector<Quad>& boxes, int width, int height) {
+  std::vector<std::size_t> order(boxes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return extent_of(boxes[a]).left < extent_of(boxes[b]).left; });
+  std::vector<Quad> lines;
+  for (const std::size_t index : order) {
+    const Quad& box = boxes[index];
+    const Extent own = extent_of(box);
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const Quad& open) { return joins(extent_of(open), own); });
+    if (line == lines.end()) {
+      lines.push_back(box);
+    } else {
+      *line = joined(*line, box, width, height);
+    }
+  }
+  return lines;
+}
 
 std::vector<Quad> split_at_blank_paper(const cv::Mat& image, const Quad& box) {
   const cv::Rect bounds = cv::boundingRect(std::vector<cv::Point2f>(box.begin(), box.end())) &
@@ -258,7 +322,7 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
   const int map_width = static_cast<int>(output.shape.at(3));
   const cv::Mat probability(map_height, map_width, CV_32FC1, const_cast<float*>(output.data.data()));
 
-  std::vector<Quad> boxes;
+  std::vector<Quad> found_boxes;
   for (const Quad& found : boxes_from_probability(probability, width, height, settings)) {
     Quad box = clockwise(found);
     for (cv::Point2f& p : box) {
@@ -268,7 +332,12 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
     const int rect_width = static_cast<int>(cv::norm(box[0] - box[1]));
     const int rect_height = static_cast<int>(cv::norm(box[0] - box[3]));
     if (rect_width <= 3 || rect_height <= 3) continue;
-    for (const Quad& cell : split_at_blank_paper(image, box)) boxes.push_back(cell);
+    found_boxes.push_back(box);
+  }
+  // Joined before parting: a cell's own blank parts it again, a word's never does.
+  std::vector<Quad> boxes;
+  for (const Quad& line : join_same_line(found_boxes, width, height)) {
+    for (const Quad& cell : split_at_blank_paper(image, line)) boxes.push_back(cell);
   }
   sort_reading_order(boxes);
   return boxes;

@@ -30,6 +30,14 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
 std::vector<Quad> boxes_from_probability(const cv::Mat& probability, int dest_width, int dest_height,
                                          const DetectionSettings& settings = {});
 
+// Boxes on one line (overlapping by half the shorter height) joined where the gap
+// between them is under 0.3 of that height, or where they overlap: the detector's
+// map breaks one printed cell at a narrow blank ("Feb" and "12" of one date, a
+// figure and its "CR"), and each piece is then read without the other. The joined
+// box is the smallest turned rectangle holding both, on whole pixels within the
+// `width` by `height` image. Boxes come back in no particular order.
+std::vector<Quad> join_same_line(const std::vector<Quad>& boxes, int width, int height);
+
 // The box parted where the paper under it is blank for at least twice its text's
 // height, or one and a half times where the ink on each side runs at least half the
 // height wide: the detector's map can bridge two table cells printed a few characters

@@ -21,6 +21,9 @@ namespace {
 constexpr int kHeight = 48;
 constexpr int kWidth = 320;
 constexpr std::size_t kBatch = 6;
+// The minus class's probability in the steps before a line's first figure that keeps
+// the minus the greedy reading dropped.
+constexpr float kLeadingMinusShare = 0.1F;
 
 // Resized to the batch's height keeping its aspect ratio, normalised to [-1, 1]
 // and padded with zeros on the right to `batch_width`, channels first.
@@ -39,6 +42,23 @@ void put_normalised(const cv::Mat& crop, int batch_width, float* destination) {
       }
     }
   }
+}
+
+// A printed minus before a figure is a thin stroke the blank often outweighs, yet
+// the minus class still rises in the steps before the figure: lines that print one
+// reach 0.26 to 0.5 there, lines that print none stay under 0.001.
+bool leading_minus_lost(const float* probabilities, int first_step, int classes,
+                        const std::vector<std::string>& characters, const std::string& text) {
+  if (text.empty()) return false;
+  const unsigned char first = static_cast<unsigned char>(text.front());
+  if (first != '$' && (first < '0' || first > '9')) return false;
+  const auto minus = std::find(characters.begin(), characters.end(), "-");
+  const int index = static_cast<int>(minus - characters.begin());
+  if (minus == characters.end() || index == 0 || index >= classes) return false;
+  for (int step = 0; step < first_step; ++step) {
+    if (probabilities[static_cast<std::size_t>(step) * classes + index] >= kLeadingMinusShare) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -78,6 +98,7 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
   int kept = 0;
   int previous = -1;
   bool weighted_gap = false;  // the open gap is the weight's alone
+  int first_step = steps;      // where the first character was kept
   for (int step = 0; step < steps; ++step) {
     const float* row = probabilities + static_cast<std::size_t>(step) * classes;
     int best = static_cast<int>(std::max_element(row, row + classes) - row);
@@ -99,6 +120,7 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
           std::string_view(":;,.)%").find(character[0]) != std::string_view::npos) {
         line.text.pop_back();
       }
+      if (line.text.empty()) first_step = step;
       line.text += character;
       if (blank_class) weighted_gap = weighted;
       if (!weighted) {
@@ -110,6 +132,7 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
   }
   while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
   line.score = kept == 0 ? 0.0F : static_cast<float>(total / kept);
+  if (leading_minus_lost(probabilities, first_step, classes, characters, line.text)) line.text = "-" + line.text;
   return line;
 }
 

@@ -50,7 +50,9 @@ std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::v
 // `characters`), weighted by `space_weight`, beats the blank; no other class is
 // ever replaced. Repeats collapse, blanks drop, trailing spaces drop. The score is
 // the mean winning probability of the characters kept (a space the weight made is
-// left out of it), 0 when none was.
+// left out of it), 0 when none was. A line that starts with "$" or a digit gets
+// back a leading "-" where the minus class reached 0.1 in a step before its first
+// character: a thin printed minus the blank outweighed (the score is unchanged).
 RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, const std::vector<std::string>& characters,
                           float space_weight = kSpaceWeight);
 

@@ -42,6 +42,11 @@ TEST(SecondReadTest, NumbersCompareAsValues) {
       {"5.00 CR", "5.00CR", false},                  // a trail mark must touch its figure
       {"(12.00)", "(12.00)", true},
       {"0012.30", "12.30", true},
+      {"-$752.53", "$752.53", false},  // a minus before the currency sign is the figure's sign
+      {"-$752.53", "-752.53", true},
+      {"-$752.53", "-$752.53", true},
+      {"$752.53", "752.53", true},
+      {"a-$752.53", "a$752.53", true},  // a hyphen inside a word is no sign
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);

@@ -85,6 +85,37 @@ TEST(CtcDecoding, AWeightedSpaceBeatsTheBlankInAGapAndReplacesNothingElse) {
   EXPECT_FLOAT_EQ(ocr_internal::decode_ctc(gap.data(), 3, 4, characters, 6.0F).score, 0.9F);
 }
 
+// Each step's probabilities over {blank, "-", "$", "1", "a", space}.
+struct MinusCase {
+  const char* name;
+  std::vector<std::array<float, 6>> steps;
+  const char* text;
+};
+
+TEST(CtcDecoding, AThinLeadingMinusTheBlankOutweighedIsKeptBeforeAFigure) {
+  const std::vector<std::string> characters = {"blank", "-", "$", "1", "a", " "};
+  const MinusCase cases[] = {
+      {"minus under the blank before a dollar sign", {{0.7F, 0.3F, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 0}},
+       "-$1"},
+      {"minus under the blank before a digit", {{0.9F, 0.1F, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0}}, "-1"},
+      {"minus a few steps before the figure",
+       {{1, 0, 0, 0, 0, 0}, {0.6F, 0.4F, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}}, "-$"},
+      {"minus just under the share is noise", {{0.91F, 0.09F, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}}, "$"},
+      {"a line printing no minus", {{0.9993F, 0.0007F, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0}}, "1"},
+      {"a minus the greedy reading kept is not doubled", {{0.4F, 0.6F, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}}, "-$"},
+      {"a line starting with a letter keeps none", {{0.7F, 0.3F, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0}}, "a"},
+      {"minus after the first character is no lead", {{0, 0, 0, 1, 0, 0}, {0.7F, 0.3F, 0, 0, 0, 0},
+                                                      {0, 0, 0, 1, 0, 0}}, "11"},
+      {"an empty line stays empty", {{0.7F, 0.3F, 0, 0, 0, 0}}, ""},
+  };
+  for (const MinusCase& c : cases) {
+    std::vector<float> flat;
+    for (const auto& step : c.steps) flat.insert(flat.end(), step.begin(), step.end());
+    const auto line = ocr_internal::decode_ctc(flat.data(), static_cast<int>(c.steps.size()), 6, characters, 1.0F);
+    EXPECT_EQ(line.text, c.text) << c.name;
+  }
+}
+
 // The English key file lists the space among its characters and the list adds its own.
 TEST(CtcDecoding, TheKeyFilesOwnSpaceIsOneBlankToo) {
   const std::vector<std::string> characters = {"blank", "a", " ", " "};
@@ -172,6 +203,57 @@ TEST(TextDetection, ABlankOfOneAndAHalfTextHeightsPartsTwoWideCellsOnly) {
       EXPECT_NEAR(cells[0][1].x, 79, 1.0);
       EXPECT_NEAR(cells[1][0].x, 79, 1.0);
     }
+  }
+}
+
+Quad rect(float left, float top, float right, float bottom) {
+  return {cv::Point2f(left, top), cv::Point2f(right, top), cv::Point2f(right, bottom), cv::Point2f(left, bottom)};
+}
+
+TEST(TextDetection, BoxesOfOneLineJoinAcrossAGapUnderAThirdOfTheirHeight) {
+  // Boxes 30 pixels tall: a gap of 8 joins, 9 does not (0.3 of 30 is 9).
+  struct Case {
+    const char* name;
+    Quad second;
+    std::size_t boxes;
+  };
+  const Quad first = rect(10, 10, 100, 40);
+  const Case cases[] = {
+      {"a narrow gap on one line joins", rect(108, 10, 150, 40), 1},
+      {"a gap of a third of the height stays apart", rect(109, 10, 150, 40), 2},
+      {"boxes that overlap join", rect(90, 12, 150, 42), 1},
+      {"a box a little lower on the line joins", rect(105, 24, 150, 54), 1},
+      {"a box on the next line stays apart", rect(105, 26, 150, 56), 2},
+      {"a box before the first joins as well", rect(0, 10, 5, 40), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Quad> joined = ocr_internal::join_same_line({first, c.second}, 400, 200);
+    ASSERT_EQ(joined.size(), c.boxes);
+    if (c.boxes != 1) continue;
+    float left = joined[0][0].x, top = joined[0][0].y, right = left, bottom = top;
+    for (const cv::Point2f& p : joined[0]) {
+      left = std::min(left, p.x);
+      top = std::min(top, p.y);
+      right = std::max(right, p.x);
+      bottom = std::max(bottom, p.y);
+    }
+    EXPECT_NEAR(left, std::min(first[0].x, c.second[0].x), 1.0);
+    EXPECT_NEAR(right, std::max(first[2].x, c.second[2].x), 1.0);
+    EXPECT_NEAR(top, std::min(first[0].y, c.second[0].y), 1.0);
+    EXPECT_NEAR(bottom, std::max(first[2].y, c.second[2].y), 1.0);
+  }
+  // A chain of pieces is one line; the next line's boxes stay their own.
+  const std::vector<Quad> chain = ocr_internal::join_same_line(
+      {rect(60, 10, 90, 40), rect(10, 10, 55, 40), rect(95, 10, 130, 40), rect(10, 60, 55, 90)}, 400, 200);
+  EXPECT_EQ(chain.size(), 2u);
+  // Nothing reaches outside the image.
+  const std::vector<Quad> edge = ocr_internal::join_same_line({rect(0, 0, 50, 30), rect(52, 0, 399, 30)}, 400, 200);
+  ASSERT_EQ(edge.size(), 1u);
+  for (const cv::Point2f& p : edge[0]) {
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x, 399);
+    EXPECT_GE(p.y, 0);
   }
 }
 

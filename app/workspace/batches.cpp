@@ -150,15 +150,7 @@ void Workspace::harvest_batch(std::string_view tenant, const RunMeta& meta, cons
   }
 
   // As for statements: a document that reaches a locked month is held apart from it.
-  const std::set<std::string> locked = locked_months(tenant, link->client_id);
-  for (readiness::DocumentRecord& record : built) {
-    const auto earlier = previous.find(record.record_id);
-    std::optional<readiness::EarlierPlace> before;
-    if (earlier != previous.end())
-      before = readiness::EarlierPlace{.affected = earlier->second.affected_months(),
-                                       .held = earlier->second.held_after_lock};
-    record.held_after_lock = readiness::held_on_arrival(record.affected_months(), locked, before);
-  }
+  readiness::hold_on_arrival(built, previous, locked_months(tenant, link->client_id));
 
   Json kept = Json::object();
   if (data["documents"].is_object()) {

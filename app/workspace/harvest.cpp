@@ -97,15 +97,7 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta) {
   // A statement that reaches a locked month is kept but held apart from it. A
   // lock that cannot be read stops the harvest: nothing is filed that might
   // change a locked month.
-  const std::set<std::string> locked = locked_months(tenant, *client);
-  for (readiness::StatementRecord& record : built) {
-    const auto earlier = previous.find(record.record_id);
-    std::optional<readiness::EarlierPlace> before;
-    if (earlier != previous.end())
-      before = readiness::EarlierPlace{.affected = earlier->second.affected_months(),
-                                       .held = earlier->second.held_after_lock};
-    record.held_after_lock = readiness::held_on_arrival(record.affected_months(), locked, before);
-  }
+  readiness::hold_on_arrival(built, previous, locked_months(tenant, *client));
 
   Json statements = Json::object();
   if (data["statements"].is_object()) {

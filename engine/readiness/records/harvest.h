@@ -34,6 +34,19 @@ struct EarlierPlace {
 // reaches. Ascending.
 std::vector<std::string> held_on_arrival(const std::set<std::string>& affected, const std::set<std::string>& locked,
                                          const std::optional<EarlierPlace>& before);
+// Each record built now (statement or document) held apart as held_on_arrival says,
+// `previous` being the same records as filed before, by record id.
+template <typename Record>
+void hold_on_arrival(std::vector<Record>& built, const std::map<std::string, Record>& previous,
+                     const std::set<std::string>& locked) {
+  for (Record& record : built) {
+    const auto earlier = previous.find(record.record_id);
+    std::optional<EarlierPlace> before;
+    if (earlier != previous.end())
+      before = EarlierPlace{.affected = earlier->second.affected_months(), .held = earlier->second.held_after_lock};
+    record.held_after_lock = held_on_arrival(record.affected_months(), locked, before);
+  }
+}
 
 // A stored books-check report as a record keeps it; never throws.
 BooksCheck books_check_of(const Json& report);

@@ -75,11 +75,9 @@ fs::path pinned_tessdata_dir() {
 }
 
 fs::path system_tessdata_dir() {
-  // Tesseract's own rule when no folder is given: the variable wins whenever it is
-  // set; an empty value leaves its folder as the working one.
-  if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix != nullptr) {
-    return *prefix == '\0' ? fs::path(".") : fs::path(prefix);
-  }
+  // Tesseract's own rule when no folder is given: the variable wins when it is set
+  // and not empty (an empty one is as if unset).
+  if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix != nullptr && *prefix != '\0') return prefix;
   return CW_SYSTEM_TESSDATA_DIR;
 }
 

@@ -15,8 +15,8 @@ std::filesystem::path models_dir();
 // (CW_TESSDATA_DIR when set).
 std::filesystem::path pinned_tessdata_dir();
 // The folder Tesseract loads a model from when given none: TESSDATA_PREFIX when set
-// (the folder itself, as Tesseract 4 and later take it; empty is the working
-// folder), else the folder the distribution's language packages install into.
+// and not empty (the folder itself, as Tesseract 4 and later take it), else the
+// folder the distribution's language packages install into.
 std::filesystem::path system_tessdata_dir();
 // Whether the folder holds the trained model of that language.
 bool holds_model(const std::filesystem::path& folder, std::string_view language);

@@ -105,10 +105,12 @@ TEST_F(EngineSignature, ACacheFilledBeforeAModelChangeNoLongerAnswers) {
 
 TEST_F(EngineSignature, TheSystemModelFolderFollowsTesseractsOwnRule) {
   EXPECT_EQ(system_tessdata_dir(), folder_ / "a" / "tessdata");
+  // The distribution's folder, where its language packages put the models; an empty
+  // variable is as if unset.
   tessdata_.set("");
-  EXPECT_EQ(system_tessdata_dir(), fs::path("."));
+  const fs::path distributions = system_tessdata_dir();
   tessdata_.set(std::nullopt);
-  // The distribution's folder, where its language packages put the models.
+  EXPECT_EQ(system_tessdata_dir(), distributions);
   EXPECT_TRUE(holds_model(system_tessdata_dir(), kOrientationLanguage));
   EXPECT_TRUE(holds_model(system_tessdata_dir(), kWordLanguage));
 }

@@ -124,7 +124,8 @@ TEST(WordEngine, ReadsAndClassifiesOnTheCallersThreadAlone) {
 // they must be the models a built engine loads, with and without TESSDATA_PREFIX.
 TEST(WordEngine, LoadsTheModelsThePageCacheSignatureHashes) {
   const fs::path system = system_tessdata_dir();
-  for (const std::optional<std::string>& prefix : {std::optional<std::string>(), std::optional<std::string>(system)}) {
+  for (const std::optional<std::string>& prefix :
+       {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>(system)}) {
     SCOPED_TRACE(prefix.value_or("unset"));
     testing::EnvGuard guard("TESSDATA_PREFIX", prefix);
     const fs::path words = default_word_datapath().value_or(system_tessdata_dir());

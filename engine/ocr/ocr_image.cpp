@@ -39,7 +39,7 @@ OcrPage ocr_image(const std::filesystem::path& path, const OcrImageOptions& opti
   PageReuse* const reuse = PageReuse::current();
   int rotation = 0;
   if (options.upright) {
-    const CachePath orientation_entry = cache_path(key, 0, 0, image_key + "-orientation");
+    const CachePath orientation_entry = cache_path(key, 0, 0, orientation_suffix(image_key));
     std::optional<int> decision = orientation_get(orientation_entry);
     const std::string reuse_page = reuse_entry(key, 0, 0, image_key + "-orientation");
     if (!decision && reuse) decision = reuse->rotation(reuse_page);

@@ -20,13 +20,6 @@
 
 namespace cw {
 
-std::string boxes_suffix(std::string_view region_key, std::string_view engine, int rotation) {
-  std::string suffix(region_key);
-  if (engine != ENGINE_RAPIDOCR) suffix += "-" + std::string(engine);
-  if (rotation != 0) suffix += "-r" + std::to_string(rotation);
-  return suffix;
-}
-
 namespace {
 
 struct Oriented {
@@ -48,7 +41,7 @@ std::optional<Oriented> oriented_page(const PdfDocument& document, int page_inde
 
 // The page's turn as already decided: in the page cache, else in the reuse scope.
 std::optional<int> known_rotation(std::string_view key, int dpi, int page_index, const PageReuse* reuse) {
-  std::optional<int> decision = orientation_get(cache_path(key, dpi, page_index, "-orientation"));
+  std::optional<int> decision = orientation_get(cache_path(key, dpi, page_index, orientation_suffix("")));
   if (!decision && reuse) decision = reuse->rotation(reuse_entry(key, dpi, page_index, "-orientation"));
   return decision;
 }
@@ -111,7 +104,7 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
           render = render_page(*document, number - 1, options.dpi, std::nullopt);
           decision = page_rotation(render->image);
         }
-        cache_write(cache_path(key, options.dpi, number - 1, "-orientation"), Json{{"rotation", *decision}});
+        cache_write(cache_path(key, options.dpi, number - 1, orientation_suffix("")), Json{{"rotation", *decision}});
       }
       if (reuse) reuse->keep_rotation(reuse_entry(key, options.dpi, number - 1, "-orientation"), *decision);
       rotation = *decision;

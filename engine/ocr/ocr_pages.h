@@ -10,6 +10,7 @@
 
 #include "engine/model/ocr_page.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_cache.h"
 #include "engine/ocr/region.h"
 
 namespace cw {
@@ -39,9 +40,5 @@ struct OcrPagesOptions {
 // touched), IoError when the file cannot be read, RenderError for a document or
 // page the renderer cannot open, OcrUnavailable when the engine cannot be built.
 std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPagesOptions& options = {});
-
-// The cache entry suffix of a page's boxes: region key, then the engine unless it
-// is the first engine, then the turn unless it is 0.
-std::string boxes_suffix(std::string_view region_key, std::string_view engine, int rotation);
 
 }  // namespace cw

@@ -13,6 +13,8 @@
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 #include "engine/core/unicode.h"
+#include "engine/ocr/engine_signature.h"
+#include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/repair.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +148,23 @@ bool cache_enabled() {
   return ascii_lower(env(std::string(CACHE_ENV).c_str()).value_or("")) != CACHE_OFF;
 }
 
+namespace {
+
+std::string signature_part(std::string_view recogniser) { return "-c" + engine_signature(recogniser).substr(0, 16); }
+
+}  // namespace
+
+std::string boxes_suffix(std::string_view region_key, std::string_view engine, int rotation) {
+  std::string suffix(region_key);
+  if (engine != ENGINE_RAPIDOCR) suffix += "-" + std::string(engine);
+  if (rotation != 0) suffix += "-r" + std::to_string(rotation);
+  return suffix + signature_part(engine);
+}
+
+std::string orientation_suffix(std::string_view key) {
+  return std::string(key) + "-orientation" + signature_part(ORIENTATION_CLASSIFIER);
+}
+
 CachePath cache_path(std::string_view key, int dpi, int page_index, std::string_view region) {
   if (!cache_enabled()) return std::nullopt;
   std::string number = std::to_string(page_index + 1);
@@ -228,7 +247,7 @@ void cache_write(const CachePath& path, const Json& payload) {
 bool is_cached(const fs::path& pdf, int dpi, const std::vector<int>& pages) {
   const std::string key = content_key(read_file(pdf));
   for (int number : pages) {
-    const CachePath entry = cache_path(key, dpi, number - 1, "");
+    const CachePath entry = cache_path(key, dpi, number - 1, boxes_suffix("", ENGINE_RAPIDOCR, 0));
     std::error_code error;
     if (!entry || !fs::is_regular_file(*entry, error)) return false;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The per-user OCR page cache: each page's recognised boxes and orientation
 // decision on local disk, keyed by file content, resolution, page, region,
-// engine and turn. Entries hold client text: owner-only, never logged, never
+// engine, turn and the engine's configuration. Entries hold client text: owner-only, never logged, never
 // inside the program's own tree.
 #include <filesystem>
 #include <optional>
@@ -30,6 +30,15 @@ const std::filesystem::path& program_root();
 std::string content_key(std::string_view data);
 // Read from the environment at every call.
 bool cache_enabled();
+
+// The entry suffix of a page's boxes: region key, then the engine unless it is the
+// first engine, then the turn unless it is 0, then "-c" and the first 16 digits of
+// the engine's signature, so a changed engine reads the page again.
+std::string boxes_suffix(std::string_view region_key, std::string_view engine, int rotation);
+// The entry suffix of an orientation decision: the key ("img" and the side for an
+// image, empty for a PDF page), "-orientation", then "-c" and the classifier's
+// signature as above.
+std::string orientation_suffix(std::string_view key);
 
 // Where one entry lives; none when the cache is off (no folder is resolved then).
 CachePath cache_path(std::string_view key, int dpi, int page_index, std::string_view region);

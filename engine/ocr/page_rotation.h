@@ -3,10 +3,9 @@
 // page-orientation classifier alone.
 #include <opencv2/core.hpp>
 
-namespace cw {
+#include "engine/ocr/engine_settings.h"
 
-// The least classifier confidence at which a page is turned.
-inline constexpr double UPSIDE_DOWN_CONFIDENCE = 0.9;
+namespace cw {
 
 // UPSIDE_DOWN for a classifier answer of angle 180 at confidence 0.9 or more;
 // 0 for anything else, sideways angles included.

@@ -13,6 +13,7 @@
 #include "engine/ocr/internal/onnx_model.h"
 #include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/internal/text_recogniser.h"
+#include "engine/ocr/engine_settings.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/opencv_threads.h"
 #include "engine/ocr/thread_bound.h"
@@ -25,18 +26,6 @@ namespace {
 using ocr_internal::OnnxModel;
 using ocr_internal::Quad;
 using ocr_internal::RunBuffers;
-
-constexpr const char* kDetectionModel = "ch_PP-OCRv4_det_infer.onnx";
-constexpr const char* kDirectionModel = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
-constexpr const char* kRecognitionModel = "rec_en_PP-OCRv3_infer.onnx";
-constexpr const char* kCharacterFile = "dict_en.txt";
-
-// The pipeline's default configuration.
-constexpr double kTextScore = 0.5;
-constexpr int kMaxSideLen = 2000;
-constexpr int kMinSideLen = 30;
-constexpr int kMinHeight = 30;
-constexpr double kWidthHeightRatio = 8.0;
 
 double round_half_even(double value) { return std::nearbyint(value); }
 int rounded_to_32(int side) { return static_cast<int>(round_half_even(side / 32.0) * 32); }
@@ -99,7 +88,7 @@ cv::Mat crop_line(const cv::Mat& image, const Quad& box) {
   return crop;
 }
 
-fs::path required(const fs::path& models, const char* name) {
+fs::path required(const fs::path& models, std::string_view name) {
   fs::path file = models / name;
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
@@ -113,13 +102,6 @@ fs::path required(const fs::path& models, const char* name) {
 }
 
 }  // namespace
-
-fs::path models_dir() {
-  if (const char* configured = std::getenv("CW_MODELS_DIR"); configured != nullptr && *configured != '\0') {
-    return configured;
-  }
-  return CW_DEFAULT_MODELS_DIR;
-}
 
 LineRecogniser::LineRecogniser(const fs::path& models, int threads, float space_weight) : space_weight_(space_weight) {
   const fs::path recognition = required(models, kRecognitionModel);
@@ -228,7 +210,7 @@ std::shared_ptr<const RapidOcr> first_engine() {
   const fs::path models = models_dir();
   // The model files first: a missing pipeline is reported before the thread
   // bound is read.
-  for (const char* name : {kDetectionModel, kDirectionModel, kRecognitionModel, kCharacterFile}) {
+  for (std::string_view name : {kDetectionModel, kDirectionModel, kRecognitionModel, kCharacterFile}) {
     required(models, name);
   }
   const int threads = ocr_threads();
@@ -240,7 +222,7 @@ std::shared_ptr<const LineRecogniser> first_recogniser() {
   FirstBuilt& built = first_built();
   std::lock_guard<std::mutex> hold(built.building);
   const fs::path models = models_dir();
-  for (const char* name : {kRecognitionModel, kCharacterFile}) required(models, name);
+  for (std::string_view name : {kRecognitionModel, kCharacterFile}) required(models, name);
   return recogniser_of(built, models);
 }
 

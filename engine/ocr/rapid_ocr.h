@@ -9,6 +9,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "engine/ocr/engine_settings.h"
+#include "engine/ocr/engine_signature.h"
 #include "engine/ocr/region_reading.h"
 
 namespace cw {
@@ -27,19 +29,7 @@ struct PixelBox {
   double confidence;
 };
 
-// How much the space class's probability is multiplied by before it is weighed
-// against the blank's in a step the blank wins: the model prints some gaps between
-// words as blank, so plain greedy decoding runs those words together. Chosen on the
-// scan accuracy bench (bench/scan_accuracy_bench, TD card and account statements at
-// printed spacing, 200 and 300 dpi, light and office scans): weight 1 keeps 94% of
-// the blanks with 590 of 620 figures read right, 3 keeps 98% (609), 10 keeps 99.7%
-// (at least 98.6% on every scan) with 616 and no printed word split, 30 keeps all
-// blanks with 616 but splits 3 words, 100 splits 10 and loses figures to blanks.
-inline constexpr float kSpaceWeight = 10.0F;
 
-// The folder of the first engine's models: CW_MODELS_DIR when set, else the
-// folder the installer filled at build time.
-std::filesystem::path models_dir();
 
 // The first engine's recogniser alone, with its character list: what reads a line
 // whose place is known, with no detection. Shared by the engine and by readers of

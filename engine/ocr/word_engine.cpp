@@ -49,42 +49,23 @@ std::shared_ptr<const Model> built_once() {
 
 namespace fs = std::filesystem;
 
-bool holds_english(const fs::path& folder) {
-  std::error_code error;
-  return fs::is_regular_file(folder / "eng.traineddata", error);
-}
-
-// The folder to read from: the one given, else the default model's (none: the
-// system's search, also where the pinned default is missing).
-std::optional<fs::path> chosen_datapath(const std::optional<fs::path>& datapath) {
-  if (datapath) return datapath;
-  const fs::path pinned = pinned_tessdata_dir();
-  if (kDefaultWordModel == WordModel::kPinnedBestInt && holds_english(pinned)) return pinned;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string_view word_model_name(WordModel model) {
   return model == WordModel::kPinnedBestInt ? "eng_4.0.0_best_int" : "eng_system_fast";
 }
 
-fs::path pinned_tessdata_dir() {
-  if (const char* configured = std::getenv("CW_TESSDATA_DIR"); configured != nullptr && *configured != '\0') {
-    return configured;
-  }
-  return CW_DEFAULT_TESSDATA_DIR;
-}
-
 WordEngine::WordEngine(const std::optional<fs::path>& datapath, int page_segmentation, double scale)
     : model_(WordModel::kSystemFast), page_segmentation_(page_segmentation), scale_(scale) {
   if (!(scale > 0.0)) throw InvalidValue("the word engine's scale must be above 0");
-  const std::optional<fs::path> folder = chosen_datapath(datapath);
-  if (folder && *folder == pinned_tessdata_dir() && holds_english(*folder)) model_ = WordModel::kPinnedBestInt;
+  const std::optional<fs::path> folder = datapath ? datapath : default_word_datapath();
+  if (folder && *folder == pinned_tessdata_dir() && holds_model(*folder, kWordLanguage)) model_ = WordModel::kPinnedBestInt;
   api_ = std::make_unique<ocr_internal::TesseractApi>("eng", tesseract::OEM_LSTM_ONLY, folder);
 }
 
 WordEngine::~WordEngine() = default;
+
+fs::path WordEngine::datapath() const { return api_->datapath(); }
 
 std::vector<PixelBox> WordEngine::read(const cv::Mat& image) const {
   opencv_on_callers_thread();
@@ -129,6 +110,8 @@ OrientationModel::OrientationModel(const std::optional<std::filesystem::path>& d
     : api_(std::make_unique<ocr_internal::TesseractApi>("osd", tesseract::OEM_TESSERACT_ONLY, datapath)) {}
 
 OrientationModel::~OrientationModel() = default;
+
+std::filesystem::path OrientationModel::datapath() const { return api_->datapath(); }
 
 Orientation OrientationModel::classify(const cv::Mat& image) const {
   opencv_on_callers_thread();

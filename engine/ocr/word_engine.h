@@ -24,32 +24,8 @@ class TesseractApi;
 inline constexpr std::string_view ONNXTR_DETECTION = "fast_base";
 inline constexpr std::string_view ONNXTR_RECOGNITION = "crnn_vgg16_bn";
 
-// The English models the word engine can read with.
-enum class WordModel { kPinnedBestInt, kSystemFast };
 std::string_view word_model_name(WordModel model);
 
-// The folder holding the pinned integer "best" English model the installer unpacks
-// (CW_TESSDATA_DIR when set).
-std::filesystem::path pinned_tessdata_dir();
-
-// The model and page segmentation the word engine reads with unless told otherwise,
-// chosen on the scan accuracy bench (bench/scan_accuracy_bench, TD card and account
-// statements at printed spacing, 200 and 300 dpi, two degradations, figures right of
-// 580): the system's (Debian's "fast") model read 553 as single columns of text, 550
-// as sparse text and 548 as one block, and as single columns at least as many as one
-// block on every scan; the pinned integer "best" model read 543, 541 and 535, the
-// larger float "best" model 541, 539 and 535. The pinned model stays installed and is
-// read when its folder is asked for.
-inline constexpr WordModel kDefaultWordModel = WordModel::kSystemFast;
-inline constexpr int kWordPageSegmentation = 4;
-
-// The word engine reads a page brought up by this factor (cubic), its boxes mapped
-// back to the page's pixels: a 200 dpi page then gives the model glyphs near the
-// height it was trained on. On the same bench, single columns: 1.0 read 553 figures
-// right, 1.25 553, 1.5 555 and 2.0 552; 1.5 read at least as many as 1.0 on every
-// scan and the TD Visa row amount 1.0 lost on two of them, at about 1.6 times the
-// time a page.
-inline constexpr double kWordScale = 1.5;
 
 class WordEngine {
  public:
@@ -63,6 +39,8 @@ class WordEngine {
 
   // Which model reads: the pinned one when the folder read from is the pinned one.
   WordModel model() const { return model_; }
+  // The folder the model was loaded from.
+  std::filesystem::path datapath() const;
   ~WordEngine();
   WordEngine(const WordEngine&) = delete;
   WordEngine& operator=(const WordEngine&) = delete;
@@ -94,6 +72,9 @@ class OrientationModel {
   ~OrientationModel();
   OrientationModel(const OrientationModel&) = delete;
   OrientationModel& operator=(const OrientationModel&) = delete;
+
+  // The folder the model was loaded from.
+  std::filesystem::path datapath() const;
 
   // Angle 0 at confidence 0 for a page with too little text to judge.
   Orientation classify(const cv::Mat& image) const;

@@ -38,6 +38,8 @@ TesseractApi::TesseractApi(const std::string& language, tesseract::OcrEngineMode
   }
 }
 
+std::filesystem::path TesseractApi::datapath() const { return api_->GetDatapath(); }
+
 void TesseractApi::flush_messages() { std::fflush(nullptr); }
 
 void TesseractApi::on_callers_thread_alone() {

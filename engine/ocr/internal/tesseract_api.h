@@ -29,6 +29,9 @@ class TesseractApi {
   TesseractApi(const TesseractApi&) = delete;
   TesseractApi& operator=(const TesseractApi&) = delete;
 
+  // The folder the model was loaded from, as the library resolved it.
+  std::filesystem::path datapath() const;
+
   // Hands the instance, holding an 8-bit three-channel RGB image, to `work`
   // while no other caller can touch it; the image is released afterwards.
   // Throws InvalidValue for an image of any other layout. Tesseract works on the

@@ -73,7 +73,7 @@ TEST_F(OcrImageTest, PixelsAreSeenAsPointsFromTheBottomLeft) {
 TEST_F(OcrImageTest, ALargePhotographKeepsItsFrame) {
   // Entries per max_side; the seeded one proves no recognition was needed.
   const std::string png = blank_png(4000, 3000);
-  cache_put(cache_path(content_key(png), 0, 0, "img3000"),
+  cache_put(cache_path(content_key(png), 0, 0, boxes_suffix("img3000", ENGINE_RAPIDOCR, 0)),
             {OcrBox{.x0 = 3900, .y0 = 2900, .x1 = 3990, .y1 = 2990, .text = "", .raw_text = "far corner", .confidence = 1}});
   int reads = 0;
   CountPages counting([&] { ++reads; });
@@ -85,12 +85,12 @@ TEST_F(OcrImageTest, ALargePhotographKeepsItsFrame) {
   EXPECT_EQ(reads, 1);
   // Another max_side is another entry: a blank image recognised afresh has no boxes.
   EXPECT_TRUE(ocr_image("", {.data = blank_png(800, 600), .max_side = 2000}).boxes.empty());
-  EXPECT_TRUE(fs::exists(*cache_path(content_key(blank_png(800, 600)), 0, 0, "img2000")));
+  EXPECT_TRUE(fs::exists(*cache_path(content_key(blank_png(800, 600)), 0, 0, boxes_suffix("img2000", ENGINE_RAPIDOCR, 0))));
 }
 
 TEST_F(OcrImageTest, AnEntryOfAnotherVersionIsReadAgainAndRewritten) {
   const std::string png = blank_png(64, 64);
-  const CachePath entry = cache_path(content_key(png), 0, 0, "img3000");
+  const CachePath entry = cache_path(content_key(png), 0, 0, boxes_suffix("img3000", ENGINE_RAPIDOCR, 0));
   fs::create_directories(entry->parent_path());
   std::ofstream(*entry) << R"({"version": 1, "boxes": [{"x0": 1, "y0": 2, "x1": 3, "y1": 4, "raw_text": "old", "confidence": 1}]})";
   EXPECT_TRUE(ocr_image("", {.data = png}).boxes.empty());
@@ -107,8 +107,8 @@ TEST_F(OcrImageTest, AnUprightReadStoresItsDecisionBesideTheSecondEnginesBoxes) 
   const OcrPage page = ocr_image("", {.data = png, .upright = true, .engine = std::string(ENGINE_ONNXTR)});
   EXPECT_EQ(page.rotation, 0);
   EXPECT_TRUE(page.boxes.empty());
-  EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, "img3000-orientation")), 0);
-  EXPECT_TRUE(fs::exists(*cache_path(content_key(png), 0, 0, "img3000-onnxtr")));
+  EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, orientation_suffix("img3000"))), 0);
+  EXPECT_TRUE(fs::exists(*cache_path(content_key(png), 0, 0, boxes_suffix("img3000", ENGINE_ONNXTR, 0))));
 }
 
 }  // namespace

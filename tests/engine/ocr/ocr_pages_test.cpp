@@ -80,7 +80,7 @@ TEST_F(OcrPagesTest, ASecondReadComesFromTheCacheAndIsStillCounted) {
   int reads = 0;
   CountPages counting([&] { ++reads; });
   const std::vector<OcrPage> first = ocr_pages("", {.pages = std::vector<int>{1}, .data = pdf});
-  const CachePath entry = cache_path(content_key(pdf), 200, 0, "");
+  const CachePath entry = cache_path(content_key(pdf), 200, 0, boxes_suffix("", ENGINE_RAPIDOCR, 0));
   ASSERT_TRUE(entry && fs::is_regular_file(*entry));
   EXPECT_EQ(cache_get(entry), first[0].boxes);
   // Mark the entry: what comes back next can only have come from it.
@@ -129,8 +129,8 @@ TEST_F(OcrPagesTest, ARegionIsReadAloneInWholePageCoordinates) {
   const Region ink = testing::ink_box(kStatement[0]);
   EXPECT_NEAR(pages[0].boxes[0].y0, ink.y0, 3.0);
   EXPECT_NEAR(pages[0].boxes[0].x0, ink.x0, 3.0);
-  EXPECT_TRUE(cache_get(cache_path(content_key(pdf), 200, 0, "-masthead")));
-  EXPECT_FALSE(fs::exists(*cache_path(content_key(pdf), 200, 0, "")));
+  EXPECT_TRUE(cache_get(cache_path(content_key(pdf), 200, 0, boxes_suffix("-masthead", ENGINE_RAPIDOCR, 0))));
+  EXPECT_FALSE(fs::exists(*cache_path(content_key(pdf), 200, 0, boxes_suffix("", ENGINE_RAPIDOCR, 0))));
 }
 
 // Pages served from seeded cache entries: no recognition is needed.
@@ -145,6 +145,7 @@ class CachedPagesTest : public OcrPagesTest {
     cache_put(cache_path(key_, dpi, page_index, suffix),
               {OcrBox{.x0 = 1, .y0 = 2, .x1 = 3, .y1 = 4, .text = "", .raw_text = std::string(raw_text), .confidence = 1}});
   }
+  static std::string first_engine_suffix() { return boxes_suffix("", ENGINE_RAPIDOCR, 0); }
   static std::vector<std::string> texts(const std::vector<OcrPage>& pages) {
     std::vector<std::string> result;
     for (const OcrPage& page : pages) result.push_back(page.boxes.at(0).text);
@@ -155,9 +156,9 @@ class CachedPagesTest : public OcrPagesTest {
 };
 
 TEST_F(CachedPagesTest, EveryPageInOrderWithItsOwnSize) {
-  seed(0, "", "one");
-  seed(1, "", "two");
-  seed(2, "", "three");
+  seed(0, first_engine_suffix(), "one");
+  seed(1, first_engine_suffix(), "two");
+  seed(2, first_engine_suffix(), "three");
   int reads = 0;
   CountPages counting([&] { ++reads; });
   const std::vector<OcrPage> pages = ocr_pages("", {.data = pdf_});
@@ -173,11 +174,11 @@ TEST_F(CachedPagesTest, EveryPageInOrderWithItsOwnSize) {
 }
 
 TEST_F(CachedPagesTest, EntriesByEngineRotationAndResolution) {
-  seed(0, "-onnxtr", "word engine");
-  seed(0, "-r180", "turned");
-  seed(0, "-orientation", "");
-  cache_write(cache_path(key_, 200, 0, "-orientation"), Json{{"rotation", 180}});
-  seed(0, "", "at 150", 150);
+  seed(0, boxes_suffix("", ENGINE_ONNXTR, 0), "word engine");
+  seed(0, boxes_suffix("", ENGINE_RAPIDOCR, 180), "turned");
+  seed(0, orientation_suffix(""), "");
+  cache_write(cache_path(key_, 200, 0, orientation_suffix("")), Json{{"rotation", 180}});
+  seed(0, first_engine_suffix(), "at 150", 150);
   EXPECT_EQ(texts(ocr_pages("", {.pages = std::vector<int>{1}, .data = pdf_, .engine = "onnxtr"})),
             std::vector<std::string>{"word engine"});
   const std::vector<OcrPage> upright = ocr_pages("", {.pages = std::vector<int>{1}, .data = pdf_, .upright = true});
@@ -204,7 +205,7 @@ TEST_F(CachedPagesTest, Refusals) {
 }
 
 TEST_F(CachedPagesTest, ACacheSwitchedOffIsNeitherReadNorWritten) {
-  seed(0, "", "cached");
+  seed(0, first_engine_suffix(), "cached");
   cache_.set("off");
   int reads = 0;
   CountPages counting([&] { ++reads; });

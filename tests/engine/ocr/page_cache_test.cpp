@@ -10,6 +10,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
+#include "engine/ocr/ocr_constants.h"
 #include "tests/engine/ocr/env_guard.h"
 
 namespace fs = std::filesystem;
@@ -216,11 +217,12 @@ TEST_F(PageCacheTest, IsCachedAsksOnlyForThePlainEntries) {
   const fs::path pdf = folder_ / "input.pdf";
   write_text(pdf, "abc");
   EXPECT_FALSE(is_cached(pdf, 200));
-  cache_put(cache_path(kAbcKey, 200, 0, "-onnxtr"), {});
-  cache_put(cache_path(kAbcKey, 200, 0, "-masthead"), {});
-  cache_put(cache_path(kAbcKey, 200, 0, "-r180"), {});
+  cache_put(cache_path(kAbcKey, 200, 0, boxes_suffix("", ENGINE_ONNXTR, 0)), {});
+  cache_put(cache_path(kAbcKey, 200, 0, boxes_suffix("-masthead", ENGINE_RAPIDOCR, 0)), {});
+  cache_put(cache_path(kAbcKey, 200, 0, boxes_suffix("", ENGINE_RAPIDOCR, 180)), {});
+  cache_put(cache_path(kAbcKey, 200, 0, ""), {});  // read by an engine that names no configuration
   EXPECT_FALSE(is_cached(pdf, 200));
-  write_text(*cache_path(kAbcKey, 200, 0, ""), "damaged");  // existence is enough
+  write_text(*cache_path(kAbcKey, 200, 0, boxes_suffix("", ENGINE_RAPIDOCR, 0)), "damaged");  // existence is enough
   EXPECT_TRUE(is_cached(pdf, 200));
   EXPECT_FALSE(is_cached(pdf, 150));
   EXPECT_FALSE(is_cached(pdf, 200, {1, 2}));

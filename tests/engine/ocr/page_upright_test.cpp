@@ -65,7 +65,8 @@ TEST(PageUpright, AnUpsideDownScanIsReadUprightByTheSecondEngine) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"p0001-onnxtr-r180.json", "p0001-orientation.json"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"p0001" + boxes_suffix("", ENGINE_ONNXTR, 180) + ".json",
+                                       "p0001" + orientation_suffix("") + ".json"}));
   // Turned back, the page is the upright drawing: its words lie where they were
   // drawn upright, "Closing" low on the left.
   const testing::DrawnText closing = {72, 450, 12, "Closing"};
@@ -94,8 +95,8 @@ TEST(PageUpright, AnUpsideDownPhotographIsReadUprightByTheSecondEngine) {
   const std::string png(encoded.begin(), encoded.end());
   const OcrPage page = ocr_image("", {.data = png, .upright = true, .engine = std::string(ENGINE_ONNXTR)});
   EXPECT_EQ(page.rotation, UPSIDE_DOWN);
-  EXPECT_TRUE(fs::is_regular_file(*cache_path(content_key(png), 0, 0, "img3000-onnxtr-r180")));
-  EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, "img3000-orientation")), UPSIDE_DOWN);
+  EXPECT_TRUE(fs::is_regular_file(*cache_path(content_key(png), 0, 0, boxes_suffix("img3000", ENGINE_ONNXTR, 180))));
+  EXPECT_EQ(orientation_get(cache_path(content_key(png), 0, 0, orientation_suffix("img3000"))), UPSIDE_DOWN);
   EXPECT_TRUE(std::any_of(page.boxes.begin(), page.boxes.end(), [](const OcrBox& box) { return box.text == "13,476.93"; }));
   fs::remove_all(folder);
 }

@@ -87,6 +87,53 @@ TEST(WordEngine, FindsTheDistributionsModelsWithoutBeingTold) {
   EXPECT_NO_THROW(OrientationModel());
 }
 
+std::size_t process_threads() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// The distribution's libtesseract runs its recognition in OpenMP regions of four
+// threads, which no OCR thread bound would count: each read runs on its caller's
+// thread alone. The team a region starts stays alive beside its caller until the
+// caller ends, so counting after each read, on a caller of its own, sees it.
+TEST(WordEngine, ReadsAndClassifiesOnTheCallersThreadAlone) {
+  testing::EnvGuard cache(std::string(CACHE_ENV), "off");
+  const auto pdf = PdfDocument::open(testing::ledger_pdf(false));
+  const cv::Mat image = render_page(*pdf, 0, DEFAULT_DPI, std::nullopt).image;
+  const std::shared_ptr<const WordEngine> engine = second_engine();
+  const std::shared_ptr<const OrientationModel> classifier = orientation_model();
+  // A first read on a caller that then ends starts whatever the process keeps (the log's own threads).
+  std::thread([&] {
+    engine->read(image);
+    classifier->classify(image);
+  }).join();
+  std::size_t before = 0;
+  std::size_t after_read = 0;
+  std::size_t after_classify = 0;
+  std::thread([&] {
+    before = process_threads();
+    EXPECT_FALSE(engine->read(image).empty());
+    after_read = process_threads();
+    classifier->classify(image);
+    after_classify = process_threads();
+  }).join();
+  EXPECT_EQ(after_read, before);
+  EXPECT_EQ(after_classify, before);
+}
+
+// The page cache names entries by the models it finds without building an engine:
+// they must be the models a built engine loads, with and without TESSDATA_PREFIX.
+TEST(WordEngine, LoadsTheModelsThePageCacheSignatureHashes) {
+  const fs::path system = system_tessdata_dir();
+  for (const std::optional<std::string>& prefix :
+       {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>(system)}) {
+    SCOPED_TRACE(prefix.value_or("unset"));
+    testing::EnvGuard guard("TESSDATA_PREFIX", prefix);
+    const fs::path words = default_word_datapath().value_or(system_tessdata_dir());
+    EXPECT_TRUE(fs::equivalent(WordEngine().datapath(), words));
+    EXPECT_TRUE(fs::equivalent(OrientationModel().datapath(), system_tessdata_dir()));
+  }
+}
+
 // The default model reads unless the pinned folder is asked for; the pinned model is
 // named only when it is the one read.
 TEST(WordEngine, ReadsWithTheDefaultModelAndThePinnedOneWhenAskedFor) {

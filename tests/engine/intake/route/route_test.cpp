@@ -12,6 +12,8 @@
 
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_render.h"
 #include "engine/textlayer/extract.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
@@ -80,8 +82,9 @@ class Scratch {
     std::set<int> found;
     for (const auto& entry : fs::recursive_directory_iterator(path_ / "cache")) {
       const std::string name = entry.path().filename().string();
-      if (name.size() > 6 && name[0] == 'p' && name.ends_with(".json") &&
-          name.find_first_not_of("0123456789", 1) == name.size() - 5) {
+      const std::string whole_page = cw::boxes_suffix("", cw::ENGINE_RAPIDOCR, 0) + ".json";
+      if (name.size() > whole_page.size() + 1 && name[0] == 'p' && name.ends_with(whole_page) &&
+          name.find_first_not_of("0123456789", 1) == name.size() - whole_page.size()) {
         found.insert(std::stoi(name.substr(1)));
       }
     }

@@ -259,8 +259,8 @@ if [ -x "$SERVICE" ] && [ -x "$SAMPLE" ]; then
   check "the window lists the run" wait_for page_shows "$APP" "Your runs"
   page_has() { page_text "$1" | grep -qF "$2"; }
   check "the run's label is shown" wait_for page_has "$APP" "march.pdf"
-  # Past the three navigation links and the file picker: the run's own link.
-  xdotool key --clearmodifiers Tab Tab Tab Tab Tab Return
+  # Past the six navigation links and the file picker: the run's own link.
+  xdotool key --clearmodifiers Tab Tab Tab Tab Tab Tab Tab Tab Return
   check "the statement opens with its page drawn: pdf.js counted the pages" wait_for page_has "$APP" "Page 1 of 3"
   xdotool mousemove --window "$(window_of "$APP")" 900 700 click 1
   sleep 1

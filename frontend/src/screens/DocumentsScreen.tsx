@@ -1,18 +1,17 @@
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { batchProgress, createBatch, deleteBatch, listBatches, listClients, sentenceOf } from "../api";
 import { ProgressBar } from "../components/ProgressBar";
+import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
 import { DOCUMENT_KINDS, type BatchSummary, type Client, type DocumentKind, type RunProgress } from "../types";
 import { DOCUMENT_KIND_WORDS } from "../words";
 
 const ACCEPT = ".pdf,.docx,.xlsx,.jpg,.jpeg,.png";
-const POLL_MS = 700;
 
 export function DocumentsScreen() {
   const [batches, setBatches] = useState<BatchSummary[] | null>(null);
   const [clients, setClients] = useState<Client[]>([]);
   const [error, setError] = useState<string | null>(null);
-  const [progress, setProgress] = useState<Record<string, RunProgress>>({});
 
   const refresh = useCallback(() => {
     listBatches()
@@ -32,31 +31,7 @@ export function DocumentsScreen() {
 
   // Poll every batch still being read, then reload the list once one finishes.
   const active = (batches ?? []).filter((b) => b.status === "queued" || b.status === "processing").map((b) => b.batch_id);
-  const activeKey = active.join(",");
-  useEffect(() => {
-    if (active.length === 0) return;
-    let live = true;
-    const timer = window.setInterval(async () => {
-      let finished = false;
-      for (const batchId of active) {
-        try {
-          const p = await batchProgress(batchId);
-          if (!live) return;
-          setProgress((all) => ({ ...all, [batchId]: p }));
-          if (p.status === "done" || p.status === "failed") finished = true;
-        } catch (failure) {
-          if (!live) return;
-          setError(sentenceOf(failure));
-          finished = true;
-        }
-      }
-      if (finished && live) refresh();
-    }, POLL_MS);
-    return () => {
-      live = false;
-      window.clearInterval(timer);
-    };
-  }, [activeKey, refresh]);
+  const [progress, noteProgress] = useProgress(active, batchProgress, refresh, setError);
 
   const clientName = (id: string | null) => (id ? clients.find((c) => c.id === id)?.name ?? id : null);
 
@@ -67,7 +42,7 @@ export function DocumentsScreen() {
         clients={clients}
         onCreated={(batchId) => {
           batchProgress(batchId)
-            .then((p) => setProgress((all) => ({ ...all, [batchId]: p })))
+            .then((p) => noteProgress(batchId, p))
             .catch(() => undefined)
             .finally(refresh);
         }}

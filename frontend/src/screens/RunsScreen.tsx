@@ -2,16 +2,15 @@ import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { createRun, deleteRun, listRuns, runProgress, sentenceOf } from "../api";
 import { DispositionBadge, runBadges } from "../components/Badges";
 import { ProgressBar } from "../components/ProgressBar";
+import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
 import type { RunProgress, RunSummary, UploadFile } from "../types";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
-const POLL_MS = 700;
 
 export function RunsScreen() {
   const [runs, setRuns] = useState<RunSummary[] | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [progress, setProgress] = useState<Record<string, RunProgress>>({});
 
   const refresh = useCallback(() => {
     listRuns()
@@ -26,31 +25,7 @@ export function RunsScreen() {
 
   // Poll every run still being read, then reload the list once one finishes.
   const active = (runs ?? []).filter((r) => r.status === "queued" || r.status === "processing").map((r) => r.run_id);
-  const activeKey = active.join(",");
-  useEffect(() => {
-    if (active.length === 0) return;
-    let live = true;
-    const timer = window.setInterval(async () => {
-      let finished = false;
-      for (const runId of active) {
-        try {
-          const p = await runProgress(runId);
-          if (!live) return;
-          setProgress((all) => ({ ...all, [runId]: p }));
-          if (p.status === "done" || p.status === "failed") finished = true;
-        } catch (failure) {
-          if (!live) return;
-          setError(sentenceOf(failure));
-          finished = true;
-        }
-      }
-      if (finished && live) refresh();
-    }, POLL_MS);
-    return () => {
-      live = false;
-      window.clearInterval(timer);
-    };
-  }, [activeKey, refresh]);
+  const [progress, noteProgress] = useProgress(active, runProgress, refresh, setError);
 
   return (
     <section class="screen">
@@ -59,7 +34,7 @@ export function RunsScreen() {
         onCreated={(runId) => {
           // Its first progress at once: a short run may be done before the next poll.
           runProgress(runId)
-            .then((p) => setProgress((all) => ({ ...all, [runId]: p })))
+            .then((p) => noteProgress(runId, p))
             .catch(() => undefined)
             .finally(refresh);
         }}

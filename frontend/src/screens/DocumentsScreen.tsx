@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { useCallback, useEffect, useState } from "preact/hooks";
 import { batchProgress, createBatch, deleteBatch, listBatches, listClients, sentenceOf } from "../api";
+import { DropZone } from "../components/DropZone";
 import { ProgressBar } from "../components/ProgressBar";
 import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
@@ -144,11 +145,8 @@ function BatchUploader({ clients, onCreated }: { clients: Client[]; onCreated: (
   const [group, setGroup] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [over, setOver] = useState(false);
-  const picker = useRef<HTMLInputElement>(null);
 
-  const add = (list: FileList | null) => {
-    if (!list) return;
+  const add = (list: File[]) => {
     const added = Array.from(list);
     setFiles((current) => [...current, ...added]);
     setError(null);
@@ -159,7 +157,6 @@ function BatchUploader({ clients, onCreated }: { clients: Client[]; onCreated: (
     try {
       const created = await createBatch({ kind, group, client_id: client, files: files.map((file) => ({ file, name: file.name })) });
       setFiles([]);
-      if (picker.current) picker.current.value = "";
       onCreated(created.batch_id);
     } catch (failure) {
       setError(sentenceOf(failure));
@@ -198,34 +195,9 @@ function BatchUploader({ clients, onCreated }: { clients: Client[]; onCreated: (
           />
         </label>
       </div>
-      <div
-        class={over ? "dropzone over" : "dropzone"}
-        data-testid="documents-dropzone"
-        onDragOver={(e) => {
-          e.preventDefault();
-          setOver(true);
-        }}
-        onDragLeave={() => setOver(false)}
-        onDrop={(e) => {
-          e.preventDefault();
-          setOver(false);
-          add(e.dataTransfer?.files ?? null);
-        }}
-      >
+      <DropZone testId="documents-dropzone" accept={ACCEPT} pickerLabel="Choose document files" onFiles={add}>
         <p>Drop documents of one kind here (PDF, Word, Excel or a photo), several at once.</p>
-        <label class="button">
-          Choose files…
-          <input
-            ref={picker}
-            type="file"
-            multiple
-            accept={ACCEPT}
-            class="hidden-input"
-            aria-label="Choose document files"
-            onChange={(e) => add((e.currentTarget as HTMLInputElement).files)}
-          />
-        </label>
-      </div>
+      </DropZone>
       {files.length > 0 && (
         <div class="pending">
           <ul aria-label="Files to upload">

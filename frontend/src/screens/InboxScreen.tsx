@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { useCallback, useEffect, useState } from "preact/hooks";
 import { deleteInboxItem, dropInInbox, listClients, listInbox, retryInboxItem, routeInboxItem, sentenceOf } from "../api";
+import { DropZone } from "../components/DropZone";
 import { hrefOf, onLink, type Route } from "../router";
 import { DOCUMENT_KINDS, type Client, type IntakeItem } from "../types";
 import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, routingWords } from "../words";
@@ -177,21 +178,18 @@ function Drop({ clients, onDropped }: { clients: Client[]; onDropped: () => void
   const [currency, setCurrency] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [over, setOver] = useState(false);
-  const picker = useRef<HTMLInputElement>(null);
 
   // Everything dropped goes in at once: the inbox sorts statements from documents.
-  const send = async (list: FileList | null) => {
-    if (!list || list.length === 0) return;
+  const send = async (list: File[]) => {
+    if (list.length === 0) return;
     setBusy(true);
     setError(null);
     try {
       await dropInInbox(
-        Array.from(list).map((file) => ({ file, name: file.name })),
+        list.map((file) => ({ file, name: file.name })),
         client,
         currency,
       );
-      if (picker.current) picker.current.value = "";
       onDropped();
     } catch (failure) {
       setError(sentenceOf(failure));
@@ -221,33 +219,9 @@ function Drop({ clients, onDropped }: { clients: Client[]; onDropped: () => void
           </select>
         </label>
       </div>
-      <div
-        class={over ? "dropzone over" : "dropzone"}
-        data-testid="inbox-dropzone"
-        onDragOver={(e) => {
-          e.preventDefault();
-          setOver(true);
-        }}
-        onDragLeave={() => setOver(false)}
-        onDrop={(e) => {
-          e.preventDefault();
-          setOver(false);
-          void send(e.dataTransfer?.files ?? null);
-        }}
-      >
+      <DropZone testId="inbox-dropzone" pickerLabel="Choose files for the inbox" onFiles={(files) => void send(files)}>
         <p>{busy ? "Adding…" : "Drop anything here: statements, invoices, receipts, photos. Each goes where it belongs."}</p>
-        <label class="button">
-          Choose files…
-          <input
-            ref={picker}
-            type="file"
-            multiple
-            class="hidden-input"
-            aria-label="Choose files for the inbox"
-            onChange={(e) => void send((e.currentTarget as HTMLInputElement).files)}
-          />
-        </label>
-      </div>
+      </DropZone>
       {error && <p class="refusal" role="alert" data-testid="inbox-refusal">{error}</p>}
     </div>
   );

@@ -1,6 +1,7 @@
-import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { useCallback, useEffect, useState } from "preact/hooks";
 import { createRun, deleteRun, listRuns, runProgress, sentenceOf } from "../api";
 import { DispositionBadge, runBadges } from "../components/Badges";
+import { DropZone } from "../components/DropZone";
 import { ProgressBar } from "../components/ProgressBar";
 import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
@@ -112,11 +113,8 @@ function Uploader({ onCreated }: { onCreated: (runId: string) => void }) {
   const [files, setFiles] = useState<UploadFile[]>([]);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [over, setOver] = useState(false);
-  const picker = useRef<HTMLInputElement>(null);
 
-  const add = (list: FileList | null) => {
-    if (!list) return;
+  const add = (list: File[]) => {
     const added = Array.from(list).map((file): UploadFile => ({ file, name: file.name, currency: "" }));
     setFiles((current) => [...current, ...added]);
     setError(null);
@@ -127,7 +125,6 @@ function Uploader({ onCreated }: { onCreated: (runId: string) => void }) {
     try {
       const created = await createRun(files);
       setFiles([]);
-      if (picker.current) picker.current.value = "";
       onCreated(created.run_id);
     } catch (failure) {
       setError(sentenceOf(failure));
@@ -138,34 +135,9 @@ function Uploader({ onCreated }: { onCreated: (runId: string) => void }) {
 
   return (
     <div class="uploader">
-      <div
-        class={over ? "dropzone over" : "dropzone"}
-        data-testid="dropzone"
-        onDragOver={(e) => {
-          e.preventDefault();
-          setOver(true);
-        }}
-        onDragLeave={() => setOver(false)}
-        onDrop={(e) => {
-          e.preventDefault();
-          setOver(false);
-          add(e.dataTransfer?.files ?? null);
-        }}
-      >
+      <DropZone testId="dropzone" accept={ACCEPT} pickerLabel="Choose statement files" onFiles={add}>
         <p>Drop statements here (PDF, CSV, XLSX or a scan), several at once.</p>
-        <label class="button">
-          Choose files…
-          <input
-            ref={picker}
-            type="file"
-            multiple
-            accept={ACCEPT}
-            class="hidden-input"
-            aria-label="Choose statement files"
-            onChange={(e) => add((e.currentTarget as HTMLInputElement).files)}
-          />
-        </label>
-      </div>
+      </DropZone>
       {files.length > 0 && (
         <div class="pending">
           <table class="table">

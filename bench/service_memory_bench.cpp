@@ -3,6 +3,7 @@
 // and the service idle, its resident memory is read from /proc and printed.
 // Goal: after any number of runs, the idle service within 50 MB of its size after the
 // first run.
+// Also the read of one stored 144-page result as the interface reads it: goal under 0.15 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,5 +139,59 @@ void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_ServiceMemoryOverThirtyRuns)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ServiceReadsStoredResult(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("cw-service-result-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string pdf = cw::fixture::to_pdf(cw::bench::long_file(144, true));
+  const pid_t pid = start_service(root / "data");
+  if (pid == 0) {
+    state.SkipWithError("the service did not start");
+    return;
+  }
+  const std::string origin = "http://127.0.0.1:" + std::to_string(kPort);
+  httplib::Client client("127.0.0.1", kPort);
+  client.set_read_timeout(120);
+  client.set_default_headers({{"Origin", origin}});
+  bool up = false;
+  for (int wait = 0; wait < 200 && !up; ++wait) {
+    const auto health = client.Get("/api/health");
+    up = health && health->status == 200;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string run_id;
+  if (up) {
+    httplib::MultipartFormDataItems form = {
+        {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
+        {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
+    const auto created = client.Post("/api/runs", form);
+    if (created && created->status == 201) run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
+    std::string status;
+    while (!run_id.empty() && status != "done" && status != "failed") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
+      if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
+    }
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (run_id.empty()) {
+      state.SkipWithError("the run did not start");
+      break;
+    }
+    const auto result = client.Get(("/api/runs/" + run_id).c_str());
+    if (!result || result->status != 200) {
+      state.SkipWithError("the run's result could not be read");
+      break;
+    }
+    bytes = result->body.size();
+  }
+  state.counters["reply_mb"] = static_cast<double>(bytes) / 1e6;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_ServiceReadsStoredResult)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -99,6 +99,15 @@ void add_run_routes(Router& router, const ServiceCore& core) {
   router.add({"POST"}, "/api/runs", [&core](RequestContext& context) { create_run(core, context); });
   router.add({"GET"}, RUN_PATH, [&core](RequestContext& context) {
     const RunMeta meta = run_meta(core, caller(core, context), context.params[0]);
+    // The stored text is the wire object already: served as it is, not parsed and
+    // written again. A masked service rewrites members, so it reads the object.
+    if (!core.config.mask && meta.status == STATUS_DONE) {
+      if (std::optional<std::string> text = core.runs.result_text(meta)) {
+        context.response.status = 200;
+        context.response.set_content(std::move(*text), "application/json");
+        return;
+      }
+    }
     json_reply(context, 200, run_result(core, meta));
   });
   router.add({"GET"}, "/api/runs/([^/]+)/progress", [&core](RequestContext& context) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/errors.h"
 
 namespace cw {
@@ -11,6 +15,23 @@ namespace fs = std::filesystem;
 
 bool is_extra_name(std::string_view name) {
   return std::find(EXTRA_NAMES.begin(), EXTRA_NAMES.end(), name) != EXTRA_NAMES.end();
+}
+
+struct OpenedFile {
+  int descriptor = -1;
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  explicit OpenedFile(const fs::path& path) : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenedFile() {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+};
+
+FileStamp stamp_of(const struct stat& about) {
+  return FileStamp{.device = static_cast<std::uint64_t>(about.st_dev),
+                   .inode = static_cast<std::uint64_t>(about.st_ino),
+                   .size = static_cast<std::int64_t>(about.st_size),
+                   .modified_ns = static_cast<std::int64_t>(about.st_mtim.tv_sec) * 1'000'000'000 + about.st_mtim.tv_nsec};
 }
 
 std::optional<Json> read_json_file(const fs::path& path) {
@@ -126,9 +147,43 @@ std::optional<Json> LocalRunStore::result(const RunMeta& meta) {
   return read_json_file(*dir / "result.json");
 }
 
+std::optional<std::string> LocalRunStore::result_text(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return std::nullopt;
+  // The stamp and the text come from one open file, so a result replaced meanwhile
+  // cannot lend its stamp to other text.
+  const OpenedFile file(*dir / "result.json");
+  struct stat about {};
+  if (file.descriptor < 0 || ::fstat(file.descriptor, &about) != 0 || !S_ISREG(about.st_mode)) return std::nullopt;
+  const FileStamp stamp = stamp_of(about);
+  std::string text(static_cast<std::size_t>(about.st_size), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t read = ::pread(file.descriptor, text.data() + got, text.size() - got, static_cast<off_t>(got));
+    if (read <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(read);
+  }
+  bool known = false;
+  {
+    std::lock_guard hold(checked_lock_);
+    const auto found = checked_.find(meta.run_id);
+    known = found != checked_.end() && found->second == stamp;
+  }
+  // A damaged file is left to `result`, whose error the caller already answers.
+  if (!known && !is_json(text)) return std::nullopt;
+  std::lock_guard hold(checked_lock_);
+  checked_.insert_or_assign(meta.run_id, stamp);
+  return text;
+}
+
 void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {
   const fs::path dir = existing_run_dir(meta);
   write_if_run_exists(dir, dir / "result.json", text);
+  // What was just written is the serialiser's own text; its stamp marks it checked.
+  struct stat about {};
+  if (::stat((dir / "result.json").c_str(), &about) != 0) return;
+  std::lock_guard hold(checked_lock_);
+  checked_.insert_or_assign(meta.run_id, stamp_of(about));
 }
 
 fs::path LocalRunStore::extra_path(const RunMeta& meta, std::string_view name) const {
@@ -154,6 +209,10 @@ bool LocalRunStore::remove(std::string_view run_id) {
     std::lock_guard hold(lock_);
     // Best effort: whatever resists removal stays, and the answer says so.
     fs::remove_all(*dir, error);
+  }
+  {
+    std::lock_guard hold(checked_lock_);
+    if (const auto found = checked_.find(run_id); found != checked_.end()) checked_.erase(found);
   }
   return !fs::exists(fs::symlink_status(*dir, error));
 }

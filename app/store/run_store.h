@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -55,6 +56,9 @@ class RunStore {
   virtual std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) = 0;
   // The parsed "result.json", or none; a damaged one throws.
   virtual std::optional<Json> result(const RunMeta& meta) = 0;
+  // The text of "result.json" as stored, when it is one well-formed JSON value; none
+  // when the store cannot give it so (the caller then reads `result`).
+  virtual std::optional<std::string> result_text(const RunMeta&) { return std::nullopt; }
   virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
   // Whether the run's directory existed and is gone.
   virtual bool remove(std::string_view run_id) = 0;
@@ -87,8 +91,18 @@ struct LocalRunStoreOptions {
   AtomicWriteOptions write = {};
 };
 
+// A file's identity: device, inode, size and modification time.
+struct FileStamp {
+  std::uint64_t device;
+  std::uint64_t inode;
+  std::int64_t size;
+  std::int64_t modified_ns;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // Runs on this computer's disk, under the application's data folder. No cache:
-// every operation reads the disk afresh. Folders are owner-only (0700) and files
+// every operation reads the disk afresh (it only remembers which results' text it
+// has seen well-formed). Folders are owner-only (0700) and files
 // 0600: they hold clients' statements.
 class LocalRunStore final : public RunStore {
  public:
@@ -105,6 +119,7 @@ class LocalRunStore final : public RunStore {
   void update(const RunMeta& meta) override;
   std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) override;
   std::optional<Json> result(const RunMeta& meta) override;
+  std::optional<std::string> result_text(const RunMeta& meta) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
   bool remove(std::string_view run_id) override;
   std::vector<RunMeta> all_runs() override;
@@ -131,6 +146,11 @@ class LocalRunStore final : public RunStore {
   // Held around every write into a run directory and around its removal, so a
   // write never recreates a run that is being deleted.
   std::mutex lock_;
+  // Which stored results are known to be well-formed, by the identity of the file:
+  // a result this store wrote itself, or one checked once, is served again without
+  // its text being checked again.
+  std::mutex checked_lock_;
+  std::map<std::string, FileStamp, std::less<>> checked_;
 };
 
 }  // namespace cw

@@ -312,4 +312,12 @@ Json parse_json(std::string_view text) {
   return std::move(builder.root);
 }
 
+bool is_json(std::string_view text) {
+  try {
+    return Json::accept(text.begin(), text.end());
+  } catch (const Json::exception&) {
+    return false;
+  }
+}
+
 }  // namespace cw

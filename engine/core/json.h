@@ -38,5 +38,7 @@ inline void add_member(Json& object, std::string_view key, Json value) {
 }
 // Parses JSON text; throws InvalidValue on malformed text.
 Json parse_json(std::string_view text);
+// Whether the text is one well-formed JSON value, checked without building it.
+bool is_json(std::string_view text);
 
 }  // namespace cw

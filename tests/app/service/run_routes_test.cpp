@@ -217,6 +217,44 @@ TEST_F(RunRoutes, ResultOfAnUnfinishedOrFailedRun) {
   EXPECT_EQ(get("/api/runs/" + run_id + "/export?fmt=xlsx").status, 409);
 }
 
+// The stored result is the reply itself, byte for byte; a stored file changed since it
+// was written is checked again, and a damaged one is never answered as a result.
+TEST_F(RunRoutes, TheStoredResultIsServedAsStoredUnlessItIsDamaged) {
+  const std::string run_id = created_run({{"files", "%PDF-1.4 statement", "March.pdf"}});
+  EXPECT_EQ(wait_for_run(run_id)["status"], "done");
+  const fs::path stored = settings_.data_dir / "runs" / run_id / "result.json";
+  const Reply first = get("/api/runs/" + run_id);
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.header("content-type"), "application/json");
+  EXPECT_EQ(first.body, read_text(stored));
+
+  // Each text differs in size from the last one served, as an edit by hand would.
+  const std::string whole = read_text(stored);
+  struct Case {
+    const char* why;
+    std::string text;
+    bool served;
+  };
+  const Case cases[] = {
+      {"rewritten well-formed", R"({"schema":"cobblewhistle.run-result.v1","statements":[]})", true},
+      {"cut short", whole.substr(0, whole.size() / 2), false},
+      {"same size, one brace lost", "x" + whole.substr(1), false},
+      {"empty", "", false},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.why);
+    std::ofstream(stored, std::ios::binary | std::ios::trunc) << entry.text;
+    const Reply reply = get("/api/runs/" + run_id);
+    if (entry.served) {
+      EXPECT_EQ(reply.status, 200);
+      EXPECT_EQ(reply.body, entry.text);
+    } else {
+      EXPECT_NE(reply.status, 200);
+      EXPECT_TRUE(reply.json().contains("detail")) << reply.body;
+    }
+  }
+}
+
 TEST_F(RunRoutes, MaskedModeServesSyntheticNamesAndBlankPdfs) {
   stop();
   service_.reset();

@@ -10,6 +10,8 @@
 //
 //   scan_route_bench [stages|passes|run]... [pages=N]   (all three when none is named;
 //                                                      N table pages, 8 when not given)
+//   scan_route_bench bands [rows=N] [overlap=N]   (the detector whole and in bands of N
+//                                              rows, 1024 and 96 when not given)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
 //   scan_route_bench masthead file            (writes that statement to CW_BENCH_FILES and stops)
 //   scan_route_bench file [pages=N]           (writes the scan to CW_BENCH_FILES and stops, so
@@ -35,6 +37,9 @@
 #include "engine/confirm/second_read.h"
 #include "engine/core/date.h"
 #include "engine/model/words.h"
+#include "engine/ocr/engine_settings.h"
+#include "engine/ocr/internal/onnx_model.h"
+#include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_render.h"
@@ -56,6 +61,9 @@ using Clock = std::chrono::steady_clock;
 
 // Table pages; "pages=N" sets another number.
 int table_pages = 8;
+// The detector's bands for "bands": "rows=N" and "overlap=N" set others.
+int band_rows = 1024;
+int band_overlap = 96;
 constexpr int kRowsPerPage = 36;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -141,6 +149,8 @@ struct Stage {
   double wall = 0;
   double cpu = 0;
   double peak_above = 0;
+  // What the process holds after the stage above what it held before, over the pages.
+  double kept = 0;
 };
 
 template <typename Work>
@@ -153,6 +163,7 @@ auto measured(Stage& stage, Work&& work) {
   stage.wall += since(start);
   stage.cpu += cpu_seconds() - cpu;
   stage.peak_above = std::max(stage.peak_above, status_mb("VmHWM") - held);
+  stage.kept += status_mb("VmRSS") - held;
   return result;
 }
 
@@ -164,6 +175,7 @@ auto measured(Stage& stage, Work&& work) {
 void stages(const Scan& scan) {
   const auto document = cw::PdfDocument::open(std::string(scan.bytes));
   warm_up(*document);
+  const double models_held = status_mb("VmRSS");
   const std::shared_ptr<const cw::RapidOcr> first = cw::first_engine();
   Stage render{.name = "render"};
   Stage orientation{.name = "orientation"};
@@ -198,16 +210,68 @@ void stages(const Scan& scan) {
   (void)measured(confirmation, [&] { return cw::confirm_by_second_pass(first_words, second_pages); });
   const double n = scan.pages;
   std::printf("\nStages alone, one after the other (%d pages, %zu lines, %zu words)\n\n", scan.pages, lines, words);
-  std::printf("| stage | s a page | CPU s a page | cores | peak MB above held |\n|---|---|---|---|---|\n");
+  std::printf("Held after the models are built and one page read: %.0f MB; after the last stage: %.0f MB\n\n",
+              models_held, status_mb("VmRSS"));
+  std::printf("| stage | s a page | CPU s a page | cores | peak MB above held | MB kept over the pages |\n");
+  std::printf("|---|---|---|---|---|---|\n");
   double wall = 0;
   double cpu = 0;
   for (const Stage* stage : {&render, &orientation, &detector, &recogniser, &second, &confirmation}) {
-    std::printf("| %s | %.3f | %.3f | %.1f | %.0f |\n", stage->name, stage->wall / n, stage->cpu / n,
-                stage->wall > 0 ? stage->cpu / stage->wall : 0.0, stage->peak_above);
+    std::printf("| %s | %.3f | %.3f | %.1f | %.0f | %.0f |\n", stage->name, stage->wall / n, stage->cpu / n,
+                stage->wall > 0 ? stage->cpu / stage->wall : 0.0, stage->peak_above, stage->kept);
     wall += stage->wall;
     cpu += stage->cpu;
   }
   std::printf("| sum | %.3f | %.3f | %.1f | |\n", wall / n, cpu / n, cpu / wall);
+  std::fflush(stdout);
+}
+
+// The detector on each page whole and then in bands of at most `rows` rows (each
+// with `overlap` rows of its neighbours): the boxes found both ways, how many of the
+// banded boxes have every corner within a pixel of a whole-page box's, the farthest
+// corner of the others, and each way's time and peak memory.
+void bands(const Scan& scan, int rows, int overlap) {
+  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
+  warm_up(*document);
+  const cw::ocr_internal::OnnxModel model(cw::models_dir() / cw::kDetectionModel, cw::ocr_threads(),
+                                          cw::ocr_internal::RunBuffers::given_back);
+  Stage whole{.name = "whole page"};
+  Stage banded{.name = "bands"};
+  std::size_t whole_boxes = 0;
+  std::size_t banded_boxes = 0;
+  std::size_t within_a_pixel = 0;
+  double farthest = 0;
+  for (int index = 0; index < scan.pages; ++index) {
+    const cw::Render page = cw::render_page(*document, index, cw::DEFAULT_DPI, std::nullopt);
+    const cv::Mat prepared = cw::first_engine()->detect(page.image).prepared;
+    const auto one = measured(whole, [&] { return cw::ocr_internal::detect_text(model, prepared); });
+    const auto other = measured(banded, [&] {
+      return cw::ocr_internal::detect_text(model, prepared, {.band_rows = rows, .band_overlap = overlap});
+    });
+    whole_boxes += one.size();
+    banded_boxes += other.size();
+    for (const cw::ocr_internal::Quad& box : other) {
+      double nearest = 1e9;
+      for (const cw::ocr_internal::Quad& candidate : one) {
+        double worst = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+          worst = std::max({worst, static_cast<double>(std::abs(box[corner].x - candidate[corner].x)),
+                            static_cast<double>(std::abs(box[corner].y - candidate[corner].y))});
+        }
+        nearest = std::min(nearest, worst);
+      }
+      if (nearest <= 1.0) ++within_a_pixel;
+      else farthest = std::max(farthest, nearest);
+    }
+  }
+  const double n = scan.pages;
+  std::printf("\nThe detector whole and in bands of %d rows overlapping by %d (%d pages)\n\n", rows, overlap, scan.pages);
+  std::printf("| way | boxes | s a page | CPU s a page | peak MB above held |\n|---|---|---|---|---|\n");
+  std::printf("| %s | %zu | %.3f | %.3f | %.0f |\n", whole.name, whole_boxes, whole.wall / n, whole.cpu / n, whole.peak_above);
+  std::printf("| %s | %zu | %.3f | %.3f | %.0f |\n", banded.name, banded_boxes, banded.wall / n, banded.cpu / n,
+              banded.peak_above);
+  std::printf("\nBanded boxes within a pixel of a whole-page box: %zu of %zu; farthest of the others: %.0f px\n",
+              within_a_pixel, banded_boxes, farthest);
   std::fflush(stdout);
 }
 
@@ -287,6 +351,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("pages=", 0) == 0) table_pages = std::stoi(argument.substr(6));
+    else if (argument.rfind("rows=", 0) == 0) band_rows = std::stoi(argument.substr(5));
+    else if (argument.rfind("overlap=", 0) == 0) band_overlap = std::stoi(argument.substr(8));
     else parts.insert(argument);
   }
   if (parts.empty()) parts = {"stages", "passes", "run"};
@@ -315,6 +381,7 @@ int main(int argc, char** argv) {
   if (parts.contains("run")) whole_run(scan);
   if (parts.contains("passes")) passes(scan);
   if (parts.contains("stages")) stages(scan);
+  if (parts.contains("bands")) bands(scan, band_rows, band_overlap);
   fs::remove(scan.path);
   return 0;
 }

@@ -302,11 +302,17 @@ std::vector<Quad> boxes_from_probability(const cv::Mat& probability, int dest_wi
   return boxes;
 }
 
-cv::Mat probability_map(const OnnxModel& model, const cv::Mat& normalised, const DetectionSettings& settings) {
+cv::Mat probability_map(const OnnxModel& model, cv::Mat normalised, const DetectionSettings& settings) {
   const int height = normalised.rows;
   const int width = normalised.cols;
-  cv::Mat probability(height, width, CV_32FC1);
-  const auto run_rows = [&](int top, int bottom, int core_top, int core_bottom) {
+  const int bands = band_count(height, settings);
+  cv::Mat probability;
+  for (int band = 0; band < bands; ++band) {
+    const int core_top = band == 0 ? 0 : rounded_down_to_32(static_cast<int>(static_cast<long long>(height) * band / bands));
+    const int core_bottom =
+        band + 1 == bands ? height : rounded_down_to_32(static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
+    const int top = std::max(0, core_top - settings.band_overlap);
+    const int bottom = std::min(height, core_bottom + settings.band_overlap);
     const int rows = bottom - top;
     std::vector<float> input(static_cast<std::size_t>(3) * rows * width);
     {
@@ -316,22 +322,19 @@ cv::Mat probability_map(const OnnxModel& model, const cv::Mat& normalised, const
       }
       cv::split(normalised(cv::Range(top, bottom), cv::Range::all()), planes);
     }
+    // The last band's pixels are all in its input now: tens of megabytes at a page's
+    // size, not held beside the run's own largest buffers.
+    if (band + 1 == bands) normalised.release();
     const Tensor output = model.run(input, {1, 3, rows, width});
     input = {};
     if (output.shape.size() != 4 || output.shape[2] != rows || output.shape[3] != width) {
       throw Error("the text detector's map does not match its input");
     }
     const cv::Mat map(rows, width, CV_32FC1, const_cast<float*>(output.data.data()));
+    if (bands == 1) return map.clone();
+    if (probability.empty()) probability.create(height, width, CV_32FC1);
     map(cv::Range(core_top - top, core_bottom - top), cv::Range::all())
         .copyTo(probability(cv::Range(core_top, core_bottom), cv::Range::all()));
-  };
-  const int bands = band_count(height, settings);
-  for (int band = 0; band < bands; ++band) {
-    const int core_top = band == 0 ? 0 : rounded_down_to_32(static_cast<int>(static_cast<long long>(height) * band / bands));
-    const int core_bottom =
-        band + 1 == bands ? height : rounded_down_to_32(static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
-    run_rows(std::max(0, core_top - settings.band_overlap), std::min(height, core_bottom + settings.band_overlap),
-             core_top, core_bottom);
   }
   return probability;
 }
@@ -354,7 +357,7 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
     cv::Mat normalised;
     resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);  // (x / 255 - 0.5) / 0.5
     resized.release();
-    probability = probability_map(model, normalised, settings);
+    probability = probability_map(model, std::move(normalised), settings);
   }
 
   std::vector<Quad> found_boxes;

@@ -35,8 +35,9 @@ struct DetectionSettings {
 std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, const DetectionSettings& settings = {});
 
 // The model's probability map of a normalised input (32-bit float, three channels),
-// read band by band as the settings ask; one value per input pixel.
-cv::Mat probability_map(const OnnxModel& model, const cv::Mat& normalised, const DetectionSettings& settings = {});
+// read band by band as the settings ask; one value per input pixel. The input is let
+// go of before the last band runs, so a caller handing it over holds no copy meanwhile.
+cv::Mat probability_map(const OnnxModel& model, cv::Mat normalised, const DetectionSettings& settings = {});
 
 // The DB post-processing alone, on a probability map, with boxes scaled to a
 // destination of `dest_width` by `dest_height` pixels (exposed for tests).

@@ -1,12 +1,17 @@
-// The scan route by stage on a generated ten-page TD Visa scan at 200 dpi (nine
-// dense transaction pages and the terms page, printed size and spacing, an office
-// scanner's wear): per page, the render, the orientation decision, each engine's
-// reading, both passes through the OCR entry point as the run makes them, and the
-// whole run (both engines and the confirmation). Goal: at most 1.5 s a page at 4
-// OCR threads, and under 500 MB peak for the whole run.
+// The scan route by stage on a generated ten-page TD Visa scan (eight dense
+// transaction pages, the first page's panel and the terms page, printed size and
+// spacing) scanned as an office scanner scans: 200 dpi grey, a turn of 0.3 degrees,
+// the blur of a 3-pixel Gaussian, noise, JPEG at quality 85. Per page: the render,
+// the orientation decision, the first engine's detector and recogniser, the second
+// engine, the confirmation, each with its CPU time and peak memory; both passes
+// through the OCR entry point as the run makes them; and the whole run (both engines
+// and the confirmation). Goal: at most 1.5 s a page at 4 OCR threads, and under
+// 500 MB peak for the whole run.
 //
 //   scan_route_bench [stages|passes|run]... [pages=N]   (all three when none is named;
-//                                                      N table pages, 9 when not given)
+//                                                      N table pages, 8 when not given)
+//   scan_route_bench bands [rows=N] [overlap=N]   (the detector whole and in bands of N
+//                                              rows, 1024 and 96 when not given)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
 //   scan_route_bench masthead file            (writes that statement to CW_BENCH_FILES and stops)
 //   scan_route_bench file [pages=N]           (writes the scan to CW_BENCH_FILES and stops, so
@@ -18,10 +23,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,11 +36,16 @@
 
 #include "engine/confirm/second_read.h"
 #include "engine/core/date.h"
+#include "engine/model/words.h"
+#include "engine/ocr/engine_settings.h"
+#include "engine/ocr/internal/onnx_model.h"
+#include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_render.h"
 #include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_rotation.h"
+#include "engine/ocr/rapid_ocr.h"
 #include "engine/ocr/recognise.h"
 #include "engine/ocr/thread_bound.h"
 #include "engine/run/parse_run.h"
@@ -48,12 +60,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Table pages; "pages=N" sets another number.
-int table_pages = 9;
+int table_pages = 8;
+// The detector's bands for "bands": "rows=N" and "overlap=N" set others.
+int band_rows = 1024;
+int band_overlap = 96;
 constexpr int kRowsPerPage = 36;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Nine pages of charges, a payment now and then, each page full.
+// Pages of charges, a payment now and then, each page full.
 cw::fixture::CardLedger dense_ledger() {
   cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
   ledger.transactions.clear();
@@ -86,7 +101,7 @@ Scan make_scan() {
   const cw::fixture::Document document = cw::fixture::td_visa_statement(dense_ledger());
   Scan scan{.path = fs::temp_directory_path() / ("scan_route_bench_" + std::to_string(::getpid()) + ".pdf"),
             .bytes = cw::fixture::to_scan_pdf(cw::fixture::to_pdf(document),
-                                              {.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6, .jpeg_quality = 75}),
+                                              {.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6, .blur_kernel = 3, .jpeg_quality = 85}),
             .pages = static_cast<int>(document.pages.size())};
   cw::fixture::write_bytes(scan.path, scan.bytes);
   return scan;
@@ -106,41 +121,158 @@ void warm_up(const cw::PdfDocument& document) {
   (void)cw::recognised(warm.image, cw::ENGINE_ONNXTR);
 }
 
-void stages(const Scan& scan) {
-  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
-  warm_up(*document);
-  double render = 0;
-  double orientation = 0;
-  double first = 0;
-  double second = 0;
-  std::size_t lines = 0;
-  std::size_t words = 0;
-  for (int index = 0; index < scan.pages; ++index) {
-    auto start = Clock::now();
-    const cw::Render page = cw::render_page(*document, index, cw::DEFAULT_DPI, std::nullopt);
-    render += since(start);
-    start = Clock::now();
-    (void)cw::page_rotation(page.image);
-    orientation += since(start);
-    start = Clock::now();
-    lines += cw::recognised(page.image, cw::ENGINE_RAPIDOCR).size();
-    first += since(start);
-    start = Clock::now();
-    words += cw::recognised(page.image, cw::ENGINE_ONNXTR).size();
-    second += since(start);
-  }
-  const double n = scan.pages;
-  std::printf("\nStages, seconds a page (%d pages, %zu lines, %zu words)\n\n", scan.pages, lines, words);
-  std::printf("| render | orientation | first engine | second engine | sum |\n|---|---|---|---|---|\n");
-  std::printf("| %.3f | %.3f | %.3f | %.3f | %.3f |\n", render / n, orientation / n, first / n, second / n,
-              (render + orientation + first + second) / n);
-  std::fflush(stdout);
-}
-
 double cpu_seconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Peak memory of one stage: the process's high-water mark is set back to what it
+// holds now before the stage, and read after it.
+void reset_peak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+double status_mb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+
+// One stage's totals over the pages: wall and CPU seconds, and the most it raised
+// the process's resident memory above what the process held before it.
+struct Stage {
+  const char* name;
+  double wall = 0;
+  double cpu = 0;
+  double peak_above = 0;
+  // What the process holds after the stage above what it held before, over the pages.
+  double kept = 0;
+};
+
+template <typename Work>
+auto measured(Stage& stage, Work&& work) {
+  reset_peak();
+  const double held = status_mb("VmRSS");
+  const double cpu = cpu_seconds();
+  const auto start = Clock::now();
+  auto result = work();
+  stage.wall += since(start);
+  stage.cpu += cpu_seconds() - cpu;
+  stage.peak_above = std::max(stage.peak_above, status_mb("VmHWM") - held);
+  stage.kept += status_mb("VmRSS") - held;
+  return result;
+}
+
+// Each stage alone, one after the other, page by page: the render, the orientation
+// decision, the first engine's detector and then its recogniser, the second engine,
+// and the confirmation of the first engine's words by the second's. "cores" is CPU
+// seconds over wall seconds; "peak MB" is the most one page's stage raised the
+// process's resident memory.
+void stages(const Scan& scan) {
+  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
+  warm_up(*document);
+  const double models_held = status_mb("VmRSS");
+  const std::shared_ptr<const cw::RapidOcr> first = cw::first_engine();
+  Stage render{.name = "render"};
+  Stage orientation{.name = "orientation"};
+  Stage detector{.name = "first engine: detector"};
+  Stage recogniser{.name = "first engine: recogniser"};
+  Stage second{.name = "second engine"};
+  Stage confirmation{.name = "confirmation"};
+  std::vector<cw::OcrPage> first_pages;
+  std::vector<cw::OcrPage> second_pages;
+  std::size_t lines = 0;
+  std::size_t words = 0;
+  for (int index = 0; index < scan.pages; ++index) {
+    const cw::Render page = measured(render, [&] { return cw::render_page(*document, index, cw::DEFAULT_DPI, std::nullopt); });
+    (void)measured(orientation, [&] { return cw::page_rotation(page.image); });
+    const cw::DetectedLines found = measured(detector, [&] { return first->detect(page.image); });
+    const std::vector<cw::PixelBox> read = measured(recogniser, [&] { return first->read_detected(found); });
+    const std::vector<cw::PixelBox> worded = measured(second, [&] { return cw::recognised(page.image, cw::ENGINE_ONNXTR); });
+    lines += read.size();
+    words += worded.size();
+    const cw::PageSize size = document->page_size(index);
+    const auto page_of = [&](const std::vector<cw::PixelBox>& boxes) {
+      return cw::OcrPage{.number = index + 1,
+                         .width = size.width,
+                         .height = size.height,
+                         .boxes = cw::to_pdf_boxes(boxes, page.scale, page.x_offset, page.y_top),
+                         .dpi = static_cast<double>(cw::DEFAULT_DPI)};
+    };
+    first_pages.push_back(page_of(read));
+    second_pages.push_back(page_of(worded));
+  }
+  const cw::WordDocument first_words = cw::from_ocr("bench", "bench", first_pages);
+  (void)measured(confirmation, [&] { return cw::confirm_by_second_pass(first_words, second_pages); });
+  const double n = scan.pages;
+  std::printf("\nStages alone, one after the other (%d pages, %zu lines, %zu words)\n\n", scan.pages, lines, words);
+  std::printf("Held after the models are built and one page read: %.0f MB; after the last stage: %.0f MB\n\n",
+              models_held, status_mb("VmRSS"));
+  std::printf("| stage | s a page | CPU s a page | cores | peak MB above held | MB kept over the pages |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  double wall = 0;
+  double cpu = 0;
+  for (const Stage* stage : {&render, &orientation, &detector, &recogniser, &second, &confirmation}) {
+    std::printf("| %s | %.3f | %.3f | %.1f | %.0f | %.0f |\n", stage->name, stage->wall / n, stage->cpu / n,
+                stage->wall > 0 ? stage->cpu / stage->wall : 0.0, stage->peak_above, stage->kept);
+    wall += stage->wall;
+    cpu += stage->cpu;
+  }
+  std::printf("| sum | %.3f | %.3f | %.1f | |\n", wall / n, cpu / n, cpu / wall);
+  std::fflush(stdout);
+}
+
+// The detector on each page whole and then in bands of at most `rows` rows (each
+// with `overlap` rows of its neighbours): the boxes found both ways, how many of the
+// banded boxes have every corner within a pixel of a whole-page box's, the farthest
+// corner of the others, and each way's time and peak memory.
+void bands(const Scan& scan, int rows, int overlap) {
+  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
+  warm_up(*document);
+  const cw::ocr_internal::OnnxModel model(cw::models_dir() / cw::kDetectionModel, cw::ocr_threads(),
+                                          cw::ocr_internal::RunBuffers::given_back);
+  Stage whole{.name = "whole page"};
+  Stage banded{.name = "bands"};
+  std::size_t whole_boxes = 0;
+  std::size_t banded_boxes = 0;
+  std::size_t within_a_pixel = 0;
+  double farthest = 0;
+  for (int index = 0; index < scan.pages; ++index) {
+    const cw::Render page = cw::render_page(*document, index, cw::DEFAULT_DPI, std::nullopt);
+    const cv::Mat prepared = cw::first_engine()->detect(page.image).prepared;
+    const auto one = measured(whole, [&] { return cw::ocr_internal::detect_text(model, prepared); });
+    const auto other = measured(banded, [&] {
+      return cw::ocr_internal::detect_text(model, prepared, {.band_rows = rows, .band_overlap = overlap});
+    });
+    whole_boxes += one.size();
+    banded_boxes += other.size();
+    for (const cw::ocr_internal::Quad& box : other) {
+      double nearest = 1e9;
+      for (const cw::ocr_internal::Quad& candidate : one) {
+        double worst = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+          worst = std::max({worst, static_cast<double>(std::abs(box[corner].x - candidate[corner].x)),
+                            static_cast<double>(std::abs(box[corner].y - candidate[corner].y))});
+        }
+        nearest = std::min(nearest, worst);
+      }
+      if (nearest <= 1.0) ++within_a_pixel;
+      else farthest = std::max(farthest, nearest);
+    }
+  }
+  const double n = scan.pages;
+  std::printf("\nThe detector whole and in bands of %d rows overlapping by %d (%d pages)\n\n", rows, overlap, scan.pages);
+  std::printf("| way | boxes | s a page | CPU s a page | peak MB above held |\n|---|---|---|---|---|\n");
+  std::printf("| %s | %zu | %.3f | %.3f | %.0f |\n", whole.name, whole_boxes, whole.wall / n, whole.cpu / n, whole.peak_above);
+  std::printf("| %s | %zu | %.3f | %.3f | %.0f |\n", banded.name, banded_boxes, banded.wall / n, banded.cpu / n,
+              banded.peak_above);
+  std::printf("\nBanded boxes within a pixel of a whole-page box: %zu of %zu; farthest of the others: %.0f px\n",
+              within_a_pixel, banded_boxes, farthest);
+  std::fflush(stdout);
 }
 
 // The two passes the scan route makes, in its order: the first engine over every
@@ -171,18 +303,21 @@ void passes(const Scan& scan) {
 }
 
 void whole_run(const Scan& scan) {
+  const double cpu = cpu_seconds();
   const auto start = Clock::now();
   const cw::RunResult result =
       cw::run::parse_run_with({cw::InputDocument::make({.path = scan.path, .currency_assertion = "CAD"})},
                               cw::testing::scan_road_services(scan.pages));
   const double seconds = since(start);
+  const double cores = (cpu_seconds() - cpu) / seconds;
   std::string disposition = result.statements.empty() ? "no statement" : result.statements.front().disposition;
   for (const cw::StatementResult& statement : result.statements) {
     for (const cw::Finding& finding : statement.findings) disposition += " " + finding.as_text();
   }
   std::printf("\nThe whole scan route (models built inside), %d pages\n\n", scan.pages);
-  std::printf("| s/page | total s | peak MB | statement |\n|---|---|---|---|\n");
-  std::printf("| %.3f | %.2f | %.0f | %s |\n", seconds / scan.pages, seconds, peak_mb(), disposition.c_str());
+  std::printf("| s/page | total s | cores | peak MB | statement |\n|---|---|---|---|---|\n");
+  std::printf("| %.3f | %.2f | %.1f | %.0f | %s |\n", seconds / scan.pages, seconds, cores, peak_mb(),
+              disposition.c_str());
   std::fflush(stdout);
 }
 
@@ -216,6 +351,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("pages=", 0) == 0) table_pages = std::stoi(argument.substr(6));
+    else if (argument.rfind("rows=", 0) == 0) band_rows = std::stoi(argument.substr(5));
+    else if (argument.rfind("overlap=", 0) == 0) band_overlap = std::stoi(argument.substr(8));
     else parts.insert(argument);
   }
   if (parts.empty()) parts = {"stages", "passes", "run"};
@@ -244,6 +381,7 @@ int main(int argc, char** argv) {
   if (parts.contains("run")) whole_run(scan);
   if (parts.contains("passes")) passes(scan);
   if (parts.contains("stages")) stages(scan);
+  if (parts.contains("bands")) bands(scan, band_rows, band_overlap);
   fs::remove(scan.path);
   return 0;
 }

@@ -152,32 +152,44 @@ RapidOcr::RapidOcr(const fs::path& models, int threads, float space_weight)
 
 RapidOcr::~RapidOcr() = default;
 
-std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const {
+DetectedLines RapidOcr::detect(const cv::Mat& image) const {
   opencv_on_callers_thread();
-  if (image.empty()) return {};
-  const std::optional<Preparation> prepared = prepare(image);
-  if (!prepared) return {};
-  const std::vector<Quad> boxes = ocr_internal::detect_text(*detector_, prepared->image);
-  if (boxes.empty()) return {};
+  DetectedLines found{.source_width = image.cols, .source_height = image.rows};
+  if (image.empty()) return found;
+  std::optional<Preparation> prepared = prepare(image);
+  if (!prepared) return found;
+  found.outlines = ocr_internal::detect_text(*detector_, prepared->image);
+  found.prepared = std::move(prepared->image);
+  found.ratio_w = prepared->ratio_w;
+  found.ratio_h = prepared->ratio_h;
+  found.padding_top = prepared->padding_top;
+  return found;
+}
+
+std::vector<PixelBox> RapidOcr::read_detected(const DetectedLines& found) const {
+  opencv_on_callers_thread();
+  if (found.outlines.empty()) return {};
   std::vector<cv::Mat> crops;
-  crops.reserve(boxes.size());
-  for (const Quad& box : boxes) crops.push_back(crop_line(prepared->image, box));
+  crops.reserve(found.outlines.size());
+  for (const Quad& box : found.outlines) crops.push_back(crop_line(found.prepared, box));
   const std::vector<LineReading> lines = lines_->read_lines(crops);
 
   std::vector<PixelBox> result;
-  for (std::size_t index = 0; index < boxes.size(); ++index) {
+  for (std::size_t index = 0; index < found.outlines.size(); ++index) {
     if (lines[index].confidence < kTextScore) continue;
     PixelBox box{.xs = {}, .ys = {}, .text = lines[index].text, .confidence = lines[index].confidence};
-    for (const cv::Point2f& corner : boxes[index]) {
-      const double x = (corner.x) * prepared->ratio_w;
-      const double y = (corner.y - prepared->padding_top) * prepared->ratio_h;
-      box.xs.push_back(std::clamp(x, 0.0, static_cast<double>(image.cols)));
-      box.ys.push_back(std::clamp(y, 0.0, static_cast<double>(image.rows)));
+    for (const cv::Point2f& corner : found.outlines[index]) {
+      const double x = (corner.x) * found.ratio_w;
+      const double y = (corner.y - found.padding_top) * found.ratio_h;
+      box.xs.push_back(std::clamp(x, 0.0, static_cast<double>(found.source_width)));
+      box.ys.push_back(std::clamp(y, 0.0, static_cast<double>(found.source_height)));
     }
     result.push_back(std::move(box));
   }
   return result;
 }
+
+std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const { return read_detected(detect(image)); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The first OCR engine ("rapidocr"): a text-line pipeline of detection and CTC
 // recognition on ONNX Runtime, with its own default configuration. The pipeline's
 // direction classifier is installed with it but never run: lines are not turned.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,18 @@ struct PixelBox {
 };
 
 
+// What the first engine's detector found on an image: the image as the detector
+// was given it (resized and padded), the line outlines in its pixels, and how they
+// map back to the pixels of the image read.
+struct DetectedLines {
+  cv::Mat prepared;
+  std::vector<std::array<cv::Point2f, 4>> outlines;
+  double ratio_w = 1.0;
+  double ratio_h = 1.0;
+  int padding_top = 0;
+  int source_width = 0;
+  int source_height = 0;
+};
 
 // The first engine's recogniser alone, with its character list: what reads a line
 // whose place is known, with no detection. Shared by the engine and by readers of
@@ -71,6 +84,9 @@ class RapidOcr {
   // The lines of an 8-bit three-channel image, in reading order; lines whose
   // recognition score is below 0.5 are dropped.
   std::vector<PixelBox> read(const cv::Mat& image) const;
+  // The two halves of `read`: the detector's lines, then their recognition.
+  DetectedLines detect(const cv::Mat& image) const;
+  std::vector<PixelBox> read_detected(const DetectedLines& found) const;
   // Each crop read as one line by the recogniser alone (LineRecogniser::read_lines).
   std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops) const { return lines_->read_lines(crops); }
 

@@ -6,6 +6,8 @@
 #include <opencv2/imgproc.hpp>
 #include <polyclipping/clipper.hpp>
 
+#include "engine/core/errors.h"
+
 namespace cw::ocr_internal {
 namespace {
 
@@ -128,6 +130,14 @@ void sort_reading_order(std::vector<Quad>& boxes) {
 }
 
 int rounded_to_32(int side) { return static_cast<int>(round_half_even(side / 32.0) * 32); }
+
+// Band edges fall on the model's coarsest grid, so a band's cells are the page's own cells.
+int rounded_down_to_32(int rows) { return rows / 32 * 32; }
+
+int band_count(int height, const DetectionSettings& settings) {
+  if (settings.band_rows <= 0 || height <= settings.band_rows) return 1;
+  return (height + settings.band_rows - 1) / settings.band_rows;
+}
 
 cv::Point2f between(const cv::Point2f& a, const cv::Point2f& b, float t) { return a + (b - a) * t; }
 
@@ -292,6 +302,43 @@ std::vector<Quad> boxes_from_probability(const cv::Mat& probability, int dest_wi
   return boxes;
 }
 
+cv::Mat probability_map(const OnnxModel& model, cv::Mat normalised, const DetectionSettings& settings) {
+  const int height = normalised.rows;
+  const int width = normalised.cols;
+  const int bands = band_count(height, settings);
+  cv::Mat probability;
+  for (int band = 0; band < bands; ++band) {
+    const int core_top = band == 0 ? 0 : rounded_down_to_32(static_cast<int>(static_cast<long long>(height) * band / bands));
+    const int core_bottom =
+        band + 1 == bands ? height : rounded_down_to_32(static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
+    const int top = std::max(0, core_top - settings.band_overlap);
+    const int bottom = std::min(height, core_bottom + settings.band_overlap);
+    const int rows = bottom - top;
+    std::vector<float> input(static_cast<std::size_t>(3) * rows * width);
+    {
+      std::vector<cv::Mat> planes;
+      for (int channel = 0; channel < 3; ++channel) {
+        planes.emplace_back(rows, width, CV_32FC1, input.data() + static_cast<std::size_t>(channel) * rows * width);
+      }
+      cv::split(normalised(cv::Range(top, bottom), cv::Range::all()), planes);
+    }
+    // The last band's pixels are all in its input now: tens of megabytes at a page's
+    // size, not held beside the run's own largest buffers.
+    if (band + 1 == bands) normalised.release();
+    const Tensor output = model.run(input, {1, 3, rows, width});
+    input = {};
+    if (output.shape.size() != 4 || output.shape[2] != rows || output.shape[3] != width) {
+      throw Error("the text detector's map does not match its input");
+    }
+    const cv::Mat map(rows, width, CV_32FC1, const_cast<float*>(output.data.data()));
+    if (bands == 1) return map.clone();
+    if (probability.empty()) probability.create(height, width, CV_32FC1);
+    map(cv::Range(core_top - top, core_bottom - top), cv::Range::all())
+        .copyTo(probability(cv::Range(core_top, core_bottom), cv::Range::all()));
+  }
+  return probability;
+}
+
 std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, const DetectionSettings& settings) {
   const int height = image.rows;
   const int width = image.cols;
@@ -302,25 +349,16 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
   const int resized_height = rounded_to_32(static_cast<int>(height * ratio));
   const int resized_width = rounded_to_32(static_cast<int>(width * ratio));
   if (resized_height <= 0 || resized_width <= 0) return {};
-  std::vector<float> input(static_cast<std::size_t>(3) * resized_height * resized_width);
+  cv::Mat probability;
   {
-    // Gone before the model runs: at a page's size these are tens of megabytes,
-    // held beside the run's own largest buffers.
+    // Gone before the boxes are traced: at a page's size these are tens of megabytes.
     cv::Mat resized;
     cv::resize(image, resized, cv::Size(resized_width, resized_height));
     cv::Mat normalised;
     resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);  // (x / 255 - 0.5) / 0.5
-    std::vector<cv::Mat> planes;
-    for (int channel = 0; channel < 3; ++channel) {
-      planes.emplace_back(resized_height, resized_width, CV_32FC1,
-                          input.data() + static_cast<std::size_t>(channel) * resized_height * resized_width);
-    }
-    cv::split(normalised, planes);
+    resized.release();
+    probability = probability_map(model, std::move(normalised), settings);
   }
-  const Tensor output = model.run(input, {1, 3, resized_height, resized_width});
-  const int map_height = static_cast<int>(output.shape.at(2));
-  const int map_width = static_cast<int>(output.shape.at(3));
-  const cv::Mat probability(map_height, map_width, CV_32FC1, const_cast<float*>(output.data.data()));
 
   std::vector<Quad> found_boxes;
   for (const Quad& found : boxes_from_probability(probability, width, height, settings)) {

@@ -20,10 +20,24 @@ struct DetectionSettings {
   int max_candidates = 1000;
   float unclip_ratio = 1.6F;
   float min_size = 3.0F;
+  // The most rows of the resized input the model reads at once: a taller input is
+  // read in horizontal bands of at most this many rows (0: whole), each run with
+  // `band_overlap` rows of its neighbours above and below, whose map rows are left
+  // to the neighbour that holds them in its middle. Bands hold the model's memory to
+  // their share of the page, but its channel weighting averages over what it reads at
+  // once, so a band's map differs a little from the page's and some boxes move a few
+  // pixels: the engine reads whole pages, and only the scan route bench reads bands.
+  int band_rows = 0;
+  int band_overlap = 0;
 };
 
 // Boxes in reading order (top to bottom, left to right within a line).
 std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, const DetectionSettings& settings = {});
+
+// The model's probability map of a normalised input (32-bit float, three channels),
+// read band by band as the settings ask; one value per input pixel. The input is let
+// go of before the last band runs, so a caller handing it over holds no copy meanwhile.
+cv::Mat probability_map(const OnnxModel& model, cv::Mat normalised, const DetectionSettings& settings = {});
 
 // The DB post-processing alone, on a probability map, with boxes scaled to a
 // destination of `dest_width` by `dest_height` pixels (exposed for tests).

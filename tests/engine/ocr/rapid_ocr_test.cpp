@@ -22,6 +22,8 @@
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/pdf_fixture.h"
 #include "tests/engine/ocr/turned_fixture.h"
+#include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
 
 namespace fs = std::filesystem;
 
@@ -379,6 +381,74 @@ TEST(FirstEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+// The first page of a TD Visa statement as an office scanner scans it.
+cv::Mat office_scan_page() {
+  const std::string scan = fixture::to_scan_pdf(
+      fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger())),
+      fixture::ScanOptions{.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6, .blur_kernel = 3, .jpeg_quality = 85});
+  return render_page(*PdfDocument::open(scan), 0, DEFAULT_DPI, std::nullopt).image;
+}
+
+// The detector's input read in bands is stitched from each band's middle rows: a band
+// copied to the wrong rows, or a seam left unfilled, puts text where the page has paper.
+// The maps still differ a little everywhere, since the model's channel weighting
+// averages over all it reads at once.
+TEST(FirstEngine, TheDetectorsMapReadInBandsIsTheWholeInputsMap) {
+  using ocr_internal::OnnxModel;
+  const OnnxModel detector(models_dir() / kDetectionModel, 4, ocr_internal::RunBuffers::given_back);
+  const cv::Mat prepared = first_engine()->detect(office_scan_page()).prepared;
+  ASSERT_FALSE(prepared.empty());
+  // Sized as the detector sizes its input, to whole cells of its grid.
+  cv::Mat sized;
+  cv::resize(prepared, sized, cv::Size(prepared.cols / 32 * 32, prepared.rows / 32 * 32));
+  cv::Mat normalised;
+  sized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);
+  const cv::Mat whole = ocr_internal::probability_map(detector, normalised);
+  // One band holding the whole input is the whole input's run.
+  const cv::Mat one_band = ocr_internal::probability_map(detector, normalised, {.band_rows = 5000, .band_overlap = 96});
+  ASSERT_EQ(one_band.size(), whole.size());
+  EXPECT_EQ(cv::countNonZero(one_band != whole), 0);
+
+  // A Letter page brought to 2000 rows, then to whole cells of 32.
+  ASSERT_EQ(whole.rows, 1984);
+  struct Case {
+    const char* why;
+    int rows;
+    std::vector<int> seams;
+  };
+  const Case cases[] = {
+      {"two bands meet in the middle", 1024, {992}},
+      {"three bands meet on the model's grid below each third", 700, {640, 1312}},
+  };
+  const cv::Mat text = whole > 0.3F;
+  const double text_pixels = cv::countNonZero(text);
+  ASSERT_GT(text_pixels, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const cv::Mat banded =
+        ocr_internal::probability_map(detector, normalised, {.band_rows = c.rows, .band_overlap = 96});
+    ASSERT_EQ(banded.size(), whole.size());
+    // About a tenth of the text's pixels change side of the threshold, at its edges; a
+    // band a line's height out of place would move most of them.
+    cv::Mat differ;
+    cv::bitwise_xor(banded > 0.3F, text, differ);
+    EXPECT_LT(cv::countNonZero(differ), text_pixels / 5);
+    // Around a seam the map is the whole page's: each band reads its neighbours' rows
+    // there (bands read without them differ more about their seams).
+    for (const int seam : c.seams) {
+      SCOPED_TRACE(seam);
+      const cv::Range rows(seam - 16, seam + 16);
+      EXPECT_LT(cv::mean(cv::abs(banded(rows, cv::Range::all()) - whole(rows, cv::Range::all())))[0], 0.01);
+    }
+  }
 }
 
 }  // namespace

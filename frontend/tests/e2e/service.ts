@@ -86,3 +86,11 @@ export function writeInvoice(folder: string, name: string, oneCentOff: boolean):
   if (made.status !== 0) throw new Error(`the fixture invoice was not written: ${made.stderr}`);
   return path;
 }
+
+// Outside the desktop window the interface asks once whether the desktop's own
+// screens are there; the answer "not found" is the expected one, not a fault.
+const DESKTOP_PROBES = ["/__desktop/api/about", "/api/quickbooks/status"];
+export function isDesktopProbe(message: { text(): string; location(): { url: string } }): boolean {
+  const url = message.location().url;
+  return /status of 404/.test(message.text()) && DESKTOP_PROBES.some((probe) => url.endsWith(probe));
+}

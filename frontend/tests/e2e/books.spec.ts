@@ -1,0 +1,132 @@
+// A client's documents and receipts as a person works them in the window, over the real service.
+import { expect, test, type APIRequestContext } from "@playwright/test";
+import { readFileSync } from "node:fs";
+import { basename, join } from "node:path";
+import { startService, writeInvoice, writeStatement, type Service } from "./service";
+
+let service: Service;
+let clientId = "";
+const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
+
+test.beforeAll(async ({ request }) => {
+  service = await startService();
+  const made = await request.post(`${service.base}/api/clients`, {
+    headers: { Origin: service.base },
+    data: { name: "Harbour Joinery", province: "BC" },
+  });
+  expect(made.ok()).toBe(true);
+  clientId = (await made.json()).id;
+});
+test.afterAll(async () => {
+  await service?.stop();
+});
+
+// Sends files as the upload routes take them and waits until they are read.
+async function upload(request: APIRequestContext, path: string, files: string[], fields: Record<string, string>): Promise<string> {
+  const form = new FormData();
+  for (const file of files) form.append("files", new Blob([readFileSync(file)], { type: "application/pdf" }), basename(file));
+  for (const [key, value] of Object.entries(fields)) form.append(key, value);
+  const reply = await fetch(`${service.base}${path}`, { method: "POST", body: form, headers: { Origin: service.base } });
+  expect(reply.status).toBe(201);
+  const body = await reply.json();
+  const id: string = body.batch_id ?? body.run_id;
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}${path}/${id}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  return id;
+}
+
+test("documents: a duplicate settled and reopened, a supplier named, a search hit opened", async ({ page, request }) => {
+  const first = writeInvoice(service.folder, "westbrook-20417.pdf", false);
+  const again = writeInvoice(service.folder, "westbrook-20417-again.pdf", false);
+  const batchId = await upload(request, "/api/documents", [first, again], { kind: "invoice", client_id: clientId });
+  const wire = await (await request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const second = wire.documents.find((d: { name: string }) => d.name === "westbrook-20417-again.pdf");
+  expect(second.duplicate.state).toBe("open");
+
+  await page.goto(`${service.base}/documents/${batchId}?document=${second.document_ref}`);
+  const flag = page.getByTestId("duplicate-state");
+  await expect(flag).toHaveAttribute("data-state", "open");
+  await page.getByRole("button", { name: "This is the duplicate" }).click();
+  await expect(flag).toHaveAttribute("data-state", "duplicate");
+  const settled = await (await request.get(`${service.base}/api/documents/${batchId}`)).json();
+  expect(settled.documents.find((d: { document_ref: string }) => d.document_ref === second.document_ref).duplicate.state).toBe("duplicate");
+  await page.screenshot({ path: join(shots, "20-duplicate-settled.png") });
+  await page.getByRole("button", { name: "Reopen" }).click();
+  await expect(flag).toHaveAttribute("data-state", "open");
+  await page.getByRole("button", { name: "Not a duplicate" }).click();
+  await expect(flag).toHaveAttribute("data-state", "not_duplicate");
+
+  // A supplier kept from the line its name is printed on, then chosen for the other copy.
+  const headLine = second.head_lines.find((l: { text: string }) => l.text.startsWith("Westbrook Timber Supply"));
+  await page.getByLabel("Line the supplier's name is printed on").selectOption(`${headLine.page}:${headLine.line}`);
+  await page.getByLabel("Supplier's name as printed").fill("Westbrook Timber Supply");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Westbrook Timber Supply is kept as a supplier of the client.");
+  // The same name again: the service's refusal, shown as it says it.
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("books-refusal")).toHaveText("This client already has a supplier with that name.");
+  const suppliers = await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json();
+  expect(suppliers.suppliers.map((s: { name: string }) => s.name)).toEqual(["Westbrook Timber Supply"]);
+  const firstDoc = wire.documents.find((d: { name: string }) => d.name === "westbrook-20417.pdf");
+  await page.goto(`${service.base}/documents/${batchId}?document=${firstDoc.document_ref}`);
+  await page.getByLabel("Existing supplier").selectOption(suppliers.suppliers[0].id);
+  await page.getByRole("button", { name: "Choose this supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("This document is from Westbrook Timber Supply.");
+  await page.goto(`${service.base}/clients/${clientId}/suppliers`);
+  await expect(page.getByTestId("supplier-list")).toContainText("Westbrook Timber Supply");
+
+  // Search by the invoice's printed number: both copies, each opening its document.
+  const number = second.records[0].values.find((v: { name: string }) => v.name === "invoice_number")?.value ?? "INV-20417";
+  await page.goto(`${service.base}/search`);
+  await page.getByLabel("Client to search").selectOption(clientId);
+  await page.getByLabel("Search for").fill(number);
+  await page.getByRole("button", { name: "Search" }).click();
+  const hits = page.locator("[data-testid=search-results] tbody tr");
+  await expect(hits).toHaveCount(2);
+  await expect(hits.first()).toContainText(number);
+  await expect(page.getByTestId("search-results")).toContainText("Westbrook Timber Supply");
+  await page.screenshot({ path: join(shots, "21-search-hit.png") });
+  await hits.first().getByRole("link").click();
+  await expect(page.getByTestId("batch")).toBeVisible();
+  await expect(page).toHaveURL(new RegExp(`/documents/${batchId}\\?document=document_`));
+
+  // A query the service refuses shows its sentence.
+  await page.goto(`${service.base}/search`);
+  await page.getByLabel("Search for").evaluate((e: HTMLInputElement) => e.removeAttribute("maxlength"));
+  await page.getByLabel("Search for").fill("x".repeat(201));
+  await page.getByRole("button", { name: "Search" }).click();
+  await expect(page.getByRole("alert")).toHaveText("The request could not be read. Check it and try again.");
+});
+
+test("receipts: a month's rows in their buckets, one set aside with its reason and counted again", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-receipts.pdf", false);
+  const runId = await upload(request, "/api/runs", [statement], { currency: "" });
+  const given = await request.put(`${service.base}/api/runs/${runId}/client`, { headers: { Origin: service.base }, data: { client_id: clientId } });
+  expect(given.ok()).toBe(true);
+  const whole = await (await request.get(`${service.base}/api/clients/${clientId}/matching`)).json();
+  const month: string = whole.rows.find((r: { date: string | null }) => r.date).date.slice(0, 7);
+  const view = await (await request.get(`${service.base}/api/clients/${clientId}/matching?month=${month}`)).json();
+  expect(view.rows.length).toBeGreaterThan(0);
+
+  await page.goto(`${service.base}/month-end/${clientId}/${month}/receipts`);
+  const counts = page.locator('[data-testid=matching-counts] [data-side="rows"]');
+  await expect(counts.locator('[data-bucket="unmatched"]')).toHaveText(String(view.counts.rows.unmatched));
+  await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
+  const row = page.locator(`[data-row="${view.rows[0].key}"]`);
+  await expect(row).toHaveAttribute("data-bucket", view.rows[0].bucket);
+
+  // No reason: the service's sentence; with one, the row keeps its bucket and counts no more.
+  await row.getByRole("button", { name: "Set aside" }).click();
+  await expect(page.getByTestId("matching-refusal")).toHaveText("The request could not be read. Check it and try again.");
+  await row.getByRole("textbox").fill("Card payment from chequing, no receipt");
+  await row.getByRole("button", { name: "Set aside" }).click();
+  await expect(row.getByTestId("set-aside")).toContainText("Card payment from chequing, no receipt");
+  await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows - 1} rows without a receipt.`);
+  const after = await (await request.get(`${service.base}/api/clients/${clientId}/matching?month=${month}`)).json();
+  expect(after.rows[0].set_aside.reason).toBe("Card payment from chequing, no receipt");
+  await page.screenshot({ path: join(shots, "22-receipts-set-aside.png") });
+  await row.getByRole("button", { name: "Count it again" }).click();
+  await expect(row.getByTestId("set-aside")).toHaveCount(0);
+  await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
+});

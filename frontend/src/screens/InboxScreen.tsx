@@ -128,7 +128,7 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
       {item.label && <p class="why">{item.label}</p>}
       {item.duplicates.map((d) => (
         <p class="refusal" data-testid="item-duplicate" data-key={d.key}>
-          {d.why} Also sent as: {d.partners.map((p) => nameOf(p)).join(", ")}.
+          Possibly sent twice: {d.why} ({d.partners.map((p) => nameOf(p)).join(", ")}).
         </p>
       ))}
       {choosing && (

@@ -99,9 +99,11 @@ test("documents: a duplicate settled and reopened, a supplier named, a search hi
   await expect(page.getByRole("alert")).toHaveText("The request could not be read. Check it and try again.");
 });
 
-test("receipts: a month's rows in their buckets, one set aside with its reason and counted again", async ({ page, request }) => {
+test("receipts: a month's rows in their buckets, a receipt matched and undone, a row set aside and counted again", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "td-visa-receipts.pdf", false);
-  const runId = await upload(request, "/api/runs", [statement], { currency: "" });
+  const runId = await upload(request, "/api/runs", [statement], { currency: "CAD" });
+  const receipt = writeInvoice(service.folder, "office-depot-od-558120.pdf", "pays-sample-row");
+  await upload(request, "/api/documents", [receipt], { kind: "invoice", client_id: clientId });
   const given = await request.put(`${service.base}/api/runs/${runId}/client`, { headers: { Origin: service.base }, data: { client_id: clientId } });
   expect(given.ok()).toBe(true);
   const whole = await (await request.get(`${service.base}/api/clients/${clientId}/matching`)).json();
@@ -113,8 +115,26 @@ test("receipts: a month's rows in their buckets, one set aside with its reason a
   const counts = page.locator('[data-testid=matching-counts] [data-side="rows"]');
   await expect(counts.locator('[data-bucket="unmatched"]')).toHaveText(String(view.counts.rows.unmatched));
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
-  const row = page.locator(`[data-row="${view.rows[0].key}"]`);
-  await expect(row).toHaveAttribute("data-bucket", view.rows[0].bucket);
+
+  // The row the receipt pays is proposed; confirmed, both sides are matched; undone, proposed again.
+  const paid = view.rows.find((r: { proposal: string | null }) => r.proposal);
+  expect(paid.amount).toBe("84.12");
+  const paidLine = page.locator(`[data-row="${paid.key}"]`);
+  await expect(paidLine).toHaveAttribute("data-bucket", "unmatched");
+  await paidLine.getByRole("button", { name: /^Confirm: / }).click();
+  await expect(paidLine).toHaveAttribute("data-bucket", "matched");
+  await expect(paidLine).toContainText("Paid by");
+  await expect(page.locator(`[data-receipt="${paid.proposal}"]`)).toHaveAttribute("data-bucket", "matched");
+  await expect(counts.locator('[data-bucket="matched"]')).toHaveText("1");
+  await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows - 1} rows without a receipt.`);
+  const matched = await (await request.get(`${service.base}/api/clients/${clientId}/matching?month=${month}`)).json();
+  expect(matched.rows.find((r: { key: string }) => r.key === paid.key).partners).toEqual([paid.proposal]);
+  await page.screenshot({ path: join(shots, "22-receipt-matched.png") });
+  await paidLine.getByRole("button", { name: "Undo the match" }).click();
+  await expect(paidLine).toHaveAttribute("data-bucket", "unmatched");
+  await expect(counts.locator('[data-bucket="matched"]')).toHaveText("0");
+
+  const row = page.locator(`[data-row="${view.rows.find((r: { proposal: string | null }) => !r.proposal).key}"]`);
 
   // No reason: the service's sentence; with one, the row keeps its bucket and counts no more.
   await row.getByRole("button", { name: "Set aside" }).click();
@@ -124,9 +144,77 @@ test("receipts: a month's rows in their buckets, one set aside with its reason a
   await expect(row.getByTestId("set-aside")).toContainText("Card payment from chequing, no receipt");
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows - 1} rows without a receipt.`);
   const after = await (await request.get(`${service.base}/api/clients/${clientId}/matching?month=${month}`)).json();
-  expect(after.rows[0].set_aside.reason).toBe("Card payment from chequing, no receipt");
-  await page.screenshot({ path: join(shots, "22-receipts-set-aside.png") });
+  const marked = after.rows.filter((r: { set_aside: unknown }) => r.set_aside);
+  expect(marked.map((r: { set_aside: { reason: string } }) => r.set_aside.reason)).toEqual(["Card payment from chequing, no receipt"]);
+  await page.screenshot({ path: join(shots, "23-receipts-set-aside.png") });
   await row.getByRole("button", { name: "Count it again" }).click();
   await expect(row.getByTestId("set-aside")).toHaveCount(0);
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
+});
+
+test("month-end: the expected account confirmed and linked, a statement set aside and counted again", async ({ page, request }) => {
+  const seen = await (await request.get(`${service.base}/api/workspace/clients/${clientId}/accounts`)).json();
+  expect(seen.confirmed).toBeNull();
+  expect(seen.statement_accounts.length).toBeGreaterThan(0);
+  const account = seen.statement_accounts[0];
+  // The month the sample statement's period ends in, as the grid gives it.
+  const grid = await (await request.get(`${service.base}/api/workspace?from=2024-01&to=2024-03`)).json();
+  const cells = grid.clients.find((c: { client_id: string }) => c.client_id === clientId).cells;
+  const month: string = cells.find((c: { statements: { statements: number } }) => c.statements.statements > 0).month;
+
+  await page.goto(`${service.base}/month-end/${clientId}/${month}`);
+  const card = page.getByTestId("expected-accounts");
+  await expect(card).toContainText("Not confirmed yet");
+  if ((await card.locator("tbody tr").count()) === 0) await card.getByRole("button", { name: "Add an account" }).click();
+  await card.getByLabel("Name of expected account 1").fill("TD Visa");
+  await card.getByLabel("Statement account of expected account 1").selectOption(account.account_key);
+  await card.getByRole("button", { name: "Confirm the list" }).click();
+  await expect(card).toContainText("1 confirmed.");
+  const stored = await (await request.get(`${service.base}/api/workspace/clients/${clientId}/accounts`)).json();
+  expect(stored.confirmed.map((a: { label: string; account_key: string }) => [a.label, a.account_key])).toEqual([["TD Visa", account.account_key]]);
+
+  // A statement set aside leaves the month's count; a reason too short is the service's sentence.
+  const detail = await (await request.get(`${service.base}/api/workspace/clients/${clientId}/months/${month}`)).json();
+  const record = detail.records[0];
+  const line = page.locator(`[data-testid=month-statements] [data-record="${record.record_id}"]`);
+  await line.getByLabel("Why it does not count").fill("no");
+  await line.getByRole("button", { name: "Set aside" }).click();
+  const short = await request.post(`${service.base}/api/workspace/clients/${clientId}/records/set-aside`, {
+    headers: { Origin: service.base },
+    data: { record_id: record.record_id, reason: "no" },
+  });
+  expect(short.status()).toBe(400);
+  await expect(page.getByTestId("month-refusal")).toHaveText((await short.json()).detail);
+  await line.getByLabel("Why it does not count").fill("A copy kept for the file, not this month's");
+  await line.getByRole("button", { name: "Set aside" }).click();
+  await expect(line.getByTestId("record-aside")).toContainText("A copy kept for the file, not this month's");
+  await page.screenshot({ path: join(shots, "24-month-record-set-aside.png") });
+  await line.getByRole("button", { name: "Count it again" }).click();
+  await expect(line.getByTestId("record-aside")).toHaveCount(0);
+});
+
+test("the inbox: the same invoice sent twice is paired, each naming the other", async ({ page, request }) => {
+  const invoice = writeInvoice(service.folder, "westbrook-inbox-twice.pdf", false);
+  for (let i = 0; i < 2; i++) {
+    const form = new FormData();
+    form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), basename(invoice));
+    form.append("client_id", clientId);
+    const sent = await fetch(`${service.base}/api/intake`, { method: "POST", body: form, headers: { Origin: service.base } });
+    expect(sent.status).toBe(201);
+  }
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/intake`)).json()).items.map((i: { status: string }) => i.status), {
+      timeout: 90_000,
+    })
+    .toEqual(["duplicate", "duplicate"]);
+  const items = (await (await request.get(`${service.base}/api/intake`)).json()).items;
+  await page.goto(`${service.base}/inbox`);
+  for (const item of items) {
+    const line = page.locator(`[data-item="${item.item_id}"]`);
+    await expect(line.locator("[data-status]")).toHaveAttribute("data-status", "duplicate");
+    const bytes = line.locator('[data-testid=item-duplicate][data-key="same_bytes"]');
+    await expect(bytes).toContainText(item.duplicates.find((d: { key: string }) => d.key === "same_bytes").why);
+    await expect(bytes).toContainText("westbrook-inbox-twice.pdf");
+  }
+  await page.screenshot({ path: join(shots, "25-inbox-pair.png") });
 });

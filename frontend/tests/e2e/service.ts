@@ -78,10 +78,11 @@ export function writeStatement(folder: string, name: string, oneCentOff: boolean
   return path;
 }
 
-// A generated supplier's invoice that adds up, or its twin with the total printed a cent off.
-export function writeInvoice(folder: string, name: string, oneCentOff: boolean): string {
+// A generated supplier's invoice that adds up, or its twin with the total printed a
+// cent off, or the invoice paying the sample statement's first purchase.
+export function writeInvoice(folder: string, name: string, variant: boolean | "pays-sample-row"): string {
   const path = join(folder, name);
-  const args = oneCentOff ? [path, "--one-cent-off"] : [path];
+  const args = variant === "pays-sample-row" ? [path, "--pays-sample-row"] : variant ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_INVOICE"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture invoice was not written: ${made.stderr}`);
   return path;

@@ -36,6 +36,7 @@ import type {
   Suggestions,
   UploadFile,
   AccountsView,
+  BillCode,
   ChequeList,
   DesktopAbout,
   ExpectedAccount,
@@ -406,3 +407,8 @@ export async function chequeImage(runId: string, fileId: string, image: number):
   const reply = await send(`/api/runs/${seg(runId)}/cheques/${seg(fileId)}/${image}`);
   return reply.blob();
 }
+
+// --- a batch's bill codes: the whole set, replaced at once ---
+
+export const putBillCodes = (batchId: string, codes: Record<string, Partial<BillCode>>) =>
+  json<{ codes: Record<string, BillCode> }>(`/api/documents/${seg(batchId)}/codes`, { method: "PUT", json: { codes } });

@@ -848,3 +848,15 @@ export interface Cheque {
 export interface ChequeList {
   cheques: Cheque[];
 }
+
+// --- a batch's bill codes ---
+
+export interface BillCode {
+  vendor: string;
+  expense_account: string;
+  tax_account: string;
+  payable_account?: string;
+  tax_code?: string | null;
+  publish_type?: "bill" | "expense" | "" | null;
+  payment_account?: string | null;
+}

@@ -18,6 +18,7 @@ import {
   splitDocument,
 } from "../api";
 import { save } from "../components/ExportBar";
+import { BillCoding } from "../components/BillCoding";
 import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
@@ -90,6 +91,7 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
             onChoose={(ref) => navigate({ screen: "batch", batchId, document: ref })}
           />
           {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={result.client_id} doc={shown} />}
+          <BillCoding batchId={batchId} documents={result.documents} codes={result.codes} />
           <BatchExports batchId={batchId} clientId={result.client_id} />
         </>
       )}

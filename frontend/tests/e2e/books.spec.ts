@@ -36,7 +36,7 @@ async function upload(request: APIRequestContext, path: string, files: string[],
   return id;
 }
 
-test("documents: a duplicate settled and reopened, a supplier named, a search hit opened", async ({ page, request }) => {
+test("documents: a duplicate settled and reopened, a supplier kept, a search hit opened, bill codes kept, a merge refused", async ({ page, request }) => {
   const first = writeInvoice(service.folder, "westbrook-20417.pdf", false);
   const again = writeInvoice(service.folder, "westbrook-20417-again.pdf", false);
   const batchId = await upload(request, "/api/documents", [first, again], { kind: "invoice", client_id: clientId });
@@ -90,6 +90,27 @@ test("documents: a duplicate settled and reopened, a supplier named, a search hi
   await hits.first().getByRole("link").click();
   await expect(page.getByTestId("batch")).toBeVisible();
   await expect(page).toHaveURL(new RegExp(`/documents/${batchId}\\?document=document_`));
+
+  // Bill codes typed on the batch are what the service keeps.
+  const coding = page.getByTestId("bill-coding");
+  await coding.getByLabel("Vendor of westbrook-20417.pdf").fill("Westbrook Timber Supply");
+  await coding.getByLabel("Expense account of westbrook-20417.pdf").fill("Materials");
+  await coding.getByRole("button", { name: "Save the codes" }).click();
+  await expect(page.getByTestId("bill-coding-refusal")).toHaveText("The request could not be read. Check it and try again.");
+  await coding.getByLabel("Tax account of westbrook-20417.pdf").fill("GST Paid");
+  await coding.getByRole("button", { name: "Save the codes" }).click();
+  await expect(coding.locator(".ok")).toHaveText("Codes kept for 1 document.");
+  const codes = (await (await request.get(`${service.base}/api/documents/${batchId}`)).json()).codes;
+  expect(codes).toEqual({
+    [firstDoc.document_ref]: { vendor: "Westbrook Timber Supply", expense_account: "Materials", tax_account: "GST Paid", payable_account: "Accounts Payable" },
+  });
+
+  // Two PDFs are not merged: the service's sentence, and the batch stays as it is.
+  await page.getByLabel("Merge westbrook-20417.pdf").check();
+  await page.getByLabel("Merge westbrook-20417-again.pdf").check();
+  await page.getByRole("button", { name: "Merge 2 documents into one, in a new batch" }).click();
+  await expect(page.getByTestId("merge-refusal")).toHaveText("Only photos (JPG or PNG) are merged into one document.");
+  await expect(page).toHaveURL(new RegExp(`/documents/${batchId}`));
 
   // A query the service refuses shows its sentence.
   await page.goto(`${service.base}/search`);

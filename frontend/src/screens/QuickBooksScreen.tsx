@@ -41,6 +41,12 @@ export function QuickBooksScreen() {
       .catch((failure) => setRefusal(sentenceOf(failure)));
   }, [runId]);
 
+  // A plan holds only for what it was made from: a change asks for a new dry run.
+  useEffect(() => {
+    setReport(null);
+    setConfirming(false);
+  }, [runId, statement, companyFile, account]);
+
   const body = (): QbPosting => ({ run_id: runId, statement, company_file: companyFile, posting_account: account });
   const act = async (action: () => Promise<void>) => {
     setBusy(true);
@@ -84,8 +90,8 @@ export function QuickBooksScreen() {
         </button>
       </div>
       <div class="card">
-        <div class="choice">
-          <label class="field">
+        <div class="qb-form">
+          <label>
             Run
             <select aria-label="Run to post" value={runId} onChange={(e) => setRunId((e.currentTarget as HTMLSelectElement).value)}>
               <option value="">Choose a run…</option>
@@ -96,7 +102,7 @@ export function QuickBooksScreen() {
               ))}
             </select>
           </label>
-          <label class="field">
+          <label>
             Statement
             <select aria-label="Statement to post" value={statement} onChange={(e) => setStatement((e.currentTarget as HTMLSelectElement).value)}>
               {statements.map((s) => (
@@ -104,11 +110,11 @@ export function QuickBooksScreen() {
               ))}
             </select>
           </label>
-          <label class="field">
+          <label>
             Company file
             <input aria-label="Company file" maxLength={400} value={companyFile} onInput={(e) => setCompanyFile((e.currentTarget as HTMLInputElement).value)} />
           </label>
-          <label class="field">
+          <label>
             Bank or card account in QuickBooks
             <input aria-label="Posting account" maxLength={159} value={account} onInput={(e) => setAccount((e.currentTarget as HTMLInputElement).value)} />
           </label>

@@ -342,8 +342,9 @@ function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: s
 }
 
 // A document's supplier as a person gives it: an existing supplier chosen, or a new
-// one kept from a line printed at the document's head; the supplier's reading rule
-// made from it; and a file of several documents cut into one document each.
+// one kept from a line printed at the document's head; the supplier's coding rule
+// made from this document's codes; and a file of several documents cut into one
+// document each.
 function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: string | null; doc: WireDocument }) {
   const lines = doc.head_lines ?? [];
   const [suppliers, setSuppliers] = useState<Supplier[]>([]);
@@ -455,11 +456,11 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
             onClick={() =>
               act(async () => {
                 await makeSupplierRule(clientId, chosen, batchId, doc.document_ref);
-                setDone(`${supplierName(chosen)}'s documents will be read by the rule made from this one.`);
+                setDone(`${supplierName(chosen)}'s documents will be coded as this one.`);
               })
             }
           >
-            Keep as this supplier's reading rule
+            Code this supplier's documents as this one
           </button>
         )}
         {(doc.page_count ?? 0) > 1 && (

@@ -60,7 +60,7 @@ export function SuppliersScreen({ clientId }: { clientId: string }) {
             <tr>
               <th>Supplier</th>
               <th>Registration</th>
-              <th>Reading rule</th>
+              <th>Coding rule</th>
               <th></th>
             </tr>
           </thead>
@@ -72,7 +72,7 @@ export function SuppliersScreen({ clientId }: { clientId: string }) {
                 <td>
                   {s.rule ? (
                     <>
-                      Kept{" "}
+                      Its documents are coded alike{" "}
                       <button class="quiet" disabled={busy} onClick={() => act(() => deleteSupplierRule(clientId, s.id))}>
                         Remove the rule
                       </button>

@@ -98,12 +98,27 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   await coding.getByRole("button", { name: "Save the codes" }).click();
   await expect(page.getByTestId("bill-coding-refusal")).toHaveText("The request could not be read. Check it and try again.");
   await coding.getByLabel("Tax account of westbrook-20417.pdf").fill("GST Paid");
+  await coding.getByLabel("Written as, westbrook-20417.pdf").selectOption("bill");
   await coding.getByRole("button", { name: "Save the codes" }).click();
   await expect(coding.locator(".ok")).toHaveText("Codes kept for 1 document.");
   const codes = (await (await request.get(`${service.base}/api/documents/${batchId}`)).json()).codes;
   expect(codes).toEqual({
-    [firstDoc.document_ref]: { vendor: "Westbrook Timber Supply", expense_account: "Materials", tax_account: "GST Paid", payable_account: "Accounts Payable" },
+    [firstDoc.document_ref]: { vendor: "Westbrook Timber Supply", expense_account: "Materials", tax_account: "GST Paid", payable_account: "Accounts Payable", publish_type: "bill" },
   });
+
+  // A coding rule from the coded copy's codes, kept with its supplier, then removed.
+  await page.goto(`${service.base}/documents/${batchId}?document=${firstDoc.document_ref}`);
+  await page.getByLabel("Existing supplier").selectOption(suppliers.suppliers[0].id);
+  await page.getByRole("button", { name: "Choose this supplier" }).click();
+  await page.getByRole("button", { name: "Code this supplier's documents as this one" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Westbrook Timber Supply's documents will be coded as this one.");
+  const ruled = await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json();
+  expect(ruled.suppliers[0].rule).not.toBeNull();
+  await page.goto(`${service.base}/clients/${clientId}/suppliers`);
+  await page.getByRole("button", { name: "Remove the rule" }).click();
+  await expect(page.getByTestId("supplier-list")).toContainText("None");
+  expect((await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json()).suppliers[0].rule).toBeNull();
+  await page.goto(`${service.base}/documents/${batchId}?document=${firstDoc.document_ref}`);
 
   // Two PDFs are not merged: the service's sentence, and the batch stays as it is.
   await page.getByLabel("Merge westbrook-20417.pdf").check();
@@ -171,6 +186,11 @@ test("receipts: a month's rows in their buckets, a receipt matched and undone, a
   await row.getByRole("button", { name: "Count it again" }).click();
   await expect(row.getByTestId("set-aside")).toHaveCount(0);
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
+
+  // The statement's cheque images are looked for when asked; this card prints none.
+  await page.goto(`${service.base}/runs/${runId}`);
+  await page.getByRole("button", { name: "Find the cheque images" }).click();
+  await expect(page.getByTestId("cheques")).toContainText("No cheque images in this statement.");
 });
 
 test("month-end: the expected account confirmed and linked, a statement set aside and counted again", async ({ page, request }) => {

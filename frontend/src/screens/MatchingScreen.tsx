@@ -9,6 +9,7 @@ export function MatchingScreen({ clientId, month }: { clientId: string; month: s
   const [error, setError] = useState<string | null>(null);
   const [refusal, setRefusal] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  const [expected, setExpected] = useState<boolean | null>(null);
 
   const refresh = useCallback(() => {
     getMatching(clientId, month)
@@ -84,11 +85,19 @@ export function MatchingScreen({ clientId, month }: { clientId: string; month: s
               <input
                 type="checkbox"
                 aria-label="This client keeps receipts"
-                checked={view.receipts_expected?.on === true}
+                checked={expected ?? view.receipts_expected?.on === true}
                 disabled={busy}
                 onChange={(e) => {
                   const on = (e.currentTarget as HTMLInputElement).checked;
-                  void act(() => setReceiptsExpected(clientId, on));
+                  // Shown as asked at once; put back if the service refuses it.
+                  setExpected(on);
+                  void act(async () => {
+                    try {
+                      await setReceiptsExpected(clientId, on);
+                    } finally {
+                      setExpected(null);
+                    }
+                  });
                 }}
               />
               This client keeps receipts (month-end counts the rows without one)

@@ -25,6 +25,7 @@ import {
   type ExpectedAccount,
   type Grid,
   type MonthCell,
+  type MonthBody,
   type MonthDetail,
   type RecordAside,
 } from "../types";
@@ -248,8 +249,9 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
               key={`${state.assignee ?? ""}|${state.due ?? ""}`}
               assignee={state.assignee}
               due={state.due}
+              members={detail.members && typeof detail.members === "object" ? (detail.members as Record<string, { name?: string } | string>) : null}
               busy={busy}
-              onSave={(assignee, due) => act(() => putMonth(clientId, month, { assignee, due, set: ["assignee", "due"] }))}
+              onSave={(body) => act(() => putMonth(clientId, month, body))}
             />
             <p>
               <a href={hrefOf(receipts)} onClick={onLink(receipts)}>
@@ -383,24 +385,46 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
   );
 }
 
+// Only the web app has a team to assign a month to; the due date is kept anywhere.
 function Assignment({
   assignee,
   due,
+  members,
   busy,
   onSave,
 }: {
   assignee: string | null;
   due: string | null;
+  members: Record<string, { name?: string } | string> | null;
   busy: boolean;
-  onSave: (assignee: string | null, due: string | null) => void;
+  onSave: (body: MonthBody) => void;
 }) {
   const [who, setWho] = useState(assignee ?? "");
   const [when, setWhen] = useState(due ?? "");
+  const nameOf = (id: string) => {
+    const member = members?.[id];
+    return typeof member === "string" ? member : member?.name ?? id;
+  };
   return (
     <div class="choice" data-testid="assignment">
-      <input aria-label="Who closes the month" placeholder="Who closes it" maxLength={64} value={who} onInput={(e) => setWho((e.currentTarget as HTMLInputElement).value)} />
-      <input aria-label="Due date" type="date" value={when} onInput={(e) => setWhen((e.currentTarget as HTMLInputElement).value)} />
-      <button disabled={busy} onClick={() => onSave(who.trim() || null, when || null)}>
+      {members && (
+        <select aria-label="Who closes the month" value={who} onChange={(e) => setWho((e.currentTarget as HTMLSelectElement).value)}>
+          <option value="">Nobody yet</option>
+          {Object.keys(members).map((id) => (
+            <option value={id}>{nameOf(id)}</option>
+          ))}
+        </select>
+      )}
+      <label class="field">
+        Due
+        <input aria-label="Due date" type="date" value={when} onInput={(e) => setWhen((e.currentTarget as HTMLInputElement).value)} />
+      </label>
+      <button
+        disabled={busy}
+        onClick={() =>
+          onSave(members ? { assignee: who || null, due: when || null, set: ["assignee", "due"] } : { due: when || null, set: ["due"] })
+        }
+      >
         Save
       </button>
     </div>

@@ -187,6 +187,13 @@ test("receipts: a month's rows in their buckets, a receipt matched and undone, a
   await expect(row.getByTestId("set-aside")).toHaveCount(0);
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
 
+  // Receipts expected: the month-end counts the rows without one from now on.
+  await page.getByLabel("This client keeps receipts").check();
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/clients/${clientId}/matching`)).json()).receipts_expected?.on)
+    .toBe(true);
+  await expect(page.getByLabel("This client keeps receipts")).toBeChecked();
+
   // The statement's cheque images are looked for when asked; this card prints none.
   await page.goto(`${service.base}/runs/${runId}`);
   await page.getByRole("button", { name: "Find the cheque images" }).click();
@@ -232,6 +239,16 @@ test("month-end: the expected account confirmed and linked, a statement set asid
   await page.screenshot({ path: join(shots, "24-month-record-set-aside.png") });
   await line.getByRole("button", { name: "Count it again" }).click();
   await expect(line.getByTestId("record-aside")).toHaveCount(0);
+
+  // The month's due date; on the desktop there is no team to assign it to.
+  await expect(page.getByLabel("Who closes the month")).toHaveCount(0);
+  await page.getByLabel("Due date").fill("2024-03-10");
+  await page.getByTestId("assignment").getByRole("button", { name: "Save" }).click();
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/workspace/clients/${clientId}/months/${month}`)).json()).state)
+    .toMatchObject({ assignee: null, due: "2024-03-10" });
+  await page.reload();
+  await expect(page.getByLabel("Due date")).toHaveValue("2024-03-10");
 });
 
 test("the inbox: the same invoice sent twice is paired, each naming the other", async ({ page, request }) => {

@@ -15,6 +15,7 @@ export function MatchingScreen({ clientId, month }: { clientId: string; month: s
     getMatching(clientId, month)
       .then((v) => {
         setView(v);
+        setExpected(null);
         setError(null);
       })
       .catch((failure) => setError(sentenceOf(failure)));
@@ -94,8 +95,9 @@ export function MatchingScreen({ clientId, month }: { clientId: string; month: s
                   void act(async () => {
                     try {
                       await setReceiptsExpected(clientId, on);
-                    } finally {
+                    } catch (failure) {
                       setExpected(null);
+                      throw failure;
                     }
                   });
                 }}

@@ -276,3 +276,21 @@ test("the inbox: the same invoice sent twice is paired, each naming the other", 
   }
   await page.screenshot({ path: join(shots, "25-inbox-pair.png") });
 });
+
+test("documents: a file of three pages split after its first gives a new batch of two documents", async ({ page, request }) => {
+  const bundle = writeStatement(service.folder, "bundle-of-pages.pdf", false);
+  const batchId = await upload(request, "/api/documents", [bundle], { kind: "invoice", client_id: clientId });
+  await page.goto(`${service.base}/documents/${batchId}`);
+  const cuts = page.getByLabel("Split after pages");
+  // A cut at the last page is no cut: the button waits for a list it can send.
+  await cuts.fill("3");
+  await expect(page.getByRole("button", { name: "Split into a new batch" })).toBeDisabled();
+  await cuts.fill("1");
+  await page.getByRole("button", { name: "Split into a new batch" }).click();
+  await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
+  const made = new URL(page.url()).pathname.split("/")[2]!;
+  await expect(page.getByRole("heading", { name: `Batch ${made}` })).toBeVisible();
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2, { timeout: 90_000 });
+  const wire = await (await request.get(`${service.base}/api/documents/${made}`)).json();
+  expect(wire.documents.map((d: { page_count: number }) => d.page_count)).toEqual([1, 2]);
+});

@@ -36,6 +36,7 @@ import type {
   Suggestions,
   UploadFile,
   AccountsView,
+  BooksCheck,
   BillCode,
   ChequeList,
   DesktopAbout,
@@ -412,3 +413,6 @@ export async function chequeImage(runId: string, fileId: string, image: number):
 
 export const putBillCodes = (batchId: string, codes: Record<string, Partial<BillCode>>) =>
   json<{ codes: Record<string, BillCode> }>(`/api/documents/${seg(batchId)}/codes`, { method: "PUT", json: { codes } });
+
+export const qbBooksCheck = (body: { run_id: string; statement: string; company_file: string; posting_account: string }) =>
+  json<BooksCheck>("/api/quickbooks/books-check", { method: "POST", json: body });

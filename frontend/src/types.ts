@@ -860,3 +860,29 @@ export interface BillCode {
   publish_type?: "bill" | "expense" | "" | null;
   payment_account?: string | null;
 }
+
+export interface BooksCheckItem {
+  side: string;
+  ref: string;
+  date: string | null;
+  amount: string;
+  bucket: string;
+  reason: string | null;
+  reason_sentence: string | null;
+  partners: string[];
+  evidence: string[];
+  kind: string;
+}
+
+export interface BooksCheck {
+  statement_ref: string;
+  status: string;
+  reason: string | null;
+  sentence: string | null;
+  window_days: number;
+  balances: { name: string; printed: string | null; ledger: string | null; status: string; difference: string | null }[];
+  // By side ("statement", "ledger"), then by bucket.
+  counts: Record<string, Record<string, number>>;
+  outside_period: number;
+  items: BooksCheckItem[];
+}

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
-import { getRun, listRuns, qbDryRun, qbPost, qbProof, qbStatus, sentenceOf } from "../api";
+import { getRun, listRuns, qbBooksCheck, qbDryRun, qbPost, qbProof, qbStatus, sentenceOf } from "../api";
 import { canPost, postingQuestion, problemWords } from "../quickbooks";
-import type { QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
+import type { BooksCheck, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
 
 export function QuickBooksScreen() {
   const [status, setStatus] = useState<QbStatus | null>(null);
@@ -15,6 +15,7 @@ export function QuickBooksScreen() {
   const [confirming, setConfirming] = useState(false);
   const [posted, setPosted] = useState<QbPosted | null>(null);
   const [proof, setProof] = useState<QbProof | null>(null);
+  const [check, setCheck] = useState<BooksCheck | null>(null);
   const [busy, setBusy] = useState(false);
   const [refusal, setRefusal] = useState<string | null>(null);
 
@@ -76,6 +77,10 @@ export function QuickBooksScreen() {
     act(async () => {
       setProof(await qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account }));
     });
+  const checkBooks = () =>
+    act(async () => {
+      setCheck(await qbBooksCheck({ run_id: runId, statement, company_file: companyFile, posting_account: account }));
+    });
   const ready = runId && statement && companyFile.length >= 3 && account;
 
   return (
@@ -124,6 +129,9 @@ export function QuickBooksScreen() {
         </button>{" "}
         <button disabled={busy || !ready} onClick={prove}>
           Prove against the register
+        </button>{" "}
+        <button disabled={busy || !ready} onClick={checkBooks}>
+          Check the books
         </button>
         {refusal && (
           <p class="refusal" role="alert" data-testid="qb-refusal">
@@ -230,6 +238,66 @@ export function QuickBooksScreen() {
           </table>
         </div>
       )}
+      {check && <BooksCheckView check={check} />}
     </section>
+  );
+}
+
+// The books check: the balances compared, then every item in its bucket.
+function BooksCheckView({ check }: { check: BooksCheck }) {
+  const buckets = [...new Set(check.items.map((i) => i.bucket))];
+  return (
+    <div class="card" data-testid="qb-books-check" data-status={check.status}>
+      <h2>Books check: {check.status.replace(/_/g, " ")}</h2>
+      {check.sentence && <p>{check.sentence}</p>}
+      {Object.entries(check.counts).map(([side, byBucket]) => (
+        <p class="muted" data-side={side}>
+          {side === "statement" ? "Statement" : "Books"}:{" "}
+          {Object.entries(byBucket)
+            .map(([k, n]) => `${k.replace(/_/g, " ")} ${n}`)
+            .join(" · ")}
+        </p>
+      ))}
+      {check.outside_period > 0 && <p class="muted">Outside the period: {check.outside_period}</p>}
+      {check.balances.length > 0 && (
+        <table class="table">
+          <thead>
+            <tr>
+              <th>Balance</th>
+              <th class="num">Printed</th>
+              <th class="num">In the books</th>
+              <th class="num">Difference</th>
+              <th>Status</th>
+            </tr>
+          </thead>
+          <tbody>
+            {check.balances.map((b) => (
+              <tr>
+                <td>{b.name.replace(/_/g, " ")}</td>
+                <td class="num">{b.printed ?? ""}</td>
+                <td class="num">{b.ledger ?? ""}</td>
+                <td class="num">{b.difference ?? ""}</td>
+                <td>{b.status.replace(/_/g, " ")}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+      {buckets.map((bucket) => (
+        <div data-bucket={bucket}>
+          <h3>{bucket.replace(/_/g, " ")}</h3>
+          <ul>
+            {check.items
+              .filter((i) => i.bucket === bucket)
+              .map((i) => (
+                <li>
+                  {i.side === "statement" ? "Statement" : "Books"} {i.ref} · {i.date ?? "no date"} · {i.amount}
+                  {i.reason_sentence ? ` — ${i.reason_sentence}` : ""}
+                </li>
+              ))}
+          </ul>
+        </div>
+      ))}
+    </div>
   );
 }

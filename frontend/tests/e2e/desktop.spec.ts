@@ -52,6 +52,21 @@ async function desktop(page: Page, problems: { source: string; reason: string; s
     posted.push({ path, body });
     if (path.endsWith("/dryrun")) return answer(r, dryRun(problems));
     if (path.endsWith("/post")) return answer(r, { posted: 2, stopped_at: null });
+    if (path.endsWith("/books-check"))
+      return answer(r, {
+        statement_ref: "document_1",
+        status: "differences",
+        reason: null,
+        sentence: null,
+        window_days: 5,
+        balances: [{ name: "closing", printed: "179.01", ledger: "84.12", status: "differs", difference: "94.89" }],
+        counts: { statement: { matched: 1, unmatched: 1 }, ledger: { matched: 1 } },
+        outside_period: 0,
+        items: [
+          { side: "statement", ref: "row 1", date: "2024-01-16", amount: "84.12", bucket: "matched", reason: null, reason_sentence: null, partners: ["T-1"], evidence: [], kind: "row" },
+          { side: "statement", ref: "row 2", date: "2024-01-26", amount: "95.00", bucket: "unmatched", reason: "not_in_books", reason_sentence: "Not found in the books.", partners: [], evidence: [], kind: "row" },
+        ],
+      });
     if (path.endsWith("/proof"))
       return answer(r, {
         passed: true,
@@ -117,6 +132,13 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await page.getByRole("button", { name: "Prove against the register" }).click();
   await expect(page.getByTestId("qb-proof")).toContainText("The register agrees with the statement.");
   await expect(page.getByTestId("qb-proof")).toContainText("matched: 2");
+
+  // The books check: each statement row in its bucket, with the reason where it is not matched.
+  await page.getByRole("button", { name: "Check the books" }).click();
+  const check = page.getByTestId("qb-books-check");
+  await expect(check.locator('[data-side="statement"]')).toHaveText("Statement: matched 1 · unmatched 1");
+  await expect(check.locator('[data-bucket="unmatched"] li')).toHaveText("Statement row 2 · 2024-01-26 · 95.00 — Not found in the books.");
+  await page.screenshot({ path: join(shots, "31-quickbooks-books-check.png") });
 
   // Help on the desktop: the about data and the report before it is sent.
   await page.getByRole("link", { name: "Help" }).click();

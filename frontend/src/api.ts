@@ -35,6 +35,23 @@ import type {
   StatementCodes,
   Suggestions,
   UploadFile,
+  AccountsView,
+  BooksCheck,
+  BillCode,
+  ChequeList,
+  DesktopAbout,
+  ExpectedAccount,
+  Match,
+  MatchingView,
+  MonthBody,
+  QbDryRun,
+  QbPosted,
+  QbPosting,
+  QbProof,
+  QbStatus,
+  SearchResult,
+  SupplierChoice,
+  SupplierList,
 } from "./types";
 
 // When the service cannot be reached, or answers without a sentence of its own.
@@ -295,3 +312,107 @@ export const settleDuplicate = (batchId: string, documentRef: string, outcome: "
   json<DuplicateState>(`/api/documents/${seg(batchId)}/duplicates`, { method: "POST", json: { document_ref: documentRef, outcome } });
 export const reopenDuplicate = (batchId: string, documentRef: string) =>
   json<DuplicateState>(`/api/documents/${seg(batchId)}/duplicates`, { method: "DELETE", query: { document_ref: documentRef } });
+
+// --- a batch's client, suppliers, split and merge ---
+
+export const putBatchClient = (batchId: string, clientId: string) =>
+  json<{ client_id: string }>(`/api/documents/${seg(batchId)}/client`, { method: "PUT", json: { client_id: clientId } });
+export const chooseSupplier = (batchId: string, choice: SupplierChoice) =>
+  json<{ supplier_id: string }>(`/api/documents/${seg(batchId)}/supplier`, { method: "POST", json: choice });
+export const forgetSupplier = (batchId: string, documentRef: string) =>
+  empty(`/api/documents/${seg(batchId)}/supplier`, { method: "DELETE", query: { document_ref: documentRef } });
+export const splitDocument = (batchId: string, documentRef: string, afterPages: number[]) =>
+  json<CreatedBatch>(`/api/documents/${seg(batchId)}/split`, {
+    method: "POST",
+    json: { document_ref: documentRef, after_pages: afterPages },
+  });
+export const mergeDocuments = (batchId: string, documentRefs: string[]) =>
+  json<CreatedBatch>(`/api/documents/${seg(batchId)}/merge`, { method: "POST", json: { document_refs: documentRefs } });
+
+export const listSuppliers = (clientId: string) => json<SupplierList>(`/api/clients/${seg(clientId)}/suppliers`);
+export const deleteSupplier = (clientId: string, supplierId: string) =>
+  empty(`/api/clients/${seg(clientId)}/suppliers/${seg(supplierId)}`, { method: "DELETE" });
+export const makeSupplierRule = (clientId: string, supplierId: string, batchId: string, documentRef: string) =>
+  json<unknown>(`/api/clients/${seg(clientId)}/suppliers/${seg(supplierId)}/rule`, {
+    method: "POST",
+    json: { batch_id: batchId, document_ref: documentRef },
+  });
+export const deleteSupplierRule = (clientId: string, supplierId: string) =>
+  empty(`/api/clients/${seg(clientId)}/suppliers/${seg(supplierId)}/rule`, { method: "DELETE" });
+
+// --- search of a client's documents and statements (desktop) ---
+
+export const searchClient = (clientId: string, q: string, type?: "document" | "statement") =>
+  json<SearchResult>(`/api/clients/${seg(clientId)}/search`, { query: { q, type } });
+
+// --- receipt matching of a client ---
+
+export const getMatching = (clientId: string, month?: string) =>
+  json<MatchingView>(`/api/clients/${seg(clientId)}/matching`, { query: { month } });
+export const confirmMatches = (clientId: string, matches: Match[]) =>
+  json<{ confirmed: number }>(`/api/clients/${seg(clientId)}/matching/confirm`, { method: "POST", json: { matches } });
+export const undoMatch = (clientId: string, row: string) =>
+  empty(`/api/clients/${seg(clientId)}/matching/confirm`, { method: "DELETE", query: { row } });
+export const setRowAside = (clientId: string, row: string, reason: string) =>
+  json<{ set_aside: boolean }>(`/api/clients/${seg(clientId)}/matching/set-aside`, { method: "POST", json: { row, reason } });
+export const countRowAgain = (clientId: string, row: string) =>
+  json<{ set_aside: boolean }>(`/api/clients/${seg(clientId)}/matching/set-aside`, { method: "DELETE", query: { row } });
+export const setReceiptsExpected = (clientId: string, on: boolean) =>
+  json<unknown>(`/api/clients/${seg(clientId)}/matching/settings`, { method: "PUT", json: { receipts_expected: on } });
+
+// --- month-end: expected accounts, set-aside records, assignee and due date ---
+
+export const getAccounts = (clientId: string) => json<AccountsView>(`/api/workspace/clients/${seg(clientId)}/accounts`);
+export const putAccounts = (clientId: string, accounts: ExpectedAccount[]) =>
+  json<{ confirmed: ExpectedAccount[] }>(`/api/workspace/clients/${seg(clientId)}/accounts`, {
+    method: "PUT",
+    json: {
+      accounts: accounts.map((a) => ({ label: a.label, chart_head: a.chart_head, account_key: a.account_key, closed_from: a.closed_from })),
+    },
+  });
+export const putMonth = (clientId: string, month: string, body: MonthBody) =>
+  json<MonthState>(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}`, { method: "PUT", json: body });
+export const setRecordAside = (clientId: string, recordId: string, reason: string) =>
+  json<{ set_aside: boolean }>(`/api/workspace/clients/${seg(clientId)}/records/set-aside`, {
+    method: "POST",
+    json: { record_id: recordId, reason },
+  });
+export const restoreRecord = (clientId: string, recordId: string) =>
+  json<{ set_aside: boolean }>(`/api/workspace/clients/${seg(clientId)}/records/set-aside`, {
+    method: "DELETE",
+    query: { record_id: recordId },
+  });
+
+// --- QuickBooks Desktop ---
+
+export const qbStatus = () => json<QbStatus>("/api/quickbooks/status");
+export const qbDryRun = (body: QbPosting) => json<QbDryRun>("/api/quickbooks/dryrun", { method: "POST", json: body });
+export const qbPost = (body: QbPosting, token: string) =>
+  json<QbPosted>("/api/quickbooks/post", { method: "POST", json: { ...body, token } });
+export const qbProof = (body: { run_id: string; statements: string[]; company_file: string; posting_account: string }) =>
+  json<QbProof>("/api/quickbooks/proof", { method: "POST", json: body });
+
+// --- the desktop window's own routes ---
+
+export const desktopAbout = () => json<DesktopAbout>("/__desktop/api/about");
+export const diagnosticsPreview = () => json<Record<string, unknown>>("/__desktop/api/diagnostics/preview");
+export const sendDiagnostics = () =>
+  json<{ sent: boolean; report_id: string }>("/__desktop/api/diagnostics", { method: "POST" });
+
+// --- cheque images beside a statement's rows ---
+
+export const listCheques = (runId: string, statement: string) =>
+  json<ChequeList>(`/api/runs/${seg(runId)}/cheques`, { query: { statement } });
+
+export async function chequeImage(runId: string, fileId: string, image: number): Promise<Blob> {
+  const reply = await send(`/api/runs/${seg(runId)}/cheques/${seg(fileId)}/${image}`);
+  return reply.blob();
+}
+
+// --- a batch's bill codes: the whole set, replaced at once ---
+
+export const putBillCodes = (batchId: string, codes: Record<string, Partial<BillCode>>) =>
+  json<{ codes: Record<string, BillCode> }>(`/api/documents/${seg(batchId)}/codes`, { method: "PUT", json: { codes } });
+
+export const qbBooksCheck = (body: { run_id: string; statement: string; company_file: string; posting_account: string }) =>
+  json<BooksCheck>("/api/quickbooks/books-check", { method: "POST", json: body });

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
-import { health, sentenceOf } from "./api";
+import { desktopAbout, health, qbStatus, sentenceOf } from "./api";
 import { hrefOf, onLink, useRoute, type Route } from "./router";
 import { RunsScreen } from "./screens/RunsScreen";
 import { RunScreen } from "./screens/RunScreen";
@@ -9,18 +9,54 @@ import { InboxScreen } from "./screens/InboxScreen";
 import { MonthEndScreen, MonthScreen } from "./screens/MonthEndScreen";
 import { ClientsScreen } from "./screens/ClientsScreen";
 import { SettingsScreen } from "./screens/SettingsScreen";
+import { MatchingScreen } from "./screens/MatchingScreen";
+import { SuppliersScreen } from "./screens/SuppliersScreen";
+import { SearchScreen } from "./screens/SearchScreen";
+import { QuickBooksScreen } from "./screens/QuickBooksScreen";
+import { HelpScreen } from "./screens/HelpScreen";
 
 const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
   { label: "Runs", route: { screen: "runs" }, active: (r) => r.screen === "runs" || r.screen === "run" },
   { label: "Inbox", route: { screen: "inbox" }, active: (r) => r.screen === "inbox" },
   { label: "Documents", route: { screen: "documents" }, active: (r) => r.screen === "documents" || r.screen === "batch" },
-  { label: "Month-end", route: { screen: "monthend" }, active: (r) => r.screen === "monthend" || r.screen === "month" },
-  { label: "Clients", route: { screen: "clients" }, active: (r) => r.screen === "clients" },
+  {
+    label: "Month-end",
+    route: { screen: "monthend" },
+    active: (r) => r.screen === "monthend" || r.screen === "month" || r.screen === "receipts",
+  },
+  { label: "Clients", route: { screen: "clients" }, active: (r) => r.screen === "clients" || r.screen === "suppliers" },
   { label: "Settings", route: { screen: "settings" }, active: (r) => r.screen === "settings" },
 ];
 
+// The desktop's own screens, offered only where the window or QuickBooks answers.
+function useDesktop(): { quickbooks: boolean; help: boolean } {
+  const [seen, setSeen] = useState({ quickbooks: false, help: false });
+  useEffect(() => {
+    let live = true;
+    desktopAbout()
+      .then(() => live && setSeen({ quickbooks: true, help: true }))
+      .catch(() => undefined);
+    qbStatus()
+      .then((s) => live && s.available && setSeen((was) => ({ ...was, quickbooks: true })))
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, []);
+  return seen;
+}
+
+function NavLink({ label, target, active }: { label: string; target: Route; active: boolean }) {
+  return (
+    <a href={hrefOf(target)} class={active ? "nav-item active" : "nav-item"} aria-current={active ? "page" : undefined} onClick={onLink(target)}>
+      {label}
+    </a>
+  );
+}
+
 export function App() {
   const route = useRoute();
+  const desktop = useDesktop();
   return (
     <div class="shell">
       <nav class="nav" aria-label="Main">
@@ -46,7 +82,18 @@ export function App() {
         {route.screen === "month" && <MonthScreen clientId={route.clientId} month={route.month} />}
         {route.screen === "clients" && <ClientsScreen />}
         {route.screen === "settings" && <SettingsScreen />}
+        {route.screen === "receipts" && <MatchingScreen clientId={route.clientId} month={route.month} />}
+        {route.screen === "suppliers" && <SuppliersScreen clientId={route.clientId} />}
+        {route.screen === "search" && <SearchScreen />}
+        {route.screen === "quickbooks" && <QuickBooksScreen />}
+        {route.screen === "help" && <HelpScreen />}
       </main>
+      {/* After the page in reading order, so that keyboard paths through the main links stay as they are. */}
+      <nav class="nav nav-more" aria-label="More">
+        <NavLink label="Search" target={{ screen: "search" }} active={route.screen === "search"} />
+        {desktop.quickbooks && <NavLink label="QuickBooks Desktop" target={{ screen: "quickbooks" }} active={route.screen === "quickbooks"} />}
+        {desktop.help && <NavLink label="Help" target={{ screen: "help" }} active={route.screen === "help"} />}
+      </nav>
       <HealthFooter />
     </div>
   );

@@ -10,6 +10,11 @@ export type Route =
   | { screen: "inbox" }
   | { screen: "monthend" }
   | { screen: "month"; clientId: string; month: string }
+  | { screen: "receipts"; clientId: string; month: string }
+  | { screen: "suppliers"; clientId: string }
+  | { screen: "search" }
+  | { screen: "quickbooks" }
+  | { screen: "help" }
   | { screen: "clients" }
   | { screen: "settings" };
 
@@ -25,8 +30,14 @@ export function parseRoute(path: string, search = ""): Route {
   }
   if (parts[0] === "documents") return { screen: "documents" };
   if (parts[0] === "inbox") return { screen: "inbox" };
+  if (parts[0] === "month-end" && parts[1] && parts[2] && parts[3] === "receipts")
+    return { screen: "receipts", clientId: parts[1], month: parts[2] };
   if (parts[0] === "month-end" && parts[1] && parts[2]) return { screen: "month", clientId: parts[1], month: parts[2] };
   if (parts[0] === "month-end") return { screen: "monthend" };
+  if (parts[0] === "clients" && parts[1] && parts[2] === "suppliers") return { screen: "suppliers", clientId: parts[1] };
+  if (parts[0] === "search") return { screen: "search" };
+  if (parts[0] === "quickbooks") return { screen: "quickbooks" };
+  if (parts[0] === "help") return { screen: "help" };
   if (parts[0] === "clients") return { screen: "clients" };
   if (parts[0] === "settings") return { screen: "settings" };
   return { screen: "runs" };
@@ -48,6 +59,16 @@ export function hrefOf(route: Route): string {
       return "/month-end";
     case "month":
       return `/month-end/${encodeURIComponent(route.clientId)}/${encodeURIComponent(route.month)}`;
+    case "receipts":
+      return `/month-end/${encodeURIComponent(route.clientId)}/${encodeURIComponent(route.month)}/receipts`;
+    case "suppliers":
+      return `/clients/${encodeURIComponent(route.clientId)}/suppliers`;
+    case "search":
+      return "/search";
+    case "quickbooks":
+      return "/quickbooks";
+    case "help":
+      return "/help";
     case "clients":
       return "/clients";
     case "settings":

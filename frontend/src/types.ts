@@ -1,5 +1,6 @@
 // The shapes the service speaks: the run bodies, the run-result wire object and
 // the coding bodies. Money, counts and dates travel as text.
+import type { MonthReadiness } from "./monthend";
 
 export type RunStatus = "queued" | "processing" | "done" | "failed";
 export type Disposition = "PASS" | "FAILED" | "UNIDENTIFIED" | "UNSUPPORTED";
@@ -438,6 +439,13 @@ export interface DocRecord {
   duplicates: DocDuplicate[];
 }
 
+export interface HeadLine {
+  page: number;
+  line: number;
+  text: string;
+  confirmed?: boolean;
+}
+
 export interface WireDocument {
   document_ref: string;
   name: string | null;
@@ -449,6 +457,8 @@ export interface WireDocument {
   records: DocRecord[];
   checks: DocCheck[];
   findings: string[];
+  // The lines at the head of the document, where a supplier's name is printed.
+  head_lines?: HeadLine[];
   // Added by the books service when it is present.
   duplicate?: DuplicateState;
 }
@@ -514,10 +524,17 @@ export interface IntakeItem {
   document_kind: string | null;
   run: { kind: "runs" | "documents"; id: string; file_id: string | null } | null;
   attempts: IntakeAttempt[];
-  duplicates: unknown[];
+  duplicates: IntakeDuplicate[];
   status: InboxStatus;
   reason?: { code: string; text: string; detail?: string | null };
   label?: string;
+}
+
+// Another item of the same client that may be the same thing sent twice.
+export interface IntakeDuplicate {
+  key: "same_bytes" | "same_statement" | "same_document";
+  partners: string[];
+  why: string;
 }
 
 export interface IntakeList {
@@ -592,7 +609,7 @@ export interface MonthStatementRecord {
   month: string | null;
   exported: boolean;
   run_kept: boolean;
-  set_aside?: unknown;
+  set_aside?: RecordAside | null;
 }
 
 export interface MonthDocumentRecord {
@@ -603,13 +620,19 @@ export interface MonthDocumentRecord {
   disposition: string;
   date: string | null;
   duplicate_flags: number;
-  set_aside: unknown;
+  set_aside: RecordAside | null;
   month: string | null;
+}
+
+export interface RecordAside {
+  by: string;
+  at: string;
+  reason: string;
 }
 
 export interface MonthDetail {
   client: { id: string; name: string };
-  readiness: { ready_to_close: boolean; blocking: number; sentence: string; month: string };
+  readiness: MonthReadiness;
   state: MonthState;
   records: MonthStatementRecord[];
   documents: MonthDocumentRecord[];
@@ -628,4 +651,238 @@ export interface DuplicateState {
   flags: unknown[];
   open_flags: unknown[];
   settled: { outcome: string; by: string; at: string } | null;
+}
+
+// --- receipt matching of a client ---
+
+export const MATCH_BUCKETS = ["matched", "unmatched", "ambiguous", "possible_split"] as const;
+export type MatchBucket = (typeof MATCH_BUCKETS)[number];
+
+interface Placed {
+  key: string;
+  bucket: MatchBucket;
+  partners: string[];
+  proposal: string | null;
+  splits: string[][];
+  note: string | null;
+  date: string | null;
+}
+
+export interface MatchRow extends Placed {
+  amount: string;
+  direction: "in" | "out" | null;
+  description: string;
+  account: string;
+  run_id: string;
+  statement: string;
+  set_aside: { reason: string; by: string; at: string } | null;
+}
+
+export interface MatchDocument extends Placed {
+  amount: string | null;
+  direction: "in" | "out";
+  name: string | null;
+  supplier: string | null;
+  batch_id: string;
+  document_ref: string;
+  disposition: string;
+}
+
+export type BucketCounts = Record<MatchBucket | "proposals", number>;
+
+export interface MatchingView {
+  client_id: string;
+  month: string | null;
+  receipts_expected: { on: boolean; by: string; at: string } | null;
+  policy: { days_before: number; days_after: number; split_max_documents: number };
+  counts: { rows: BucketCounts; documents: BucketCounts };
+  unmatched_rows: number | null;
+  not_measured_months: string[];
+  rows: MatchRow[];
+  documents: MatchDocument[];
+}
+
+export interface Match {
+  row: string;
+  documents: string[];
+}
+
+// --- search of a client's documents and statements ---
+
+export interface SearchEntry {
+  id: string;
+  type: "document" | "statement";
+  source_id: string;
+  ref: string;
+  status: string | null;
+  supplier: string | null;
+  date: string | null;
+  total: string | null;
+  invoice_number: string | null;
+  account: string | null;
+  period_start: string | null;
+  period_end: string | null;
+}
+
+export interface SearchResult {
+  client_id: string;
+  results: SearchEntry[];
+}
+
+// --- a client's suppliers ---
+
+export interface Supplier {
+  id: string;
+  name: string | null;
+  registration: string | null;
+  created_at: string | null;
+  rule: Record<string, unknown> | null;
+}
+
+export interface SupplierList {
+  suppliers: Supplier[];
+}
+
+export interface SupplierChoice {
+  document_ref: string;
+  supplier_id?: string | null;
+  page?: number | null;
+  line?: number | null;
+  name?: string | null;
+}
+
+// --- the month-end workspace: expected accounts and set-aside records ---
+
+export interface ExpectedAccount {
+  id?: string;
+  label: string;
+  chart_head: string | null;
+  account_key: string | null;
+  closed_from: string | null;
+}
+
+export interface AccountCandidate {
+  label: string;
+  chart_head: string | null;
+  account_key: string | null;
+  source: string;
+}
+
+export interface AccountsView {
+  confirmed: ExpectedAccount[] | null;
+  candidates: AccountCandidate[];
+  statement_accounts: { account_key: string; label: string }[];
+}
+
+export interface MonthBody {
+  assignee?: string | null;
+  due?: string | null;
+  set: ("assignee" | "due")[];
+}
+
+// --- QuickBooks Desktop and the desktop's own routes ---
+
+export interface QbStatus {
+  available: boolean;
+  reason: string | null;
+}
+
+export interface QbPosting {
+  run_id: string;
+  statement: string;
+  company_file: string;
+  posting_account: string;
+  gross_tax_code?: string | null;
+  override?: boolean;
+  allow_existing?: boolean;
+}
+
+export interface QbProblem {
+  source: string;
+  reason: string;
+  sentence: string | null;
+}
+
+export interface QbDryRun {
+  ok: boolean;
+  token: string | null;
+  company: { name: string; file: string };
+  counts: Record<string, number>;
+  movement: string;
+  override: boolean;
+  gross_tax_code: string | null;
+  problems: QbProblem[];
+  overlap: { status: string; through_row: number | null; in_period: number } | null;
+  transactions: { source: string; verb: string; date: string; amount: string; account: string | null; memo: string }[];
+}
+
+export interface QbPosted {
+  posted: number;
+  stopped_at: { source: string; status: string } | null;
+}
+
+export interface QbProof {
+  passed: boolean;
+  counts: Record<string, number>;
+  books_only: unknown[];
+  lines: { source: string; status: string; txn_id: string | null }[];
+  statements: { statement: string; result: string; clean: boolean }[];
+}
+
+export interface DesktopAbout {
+  version: string;
+  channel: string;
+}
+
+// --- cheque images of a statement ---
+
+export interface Cheque {
+  image: number;
+  file_id: string;
+  status: string;
+  row_index: number | null;
+  number: string | null;
+  page: number;
+}
+
+export interface ChequeList {
+  cheques: Cheque[];
+}
+
+// --- a batch's bill codes ---
+
+export interface BillCode {
+  vendor: string;
+  expense_account: string;
+  tax_account: string;
+  payable_account?: string;
+  tax_code?: string | null;
+  publish_type?: "bill" | "expense" | "" | null;
+  payment_account?: string | null;
+}
+
+export interface BooksCheckItem {
+  side: string;
+  ref: string;
+  date: string | null;
+  amount: string;
+  bucket: string;
+  reason: string | null;
+  reason_sentence: string | null;
+  partners: string[];
+  evidence: string[];
+  kind: string;
+}
+
+export interface BooksCheck {
+  statement_ref: string;
+  status: string;
+  reason: string | null;
+  sentence: string | null;
+  window_days: number;
+  balances: { name: string; printed: string | null; ledger: string | null; status: string; difference: string | null }[];
+  // By side ("statement", "ledger"), then by bucket.
+  counts: Record<string, Record<string, number>>;
+  outside_period: number;
+  items: BooksCheckItem[];
 }

@@ -195,3 +195,18 @@ export function routingWords(
   if (decision.chosen !== undefined && route) text += ` You chose: ${where(route, kind).toLowerCase()}.`;
   return text;
 }
+
+// "1, 3" → [1, 3]: the pages a document is cut after. Null when the text is not a
+// list of distinct whole pages inside the document (the last page is no cut).
+export function splitPages(text: string, pageCount: number | null): number[] | null {
+  const parts = text.split(/[\s,;]+/).filter(Boolean);
+  if (parts.length === 0) return null;
+  const pages: number[] = [];
+  for (const part of parts) {
+    if (!/^\d+$/.test(part)) return null;
+    const page = Number(part);
+    if (page < 1 || (pageCount !== null && page >= pageCount) || pages.includes(page)) return null;
+    pages.push(page);
+  }
+  return pages.sort((a, b) => a - b);
+}

@@ -1,11 +1,29 @@
 import { useEffect, useState } from "preact/hooks";
-import { ApiError, batchFile, batchProgress, exportBatch, getBatch, listClients, reopenDuplicate, sentenceOf, settleDuplicate } from "../api";
+import {
+  ApiError,
+  batchFile,
+  batchProgress,
+  chooseSupplier,
+  exportBatch,
+  forgetSupplier,
+  getBatch,
+  listClients,
+  listSuppliers,
+  makeSupplierRule,
+  mergeDocuments,
+  putBatchClient,
+  reopenDuplicate,
+  sentenceOf,
+  settleDuplicate,
+  splitDocument,
+} from "../api";
 import { save } from "../components/ExportBar";
+import { BillCoding } from "../components/BillCoding";
 import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
-import type { BatchFormat, BatchResult, Client, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
-import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, valueName } from "../words";
+import type { BatchFormat, BatchResult, Client, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
+import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, splitPages, valueName } from "../words";
 
 const RETRY_MS = 800;
 
@@ -13,6 +31,8 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
   const [result, setResult] = useState<BatchResult | null>(null);
   const [progress, setProgress] = useState<RunProgress | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [loaded, setLoaded] = useState(0);
+  const reload = () => setLoaded((n) => n + 1);
 
   // Until the batch is read its result answers "still being processed": show its progress.
   useEffect(() => {
@@ -46,7 +66,7 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
       live = false;
       window.clearTimeout(timer);
     };
-  }, [batchId]);
+  }, [batchId, loaded]);
 
   const back = { screen: "documents" as const };
   const shown = result?.documents.find((d) => d.document_ref === document) ?? result?.documents[0] ?? null;
@@ -63,12 +83,15 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
       {error && !result && <p class="refusal" role="alert">{error}</p>}
       {result && (
         <>
+          <BatchClient batchId={batchId} clientId={result.client_id} onChanged={reload} />
           <DocumentsTable
+            batchId={batchId}
             documents={result.documents}
             chosen={shown?.document_ref ?? null}
             onChoose={(ref) => navigate({ screen: "batch", batchId, document: ref })}
           />
-          {shown && <DocumentView key={shown.document_ref} batchId={batchId} doc={shown} />}
+          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={result.client_id} doc={shown} />}
+          <BillCoding batchId={batchId} documents={result.documents} codes={result.codes} />
           <BatchExports batchId={batchId} clientId={result.client_id} />
         </>
       )}
@@ -76,22 +99,87 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
   );
 }
 
+// A batch read without a client can be given one; a client once given stays.
+function BatchClient({ batchId, clientId, onChanged }: { batchId: string; clientId: string | null; onChanged: () => void }) {
+  const [clients, setClients] = useState<Client[]>([]);
+  const [client, setClient] = useState("");
+  const [refusal, setRefusal] = useState<string | null>(null);
+  useEffect(() => {
+    listClients()
+      .then(setClients)
+      .catch(() => setClients([]));
+  }, []);
+  const name = clientId ? clients.find((c) => c.id === clientId)?.name ?? clientId : null;
+  const give = async () => {
+    setRefusal(null);
+    try {
+      await putBatchClient(batchId, client);
+      onChanged();
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    }
+  };
+  return (
+    <div class="card choice" data-testid="batch-client">
+      {name ? (
+        <span>Client: {name}</span>
+      ) : (
+        <>
+          <select aria-label="Client to give the batch to" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+            <option value="">Choose a client…</option>
+            {clients.map((c) => (
+              <option value={c.id}>{c.name}</option>
+            ))}
+          </select>
+          <button disabled={!client} onClick={give}>
+            Give the batch to this client
+          </button>
+        </>
+      )}
+      {refusal && (
+        <p class="refusal" role="alert">
+          {refusal}
+        </p>
+      )}
+    </div>
+  );
+}
+
 function DocumentsTable({
+  batchId,
   documents,
   chosen,
   onChoose,
 }: {
+  batchId: string;
   documents: WireDocument[];
   chosen: string | null;
   onChoose: (ref: string) => void;
 }) {
+  const [merging, setMerging] = useState<string[]>([]);
+  const [refusal, setRefusal] = useState<string | null>(null);
   if (documents.length === 0) return <p class="muted">This batch holds no documents.</p>;
+  const toggle = (ref: string, on: boolean) => setMerging((all) => (on ? [...all, ref] : all.filter((r) => r !== ref)));
+  // The documents in the batch's order: the merged file's pages follow it.
+  const merge = async () => {
+    setRefusal(null);
+    try {
+      const made = await mergeDocuments(
+        batchId,
+        documents.map((d) => d.document_ref).filter((r) => merging.includes(r)),
+      );
+      navigate({ screen: "batch", batchId: made.batch_id, document: null });
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    }
+  };
   return (
     <div class="card">
       <h2>Documents</h2>
       <table class="table" data-testid="documents">
         <thead>
           <tr>
+            <th>Merge</th>
             <th>File</th>
             <th>Kind</th>
             <th>Result</th>
@@ -101,6 +189,14 @@ function DocumentsTable({
         <tbody>
           {documents.map((d) => (
             <tr data-document={d.document_ref} class={d.document_ref === chosen ? "chosen" : undefined}>
+              <td>
+                <input
+                  type="checkbox"
+                  aria-label={`Merge ${d.name || d.document_ref}`}
+                  checked={merging.includes(d.document_ref)}
+                  onChange={(e) => toggle(d.document_ref, (e.currentTarget as HTMLInputElement).checked)}
+                />
+              </td>
               <td>
                 <button class="link" onClick={() => onChoose(d.document_ref)} aria-pressed={d.document_ref === chosen}>
                   {d.name || d.document_ref}
@@ -117,6 +213,14 @@ function DocumentsTable({
           ))}
         </tbody>
       </table>
+      {merging.length >= 2 && (
+        <button onClick={merge}>Merge {merging.length} documents into one, in a new batch</button>
+      )}
+      {refusal && (
+        <p class="refusal" role="alert" data-testid="merge-refusal">
+          {refusal}
+        </p>
+      )}
     </div>
   );
 }
@@ -133,7 +237,7 @@ function boxesOf(value: DocValue | null): WireBox[] {
   return [{ page: value.evidence.page, x0: box[0], y0: box[1], x1: box[2], y1: box[3] }];
 }
 
-function DocumentView({ batchId, doc }: { batchId: string; doc: WireDocument }) {
+function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: string | null; doc: WireDocument }) {
   const [chosen, setChosen] = useState<Chosen | null>(null);
   const [page, setPage] = useState(doc.records[0]?.page ?? 1);
   const value = chosen ? doc.records[chosen.record]?.values[chosen.value] ?? null : null;
@@ -165,6 +269,7 @@ function DocumentView({ batchId, doc }: { batchId: string; doc: WireDocument }) 
         )}
       </dl>
       {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
+      <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} />
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
@@ -232,6 +337,160 @@ function DocumentView({ batchId, doc }: { batchId: string; doc: WireDocument }) 
           )}
         </div>
       </div>
+    </div>
+  );
+}
+
+// A document's supplier as a person gives it: an existing supplier chosen, or a new
+// one kept from a line printed at the document's head; the supplier's coding rule
+// made from this document's codes; and a file of several documents cut into one
+// document each.
+function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: string | null; doc: WireDocument }) {
+  const lines = doc.head_lines ?? [];
+  const [suppliers, setSuppliers] = useState<Supplier[]>([]);
+  const [existing, setExisting] = useState("");
+  const [line, setLine] = useState(lines[0] ? `${lines[0].page}:${lines[0].line}` : "");
+  const [name, setName] = useState("");
+  const [chosen, setChosen] = useState<string | null>(null);
+  const [cuts, setCuts] = useState("");
+  const [done, setDone] = useState<string | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const loadSuppliers = () => {
+    if (!clientId) return;
+    listSuppliers(clientId)
+      .then((list) => setSuppliers(list.suppliers))
+      .catch(() => setSuppliers([]));
+  };
+  useEffect(loadSuppliers, [clientId]);
+  const act = async (action: () => Promise<void>) => {
+    setBusy(true);
+    setRefusal(null);
+    setDone(null);
+    try {
+      await action();
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  const [page, lineIndex] = line.split(":").map(Number);
+  const pages = splitPages(cuts, doc.page_count);
+  const supplierName = (id: string) => suppliers.find((s) => s.id === id)?.name ?? id;
+  return (
+    <div data-testid="document-books">
+      <div class="choice">
+        <select aria-label="Existing supplier" value={existing} onChange={(e) => setExisting((e.currentTarget as HTMLSelectElement).value)}>
+          <option value="">Choose a supplier of the client…</option>
+          {suppliers.map((s) => (
+            <option value={s.id}>{s.name ?? s.id}</option>
+          ))}
+        </select>
+        <button
+          disabled={busy || !existing}
+          onClick={() =>
+            act(async () => {
+              const made = await chooseSupplier(batchId, { document_ref: doc.document_ref, supplier_id: existing });
+              setChosen(made.supplier_id);
+              setDone(`This document is from ${supplierName(made.supplier_id)}.`);
+            })
+          }
+        >
+          Choose this supplier
+        </button>
+        <button
+          class="quiet"
+          disabled={busy}
+          onClick={() =>
+            act(async () => {
+              await forgetSupplier(batchId, doc.document_ref);
+              setChosen(null);
+              setDone("The supplier chosen for this document is forgotten.");
+            })
+          }
+        >
+          Forget the supplier chosen
+        </button>
+      </div>
+      {lines.length > 0 && (
+        <div class="choice">
+          <select
+            aria-label="Line the supplier's name is printed on"
+            value={line}
+            onChange={(e) => setLine((e.currentTarget as HTMLSelectElement).value)}
+          >
+            {lines.map((l) => (
+              <option value={`${l.page}:${l.line}`}>
+                {l.text}
+                {l.confirmed === false ? " (not read the same twice)" : ""}
+              </option>
+            ))}
+          </select>
+          <input
+            aria-label="Supplier's name as printed"
+            placeholder="The name as printed on that line"
+            maxLength={100}
+            value={name}
+            onInput={(e) => setName((e.currentTarget as HTMLInputElement).value)}
+          />
+          <button
+            disabled={busy || !name.trim()}
+            onClick={() =>
+              act(async () => {
+                const made = await chooseSupplier(batchId, { document_ref: doc.document_ref, page, line: lineIndex, name: name.trim() });
+                setChosen(made.supplier_id);
+                setDone(`${name.trim()} is kept as a supplier of the client.`);
+                loadSuppliers();
+              })
+            }
+          >
+            Keep as a new supplier
+          </button>
+        </div>
+      )}
+      <div class="choice">
+        {chosen && clientId && (
+          <button
+            disabled={busy}
+            onClick={() =>
+              act(async () => {
+                await makeSupplierRule(clientId, chosen, batchId, doc.document_ref);
+                setDone(`${supplierName(chosen)}'s documents will be coded as this one.`);
+              })
+            }
+          >
+            Code this supplier's documents as this one
+          </button>
+        )}
+        {(doc.page_count ?? 0) > 1 && (
+          <>
+            <input
+              aria-label="Split after pages"
+              placeholder="Split after pages, e.g. 1, 3"
+              value={cuts}
+              onInput={(e) => setCuts((e.currentTarget as HTMLInputElement).value)}
+            />
+            <button
+              disabled={busy || pages === null}
+              onClick={() =>
+                act(async () => {
+                  const made = await splitDocument(batchId, doc.document_ref, pages!);
+                  navigate({ screen: "batch", batchId: made.batch_id, document: null });
+                })
+              }
+            >
+              Split into a new batch
+            </button>
+          </>
+        )}
+      </div>
+      {done && <p class="ok">{done}</p>}
+      {refusal && (
+        <p class="refusal" role="alert" data-testid="books-refusal">
+          {refusal}
+        </p>
+      )}
     </div>
   );
 }

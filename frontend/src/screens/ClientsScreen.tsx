@@ -3,6 +3,7 @@ import { createClient, getChart, listClients, sentenceOf } from "../api";
 import { ChartSetup } from "../components/CodingPanel";
 import type { Chart, Client } from "../types";
 import { PROVINCES } from "../words";
+import { hrefOf, onLink } from "../router";
 
 export function ClientsScreen() {
   const [clients, setClients] = useState<Client[] | null>(null);
@@ -78,6 +79,7 @@ export function ClientsScreen() {
               <th>Chart</th>
               <th class="num">Confirmed rows</th>
               <th class="num">Rules</th>
+              <th></th>
             </tr>
           </thead>
           <tbody>
@@ -92,6 +94,11 @@ export function ClientsScreen() {
                 <td>{c.chart_source ? `${c.chart_accounts} accounts (${c.chart_source})` : "none"}</td>
                 <td class="num">{c.confirmed}</td>
                 <td class="num">{c.rules}</td>
+                <td>
+                  <a href={hrefOf({ screen: "suppliers", clientId: c.id })} onClick={onLink({ screen: "suppliers", clientId: c.id })}>
+                    Suppliers
+                  </a>
+                </td>
               </tr>
             ))}
           </tbody>

@@ -27,6 +27,9 @@ export function InboxScreen() {
       .catch(() => setClients([]));
   }, []);
 
+  // A duplicate names its partners by the names their files came with.
+  const names = new Map((items ?? []).map((i) => [i.item_id, i.name]));
+
   // While anything is being read, look again.
   const reading = (items ?? []).some((i) => i.status === "reading");
   useEffect(() => {
@@ -46,7 +49,7 @@ export function InboxScreen() {
       {items && items.length > 0 && (
         <ul class="run-list" aria-label="Inbox, newest first">
           {items.map((item) => (
-            <InboxLine key={item.item_id} item={item} onChanged={refresh} />
+            <InboxLine key={item.item_id} item={item} names={names} onChanged={refresh} />
           ))}
         </ul>
       )}
@@ -61,7 +64,8 @@ function resultRoute(item: IntakeItem): Route | null {
     : { screen: "batch", batchId: item.run.id, document: item.run.file_id };
 }
 
-function InboxLine({ item, onChanged }: { item: IntakeItem; onChanged: () => void }) {
+function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<string, string>; onChanged: () => void }) {
+  const nameOf = (itemId: string) => names.get(itemId) ?? itemId;
   const [error, setError] = useState<string | null>(null);
   const [choosing, setChoosing] = useState(false);
   const [confirming, setConfirming] = useState(false);
@@ -122,6 +126,11 @@ function InboxLine({ item, onChanged }: { item: IntakeItem; onChanged: () => voi
         </p>
       )}
       {item.label && <p class="why">{item.label}</p>}
+      {item.duplicates.map((d) => (
+        <p class="refusal" data-testid="item-duplicate" data-key={d.key}>
+          Possibly sent twice: {d.why} ({d.partners.map((p) => nameOf(p)).join(", ")}).
+        </p>
+      ))}
       {choosing && (
         <div class="confirm" role="group" aria-label="Choose how to read this file">
           <select aria-label="Read as" value={route} onChange={(e) => setRoute((e.currentTarget as HTMLSelectElement).value as "statement" | "document")}>

@@ -1,8 +1,34 @@
 import { useCallback, useEffect, useState } from "preact/hooks";
-import { exportMonth, getGrid, getMonth, lockMonth, monthPack, reopenMonth, sentenceOf, yearPack } from "../api";
+import {
+  exportMonth,
+  getAccounts,
+  getGrid,
+  getMonth,
+  lockMonth,
+  monthPack,
+  putAccounts,
+  putMonth,
+  reopenMonth,
+  restoreRecord,
+  sentenceOf,
+  setRecordAside,
+  yearPack,
+} from "../api";
+import { exceptionsOf } from "../monthend";
 import { save } from "../components/ExportBar";
 import { hrefOf, onLink } from "../router";
-import { BULK_FORMATS, type BulkFormat, type DownloadedFile, type Grid, type MonthCell, type MonthDetail } from "../types";
+import {
+  BULK_FORMATS,
+  type AccountsView,
+  type BulkFormat,
+  type DownloadedFile,
+  type ExpectedAccount,
+  type Grid,
+  type MonthCell,
+  type MonthBody,
+  type MonthDetail,
+  type RecordAside,
+} from "../types";
 
 const FORMAT_LABELS: Record<BulkFormat, string> = {
   xlsx: "Excel",
@@ -156,7 +182,16 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
     });
 
   const back = { screen: "monthend" as const };
+  const receipts = { screen: "receipts" as const, clientId, month };
   const state = detail?.state;
+  const aside = (recordId: string, current: RecordAside | null | undefined) => (
+    <AsideCell
+      current={current ?? null}
+      busy={busy}
+      onAside={(reason) => act(() => setRecordAside(clientId, recordId, reason))}
+      onRestore={() => act(() => restoreRecord(clientId, recordId))}
+    />
+  );
   return (
     <section class="screen" data-testid="month">
       <p>
@@ -210,7 +245,33 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                 {refusal}
               </p>
             )}
+            <Assignment
+              key={`${state.assignee ?? ""}|${state.due ?? ""}`}
+              assignee={state.assignee}
+              due={state.due}
+              members={detail.members && typeof detail.members === "object" ? (detail.members as Record<string, { name?: string } | string>) : null}
+              busy={busy}
+              onSave={(body) => act(() => putMonth(clientId, month, body))}
+            />
+            <p>
+              <a href={hrefOf(receipts)} onClick={onLink(receipts)}>
+                Receipts of this month
+              </a>
+            </p>
           </div>
+
+          {exceptionsOf(detail.readiness).length > 0 && (
+            <div class="card">
+              <h2>Exceptions</h2>
+              <ul data-testid="month-exceptions">
+                {exceptionsOf(detail.readiness).map((line) => (
+                  <li>{line}</li>
+                ))}
+              </ul>
+            </div>
+          )}
+
+          <ExpectedAccounts clientId={clientId} onChanged={refresh} />
 
           <div class="card">
             <h2>Statements</h2>
@@ -223,6 +284,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                     <th>Period</th>
                     <th>Result</th>
                     <th>Exported</th>
+                    <th>Counts toward the month</th>
                   </tr>
                 </thead>
                 <tbody>
@@ -234,6 +296,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                       </td>
                       <td>{r.disposition ?? ""}</td>
                       <td>{r.exported ? "Yes" : "No"}</td>
+                      {aside(r.record_id, r.set_aside)}
                     </tr>
                   ))}
                 </tbody>
@@ -248,6 +311,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                     <th>Document</th>
                     <th>Date</th>
                     <th>Result</th>
+                    <th>Counts toward the month</th>
                   </tr>
                 </thead>
                 <tbody>
@@ -256,6 +320,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                       <td>{d.ref}</td>
                       <td>{d.date ?? ""}</td>
                       <td>{d.disposition}</td>
+                      {aside(d.record_id, d.set_aside)}
                     </tr>
                   ))}
                 </tbody>
@@ -317,5 +382,177 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
         </>
       )}
     </section>
+  );
+}
+
+// Only the web app has a team to assign a month to; the due date is kept anywhere.
+function Assignment({
+  assignee,
+  due,
+  members,
+  busy,
+  onSave,
+}: {
+  assignee: string | null;
+  due: string | null;
+  members: Record<string, { name?: string } | string> | null;
+  busy: boolean;
+  onSave: (body: MonthBody) => void;
+}) {
+  const [who, setWho] = useState(assignee ?? "");
+  const [when, setWhen] = useState(due ?? "");
+  const nameOf = (id: string) => {
+    const member = members?.[id];
+    return typeof member === "string" ? member : member?.name ?? id;
+  };
+  return (
+    <div class="choice" data-testid="assignment">
+      {members && (
+        <select aria-label="Who closes the month" value={who} onChange={(e) => setWho((e.currentTarget as HTMLSelectElement).value)}>
+          <option value="">Nobody yet</option>
+          {Object.keys(members).map((id) => (
+            <option value={id}>{nameOf(id)}</option>
+          ))}
+        </select>
+      )}
+      <label class="field">
+        Due
+        <input aria-label="Due date" type="date" value={when} onInput={(e) => setWhen((e.currentTarget as HTMLInputElement).value)} />
+      </label>
+      <button
+        disabled={busy}
+        onClick={() =>
+          onSave(members ? { assignee: who || null, due: when || null, set: ["assignee", "due"] } : { due: when || null, set: ["due"] })
+        }
+      >
+        Save
+      </button>
+    </div>
+  );
+}
+
+// A record a person says does not count toward its month, with the reason why.
+function AsideCell({
+  current,
+  busy,
+  onAside,
+  onRestore,
+}: {
+  current: RecordAside | null;
+  busy: boolean;
+  onAside: (reason: string) => void;
+  onRestore: () => void;
+}) {
+  const [reason, setReason] = useState("");
+  if (current)
+    return (
+      <td data-testid="record-aside">
+        Set aside: {current.reason}{" "}
+        <button class="quiet" disabled={busy} onClick={onRestore}>
+          Count it again
+        </button>
+      </td>
+    );
+  return (
+    <td>
+      <input aria-label="Why it does not count" placeholder="Why it does not count" maxLength={500} value={reason} onInput={(e) => setReason((e.currentTarget as HTMLInputElement).value)} />
+      <button class="quiet" disabled={busy} onClick={() => onAside(reason)}>
+        Set aside
+      </button>
+    </td>
+  );
+}
+
+// The accounts a statement is expected for each month: suggested, never assumed,
+// stored only as a person confirms them.
+function ExpectedAccounts({ clientId, onChanged }: { clientId: string; onChanged: () => void }) {
+  const [view, setView] = useState<AccountsView | null>(null);
+  const [list, setList] = useState<ExpectedAccount[]>([]);
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const load = useCallback(() => {
+    getAccounts(clientId)
+      .then((v) => {
+        setView(v);
+        setList(v.confirmed ?? v.candidates.map((c) => ({ label: c.label, chart_head: c.chart_head, account_key: c.account_key, closed_from: null })));
+      })
+      .catch((failure) => setRefusal(sentenceOf(failure)));
+  }, [clientId]);
+  useEffect(load, [load]);
+  const change = (i: number, patch: Partial<ExpectedAccount>) => setList((all) => all.map((a, j) => (j === i ? { ...a, ...patch } : a)));
+  const confirm = async () => {
+    setBusy(true);
+    setRefusal(null);
+    try {
+      await putAccounts(clientId, list);
+      load();
+      onChanged();
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  if (!view) return refusal ? <p class="refusal" role="alert">{refusal}</p> : null;
+  return (
+    <div class="card" data-testid="expected-accounts">
+      <h2>Expected accounts</h2>
+      <p class="muted">
+        {view.confirmed === null
+          ? "Not confirmed yet: these are suggestions from the chart and the statements read."
+          : `${view.confirmed.length} confirmed.`}
+      </p>
+      <table class="table">
+        <thead>
+          <tr>
+            <th>Account</th>
+            <th>Statement account</th>
+            <th>No longer expected from</th>
+            <th></th>
+          </tr>
+        </thead>
+        <tbody>
+          {list.map((a, i) => (
+            <tr data-account={i}>
+              <td>
+                <input aria-label={`Name of expected account ${i + 1}`} maxLength={120} value={a.label} onInput={(e) => change(i, { label: (e.currentTarget as HTMLInputElement).value })} />
+                {a.chart_head && <span class="muted"> {a.chart_head}</span>}
+              </td>
+              <td>
+                <select
+                  aria-label={`Statement account of expected account ${i + 1}`}
+                  value={a.account_key ?? ""}
+                  onChange={(e) => change(i, { account_key: (e.currentTarget as HTMLSelectElement).value || null })}
+                >
+                  <option value="">Not linked</option>
+                  {view.statement_accounts.map((s) => (
+                    <option value={s.account_key}>{s.label}</option>
+                  ))}
+                </select>
+              </td>
+              <td>
+                <input type="date" aria-label={`Closed from, expected account ${i + 1}`} value={a.closed_from ?? ""} onInput={(e) => change(i, { closed_from: (e.currentTarget as HTMLInputElement).value || null })} />
+              </td>
+              <td>
+                <button class="quiet" onClick={() => setList((all) => all.filter((_, j) => j !== i))}>
+                  Remove
+                </button>
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      <button class="quiet" onClick={() => setList((all) => [...all, { label: "", chart_head: null, account_key: null, closed_from: null }])}>
+        Add an account
+      </button>{" "}
+      <button class="primary" disabled={busy} onClick={confirm}>
+        Confirm the list
+      </button>
+      {refusal && (
+        <p class="refusal" role="alert" data-testid="accounts-refusal">
+          {refusal}
+        </p>
+      )}
+    </div>
   );
 }

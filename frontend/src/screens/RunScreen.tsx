@@ -6,6 +6,7 @@ import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { RowsTable, type Selected } from "../components/RowsTable";
 import { CodingPanel } from "../components/CodingPanel";
+import { ChequeImages } from "../components/ChequeImages";
 import { navigate, onLink, hrefOf } from "../router";
 import type { RunProgress, RunResult, WireCheck, WireInput, WireStatement } from "../types";
 import { checkName, controlName, reasonWords } from "../words";
@@ -278,6 +279,8 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
         uncodedIn={uncodedIn}
         onSetUp={() => document.getElementById("coding")?.scrollIntoView({ behavior: "smooth" })}
       />
+
+      <ChequeImages runId={runId} statement={statement.document_ref} />
 
       <CodingPanel
         runId={runId}

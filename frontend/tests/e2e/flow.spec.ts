@@ -2,7 +2,7 @@
 import { expect, test, type Page } from "@playwright/test";
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { startService, writeStatement, type Service } from "./service";
+import { isDesktopProbe, startService, writeStatement, type Service } from "./service";
 
 let service: Service;
 const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
@@ -22,7 +22,7 @@ async function shot(page: Page, name: string) {
 test("upload, verdicts, proof on the page, exports and coding", async ({ page, request }) => {
   const errors: string[] = [];
   page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
+    if (m.type() === "error" && !isDesktopProbe(m)) errors.push(m.text());
     // pdf.js says so when its worker cannot start and it reads on the page's thread.
     if (/fake worker/i.test(m.text())) errors.push(m.text());
   });

@@ -78,11 +78,20 @@ export function writeStatement(folder: string, name: string, oneCentOff: boolean
   return path;
 }
 
-// A generated supplier's invoice that adds up, or its twin with the total printed a cent off.
-export function writeInvoice(folder: string, name: string, oneCentOff: boolean): string {
+// A generated supplier's invoice that adds up, or its twin with the total printed a
+// cent off, or the invoice paying the sample statement's first purchase.
+export function writeInvoice(folder: string, name: string, variant: boolean | "pays-sample-row"): string {
   const path = join(folder, name);
-  const args = oneCentOff ? [path, "--one-cent-off"] : [path];
+  const args = variant === "pays-sample-row" ? [path, "--pays-sample-row"] : variant ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_INVOICE"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture invoice was not written: ${made.stderr}`);
   return path;
+}
+
+// Outside the desktop window the interface asks once whether the desktop's own
+// screens are there; the answer "not found" is the expected one, not a fault.
+const DESKTOP_PROBES = ["/__desktop/api/about", "/api/quickbooks/status"];
+export function isDesktopProbe(message: { text(): string; location(): { url: string } }): boolean {
+  const url = message.location().url;
+  return /status of 404/.test(message.text()) && DESKTOP_PROBES.some((probe) => url.endsWith(probe));
 }

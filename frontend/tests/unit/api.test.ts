@@ -313,3 +313,47 @@ describe("settling a document's duplicate flags", () => {
     expect(api.sentenceOf(failure)).toBe(locked);
   });
 });
+
+describe("receipt matching, search, suppliers and QuickBooks", () => {
+  it("a match confirms the row and its receipts; undo and count-again delete by query", async () => {
+    const seen = serve(() => json(200, { confirmed: 1 }));
+    await api.confirmMatches("cl_0123456789abcdef", [{ row: "r/document_1/0", documents: ["b/document_1", "b/document_2"] }]);
+    expect(seen[0]!.url).toBe("/api/clients/cl_0123456789abcdef/matching/confirm");
+    expect(JSON.parse(String(seen[0]!.init.body))).toEqual({ matches: [{ row: "r/document_1/0", documents: ["b/document_1", "b/document_2"] }] });
+    await api.undoMatch("cl_0123456789abcdef", "r/document_1/0");
+    await api.countRowAgain("cl_0123456789abcdef", "r/document_1/0");
+    expect(seen.slice(1).map((s) => [s.init.method, s.url])).toEqual([
+      ["DELETE", "/api/clients/cl_0123456789abcdef/matching/confirm?row=r%2Fdocument_1%2F0"],
+      ["DELETE", "/api/clients/cl_0123456789abcdef/matching/set-aside?row=r%2Fdocument_1%2F0"],
+    ]);
+  });
+
+  it("a search leaves out a type not asked for", async () => {
+    const seen = serve(() => json(200, { client_id: "c", results: [] }));
+    await api.searchClient("cl_0123456789abcdef", "westbrook 20417");
+    await api.searchClient("cl_0123456789abcdef", "", "statement");
+    expect(seen.map((s) => s.url)).toEqual([
+      "/api/clients/cl_0123456789abcdef/search?q=westbrook+20417",
+      "/api/clients/cl_0123456789abcdef/search?q=&type=statement",
+    ]);
+  });
+
+  it("a confirmed account list sends only the four keys the service declares", async () => {
+    const seen = serve(() => json(200, { confirmed: [] }));
+    await api.putAccounts("cl_0123456789abcdef", [{ id: "ea_0123456789ab", label: "Visa", chart_head: null, account_key: "k", closed_from: null }]);
+    expect(JSON.parse(String(seen[0]!.init.body))).toEqual({ accounts: [{ label: "Visa", chart_head: null, account_key: "k", closed_from: null }] });
+  });
+
+  it("a post carries the dry run's token with the same body", async () => {
+    const seen = serve(() => json(200, { posted: 2, stopped_at: null }));
+    const body = { run_id: "20240101000000-abcdef12", statement: "document_1", company_file: "a.qbw", posting_account: "Visa" };
+    await api.qbPost(body, "0123456789abcdef");
+    expect(JSON.parse(String(seen[0]!.init.body))).toEqual({ ...body, token: "0123456789abcdef" });
+  });
+
+  it("a refused merge reaches the screen as its sentence", async () => {
+    serve(() => json(409, { detail: "This month is locked for this client. Reopen it with a reason before changing it." }));
+    const failure = await api.mergeDocuments("20240101000000-abcdef12", ["document_1", "document_2"]).catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe("This month is locked for this client. Reopen it with a reason before changing it.");
+  });
+});

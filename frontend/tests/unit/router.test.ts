@@ -23,6 +23,15 @@ describe("page addresses", () => {
       search: "?document=document_2",
       route: { screen: "batch", batchId: "20240101000000-abcdef12", document: "document_2" },
     },
+    {
+      why: "a client's receipts of a month",
+      path: "/month-end/cl_0123456789abcdef/2024-03/receipts",
+      route: { screen: "receipts", clientId: "cl_0123456789abcdef", month: "2024-03" },
+    },
+    { why: "a client's suppliers", path: "/clients/cl_0123456789abcdef/suppliers", route: { screen: "suppliers", clientId: "cl_0123456789abcdef" } },
+    { why: "search", path: "/search", route: { screen: "search" } },
+    { why: "QuickBooks Desktop", path: "/quickbooks", route: { screen: "quickbooks" } },
+    { why: "help", path: "/help", route: { screen: "help" } },
     { why: "settings, with a trailing slash", path: "/settings/", route: { screen: "settings" } },
   ];
   for (const c of cases) {
@@ -38,6 +47,11 @@ describe("page addresses", () => {
       { screen: "settings" },
       { screen: "inbox" },
       { screen: "monthend" },
+      { screen: "receipts", clientId: "cl_0123456789abcdef", month: "2024-03" },
+      { screen: "suppliers", clientId: "cl_0123456789abcdef" },
+      { screen: "search" },
+      { screen: "quickbooks" },
+      { screen: "help" },
       { screen: "month", clientId: "cl_0123456789abcdef", month: "2024-03" },
       { screen: "documents" },
       { screen: "batch", batchId: "odd/id?x", document: "document_1" },

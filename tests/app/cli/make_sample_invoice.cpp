@@ -1,6 +1,8 @@
 // Writes a generated supplier's invoice as a text-layer PDF, for trying document
 // batches on an invoice that holds no client's data:
-//   make_sample_invoice <file.pdf> [--one-cent-off]
+//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row]
+// --pays-sample-row: the supplier's invoice for the sample statement's first
+// purchase (84.12 on 2024-01-16), so a receipt can be matched to its row.
 #include <iostream>
 #include <string>
 
@@ -10,13 +12,24 @@
 #include "tests/support/fixture_placement.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--one-cent-off")) {
-    std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off]\n";
+  const std::string option = argc == 3 ? argv[2] : "";
+  if (argc < 2 || argc > 3 || (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row")) {
+    std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row]\n";
     return 2;
   }
-  const cw::fixture::InvoiceLedger ledger = cw::fixture::invoice_ledger();
+  cw::fixture::InvoiceLedger ledger = cw::fixture::invoice_ledger();
+  if (option == "--pays-sample-row") {
+    // 80.11 and GST 4.01 (half up from 4.0055): a total of 84.12, the row's amount.
+    ledger.supplier = "Office Depot Canada Ltd.";
+    ledger.supplier_address = "123 Front St W, Toronto ON M5J 2M2";
+    ledger.registrations = {};
+    ledger.number = "OD-558120";
+    ledger.date = "January 16, 2024";
+    ledger.sections = {{"Supplies", {{"Printer paper case", 1, "80.11"}}}};
+    ledger.card = std::nullopt;
+  }
   cw::fixture::Document document = cw::fixture::invoice(ledger);
-  if (argc == 3) {
+  if (option == "--one-cent-off") {
     // The total printed a cent off: the invoice no longer adds up.
     const cw::fixture::InvoiceFigures figures = cw::fixture::invoice_figures(ledger);
     const std::string total = cw::fixture::money_text(figures.total);

@@ -1,0 +1,39 @@
+// The exceptions of a client's month, in words, from its readiness.
+export interface MonthReadiness {
+  ready_to_close: boolean;
+  blocking: number;
+  sentence: string;
+  month: string;
+  statements?: {
+    not_reconciled?: { record_id: string; account: string; period_start: string | null; period_end: string | null; disposition: string }[];
+    not_received?: string[];
+    unexpected?: string[];
+    unlinked?: string[];
+    repeated?: string[];
+    missing_periods?: { record_id: string; account: string; after: string; before: string }[];
+  };
+  documents?: { duplicate_flags?: number; other?: number };
+  coding?: { uncoded?: number };
+  receipts?: { unmatched?: number | null; measured?: boolean };
+}
+
+const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+export function exceptionsOf(r: MonthReadiness): string[] {
+  const out: string[] = [];
+  const s = r.statements ?? {};
+  for (const n of s.not_reconciled ?? [])
+    out.push(`${n.account}, ${n.period_start ?? "?"} to ${n.period_end ?? "?"}: not reconciled (${n.disposition}).`);
+  for (const a of s.not_received ?? []) out.push(`${a}: no statement received.`);
+  for (const a of s.unexpected ?? []) out.push(`${a}: a statement of an account not on the expected list.`);
+  for (const a of s.unlinked ?? []) out.push(`${a}: an expected account not linked to any statement account.`);
+  for (const a of s.repeated ?? []) out.push(`${a}: more than one statement for the same period.`);
+  for (const g of s.missing_periods ?? []) out.push(`${g.account}: no statement between ${g.after} and ${g.before}.`);
+  const flags = r.documents?.duplicate_flags ?? 0;
+  if (flags > 0) out.push(`${plural(flags, "document is", "documents are")} flagged as a possible duplicate and not settled.`);
+  const uncoded = r.coding?.uncoded ?? 0;
+  if (uncoded > 0) out.push(`${plural(uncoded, "row is", "rows are")} not coded.`);
+  const unmatched = r.receipts?.measured ? r.receipts.unmatched ?? 0 : 0;
+  if (unmatched > 0) out.push(`${plural(unmatched, "row has", "rows have")} no receipt.`);
+  return out;
+}

@@ -1,0 +1,303 @@
+import { useEffect, useState } from "preact/hooks";
+import { getRun, listRuns, qbBooksCheck, qbDryRun, qbPost, qbProof, qbStatus, sentenceOf } from "../api";
+import { canPost, postingQuestion, problemWords } from "../quickbooks";
+import type { BooksCheck, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
+
+export function QuickBooksScreen() {
+  const [status, setStatus] = useState<QbStatus | null>(null);
+  const [runs, setRuns] = useState<RunSummary[]>([]);
+  const [runId, setRunId] = useState("");
+  const [statements, setStatements] = useState<string[]>([]);
+  const [statement, setStatement] = useState("");
+  const [companyFile, setCompanyFile] = useState("");
+  const [account, setAccount] = useState("");
+  const [report, setReport] = useState<QbDryRun | null>(null);
+  const [confirming, setConfirming] = useState(false);
+  const [posted, setPosted] = useState<QbPosted | null>(null);
+  const [proof, setProof] = useState<QbProof | null>(null);
+  const [check, setCheck] = useState<BooksCheck | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [refusal, setRefusal] = useState<string | null>(null);
+
+  const checkStatus = () =>
+    qbStatus()
+      .then(setStatus)
+      .catch((failure) => setRefusal(sentenceOf(failure)));
+  useEffect(() => {
+    void checkStatus();
+    listRuns()
+      .then((list) => setRuns(list.runs.filter((r) => r.status === "done")))
+      .catch((failure) => setRefusal(sentenceOf(failure)));
+  }, []);
+  useEffect(() => {
+    setStatements([]);
+    setStatement("");
+    if (!runId) return;
+    getRun(runId)
+      .then((r) => {
+        const refs = r.statements.map((s) => s.document_ref);
+        setStatements(refs);
+        setStatement(refs[0] ?? "");
+      })
+      .catch((failure) => setRefusal(sentenceOf(failure)));
+  }, [runId]);
+
+  // A plan holds only for what it was made from: a change asks for a new dry run.
+  useEffect(() => {
+    setReport(null);
+    setConfirming(false);
+  }, [runId, statement, companyFile, account]);
+
+  const body = (): QbPosting => ({ run_id: runId, statement, company_file: companyFile, posting_account: account });
+  const act = async (action: () => Promise<void>) => {
+    setBusy(true);
+    setRefusal(null);
+    try {
+      await action();
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  const dryRun = () =>
+    act(async () => {
+      setPosted(null);
+      setProof(null);
+      setConfirming(false);
+      setReport(await qbDryRun(body()));
+    });
+  const post = () =>
+    act(async () => {
+      setConfirming(false);
+      setPosted(await qbPost(body(), report!.token!));
+      setReport(null);
+    });
+  const prove = () =>
+    act(async () => {
+      setProof(await qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account }));
+    });
+  const checkBooks = () =>
+    act(async () => {
+      setCheck(await qbBooksCheck({ run_id: runId, statement, company_file: companyFile, posting_account: account }));
+    });
+  const ready = runId && statement && companyFile.length >= 3 && account;
+
+  return (
+    <section class="screen" data-testid="quickbooks">
+      <h1>QuickBooks Desktop</h1>
+      <div class="card">
+        <p data-testid="qb-status">
+          {status === null ? "Checking QuickBooks…" : status.available ? "QuickBooks Desktop is available." : status.reason}
+        </p>
+        <button class="quiet" onClick={() => void checkStatus()}>
+          Check again
+        </button>
+      </div>
+      <div class="card">
+        <div class="qb-form">
+          <label>
+            Run
+            <select aria-label="Run to post" value={runId} onChange={(e) => setRunId((e.currentTarget as HTMLSelectElement).value)}>
+              <option value="">Choose a run…</option>
+              {runs.map((r) => (
+                <option value={r.run_id}>
+                  {r.first_file ?? r.run_id} · {r.created_at.replace("T", " ")}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Statement
+            <select aria-label="Statement to post" value={statement} onChange={(e) => setStatement((e.currentTarget as HTMLSelectElement).value)}>
+              {statements.map((s) => (
+                <option value={s}>{s}</option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Company file
+            <input aria-label="Company file" maxLength={400} value={companyFile} onInput={(e) => setCompanyFile((e.currentTarget as HTMLInputElement).value)} />
+          </label>
+          <label>
+            Bank or card account in QuickBooks
+            <input aria-label="Posting account" maxLength={159} value={account} onInput={(e) => setAccount((e.currentTarget as HTMLInputElement).value)} />
+          </label>
+        </div>
+        <button class="primary" disabled={busy || !ready} onClick={dryRun}>
+          Dry run
+        </button>{" "}
+        <button disabled={busy || !ready} onClick={prove}>
+          Prove against the register
+        </button>{" "}
+        <button disabled={busy || !ready} onClick={checkBooks}>
+          Check the books
+        </button>
+        {refusal && (
+          <p class="refusal" role="alert" data-testid="qb-refusal">
+            {refusal}
+          </p>
+        )}
+      </div>
+      {report && (
+        <div class="card" data-testid="qb-dryrun">
+          <h2>Plan for {report.company.name || report.company.file}</h2>
+          <p>
+            {report.transactions.length} transactions, movement {report.movement}.
+          </p>
+          {report.problems.length > 0 && (
+            <ul class="refusal" data-testid="qb-problems">
+              {report.problems.map((p) => (
+                <li data-reason={p.reason}>{problemWords(p)}</li>
+              ))}
+            </ul>
+          )}
+          {report.overlap && (
+            <p class="muted">
+              Already in the register: {report.overlap.status.replace(/_/g, " ")}, {report.overlap.in_period} in the period.
+            </p>
+          )}
+          <table class="table" data-testid="qb-plan">
+            <thead>
+              <tr>
+                <th>Row</th>
+                <th>Date</th>
+                <th>As</th>
+                <th>Account</th>
+                <th class="num">Amount</th>
+                <th>Memo</th>
+              </tr>
+            </thead>
+            <tbody>
+              {report.transactions.map((t) => (
+                <tr>
+                  <td>{t.source}</td>
+                  <td>{t.date}</td>
+                  <td>{t.verb}</td>
+                  <td>{t.account ?? ""}</td>
+                  <td class="num">{t.amount}</td>
+                  <td>{t.memo}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+          {canPost(report) && !confirming && (
+            <button class="primary" disabled={busy} onClick={() => setConfirming(true)}>
+              Post…
+            </button>
+          )}
+          {confirming && (
+            <div class="confirm" role="alertdialog" aria-label="Confirm posting">
+              <span>{postingQuestion(report, statement)}</span>
+              <button class="danger" disabled={busy} onClick={post}>
+                Post to QuickBooks
+              </button>
+              <button onClick={() => setConfirming(false)}>Not now</button>
+            </div>
+          )}
+        </div>
+      )}
+      {posted && (
+        <div class="card" data-testid="qb-posted">
+          <p class="ok">
+            {posted.posted} {posted.posted === 1 ? "transaction is" : "transactions are"} now in the company file.
+          </p>
+          {posted.stopped_at && (
+            <p class="refusal">
+              Posting stopped at {posted.stopped_at.source}: {posted.stopped_at.status}.
+            </p>
+          )}
+        </div>
+      )}
+      {proof && (
+        <div class="card" data-testid="qb-proof">
+          <h2>{proof.passed ? "The register agrees with the statement." : "The register does not agree with the statement."}</h2>
+          <p>
+            {Object.entries(proof.counts)
+              .map(([k, n]) => `${k.replace(/_/g, " ")}: ${n}`)
+              .join(" · ")}
+            {proof.books_only.length > 0 ? ` · only in the books: ${proof.books_only.length}` : ""}
+          </p>
+          <table class="table">
+            <thead>
+              <tr>
+                <th>Row</th>
+                <th>Status</th>
+                <th>Transaction</th>
+              </tr>
+            </thead>
+            <tbody>
+              {proof.lines.map((l) => (
+                <tr>
+                  <td>{l.source}</td>
+                  <td>{l.status.replace(/_/g, " ")}</td>
+                  <td>{l.txn_id ?? ""}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+      {check && <BooksCheckView check={check} />}
+    </section>
+  );
+}
+
+// The books check: the balances compared, then every item in its bucket.
+function BooksCheckView({ check }: { check: BooksCheck }) {
+  const buckets = [...new Set(check.items.map((i) => i.bucket))];
+  return (
+    <div class="card" data-testid="qb-books-check" data-status={check.status}>
+      <h2>Books check: {check.status.replace(/_/g, " ")}</h2>
+      {check.sentence && <p>{check.sentence}</p>}
+      {Object.entries(check.counts).map(([side, byBucket]) => (
+        <p class="muted" data-side={side}>
+          {side === "statement" ? "Statement" : "Books"}:{" "}
+          {Object.entries(byBucket)
+            .map(([k, n]) => `${k.replace(/_/g, " ")} ${n}`)
+            .join(" · ")}
+        </p>
+      ))}
+      {check.outside_period > 0 && <p class="muted">Outside the period: {check.outside_period}</p>}
+      {check.balances.length > 0 && (
+        <table class="table">
+          <thead>
+            <tr>
+              <th>Balance</th>
+              <th class="num">Printed</th>
+              <th class="num">In the books</th>
+              <th class="num">Difference</th>
+              <th>Status</th>
+            </tr>
+          </thead>
+          <tbody>
+            {check.balances.map((b) => (
+              <tr>
+                <td>{b.name.replace(/_/g, " ")}</td>
+                <td class="num">{b.printed ?? ""}</td>
+                <td class="num">{b.ledger ?? ""}</td>
+                <td class="num">{b.difference ?? ""}</td>
+                <td>{b.status.replace(/_/g, " ")}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+      {buckets.map((bucket) => (
+        <div data-bucket={bucket}>
+          <h3>{bucket.replace(/_/g, " ")}</h3>
+          <ul>
+            {check.items
+              .filter((i) => i.bucket === bucket)
+              .map((i) => (
+                <li>
+                  {i.side === "statement" ? "Statement" : "Books"} {i.ref} · {i.date ?? "no date"} · {i.amount}
+                  {i.reason_sentence ? ` — ${i.reason_sentence}` : ""}
+                </li>
+              ))}
+          </ul>
+        </div>
+      ))}
+    </div>
+  );
+}

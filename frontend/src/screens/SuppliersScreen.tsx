@@ -1,0 +1,96 @@
+import { useCallback, useEffect, useState } from "preact/hooks";
+import { deleteSupplier, deleteSupplierRule, getClient, listSuppliers, sentenceOf } from "../api";
+import { hrefOf, onLink } from "../router";
+import type { Supplier } from "../types";
+
+export function SuppliersScreen({ clientId }: { clientId: string }) {
+  const [name, setName] = useState(clientId);
+  const [suppliers, setSuppliers] = useState<Supplier[] | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+
+  const refresh = useCallback(() => {
+    listSuppliers(clientId)
+      .then((list) => {
+        setSuppliers(list.suppliers);
+        setError(null);
+      })
+      .catch((failure) => setError(sentenceOf(failure)));
+  }, [clientId]);
+  useEffect(refresh, [refresh]);
+  useEffect(() => {
+    getClient(clientId)
+      .then((c) => setName(c.name))
+      .catch(() => undefined);
+  }, [clientId]);
+
+  const act = async (action: () => Promise<unknown>) => {
+    setBusy(true);
+    setRefusal(null);
+    try {
+      await action();
+      refresh();
+    } catch (failure) {
+      setRefusal(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const back = { screen: "clients" as const };
+  return (
+    <section class="screen" data-testid="suppliers">
+      <p>
+        <a href={hrefOf(back)} onClick={onLink(back)}>
+          ← Clients
+        </a>
+      </p>
+      <h1>Suppliers of {name}</h1>
+      {error && <p class="refusal" role="alert">{error}</p>}
+      {refusal && (
+        <p class="refusal" role="alert" data-testid="supplier-refusal">
+          {refusal}
+        </p>
+      )}
+      {suppliers && suppliers.length === 0 && <p class="muted">No suppliers yet. A supplier is kept when you name one on a document.</p>}
+      {suppliers && suppliers.length > 0 && (
+        <table class="table" data-testid="supplier-list">
+          <thead>
+            <tr>
+              <th>Supplier</th>
+              <th>Registration</th>
+              <th>Coding rule</th>
+              <th></th>
+            </tr>
+          </thead>
+          <tbody>
+            {suppliers.map((s) => (
+              <tr data-supplier={s.id}>
+                <td>{s.name ?? s.id}</td>
+                <td>{s.registration ?? ""}</td>
+                <td>
+                  {s.rule ? (
+                    <>
+                      Its documents are coded alike{" "}
+                      <button class="quiet" disabled={busy} onClick={() => act(() => deleteSupplierRule(clientId, s.id))}>
+                        Remove the rule
+                      </button>
+                    </>
+                  ) : (
+                    <span class="muted">None</span>
+                  )}
+                </td>
+                <td>
+                  <button class="quiet" disabled={busy} onClick={() => act(() => deleteSupplier(clientId, s.id))}>
+                    Delete
+                  </button>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+    </section>
+  );
+}

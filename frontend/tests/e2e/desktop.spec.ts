@@ -1,0 +1,155 @@
+// The desktop's own screens in the window. `cobblewhistle serve` mounts neither the
+// desktop's routes nor QuickBooks Desktop's, so here they answer from the test with
+// the service's shapes while the runs come from the real service; the desktop end
+// to end drives them against the simulated company file.
+import { expect, test, type Page, type Route } from "@playwright/test";
+import { readFileSync } from "node:fs";
+import { basename, join } from "node:path";
+import { startService, writeStatement, type Service } from "./service";
+
+let service: Service;
+const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
+
+test.beforeAll(async () => {
+  service = await startService();
+});
+test.afterAll(async () => {
+  await service?.stop();
+});
+
+const COMPANY = "/home/books/harbour-joinery.qbw";
+
+function dryRun(problems: { source: string; reason: string; sentence: string | null }[]) {
+  const ok = problems.length === 0;
+  return {
+    ok,
+    token: ok ? "0123456789abcdef" : null,
+    company: { name: "Harbour Joinery", file: COMPANY },
+    counts: {},
+    movement: "-179.01",
+    override: false,
+    gross_tax_code: null,
+    problems,
+    overlap: null,
+    transactions: [
+      { source: "row 1", verb: "Check", date: "2024-01-16", amount: "84.12", account: "Office Supplies", memo: "OFFICE DEPOT" },
+      { source: "row 2", verb: "Check", date: "2024-01-26", amount: "95.00", account: "Telephone", memo: "ROGERS" },
+    ],
+  };
+}
+
+// Answers the desktop and QuickBooks routes; keeps every body posted to them.
+async function desktop(page: Page, problems: { source: string; reason: string; sentence: string | null }[]) {
+  const posted: { path: string; body: Record<string, unknown> }[] = [];
+  const answer = (route: Route, body: unknown, status = 200) =>
+    route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
+  await page.route("**/__desktop/api/about", (r) => answer(r, { version: "1.4.0", channel: "stable" }));
+  await page.route("**/__desktop/api/diagnostics/preview", (r) => answer(r, { version: "1.4.0", runs: 1 }));
+  await page.route("**/api/quickbooks/**", (r) => {
+    const path = new URL(r.request().url()).pathname;
+    if (path.endsWith("/status")) return answer(r, { available: true, reason: null });
+    const body = r.request().postDataJSON() as Record<string, unknown>;
+    posted.push({ path, body });
+    if (path.endsWith("/dryrun")) return answer(r, dryRun(problems));
+    if (path.endsWith("/post")) return answer(r, { posted: 2, stopped_at: null });
+    if (path.endsWith("/books-check"))
+      return answer(r, {
+        statement_ref: "document_1",
+        status: "differences",
+        reason: null,
+        sentence: null,
+        window_days: 5,
+        balances: [{ name: "closing", printed: "179.01", ledger: "84.12", status: "differs", difference: "94.89" }],
+        counts: { statement: { matched: 1, unmatched: 1 }, ledger: { matched: 1 } },
+        outside_period: 0,
+        items: [
+          { side: "statement", ref: "row 1", date: "2024-01-16", amount: "84.12", bucket: "matched", reason: null, reason_sentence: null, partners: ["T-1"], evidence: [], kind: "row" },
+          { side: "statement", ref: "row 2", date: "2024-01-26", amount: "95.00", bucket: "unmatched", reason: "not_in_books", reason_sentence: "Not found in the books.", partners: [], evidence: [], kind: "row" },
+        ],
+      });
+    if (path.endsWith("/proof"))
+      return answer(r, {
+        passed: true,
+        counts: { matched: 2 },
+        books_only: [],
+        lines: [
+          { source: "row 1", status: "matched", txn_id: "T-1" },
+          { source: "row 2", status: "matched", txn_id: "T-2" },
+        ],
+        statements: [{ statement: "document_1", result: "PASS", clean: true }],
+      });
+    return answer(r, { detail: "Not found." }, 404);
+  });
+  return posted;
+}
+
+test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation naming the file, statement and count, the proof", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
+  form.append("currency", "CAD");
+  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
+  const runId: string = (await made.json()).run_id;
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+
+  // Refused first: every named refusal is shown, and nothing is offered to post.
+  let posted = await desktop(page, [
+    { source: "row 2", reason: "uncoded", sentence: "A row has no account code." },
+    { source: "row 3", reason: "account_missing", sentence: null },
+  ]);
+  await page.goto(`${service.base}/runs`);
+  await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
+  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is available.");
+  await page.getByLabel("Run to post").selectOption(runId);
+  await expect(page.getByLabel("Statement to post")).toHaveValue("document_1");
+  await page.getByLabel("Company file").fill(COMPANY);
+  await page.getByLabel("Posting account").fill("TD Visa");
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.locator("[data-testid=qb-problems] li")).toHaveText([
+    "A row has no account code. (row 2)",
+    "This cannot be posted: account missing (row 3).",
+  ]);
+  await expect(page.getByRole("button", { name: "Post…" })).toHaveCount(0);
+  expect(posted[0]!.body).toEqual({ run_id: runId, statement: "document_1", company_file: COMPANY, posting_account: "TD Visa" });
+
+  // Clean: the plan, then a post only once the person confirms what it names.
+  await page.unrouteAll();
+  posted = await desktop(page, []);
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.locator("[data-testid=qb-plan] tbody tr")).toHaveCount(2);
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
+    `Post 2 transactions from statement document_1 to the company file ${COMPANY}?`,
+  );
+  await page.screenshot({ path: join(shots, "30-quickbooks-confirm.png") });
+  await page.getByRole("button", { name: "Post to QuickBooks" }).click();
+  await expect(page.getByTestId("qb-posted")).toContainText("2 transactions are now in the company file.");
+  const post = posted.find((p) => p.path.endsWith("/post"))!;
+  expect(post.body.token).toBe("0123456789abcdef");
+
+  await page.getByRole("button", { name: "Prove against the register" }).click();
+  await expect(page.getByTestId("qb-proof")).toContainText("The register agrees with the statement.");
+  await expect(page.getByTestId("qb-proof")).toContainText("matched: 2");
+
+  // The books check: each statement row in its bucket, with the reason where it is not matched.
+  await page.getByRole("button", { name: "Check the books" }).click();
+  const check = page.getByTestId("qb-books-check");
+  await expect(check.locator('[data-side="statement"]')).toHaveText("Statement: matched 1 · unmatched 1");
+  await expect(check.locator('[data-bucket="unmatched"] li')).toHaveText("Statement row 2 · 2024-01-26 · 95.00 — Not found in the books.");
+  await page.screenshot({ path: join(shots, "31-quickbooks-books-check.png") });
+
+  // Help on the desktop: the about data and the report before it is sent.
+  await page.getByRole("link", { name: "Help" }).click();
+  await expect(page.getByTestId("about")).toContainText("1.4.0");
+  await page.getByRole("button", { name: "Show the report" }).click();
+  await expect(page.getByTestId("diagnostics-preview")).toContainText('"runs": 1');
+});
+
+test("outside the desktop the QuickBooks and Help screens are not offered", async ({ page }) => {
+  await page.goto(`${service.base}/runs`);
+  await expect(page.getByRole("link", { name: "Search" })).toBeVisible();
+  await expect(page.getByRole("link", { name: "QuickBooks Desktop" })).toHaveCount(0);
+  await expect(page.getByRole("link", { name: "Help" })).toHaveCount(0);
+});

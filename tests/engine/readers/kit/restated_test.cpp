@@ -122,5 +122,59 @@ TEST(KitRestated, ARowsFigureIsNoSummaryLine) {
   EXPECT_TRUE(statement.restated.empty());
 }
 
+ParsedStatement account_statement(const char* product, const char* account, std::vector<int> pages,
+                                  std::vector<Exclusion> excluded = {}) {
+  const Word name = word_at(product, 40, 760, 40);
+  return ParsedStatement{
+      .identity = {.institution = std::nullopt,
+                   .product = TextValue::make({.value = product, .words = {name}, .rule = "text.as_printed"}),
+                   .account_label = TextValue::make(
+                       {.value = std::string("01234-567 ") + account, .words = {name}, .rule = "text.as_printed"}),
+                   .period_start = std::nullopt,
+                   .period_end = std::nullopt},
+      .pages = std::move(pages),
+      .transaction_pages = {},
+      .rows = {},
+      .controls = {},
+      .excluded = std::move(excluded)};
+}
+
+std::vector<std::string> read_texts(const ParsedStatement& statement) {
+  std::vector<std::string> texts;
+  for (const RestatedFigure& figure : statement.restated) texts.push_back(figure.value.raw_text());
+  return texts;
+}
+
+TEST(KitRestated, ASummaryOfSeveralAccountsGivesEachItsOwnLine) {
+  // Page 1: the summary by product, the overview by account number, a total line that
+  // belongs to another statement; page 2: the second account's own pages.
+  const Word others_total = word_at("9.00", 150, 500);
+  const WordDocument document = word_document({
+      {word_at("Chequing", 40, 700, 40), word_at("100.00", 150, 700), word_at("Savings", 40, 690, 40),
+       word_at("50.00", 150, 690), word_at("Account", 40, 600, 40), word_at("12345678901", 90, 600, 50),
+       word_at("$5.00", 150, 600), word_at("Total", 40, 500, 20), others_total},
+      {word_at("Savings", 40, 700, 40)},
+  });
+  const std::vector<Restatement> declared = {
+      {.label = "(.+)", .restates = Restates::kClosingBalance, .first_page = true, .names = LabelNames::kProduct},
+      {.label = R"(Account (\d{11}))",
+       .restates = Restates::kOpeningBalance,
+       .names = LabelNames::kAccount,
+       .document_first_page = true},
+      {.label = "Total", .restates = Restates::kDebitTotal},
+  };
+  std::vector<ParsedStatement> statements = {
+      account_statement("Chequing", "11111111111", {1}, {{others_total, std::string(EXCLUDE_OTHER_STATEMENT)}}),
+      // Two accounts of one product: neither can tell which line is its own.
+      account_statement("Savings", "12345678901", {2}),
+      account_statement("Savings", "22222222222", {2}),
+  };
+  read_restated(declared, document, statements);
+  EXPECT_EQ(read_texts(statements[0]), std::vector<std::string>{"100.00"});
+  // The overview stands on the first page, which this statement's pages do not hold.
+  EXPECT_EQ(read_texts(statements[1]), std::vector<std::string>{"$5.00"});
+  EXPECT_TRUE(read_texts(statements[2]).empty());
+}
+
 }  // namespace
 }  // namespace cw::reader_kit

@@ -145,13 +145,20 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
   std::size_t label_start = 0;
   for (std::size_t at = 0; at < figures.size(); ++at) {
     const Figure& figure = figures[at];
-    if (figure.first > label_start) {
-      const std::string label = joined(line, label_start, figure.first, " ");
+    // The label runs from the figure before, or from a column gap after it: a summary
+    // box printed beside a table shares its lines with the table's words.
+    std::vector<std::size_t> starts;
+    for (std::size_t start = label_start; start < figure.first; ++start) {
+      if (start == label_start || line[start]->x0 - line[start - 1]->x1 > LABEL_COLUMN_GAP) starts.push_back(start);
+    }
+    bool matched = false;
+    for (const std::size_t start : starts) {
+      const std::string label = joined(line, start, figure.first, " ");
       for (const Pattern& pattern : same_line) {
         if (!applies(*pattern.declared)) continue;
         const std::optional<Match> found = pattern.regex.fullmatch(label);
         if (!found || !names_statement(walk, *pattern.declared, *found)) continue;
-        std::vector<Word> label_words = copied(line, label_start, figure.first);
+        std::vector<Word> label_words = copied(line, start, figure.first);
         record(walk, pattern.declared->restates, line, figure, label_words);
         // The figures printed straight after it, one for each of `then`.
         for (const Restates next : pattern.declared->then) {
@@ -159,8 +166,10 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
           ++at;
           record(walk, next, line, figures[at], label_words);
         }
+        matched = true;
         break;
       }
+      if (matched) break;
     }
     label_start = figures[at].end;
   }

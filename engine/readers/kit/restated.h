@@ -18,6 +18,9 @@ namespace cw::reader_kit {
 
 // The rule recorded on every figure read here.
 inline constexpr std::string_view RESTATED_RULE = "money.restated_figure";
+// A gap wider than this, in points, between two words of a line parts two columns: a
+// label may start after it.
+inline constexpr double LABEL_COLUMN_GAP = 18.0;
 // How many lines under a label its figure may stand.
 inline constexpr int BELOW_LINES = 2;
 // How far under a label its figure may stand, in the label's heights.

@@ -220,6 +220,21 @@ std::vector<Layout> layouts() {
                     ledger.transactions[0].amount += Decimal::from_text("1.00");
                     return fixture::td_visa_statement(ledger);
                   }});
+  // All on one page: the box stands beside the table, its lines shared with rows' second
+  // description lines.
+  const auto one_page = [] {
+    fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+    ledger.rate_chart_page = false;
+    for (fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
+    return ledger;
+  };
+  list.push_back({"td-visa-statement-text-g1", fixture::td_visa_statement(one_page()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet},
+                  [one_page] {
+                    fixture::CardLedger ledger = one_page();
+                    ledger.transactions[0].amount += Decimal::from_text("1.00");
+                    return fixture::td_visa_statement(ledger);
+                  }});
   list.push_back({"rbc-business-card-statement-text-g1",
                   fixture::rbc_card_statement(fixture::default_rbc_card_ledger()),
                   {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {

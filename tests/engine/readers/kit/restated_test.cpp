@@ -122,6 +122,25 @@ TEST(KitRestated, ARowsFigureIsNoSummaryLine) {
   EXPECT_TRUE(statement.restated.empty());
 }
 
+std::vector<std::string> read_texts(const ParsedStatement& statement) {
+  std::vector<std::string> texts;
+  for (const RestatedFigure& figure : statement.restated) texts.push_back(figure.value.raw_text());
+  return texts;
+}
+
+TEST(KitRestated, ABoxBesideATableReadsItsLabelFromTheColumnGap) {
+  // A row's second description line shares its line with the box's charges: the label
+  // starts after the wide gap. Words a few points apart stay one label.
+  const WordDocument document = word_document({{
+      word_at("ROOM", 90, 500, 22), word_at("1204", 114, 500, 18), word_at("Purchases", 420, 500, 36),
+      word_at("&", 458, 500, 4), word_at("Charges", 464, 500, 30), word_at("$1,998.31", 540, 500, 36),
+      word_at("NET", 90, 480, 14), word_at("Fees", 106, 480, 16), word_at("$3.00", 540, 480, 24),
+  }});
+  ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {1}, .rows = {}, .controls = {}};
+  read_restated({{.label = "Purchases & Charges|Fees", .restates = Restates::kDebitPart}}, document, statement);
+  EXPECT_EQ(read_texts(statement), std::vector<std::string>{"$1,998.31"});
+}
+
 ParsedStatement account_statement(const char* product, const char* account, std::vector<int> pages,
                                   std::vector<Exclusion> excluded = {}) {
   const Word name = word_at(product, 40, 760, 40);
@@ -137,12 +156,6 @@ ParsedStatement account_statement(const char* product, const char* account, std:
       .rows = {},
       .controls = {},
       .excluded = std::move(excluded)};
-}
-
-std::vector<std::string> read_texts(const ParsedStatement& statement) {
-  std::vector<std::string> texts;
-  for (const RestatedFigure& figure : statement.restated) texts.push_back(figure.value.raw_text());
-  return texts;
 }
 
 TEST(KitRestated, ASummaryOfSeveralAccountsGivesEachItsOwnLine) {

@@ -4,9 +4,11 @@
 // same file, one after the other: `cobblewhistle run <file> --format csv` end to end,
 // then `pdftotext -bbox`. The dense files are also printed in an embedded font, whose
 // figure glyphs the run reads with the first engine's recogniser (the model's load
-// included) before it lets a figure drawn with them pass.
+// included) before it lets a figure drawn with them pass; the reading is kept in the
+// engine's cache folder (a fresh one per case), so the first iteration reads the glyphs
+// cold and the later ones find them kept, as a practice's next statement of one bank does.
 // Reported: the program's pages per second (wall and CPU), the medians of the paired
-// wall and CPU time ratios, and both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
+// wall and CPU time ratios (and the first, cold iteration's), and both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
 // `pdftotext -bbox`, under 200 MB for 300 dense pages.
 #include <benchmark/benchmark.h>
 
@@ -82,6 +84,14 @@ cw::fixture::FontMode font_mode(std::int64_t embedded) {
   return embedded == 1 ? cw::fixture::FontMode::kEmbeddedAgreeing : cw::fixture::FontMode::kBase14;
 }
 
+// A fresh cache folder under the case's own, unless the cache is turned off for the
+// session (COBBLEWHISTLE_OCR_CACHE=off: every process reads the glyphs cold).
+void fresh_cache(const fs::path& root) {
+  const char* set = std::getenv("COBBLEWHISTLE_OCR_CACHE");
+  if (set != nullptr && std::string(set) == "off") return;
+  ::setenv("COBBLEWHISTLE_OCR_CACHE", (root / "ocr-cache").c_str(), 1);
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -96,6 +106,7 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   fs::remove_all(root);
   fs::create_directories(root);
   ::setenv("QZ_DATA_DIR", (root / "data").c_str(), 1);
+  fresh_cache(root);
   const fs::path pdf = root / "statement.pdf";
   const cw::fixture::Document file = long_file(pages, dense);
   if (static_cast<int>(file.pages.size()) != pages) state.SkipWithError("the generated file has the wrong page count");
@@ -129,6 +140,7 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   state.counters["pages_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * pages, benchmark::Counter::kIsRate);
   state.counters["ratio_median"] = median(ratios);
+  state.counters["ratio_cold"] = ratios.empty() ? 0 : ratios.front();
   state.counters["cpu_ratio_median"] = median(cpu_ratios);
   state.counters["cpu_pages_per_s"] = pages / median(cpu_seconds);
   state.counters["pdftotext_ms"] = median(anchor_seconds) * 1000.0;
@@ -151,6 +163,7 @@ void BM_StartUpOnePage(benchmark::State& state) {
   fs::remove_all(root);
   fs::create_directories(root);
   ::setenv("QZ_DATA_DIR", (root / "data").c_str(), 1);
+  fresh_cache(root);
   const fs::path pdf = root / "statement.pdf";
   cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
   ledger.rate_chart_page = false;
@@ -169,6 +182,7 @@ void BM_StartUpOnePage(benchmark::State& state) {
     ratios.push_back(program.seconds / anchor.seconds);
   }
   state.counters["ratio_median"] = median(ratios);
+  state.counters["ratio_cold"] = ratios.empty() ? 0 : ratios.front();
   fs::remove_all(root);
 }
 BENCHMARK(BM_StartUpOnePage)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

@@ -173,6 +173,13 @@ CachePath cache_path(std::string_view key, int dpi, int page_index, std::string_
   return cache_dir() / folder / ("p" + number + std::string(region) + ".json");
 }
 
+CachePath sheet_reading_path(std::string_view sheet_key) {
+  if (!cache_enabled()) return std::nullopt;
+  return cache_dir() / "glyph-sheets" / (std::string(sheet_key.substr(0, 32)) + signature_part(ENGINE_RAPIDOCR) + ".json");
+}
+
+std::optional<Json> cache_read(const CachePath& path) { return read_entry(path); }
+
 std::optional<std::vector<OcrBox>> cache_get(const CachePath& path) {
   const std::optional<Json> entry = read_entry(path);
   if (!entry) return std::nullopt;

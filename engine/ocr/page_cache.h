@@ -42,6 +42,12 @@ std::string orientation_suffix(std::string_view key);
 
 // Where one entry lives; none when the cache is off (no folder is resolved then).
 CachePath cache_path(std::string_view key, int dpi, int page_index, std::string_view region);
+// Where the first engine's reading of a glyph sheet lives: by the sheet's digest, then
+// "-c" and the first 16 digits of the engine's signature; none when the cache is off.
+CachePath sheet_reading_path(std::string_view sheet_key);
+// An entry as stored, its version checked; none for a miss (missing, unreadable or
+// damaged entry, another version).
+std::optional<Json> cache_read(const CachePath& path);
 // A page's boxes, text and repairs recomputed from the stored raw text; none for a
 // miss (missing, unreadable or damaged entry, another version, boxes that do not fit).
 std::optional<std::vector<OcrBox>> cache_get(const CachePath& path);

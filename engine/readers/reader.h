@@ -43,12 +43,19 @@ PageNumbering page_numbering(std::string_view pattern, int first = 1);
 // the label's words stand on a line and the figure under them; `first_page`, only on
 // the statement's first page. The figures that follow on the label's line with nothing
 // between them (a totals line) restate `then`, in order.
+// A summary of several accounts prints each one's figure beside its name: there the
+// label's group 1 names the statement (`names`), and a printing that names another
+// account is none of this statement's; `document_first_page`, only on the document's
+// first page, whether or not the statement's pages hold it.
+enum class LabelNames : int { kNothing = 0, kProduct = 1, kAccount = 2 };
 struct Restatement {
   std::string label;
   Restates restates;
   bool below = false;
   bool first_page = false;
   std::vector<Restates> then = {};
+  LabelNames names = LabelNames::kNothing;
+  bool document_first_page = false;
   bool operator==(const Restatement&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/checks/statement_values.h"
 #include "engine/core/errors.h"
+#include "engine/ocr/page_cache.h"
 #include "engine/ocr/region_reading.h"
 #include "engine/textlayer/vocabulary.h"
 
@@ -28,6 +29,46 @@ Verdicts& verdicts() {
 }
 
 Region region_of(const BoundingBox& box) { return Region{.x0 = box.x0, .y0 = box.y0, .x1 = box.x1, .y1 = box.y1}; }
+
+// The recogniser's reading of a sheet kept on disk: a later process reading the same
+// font needs no recogniser at all. Nothing is kept where the cache is off or cannot be
+// placed; a damaged entry, or one that does not fit the sheet, is read again.
+CachePath reading_path(const GlyphSheet& sheet) {
+  try {
+    return sheet_reading_path(sheet.key);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<SheetReading> kept_reading(const CachePath& path, const GlyphSheet& sheet) {
+  const std::optional<Json> entry = cache_read(path);
+  if (!entry) return std::nullopt;
+  const auto line = entry->find("line");
+  const auto cells = entry->find("cells");
+  if (line == entry->end() || !line->is_string() || cells == entry->end() || !cells->is_array()) return std::nullopt;
+  SheetReading reading{.line = line->get<std::string>(), .cells = {}};
+  for (const Json& cell : *cells) {
+    if (!cell.is_string()) return std::nullopt;
+    reading.cells.push_back(cell.get<std::string>());
+  }
+  if (!reading.cells.empty() && reading.cells.size() != sheet.glyphs.size()) return std::nullopt;
+  if (reading.cells.empty() && !line_settles(sheet, reading.line)) return std::nullopt;
+  return reading;
+}
+
+void keep_reading(const CachePath& path, const SheetReading& reading) {
+  Json cells = Json::array();
+  for (const std::string& cell : reading.cells) cells.push_back(cell);
+  Json payload = Json::object();
+  payload["line"] = reading.line;
+  payload["cells"] = std::move(cells);
+  try {
+    cache_write(path, payload);
+  } catch (const std::exception&) {
+    // A reading that cannot be kept costs the next process its time, nothing else.
+  }
+}
 
 std::string joined(const std::vector<std::int64_t>& codes) {
   std::string text;
@@ -120,14 +161,18 @@ std::vector<Finding> glyph_findings(const ParsedStatement& parsed, const GlyphFo
 }
 
 SheetReading read_sheet_with_recogniser(const GlyphSheet& sheet) {
+  const CachePath path = reading_path(sheet);
+  if (std::optional<SheetReading> kept = kept_reading(path, sheet)) return *std::move(kept);
   // The line first: for a genuine font it settles every glyph in one reading, and the
   // cells are read only where it does not.
   const std::vector<LineReading> line = read_pdf_regions(sheet.pdf, {region_of(sheet.line)}, SHEET_DPI);
   SheetReading reading{.line = line.empty() ? "" : line.front().text, .cells = {}};
-  if (line_settles(sheet, reading.line)) return reading;
-  std::vector<Region> cells;
-  for (const SheetGlyph& glyph : sheet.glyphs) cells.push_back(region_of(glyph.cell));
-  for (const LineReading& cell : read_pdf_regions(sheet.pdf, cells, SHEET_DPI)) reading.cells.push_back(cell.text);
+  if (!line_settles(sheet, reading.line)) {
+    std::vector<Region> cells;
+    for (const SheetGlyph& glyph : sheet.glyphs) cells.push_back(region_of(glyph.cell));
+    for (const LineReading& cell : read_pdf_regions(sheet.pdf, cells, SHEET_DPI)) reading.cells.push_back(cell.text);
+  }
+  keep_reading(path, reading);
   return reading;
 }
 

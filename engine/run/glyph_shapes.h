@@ -3,7 +3,7 @@
 // mapping says. A font the file draws itself may map a code to 1 and draw a 9: the
 // text layer then proves 12.40 where the page shows 92.40. Each such font that draws
 // a word of a proven value has its sheet read once by the first engine's recogniser
-// (kept by the sheet's digest for the process's life), and a glyph that reads as
+// (kept by the sheet's digest for the process's life, and on disk across processes), and a glyph that reads as
 // another character is a finding on that font, naming it and the glyph's code: no
 // statement with a value drawn by it can PASS.
 #include <cstdint>
@@ -47,7 +47,9 @@ std::vector<Finding> glyph_findings(const ParsedStatement& parsed, const GlyphFo
                                     const SheetReader& read_sheet);
 
 // The real reader: the sheet drawn by the renderer, its line and cells read by the
-// first engine's recogniser.
+// first engine's recogniser. Its reading is kept in the engine's cache folder by the
+// sheet's digest and the engine's signature, so a later process that meets the same
+// font reads it from there and never builds the recogniser.
 SheetReading read_sheet_with_recogniser(const GlyphSheet& sheet);
 
 }  // namespace cw::run

@@ -149,9 +149,7 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
     // What the layout prints again is read beside the statement, so the checks can hold
     // every printing of a figure against the one bound.
     const double tolerance = words.acquisition == ACQUISITION_TEXT_LAYER ? 2.0 : 5.0;
-    for (ParsedStatement& statement : parsed) {
-      reader_kit::read_restated(reader.restatements, words, statement, tolerance);
-    }
+    reader_kit::read_restated(reader.restatements, words, parsed, tolerance);
   } catch (const std::exception& error) {
     const std::string_view type = exception_type_name(error);
     log_event(spdlog::level::warn, kEngineLog, "reader_error",

@@ -198,6 +198,12 @@ Reader make_reader(std::string id, std::set<Acquisition> acquisitions, SupportSt
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .detect_pages = 1,
       .page_numbering = page_n_of_m(),
+      // The overview on page 1 prints each account's closing balance beside its number,
+      // on the first account's pages only.
+      .restatements = {{.label = R"(.+ (\d{11})(?: [A-Z]{3})?)",
+                        .restates = Restates::kClosingBalance,
+                        .names = LabelNames::kAccount,
+                        .document_first_page = true}},
   };
   // The functions hold a copy of the routes, never the instance they are stored in.
   reader.detect = [routes = reader.acquisitions](const WordDocument& document) { return score(routes, document); };

@@ -633,6 +633,17 @@ std::vector<Restatement> summary_restatements() {
           {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
 }
 
+// The statement-date generation's panel on page 1, each phrase one box, then each
+// holder's subtotal.
+std::vector<Restatement> statement_date_restatements() {
+  return {{.label = "Previous (?:total )?balance, .+", .restates = Restates::kOpeningBalance},
+          {.label = "New Balance(?: .+)?", .restates = Restates::kClosingBalance},
+          {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
+          {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
+           .restates = Restates::kDebitPart},
+          {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
+}
+
 }  // namespace
 
 Reader BmoMastercard::reader() const {
@@ -651,7 +662,7 @@ Reader BmoMastercard::reader() const {
       .read = [self](const WordDocument& document) { return self->read(document); },
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
       .page_numbering = page_n_of_m(),
-      .restatements = generation == GENERATION_SUMMARY ? summary_restatements() : std::vector<Restatement>{},
+      .restatements = generation == GENERATION_SUMMARY ? summary_restatements() : statement_date_restatements(),
   };
 }
 

@@ -82,6 +82,10 @@ const Reader READER{
     .read = read,
     .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_in_period},
     .page_numbering = page_n_of_m(),
+    // Each section's balance forward, on every page its table runs over, and its totals.
+    .restatements = {{.label = "(?:[A-Z][a-z]{2} ?\\d{2} )?Balance Forward", .restates = Restates::kOpeningBalance},
+                     {.label = "Total Debits", .restates = Restates::kDebitTotal},
+                     {.label = "Total Credits", .restates = Restates::kCreditTotal}},
 };
 
 }  // namespace cw::connectfirst_member

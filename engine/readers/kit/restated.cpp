@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -78,7 +79,13 @@ std::vector<Word> copied(const Line& line, std::size_t first, std::size_t end) {
 // What a whole statement's reading shares while its lines are walked.
 struct Walk {
   const std::unordered_set<std::string_view>& bound;
+  // Figures the statement names as another statement's of the same input: that one
+  // reads them as its own.
+  const std::unordered_set<std::string_view>& others;
   const std::unordered_map<std::string_view, std::size_t>& row_of_word;
+  // Names that more than one statement of the input bears: a printing beside one of
+  // them cannot be told apart.
+  const std::set<std::string>& shared_names;
   ParsedStatement& statement;
   // Rows printed so far, and where the last section subtotal left off.
   std::size_t rows_seen = 0;
@@ -88,7 +95,8 @@ struct Walk {
 
 void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words) {
   for (std::size_t index = figure.first; index < figure.end; ++index) {
-    if (walk.bound.contains(line[index]->word_id.str())) return;
+    const std::string_view id = line[index]->word_id.str();
+    if (walk.bound.contains(id) || walk.others.contains(id)) return;
   }
   const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
   if (!amount) return;
@@ -116,8 +124,18 @@ void record(Walk& walk, Restates restates, const Line& line, const Figure& figur
   walk.statement.restated.push_back(std::move(restated));
 }
 
+// Whether a label's name is this statement's own, and no other statement's of the input.
+bool names_statement(const Walk& walk, const Restatement& declared, const Match& found) {
+  if (declared.names == LabelNames::kNothing) return true;
+  const std::string name = found.str(1);
+  if (name.empty() || walk.shared_names.contains(name)) return false;
+  return statement_names(walk.statement.identity, declared.names).contains(name);
+}
+
+using Applies = std::function<bool(const Restatement&)>;
+
 void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vector<Pattern>& below,
-               const std::vector<Line>& lines, std::size_t line_index, bool first_page) {
+               const std::vector<Line>& lines, std::size_t line_index, const Applies& applies) {
   const Line& line = lines[line_index];
   for (const Word* word : line) {
     const auto row = walk.row_of_word.find(word->word_id.str());
@@ -127,11 +145,20 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
   std::size_t label_start = 0;
   for (std::size_t at = 0; at < figures.size(); ++at) {
     const Figure& figure = figures[at];
-    if (figure.first > label_start) {
-      const std::string label = joined(line, label_start, figure.first, " ");
+    // The label runs from the figure before, or from a column gap after it: a summary
+    // box printed beside a table shares its lines with the table's words.
+    std::vector<std::size_t> starts;
+    for (std::size_t start = label_start; start < figure.first; ++start) {
+      if (start == label_start || line[start]->x0 - line[start - 1]->x1 > LABEL_COLUMN_GAP) starts.push_back(start);
+    }
+    bool matched = false;
+    for (const std::size_t start : starts) {
+      const std::string label = joined(line, start, figure.first, " ");
       for (const Pattern& pattern : same_line) {
-        if ((pattern.declared->first_page && !first_page) || !pattern.regex.fullmatch(label)) continue;
-        std::vector<Word> label_words = copied(line, label_start, figure.first);
+        if (!applies(*pattern.declared)) continue;
+        const std::optional<Match> found = pattern.regex.fullmatch(label);
+        if (!found || !names_statement(walk, *pattern.declared, *found)) continue;
+        std::vector<Word> label_words = copied(line, start, figure.first);
         record(walk, pattern.declared->restates, line, figure, label_words);
         // The figures printed straight after it, one for each of `then`.
         for (const Restates next : pattern.declared->then) {
@@ -139,8 +166,10 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
           ++at;
           record(walk, next, line, figures[at], label_words);
         }
+        matched = true;
         break;
       }
+      if (matched) break;
     }
     label_start = figures[at].end;
   }
@@ -154,14 +183,14 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
     text += word->text;
   }
   for (const Pattern& pattern : below) {
-    if (pattern.declared->first_page && !first_page) continue;
+    if (!applies(*pattern.declared)) continue;
     for (std::optional<Match> found = pattern.regex.search(text); found;
          found = found->end() > found->start() ? pattern.regex.search(text, found->end()) : std::nullopt) {
       std::size_t first = 0;
       while (first + 1 < starts.size() && starts[first + 1] <= found->start()) ++first;
       std::size_t end = first;
       while (end < starts.size() && starts[end] < found->end()) ++end;
-      if (end == first) continue;
+      if (end == first || !names_statement(walk, *pattern.declared, *found)) continue;
       const double left = line[first]->x0 - BELOW_SLACK;
       const double right = line[end - 1]->x1 + BELOW_SLACK;
       bool taken = false;
@@ -215,12 +244,30 @@ std::optional<PrintedAmount> printed_amount(std::string_view text) {
   return PrintedAmount{.amount = negative ? -amount : amount, .signed_print = signed_print};
 }
 
+std::set<std::string> statement_names(const ReadIdentity& identity, LabelNames names) {
+  std::set<std::string> found;
+  if (names == LabelNames::kProduct && identity.product) found.insert(identity.product->value());
+  if (names == LabelNames::kAccount && identity.account_label) {
+    // An account label may join its parts (a transit and a number): each part names it.
+    const std::string& label = identity.account_label->value();
+    for (std::size_t start = 0; start < label.size();) {
+      std::size_t stop = label.find(' ', start);
+      if (stop == std::string::npos) stop = label.size();
+      if (stop > start) found.insert(label.substr(start, stop - start));
+      start = stop + 1;
+    }
+  }
+  return found;
+}
+
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
-                   ParsedStatement& statement, double line_tolerance) {
+                   ParsedStatement& statement, double line_tolerance, const std::set<std::string>& shared_names) {
   if (restatements.empty()) return;
   std::vector<Pattern> same_line;
   std::vector<Pattern> below;
+  bool on_document_first_page = false;
   for (const Restatement& declared : restatements) {
+    on_document_first_page = on_document_first_page || declared.document_first_page;
     if (declared.below) {
       below.push_back(Pattern{.regex = Regex(declared.label), .declared = &declared});
     } else {
@@ -241,14 +288,51 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
     }
     for (const Word& word : row.amount().words()) row_of_word.emplace(word.word_id.str(), index);
   }
-  Walk walk{.bound = bound, .row_of_word = row_of_word, .statement = statement};
+  std::unordered_set<std::string_view> others;
+  for (const Exclusion& exclusion : statement.excluded) {
+    if (exclusion.second == EXCLUDE_OTHER_STATEMENT) others.insert(exclusion.first.word_id.str());
+  }
+  Walk walk{.bound = bound,
+            .others = others,
+            .row_of_word = row_of_word,
+            .shared_names = shared_names,
+            .statement = statement};
   const std::vector<int> pages = statement.pages;
-  for (const int page : pages) {
+  const std::optional<int> document_first =
+      document.pages.empty() ? std::nullopt : std::optional<int>(document.pages.front().number);
+  std::vector<int> walked = pages;
+  if (on_document_first_page && document_first &&
+      std::find(walked.begin(), walked.end(), *document_first) == walked.end()) {
+    walked.insert(walked.begin(), *document_first);
+  }
+  for (const int page : walked) {
     if (!document.has_page(page)) continue;
+    const bool own = std::find(pages.begin(), pages.end(), page) != pages.end();
+    const Applies applies = [&](const Restatement& declared) {
+      if (declared.document_first_page) return page == *document_first;
+      return own && (!declared.first_page || page == pages.front());
+    };
     const std::vector<Line> lines = row_views_by_y(document.page(page).words, line_tolerance);
     for (std::size_t index = 0; index < lines.size(); ++index) {
-      read_line(walk, same_line, below, lines, index, page == pages.front());
+      read_line(walk, same_line, below, lines, index, applies);
     }
+  }
+}
+
+void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
+                   std::vector<ParsedStatement>& statements, double line_tolerance) {
+  if (restatements.empty()) return;
+  std::set<std::string> shared;
+  for (const LabelNames names : {LabelNames::kProduct, LabelNames::kAccount}) {
+    std::set<std::string> seen;
+    for (const ParsedStatement& statement : statements) {
+      for (const std::string& name : statement_names(statement.identity, names)) {
+        if (!seen.insert(name).second) shared.insert(name);
+      }
+    }
+  }
+  for (ParsedStatement& statement : statements) {
+    read_restated(restatements, document, statement, line_tolerance, shared);
   }
 }
 

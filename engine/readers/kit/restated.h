@@ -3,6 +3,8 @@
 // summary's components, a section's subtotal), read after the statement itself so
 // the checks can hold each against what it restates.
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +18,9 @@ namespace cw::reader_kit {
 
 // The rule recorded on every figure read here.
 inline constexpr std::string_view RESTATED_RULE = "money.restated_figure";
+// A gap wider than this, in points, between two words of a line parts two columns: a
+// label may start after it.
+inline constexpr double LABEL_COLUMN_GAP = 18.0;
 // How many lines under a label its figure may stand.
 inline constexpr int BELOW_LINES = 2;
 // How far under a label its figure may stand, in the label's heights.
@@ -35,7 +40,16 @@ std::optional<PrintedAmount> printed_amount(std::string_view text);
 // Every printing of the declared restatements on the statement's pages, in page and
 // line order, into `statement.restated`. A figure that a row of the statement reads is
 // passed over (a row described like a label is no summary line).
+// A label naming a name of `shared_names` restates nothing: another statement of the
+// input bears that name too.
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
-                   ParsedStatement& statement, double line_tolerance = 2.0);
+                   ParsedStatement& statement, double line_tolerance = 2.0,
+                   const std::set<std::string>& shared_names = {});
+// The same for every statement of one input, the names two of them bear held shared.
+void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
+                   std::vector<ParsedStatement>& statements, double line_tolerance = 2.0);
+// The names a statement's identity gives it under `names`: its product, or each part of
+// its account label.
+std::set<std::string> statement_names(const ReadIdentity& identity, LabelNames names);
 
 }  // namespace cw::reader_kit

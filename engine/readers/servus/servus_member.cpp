@@ -56,6 +56,15 @@ Reader make_reader(std::string id, Routes acquisitions) {
       .read = servus_member::read,
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_by_period_end},
       .page_numbering = page_n_of_m(),
+      // The summary of balances on a statement's first page names each account by its
+      // product; a Total line may print the closing balance after its two totals.
+      .restatements = {{.label = "(.+)",
+                        .restates = Restates::kClosingBalance,
+                        .first_page = true,
+                        .names = LabelNames::kProduct},
+                       {.label = "T ?otal",
+                        .restates = Restates::kDebitTotal,
+                        .then = {Restates::kCreditTotal, Restates::kClosingBalance}}},
   };
   // The function holds a copy of the routes, never the instance it is stored in.
   reader.detect = [routes = reader.acquisitions](const WordDocument& document) { return score(routes, document); };

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/hashing.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_cache.h"
 #include "engine/run/parse_run.h"
 #include "engine/textlayer/extract.h"
 #include "tests/engine/ocr/pdf_fixture.h"
@@ -116,6 +120,62 @@ TEST(GlyphShapes, GlyphsThatCannotBeReadLeaveNothingToPass) {
   EXPECT_NE(run_findings(result).find("extraction.font_mapping:glyph_shapes_unread"), std::string::npos) << run_findings(result);
 }
 
+// The glyph sheets of a generated statement printed in an embedded font.
+std::vector<GlyphSheet> sheets_of(const fixture::Document& document) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("cw_glyph_sheets_" + random_hex(6) + ".pdf");
+  fixture::write_bytes(path, embedded(document));
+  ExtractedInput extracted = extract_input(path.string(), "document_1");
+  std::filesystem::remove(path);
+  return std::move(extracted.glyph_sheets);
+}
+
+// The engine's cache folder pointed at a folder of the test's own for its life.
+class KeptReadings {
+ public:
+  KeptReadings() : folder_(std::filesystem::temp_directory_path() / ("cw_kept_readings_" + random_hex(6))) {
+    if (const char* set = std::getenv(std::string(CACHE_ENV).c_str())) before_ = set;
+    ::setenv(std::string(CACHE_ENV).c_str(), folder_.c_str(), 1);
+  }
+  ~KeptReadings() {
+    if (before_) {
+      ::setenv(std::string(CACHE_ENV).c_str(), before_->c_str(), 1);
+    } else {
+      ::unsetenv(std::string(CACHE_ENV).c_str());
+    }
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::optional<std::string> before_;
+};
+
+// A later process finds the recogniser's reading of a font kept by the sheet's digest
+// and the engine's signature, and needs no recogniser: a reading planted there (one
+// that reads every 1 as a 9) is what answers for the sheet.
+TEST(GlyphShapes, AReadingKeptOnDiskAnswersForItsSheetWithoutTheRecogniser) {
+  const KeptReadings kept;
+  const std::vector<GlyphSheet> sheets = sheets_of(statement("rbc-business-account-statement-text-g1"));
+  ASSERT_FALSE(sheets.empty());
+  const GlyphSheet& sheet = sheets.front();
+  Json cells = Json::array();
+  std::string line;
+  for (const SheetGlyph& glyph : sheet.glyphs) {
+    cells.push_back(nine_for_one(glyph.claimed));
+    line += nine_for_one(glyph.claimed) + " ";
+  }
+  Json planted = Json::object();
+  planted["line"] = line;
+  planted["cells"] = cells;
+  cache_write(sheet_reading_path(sheet.key), planted);
+
+  const SheetReading reading = read_sheet_with_recogniser(sheet);
+  EXPECT_EQ(reading.line, line);
+  std::string lying;
+  for (const SheetGlyph& glyph : lying_glyphs(sheet, reading)) lying += glyph.claimed;
+  EXPECT_EQ(lying, "1");
+}
+
 // The layouts whose statements a bank prints as a text layer.
 constexpr const char* kLayouts[] = {
     "td-visa-statement-text-g1",
@@ -156,6 +216,26 @@ TEST(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
           << run_findings(forged);
     }
   }
+}
+
+// A kept reading that does not fit its sheet (a cell missing) is read again, and the
+// fresh reading replaces it.
+TEST(GlyphShapesRecognised, AKeptReadingThatDoesNotFitItsSheetIsReadAgain) {
+  const KeptReadings kept;
+  const std::vector<GlyphSheet> sheets = sheets_of(statement("rbc-business-account-statement-text-g1"));
+  ASSERT_FALSE(sheets.empty());
+  const GlyphSheet& sheet = sheets.front();
+  ASSERT_GE(sheet.glyphs.size(), 2u);
+  Json planted = Json::object();
+  planted["line"] = "9";
+  planted["cells"] = Json::array({"9"});
+  const CachePath path = sheet_reading_path(sheet.key);
+  cache_write(path, planted);
+  const SheetReading reading = read_sheet_with_recogniser(sheet);
+  EXPECT_TRUE(lying_glyphs(sheet, reading).empty()) << reading.line;
+  const std::optional<Json> replaced = cache_read(path);
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ((*replaced)["line"].get<std::string>(), reading.line);
 }
 
 // A real producer's PDF: cairo embeds a subset of the face it draws with, named by a

@@ -6,28 +6,34 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/checks/check_statement.h"
 #include "engine/checks/restated.h"
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
+#include "engine/ocr/ocr_constants.h"
 #include "engine/readers/kit/restated.h"
 #include "engine/readers/registry.h"
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_amex_card.h"
 #include "tests/support/fixture_atb_card.h"
+#include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_bmo_card.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_cibc_account.h"
 #include "tests/support/fixture_cibc_card.h"
+#include "tests/support/fixture_connect_first.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_rbc_business.h"
 #include "tests/support/fixture_rbc_card.h"
 #include "tests/support/fixture_scotia_visa.h"
+#include "tests/support/fixture_servus.h"
 #include "tests/support/fixture_td_business.h"
 #include "tests/support/reader_fixtures.h"
 #include "tests/support/run_findings.h"
@@ -41,11 +47,33 @@ using testing::verdict;
 
 namespace fs = std::filesystem;
 
+// The engine's own services; OCR answers only a masthead band, with the words the
+// fixture's logo gives where it prints one.
+RunServices services_for(const fixture::Document& document) {
+  RunServices services = testing::masthead_only_services();
+  if (document.masthead.empty()) return services;
+  std::vector<OcrBox> boxes;
+  for (const fixture::TextItem& item : document.masthead) {
+    boxes.push_back(OcrBox{.x0 = item.x,
+                           .y0 = item.baseline,
+                           .x1 = item.x + item.size * 0.6 * static_cast<double>(item.text.size()),
+                           .y1 = item.baseline + item.size,
+                           .text = item.text,
+                           .raw_text = item.text,
+                           .confidence = 0.99});
+  }
+  services.recognise_pages = [boxes](const fs::path&, const PageRequest& request) {
+    if (!request.top_band) throw OcrUnavailable("no page OCR in this test");
+    return std::vector<OcrPage>{OcrPage{.number = 1, .width = 612, .height = 792, .boxes = boxes}};
+  };
+  return services;
+}
+
 RunResult run(const fixture::Document& document) {
   const fs::path path = fs::temp_directory_path() / ("cw_restated_" + random_hex(6) + ".pdf");
   fixture::write_bytes(path, fixture::to_pdf(document));
   RunResult result = parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
-                                    testing::masthead_only_services());
+                                    services_for(document));
   fs::remove(path);
   return result;
 }
@@ -58,7 +86,7 @@ const Reader& reader_named(std::string_view id) {
 }
 
 // A figure printed again, where the fixture drew it: page and item (0-based), from the
-// kit's word ids ("<document>.p<page>.t<item>").
+// kit's word ids ("<document>.p<page>.t<item>", or ".o<item>" for recognised boxes).
 struct Printing {
   Restates restates;
   std::size_t page;
@@ -66,14 +94,28 @@ struct Printing {
   std::string text;
   // The printing a control of the statement was read from.
   bool bound;
+  // Which of the input's statements read it, and whether that one has rows.
+  std::size_t statement;
+  bool has_rows;
 };
 
-std::vector<Printing> printings(const Reader& reader, const fixture::Document& document) {
-  const WordDocument words = fixture::to_word_document(document, {});
+// How a layout reaches the checks: by its PDF through the whole run, or, for a layout
+// only ever recognised from a scan, by the words a recogniser gives straight to its reader.
+struct Route {
+  std::optional<fixture::WordOptions> words = std::nullopt;
+  double line_tolerance() const { return words ? 5.0 : 2.0; }
+  WordDocument read(const fixture::Document& document) const {
+    return fixture::to_word_document(document, words.value_or(fixture::WordOptions{}));
+  }
+};
+
+std::vector<Printing> printings(const Reader& reader, const fixture::Document& document, const Route& route) {
+  const WordDocument words = route.read(document);
   std::vector<ParsedStatement> statements = reader.read(words);
+  reader_kit::read_restated(reader.restatements, words, statements, route.line_tolerance());
   std::vector<Printing> found;
-  for (ParsedStatement& statement : statements) {
-    reader_kit::read_restated(reader.restatements, words, statement);
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    const ParsedStatement& statement = statements[index];
     std::set<std::string> control_words;
     for (const ReadControl& control : statement.controls) {
       if (const auto* money = std::get_if<MoneyValue>(&control.value)) {
@@ -89,9 +131,11 @@ std::vector<Printing> printings(const Reader& reader, const fixture::Document& d
       const std::string id = word.word_id.str();
       found.push_back(Printing{.restates = figure.restates,
                                .page = static_cast<std::size_t>(word.page - 1),
-                               .item = std::stoul(id.substr(id.rfind(".t") + 2)),
+                               .item = std::stoul(id.substr(id.rfind('.') + 2)),
                                .text = word.text,
-                               .bound = control_words.contains(id)});
+                               .bound = control_words.contains(id),
+                               .statement = index,
+                               .has_rows = !statement.rows.empty()});
     }
   }
   return found;
@@ -120,7 +164,52 @@ struct Layout {
   // What the fixture prints again, each at least once (from the layout's own pages).
   std::vector<Restates> printed;
   Forge forged = nullptr;
+  // The genuine statements' dispositions: an input of several accounts may hold one the
+  // reader refuses by name.
+  std::string genuine_verdict = "PASS";
+  Route route = {};
+
+  // Whether the genuine input's statement reads PASS: a printing of one refused by name
+  // has no PASS to lose.
+  bool passes(std::size_t statement) const {
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < statement; ++index) {
+      start = genuine_verdict.find(',', start);
+      if (start == std::string::npos) return false;
+      ++start;
+    }
+    return genuine_verdict.compare(start, genuine_verdict.find(',', start) - start, "PASS") == 0;
+  }
 };
+
+struct Judged {
+  std::string verdict;
+  std::string findings;
+  // How many of the input's statements read PASS.
+  std::size_t passes() const {
+    std::size_t count = 0;
+    for (std::size_t at = verdict.find("PASS"); at != std::string::npos; at = verdict.find("PASS", at + 1)) ++count;
+    return count;
+  }
+};
+
+Judged judge(const Layout& layout, const fixture::Document& document) {
+  if (!layout.route.words) {
+    const RunResult result = run(document);
+    return {.verdict = verdict(result), .findings = run_findings(result)};
+  }
+  const Reader& reader = reader_named(layout.reader_id);
+  const WordDocument words = layout.route.read(document);
+  std::vector<ParsedStatement> parsed = reader.read(words);
+  reader_kit::read_restated(reader.restatements, words, parsed, layout.route.line_tolerance());
+  Judged judged;
+  for (const ParsedStatement& statement : parsed) {
+    const StatementResult result = check_statement(statement, reader, words, RunContext{}, "document_1", "CAD");
+    judged.verdict += (judged.verdict.empty() ? "" : ",") + result.disposition;
+    judged.findings += testing::detailed_findings(result);
+  }
+  return judged;
+}
 
 std::vector<Layout> layouts() {
   using R = Restates;
@@ -128,6 +217,21 @@ std::vector<Layout> layouts() {
   list.push_back({"td-visa-statement-text-g1", fixture::td_visa_statement(fixture::default_td_visa_ledger()),
                   {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet}, [] {
                     fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+                    ledger.transactions[0].amount += Decimal::from_text("1.00");
+                    return fixture::td_visa_statement(ledger);
+                  }});
+  // All on one page: the box stands beside the table, its lines shared with rows' second
+  // description lines.
+  const auto one_page = [] {
+    fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+    ledger.rate_chart_page = false;
+    for (fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
+    return ledger;
+  };
+  list.push_back({"td-visa-statement-text-g1", fixture::td_visa_statement(one_page()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet},
+                  [one_page] {
+                    fixture::CardLedger ledger = one_page();
                     ledger.transactions[0].amount += Decimal::from_text("1.00");
                     return fixture::td_visa_statement(ledger);
                   }});
@@ -202,6 +306,61 @@ std::vector<Layout> layouts() {
                     }
                     return fixture::amex_card_statement(statement);
                   }});
+  // Several accounts in one input: the refused line of credit (Connect First) and loan
+  // (ATB) stay refused, each account's figures are held against its own printings only.
+  list.push_back({"connectfirst-member-statement-g1", fixture::connect_first_statement(fixture::connect_first_ledger()),
+                  {R::kOpeningBalance, R::kDebitTotal, R::kCreditTotal},
+                  nullptr,
+                  "PASS,PASS,FAILED"});
+  // Both accounts in dollars, so the second one too can pass.
+  const auto atb = [] {
+    fixture::AtbConsolidatedLedger ledger = fixture::atb_consolidated_ledger();
+    ledger.accounts[1].code = ledger.accounts[1].caption_code = "";
+    return ledger;
+  };
+  list.push_back({"atb-consolidated-statement-text-g1", fixture::atb_consolidated_statement(atb()),
+                  {R::kClosingBalance},
+                  [atb] {
+                    fixture::AtbConsolidatedLedger ledger = atb();
+                    ledger.accounts[1].pages[0][1].amount = "701.00";
+                    return fixture::atb_consolidated_statement(ledger);
+                  },
+                  "PASS,PASS,UNIDENTIFIED"});
+  const auto servus = [](bool total_balance) {
+    fixture::ServusLedger ledger = fixture::servus_ledger();
+    ledger.total_balance = total_balance;
+    return ledger;
+  };
+  list.push_back({"servus-member-statement-g1", fixture::servus_statement(servus(false)),
+                  {R::kClosingBalance, R::kDebitTotal, R::kCreditTotal},
+                  [servus] {
+                    fixture::ServusLedger ledger = servus(false);
+                    ledger.chequing[0][3].amount = "16.00";
+                    return fixture::servus_statement(ledger);
+                  },
+                  "PASS,PASS,UNIDENTIFIED"});
+  // The Total line printing the closing balance after its totals.
+  list.push_back({"servus-member-statement-g1", fixture::servus_statement(servus(true)),
+                  {R::kClosingBalance, R::kDebitTotal, R::kCreditTotal},
+                  [servus] {
+                    fixture::ServusLedger ledger = servus(true);
+                    ledger.chequing[1][1].amount = "229.60";
+                    return fixture::servus_statement(ledger);
+                  },
+                  "PASS,PASS,UNIDENTIFIED"});
+  // The second generation comes only by OCR: its recognised boxes go straight to the reader.
+  const Route recognised{.words = fixture::WordOptions{.acquisition = "ocr_text_layer_refused",
+                                                      .ocr = fixture::OcrShape{.jitter = 0.4}}};
+  list.push_back({"bmo-mastercard-statement-refused-text-ocr-g2",
+                  fixture::bmo_card_statement(fixture::bmo_card_g2_ledger()),
+                  {R::kOpeningBalance, R::kClosingBalance, R::kDebitPart, R::kCreditPart, R::kSectionNet},
+                  [] {
+                    fixture::BmoCardLedger ledger = fixture::bmo_card_g2_ledger();
+                    ledger.pages[1][0].figure = dollar_more(ledger.pages[1][0].figure);
+                    return fixture::bmo_card_statement(ledger);
+                  },
+                  "PASS",
+                  recognised});
   return list;
 }
 
@@ -209,14 +368,14 @@ TEST(RestatedFigures, GenuineStatementsAgreeWithEveryPrinting) {
   for (const Layout& layout : layouts()) {
     SCOPED_TRACE(layout.reader_id);
     const Reader& reader = reader_named(layout.reader_id);
-    const std::vector<Printing> found = printings(reader, layout.genuine);
+    const std::vector<Printing> found = printings(reader, layout.genuine, layout.route);
     for (const Restates restates : layout.printed) {
       const bool read = std::any_of(found.begin(), found.end(),
                                     [&](const Printing& printing) { return printing.restates == restates; });
       EXPECT_TRUE(read) << to_name(restates) << " not read; read:\n" << listed(found);
     }
-    const RunResult result = run(layout.genuine);
-    EXPECT_EQ(verdict(result), "PASS") << run_findings(result) << listed(found);
+    const Judged judged = judge(layout, layout.genuine);
+    EXPECT_EQ(judged.verdict, layout.genuine_verdict) << judged.findings << listed(found);
   }
 }
 
@@ -235,17 +394,22 @@ std::string finding_for(Restates restates) {
 TEST(RestatedFigures, OnePrintingOffByACentNeverPasses) {
   for (const Layout& layout : layouts()) {
     const Reader& reader = reader_named(layout.reader_id);
-    const std::vector<Printing> found = printings(reader, layout.genuine);
+    const std::vector<Printing> found = printings(reader, layout.genuine, layout.route);
+    const std::size_t genuine_passes = Judged{.verdict = layout.genuine_verdict}.passes();
     for (const Restates restates : layout.printed) {
       // Every printing of the kind, each altered alone.
       for (const Printing& printing : found) {
-        if (printing.restates != restates) continue;
+        if (printing.restates != restates || !layout.passes(printing.statement)) continue;
+        // An account without activity prints its one balance once: a cent more there is
+        // another statement, consistent with itself.
+        if (printing.bound && !printing.has_rows) continue;
         SCOPED_TRACE(std::string(layout.reader_id) + " " + std::string(to_name(restates)) + " page " +
                      std::to_string(printing.page + 1) + " " + printing.text);
-        const RunResult result = run(fixture::with_text(layout.genuine, printing.page, printing.item,
-                                                        fixture::one_cent_more(printing.text)));
-        const std::string text = run_findings(result);
-        EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << text;
+        const Judged judged = judge(layout, fixture::with_text(layout.genuine, printing.page, printing.item,
+                                                               fixture::one_cent_more(printing.text)));
+        const std::string& text = judged.findings;
+        // The statement the printing belongs to loses its PASS; the input's others keep theirs.
+        EXPECT_LT(judged.passes(), genuine_passes) << judged.verdict << "\n" << text;
         // The bound printing altered alone may be caught by its own control first.
         if (!printing.bound) EXPECT_NE(text.find(finding_for(restates)), std::string::npos) << text;
       }
@@ -262,17 +426,17 @@ TEST(RestatedFigures, PartialForgeriesNeverPass) {
     const Reader& reader = reader_named(layout.reader_id);
     const fixture::Document consistent = layout.forged();
     // The consistent forgery reads PASS: arithmetic alone cannot see it.
-    EXPECT_EQ(verdict(run(consistent)), "PASS");
+    EXPECT_EQ(judge(layout, consistent).verdict, layout.genuine_verdict);
     fixture::Document partial = consistent;
-    for (const Printing& printing : printings(reader, consistent)) {
+    for (const Printing& printing : printings(reader, consistent, layout.route)) {
       if (printing.bound) continue;
       const std::string& genuine_text = layout.genuine.pages.at(printing.page).words.at(printing.item).text;
       const fixture::Document reverted = fixture::with_text(partial, printing.page, printing.item, genuine_text);
       partial = reverted;
     }
-    const RunResult result = run(partial);
-    const std::string text = run_findings(result);
-    EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << text;
+    const Judged judged = judge(layout, partial);
+    const std::string& text = judged.findings;
+    EXPECT_LT(judged.passes(), Judged{.verdict = layout.genuine_verdict}.passes()) << judged.verdict << "\n" << text;
     EXPECT_NE(text.find("restated_figures:"), std::string::npos) << text;
   }
 }

@@ -122,5 +122,72 @@ TEST(KitRestated, ARowsFigureIsNoSummaryLine) {
   EXPECT_TRUE(statement.restated.empty());
 }
 
+std::vector<std::string> read_texts(const ParsedStatement& statement) {
+  std::vector<std::string> texts;
+  for (const RestatedFigure& figure : statement.restated) texts.push_back(figure.value.raw_text());
+  return texts;
+}
+
+TEST(KitRestated, ABoxBesideATableReadsItsLabelFromTheColumnGap) {
+  // A row's second description line shares its line with the box's charges: the label
+  // starts after the wide gap. Words a few points apart stay one label.
+  const WordDocument document = word_document({{
+      word_at("ROOM", 90, 500, 22), word_at("1204", 114, 500, 18), word_at("Purchases", 420, 500, 36),
+      word_at("&", 458, 500, 4), word_at("Charges", 464, 500, 30), word_at("$1,998.31", 540, 500, 36),
+      word_at("NET", 90, 480, 14), word_at("Fees", 106, 480, 16), word_at("$3.00", 540, 480, 24),
+  }});
+  ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {1}, .rows = {}, .controls = {}};
+  read_restated({{.label = "Purchases & Charges|Fees", .restates = Restates::kDebitPart}}, document, statement);
+  EXPECT_EQ(read_texts(statement), std::vector<std::string>{"$1,998.31"});
+}
+
+ParsedStatement account_statement(const char* product, const char* account, std::vector<int> pages,
+                                  std::vector<Exclusion> excluded = {}) {
+  const Word name = word_at(product, 40, 760, 40);
+  return ParsedStatement{
+      .identity = {.institution = std::nullopt,
+                   .product = TextValue::make({.value = product, .words = {name}, .rule = "text.as_printed"}),
+                   .account_label = TextValue::make(
+                       {.value = std::string("01234-567 ") + account, .words = {name}, .rule = "text.as_printed"}),
+                   .period_start = std::nullopt,
+                   .period_end = std::nullopt},
+      .pages = std::move(pages),
+      .transaction_pages = {},
+      .rows = {},
+      .controls = {},
+      .excluded = std::move(excluded)};
+}
+
+TEST(KitRestated, ASummaryOfSeveralAccountsGivesEachItsOwnLine) {
+  // Page 1: the summary by product, the overview by account number, a total line that
+  // belongs to another statement; page 2: the second account's own pages.
+  const Word others_total = word_at("9.00", 150, 500);
+  const WordDocument document = word_document({
+      {word_at("Chequing", 40, 700, 40), word_at("100.00", 150, 700), word_at("Savings", 40, 690, 40),
+       word_at("50.00", 150, 690), word_at("Account", 40, 600, 40), word_at("12345678901", 90, 600, 50),
+       word_at("$5.00", 150, 600), word_at("Total", 40, 500, 20), others_total},
+      {word_at("Savings", 40, 700, 40)},
+  });
+  const std::vector<Restatement> declared = {
+      {.label = "(.+)", .restates = Restates::kClosingBalance, .first_page = true, .names = LabelNames::kProduct},
+      {.label = R"(Account (\d{11}))",
+       .restates = Restates::kOpeningBalance,
+       .names = LabelNames::kAccount,
+       .document_first_page = true},
+      {.label = "Total", .restates = Restates::kDebitTotal},
+  };
+  std::vector<ParsedStatement> statements = {
+      account_statement("Chequing", "11111111111", {1}, {{others_total, std::string(EXCLUDE_OTHER_STATEMENT)}}),
+      // Two accounts of one product: neither can tell which line is its own.
+      account_statement("Savings", "12345678901", {2}),
+      account_statement("Savings", "22222222222", {2}),
+  };
+  read_restated(declared, document, statements);
+  EXPECT_EQ(read_texts(statements[0]), std::vector<std::string>{"100.00"});
+  // The overview stands on the first page, which this statement's pages do not hold.
+  EXPECT_EQ(read_texts(statements[1]), std::vector<std::string>{"$5.00"});
+  EXPECT_TRUE(read_texts(statements[2]).empty());
+}
+
 }  // namespace
 }  // namespace cw::reader_kit

@@ -11,9 +11,12 @@ fetch('/statement.pdf')
   })
   .then((pdf) => {
     if (pdf === null) return {run_id: null};
+    // Three copies: a run long enough that a quit which waited for it would be seen.
     const form = new FormData();
-    form.append('files', pdf, 'statement.pdf');
-    form.append('currency', 'CAD');
+    for (const name of ['first.pdf', 'second.pdf', 'third.pdf']) {
+      form.append('files', pdf, name);
+      form.append('currency', 'CAD');
+    }
     return fetch('/api/runs', {method: 'POST', body: form}).then((reply) => reply.json());
   })
   .then((created) => {

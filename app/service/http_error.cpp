@@ -2,7 +2,12 @@
 
 #include <httplib.h>
 
+#include <array>
+#include <utility>
+
+#include "engine/core/errors.h"
 #include "engine/core/json.h"
+#include "engine/wire/wire_reader.h"
 
 namespace cw {
 
@@ -30,6 +35,35 @@ void http_error_reply(httplib::Response& response, const HttpError& error) {
     response.headers.erase(name);
     response.set_header(name, value);
   }
+}
+
+namespace {
+
+// By the path's beginning, the most specific first: one record's routes name it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> DAMAGED_SENTENCES = {{
+    {"/api/runs/", "This run's saved files are damaged and could not be read."},
+    {"/api/quickbooks/", "This run's saved files are damaged and could not be read."},
+    {"/api/documents/", "This batch's saved files are damaged and could not be read."},
+    {"/api/intake/", "This inbox item's saved files are damaged and could not be read."},
+    {"/api/clients/", "This client's saved files are damaged and could not be read."},
+    {"/api/workspace/clients/", "This client's saved files are damaged and could not be read."},
+    {"/api/", "Some saved files are damaged and could not be read."},
+}};
+
+}  // namespace
+
+std::string_view damaged_sentence(std::string_view path) {
+  for (const auto& [start, sentence] : DAMAGED_SENTENCES) {
+    // A list's own path ("/api/runs") falls to the general sentence.
+    if (path.starts_with(start) && path.size() > start.size()) return sentence;
+  }
+  return DAMAGED_SENTENCES.back().second;
+}
+
+bool is_damaged_store(const std::exception& error) {
+  return dynamic_cast<const InvalidValue*>(&error) != nullptr || dynamic_cast<const NotFound*>(&error) != nullptr ||
+         dynamic_cast<const WireShapeError*>(&error) != nullptr ||
+         dynamic_cast<const nlohmann::json::exception*>(&error) != nullptr;
 }
 
 void add_security_headers(httplib::Response& response) {

@@ -77,6 +77,12 @@ std::string_view status_sentence(int status);
 void error_reply(httplib::Response& response, int status, std::string_view detail);
 // The reply for any HttpError.
 void http_error_reply(httplib::Response& response, const HttpError& error);
+// The sentence for a request whose saved files do not read (damaged JSON, a member
+// missing or of the wrong type): it names what the route's path names, never a file.
+std::string_view damaged_sentence(std::string_view path);
+// Whether an exception that escaped a route comes from saved files that do not
+// read, rather than from a fault of the service or the machine.
+bool is_damaged_store(const std::exception& error);
 // Sets each security header the reply does not carry yet.
 void add_security_headers(httplib::Response& response);
 

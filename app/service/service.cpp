@@ -16,6 +16,7 @@
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
 #include "app/store/installation_key.h"
+#include "app/workspace/files.h"
 #include "app/workspace/mount.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
@@ -42,6 +43,16 @@ void crashed(httplib::Response& response, const std::exception& error) {
   // The type alone: a message may name a file.
   log_event(spdlog::level::warn, APP_LOGGER, "request_failed", {{"exception", LogId(exception_type_name(error))}});
   error_reply(response, 500, CRASHED);
+}
+
+// Saved files that do not read are the data's state, not a fault of the service:
+// a refusal that says which record is damaged.
+void damaged(httplib::Response& response, const std::string& path, const std::exception& error) {
+  log_event(spdlog::level::warn, APP_LOGGER, "request_refused_damaged",
+            {{"exception", LogId(exception_type_name(error))}});
+  // A month-end file the workspace refused to replace says so itself.
+  const auto* month_end = dynamic_cast<const workspace::DamagedStateFile*>(&error);
+  error_reply(response, 409, month_end != nullptr ? std::string_view(month_end->what()) : damaged_sentence(path));
 }
 
 // Every value of the header, in order, whole (a NUL does not end one).
@@ -252,7 +263,11 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
       }
       guard_headers(response);
     } catch (const std::exception& error) {
-      crashed(response, error);
+      if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
+        damaged(response, request.path, error);
+      } else {
+        crashed(response, error);
+      }
     }
   };
   const auto without_body = [handle](const httplib::Request& request, httplib::Response& response) {

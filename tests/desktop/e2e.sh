@@ -2,7 +2,8 @@
 # The desktop executable end to end, in a virtual display with a window manager:
 # launch, cookie and route order proven by a diagnostics report that reaches a
 # stand-in support service; the guard's refusals; a second start; closing the
-# window and SIGTERM; an empty interface folder; no display at all.
+# window and SIGTERM; quitting while a scan is read by OCR; an empty interface
+# folder; no display at all.
 # Usage: e2e.sh <sheafwright> <output folder>. Exit 77: a tool is missing.
 set -uo pipefail
 
@@ -269,6 +270,75 @@ if [ -x "$SERVICE" ] && [ -x "$SAMPLE" ]; then
   check "Quit ends with 0" ended_with "$APP" 0
 else
   fail "the service and the sample statement maker are built beside the window"
+fi
+
+echo "== quitting during an OCR run"
+# The window's own page starts a run of a scanned statement through the service's
+# API; quitting while it is read must end the process within 10 s, free the lock and
+# leave the run to be recorded failed, as interrupted, at the next start.
+INTERRUPTED="The service stopped before this finished. Upload the files again."
+mkdir -p "$WORK/ocr-run/frontend/dist"
+cp "$HERE/e2e_ocr_run/index.html" "$HERE/e2e_ocr_run/app.js" "$WORK/ocr-run/frontend/dist/"
+if [ -x "$SAMPLE" ] && "$SAMPLE" "$WORK/scan.pdf" --scan; then
+  pass "a scanned statement was made"
+else
+  fail "a scanned statement was made"
+fi
+processing_meta() { grep -l '"status": *"processing"' "$1"/Sheafwright/runs/*/meta.json 2> /dev/null | head -n 1; }
+has_processing_run() { [ -n "$(processing_meta "$1")" ]; }
+# Polls for at most 10 s; keeps the seconds it took in GONE_AFTER.
+gone_within_10s() {
+  local start=$SECONDS tries=0
+  while ! is_gone "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 40 ] && return 1
+    sleep 0.25
+  done
+  GONE_AFTER=$((SECONDS - start))
+}
+was_interrupted() { jq -e --arg sentence "$INTERRUPTED" '.status == "failed" and .error == $sentence' "$1" > /dev/null; }
+# $1: how the person quits (sigterm, close or menu).
+quit_during_ocr_run() {
+  local how=$1 data=$WORK/ocr-data-$1 meta code
+  local LOG=$data/Sheafwright/logs/sheafwright.log
+  mkdir -p "$data"
+  cp "$WORK/scan.pdf" "$WORK/ocr-run/frontend/dist/statement.pdf"
+  XDG_DATA_HOME=$data CW_SOURCE_DIR=$WORK/ocr-run COBBLEWHISTLE_OCR_CACHE=off start_app "ocr-$how"
+  local running=$APP
+  check "$how: the window opened" wait_for has_window "$running"
+  check "$how: the page started a run and the service is reading it" wait_for has_processing_run "$data"
+  meta=$(processing_meta "$data")
+  # The next start finds no statement to read.
+  rm -f "$WORK/ocr-run/frontend/dist/statement.pdf"
+  case "$how" in
+    sigterm) kill -TERM "$running" ;;
+    close) wmctrl -c Sheafwright ;;
+    menu) menu "$running" Up Return ;;
+  esac
+  if gone_within_10s "$running"; then
+    pass "$how: the process is gone within 10 s (after ${GONE_AFTER} s)"
+  else
+    fail "$how: the process is gone within 10 s"
+    kill -KILL "$running"
+  fi
+  wait "$running"
+  code=$?
+  check "$how: it ended with 0 (exit code $code)" [ "$code" = 0 ]
+  check "$how: the log ends with stop" last_line_is stop
+  check "$how: the run was still being read when the process ended" \
+    bash -c "jq -e '.status == \"processing\"' '$meta' > /dev/null"
+  XDG_DATA_HOME=$data CW_SOURCE_DIR=$WORK/ocr-run COBBLEWHISTLE_OCR_CACHE=off start_app "ocr-$how-again"
+  check "$how: the next start opens the window and serves: the lock went with the process" \
+    wait_for has_port "$APP"
+  check "$how: the next start's page found no statement to read" wait_for page_shows "$APP" "No statement to read"
+  check "$how: the next start did not say it was already open" \
+    bash -c "! grep -q 'already open' '$OUT/ocr-$how-again.out'"
+  check "$how: the run is recorded failed with the interrupted sentence" was_interrupted "$meta"
+  menu "$APP" Up Return
+  check "$how: Quit ends with 0" ended_with "$APP" 0
+}
+if [ -x "$SAMPLE" ]; then
+  for how in sigterm close menu; do quit_during_ocr_run "$how"; done
 fi
 
 echo "== an empty interface folder"

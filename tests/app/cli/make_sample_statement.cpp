@@ -1,6 +1,8 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
-//   make_sample_statement <file.pdf> [--one-cent-off]
+//   make_sample_statement <file.pdf> [--one-cent-off | --scan]
+// With --scan, the same statement as an office scanner gives it: image-only pages
+// the service reads by OCR.
 #include <iostream>
 #include <string>
 
@@ -9,12 +11,13 @@
 #include "tests/support/fixture_mutators.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--one-cent-off")) {
-    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off]\n";
+  const std::string option = argc == 3 ? argv[2] : "";
+  if (argc < 2 || argc > 3 || (argc == 3 && option != "--one-cent-off" && option != "--scan")) {
+    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan]\n";
     return 2;
   }
   cw::fixture::Document document = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
-  if (argc == 3) {
+  if (option == "--one-cent-off") {
     // One row printed a cent off: the statement no longer reconciles.
     const auto& words = document.pages[0].words;
     for (std::size_t index = 0; index < words.size(); ++index) {
@@ -22,6 +25,12 @@ int main(int argc, char** argv) {
       document = cw::fixture::with_text(document, 0, index, "84.13");
       break;
     }
+  }
+  if (option == "--scan") {
+    // 200 dpi grey, a slight turn, half a pixel of blur, noise, JPEG at 85.
+    const cw::fixture::ScanOptions office{.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6.0, .blur_kernel = 3, .jpeg_quality = 85};
+    cw::fixture::write_bytes(argv[1], cw::fixture::to_scan_pdf(document, office));
+    return 0;
   }
   cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(document));
   return 0;

@@ -1,6 +1,7 @@
 // Each user's saved grid filters over a real service.
 #include <gtest/gtest.h>
 
+#include "app/workspace/files.h"
 #include "tests/app/service/service_fixture.h"
 
 namespace cw::service_test {
@@ -72,7 +73,9 @@ TEST_F(FiltersTest, ASaveReplacesOnlyTheCallersListAndIsWhatTheNextReadGives) {
   // A file of another shape reads as no filters and is never replaced.
   std::ofstream(file()) << "[]";
   EXPECT_EQ(get("/api/workspace/filters").body, "{\"filters\":[]}");
-  EXPECT_EQ(put_json("/api/workspace/filters", "{\"filters\": []}").status, 500);
+  const Reply refused = put_json("/api/workspace/filters", "{\"filters\": []}");
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.json()["detail"], std::string(workspace::DAMAGED_FILE));
   EXPECT_EQ(read_text(file()), "[]");
 }
 

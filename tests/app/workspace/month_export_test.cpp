@@ -208,11 +208,11 @@ TEST_F(MonthExportTest, ASweptRunAndAResultGoneOrNotARunResultAreNamed) {
                 label(record_of(acme, foreign)) + "\r\n" + std::string(LEFT_OUT_NO_RESULT) +
                 label(record_of(acme, damaged)) + "\r\n");
 
-  // A stored result that is not JSON at all is no note: the request fails whole.
+  // A stored result that is not JSON at all is no note: the request is refused whole.
   workspace_test::write_text(run_dir(kept) / "result.json", "{");
-  const Reply crashed = month_export(acme, "2024-03", "?fmt=csv");
-  EXPECT_EQ(crashed.status, 500);
-  EXPECT_EQ(crashed.body, detail(CRASHED));
+  const Reply refused = month_export(acme, "2024-03", "?fmt=csv");
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.body, detail("This client's saved files are damaged and could not be read."));
   EXPECT_EQ(events_by_run(records(acme)).at(kept.run_id), std::vector<std::string>{"bulk_export/csv/local"});
 }
 

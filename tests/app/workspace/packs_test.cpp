@@ -229,11 +229,11 @@ TEST_F(PacksTest, AYearPackRefusesBeforeItHarvestsAndFailsOnAResultThatIsNotJson
   ws().harvest_run("local", meta);
   ASSERT_FALSE(records(acme).empty());
   workspace_test::write_text(run_dir(meta) / "result.json", "{");
-  const Reply crashed = year_pack(acme, "2024-01");
-  EXPECT_EQ(crashed.status, 500);
-  EXPECT_EQ(crashed.json()["detail"], std::string(CRASHED));
-  EXPECT_EQ(crashed.header("content-type"), "application/json");
-  EXPECT_EQ(month_pack(acme, "2024-03").status, 500);
+  const Reply refused = year_pack(acme, "2024-01");
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.json()["detail"], "This client's saved files are damaged and could not be read.");
+  EXPECT_EQ(refused.header("content-type"), "application/json");
+  EXPECT_EQ(month_pack(acme, "2024-03").status, 409);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
 #include "tests/engine/ocr/env_guard.h"
+#include "tests/engine/ocr/runtime_debug_log.h"
 #include "tests/engine/ocr/pdf_fixture.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +104,7 @@ TEST_F(OcrPagesTest, WritesNothingButThePageCache) {
   fs::create_directories(home);
   testing::EnvGuard home_guard("HOME", home.string());
   testing::EnvGuard xdg_guard("XDG_CACHE_HOME", std::nullopt);
+  const auto debug_log = testing::runtime_debug_log();
   const std::string pdf = statement_pdf();
   for (const std::string_view engine : {ENGINE_RAPIDOCR, ENGINE_ONNXTR}) {
     EXPECT_FALSE(ocr_pages(folder_ / "unused.pdf", {.data = pdf, .engine = std::string(engine), .upright = true})
@@ -112,7 +114,7 @@ TEST_F(OcrPagesTest, WritesNothingButThePageCache) {
   std::string written;
   for (const auto& entry : fs::recursive_directory_iterator(home)) written += entry.path().string() + "\n";
   EXPECT_EQ(written, "");
-  EXPECT_FALSE(fs::exists("/tmp/mat-debug-" + std::to_string(::getpid()) + ".log"));
+  EXPECT_EQ(testing::runtime_debug_log(), debug_log);
   EXPECT_FALSE(fs::is_empty(folder_ / "cache"));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/hashing.h"
 #include "engine/ocr/rapid_ocr.h"
 #include "tests/engine/ocr/env_guard.h"
+#include "tests/engine/ocr/runtime_debug_log.h"
 
 namespace cw::ocr_internal {
 namespace {
@@ -27,6 +28,7 @@ TEST(OnnxModel, WritesNothingOutsideTheEnginesFolders) {
   } removal{home};
   testing::EnvGuard home_guard("HOME", home.string());
   testing::EnvGuard cache_guard("XDG_CACHE_HOME", std::nullopt);
+  const auto debug_log = testing::runtime_debug_log();
   // Both ways of holding a run's buffers are accepted by the runtime and give a result.
   for (const RunBuffers buffers : {RunBuffers::kept, RunBuffers::given_back}) {
     const OnnxModel model(models_dir() / "ch_ppocr_mobile_v2.0_cls_infer.onnx", 1, buffers);
@@ -36,7 +38,7 @@ TEST(OnnxModel, WritesNothingOutsideTheEnginesFolders) {
   std::string written;
   for (const auto& entry : fs::recursive_directory_iterator(home)) written += entry.path().string() + "\n";
   EXPECT_EQ(written, "");
-  EXPECT_FALSE(fs::exists("/tmp/mat-debug-" + std::to_string(::getpid()) + ".log"));
+  EXPECT_EQ(testing::runtime_debug_log(), debug_log);
 }
 
 // Subnormals count as zero inside the runtime only: the thread that makes the

@@ -43,14 +43,36 @@ std::size_t character_count(std::string_view text) {
   return count;
 }
 
+// The recognised text of each piece. A repair may have taken a blank out or put one in
+// ("1, 2025" read, "1,2025" kept): pieces equal to the recognised ones pair up from
+// either end, and each piece between them takes the whole recognised stretch between.
+std::vector<std::string> raw_pieces(const std::vector<Piece>& pieces, const std::vector<Piece>& raw) {
+  std::size_t left = 0;
+  while (left < pieces.size() && left < raw.size() && pieces[left].text == raw[left].text) ++left;
+  std::size_t right = 0;
+  while (right < pieces.size() - left && right < raw.size() - left &&
+         pieces[pieces.size() - 1 - right].text == raw[raw.size() - 1 - right].text)
+    ++right;
+  std::string between;
+  for (std::size_t index = left; index + right < raw.size(); ++index) {
+    between += (between.empty() ? "" : " ") + raw[index].text;
+  }
+  std::vector<std::string> paired;
+  paired.reserve(pieces.size());
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    const bool inside = index >= left && index + right < pieces.size();
+    paired.push_back(inside ? between : pieces[index].text);
+  }
+  return paired;
+}
+
 }  // namespace
 
 std::vector<Word> split_at_blanks(const Word& word) {
   if (word.source != WordSource::kOcr) return {word};
   const std::vector<Piece> pieces = pieces_of(word.text);
   if (pieces.size() < 2) return {word};
-  const std::vector<Piece> raw = pieces_of(word.raw_text);
-  if (raw.size() != pieces.size()) return {word};
+  const std::vector<std::string> raw = raw_pieces(pieces, pieces_of(word.raw_text));
   const double share = (word.x1 - word.x0) / static_cast<double>(character_count(word.text));
   std::vector<Word> split;
   split.reserve(pieces.size());
@@ -59,7 +81,7 @@ std::vector<Word> split_at_blanks(const Word& word) {
     Word part = word;
     part.word_id = word.word_id.str() + "." + std::to_string(index + 1);
     part.text = piece.text;
-    part.raw_text = raw[index].text;
+    part.raw_text = raw[index];
     // The box's ends are the engine's own; only the inner edges are estimated.
     part.x0 = index == 0 ? word.x0 : word.x0 + share * static_cast<double>(piece.first);
     part.x1 = index + 1 == pieces.size() ? word.x1 : word.x0 + share * static_cast<double>(piece.end);

@@ -11,9 +11,9 @@ namespace cw::reader_kit {
 
 // The OCR word's pieces between blanks, left to right: each piece keeps the box's
 // line, confidence, confirmation and sight, takes the id "<box id>.<n>" (n from 1), and
-// its raw text from the same piece of the box's raw text. A word from the text layer,
-// a box without a blank, or a box whose raw text splits into another number of pieces
-// (a repair that changed the blanks) is given back whole.
+// its raw text from the same piece of the box's raw text (where a repair moved a blank,
+// the recognised stretch it stands in). A word from the text layer or a box without a
+// blank is given back whole.
 std::vector<Word> split_at_blanks(const Word& word);
 // Every word of the list split so, in order.
 std::vector<Word> split_at_blanks(const std::vector<Word>& words);

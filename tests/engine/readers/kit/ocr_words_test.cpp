@@ -83,17 +83,32 @@ TEST(KitOcrWords, RepairsStayWithThePieceTheyChanged) {
   EXPECT_TRUE(split[2].repairs.empty());
 }
 
-TEST(KitOcrWords, WordsThatAreNotSplitComeBackWhole) {
-  // The text layer's words are the PDF's own; a repair that moved a blank leaves no
-  // raw piece to pair with each piece.
-  Word text_word = word_at("DEPOSIT / CREDIT", 10, 500, 80);
-  Word moved_blank = box("Jan 12", 10, 40, "Jan12");
-  for (const Word& word : {text_word, moved_blank}) {
-    SCOPED_TRACE(word.text);
-    const std::vector<Word> split = split_at_blanks(word);
-    ASSERT_EQ(split.size(), 1u);
-    EXPECT_EQ(split[0], word);
+TEST(KitOcrWords, PiecesARepairJoinedOrSplitKeepTheRecognisedStretch) {
+  struct Case {
+    std::string_view text;
+    std::string_view raw;
+    std::vector<std::string> raw_pieces;
+  };
+  const Case cases[] = {
+      {"Your balance forward on Jan 1,2025", "Your balance forward on Jan 1, 2025",
+       {"Your", "balance", "forward", "on", "Jan", "1, 2025"}},
+      {"Jan 12", "Jan12", {"Jan12", "Jan12"}},
+      {"DEC 22 DEC 27", "DEC 22 DEC27", {"DEC", "22", "DEC27", "DEC27"}},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.text);
+    std::vector<std::string> raw;
+    for (const Word& part : split_at_blanks(box(item.text, 10, 150, item.raw))) raw.push_back(part.raw_text);
+    EXPECT_EQ(raw, item.raw_pieces);
   }
+}
+
+TEST(KitOcrWords, TextLayerWordsComeBackWhole) {
+  // The text layer's words are the PDF's own, blanks and all.
+  const Word text_word = word_at("DEPOSIT / CREDIT", 10, 500, 80);
+  const std::vector<Word> split = split_at_blanks(text_word);
+  ASSERT_EQ(split.size(), 1u);
+  EXPECT_EQ(split[0], text_word);
 }
 
 TEST(KitOcrWords, DocumentPagesAndMastheadAreSplit) {

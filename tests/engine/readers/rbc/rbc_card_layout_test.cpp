@@ -63,6 +63,38 @@ TEST(RbcCardLayout, MaskedCardNumbersFillTheLine) {
   }
 }
 
+// The first engine reads the line as one box and may drop the blank inside a mask:
+// the card is still the card, labelled as printed, its digits as read.
+TEST(RbcCardLayout, MaskedCardNumbersAsTheEngineReadsThem) {
+  struct Case {
+    const char* read;
+    std::optional<std::string> label;
+  };
+  const Case cases[] = {
+      {"4516 07** **** 1234", "4516 07** **** 1234"},
+      {"4516 07**** 1234", "4516 07** **** 1234"},
+      {"4516 07**** 1234 / 4516 07** **** 5678", "4516 07** **** 1234 / 4516 07** **** 5678"},
+      {"4516 07** ****1234/4516 07****5678", "4516 07** **** 1234 / 4516 07** **** 5678"},
+      {"4516 07***** 1234", "4516 07** **** 1234"},
+      {"4516 07*** 1234", std::nullopt},
+      {"4516 07******* 1234", std::nullopt},
+      {"4516 0712 3456 1234", std::nullopt},
+      {"Card 4516 07**** 1234", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    Word box = words_from("x", 40, 700).front();
+    box.text = box.raw_text = c.read;
+    box.source = WordSource::kOcr;
+    box.x1 = box.x0 + 140;
+    const std::optional<card::AccountNumber> account = rbc_account({box});
+    ASSERT_EQ(account.has_value(), c.label.has_value());
+    if (account) { EXPECT_EQ(account->label, *c.label); }
+  }
+  // The text layer keeps the printed form.
+  EXPECT_FALSE(rbc_account(words_from("4516 07**** 1234", 40, 700)).has_value());
+}
+
 TEST(RbcCardLayout, ProductAndClosingLabels) {
   struct Case {
     const char* text;

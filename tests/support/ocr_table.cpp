@@ -98,7 +98,7 @@ std::string table_outcome(const RunResult& result) {
   }
   if (result.statements.empty()) return "no statement" + out;
   for (const StatementResult& statement : result.statements) {
-    out += (out.empty() ? "" : " | ") + statement.profile_id.value_or("-") + " " + statement.disposition;
+    out += (out.empty() ? "" : " ; ") + statement.profile_id.value_or("-") + " " + statement.disposition;
     for (const CheckResult& check : statement.checks) {
       if (check.status != "PASS" && check.status != "NOT_APPLICABLE") out += " " + check.check_id + "=" + check.status;
     }

@@ -116,6 +116,24 @@ void record(Walk& walk, Restates restates, const Line& line, const Figure& figur
   walk.statement.restated.push_back(std::move(restated));
 }
 
+// Where a label's words begin among words [first, end) of a recognised line: after
+// the widest blank of at least PANEL_GUTTER, where a panel's line beside it shares the
+// line (a card number in the table, "Payments & credits" in the box beside it), else at
+// `first`. A text layer's lines are the layout's own.
+std::size_t panel_start(const Line& line, std::size_t first, std::size_t end) {
+  if (line[first]->source != WordSource::kOcr) return first;
+  std::size_t start = first;
+  double widest = PANEL_GUTTER;
+  for (std::size_t index = first + 1; index < end; ++index) {
+    const double gap = line[index]->x0 - line[index - 1]->x1;
+    if (gap >= widest) {
+      widest = gap;
+      start = index;
+    }
+  }
+  return start;
+}
+
 void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vector<Pattern>& below,
                const std::vector<Line>& lines, std::size_t line_index, bool first_page) {
   const Line& line = lines[line_index];
@@ -128,6 +146,7 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
   for (std::size_t at = 0; at < figures.size(); ++at) {
     const Figure& figure = figures[at];
     if (figure.first > label_start) {
+      label_start = panel_start(line, label_start, figure.first);
       const std::string label = joined(line, label_start, figure.first, " ");
       for (const Pattern& pattern : same_line) {
         if ((pattern.declared->first_page && !first_page) || !pattern.regex.fullmatch(label)) continue;

@@ -20,6 +20,9 @@ inline constexpr std::string_view RESTATED_RULE = "money.restated_figure";
 inline constexpr int BELOW_LINES = 2;
 // How far under a label its figure may stand, in the label's heights.
 inline constexpr double BELOW_HEIGHTS = 3.0;
+// The least blank, in points, between a panel's label and the words of another panel
+// that the engine's line joined to it.
+inline constexpr double PANEL_GUTTER = 36.0;
 // How far, in points, a figure under a label may start left of the label or end right of it.
 inline constexpr double BELOW_SLACK = 4.0;
 

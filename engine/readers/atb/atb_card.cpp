@@ -29,10 +29,11 @@ const Regex& ACCOUNT() {
   return pattern;
 }
 
-// The first engine may lose the colon and the blanks of the line ("Account
-// Number5191..."): on its lines both are optional, the number labelled as printed.
+// The first engine may lose the colon, the blanks and an x of the mask ("Account
+// Number5191...", "1234 xxxx xxx 5678"): on its lines the number is still the number,
+// labelled as printed, its digits as read.
 const Regex& ACCOUNT_OCR() {
-  static const Regex pattern(R"(\bAccount Number:? *(\d{4}) ?(x{4}) ?(x{4}) ?(\d{4})(?!\d))");
+  static const Regex pattern(R"(\bAccount Number:? *(\d{4}) ?x{3,4} ?x{3,4} ?(\d{4})(?!\d))");
   return pattern;
 }
 
@@ -131,8 +132,8 @@ ReadIdentity identity(const WordDocument& document) {
       } else if (line.front().source == WordSource::kOcr) {
         if (auto read_ocr = search_line(line, ACCOUNT_OCR())) {
           const Match& match = read_ocr->match;
-          read.account_label = reader_kit::text_value(
-              match.str(1) + " " + match.str(2) + " " + match.str(3) + " " + match.str(4), read_ocr->words, TEXT_RULE);
+          read.account_label =
+              reader_kit::text_value(match.str(1) + " xxxx xxxx " + match.str(2), read_ocr->words, TEXT_RULE);
         }
       }
     }

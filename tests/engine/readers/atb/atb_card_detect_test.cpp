@@ -148,7 +148,9 @@ TEST(AtbCardIdentity, AccountLineAsTheEngineReadsIt) {
       {"Account Number:1234 xxxx xxxx 5678", "1234 xxxx xxxx 5678"},
       {"Account Number1234 xxxx xxxx 5678", "1234 xxxx xxxx 5678"},
       {"Account Number 1234xxxx xxxx5678", "1234 xxxx xxxx 5678"},
-      {"Account Number 1234 xxx xxxx 5678", std::nullopt},
+      {"Account Number: 1234 xxxx xxx 5678", "1234 xxxx xxxx 5678"},
+      {"Account Number 1234 xx xxxx 5678", std::nullopt},
+      {"Account Number 1234 5678 xxxx 5678", std::nullopt},
       {"Account Number 1234 xxxx xxxx 56789", std::nullopt},
   };
   for (const Case& item : cases) {

@@ -19,8 +19,14 @@ WordDocument ocr_words(const fixture::Document& document) {
       document, fixture::WordOptions{.acquisition = "ocr", .ocr = fixture::OcrShape{.jitter = 0.4, .merge_gap = 4.0}});
 }
 
+// The stub's colon, the page's last, read onto the word before it.
 fixture::Document colon_glued(fixture::Document document) {
-  const std::size_t colon = fixture::word_index(document, 0, ":");
+  const std::vector<fixture::TextItem>& words = document.pages[0].words;
+  std::size_t colon = words.size();
+  for (std::size_t index = 1; index < words.size(); ++index) {
+    if (words[index].text == ":") colon = index;
+  }
+  EXPECT_LT(colon, words.size());
   return fixture::merged(document, 0, colon - 1, colon);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/checks/integrity.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +10,8 @@
 #include "engine/checks/control_helpers.h"
 #include "engine/checks/money_words.h"
 #include "engine/checks/vocabulary.h"
+#include "engine/readers/kit/ocr_words.h"
+#include "engine/readers/shared/figure_words.h"
 
 namespace cw::statement_checks {
 
@@ -79,13 +82,24 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   }
   for (const auto& [word, rule] : parsed.excluded) accounted.insert(word.word_id.str());
 
+  // A reader may read an OCR box as the words between its blanks: the box is then
+  // accounted for when one of its pieces was read and every figure among them was.
+  const auto read_in_pieces = [&](const Word& box) {
+    const std::vector<Word> pieces = reader_kit::split_at_blanks(box);
+    if (pieces.size() < 2) return false;
+    const auto held = [&](const Word& piece) { return accounted.contains(piece.word_id.str()); };
+    if (std::none_of(pieces.begin(), pieces.end(), held)) return false;
+    const std::vector<const Word*> figures = readers_shared::figure_words_in_line(pieces);
+    return std::all_of(figures.begin(), figures.end(), [&](const Word* figure) { return held(*figure); });
+  };
+
   Coverage result{.check = passed(COVERAGE), .unaccounted = {}};
   std::set<int> pages;
   // A claimed page the document lacks is the reader contract's to report.
   for (const int page : parsed.pages) {
     if (!document.has_page(page)) continue;
     for (const Word* word : money_words(document.page(page).words)) {
-      if (accounted.contains(word->word_id.str())) continue;
+      if (accounted.contains(word->word_id.str()) || read_in_pieces(*word)) continue;
       result.unaccounted.push_back(*word);
       pages.insert(word->page);
     }

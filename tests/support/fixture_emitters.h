@@ -51,14 +51,26 @@ struct ScanOptions {
   double dpi = 150.0;
   double skew_degrees = 0.3;
   double noise_sigma = 6.0;
+  // A box-sized smoothing after the noise (1: none).
   int blur_kernel = 3;
   int jpeg_quality = 75;
   unsigned seed = 7;
+  // The lens's Gaussian blur in pixels, before the sensor's noise (0: none).
+  double blur_sigma = 0.0;
+  // The grey levels white paper and full ink come out at: a tired lamp scans both darker.
+  int paper = 255;
+  int ink = 0;
   // Keep the page's words over the degraded picture, drawn invisibly in the
   // conflicting-font mode, as a scanner's searchable PDF does: the gate refuses that
   // layer, so the scan reaches the declared OCR route. Needs the document's words.
   bool keep_words = false;
 };
+// As an office scanner scans a statement: grey at `dpi`, a turn under half a degree,
+// about half a pixel of blur, sensor noise, JPEG at quality 85.
+ScanOptions office_scanner(double dpi = 200.0);
+// The same scanner with a tired lamp: paper and ink come out a little darker.
+ScanOptions tired_office_scanner(double dpi = 200.0);
+
 // The PDF rendered, degraded and wrapped as an image-only PDF (`keep_words` refused: the
 // bytes carry no words to keep).
 std::string to_scan_pdf(const std::string& pdf_bytes, const ScanOptions& options = {});

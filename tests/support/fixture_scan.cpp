@@ -31,6 +31,11 @@ cv::Mat degrade(const cv::Mat& page, const ScanOptions& options, cv::RNG& random
   const cv::Point2f centre(static_cast<float>(page.cols) / 2, static_cast<float>(page.rows) / 2);
   cv::warpAffine(page, out, cv::getRotationMatrix2D(centre, options.skew_degrees, 1.0), page.size(), cv::INTER_LINEAR,
                  cv::BORDER_CONSTANT, cv::Scalar(255));
+  if (options.paper != 255 || options.ink != 0) {
+    out.convertTo(out, CV_8U, (options.paper - options.ink) / 255.0, options.ink);
+  }
+  // The optics blur what reaches the sensor; the sensor's noise is not blurred.
+  if (options.blur_sigma > 0) cv::GaussianBlur(out, out, cv::Size(0, 0), options.blur_sigma);
   if (options.noise_sigma > 0) {
     cv::Mat noise(out.size(), CV_16S);
     random.fill(noise, cv::RNG::NORMAL, 0, options.noise_sigma);
@@ -72,6 +77,24 @@ PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, in
   std::vector<unsigned char> jpeg;
   cv::imencode(".jpg", grey, jpeg, {cv::IMWRITE_JPEG_QUALITY, jpeg_quality});
   return PagePicture{.width = grey.cols, .height = grey.rows, .jpeg = std::string(jpeg.begin(), jpeg.end())};
+}
+
+ScanOptions office_scanner(double dpi) {
+  // Noise after the blur, so 4 grey levels here are rougher than the kit's default 6
+  // smoothed by its 3-pixel kernel. The same optics spread half a pixel at 200 dpi.
+  return ScanOptions{.dpi = dpi,
+                     .skew_degrees = 0.4,
+                     .noise_sigma = 4.0,
+                     .blur_kernel = 1,
+                     .jpeg_quality = 85,
+                     .blur_sigma = 0.5 * dpi / 200.0};
+}
+
+ScanOptions tired_office_scanner(double dpi) {
+  ScanOptions options = office_scanner(dpi);
+  options.paper = 228;
+  options.ink = 34;
+  return options;
 }
 
 // Every page of the PDF rendered and degraded, one random stream across the pages.

@@ -90,7 +90,10 @@ double AmexCard::detect(const WordDocument& document) const {
   const Patterns& re = patterns();
   if (!any_line(first, [&](const Line& line) { return re.institution.search(line_text(line)).has_value(); }))
     return 0.0;
-  const bool heading = any_line(first, [&](const Line& line) { return re.summary_heading.match(line_text(line)).has_value(); });
+  const double width = document.pages.front().width;
+  const bool heading = any_line(first, [&](const Line& line) {
+    return re.summary_heading.match(line_text(summary_panel(line, width))).has_value();
+  });
   const bool previous = any_line(first, [&](const Line& line) { return label(line) == PREVIOUS; });
   const bool period = any_line(first, [&](const Line& line) { return re.period.search(line_text(line)).has_value(); });
   bool caption = false;

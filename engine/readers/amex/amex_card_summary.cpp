@@ -10,11 +10,20 @@
 
 namespace cw::amex_card {
 
+Line summary_panel(const Line& line, double width) {
+  const double edge = SUMMARY_PANEL_FRACTION * width;
+  Line panel;
+  std::copy_if(line.begin(), line.end(), std::back_inserter(panel), [&](const Word& word) { return word.x1 <= edge; });
+  return panel;
+}
+
 Summary summary(const std::vector<Line>& lines, double width) {
   const Patterns& re = patterns();
   Summary out;
-  const auto heading = std::find_if(lines.begin(), lines.end(),
-                                    [&](const Line& line) { return re.summary_heading.match(line_text(line)).has_value(); });
+  // The heading is the panel's own line: the box beside it may share the line.
+  const auto heading = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
+    return re.summary_heading.match(line_text(summary_panel(line, width))).has_value();
+  });
   if (heading == lines.end()) {
     out.findings.push_back(ReadFinding{.reason = std::string(SUMMARY_NOT_FOUND), .page = 1});
     return out;

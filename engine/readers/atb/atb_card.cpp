@@ -29,6 +29,14 @@ const Regex& ACCOUNT() {
   return pattern;
 }
 
+// The first engine may lose the colon, the blanks and an x of the mask ("Account
+// Number5191...", "1234 xxxx xxx 5678"): on its lines the number is still the number,
+// labelled as printed, its digits as read.
+const Regex& ACCOUNT_OCR() {
+  static const Regex pattern(R"(\bAccount Number:? *(\d{4}) ?x{3,4} ?x{3,4} ?(\d{4})(?!\d))");
+  return pattern;
+}
+
 const Regex& PRODUCT() {
   static const Regex pattern(R"(\b((?:[A-Z][a-z]+ )*BusinessCard))");
   return pattern;
@@ -119,8 +127,15 @@ ReadIdentity identity(const WordDocument& document) {
         read.product = reader_kit::text_value(found->match.str(1), found->words, TEXT_RULE);
     }
     if (!read.account_label) {
-      if (auto found = search_line(line, ACCOUNT()))
+      if (auto found = search_line(line, ACCOUNT())) {
         read.account_label = reader_kit::text_value(found->match.str(1), found->words, TEXT_RULE);
+      } else if (line.front().source == WordSource::kOcr) {
+        if (auto read_ocr = search_line(line, ACCOUNT_OCR())) {
+          const Match& match = read_ocr->match;
+          read.account_label =
+              reader_kit::text_value(match.str(1) + " xxxx xxxx " + match.str(2), read_ocr->words, TEXT_RULE);
+        }
+      }
     }
     if (read.period_start) continue;
     const std::optional<LineMatch> found = search_line(line, PERIOD());

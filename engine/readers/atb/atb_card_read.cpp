@@ -42,6 +42,13 @@ const Regex& PANEL() {
   return pattern;
 }
 
+// The first engine reads the stub's "Your new balance :" with its colon glued on.
+const Regex& PANEL_OCR() {
+  static const Regex pattern(
+      R"(\b(Minimum payment due|Your credit limit|Available credit on|Your new balance ?:|Payment due date))");
+  return pattern;
+}
+
 const Regex& AMOUNT() {
   static const Regex pattern(R"(^Amount \(\$\)$)");
   return pattern;
@@ -244,7 +251,8 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
         continue;
       }
       if (!table) {
-        if (!free.empty() && page.number == 1 && PANEL().search(label_text(line))) {
+        const bool ocr = line.front().source == WordSource::kOcr;
+        if (!free.empty() && page.number == 1 && (ocr ? PANEL_OCR() : PANEL()).search(label_text(line))) {
           reading.exclude(free, EXCLUDE_PANEL);
         } else if (!free.empty()) {
           reading.record_finding(PAGE_NOT_READ, page.number);

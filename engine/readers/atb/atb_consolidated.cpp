@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/readers/kit/lines.h"
+#include "engine/readers/kit/ocr_words.h"
 
 namespace cw::atb_consolidated {
 namespace {
@@ -82,12 +83,30 @@ const Regex& CLOSING() {
                              R"() (\d{1,2}), ?(\d{4}) = (- )?\S+$)");
   return pattern;
 }
+
+// The engine's label repair capitalises "closing", and its detector drops a lone "="
+// or "-" as often as it keeps it: on OCR lines neither is required.
+const Regex& CLOSING_OCR() {
+  static const Regex pattern("^Your [Cc]losing balance on (" + month_alternatives() +
+                             R"() (\d{1,2}), ?(\d{4}) (?:= )?(- )?\S+$)");
+  return pattern;
+}
 const Regex& DEBITS() {
   static const Regex pattern(R"(^(?:Debits to|Money out of) your account (\(\d[\d,]* items?\)) - \S+$)");
   return pattern;
 }
 const Regex& CREDITS() {
   static const Regex pattern(R"(^(?:Credits to|Money into) your account (\(\d[\d,]* items?\)) \+ \S+$)");
+  return pattern;
+}
+
+const Regex& DEBITS_OCR() {
+  static const Regex pattern(R"(^(?:Debits to|Money out of) your account (\(\d[\d,]* items?\)) (?:- )?\S+$)");
+  return pattern;
+}
+
+const Regex& CREDITS_OCR() {
+  static const Regex pattern(R"(^(?:Credits to|Money into) your account (\(\d[\d,]* items?\)) (?:\+ )?\S+$)");
   return pattern;
 }
 const Regex& INSTITUTION() {
@@ -114,7 +133,8 @@ DocLines document_lines(const WordDocument& document) {
   DocLines lines;
   for (const PageWords& page : document.pages) {
     std::vector<Word> kept;
-    for (const Word& word : page.words) {
+    // The layout's rules take one printed word at a time; the engine reads runs of them.
+    for (const Word& word : reader_kit::split_at_blanks(page.words)) {
       if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
     }
     for (Line& line : rows_by_y(std::move(kept), tolerance)) lines.emplace_back(page.number, std::move(line));

@@ -25,6 +25,9 @@ std::vector<Word> slice(const Line& line, std::size_t from, std::size_t to) {
           line.begin() + static_cast<std::ptrdiff_t>(std::min(to, line.size()))};
 }
 
+// A line the first engine read: its summary lines are matched in the engine's forms.
+bool is_ocr(const Line& line) { return !line.empty() && line.front().source == WordSource::kOcr; }
+
 bool has_money_shaped(const Line& line) {
   return std::any_of(line.begin(), line.end(), [](const Word& word) { return is_money_shaped(word.text); });
 }
@@ -51,8 +54,9 @@ void read_balance_line(const DocLine& doc_line, const Match& match, std::string_
   const auto& [page, line] = doc_line;
   const auto [value, figure] = balance(line, line.back());
   const std::size_t figure_at = position_of(line, figure.front());
-  // The closing line's date stops before its "=".
-  const std::size_t date_end = closing && figure_at > 0 ? figure_at - 1 : figure_at;
+  // The closing line's date stops before its "=" (which an OCR line may lack).
+  const bool equals = figure_at > 0 && line[figure_at - 1].text == "=";
+  const std::size_t date_end = closing && equals ? figure_at - 1 : figure_at;
   std::optional<DateValue> printed = date(match, slice(line, 4, date_end));
   (closing ? summary.end : summary.start) = std::move(printed);
   if (!value) {
@@ -87,7 +91,12 @@ void read_count_line(const DocLine& doc_line, bool debits, Reading& reading) {
     // No count words at all reads as nothing under the grammar too.
     reading.record_finding(CONTROL_UNREADABLE, page, "control=count");
   }
-  const std::optional<MoneyValue> total = money_value(figure);
+  // An OCR line may carry the line's own operator on the figure ("-$3,668.25" on the
+  // debits line): the total is then the figure after it, as where it stands apart.
+  const bool operator_on_figure =
+      is_ocr(line) && figure.text.starts_with(debits ? "-" : "+") && figure.text.size() > 1;
+  const std::optional<MoneyValue> total =
+      operator_on_figure ? money_value(figure, MONEY_OPERATOR_TOTAL) : money_value(figure);
   if (!total) reading.record_finding(CONTROL_UNREADABLE, page, "control=total");
   if (count) {
     reading.controls.push_back(ReadControl{
@@ -105,13 +114,14 @@ Summary summary_pass(const Section& section, Reading& reading) {
     const Line& line = doc_line.second;
     const std::string line_text = text(line);
     bool bound = true;
+    const bool ocr = is_ocr(line);
     if (auto match = FORWARD().match(line_text)) {
       read_balance_line(doc_line, *match, OPENING_BALANCE, "control=opening", false, summary, reading);
-    } else if (auto closing = CLOSING().match(line_text)) {
+    } else if (auto closing = (ocr ? CLOSING_OCR() : CLOSING()).match(line_text)) {
       read_balance_line(doc_line, *closing, CLOSING_BALANCE, "control=closing", true, summary, reading);
-    } else if (DEBITS().match(line_text)) {
+    } else if ((ocr ? DEBITS_OCR() : DEBITS()).match(line_text)) {
       read_count_line(doc_line, true, reading);
-    } else if (CREDITS().match(line_text)) {
+    } else if ((ocr ? CREDITS_OCR() : CREDITS()).match(line_text)) {
       read_count_line(doc_line, false, reading);
     } else {
       bound = false;

@@ -41,10 +41,14 @@ ReadIdentity identity(const CardLayout& layout, const PageWords& first, double t
       }
     }
   }
-  for (const std::vector<Word>& line : rows_by_y(first.words, tolerance)) {
-    if (result.account_label) break;
-    if (std::optional<AccountNumber> account = layout.account(line)) {
-      result.account_label = text_value(account->label, account->words);
+  // The card numbers are looked for in the left column's lines first: a box's line in
+  // the panel beside it may lie within the tolerance and join the number's line.
+  for (const std::vector<Word>* words : {&left, &first.words}) {
+    for (const std::vector<Word>& line : rows_by_y(*words, tolerance)) {
+      if (result.account_label) break;
+      if (std::optional<AccountNumber> account = layout.account(line)) {
+        result.account_label = text_value(account->label, account->words);
+      }
     }
   }
   return result;

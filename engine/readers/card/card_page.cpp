@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/readers/kit/ocr_words.h"
+
 
 namespace cw::card {
 namespace {
@@ -78,8 +80,9 @@ std::optional<std::size_t> amount_caption_end(const std::vector<Word>& ordered) 
 std::optional<Header> header(const PageWords& page, double tolerance, const Regex& caption) {
   for (const std::vector<const Word*>& view : row_views_by_y(page.words, tolerance)) {
     if (!caption.search(line_text(view))) continue;
-    // The line's words, already left to right.
-    const std::vector<Word> ordered = copies_of(view);
+    // The line's words, already left to right; an OCR box holding several captions
+    // ("TRANSACTION POSTING ACTIVITY DESCRIPTION") gives each caption its own edges.
+    const std::vector<Word> ordered = reader_kit::split_at_blanks(copies_of(view));
     const auto activity = std::find_if(ordered.begin(), ordered.end(), [](const Word& word) {
       return word.text.find("ACTIVITY") != std::string::npos;
     });
@@ -94,14 +97,15 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
     const double y = reader_kit::lowest_y0(ordered);
     const auto in_window = [y](const Word& word) { return y - CAPTION_DROP <= word.y0 && word.y0 <= y + CAPTION_DROP; };
 
+    const std::vector<Word> page_words = reader_kit::split_at_blanks(page.words);
     std::vector<Word> captions;
-    for (const Word& word : page.words) {
+    for (const Word& word : page_words) {
       if (word.text == "DATE" && in_window(word)) captions.push_back(word);
     }
     if (captions.empty()) continue;
     if (captions.size() == 1) {
       const double date_x0 = captions.front().x0;
-      for (const Word& word : page.words) {
+      for (const Word& word : page_words) {
         if (word.text.starts_with("TRANSACTION") && in_window(word) && word.x0 < date_x0 - CAPTION_GAP) {
           captions.push_back(word);
         }

@@ -14,7 +14,8 @@ namespace {
 struct Patterns {
   Regex table_opening{R"(^PREVIOUS (STATEMENT|ACCOUNT) ?BALANCE\b)"};
   Regex caption_line{R"(^(TRANSACTION POSTING|DATE DATE|TRANSACTION POSTING DATE DATE)$)"};
-  Regex masked_card{R"(\b\d{4} ?\d{2}\*\* ?\*{4} ?\d{4}\b)"};
+  // The first engine may read a star or two of the mask away ("4516 07**** 1234").
+  Regex masked_card{R"(\b\d{4} ?\d{2}(?:\*\* ?\*{2,4}|\*{4,6}) ?\d{4}\b)"};
 };
 
 const Patterns& patterns() {

@@ -23,6 +23,13 @@ const Regex& SUBTOTAL() {
   return pattern;
 }
 
+// The first engine may read a star of the card's mask away ("4500 12***** 3456").
+const Regex& SUBTOTAL_OCR() {
+  static const Regex pattern(
+      R"(^Total(payments|interestthisperiod|for(?:\d{4}[\dA-Z*]{8}\d{4}|\d{6}\*{4,6}\d{4}))$)");
+  return pattern;
+}
+
 const Regex& FX_NOTE() {
   static const Regex pattern(R"(^\d[\d,]*\.\d\d[A-Z]{3}@\d+\.\d+\**$)");
   return pattern;
@@ -161,7 +168,7 @@ void read_page(int page, const std::vector<Line>& lines, const PeriodValues& per
     std::vector<Word> figures;
     std::vector<Word> others;
     for (const Word& word : words) (is_figure(word) ? figures : others).push_back(word);
-    if (figures.size() == 1 && SUBTOTAL().fullmatch(compact_text(others))) {
+    if (figures.size() == 1 && (ocr ? SUBTOTAL_OCR() : SUBTOTAL()).fullmatch(compact_text(others))) {
       reading.kit.exclude(figures, EXCLUDE_SUBTOTAL);
       continue;
     }

@@ -1,4 +1,6 @@
 #include <chrono>
+#include <string>
+#include <string_view>
 
 #include "engine/readers/kit/lines.h"
 #include "engine/readers/rbc/internal/rbc_card.h"
@@ -15,6 +17,29 @@ const Regex& PERIOD() {
 const Regex& CARDS() {
   static const Regex pattern(R"(^(\d{4} \d{2}\*\* \*{4} \d{4})( / \d{4} \d{2}\*\* \*{4} \d{4})*$)");
   return pattern;
+}
+
+// The first engine reads a mask's blank and a star or two away ("4516 07**** 1234" for
+// "4516 07** **** 1234"): on its lines a mask of four to six stars stands, and each
+// card is labelled in the printed form, its digits as read.
+constexpr std::string_view CARD_READ = R"((\d{4}) ?(\d{2})(?:\*\* ?\*{2,4}|\*{4,6}) ?(\d{4}))";
+
+const Regex& CARDS_OCR() {
+  static const Regex pattern("^" + std::string(CARD_READ) + "(?: ?/ ?" + std::string(CARD_READ) + ")*$");
+  return pattern;
+}
+
+const Regex& CARD_OCR() {
+  static const Regex pattern{std::string(CARD_READ)};
+  return pattern;
+}
+
+std::string printed_cards(const std::string& read) {
+  std::string label;
+  for (const Match& card : CARD_OCR().find_all(read)) {
+    label += (label.empty() ? "" : " / ") + card.str(1) + " " + card.str(2) + "** **** " + card.str(3);
+  }
+  return label;
 }
 
 std::optional<Date> date_of(std::optional<int> year, int month, std::optional<int> day) {
@@ -43,9 +68,11 @@ std::optional<card::Period> rbc_period(const std::vector<Word>& line) {
 }
 
 std::optional<card::AccountNumber> rbc_account(const std::vector<Word>& line) {
-  std::optional<LineMatch> found = search_line(line, CARDS());
+  const bool ocr = !line.empty() && line.front().source == WordSource::kOcr;
+  std::optional<LineMatch> found = search_line(line, ocr ? CARDS_OCR() : CARDS());
   if (!found) return std::nullopt;
-  return card::AccountNumber{.label = found->match.str(0), .words = std::move(found->words)};
+  const std::string label = ocr ? printed_cards(found->match.str(0)) : found->match.str(0);
+  return card::AccountNumber{.label = label, .words = std::move(found->words)};
 }
 
 }  // namespace cw::rbc_card

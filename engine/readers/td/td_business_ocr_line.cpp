@@ -109,6 +109,9 @@ std::optional<PrintedDate> printed_row_date(std::string_view raw) {
 LineParts classify(const Line& line, const Columns& columns, bool forward) {
   const auto [left, right] = columns.band;
   const double date_reach = reach(columns.band);
+  // The captions say where the credits stand; the date column's reach only where they
+  // cannot be read.
+  const double credit_edge = columns.credit_from.value_or(date_reach);
   const double balance_edge = right - DATE_REACH * (right - left);
   LineParts parts{.forward = forward};
   bool garbled = false;
@@ -117,7 +120,7 @@ LineParts classify(const Line& line, const Columns& columns, bool forward) {
     const bool figure = FIGURE_BOX().match(text).has_value();
     if (figure && word.x0 > balance_edge) {
       parts.balances.push_back(&word);
-    } else if (figure && word.x1 >= date_reach) {
+    } else if (figure && word.x1 >= credit_edge) {
       // A box reaching the date column from inside the debit column.
       if (columns.debit_right && word.x0 < *columns.debit_right) {
         parts.stop = AMBIGUOUS_ROW;

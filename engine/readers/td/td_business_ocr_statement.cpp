@@ -8,8 +8,10 @@
 namespace cw::td_business_ocr {
 namespace {
 
+// The bank prints its name as a logo: on a scan the logo reads "TD", as it does in
+// the masthead band the text reader recognises.
 const Regex& INSTITUTION() {
-  static const Regex pattern(R"(^TD ?Canada Trust$)");
+  static const Regex pattern(R"(^TD$|^TD ?Canada Trust$)");
   return pattern;
 }
 

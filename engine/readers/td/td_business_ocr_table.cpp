@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/ocr_words.h"
 #include "engine/readers/td/internal/td_business_ocr.h"
 
 namespace cw::td_business_ocr {
@@ -72,6 +73,23 @@ bool is_header(const Line& line) {
   const std::string text = line_text(line);
   return text.find("DESCRIPTION") != std::string::npos && text.find("BALANCE") != std::string::npos &&
          text.find("FORWARD") == std::string::npos;
+}
+
+std::optional<double> credit_from(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    if (!is_header(line)) continue;
+    std::optional<double> debit;
+    std::optional<double> credit;
+    for (const Word& word : reader_kit::split_at_blanks(line)) {
+      if (word.text.find("CREDIT") != std::string::npos) {
+        credit = word.x1;
+      } else if (word.text.find("DEBIT") != std::string::npos) {
+        debit = word.x1;
+      }
+    }
+    if (debit && credit && *debit < *credit) return (*debit + *credit) / 2;
+  }
+  return std::nullopt;
 }
 
 std::optional<double> money_left(const std::vector<Line>& lines) {
@@ -163,16 +181,18 @@ void read_page(const Page& page, const std::optional<Period>& period, Reading& r
 
   const bool first = !reading.has_control(OPENING_BALANCE);
   const double left_of_money = money_left(rows).value_or(band->first);
-  const double date_reach = reach(*band);
+  const std::optional<double> credits = credit_from(slice(lines, 0, *forward_at));
+  const double credit_edge = credits.value_or(reach(*band));
   std::vector<double> debit_edges;
   for (const Line& line : rows) {
     for (const Word& word : line) {
-      if (is_figure(word) && word.x1 < date_reach) debit_edges.push_back(word.x1);
+      if (is_figure(word) && word.x1 < credit_edge) debit_edges.push_back(word.x1);
     }
   }
   const std::optional<double> debit_right =
       debit_edges.empty() ? std::nullopt : std::optional<double>(median(debit_edges));
-  const Columns columns{.band = *band, .money_left = left_of_money, .debit_right = debit_right};
+  const Columns columns{
+      .band = *band, .money_left = left_of_money, .debit_right = debit_right, .credit_from = credits};
   reader_kit::PageRows state{.page = number, .period = period, .first = first};
   reader_kit::assemble_page(table, assembly(columns), state, reading);
 }

@@ -197,6 +197,39 @@ TEST(Coverage, RowWordsLabelsAndExclusionsAccount) {
   EXPECT_EQ(coverage.check.detail, std::nullopt);
 }
 
+// A reader may read a recognised box as the words between its blanks: the box is
+// accounted for by its pieces only when every figure among them is.
+TEST(Coverage, BoxReadInPiecesByItsFigures) {
+  struct Case {
+    const char* why;
+    std::vector<int> pieces_held;
+    bool box_held;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"both figures read, the label not", {1, 2}, false, "PASS"},
+      {"one figure read, the other left over", {1}, false, "FAIL"},
+      {"the label and one figure read", {0, 2}, false, "FAIL"},
+      {"nothing read", {}, false, "FAIL"},
+      {"the box read whole", {}, true, "PASS"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.why);
+    StatementSheet sheet("ocr");
+    sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "1.00");
+    // Pieces 0, 1, 2: "REF", "12.00", "13.00".
+    const Word box = sheet.put("REF 12.00 13.00", 1, 50, 300, 90, WordSource::kOcr);
+    for (const int piece : item.pieces_held) {
+      Word held = box;
+      held.word_id = box.word_id.str() + "." + std::to_string(piece + 1);
+      sheet.statement().excluded.emplace_back(held, "test.piece");
+    }
+    if (item.box_held) sheet.statement().excluded.emplace_back(box, "test.box");
+    const Coverage coverage = coverage_check(values(sheet.statement()), sheet.statement(), sheet.document());
+    EXPECT_EQ(coverage.check.status, item.status);
+  }
+}
+
 TEST(Coverage, ClaimedPageMissingFromTheDocumentIsSkipped) {
   StatementSheet sheet;
   sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "1.00");

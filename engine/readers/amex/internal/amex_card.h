@@ -109,6 +109,8 @@ struct Summary {
   // An Other Credits line was read, and it prints zero.
   bool other_credits_nil = false;
 };
+// The line's words within the summary panel (left of its edge).
+Line summary_panel(const Line& line, double width);
 Summary summary(const std::vector<Line>& lines, double width);
 
 // The two dates a row line starts with: transaction, then posting.

@@ -42,6 +42,10 @@ const Regex& FORWARD();
 const Regex& CLOSING();
 const Regex& DEBITS();
 const Regex& CREDITS();
+// The summary lines as the first engine reads them (see the source).
+const Regex& CLOSING_OCR();
+const Regex& DEBITS_OCR();
+const Regex& CREDITS_OCR();
 const Regex& INSTITUTION();
 const Regex& CHEQUE_CAPTION();
 const Regex& CHEQUE_HEADING();

@@ -107,7 +107,12 @@ struct Columns {
   Band band;
   double money_left;
   std::optional<double> debit_right;
+  // Where the credit column begins, halfway between the right edges of the debit and
+  // credit captions; none where the page's captions do not show both.
+  std::optional<double> credit_from = std::nullopt;
 };
+// The credit column's start from the page's caption line (see `Columns`).
+std::optional<double> credit_from(const std::vector<Line>& lines);
 reader_kit::LineParts classify(const Line& line, const Columns& columns, bool forward);
 // The classifier and the steps of a table line; `columns` must outlive it.
 reader_kit::RowAssembly assembly(const Columns& columns);

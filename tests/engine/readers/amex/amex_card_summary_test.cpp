@@ -80,6 +80,16 @@ TEST(AmexCardSummaryTest, PanelsAsPrinted) {
       {"a heading sharing its line is no heading",
        panel({{"Previous Balance", {"1,000.00"}}, {"Equals New Balance", {"700.00"}}}, "ACCOUNT SUMMARY Page"),
        {{}, std::nullopt, false, {"summary_not_found"}, 0}},
+      {"the box beside the panel sharing the heading's line",
+       [] {
+         std::vector<Line> lines =
+             panel({{"Previous Balance", {"1,000.00"}}, {"Equals New Balance", {"700.00"}}});
+         Line beside = words_of("Minimum Amount Due", 400, 703);
+         beside.push_back(figure_at("$171.90", 570, 703));
+         lines.front().insert(lines.front().end(), beside.begin(), beside.end());
+         return lines;
+       }(),
+       {kBoth, std::nullopt, false, {}, 0}},
       {"a figure ending exactly on the panel edge belongs to it",
        panel({{"Previous Balance", {"1,000.00"}}, {"Plus Fees", {"3.00"}, kEdge}, {"Equals New Balance", {"700.00"}}}),
        {kBoth, std::nullopt, false, {}, 1}},

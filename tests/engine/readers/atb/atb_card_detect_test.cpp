@@ -131,3 +131,40 @@ TEST(AtbCardDetect, ConsolidatedReaderScoresNothingOnTheCardStatement) {
 
 }  // namespace
 }  // namespace cw::atb_card
+
+namespace cw::atb_card {
+namespace {
+
+// The account line as the first engine may read it, one box: the colon or the blanks
+// lost. The number keeps its printed form and its digits; the text layer's line must
+// print the form as the layout does.
+TEST(AtbCardIdentity, AccountLineAsTheEngineReadsIt) {
+  struct Case {
+    std::string_view read;
+    std::optional<std::string> label;
+  };
+  const Case cases[] = {
+      {"Account Number: 1234 xxxx xxxx 5678", "1234 xxxx xxxx 5678"},
+      {"Account Number:1234 xxxx xxxx 5678", "1234 xxxx xxxx 5678"},
+      {"Account Number1234 xxxx xxxx 5678", "1234 xxxx xxxx 5678"},
+      {"Account Number 1234xxxx xxxx5678", "1234 xxxx xxxx 5678"},
+      {"Account Number: 1234 xxxx xxx 5678", "1234 xxxx xxxx 5678"},
+      {"Account Number 1234 xx xxxx 5678", std::nullopt},
+      {"Account Number 1234 5678 xxxx 5678", std::nullopt},
+      {"Account Number 1234 xxxx xxxx 56789", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.read);
+    Word box = testing::word_at(item.read, 40, 700, 160);
+    box.source = WordSource::kOcr;
+    const WordDocument ocr = testing::word_document({{box}}, "ocr");
+    const ReadIdentity read = identity(ocr);
+    ASSERT_EQ(read.account_label.has_value(), item.label.has_value());
+    if (read.account_label) { EXPECT_EQ(read.account_label->value(), *item.label); }
+  }
+  const WordDocument text = testing::word_document({phrase("Account Number1234 xxxx xxxx 5678", 700)});
+  EXPECT_FALSE(identity(text).account_label.has_value());
+}
+
+}  // namespace
+}  // namespace cw::atb_card

@@ -51,6 +51,23 @@ TEST(CardPageTest, OneBoxHoldingTheWholeHeaderLine) {
   EXPECT_EQ(found->amount_x1, 300.0);
 }
 
+// The first engine's box over several captions: each caption's edge is its own word's,
+// not the box's left edge.
+TEST(CardPageTest, RecognisedBoxOverSeveralCaptions) {
+  Word captions = card_word("TRANSACTION POSTING ACTIVITY DESCRIPTION", 40, 600, 200);
+  captions.source = WordSource::kOcr;
+  Word amount = right_word("AMOUNT($)", 300, 600, 40);
+  amount.source = WordSource::kOcr;
+  Word dates = card_word("DATE DATE", 40, 590, 60);
+  dates.source = WordSource::kOcr;
+  const std::optional<Header> found = header(card_page({captions, amount, dates}), 5.0);
+  ASSERT_TRUE(found.has_value());
+  // 40 characters over 200 points: "ACTIVITY" starts at the 21st.
+  EXPECT_DOUBLE_EQ(found->description_x0, 140.0);
+  EXPECT_EQ(found->amount_x1, 300.0);
+  EXPECT_LT(found->date_x1, found->description_x0);
+}
+
 TEST(CardPageTest, AmountCaptionEnd) {
   struct Case {
     std::vector<std::string_view> texts;

@@ -207,14 +207,20 @@ TEST(CardTableTest, PercentagesAndDescribedFigures) {
 }
 
 TEST(CardTableTest, CardSectionHeadingsEndTheCurrentRow) {
-  const Read read = read_lines({
-      line_at(560, "JAN05 JAN07", {"SHOP"}, "5.00"),
-      line_at(550, "", {"JANE", "DOE"}),
-      line_at(540, "", {"4520", "12**", "****", "3456"}),
-      line_at(530, "", {"MORE"}),
-  });
-  EXPECT_EQ(reasons(read.reading), std::vector<std::string>{"unreadable_line"});
-  EXPECT_EQ(read.reading.rows.front().description().value(), "SHOP");
+  // As printed, and as the first engine may read the mask ("12****", "12*****").
+  const std::vector<std::vector<std::string_view>> cards = {
+      {"4520", "12**", "****", "3456"}, {"4520", "12****", "3456"}, {"4520", "12*****", "3456"}};
+  for (const std::vector<std::string_view>& card : cards) {
+    SCOPED_TRACE(card[1]);
+    const Read read = read_lines({
+        line_at(560, "JAN05 JAN07", {"SHOP"}, "5.00"),
+        line_at(550, "", {"JANE", "DOE"}),
+        line_at(540, "", card),
+        line_at(530, "", {"MORE"}),
+    });
+    EXPECT_EQ(reasons(read.reading), std::vector<std::string>{"unreadable_line"});
+    EXPECT_EQ(read.reading.rows.front().description().value(), "SHOP");
+  }
 }
 
 }  // namespace

@@ -143,6 +143,29 @@ TEST(CibcCardTable, RowCarriesThePostingDateAndItsWords) {
 
 // A caption OCR split over two lines, the amount caption read as "Amount(S)" on the upper
 // one: the OCR routes calibrate on it, the text route does not.
+// A card's subtotal as the first engine may read its mask, a star short: excluded as
+// the subtotal it is on OCR; a text layer prints the mask whole.
+TEST(CibcCardTable, CardSubtotalWithTheMaskAStarShort) {
+  const Line charges = title("new", "charges and credits", 630);
+  const auto subtotal = [](std::string_view mask) {
+    return Line{at("Total", 150, y_of(2), 20), at("for", 172, y_of(2), 12), at("4500", 186, y_of(2), 18),
+                at(mask, 206, y_of(2), 30), at("3456", 238, y_of(2), 18), ending("$25.00", 570, y_of(2))};
+  };
+  struct Case {
+    const char* mask;
+    const char* acquisition;
+    std::size_t excluded;
+  };
+  const Case cases[] = {{"12*****", "ocr", 1}, {"12****", "ocr", 1}, {"12*****", "text_layer", 0},
+                        {"12***", "ocr", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + c.acquisition);
+    const ParsedStatement statement = read_page_two({charges, caption(), subtotal(c.mask)}, c.acquisition);
+    EXPECT_EQ(statement.excluded.size(), c.excluded);
+    EXPECT_EQ(testing::finding_list(statement, "statement_pages_missing"), c.excluded == 1 ? "" : "unreadable_line");
+  }
+}
+
 TEST(CibcCardTable, SplitCaptionCalibratesOnOcrOnly) {
   struct Case {
     double rise;

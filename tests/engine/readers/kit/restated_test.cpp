@@ -112,6 +112,47 @@ TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
   }
 }
 
+// The engine's line may join a box's label to a line of the table beside it (a card
+// number within the line tolerance): on recognised words the label is the box's own.
+TEST(KitRestated, LabelOfABoxBesideTheTable) {
+  const auto box = [](std::string_view text, double x0, double y0, double width) {
+    Word word = word_at(text, x0, y0, width);
+    word.source = WordSource::kOcr;
+    return word;
+  };
+  struct Case {
+    const char* why;
+    std::vector<Word> words;
+    std::size_t read;
+  };
+  const Case cases[] = {
+      {"a card number 160 points to the left",
+       {box("4516 07** **** 5678", 148, 522, 73), box("Payments & credits", 382, 525.7, 70),
+        box("$2,328.39", 534, 526.9, 38)},
+       1},
+      {"one blank apart the words are one label", {box("4516", 340, 522, 20), box("Payments & credits", 362, 525.7, 70),
+        box("$2,328.39", 534, 526.9, 38)}, 0},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.why);
+    const WordDocument document = word_document({item.words}, "ocr");
+    ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {1}, .rows = {}, .controls = {}};
+    read_restated({{.label = "Payments & credits", .restates = Restates::kCreditPart}}, document, statement, 5.0);
+    ASSERT_EQ(statement.restated.size(), item.read);
+    if (item.read == 1) {
+      EXPECT_EQ(statement.restated[0].value.raw_text(), "$2,328.39");
+      ASSERT_EQ(statement.restated[0].label_words.size(), 1u);
+      EXPECT_EQ(statement.restated[0].label_words[0].text, "Payments & credits");
+    }
+  }
+  // A text layer's line is the layout's own: no label is looked for inside it.
+  const WordDocument text = word_document({{word_at("4516 07** **** 5678", 148, 522, 73),
+                                            word_at("Payments & credits", 382, 522, 70), word_at("$2,328.39", 534, 522, 38)}});
+  ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {1}, .rows = {}, .controls = {}};
+  read_restated({{.label = "Payments & credits", .restates = Restates::kCreditPart}}, text, statement);
+  EXPECT_TRUE(statement.restated.empty());
+}
+
 TEST(KitRestated, ARowsFigureIsNoSummaryLine) {
   // A row described "Interest": its amount is the row's, not the summary's.
   const Word amount = word_at("4.00", 100, 500);

@@ -13,8 +13,10 @@ const std::optional<Period> kPeriod = Period{testing::date(2024, 6, 28), testing
 
 // Date column 400..440: reach 390, balance edge 430; money columns from 250, debits end by 300.
 std::string outcome(const std::vector<Word>& line, bool forward = false, std::optional<double> debit_right = 300.0,
-                    const std::optional<Period>& period = kPeriod, Reading reading = {}) {
-  const Columns columns{.band = {400.0, 440.0}, .money_left = 250.0, .debit_right = debit_right};
+                    const std::optional<Period>& period = kPeriod, Reading reading = {},
+                    std::optional<double> credit_from = std::nullopt) {
+  const Columns columns{
+      .band = {400.0, 440.0}, .money_left = 250.0, .debit_right = debit_right, .credit_from = credit_from};
   reader_kit::PageRows state{.page = 2, .period = period, .first = true, .index = forward ? 0u : 1u};
   reader_kit::assemble_line(line, assembly(columns), state, reading);
   std::string out;
@@ -88,6 +90,51 @@ TEST(TdBusinessOcrLine, BoxesClassedByPositionThenRead) {
   EXPECT_EQ(outcome({word_at("FEE", 50, 0), word_at("9.95", 270, 0, 25), word_at("JUL03", 402, 0)}, false, 300.0,
                     std::nullopt),
             "ambiguous_row");
+}
+
+// A credit column ending well short of the date column: its side is the captions'.
+TEST(TdBusinessOcrLine, SideOfAFigureByTheCaptions) {
+  struct Case {
+    const char* why;
+    double figure_right;
+    std::optional<double> credit_from;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"credit 11.6 points short of the date column", 388.4, 345.0, "credit 83.15 2024-07-03 'DEPOSIT'"},
+      {"debit under its caption", 300.0, 345.0, "debit 83.15 2024-07-03 'DEPOSIT'"},
+      {"no captions: the date column's reach decides", 388.4, std::nullopt, "debit 83.15 2024-07-03 'DEPOSIT'"},
+      {"no captions, within the reach", 392.0, std::nullopt, "credit 83.15 2024-07-03 'DEPOSIT'"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.why);
+    const std::vector<Word> line = {word_at("DEPOSIT", 50, 0), word_at("83.15", item.figure_right - 30, 0, 30),
+                                    word_at("JUL03", 402, 0)};
+    EXPECT_EQ(outcome(line, false, 300.0, kPeriod, {}, item.credit_from), item.expected);
+  }
+}
+
+TEST(TdBusinessOcrTable, CreditColumnFromTheCaptionLine) {
+  const auto header = [](std::vector<Word> words) { return std::vector<Line>{std::move(words)}; };
+  // Right edges: CHEQUE/DEBIT at 330, DEPOSIT/CREDIT at 410.
+  const Word description = word_at("DESCRIPTION", 48, 640, 56);
+  const Word debit = word_at("CHEQUE/DEBIT", 270, 640, 60);
+  const Word credit = word_at("DEPOSIT/CREDIT", 342, 640, 68);
+  const Word date = word_at("DATE", 429, 640, 24);
+  const Word balance = word_at("BALANCE", 520, 640, 40);
+  EXPECT_EQ(credit_from(header({description, debit, credit, date, balance})), 370.0);
+  // One recognised box over two captions: each keeps its own edge.
+  Word both = word_at("CHEQUE/DEBIT DEPOSIT/CREDIT", 270, 640, 140);
+  both.source = WordSource::kOcr;
+  const std::optional<double> boxed = credit_from(header({description, both, date, balance}));
+  ASSERT_TRUE(boxed.has_value());
+  EXPECT_GT(*boxed, 330.0);
+  EXPECT_LT(*boxed, 410.0);
+  EXPECT_EQ(credit_from(header({description, debit, date, balance})), std::nullopt);
+  // Captions in another order are no caption line of this layout's.
+  EXPECT_EQ(credit_from(header({description, word_at("DEPOSIT/CREDIT", 270, 640, 60),
+                                word_at("CHEQUE/DEBIT", 342, 640, 68), date, balance})),
+            std::nullopt);
 }
 
 // Which balance the BALANCE FORWARD line is read from, by its boxes' places.

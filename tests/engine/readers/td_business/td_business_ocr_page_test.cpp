@@ -157,6 +157,11 @@ TEST(TdBusinessOcrStatementParts, IdentityFromTheFirstPage) {
   EXPECT_EQ(iso(read.period_start->value()), "2024-10-31");
   EXPECT_EQ(iso(read.period_end->value()), "2024-11-29");
   EXPECT_FALSE(identity(page_of({word_at("TD Canada Trust Business", 50, 760, 90)})).institution.has_value());
+  // The logo alone, as a scan of the masthead reads it.
+  const ReadIdentity logo = identity(page_of({word_at("TD", 50, 735, 40), word_at("BUSINESS CHEQUING", 50, 700, 80)}));
+  ASSERT_TRUE(logo.institution.has_value());
+  EXPECT_EQ(logo.institution->value(), "TD");
+  EXPECT_FALSE(identity(page_of({word_at("TDX", 50, 735, 40)})).institution.has_value());
   EXPECT_FALSE(identity(page_of({word_at("FEB30/24 - MAR31/24", 400, 685, 80)})).period_start.has_value());
 }
 

@@ -1,0 +1,294 @@
+// Every reader instance of the OCR routes, on its kit statement scanned as an office
+// scanner scans it, through the engine's own run: the clean statement PASSes, its twin
+// printed one cent off never does. A row not reached yet names what it ends at today and
+// why; it is skipped, not passed, so the table stays the measure.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "engine/readers/registry.h"
+#include "tests/support/ocr_table.h"
+
+namespace cw::testing {
+namespace {
+
+struct Pending {
+  // What the clean statement ends at today, and why, in a few words.
+  std::string outcome;
+  std::string cause;
+};
+
+// Keyed by instance, or by instance and scan ("TD_VISA_OCR/office_300dpi") where only
+// that scan is not reached.
+const std::map<std::string, Pending>& pending_rows() {
+  static const std::map<std::string, Pending> rows = {
+      {"AMEX_CARD_OCR/office_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, ocr_passes_disagree)",
+        .cause = "detail pages not read"}},
+      {"AMEX_CARD_OCR/office_300dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
+        .cause = "detail pages not read"}},
+      {"AMEX_CARD_OCR/tired_lamp_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
+        .cause = "detail pages not read"}},
+      {"AMEX_CARD_ROUTE/office_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, ocr_passes_disagree)",
+        .cause = "detail pages not read"}},
+      {"AMEX_CARD_ROUTE/office_300dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
+        .cause = "detail pages not read"}},
+      {"AMEX_CARD_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
+        .cause = "detail pages not read"}},
+      {"ATB_CONSOLIDATED_OCR/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
+        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
+      {"ATB_CONSOLIDATED_OCR/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict); UNIDENTIFIED (identity_not_established)",
+        .cause = "the engines disagree on a word; the USD account's currency is not the run's CAD; the loan is not read by design"}},
+      {"ATB_CONSOLIDATED_OCR/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
+        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
+      {"ATB_CONSOLIDATED_ROUTE/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
+        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
+      {"ATB_CONSOLIDATED_ROUTE/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict); UNIDENTIFIED (identity_not_established)",
+        .cause = "the engines disagree on a word; the USD account's currency is not the run's CAD; the loan is not read by design"}},
+      {"ATB_CONSOLIDATED_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
+        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
+      {"BMO_MASTERCARD_OCR/office_200dpi",
+       {.outcome = "FAILED (unaccounted_money_words, page_not_read)",
+        .cause = "page 1 panels joined, its lines not read"}},
+      {"BMO_MASTERCARD_OCR/office_300dpi",
+       {.outcome = "FAILED (unaccounted_money_words, page_not_read)",
+        .cause = "page 1 panels joined, its lines not read"}},
+      {"BMO_MASTERCARD_OCR/tired_lamp_200dpi",
+       {.outcome = "FAILED (unaccounted_money_words, page_not_read)",
+        .cause = "page 1 panels joined, its lines not read"}},
+      {"BMO_MASTERCARD_ROUTE/office_200dpi",
+       {.outcome = "FAILED (unaccounted_money_words, page_not_read)",
+        .cause = "page 1 panels joined, its lines not read"}},
+      {"BMO_MASTERCARD_ROUTE/office_300dpi",
+       {.outcome = "FAILED (unaccounted_money_words, page_not_read)",
+        .cause = "page 1 panels joined, its lines not read"}},
+      {"BMO_MASTERCARD_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (unaccounted_money_words, page_not_read)",
+        .cause = "page 1 panels joined, its lines not read"}},
+      {"CIBC_CARD_OCR/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word"}},
+      {"CIBC_CARD_ROUTE/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word"}},
+      {"CWB_BUSINESS_ACCOUNT_ROUTE/office_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, required_control_missing, unaccounted_money_words)",
+        .cause = "identity and period not read, a row ambiguous"}},
+      {"PCFINANCIAL_CARD_OCR/office_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
+        .cause = "a row figure unreadable on page 7"}},
+      {"PCFINANCIAL_CARD_OCR/office_300dpi",
+       {.outcome = "PASS; FAILED (ocr_passes_disagree); PASS",
+        .cause = "second statement: the engines disagree on a row date"}},
+      {"PCFINANCIAL_CARD_OCR/tired_lamp_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
+        .cause = "a row figure unreadable on page 7"}},
+      {"PCFINANCIAL_CARD_ROUTE/office_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
+        .cause = "a row figure unreadable on page 7"}},
+      {"PCFINANCIAL_CARD_ROUTE/office_300dpi",
+       {.outcome = "PASS; FAILED (ocr_passes_disagree); PASS",
+        .cause = "second statement: the engines disagree on a row date"}},
+      {"PCFINANCIAL_CARD_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
+        .cause = "a row figure unreadable on page 7"}},
+      {"RBC_BUSINESS_ACCOUNT_OCR/office_200dpi",
+       {.outcome = "FAILED (unaccounted_money_words, figure_below_table)",
+        .cause = "a money figure read below the table"}},
+      {"RBC_BUSINESS_ACCOUNT_OCR/office_300dpi",
+       {.outcome = "FAILED (unaccounted_money_words, figure_below_table)",
+        .cause = "a money figure read below the table"}},
+      {"RBC_BUSINESS_ACCOUNT_ROUTE/office_200dpi",
+       {.outcome = "FAILED (unaccounted_money_words, figure_below_table)",
+        .cause = "a money figure read below the table"}},
+      {"RBC_BUSINESS_ACCOUNT_ROUTE/office_300dpi",
+       {.outcome = "FAILED (unaccounted_money_words, figure_below_table)",
+        .cause = "a money figure read below the table"}},
+      {"RBC_CARD_OCR/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word or two"}},
+      {"RBC_CARD_OCR/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word or two"}},
+      {"RBC_CARD_OCR/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word or two"}},
+      {"RBC_CARD_ROUTE/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word or two"}},
+      {"RBC_CARD_ROUTE/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word or two"}},
+      {"RBC_CARD_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word or two"}},
+      {"SCOTIA_BUSINESS_ACCOUNT_OCR/office_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words, ocr_passes_disagree)",
+        .cause = "identity not read, a page not read"}},
+      {"SCOTIA_BUSINESS_ACCOUNT_OCR/office_300dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words, page_not_read)",
+        .cause = "identity not read, a page not read"}},
+      {"SCOTIA_BUSINESS_ACCOUNT_OCR/tired_lamp_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words, ocr_passes_disagree)",
+        .cause = "identity not read, a page not read"}},
+      {"SCOTIA_VISA_ROUTE/office_200dpi",
+       {.outcome = "FAILED (printed_debit_total, value_disagrees_with_printed_closing, unaccounted_money_words)",
+        .cause = "transaction pages not read"}},
+      {"SCOTIA_VISA_ROUTE/office_300dpi",
+       {.outcome = "FAILED (printed_debit_total, value_disagrees_with_printed_closing, unaccounted_money_words)",
+        .cause = "transaction pages not read"}},
+      {"SCOTIA_VISA_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (printed_debit_total, value_disagrees_with_printed_closing, unaccounted_money_words)",
+        .cause = "transaction pages not read"}},
+      {"SERVUS_MEMBER_ROUTE/office_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (printed_debit_total, printed_credit_total, identity_not_established)",
+        .cause = "identity not read"}},
+      {"SERVUS_MEMBER_ROUTE/office_300dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (printed_debit_total, printed_credit_total, identity_not_established)",
+        .cause = "identity not read"}},
+      {"SERVUS_MEMBER_ROUTE/tired_lamp_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (printed_debit_total, printed_credit_total, identity_not_established)",
+        .cause = "identity not read"}},
+      {"TD_BUSINESS_CHEQUING_OCR/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a row date"}},
+      {"TD_BUSINESS_CHEQUING_OCR/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a row date"}},
+      {"TD_BUSINESS_CHEQUING_OCR/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a row date"}},
+      {"TD_BUSINESS_CHEQUING_ROUTE/office_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a row date"}},
+      {"TD_BUSINESS_CHEQUING_ROUTE/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a row date"}},
+      {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a row date"}},
+      {"TD_VISA_OCR/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word"}},
+      {"TD_VISA_OCR/tired_lamp_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established)",
+        .cause = "identity not read"}},
+      {"TD_VISA_ROUTE/office_300dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word"}},
+      {"TD_VISA_ROUTE/tired_lamp_200dpi",
+       {.outcome = "UNIDENTIFIED (identity_not_established)",
+        .cause = "identity not read"}},
+      {"WEALTHSIMPLE_CASH_ROUTE/office_300dpi",
+       {.outcome = "FAILED (value_disagrees_with_printed_closing, direction_disagrees_with_balance, ocr_passes_disagree)",
+        .cause = "a figure misread, its direction against the balance"}},
+      {"WEALTHSIMPLE_CASH_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the engines disagree on a word"}},
+      {"WEALTHSIMPLE_INVESTMENT_ROUTE/tired_lamp_200dpi",
+       {.outcome = "FAILED (printed_debit_total, printed_credit_total, value_disagrees_with_printed_closing)",
+        .cause = "transaction page not read"}},
+  };
+  return rows;
+}
+
+const Pending* pending_for(const std::string& instance, const std::string& variant) {
+  const auto& rows = pending_rows();
+  if (const auto found = rows.find(instance + "/" + variant); found != rows.end()) return &found->second;
+  if (const auto found = rows.find(instance); found != rows.end()) return &found->second;
+  return nullptr;
+}
+
+bool is_ocr_instance(std::string_view name) { return name.ends_with("_OCR") || name.ends_with("_ROUTE"); }
+
+const Reader* reader_named(const std::string& instance) {
+  for (const RegistryEntry& entry : registry_entries()) {
+    if (entry.name == instance) return entry.reader;
+  }
+  return nullptr;
+}
+
+// A new OCR instance cannot be left out of the table, nor a row outlive its instance.
+TEST(ScanTableRows, EveryOcrInstanceHasOneRowAndEveryRowAnInstance) {
+  std::set<std::string> rows;
+  for (const fixture::OcrTableRow& row : fixture::ocr_table_rows()) {
+    EXPECT_TRUE(rows.insert(row.instance).second) << row.instance << " has two rows";
+    const Reader* reader = reader_named(row.instance);
+    EXPECT_NE(reader, nullptr) << row.instance << " is not in the registry";
+    if (reader == nullptr) continue;
+    EXPECT_TRUE(is_ocr_instance(row.instance)) << row.instance;
+    // The twin's figure is printed where the row says.
+    const fixture::Document statement = fixture::table_statement(reader->id);
+    EXPECT_NO_THROW(fixture::table_twin(row, statement)) << row.instance;
+  }
+  for (const RegistryEntry& entry : registry_entries()) {
+    if (is_ocr_instance(entry.name)) { EXPECT_EQ(rows.count(std::string(entry.name)), 1u) << entry.name << " has no row"; }
+  }
+  for (const auto& [key, pending] : pending_rows()) {
+    const std::string instance = key.substr(0, key.find('/'));
+    EXPECT_EQ(rows.count(instance), 1u) << key << " is pending but has no row";
+  }
+}
+
+struct Case {
+  fixture::OcrTableRow row;
+  fixture::ScanVariant variant;
+};
+
+// Named, not dumped as bytes, in the test list CTest reads.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.row.instance << " " << c.variant.name; }
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const fixture::OcrTableRow& row : fixture::ocr_table_rows()) {
+    for (const fixture::ScanVariant& variant : fixture::scan_variants()) out.push_back(Case{row, variant});
+  }
+  return out;
+}
+
+class ScanTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScanTable, CleanPassesAndTwinDoesNot) {
+  const Case& c = GetParam();
+  const Reader* reader = reader_named(c.row.instance);
+  ASSERT_NE(reader, nullptr) << c.row.instance << " is not in the registry";
+  const fixture::Document clean = fixture::table_statement(reader->id);
+
+  // A false PASS is never pending.
+  const RunResult twin =
+      fixture::run_table_scan(fixture::table_scan_of(reader->id, fixture::table_twin(c.row, clean), c.variant.options));
+  EXPECT_FALSE(fixture::first_statement_passes(twin)) << "one cent off: " << fixture::table_outcome(twin);
+
+  const RunResult read = fixture::run_table_scan(fixture::table_scan_of(reader->id, clean, c.variant.options));
+  const std::string outcome = fixture::table_outcome(read);
+  RecordProperty("outcome", outcome);
+  const Pending* pending = pending_for(c.row.instance, c.variant.name);
+  if (pending == nullptr) {
+    EXPECT_TRUE(fixture::table_passes(read)) << outcome;
+    return;
+  }
+  ASSERT_FALSE(fixture::table_passes(read)) << "this row now PASSes: mark it reached in the table";
+  GTEST_SKIP() << "not reached yet, " << pending->outcome << " (" << pending->cause << "); today: " << outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instances, ScanTable, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.row.instance + "_" + info.param.variant.name;
+                         });
+
+}  // namespace
+}  // namespace cw::testing

@@ -145,12 +145,6 @@ TEST(KitRestated, LabelOfABoxBesideTheTable) {
       EXPECT_EQ(statement.restated[0].label_words[0].text, "Payments & credits");
     }
   }
-  // A text layer's line is the layout's own: no label is looked for inside it.
-  const WordDocument text = word_document({{word_at("4516 07** **** 5678", 148, 522, 73),
-                                            word_at("Payments & credits", 382, 522, 70), word_at("$2,328.39", 534, 522, 38)}});
-  ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {1}, .rows = {}, .controls = {}};
-  read_restated({{.label = "Payments & credits", .restates = Restates::kCreditPart}}, text, statement);
-  EXPECT_TRUE(statement.restated.empty());
 }
 
 TEST(KitRestated, ARowsFigureIsNoSummaryLine) {

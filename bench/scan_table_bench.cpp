@@ -3,11 +3,12 @@
 // One line per instance and scan: the verdict of the clean statement with the checks
 // and findings that stopped it, the twin's, and the seconds each took.
 //
-//   scan_table_bench [only=TEXT] [shard=I/N] [figures|misread]
+//   scan_table_bench [only=TEXT] [shard=I/N] [figures|misread|boxes]
 //   (rows whose instance or scan name holds TEXT only; the I-th of N equal shares of the
 //   rows, to run several at once; "figures" lists each statement's printed amounts by
 //   page instead, to choose a twin's figure; "misread", per page of each clean scan, the
-//   printed figures each engine did not read as printed and what it read instead)
+//   printed figures each engine did not read as printed and what it read instead;
+//   "boxes" every box each engine reads there, with its pixel bounds)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,7 +76,7 @@ std::string minus(const std::multiset<std::string>& a, const std::multiset<std::
 
 // What each engine reads on the pages of one clean scan, against what the page prints,
 // at the resolution the run renders a page at.
-void misread(const cw::Reader& reader, const cw::fixture::ScanVariant& variant) {
+void misread(const cw::Reader& reader, const cw::fixture::ScanVariant& variant, bool boxes_too) {
   const cw::fixture::Document statement = cw::fixture::table_statement(reader.id);
   const auto pdf = cw::PdfDocument::open(cw::fixture::table_scan_of(reader.id, statement, variant.options));
   for (std::size_t page = 0; page < statement.pages.size(); ++page) {
@@ -85,7 +86,13 @@ void misread(const cw::Reader& reader, const cw::fixture::ScanVariant& variant) 
     for (const auto& [engine, boxes] : {std::pair{"first", cw::first_engine()->read(image)},
                                         std::pair{"second", cw::second_engine()->read(image)}}) {
       std::vector<std::string> read;
-      for (const cw::PixelBox& box : boxes) read.push_back(box.text);
+      for (const cw::PixelBox& box : boxes) {
+        read.push_back(box.text);
+        if (!boxes_too) continue;
+        std::printf("  %zu %s %6.0f %6.0f %6.0f %6.0f  %s\n", page + 1, engine, *std::min_element(box.xs.begin(), box.xs.end()),
+                    *std::min_element(box.ys.begin(), box.ys.end()), *std::max_element(box.xs.begin(), box.xs.end()),
+                    *std::max_element(box.ys.begin(), box.ys.end()), box.text.c_str());
+      }
       std::printf("| %s | %zu | %s | %s | %s |\n", variant.name.c_str(), page + 1, engine,
                   minus(figure_tokens(printed), figure_tokens(read)).c_str(),
                   minus(figure_tokens(read), figure_tokens(printed)).c_str());
@@ -102,12 +109,14 @@ int main(int argc, char** argv) {
   int shards = 1;
   bool list_figures = false;
   bool list_misreads = false;
+  bool list_boxes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("only=", 0) == 0) only = argument.substr(5);
     else if (argument.rfind("shard=", 0) == 0) std::sscanf(argument.c_str() + 6, "%d/%d", &shard, &shards);
     else if (argument == "figures") list_figures = true;
     else if (argument == "misread") list_misreads = true;
+    else if (argument == "boxes") list_misreads = list_boxes = true;
   }
   if (list_figures) {
     figures(only);
@@ -127,7 +136,7 @@ int main(int argc, char** argv) {
       if (list_misreads) {
         std::printf("\n%s\n| scan | page | engine | printed, not read | read, not printed |\n|---|---|---|---|---|\n",
                     row.instance.c_str());
-        misread(*reader, variant);
+        misread(*reader, variant, list_boxes);
         continue;
       }
       const cw::fixture::Document clean = cw::fixture::table_statement(reader->id);

@@ -1,6 +1,7 @@
 #include "engine/confirm/second_read.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "engine/confirm/internal/second_read_keys.h"
@@ -98,6 +99,40 @@ void add_into(std::map<std::string, int>& sum, const std::map<std::string, int>&
   for (const auto& [key, count] : more) sum[key] += count;
 }
 
+// Whether `boxes` (those on one line with a word) read the numbers the word's cluster
+// prints: every word of the page on one line with one of the boxes.
+bool agrees(const std::vector<Word>& page_words, const std::vector<const OcrBox*>& boxes) {
+  if (boxes.empty()) return false;
+  std::map<std::string, int> wanted;
+  for (const Word& member : page_words) {
+    const bool in_cluster =
+        std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox* box) { return same_line(member, *box); });
+    if (in_cluster) add_into(wanted, numbers(member.text));
+  }
+  std::map<std::string, int> seen;
+  for (const OcrBox* box : boxes) add_into(seen, numbers(box->text));
+  return seen == wanted;
+}
+
+// The word with blank paper around it: half its height above and below, a height
+// to either side, so the engines see whole glyphs and a little of the page.
+Region close_region(const Word& word) {
+  const double height = word.y1 - word.y0;
+  return Region{.x0 = word.x0 - height, .y0 = word.y0 - height / 2, .x1 = word.x1 + height, .y1 = word.y1 + height / 2};
+}
+
+bool close_reads_agree(const Word& word, const std::vector<Word>& page_words, int page_number, const CloseRead& read) {
+  for (const std::string_view engine : {SECOND_ENGINE, ENGINE_RAPIDOCR}) {
+    const std::vector<OcrBox> read_boxes = read(page_number, close_region(word), engine);
+    std::vector<const OcrBox*> boxes;
+    for (const OcrBox& box : read_boxes) {
+      if (same_line(word, box)) boxes.push_back(&box);
+    }
+    if (!agrees(page_words, boxes)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 WordDocument confirm_by_second_pass(const WordDocument& words, const std::vector<OcrPage>& second) {
@@ -118,26 +153,35 @@ WordDocument confirm_by_second_pass(const WordDocument& words, const std::vector
           if (same_line(word, box)) boxes.push_back(&box);
         }
       }
-      std::map<std::string, int> wanted;
-      if (boxes.empty()) {
-        wanted = own;
-      } else {
-        for (const Word& member : original) {
-          const bool in_cluster =
-              std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox* box) { return same_line(member, *box); });
-          if (in_cluster) add_into(wanted, numbers(member.text));
-        }
-      }
-      std::map<std::string, int> seen;
-      for (const OcrBox* box : boxes) add_into(seen, numbers(box->text));
-      const bool agrees = !boxes.empty() && seen == wanted;
-      if (!agrees) page.words[index].confirmed = false;
+      if (!agrees(original, boxes)) page.words[index].confirmed = false;
     }
   }
   return out;
 }
 
 WordDocument confirm_nothing(const WordDocument& words) { return confirm_by_second_pass(words, {}); }
+
+WordDocument confirm_by_close_reads(const WordDocument& words, const WordDocument& checked,
+                                    const std::vector<OcrPage>& second, const CloseRead& read) {
+  std::map<int, const OcrPage*> by_number;
+  for (const OcrPage& page : second) by_number[page.number] = &page;
+  WordDocument out = checked;
+  for (std::size_t at = 0; at < out.pages.size() && at < words.pages.size(); ++at) {
+    PageWords& page = out.pages[at];
+    const PageWords& before = words.pages[at];
+    const auto found = by_number.find(page.number);
+    // A page read turned is not where its words' boxes say on the page as rendered.
+    if (found == by_number.end() || found->second->rotation != 0 || before.words.size() != page.words.size()) continue;
+    int reads = 0;
+    for (std::size_t index = 0; index < page.words.size(); ++index) {
+      Word& word = page.words[index];
+      if (word.confirmed || !before.words[index].confirmed) continue;
+      if (reads++ == CLOSE_READS_PER_PAGE) break;
+      if (close_reads_agree(before.words[index], before.words, page.number, read)) word.confirmed = true;
+    }
+  }
+  return out;
+}
 
 WordDocument second_pass(const WordDocument& words, const std::filesystem::path& path) {
   std::vector<int> numbers_to_read;
@@ -146,7 +190,23 @@ WordDocument second_pass(const WordDocument& words, const std::filesystem::path&
                                                                     .dpi = DEFAULT_DPI,
                                                                     .engine = std::string(SECOND_ENGINE),
                                                                     .upright = true});
-  return confirm_by_second_pass(words, pages);
+  const CloseRead close = [&path](int page_number, const Region& region, std::string_view engine) {
+    char key[96];
+    std::snprintf(key, sizeof(key), "close-%.2f-%.2f-%.2f-%.2f", region.x0, region.y0, region.x1, region.y1);
+    try {
+      return ocr_pages(path, OcrPagesOptions{.pages = std::vector<int>{page_number},
+                                             .dpi = CLOSE_READ_DPI,
+                                             .crop = [region](double, double) { return region; },
+                                             .region_key = key,
+                                             .engine = std::string(engine)})
+          .front()
+          .boxes;
+    } catch (const std::exception&) {
+      // A close read that fails gives nothing back: the page read's answer stands.
+      return std::vector<OcrBox>{};
+    }
+  };
+  return confirm_by_close_reads(words, confirm_by_second_pass(words, pages), pages, close);
 }
 
 WordDocument second_pass_image(const WordDocument& words, const std::filesystem::path& path, const std::string& data) {

@@ -3,6 +3,7 @@
 // the second engine and compared by position and by value. A disagreement only
 // takes a PASS away; nothing is chosen between the two readings.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/model/ocr_page.h"
 #include "engine/model/words.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/region.h"
 
 namespace cw {
 
@@ -23,5 +25,20 @@ WordDocument second_pass_image(const WordDocument& words, const std::filesystem:
 WordDocument confirm_by_second_pass(const WordDocument& words, const std::vector<OcrPage>& second);
 // Every digit-bearing word unconfirmed: the second read was not made.
 WordDocument confirm_nothing(const WordDocument& words);
+
+// A word the page read leaves unconfirmed is read again closer, around the word
+// alone, at this resolution, by both engines.
+inline constexpr int CLOSE_READ_DPI = 400;
+// At most this many close reads of a page; the rest stay unconfirmed.
+inline constexpr int CLOSE_READS_PER_PAGE = 8;
+// The boxes (PDF points of the page) one engine reads in a region of a page, or none.
+using CloseRead = std::function<std::vector<OcrBox>(int page_number, const Region& region, std::string_view engine)>;
+// `checked` (confirm_by_second_pass of `words` by `second`) with each word the page
+// read unconfirmed, where `words` had it confirmed, confirmed again when the close
+// reads of both engines each read the numbers it prints, as confirm_by_second_pass
+// compares them. No text is changed: a close read can only give back a confirmation
+// the page read withheld, never one a check took. Pages read turned are not read closer.
+WordDocument confirm_by_close_reads(const WordDocument& words, const WordDocument& checked,
+                                    const std::vector<OcrPage>& second, const CloseRead& read);
 
 }  // namespace cw

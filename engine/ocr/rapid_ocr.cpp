@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/core/errors.h"
+#include "engine/core/regex.h"
 #include "engine/ocr/internal/onnx_model.h"
 #include "engine/ocr/internal/text_detector.h"
 #include "engine/ocr/internal/text_recogniser.h"
@@ -86,6 +87,55 @@ cv::Mat crop_line(const cv::Mat& image, const Quad& box) {
   cv::warpPerspective(image, crop, transform, cv::Size(width, height), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
   if (static_cast<double>(crop.rows) / crop.cols >= 1.5) cv::rotate(crop, crop, cv::ROTATE_90_COUNTERCLOCKWISE);
   return crop;
+}
+
+// A money figure alone in its box, as read: where a printed minus before it was lost.
+bool bare_figure(const std::string& text) {
+  static const Regex figure(R"(\$?\d[\d,]*\.\d\d)");
+  return figure.fullmatch(text).has_value();
+}
+
+// The box with its left edge moved `by` pixels further left along its own line.
+Quad widened_left(const Quad& box, float by) {
+  const cv::Point2f along = box[1] - box[0];
+  const float length = static_cast<float>(cv::norm(along));
+  if (length <= 0) return box;
+  const cv::Point2f step = along * (by / length);
+  return {box[0] - step, box[1], box[2], box[3] - step};
+}
+
+// A thin minus set tight before a figure ends up at the very edge of the detector's box,
+// where the recogniser sees too little of it to keep. Each bare figure's line is read
+// once more with half a height more of the page before it, never reaching another box
+// of the line; only a reading that is the same figure behind a minus is taken.
+void keep_edge_minus(const LineRecogniser& recogniser, const cv::Mat& image, const std::vector<Quad>& boxes,
+                     std::vector<LineReading>& lines) {
+  std::vector<std::size_t> figures;
+  std::vector<cv::Mat> crops;
+  for (std::size_t index = 0; index < boxes.size(); ++index) {
+    if (lines[index].confidence < kTextScore || !bare_figure(lines[index].text)) continue;
+    const Quad& box = boxes[index];
+    const float height = static_cast<float>(cv::norm(box[0] - box[3]));
+    const float top = std::min(box[0].y, box[1].y);
+    const float bottom = std::max(box[2].y, box[3].y);
+    const float left = std::min(box[0].x, box[3].x);
+    float room = height / 2;
+    for (std::size_t other = 0; other < boxes.size(); ++other) {
+      if (other == index) continue;
+      const Quad& near = boxes[other];
+      const float near_right = std::max(near[1].x, near[2].x);
+      const float overlap = std::min(bottom, std::max(near[2].y, near[3].y)) - std::max(top, std::min(near[0].y, near[1].y));
+      if (overlap > 0 && near_right <= left + 1) room = std::min(room, left - near_right - 1);
+    }
+    if (room < 1) continue;
+    figures.push_back(index);
+    crops.push_back(crop_line(image, widened_left(box, room)));
+  }
+  const std::vector<LineReading> again = recogniser.read_lines(crops);
+  for (std::size_t k = 0; k < figures.size(); ++k) {
+    LineReading& line = lines[figures[k]];
+    if (again[k].confidence >= kTextScore && again[k].text == "-" + line.text) line.text = again[k].text;
+  }
 }
 
 fs::path required(const fs::path& models, std::string_view name) {
@@ -172,7 +222,8 @@ std::vector<PixelBox> RapidOcr::read_detected(const DetectedLines& found) const 
   std::vector<cv::Mat> crops;
   crops.reserve(found.outlines.size());
   for (const Quad& box : found.outlines) crops.push_back(crop_line(found.prepared, box));
-  const std::vector<LineReading> lines = lines_->read_lines(crops);
+  std::vector<LineReading> lines = lines_->read_lines(crops);
+  keep_edge_minus(*lines_, found.prepared, found.outlines, lines);
 
   std::vector<PixelBox> result;
   for (std::size_t index = 0; index < found.outlines.size(); ++index) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/confirm/internal/second_read_keys.h"
 
 namespace cw {
@@ -95,6 +97,79 @@ TEST(SecondReadTest, ANumberReadOnceCannotConfirmTwoReadingsOfIt) {
   const WordDocument out = confirm_by_second_pass(words, {second});
   EXPECT_FALSE(out.pages[0].words[0].confirmed);
   EXPECT_FALSE(out.pages[0].words[1].confirmed);
+}
+
+
+// A word the page read disagrees on is read again around itself by both engines; the
+// words keep their text, and only a confirmation the page read withheld comes back.
+TEST(SecondReadTest, CloseReadsGiveBackOnlyWhatBothEnginesRead) {
+  struct Case {
+    const char* name;
+    // What the close reads of the second and the first engine read over the word.
+    std::vector<const char*> second;
+    std::vector<const char*> first;
+    bool checked_before;
+    int rotation;
+    bool confirmed;
+  };
+  const Case cases[] = {
+      {"both engines read it closer", {"JUL02"}, {"JUL02"}, true, 0, true},
+      {"the first engine reads it otherwise closer", {"JUL02"}, {"JUL03"}, true, 0, false},
+      {"the second engine still reads it otherwise", {"JULO2"}, {"JUL02"}, true, 0, false},
+      {"both read another figure", {"JUL03"}, {"JUL03"}, true, 0, false},
+      {"nothing read closer", {}, {}, true, 0, false},
+      {"a figure more in the region", {"JUL02", "12"}, {"JUL02"}, true, 0, false},
+      {"a check took its confirmation", {"JUL02"}, {"JUL02"}, false, 0, false},
+      {"the page was read turned", {"JUL02"}, {"JUL02"}, true, 180, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WordDocument words = document({word("JUL02", 40, 70, 100, 110, c.checked_before), word("12.50", 300, 340)});
+    OcrPage page{.number = 1, .width = 612, .height = 792, .boxes = {box("JULO2", 40, 70), box("12.50", 300, 340)}};
+    page.rotation = c.rotation;
+    const WordDocument checked = confirm_by_second_pass(words, {page});
+    ASSERT_FALSE(checked.pages[0].words[0].confirmed);
+    std::vector<Region> asked;
+    const CloseRead read = [&](int number, const Region& region, std::string_view engine) {
+      EXPECT_EQ(number, 1);
+      asked.push_back(region);
+      std::vector<OcrBox> out;
+      for (const char* text : engine == SECOND_ENGINE ? c.second : c.first) out.push_back(box(text, 41, 71));
+      return out;
+    };
+    const WordDocument out = confirm_by_close_reads(words, checked, {page}, read);
+    EXPECT_EQ(out.pages[0].words[0].confirmed, c.confirmed);
+    EXPECT_EQ(out.pages[0].words[0].text, "JUL02");
+    EXPECT_TRUE(out.pages[0].words[1].confirmed);
+    for (const Region& region : asked) {
+      EXPECT_TRUE(region.x0 < 40 && region.x1 > 70 && region.y0 < 100 && region.y1 > 110);
+    }
+    if (c.rotation != 0 || !c.checked_before) { EXPECT_TRUE(asked.empty()); }
+  }
+}
+
+TEST(SecondReadTest, CloseReadsOfAPageAreBounded) {
+  std::vector<Word> printed;
+  std::vector<OcrBox> misread;
+  for (int row = 0; row < CLOSE_READS_PER_PAGE + 3; ++row) {
+    const double y = 700 - 20.0 * row;
+    printed.push_back(word("1" + std::to_string(row) + ".00", 300, 340, y, y + 10));
+    misread.push_back(box("7" + std::to_string(row) + ".00", 300, 340, y, y + 10));
+  }
+  const WordDocument words = document(printed);
+  const OcrPage page{.number = 1, .width = 612, .height = 792, .boxes = misread};
+  int reads = 0;
+  const CloseRead read = [&](int, const Region& region, std::string_view) {
+    ++reads;
+    const int row = static_cast<int>(std::lround((700 - (region.y0 + 5)) / 20.0));
+    return std::vector<OcrBox>{box("1" + std::to_string(row) + ".00", 300, 340, region.y0 + 5, region.y0 + 15)};
+  };
+  const WordDocument out = confirm_by_close_reads(words, confirm_by_second_pass(words, {page}), {page}, read);
+  int confirmed = 0;
+  for (const Word& w : out.pages[0].words) confirmed += w.confirmed ? 1 : 0;
+  EXPECT_EQ(confirmed, CLOSE_READS_PER_PAGE);
+  EXPECT_EQ(reads, 2 * CLOSE_READS_PER_PAGE);
+  EXPECT_FALSE(out.pages[0].words.back().confirmed);
 }
 
 }  // namespace

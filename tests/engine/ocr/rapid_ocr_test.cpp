@@ -17,6 +17,7 @@
 #include "engine/ocr/internal/text_recogniser.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/page_render.h"
+#include "engine/ocr/pdf_document.h"
 #include "engine/ocr/recognise.h"
 #include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
@@ -24,6 +25,7 @@
 #include "tests/engine/ocr/turned_fixture.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_wealthsimple_cash.h"
 
 namespace fs = std::filesystem;
 
@@ -381,6 +383,25 @@ TEST(FirstEngineDeathTest, MissingModelsThenABadBoundThenBuiltOnce) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The kit's Wealthsimple Cash statement from an office scanner at 300 dpi, read at the
+// run's 200 dpi: its withdrawals print a thin minus set tight before "$", which the
+// detector's box ends at. Every one must keep its minus.
+TEST(FirstEngine, AThinMinusAtTheBoxEdgeIsKept) {
+  const fixture::Document statement = fixture::wealthsimple_cash_statement(fixture::wealthsimple_cash_ledger());
+  const auto pdf = PdfDocument::open(fixture::to_scan_pdf(statement, fixture::office_scanner(300.0)));
+  const Render page = render_page(*pdf, 0, DEFAULT_DPI, std::nullopt);
+  std::vector<std::string> read;
+  std::string lines;
+  for (const PixelBox& box : first_engine()->read(page.image)) {
+    read.push_back(box.text);
+    lines += box.text + "\n";
+  }
+  for (const std::string withdrawal : {"-$95.40", "-$120.00", "-$64.12"}) {
+    EXPECT_EQ(std::count(read.begin(), read.end(), withdrawal), 1) << withdrawal << " in\n" << lines;
+    EXPECT_EQ(std::count(read.begin(), read.end(), withdrawal.substr(1)), 0) << withdrawal << " in\n" << lines;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 
@@ -94,6 +96,46 @@ TEST(FixtureKitTest, ScanIsImageOnly) {
   std::unique_ptr<poppler::page> page(pdf->create_page(0));
   EXPECT_TRUE(page->text_list().empty());
   EXPECT_NEAR(page->page_rect().width(), 612.0, 0.01);
+}
+
+// The first page's picture as the scan PDF stores it.
+cv::Mat first_picture(const std::string& scan) {
+  const std::size_t stream = scan.find("/DCTDecode");
+  const std::size_t start = scan.find("stream\n", stream) + 7;
+  const std::size_t end = scan.find("\nendstream", start);
+  const std::vector<unsigned char> jpeg(scan.begin() + static_cast<std::ptrdiff_t>(start),
+                                        scan.begin() + static_cast<std::ptrdiff_t>(end));
+  return cv::imdecode(jpeg, cv::IMREAD_UNCHANGED);
+}
+
+// The scanner presets keep an office scanner's wear: grey at its resolution, paper at
+// the lamp's tone with the sensor's noise on it, never a clean render.
+TEST(FixtureKitTest, OfficeScannerPresetsWearThePageAsAScannerDoes) {
+  struct Case {
+    const char* name;
+    ScanOptions options;
+    int width;
+    double paper;
+  };
+  const Case cases[] = {{"office 200 dpi", office_scanner(200.0), 1700, 255.0},
+                        {"office 300 dpi", office_scanner(300.0), 2550, 255.0},
+                        {"tired lamp 200 dpi", tired_office_scanner(200.0), 1700, 228.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.options.jpeg_quality, 85);
+    EXPECT_GT(c.options.skew_degrees, 0.0);
+    EXPECT_LT(c.options.skew_degrees, 0.5);
+    const cv::Mat picture = first_picture(to_scan_pdf(to_pdf(sample()), c.options));
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.channels(), 1);
+    EXPECT_EQ(picture.cols, c.width);
+    // A blank band of paper below the words, clear of the turned page's edges.
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(picture(cv::Rect(c.width / 4, picture.rows / 2, c.width / 2, picture.rows / 8)), mean, deviation);
+    EXPECT_NEAR(mean[0], c.paper, 4.0);
+    EXPECT_GT(deviation[0], 1.0);
+  }
 }
 
 TEST(FixtureKitTest, Mutators) {

@@ -195,7 +195,9 @@ class ServiceFixture : public ::testing::Test {
   httplib::Client client() const {
     httplib::Client made("127.0.0.1", port_);
     made.set_connection_timeout(5);
-    made.set_read_timeout(10);
+    // A route that reads pages with the real OCR engines can take tens of seconds on a
+    // loaded machine; the bound is only for a service that never answers.
+    made.set_read_timeout(120);
     made.set_write_timeout(10);
     made.set_default_headers({{"Origin", origin()}});
     return made;

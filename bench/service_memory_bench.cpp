@@ -72,6 +72,41 @@ pid_t start_service(const fs::path& data) {
   return pid;
 }
 
+httplib::Client service_client() {
+  httplib::Client client("127.0.0.1", kPort);
+  client.set_read_timeout(120);
+  client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(kPort)}});
+  return client;
+}
+
+// Whether the service came up and answers its health route.
+bool answers(httplib::Client& client) {
+  for (int wait = 0; wait < 200; ++wait) {
+    const auto health = client.Get("/api/health");
+    if (health && health->status == 200) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// One run of the file through the service until it is done or failed; its id, or
+// empty when the upload was refused.
+std::string run_to_end(httplib::Client& client, const std::string& pdf) {
+  httplib::MultipartFormDataItems form = {
+      {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
+      {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
+  const auto created = client.Post("/api/runs", form);
+  if (!created || created->status != 201) return {};
+  const std::string run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
+  std::string status;
+  while (status != "done" && status != "failed") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
+    if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
+  }
+  return run_id;
+}
+
 void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / ("cw-service-memory-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -82,16 +117,8 @@ void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
     state.SkipWithError("the service did not start");
     return;
   }
-  const std::string origin = "http://127.0.0.1:" + std::to_string(kPort);
-  httplib::Client client("127.0.0.1", kPort);
-  client.set_read_timeout(120);
-  client.set_default_headers({{"Origin", origin}});
-  bool up = false;
-  for (int wait = 0; wait < 200 && !up; ++wait) {
-    const auto health = client.Get("/api/health");
-    up = health && health->status == 200;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  httplib::Client client = service_client();
+  const bool up = answers(client);
   std::vector<double> after_run;
   for (auto _ : state) {
     if (!up) {
@@ -100,20 +127,10 @@ void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
     }
     std::printf("start: %.1f MB\n", resident_mb(pid));
     for (int run = 0; run < kRuns; ++run) {
-      httplib::MultipartFormDataItems form = {
-          {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
-          {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
-      const auto created = client.Post("/api/runs", form);
-      if (!created || created->status != 201) {
+      const std::string run_id = run_to_end(client, pdf);
+      if (run_id.empty()) {
         state.SkipWithError("the upload was refused");
         break;
-      }
-      const std::string run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
-      std::string status;
-      while (status != "done" && status != "failed") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
-        if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
       }
       // As the interface does: the run's result is read once it is done.
       const auto result = client.Get(("/api/runs/" + run_id).c_str());
@@ -150,30 +167,9 @@ void BM_ServiceReadsStoredResult(benchmark::State& state) {
     state.SkipWithError("the service did not start");
     return;
   }
-  const std::string origin = "http://127.0.0.1:" + std::to_string(kPort);
-  httplib::Client client("127.0.0.1", kPort);
-  client.set_read_timeout(120);
-  client.set_default_headers({{"Origin", origin}});
-  bool up = false;
-  for (int wait = 0; wait < 200 && !up; ++wait) {
-    const auto health = client.Get("/api/health");
-    up = health && health->status == 200;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::string run_id;
-  if (up) {
-    httplib::MultipartFormDataItems form = {
-        {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
-        {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
-    const auto created = client.Post("/api/runs", form);
-    if (created && created->status == 201) run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
-    std::string status;
-    while (!run_id.empty() && status != "done" && status != "failed") {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
-      if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
-    }
-  }
+  httplib::Client client = service_client();
+  const bool up = answers(client);
+  const std::string run_id = up ? run_to_end(client, pdf) : std::string();
   std::size_t bytes = 0;
   for (auto _ : state) {
     if (run_id.empty()) {

@@ -1,31 +1,20 @@
 import { useEffect, useState } from "preact/hooks";
 import { desktopAbout, diagnosticsPreview, sendDiagnostics, sentenceOf } from "../api";
 import type { DesktopAbout } from "../types";
+import { useAction } from "../action";
 
 // The desktop window's about data and the diagnostics a person may look at, then send.
 export function HelpScreen() {
   const [about, setAbout] = useState<DesktopAbout | null>(null);
   const [preview, setPreview] = useState<string | null>(null);
   const [sent, setSent] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
-  const [refusal, setRefusal] = useState<string | null>(null);
 
   useEffect(() => {
     desktopAbout()
       .then(setAbout)
       .catch((failure) => setRefusal(sentenceOf(failure)));
   }, []);
-  const act = async (action: () => Promise<void>) => {
-    setBusy(true);
-    setRefusal(null);
-    try {
-      await action();
-    } catch (failure) {
-      setRefusal(sentenceOf(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, refusal, setRefusal, act } = useAction();
 
   return (
     <section class="screen" data-testid="help">

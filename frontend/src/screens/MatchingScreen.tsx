@@ -3,12 +3,11 @@ import { confirmMatches, countRowAgain, getMatching, sentenceOf, setReceiptsExpe
 import { BUCKET_WORDS, byBucket, choicesOf, receiptLabel } from "../matching";
 import { hrefOf, onLink } from "../router";
 import { MATCH_BUCKETS, type Match, type MatchDocument, type MatchRow, type MatchingView } from "../types";
+import { useAction } from "../action";
 
 export function MatchingScreen({ clientId, month }: { clientId: string; month: string }) {
   const [view, setView] = useState<MatchingView | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [refusal, setRefusal] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
   const [expected, setExpected] = useState<boolean | null>(null);
 
   const refresh = useCallback(() => {
@@ -22,18 +21,7 @@ export function MatchingScreen({ clientId, month }: { clientId: string; month: s
   }, [clientId, month]);
   useEffect(refresh, [refresh]);
 
-  const act = async (action: () => Promise<unknown>) => {
-    setBusy(true);
-    setRefusal(null);
-    try {
-      await action();
-      refresh();
-    } catch (failure) {
-      setRefusal(sentenceOf(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, refusal, act } = useAction(refresh);
 
   const back = { screen: "month" as const, clientId, month };
   const rows = view ? byBucket(view.rows) : null;

@@ -29,6 +29,7 @@ import {
   type MonthDetail,
   type RecordAside,
 } from "../types";
+import { useAction } from "../action";
 
 const FORMAT_LABELS: Record<BulkFormat, string> = {
   xlsx: "Excel",
@@ -145,9 +146,7 @@ function GridCell({ clientId, cell }: { clientId: string; cell: MonthCell }) {
 export function MonthScreen({ clientId, month }: { clientId: string; month: string }) {
   const [detail, setDetail] = useState<MonthDetail | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [refusal, setRefusal] = useState<string | null>(null);
   const [reason, setReason] = useState("");
-  const [busy, setBusy] = useState(false);
   const [fmt, setFmt] = useState<BulkFormat>("csv");
   const [downloaded, setDownloaded] = useState<string | null>(null);
 
@@ -161,18 +160,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
   }, [clientId, month]);
   useEffect(refresh, [refresh]);
 
-  const act = async (action: () => Promise<unknown>) => {
-    setBusy(true);
-    setRefusal(null);
-    try {
-      await action();
-      refresh();
-    } catch (failure) {
-      setRefusal(sentenceOf(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, refusal, act } = useAction(refresh);
   const fetchFile = (make: () => Promise<DownloadedFile>) =>
     act(async () => {
       setDownloaded(null);

@@ -2,6 +2,7 @@ import { useEffect, useState } from "preact/hooks";
 import { getRun, listRuns, qbBooksCheck, qbDryRun, qbPost, qbProof, qbStatus, sentenceOf } from "../api";
 import { canPost, postingQuestion, problemWords } from "../quickbooks";
 import type { BooksCheck, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
+import { useAction } from "../action";
 
 export function QuickBooksScreen() {
   const [status, setStatus] = useState<QbStatus | null>(null);
@@ -16,8 +17,6 @@ export function QuickBooksScreen() {
   const [posted, setPosted] = useState<QbPosted | null>(null);
   const [proof, setProof] = useState<QbProof | null>(null);
   const [check, setCheck] = useState<BooksCheck | null>(null);
-  const [busy, setBusy] = useState(false);
-  const [refusal, setRefusal] = useState<string | null>(null);
 
   const checkStatus = () =>
     qbStatus()
@@ -49,17 +48,7 @@ export function QuickBooksScreen() {
   }, [runId, statement, companyFile, account]);
 
   const body = (): QbPosting => ({ run_id: runId, statement, company_file: companyFile, posting_account: account });
-  const act = async (action: () => Promise<void>) => {
-    setBusy(true);
-    setRefusal(null);
-    try {
-      await action();
-    } catch (failure) {
-      setRefusal(sentenceOf(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, refusal, setRefusal, act } = useAction();
   const dryRun = () =>
     act(async () => {
       setPosted(null);

@@ -2,13 +2,12 @@ import { useCallback, useEffect, useState } from "preact/hooks";
 import { deleteSupplier, deleteSupplierRule, getClient, listSuppliers, sentenceOf } from "../api";
 import { hrefOf, onLink } from "../router";
 import type { Supplier } from "../types";
+import { useAction } from "../action";
 
 export function SuppliersScreen({ clientId }: { clientId: string }) {
   const [name, setName] = useState(clientId);
   const [suppliers, setSuppliers] = useState<Supplier[] | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [refusal, setRefusal] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
 
   const refresh = useCallback(() => {
     listSuppliers(clientId)
@@ -25,18 +24,7 @@ export function SuppliersScreen({ clientId }: { clientId: string }) {
       .catch(() => undefined);
   }, [clientId]);
 
-  const act = async (action: () => Promise<unknown>) => {
-    setBusy(true);
-    setRefusal(null);
-    try {
-      await action();
-      refresh();
-    } catch (failure) {
-      setRefusal(sentenceOf(failure));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, refusal, act } = useAction(refresh);
 
   const back = { screen: "clients" as const };
   return (

@@ -7,7 +7,6 @@ import {
   exportBatch,
   forgetSupplier,
   getBatch,
-  listClients,
   listSuppliers,
   makeSupplierRule,
   mergeDocuments,
@@ -22,8 +21,9 @@ import { BillCoding } from "../components/BillCoding";
 import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
-import type { BatchFormat, BatchResult, Client, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
+import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, splitPages, valueName } from "../words";
+import { useClientList } from "../loading";
 
 const RETRY_MS = 800;
 
@@ -101,14 +101,9 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
 
 // A batch read without a client can be given one; a client once given stays.
 function BatchClient({ batchId, clientId, onChanged }: { batchId: string; clientId: string | null; onChanged: () => void }) {
-  const [clients, setClients] = useState<Client[]>([]);
+  const clients = useClientList();
   const [client, setClient] = useState("");
   const [refusal, setRefusal] = useState<string | null>(null);
-  useEffect(() => {
-    listClients()
-      .then(setClients)
-      .catch(() => setClients([]));
-  }, []);
   const name = clientId ? clients.find((c) => c.id === clientId)?.name ?? clientId : null;
   const give = async () => {
     setRefusal(null);
@@ -541,17 +536,12 @@ const FORMATS: { fmt: BatchFormat; label: string }[] = [
 function BatchExports({ batchId, clientId }: { batchId: string; clientId: string | null }) {
   const [fmt, setFmt] = useState<BatchFormat>("csv");
   const [override, setOverride] = useState(false);
-  const [clients, setClients] = useState<Client[]>([]);
+  const clients = useClientList();
   const [client, setClient] = useState(clientId ?? "");
   const [busy, setBusy] = useState(false);
   const [done, setDone] = useState<string | null>(null);
   const [refusal, setRefusal] = useState<string | null>(null);
 
-  useEffect(() => {
-    listClients()
-      .then(setClients)
-      .catch(() => setClients([]));
-  }, []);
 
   // Only the bills files write a document that did not pass, and only when asked.
   const bills = fmt === "bills_iif" || fmt === "xero_bills";

@@ -1,34 +1,19 @@
-import { useCallback, useEffect, useState } from "preact/hooks";
-import { batchProgress, createBatch, deleteBatch, listBatches, listClients, sentenceOf } from "../api";
+import { useState } from "preact/hooks";
+import { batchProgress, createBatch, deleteBatch, listBatches, sentenceOf } from "../api";
 import { DropZone } from "../components/DropZone";
 import { ProgressBar } from "../components/ProgressBar";
 import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
 import { DOCUMENT_KINDS, type BatchSummary, type Client, type DocumentKind, type RunProgress } from "../types";
 import { DOCUMENT_KIND_WORDS } from "../words";
+import { useLoaded, useClientList } from "../loading";
 
 const ACCEPT = ".pdf,.docx,.xlsx,.jpg,.jpeg,.png";
 
 export function DocumentsScreen() {
-  const [batches, setBatches] = useState<BatchSummary[] | null>(null);
-  const [clients, setClients] = useState<Client[]>([]);
-  const [error, setError] = useState<string | null>(null);
-
-  const refresh = useCallback(() => {
-    listBatches()
-      .then((list) => {
-        setBatches(list.batches);
-        setError(null);
-      })
-      .catch((failure) => setError(sentenceOf(failure)));
-  }, []);
-
-  useEffect(refresh, [refresh]);
-  useEffect(() => {
-    listClients()
-      .then(setClients)
-      .catch(() => setClients([]));
-  }, []);
+  const { value: listed, error, setError, refresh } = useLoaded(listBatches, []);
+  const batches = listed?.batches ?? null;
+  const clients = useClientList();
 
   // Poll every batch still being read, then reload the list once one finishes.
   const active = (batches ?? []).filter((b) => b.status === "queued" || b.status === "processing").map((b) => b.batch_id);

@@ -1,31 +1,17 @@
-import { useCallback, useEffect, useState } from "preact/hooks";
-import { deleteInboxItem, dropInInbox, listClients, listInbox, retryInboxItem, routeInboxItem, sentenceOf } from "../api";
+import { useEffect, useState } from "preact/hooks";
+import { deleteInboxItem, dropInInbox, listInbox, retryInboxItem, routeInboxItem, sentenceOf } from "../api";
 import { DropZone } from "../components/DropZone";
 import { hrefOf, onLink, type Route } from "../router";
 import { DOCUMENT_KINDS, type Client, type IntakeItem } from "../types";
 import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, routingWords } from "../words";
 import { offersRetry, offersRoute } from "../inbox";
+import { useLoaded, useClientList } from "../loading";
 
 const POLL_MS = 900;
 export function InboxScreen() {
-  const [items, setItems] = useState<IntakeItem[] | null>(null);
-  const [clients, setClients] = useState<Client[]>([]);
-  const [error, setError] = useState<string | null>(null);
-
-  const refresh = useCallback(() => {
-    listInbox()
-      .then((list) => {
-        setItems(list.items);
-        setError(null);
-      })
-      .catch((failure) => setError(sentenceOf(failure)));
-  }, []);
-  useEffect(refresh, [refresh]);
-  useEffect(() => {
-    listClients()
-      .then(setClients)
-      .catch(() => setClients([]));
-  }, []);
+  const { value: listed, error, refresh } = useLoaded(listInbox, []);
+  const items = listed?.items ?? null;
+  const clients = useClientList();
 
   // A duplicate names its partners by the names their files came with.
   const names = new Map((items ?? []).map((i) => [i.item_id, i.name]));

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "preact/hooks";
+import { useState } from "preact/hooks";
 import { createRun, deleteRun, listRuns, runProgress, sentenceOf } from "../api";
 import { DispositionBadge, runBadges } from "../components/Badges";
 import { DropZone } from "../components/DropZone";
@@ -6,23 +6,13 @@ import { ProgressBar } from "../components/ProgressBar";
 import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
 import type { RunProgress, RunSummary, UploadFile } from "../types";
+import { useLoaded } from "../loading";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
 
 export function RunsScreen() {
-  const [runs, setRuns] = useState<RunSummary[] | null>(null);
-  const [error, setError] = useState<string | null>(null);
-
-  const refresh = useCallback(() => {
-    listRuns()
-      .then((list) => {
-        setRuns(list.runs);
-        setError(null);
-      })
-      .catch((failure) => setError(sentenceOf(failure)));
-  }, []);
-
-  useEffect(refresh, [refresh]);
+  const { value: listed, error, setError, refresh } = useLoaded(listRuns, []);
+  const runs = listed?.runs ?? null;
 
   // Poll every run still being read, then reload the list once one finishes.
   const active = (runs ?? []).filter((r) => r.status === "queued" || r.status === "processing").map((r) => r.run_id);

@@ -198,7 +198,11 @@ RbcBusinessLedger rbc_business_ledger() {
            .description = "Online Banking payment - 4821",
            .amount = "183.40",
            .continuation = "TORONTO HYDRO ELECTRIC"},
-          {.date = "12 Aug", .description = "e-Transfer received ACME CORP", .amount = "1,200.00", .credit = true},
+          {.date = "12 Aug",
+           .description = "Wire payment received ACME INC",
+           .amount = "1,200.00",
+           .credit = true,
+           .continuation = "USD 871.46 @ 1.3770"},
           {.date = "12 Aug", .description = "Monthly fee", .amount = "19.95"},
       },
       {

@@ -3,7 +3,8 @@
 // printed over "Royal Bank of Canada", the Account Summary with both counts, then
 // per activity page a header line, the table's own "Opening balance", date groups
 // (the date on a group's first line, the balance on each day's last row, wrapped
-// descriptions with the amount on their last line), "Closing balance" with "Account
+// descriptions with the amount on their last line, a foreign-currency row whose
+// last line prints the exchange detail "USD 871.46 @ 1.3770"), "Closing balance" with "Account
 // Fees:" below it on the last activity page, "n of m" markers, and optionally a page
 // of cheque images captioned "Serial #: n Amount: $x". Every word is set at the
 // font's own spacing, as the statement prints it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "engine/readers/dates.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/identity.h"
+#include "engine/readers/kit/ocr_words.h"
 
 namespace cw::bmo_card {
 namespace {
@@ -182,6 +184,40 @@ std::vector<Line> BmoMastercard::panel_lines(const std::vector<Word>& words, dou
   std::copy_if(words.begin(), words.end(), std::back_inserter(kept),
                [&](const Word& word) { return in_panel(word, width); });
   return lines(kept, acquisition);
+}
+
+std::vector<Line> BmoMastercard::first_page_lines(const PageWords& page, std::string_view acquisition) const {
+  std::vector<Line> all = lines(page.words, acquisition);
+  if (!ocr_route(acquisition)) return all;
+  std::size_t opens = all.size();
+  Line above;
+  for (std::size_t index = 0; index < all.size(); ++index) {
+    if (captions(all[index], above)) {
+      opens = index;
+      break;
+    }
+    above = all[index];
+  }
+  // The line above the caption may lend it its amount caption: it stays as grouped.
+  const std::size_t regrouped = opens == all.size() || opens == 0 ? opens : opens - 1;
+  std::vector<Word> panel_side;
+  std::vector<Word> other_side;
+  for (std::size_t index = 0; index < regrouped; ++index) {
+    for (const Word& word : all[index]) (in_panel(word, page.width) ? panel_side : other_side).push_back(word);
+  }
+  const auto top = [](const Line& line) {
+    double highest = line.front().mid_y();
+    for (const Word& word : line) highest = std::max(highest, word.mid_y());
+    return highest;
+  };
+  std::vector<Line> out;
+  const std::vector<Line> panel = lines(panel_side, acquisition);
+  const std::vector<Line> other = lines(other_side, acquisition);
+  std::merge(panel.begin(), panel.end(), other.begin(), other.end(), std::back_inserter(out),
+             [&](const Line& a, const Line& b) { return top(a) > top(b); });
+  out.insert(out.end(), std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(regrouped)),
+             std::make_move_iterator(all.end()));
+  return out;
 }
 
 bool BmoMastercard::summary_repeated(const std::vector<Word>& words, double width, std::string_view acquisition) const {
@@ -511,15 +547,16 @@ ParsedStatement BmoMastercard::read_pages(const std::vector<PageWords>& pages, s
   };
   for (const PageWords& page : pages) {
     out.pages.push_back(page.number);
-    const std::vector<Line> page_lines = lines(page.words, acquisition);
-    if (notice_page(page_lines)) {
+    const bool first_page = page.number == first.number;
+    const std::vector<Line> plain_lines = lines(page.words, acquisition);
+    if (notice_page(plain_lines)) {
       for (const Word& word : page.words) {
         if (std::any_of(word.text.begin(), word.text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
           excluded.emplace_back(word, std::string(EXCLUDE_NOTICE));
       }
       continue;
     }
-    const bool first_page = page.number == first.number;
+    const std::vector<Line> page_lines = first_page ? first_page_lines(page, acquisition) : plain_lines;
     std::optional<Table> table;
     std::optional<double> earned_x1;
     bool ended = false;
@@ -573,7 +610,10 @@ ParsedStatement BmoMastercard::read_pages(const std::vector<PageWords>& pages, s
         exclude_all(EXCLUDE_RATE_TABLE);
         continue;
       }
-      if (std::any_of(line.begin(), line.end(), [](const Word& w) { return re().rate.match(trim(w.text)).has_value(); })) {
+      // A recognised box may hold a rate with its label ("Purchases 19.9900%"): its
+      // pieces between blanks are the printed words.
+      const std::vector<Word> pieces = reader_kit::split_at_blanks(line);
+      if (std::any_of(pieces.begin(), pieces.end(), [](const Word& w) { return re().rate.match(trim(w.text)).has_value(); })) {
         exclude_all(EXCLUDE_RATE_TABLE);
         continue;
       }

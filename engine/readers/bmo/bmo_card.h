@@ -77,6 +77,11 @@ struct BmoMastercard {
 
   bool in_panel(const Word& word, double width) const;
   std::vector<Line> panel_lines(const std::vector<Word>& words, double width, std::string_view acquisition) const;
+  // The statement's first page as lines. On a recognised page the panel and the boxes
+  // beside it stand a few points apart, within the route's line tolerance: until the
+  // table opens, each side of the panel bound is grouped into lines on its own, so a
+  // figure never takes its label from the other side's line.
+  std::vector<Line> first_page_lines(const PageWords& page, std::string_view acquisition) const;
   bool summary_repeated(const std::vector<Word>& words, double width, std::string_view acquisition) const;
   Summary summary(const std::vector<Word>& words, double width, std::string_view acquisition, int page) const;
   bool panel(const Line& line, const std::vector<Word>& figures, double width, std::vector<Exclusion>& excluded) const;

@@ -10,6 +10,7 @@
 #include "engine/readers/kit/described.h"
 #include "engine/readers/kit/findings.h"
 #include "engine/readers/kit/lines.h"
+#include "engine/readers/kit/ocr_words.h"
 #include "engine/readers/kit/row_assembly.h"
 #include "engine/readers/rbc/internal/rbc_business_account.h"
 
@@ -92,16 +93,22 @@ struct PageSteps {
   bool below = false;
 
   Next below_table(const LineRead& read, const PageRows& state, Reading& reading) const {
-    for (const Word& figure : read.line) {
-      if (!is_money_shaped(figure.text) || is_control_word(reading, figure)) continue;
-      Line label;
-      for (const Word& word : read.line) {
-        if (word.x1 <= figure.x0 + 1) label.push_back(word);
-      }
-      if (BELOW_LABEL().search(line_text(label))) {
-        reading.exclude({figure}, EXCLUDE_BELOW_TABLE);
-      } else {
-        reader_kit::record(FIGURE_BELOW_TABLE, read.line, state, reading);
+    // A recognised box may hold a label and its figure ("Account Fees: $19.95"): the
+    // label is read from the printed words between the boxes' blanks.
+    const Line pieces = reader_kit::split_at_blanks(read.line);
+    for (const Word& box : read.line) {
+      if (!is_money_shaped(box.text) || is_control_word(reading, box)) continue;
+      for (const Word& figure : reader_kit::split_at_blanks(box)) {
+        if (!is_money_shaped(figure.text)) continue;
+        Line label;
+        for (const Word& word : pieces) {
+          if (word.x1 <= figure.x0 + 1) label.push_back(word);
+        }
+        if (BELOW_LABEL().search(line_text(label))) {
+          reading.exclude({figure}, EXCLUDE_BELOW_TABLE);
+        } else {
+          reader_kit::record(FIGURE_BELOW_TABLE, read.line, state, reading);
+        }
       }
     }
     return Next::line;
@@ -158,13 +165,18 @@ struct PageSteps {
 // Figures inside the description: excluded by name when each is printed as part of it,
 // else one finding for the line; the row is read on either way.
 Next described_figures(LineRead& read, PageRows& state, reader_kit::Reading& reading) {
+  // A recognised box may hold a whole exchange detail ("USD 1,200.00 @ 1.3682"): each
+  // figure is judged by the printed words beside it, the pieces between the blanks.
   std::vector<Word> described;
   for (const Word& word : read.parts.description) {
-    if (is_money_shaped(word.text)) described.push_back(word);
+    for (Word& piece : reader_kit::split_at_blanks(word)) {
+      if (is_money_shaped(piece.text)) described.push_back(std::move(piece));
+    }
   }
   if (described.empty()) return Next::step;
+  const Line pieces = reader_kit::split_at_blanks(read.line);
   const bool all_described = std::all_of(described.begin(), described.end(), [&](const Word& word) {
-    return reader_kit::described_figure(read.line, word);
+    return reader_kit::described_figure(pieces, word);
   });
   if (all_described) {
     reading.exclude(described, EXCLUDE_DESCRIBED);

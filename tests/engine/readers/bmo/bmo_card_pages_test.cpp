@@ -111,6 +111,35 @@ TEST(BmoCardPages, EveryLineIsARowAnExclusionOrAFinding) {
   }
 }
 
+// Page 1 as the first engine boxes it: a credit-box figure set a few points off the
+// summary line beside it is still read with its own label below it, and a rate boxed
+// with its label still marks the interest box.
+TEST(BmoCardPages, RecognisedFirstPageBoxes) {
+  const auto recognised = [](std::vector<Word> words) {
+    for (Word& word : words) word.source = WordSource::kOcr;
+    return words;
+  };
+  struct Case {
+    const char* why;
+    std::vector<Word> words;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // The stub's figure stands 3 points below the closing line's middle, its label
+      // 5.5 points: one line tolerance apart on the panel's side of the page.
+      {"a credit-box figure beside the closing line",
+       recognised({right_word("$10.00", 560, 707, 30), card_word("Minimum payment due", 400, 704.5, 60)}),
+       "rows=0 $10.00:credit_box_or_payment_stub"},
+      {"a rate in one box with its label",
+       recognised({card_word("Purchases 19.9900%", 40, 500, 80), right_word("0.00", 340, 500, 20)}),
+       "rows=0 0.00:interest_rate_box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(describe(OCR_READER.read_pages(two_pages(c.words, caption_line(690, 2)), "ocr"), 1), c.expected);
+  }
+}
+
 // A figure line ending within 6.0 points of the "Amount earned" caption's right edge is
 // cash back earned; the zone lasts until a line without figures.
 TEST(BmoCardPages, CashBackUnderItsCaption) {

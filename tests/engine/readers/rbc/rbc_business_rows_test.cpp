@@ -25,6 +25,12 @@ std::vector<Word> text(double y, std::string_view words) { return words_from(wor
 std::vector<Word> figure(double y, std::string_view printed, double right) {
   return {right_word(printed, right, y, 4.0 * static_cast<double>(printed.size()))};
 }
+// One box as the first engine gives a run of printed words, 4 points a character.
+std::vector<Word> box(double y, std::string_view printed) {
+  Word word = card_word(printed, 80, y, 4.0 * static_cast<double>(printed.size()));
+  word.source = WordSource::kOcr;
+  return {word};
+}
 std::vector<Word> debit(double y, std::string_view printed) { return figure(y, printed, 400); }
 std::vector<Word> credit(double y, std::string_view printed) { return figure(y, printed, 480); }
 std::vector<Word> balance(double y, std::string_view printed) { return figure(y, printed, 560); }
@@ -121,6 +127,12 @@ TEST(RbcRows, DateGroupsDescriptionsAndBalances) {
        "row 2025-01-05 'Paid 13.00 USD' debit=7.00; row 2025-01-05 'Paid 14.00 later' debit=8.00; "
        "1.25>rbc.figure_in_description; 12.00>rbc.figure_in_description; 13.00>rbc.figure_in_description; "
        "figure_in_description@y=547; "},
+      {"an exchange detail and a fee, each in one recognised box with its label",
+       {line({date(580, "05 Jan"), text(580, "Wire payment")}), line({box(569, "USD 871.46 @ 1.3770"), credit(569, "1,200.00")}),
+        line({text(558, "Closing balance"), balance(558, "1,200.00")}), box(540, "Account Fees: $19.95"),
+        box(529, "Service total $9.00")},
+       "row 2025-01-05 'Wire payment USD 871.46 @ 1.3770' credit=1200.00; 871.46>rbc.figure_in_description; "
+       "1,200.00>rbc.table_closing_line; $19.95>rbc.fees_or_interest_below_table; figure_below_table@y=529; ended"},
       {"an amount box carrying a label, and one carrying two figures",
        {line({date(580, "05 Jan"), text(580, "Cash"), {right_word("ATM DEPOSIT 100.00", 480, 580, 70)}}),
         line({text(569, "Cash"), {right_word("1.00 2.00", 480, 569, 40)}})},

@@ -154,6 +154,13 @@ def type_into(pid, entry_name, text):
     entry.get_component_iface().grab_focus()
     subprocess.run(["xdotool", "type", "--delay", "15", "--clearmodifiers", text], check=True)
 
+    # The keys are sent before the page has taken them all: wait until it has.
+    def holds_text():
+        field = entry.get_text_iface()
+        return field is not None and field.get_text(0, field.get_character_count()) == text
+
+    until(holds_text, f"the field {entry_name!r} does not hold {text!r}")
+
 
 def main(argv):
     pid = int(argv[1])

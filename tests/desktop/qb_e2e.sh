@@ -120,7 +120,7 @@ require "the interface was built" bash -c "cd '$FRONTEND' && npm_config_update_n
 
 # The run is read and coded by the service alone over the desktop's data folder;
 # the window does the posting.
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+PORT=$("$PY" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 API=http://127.0.0.1:$PORT
 QZ_PORT=$PORT QZ_DATA_DIR=$DATA "$COBBLEWHISTLE" serve > "$OUT/service.out" 2>&1 &
 SERVICE=$!
@@ -137,9 +137,9 @@ require "the service read the statement" wait_for run_done
 RUN_ID=$(api GET /api/runs | jq -r '.runs[0].run_id')
 api GET "/api/runs/$RUN_ID" > "$WORK/run.json"
 STATEMENT=$(jq -r '.statements[0].document_ref' "$WORK/run.json")
-# The statement prints eleven rows.
-rows_printed() { jq -e '.statements[0].rows | length == 11' "$WORK/run.json" > /dev/null; }
-require "the statement has its eleven rows" rows_printed
+# The statement prints eleven rows, and they prove its printed totals.
+rows_printed() { jq -e '.statements[0] | .disposition == "PASS" and (.rows | length == 11)' "$WORK/run.json" > /dev/null; }
+require "the statement passes with its eleven rows" rows_printed
 CLIENT=$(api POST /api/clients -H 'Content-Type: application/json' -d '{"name": "Maple Plumbing"}' | jq -r .id)
 api PUT "/api/runs/$RUN_ID/client" -H 'Content-Type: application/json' -d "{\"client_id\": \"$CLIENT\"}" > /dev/null
 # Charges go to office supplies, payments to sales.
@@ -154,7 +154,7 @@ SOCKET=$WORK/qb.sock
 "$QBSIMD" "$WORK/company" "$SOCKET" > "$OUT/qbsimd.out" 2>&1 &
 PIDS+=($!)
 require "the simulated QuickBooks listens" wait_for "$QBSIM" "$SOCKET" dump
-# Each row of the statement as "date amount", and each Chequing transaction of the
+# Each row of the statement as "date amount", and each Visa transaction of the
 # company file the same way: equal lists mean each row is there exactly once.
 # On a card, a charge is below zero in the company file and a payment above.
 jq -r '.statements[0].rows[] | .amount.value as $amount | "\(.txn_date.value) \(
@@ -164,7 +164,8 @@ books() {
   "$QBSIM" "$SOCKET" dump | jq -r '.transactions[] | select(.account == "Visa") | "\(.date) \(.amount)"' | sort
 }
 holds_each_row_once() { books > "$WORK/books.txt" && diff "$WORK/rows.txt" "$WORK/books.txt"; }
-check "the company file holds none of the rows yet" bash -c "[ -z \"\$(\"\$0\" \"\$1\" dump | jq -r '.transactions[]')\" ]" "$QBSIM" "$SOCKET"
+holds_nothing() { [ "$("$QBSIM" "$SOCKET" dump | jq '.transactions | length')" = 0 ]; }
+check "the company file holds none of the rows yet" holds_nothing
 
 echo "== the window"
 COBBLEWHISTLE_QB_SIM=$SOCKET CW_SOURCE_DIR=$WORK/built "$BIN" > "$OUT/sheafwright.out" 2>&1 &
@@ -193,21 +194,26 @@ wmctrl -i -a "$(window_of)"
 require "the run is chosen" page choose "Run to post" "statement.pdf"
 require "the company file is typed" type_into "Company file" 'C:\Books\Maple.QBW'
 require "the posting account is typed" type_into "Posting account" "Visa"
-require "the non-taxable tax code is typed" type_into "Non-taxable tax code" "E"
 
 echo "== the dry run"
+# Charges without the file's non-taxable code could have tax added on top: refused.
 require "the dry run is asked for" page press "push button" "Dry run"
+check "without the non-taxable tax code the plan says it is needed" \
+  page wait "Name the company file's non-taxable sales tax code."
+check "and offers no post" page absent "push button" "Post…"
+require "the non-taxable tax code is typed" type_into "Non-taxable tax code" "E"
+require "the dry run is asked for again" page press "push button" "Dry run"
 require "the plan shows eleven transactions for Maple Plumbing" \
   page wait "Plan for Maple Plumbing" "11 transactions, movement"
 check "the plan lists the first and last rows" page wait "$STATEMENT#0" "$STATEMENT#10"
-check "the dry run wrote nothing" bash -c "[ -z \"\$(\"\$0\" \"\$1\" dump | jq -r '.transactions[]')\" ]" "$QBSIM" "$SOCKET"
+check "the dry run wrote nothing" holds_nothing
 
 echo "== the post, behind its confirmation"
 require "Post is offered" page press "push button" "Post…"
 require "the confirmation names the count, the statement and the company file" \
   page wait "Post 11 transactions from statement $STATEMENT to the company file C:\\Books\\Maple.QBW?"
 screenshot quickbooks-confirm.png
-check "nothing is written before it is confirmed" bash -c "[ -z \"\$(\"\$0\" \"\$1\" dump | jq -r '.transactions[]')\" ]" "$QBSIM" "$SOCKET"
+check "nothing is written before it is confirmed" holds_nothing
 require "the post is confirmed" page press "push button" "Post to QuickBooks"
 require "the window says the eleven transactions are in the company file" \
   page wait "11 transactions are now in the company file."
@@ -234,7 +240,7 @@ check "every row matched a cleared transaction" page wait "The register agrees w
 screenshot quickbooks-proof.png
 
 echo "== posting the same statement again"
-require "the dry run is asked for again" page press "push button" "Dry run"
+require "the dry run is asked for once more" page press "push button" "Dry run"
 require "the new plan is shown" page wait "Plan for Maple Plumbing"
 check "the plan says the company file already holds the statement's rows" \
   page wait "The company file already holds rows of this statement"

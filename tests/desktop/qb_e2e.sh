@@ -238,6 +238,11 @@ check "posted but not yet cleared: the register does not agree yet" \
 require "the proof is asked for again after the bank cleared them" page press "push button" "Prove against the register"
 check "every row matched a cleared transaction" page wait "The register agrees with the statement." "matched: 11"
 screenshot quickbooks-proof.png
+require "the books check is asked for" page press "push button" "Check the books"
+# A card register's sign is not confirmed for the books check: it says so rather
+# than compare.
+check "the books check says why a card statement is not compared" \
+  page wait "Books check: not run" "How QuickBooks Desktop signs a credit card register is not confirmed yet"
 
 echo "== posting the same statement again"
 require "the dry run is asked for once more" page press "push button" "Dry run"

@@ -2,7 +2,6 @@
 as a screen reader or a keyboard user reaches it: links and buttons are
 pressed, options chosen, and text typed as key presses into the focused field.
 
-    e2e_window.py <pid> text
     e2e_window.py <pid> tree                      every element: role, name and text
     e2e_window.py <pid> wait <text> [<text>...]   every text is on the page (60 s)
     e2e_window.py <pid> absent <role> <name>      no such element on the page
@@ -22,7 +21,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The interface getters this version offers are marked for a later rename.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -114,7 +113,7 @@ def until(find, what):
     while True:
         try:
             found = find()
-        except gi.repository.GLib.Error:
+        except GLib.Error:
             # The tree changes while it is walked: look again.
             found = None
         if found:
@@ -167,9 +166,7 @@ def main(argv):
     command = argv[2]
     args = argv[3:]
     try:
-        if command == "text":
-            print("\n".join(page_lines(pid)))
-        elif command == "tree":
+        if command == "tree":
             print("\n".join(tree_lines(pid)))
         elif command == "wait":
             def shown():

@@ -256,5 +256,11 @@ check "the refused attempt wrote no second posting log" one_posting_log
 
 page tree > "$OUT/last-page.txt"
 wmctrl -c Sheafwright
-check "closing the window ends the desktop process" wait_for bash -c "! kill -0 $APP 2> /dev/null"
+is_gone() { ! kill -0 "$APP" 2> /dev/null || [ "$(ps -o stat= -p "$APP")" = Z ]; }
+if wait_for is_gone; then
+  wait "$APP"
+  check "closing the window ends the desktop process with 0" [ $? = 0 ]
+else
+  fail "closing the window ends the desktop process"
+fi
 finish

@@ -19,6 +19,9 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev
   # The desktop window, and the display its end-to-end test runs under.
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth openbox wmctrl xdotool imagemagick
+  # The page in the window reached through its accessibility tree, and the tools
+  # the desktop tests drive it and the local service with.
+  at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon jq curl
   # The browser the interface's tests drive.
   chromium
 )

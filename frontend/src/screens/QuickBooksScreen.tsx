@@ -12,6 +12,7 @@ export function QuickBooksScreen() {
   const [statement, setStatement] = useState("");
   const [companyFile, setCompanyFile] = useState("");
   const [account, setAccount] = useState("");
+  const [taxCode, setTaxCode] = useState("");
   const [report, setReport] = useState<QbDryRun | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [posted, setPosted] = useState<QbPosted | null>(null);
@@ -45,9 +46,17 @@ export function QuickBooksScreen() {
   useEffect(() => {
     setReport(null);
     setConfirming(false);
-  }, [runId, statement, companyFile, account]);
+  }, [runId, statement, companyFile, account, taxCode]);
 
-  const body = (): QbPosting => ({ run_id: runId, statement, company_file: companyFile, posting_account: account });
+  // Money out needs the file's non-taxable code, or QuickBooks may add tax on top
+  // of the bank's amount; left empty, the dry run says so.
+  const body = (): QbPosting => ({
+    run_id: runId,
+    statement,
+    company_file: companyFile,
+    posting_account: account,
+    ...(taxCode.trim() ? { gross_tax_code: taxCode.trim() } : {}),
+  });
   const { busy, refusal, setRefusal, act } = useAction();
   const dryRun = () =>
     act(async () => {
@@ -111,6 +120,10 @@ export function QuickBooksScreen() {
           <label>
             Bank or card account in QuickBooks
             <input aria-label="Posting account" maxLength={159} value={account} onInput={(e) => setAccount((e.currentTarget as HTMLInputElement).value)} />
+          </label>
+          <label>
+            Non-taxable sales tax code
+            <input aria-label="Non-taxable tax code" maxLength={31} value={taxCode} onInput={(e) => setTaxCode((e.currentTarget as HTMLInputElement).value)} />
           </label>
         </div>
         <button class="primary" disabled={busy || !ready} onClick={dryRun}>
@@ -176,8 +189,11 @@ export function QuickBooksScreen() {
             </button>
           )}
           {confirming && (
-            <div class="confirm" role="alertdialog" aria-label="Confirm posting">
-              <span>{postingQuestion(report, statement)}</span>
+            // The question as a paragraph the dialog is described by: a bare span in
+            // this flex row is left out of WebKit's accessibility tree, so a screen
+            // reader in the window would not hear what is about to be posted.
+            <div class="confirm" role="alertdialog" aria-label="Confirm posting" aria-describedby="qb-posting-question">
+              <p id="qb-posting-question">{postingQuestion(report, statement)}</p>
               <button class="danger" disabled={busy} onClick={post}>
                 Post to QuickBooks
               </button>

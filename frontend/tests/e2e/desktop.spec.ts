@@ -117,8 +117,11 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   // Clean: the plan, then a post only once the person confirms what it names.
   await page.unrouteAll();
   posted = await desktop(page, []);
+  // Money out goes with the file's non-taxable code the person names.
+  await page.getByLabel("Non-taxable tax code").fill("E");
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.locator("[data-testid=qb-plan] tbody tr")).toHaveCount(2);
+  expect(posted[0]!.body.gross_tax_code).toBe("E");
   await page.getByRole("button", { name: "Post…" }).click();
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
     `Post 2 transactions from statement document_1 to the company file ${COMPANY}?`,
@@ -128,6 +131,7 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await expect(page.getByTestId("qb-posted")).toContainText("2 transactions are now in the company file.");
   const post = posted.find((p) => p.path.endsWith("/post"))!;
   expect(post.body.token).toBe("0123456789abcdef");
+  expect(post.body.gross_tax_code).toBe("E");
 
   await page.getByRole("button", { name: "Prove against the register" }).click();
   await expect(page.getByTestId("qb-proof")).toContainText("The register agrees with the statement.");

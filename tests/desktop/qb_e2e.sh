@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Posting a statement to QuickBooks Desktop from the real window: the desktop
+# executable in a virtual display, reaching the simulated QuickBooks (qbsimd over a
+# temporary folder); its page driven through the accessibility tree and the
+# keyboard as a person would: the status, a statement's dry run and its plan, the
+# post behind its confirmation, then the proof. The simulated company file must
+# hold each of the statement's rows exactly once, also after a second attempt.
+# A screenshot of the posting screen stays in the output folder.
+# Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
+# and MAKE_QB_FIXTURE naming the programs beside it. Exit 77: a tool is missing.
+set -uo pipefail
+
+BIN=$(readlink -f "${1:?the sheafwright executable}")
+OUT=${2:?an output folder}
+HERE=$(cd "$(dirname "$0")" && pwd)
+FRONTEND=$HERE/../../frontend
+# Debian's Python, where the accessibility bindings are installed.
+PY=/usr/bin/python3
+BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+
+for tool in xvfb-run dbus-run-session openbox wmctrl xdotool import curl jq npx; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+if [ ! -x "$BUS_LAUNCHER" ] || ! "$PY" -c 'import gi; gi.require_version("Atspi", "2.0")' 2> /dev/null; then
+  echo "SKIP: the accessibility bus or its Python bindings are not installed (scripts/install-deps.sh installs them)"
+  exit 77
+fi
+if [ ! -d "$FRONTEND/node_modules" ]; then
+  echo "SKIP: the interface's packages are not installed (the frontend_packages test installs them)"
+  exit 77
+fi
+
+if [ -z "${QB_E2E_DISPLAY:-}" ]; then
+  mkdir -p "$OUT"
+  # Its own session bus for the accessibility bus, and its own display.
+  exec env QB_E2E_DISPLAY=1 dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT" 2> >(grep -v 'Failed to set fd limit' >&2)
+fi
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2> /dev/null; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2> /dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+FAILED=0
+pass() { echo "ok: $(date +%T) $*"; }
+fail() {
+  echo "FAILED: $*"
+  FAILED=1
+}
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+# Stops the test at once: what follows would only fail for the same reason.
+require() {
+  local what=$1
+  shift
+  if "$@"; then
+    pass "$what"
+  else
+    fail "$what"
+    finish
+  fi
+}
+finish() {
+  # What the window showed when a step failed.
+  [ "$FAILED" != 0 ] && [ -n "${APP:-}" ] && kill -0 "$APP" 2> /dev/null &&
+    "$PY" "$HERE/e2e_window.py" "$APP" tree > "$OUT/last-page.txt" 2> /dev/null
+  [ -f "$LOG" ] && cp "$LOG" "$OUT/sheafwright.log"
+  [ "$FAILED" = 0 ] && echo "all passed"
+  exit "$FAILED"
+}
+# Waits up to 60 s for a command to succeed.
+wait_for() {
+  local tries=0
+  until "$@" > /dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -ge 120 ] && return 1
+    sleep 0.5
+  done
+}
+
+# A fresh per-user world: nothing of the person running the tests is read or written.
+export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache
+export XDG_RUNTIME_DIR=$WORK/runtime
+unset LOCALAPPDATA
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+DATA=$XDG_DATA_HOME/Sheafwright
+LOG=$DATA/logs/sheafwright.log
+
+# WebKit's web process runs in a bubblewrap sandbox; where the machine cannot
+# make one (a container without user namespaces), this script turns it off.
+if ! bwrap --unshare-all --ro-bind / / true > /dev/null 2>&1; then
+  echo "note: WebKit's sandbox cannot start on this machine; this test turns it off"
+  export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
+fi
+
+"$BUS_LAUNCHER" --launch-immediately > /dev/null 2>&1 &
+PIDS+=($!)
+openbox > /dev/null 2>&1 &
+PIDS+=($!)
+require "the window manager started" wait_for wmctrl -m
+
+echo "== the statement, its codes and the company file"
+"$MAKE_QB_FIXTURE" "$WORK/statement.pdf" "$WORK/company"
+# The interface of frontend/, built here so the test needs no earlier step.
+require "the interface was built" bash -c "cd '$FRONTEND' && npm_config_update_notifier=false \
+  npx vite build --outDir '$WORK/built/frontend/dist' --emptyOutDir --logLevel error"
+
+# The run is read and coded by the service alone over the desktop's data folder;
+# the window does the posting.
+PORT=$("$PY" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+API=http://127.0.0.1:$PORT
+QZ_PORT=$PORT QZ_DATA_DIR=$DATA "$COBBLEWHISTLE" serve > "$OUT/service.out" 2>&1 &
+SERVICE=$!
+PIDS+=("$SERVICE")
+require "the service answers" wait_for curl -sf "$API/api/health"
+api() {
+  local method=$1 path=$2
+  shift 2
+  curl -sf -X "$method" -H "Origin: $API" "$@" "$API$path"
+}
+api POST /api/runs -F "files=@$WORK/statement.pdf" -F currency=CAD > /dev/null
+run_done() { api GET /api/runs | jq -e '.runs[0].status == "done"'; }
+require "the service read the statement" wait_for run_done
+RUN_ID=$(api GET /api/runs | jq -r '.runs[0].run_id')
+api GET "/api/runs/$RUN_ID" > "$WORK/run.json"
+STATEMENT=$(jq -r '.statements[0].document_ref' "$WORK/run.json")
+# The statement prints eleven rows, and they prove its printed totals.
+rows_printed() { jq -e '.statements[0] | .disposition == "PASS" and (.rows | length == 11)' "$WORK/run.json" > /dev/null; }
+require "the statement passes with its eleven rows" rows_printed
+CLIENT=$(api POST /api/clients -H 'Content-Type: application/json' -d '{"name": "Maple Plumbing"}' | jq -r .id)
+api PUT "/api/runs/$RUN_ID/client" -H 'Content-Type: application/json' -d "{\"client_id\": \"$CLIENT\"}" > /dev/null
+# Charges go to office supplies, payments to sales.
+jq --arg ref "$STATEMENT" '{statement: $ref, codes: (.statements[0].rows | map({key: (.row_index | tostring),
+    value: {account: (if .direction.value == "credit" then "5100 \u00b7 Office Supplies" else "Sales" end)}}) | from_entries)}' \
+  "$WORK/run.json" > "$WORK/codes.json"
+require "every row is coded" api PUT "/api/runs/$RUN_ID/codes" -H 'Content-Type: application/json' -d @"$WORK/codes.json" -o /dev/null
+kill -TERM "$SERVICE"
+wait "$SERVICE"
+
+SOCKET=$WORK/qb.sock
+"$QBSIMD" "$WORK/company" "$SOCKET" > "$OUT/qbsimd.out" 2>&1 &
+PIDS+=($!)
+require "the simulated QuickBooks listens" wait_for "$QBSIM" "$SOCKET" dump
+# Each row of the statement as "date amount", and each Visa transaction of the
+# company file the same way: equal lists mean each row is there exactly once.
+# On a card, a charge is below zero in the company file and a payment above.
+jq -r '.statements[0].rows[] | .amount.value as $amount | "\(.txn_date.value) \(
+    if $amount == "0.00" or .direction.value == "debit" then $amount else "-" + $amount end)"' \
+  "$WORK/run.json" | sort > "$WORK/rows.txt"
+books() {
+  "$QBSIM" "$SOCKET" dump | jq -r '.transactions[] | select(.account == "Visa") | "\(.date) \(.amount)"' | sort
+}
+holds_each_row_once() { books > "$WORK/books.txt" && diff "$WORK/rows.txt" "$WORK/books.txt"; }
+holds_nothing() { [ "$("$QBSIM" "$SOCKET" dump | jq '.transactions | length')" = 0 ]; }
+check "the company file holds none of the rows yet" holds_nothing
+
+echo "== the window"
+COBBLEWHISTLE_QB_SIM=$SOCKET CW_SOURCE_DIR=$WORK/built "$BIN" > "$OUT/sheafwright.out" 2>&1 &
+APP=$!
+PIDS+=("$APP")
+window_of() { xdotool search --onlyvisible --pid "$APP" --name '^Sheafwright$' | head -1; }
+has_window() { [ -n "$(window_of)" ]; }
+require "the window opened" wait_for has_window
+wmctrl -i -a "$(window_of)"
+page() { "$PY" "$HERE/e2e_window.py" "$APP" "$@"; }
+# Typing goes to the window that has the keyboard.
+type_into() {
+  wmctrl -i -a "$(window_of)"
+  page type "$@"
+}
+screenshot() {
+  # The pointer off the page, so no hover colours the picture.
+  xdotool mousemove 1599 999
+  sleep 0.5
+  import -window "$(window_of)" "$OUT/$1" && pass "screenshot kept: $OUT/$1"
+}
+
+require "the navigation offers QuickBooks Desktop" page press link "QuickBooks Desktop"
+require "the status says QuickBooks is available" page wait "QuickBooks Desktop is available."
+wmctrl -i -a "$(window_of)"
+require "the run is chosen" page choose "Run to post" "statement.pdf"
+require "the company file is typed" type_into "Company file" 'C:\Books\Maple.QBW'
+require "the posting account is typed" type_into "Posting account" "Visa"
+
+echo "== the dry run"
+# Charges without the file's non-taxable code could have tax added on top: refused.
+require "the dry run is asked for" page press "push button" "Dry run"
+check "without the non-taxable tax code the plan says it is needed" \
+  page wait "Name the company file's non-taxable sales tax code."
+check "and offers no post" page absent "push button" "Post…"
+require "the non-taxable tax code is typed" type_into "Non-taxable tax code" "E"
+require "the dry run is asked for again" page press "push button" "Dry run"
+require "the plan shows eleven transactions for Maple Plumbing" \
+  page wait "Plan for Maple Plumbing" "11 transactions, movement"
+check "the plan lists the first and last rows" page wait "$STATEMENT#0" "$STATEMENT#10"
+check "the dry run wrote nothing" holds_nothing
+
+echo "== the post, behind its confirmation"
+require "Post is offered" page press "push button" "Post…"
+require "the confirmation names the count, the statement and the company file" \
+  page wait "Post 11 transactions from statement $STATEMENT to the company file C:\\Books\\Maple.QBW?"
+screenshot quickbooks-confirm.png
+check "nothing is written before it is confirmed" holds_nothing
+require "the post is confirmed" page press "push button" "Post to QuickBooks"
+require "the window says the eleven transactions are in the company file" \
+  page wait "11 transactions are now in the company file."
+screenshot quickbooks-posted.png
+check "the company file holds each row of the statement exactly once" holds_each_row_once
+# The posting log: the run, the statement and each row's QuickBooks id, never a
+# description, a name or an amount.
+POSTING_LOG=$DATA/qb_logs
+one_posting_log() { [ "$(find "$POSTING_LOG" -name "${RUN_ID}_*.json" | wc -l)" = 1 ]; }
+check "one posting log was written" one_posting_log
+check "it names the eleven rows posted and no stop" jq -e --arg ref "$STATEMENT" \
+  '.statement == $ref and .stopped_at == null and ([.posted[].source] == [range(11) | "\($ref)#\(.)"])' \
+  "$POSTING_LOG"/"$RUN_ID"_*.json
+check "it holds no description, name or amount" \
+  bash -c '! grep -Eq "OFFICE DEPOT|Visa|Office Supplies|84\.12" "$@"' _ "$POSTING_LOG"/"$RUN_ID"_*.json
+
+echo "== the proof"
+require "the proof is asked for" page press "push button" "Prove against the register"
+check "posted but not yet cleared: the register does not agree yet" \
+  page wait "The register does not agree with the statement." "matched not cleared: 11"
+"$QBSIM" "$SOCKET" clear > /dev/null
+require "the proof is asked for again after the bank cleared them" page press "push button" "Prove against the register"
+check "every row matched a cleared transaction" page wait "The register agrees with the statement." "matched: 11"
+screenshot quickbooks-proof.png
+require "the books check is asked for" page press "push button" "Check the books"
+# A card register's sign is not confirmed for the books check: it says so rather
+# than compare.
+check "the books check says why a card statement is not compared" \
+  page wait "Books check: not run" "How QuickBooks Desktop signs a credit card register is not confirmed yet"
+
+echo "== posting the same statement again"
+require "the dry run is asked for once more" page press "push button" "Dry run"
+require "the new plan is shown" page wait "Plan for Maple Plumbing"
+check "the plan says the company file already holds the statement's rows" \
+  page wait "The company file already holds rows of this statement"
+check "and offers no post" page absent "push button" "Post…"
+screenshot quickbooks-again.png
+check "the company file still holds each row exactly once" holds_each_row_once
+check "the refused attempt wrote no second posting log" one_posting_log
+
+page tree > "$OUT/last-page.txt"
+wmctrl -c Sheafwright
+is_gone() { ! kill -0 "$APP" 2> /dev/null || [ "$(ps -o stat= -p "$APP")" = Z ]; }
+if wait_for is_gone; then
+  wait "$APP"
+  check "closing the window ends the desktop process with 0" [ $? = 0 ]
+else
+  fail "closing the window ends the desktop process"
+fi
+finish

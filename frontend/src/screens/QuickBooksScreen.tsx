@@ -13,6 +13,8 @@ export function QuickBooksScreen() {
   const [companyFile, setCompanyFile] = useState("");
   const [account, setAccount] = useState("");
   const [taxCode, setTaxCode] = useState("");
+  const [override, setOverride] = useState(false);
+  const [allowExisting, setAllowExisting] = useState(false);
   const [report, setReport] = useState<QbDryRun | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [posted, setPosted] = useState<QbPosted | null>(null);
@@ -46,7 +48,7 @@ export function QuickBooksScreen() {
   useEffect(() => {
     setReport(null);
     setConfirming(false);
-  }, [runId, statement, companyFile, account, taxCode]);
+  }, [runId, statement, companyFile, account, taxCode, override, allowExisting]);
 
   // Money out needs the file's non-taxable code, or QuickBooks may add tax on top
   // of the bank's amount; left empty, the dry run says so.
@@ -56,6 +58,9 @@ export function QuickBooksScreen() {
     company_file: companyFile,
     posting_account: account,
     ...(taxCode.trim() ? { gross_tax_code: taxCode.trim() } : {}),
+    // Both are the person's own decision, sent only when taken.
+    ...(override ? { override: true } : {}),
+    ...(allowExisting ? { allow_existing: true } : {}),
   });
   const { busy, refusal, setRefusal, act } = useAction();
   const dryRun = () =>
@@ -124,6 +129,14 @@ export function QuickBooksScreen() {
           <label>
             Non-taxable sales tax code
             <input aria-label="Non-taxable tax code" maxLength={31} value={taxCode} onInput={(e) => setTaxCode((e.currentTarget as HTMLInputElement).value)} />
+          </label>
+          <label class="choice">
+            <input type="checkbox" checked={override} onChange={(e) => setOverride((e.currentTarget as HTMLInputElement).checked)} />
+            Post although the statement is not clean (every memo says so)
+          </label>
+          <label class="choice">
+            <input type="checkbox" checked={allowExisting} onChange={(e) => setAllowExisting((e.currentTarget as HTMLInputElement).checked)} />
+            Post although the books hold other transactions in its period
           </label>
         </div>
         <button class="primary" disabled={busy || !ready} onClick={dryRun}>

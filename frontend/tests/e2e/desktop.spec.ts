@@ -113,6 +113,21 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   ]);
   await expect(page.getByRole("button", { name: "Post…" })).toHaveCount(0);
   expect(posted[0]!.body).toEqual({ run_id: runId, statement: "document_1", company_file: COMPANY, posting_account: "TD Visa" });
+  // The two choices the person may take go with the next dry run, and only when taken.
+  await page.getByLabel("Post although the statement is not clean (every memo says so)").check();
+  await page.getByLabel("Post although the books hold other transactions in its period").check();
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.locator("[data-testid=qb-problems] li")).toHaveCount(2);
+  expect(posted[1]!.body).toEqual({
+    run_id: runId,
+    statement: "document_1",
+    company_file: COMPANY,
+    posting_account: "TD Visa",
+    override: true,
+    allow_existing: true,
+  });
+  await page.getByLabel("Post although the statement is not clean (every memo says so)").uncheck();
+  await page.getByLabel("Post although the books hold other transactions in its period").uncheck();
 
   // Clean: the plan, then a post only once the person confirms what it names.
   await page.unrouteAll();

@@ -7,6 +7,7 @@ import { onLink, hrefOf } from "../router";
 import { DOCUMENT_KINDS, type BatchSummary, type Client, type DocumentKind, type RunProgress } from "../types";
 import { DOCUMENT_KIND_WORDS } from "../words";
 import { useLoaded, useClientList } from "../loading";
+import { Confirm } from "../components/Confirm";
 
 const ACCEPT = ".pdf,.docx,.xlsx,.jpg,.jpeg,.png";
 
@@ -110,13 +111,12 @@ function BatchLine({
       </div>
       {(progress || batch.status !== "done") && <ProgressBar progress={shown} />}
       {confirming && (
-        <div class="confirm" role="alertdialog" aria-label="Confirm deletion">
-          <span>Delete this batch, its files and its codes? This cannot be undone.</span>
+        <Confirm label="Confirm deletion" question="Delete this batch, its files and its codes? This cannot be undone.">
           <button class="danger" onClick={remove}>
             Delete batch
           </button>
           <button onClick={() => setConfirming(false)}>Keep it</button>
-        </div>
+        </Confirm>
       )}
       {error && <p class="refusal" role="alert">{error}</p>}
     </li>

@@ -6,6 +6,7 @@ import { DOCUMENT_KINDS, type Client, type IntakeItem } from "../types";
 import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, routingWords } from "../words";
 import { offersRetry, offersRoute } from "../inbox";
 import { useLoaded, useClientList } from "../loading";
+import { Confirm } from "../components/Confirm";
 
 const POLL_MS = 900;
 export function InboxScreen() {
@@ -155,13 +156,12 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
         </div>
       )}
       {confirming && (
-        <div class="confirm" role="alertdialog" aria-label="Confirm deletion">
-          <span>Remove this file from the inbox? Runs and batches already made from it stay.</span>
+        <Confirm label="Confirm deletion" question="Remove this file from the inbox? Runs and batches already made from it stay.">
           <button class="danger" disabled={busy} onClick={() => act(() => deleteInboxItem(item.item_id))}>
             Remove it
           </button>
           <button onClick={() => setConfirming(false)}>Keep it</button>
-        </div>
+        </Confirm>
       )}
       {error && <p class="refusal" role="alert">{error}</p>}
     </li>

@@ -3,6 +3,7 @@ import { getRun, listRuns, qbBooksCheck, qbDryRun, qbPost, qbProof, qbStatus, se
 import { canPost, postingQuestion, problemWords } from "../quickbooks";
 import type { BooksCheck, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
 import { useAction } from "../action";
+import { Confirm } from "../components/Confirm";
 
 export function QuickBooksScreen() {
   const [status, setStatus] = useState<QbStatus | null>(null);
@@ -202,16 +203,12 @@ export function QuickBooksScreen() {
             </button>
           )}
           {confirming && (
-            // The question as a paragraph the dialog is described by: a bare span in
-            // this flex row is left out of WebKit's accessibility tree, so a screen
-            // reader in the window would not hear what is about to be posted.
-            <div class="confirm" role="alertdialog" aria-label="Confirm posting" aria-describedby="qb-posting-question">
-              <p id="qb-posting-question">{postingQuestion(report, statement)}</p>
+            <Confirm label="Confirm posting" question={postingQuestion(report, statement)}>
               <button class="danger" disabled={busy} onClick={post}>
                 Post to QuickBooks
               </button>
               <button onClick={() => setConfirming(false)}>Not now</button>
-            </div>
+            </Confirm>
           )}
         </div>
       )}

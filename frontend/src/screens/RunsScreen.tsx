@@ -7,6 +7,7 @@ import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
 import type { RunProgress, RunSummary, UploadFile } from "../types";
 import { useLoaded } from "../loading";
+import { Confirm } from "../components/Confirm";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
 
@@ -86,13 +87,12 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
       </div>
       {(progress || run.status !== "done") && <ProgressBar progress={shown} />}
       {confirming && (
-        <div class="confirm" role="alertdialog" aria-label="Confirm deletion">
-          <span>Delete this run, its files and its exports’ codes? This cannot be undone.</span>
+        <Confirm label="Confirm deletion" question="Delete this run, its files and its exports’ codes? This cannot be undone.">
           <button class="danger" onClick={remove}>
             Delete run
           </button>
           <button onClick={() => setConfirming(false)}>Keep it</button>
-        </div>
+        </Confirm>
       )}
       {error && <p class="refusal" role="alert">{error}</p>}
     </li>

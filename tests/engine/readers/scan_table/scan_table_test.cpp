@@ -81,7 +81,7 @@ const std::map<std::string, Pending>& pending_rows() {
         .cause = "page 1 panels joined, its lines not read"}},
       {"CWB_BUSINESS_ACCOUNT_ROUTE/office_200dpi",
        {.outcome = "UNIDENTIFIED (identity_not_established, required_control_missing, unaccounted_money_words)",
-        .cause = "identity and period not read, a row ambiguous"}},
+        .cause = "the first engine reads the label \"Balance Forward\" as \"Balance Fonward\": no opening balance, so no period start, and that line an ambiguous row"}},
       {"PCFINANCIAL_CARD_OCR/office_200dpi",
        {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
         .cause = "a row figure unreadable on page 7"}},

@@ -1,5 +1,6 @@
 #include "tests/support/ocr_table.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/errors.h"
@@ -36,7 +37,10 @@ const std::vector<OcrTableRow>& ocr_table_rows() {
       {.instance = "RBC_CARD_ROUTE", .twin_page = 0, .twin_figure = "28.37"},
       {.instance = "SCOTIA_BUSINESS_ACCOUNT_OCR", .twin_page = 0, .twin_figure = "183.40"},
       {.instance = "SCOTIA_VISA_ROUTE", .twin_page = 0, .twin_figure = "45.67"},
-      {.instance = "SERVUS_MEMBER_ROUTE", .twin_page = 0, .twin_figure = "1,250.00"},
+      {.instance = "SERVUS_MEMBER_ROUTE",
+       .twin_page = 0,
+       .twin_figure = "1,250.00",
+       .refused_by = "loan_section_not_read"},
       {.instance = "TD_BUSINESS_CHEQUING_OCR", .twin_page = 0, .twin_figure = "183.40"},
       {.instance = "TD_BUSINESS_CHEQUING_ROUTE", .twin_page = 0, .twin_figure = "183.40"},
       {.instance = "TD_VISA_OCR", .twin_page = 0, .twin_figure = "84.12"},
@@ -59,7 +63,16 @@ const std::vector<ScanVariant>& scan_variants() {
 Document table_statement(const std::string& reader_id) {
   const std::optional<ReaderFixture> fixture = reader_fixture(reader_id);
   if (!fixture) throw NotFound("no kit statement for this reader");
-  return fixture->document;
+  return with_logo_pictured(fixture->document);
+}
+
+Document with_logo_pictured(Document statement) {
+  if (statement.masthead.empty() || statement.pages.empty()) return statement;
+  Page& first = statement.pages.front();
+  std::erase_if(first.images, [](const ImageItem& image) { return image.kind == ImageKind::kLogo; });
+  first.pictured.insert(first.pictured.end(), statement.masthead.begin(), statement.masthead.end());
+  statement.masthead.clear();
+  return statement;
 }
 
 Document table_twin(const OcrTableRow& row, const Document& statement) {
@@ -109,12 +122,16 @@ std::string table_outcome(const RunResult& result) {
   return out;
 }
 
-bool table_passes(const RunResult& result) {
-  if (result.statements.empty()) return false;
+bool table_passes(const RunResult& result, const OcrTableRow& row) {
+  bool passed = false;
   for (const StatementResult& statement : result.statements) {
-    if (statement.disposition != "PASS") return false;
+    const bool refused =
+        !row.refused_by.empty() && std::any_of(statement.findings.begin(), statement.findings.end(),
+                                               [&](const Finding& finding) { return finding.reason == row.refused_by; });
+    if (refused != (statement.disposition != "PASS")) return false;
+    passed = passed || !refused;
   }
-  return true;
+  return passed;
 }
 
 bool first_statement_passes(const RunResult& result) {

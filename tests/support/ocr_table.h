@@ -18,6 +18,9 @@ struct OcrTableRow {
   // statement, so that statement no longer balances), and its page (0-based).
   std::size_t twin_page;
   std::string twin_figure;
+  // The read finding of a statement the layout refuses by name on every route, the
+  // text layer's too (a loan section): such a statement must not PASS, the others must.
+  std::string refused_by = {};
 };
 
 struct ScanVariant {
@@ -30,9 +33,12 @@ const std::vector<OcrTableRow>& ocr_table_rows();
 // 200 and 300 dpi from the office scanner, and 200 dpi from its tired lamp.
 const std::vector<ScanVariant>& scan_variants();
 
-// The statement the instance's kit fixture prints, and its twin; throws NotFound for an
+// The statement the instance's kit fixture prints (its logo pictured), and its twin; throws NotFound for an
 // instance with no fixture or a twin figure the page does not print.
 Document table_statement(const std::string& reader_id);
+// The kit keeps a logo's name as the words an OCR of its band would give, beside a grey
+// stand-in picture; paper shows the name, so a scan pictures it where the logo stands.
+Document with_logo_pictured(Document statement);
 Document table_twin(const OcrTableRow& row, const Document& statement);
 
 // The statement scanned as `variant` says, as the instance's route receives it: an
@@ -46,8 +52,9 @@ RunResult run_table_scan(const std::string& pdf);
 // One line: the profile and disposition of each statement, the checks that did not
 // pass, and the findings with their details.
 std::string table_outcome(const RunResult& result);
-// Every statement of the input PASS (and at least one).
-bool table_passes(const RunResult& result);
+// Every statement of the input PASS (and at least one), but those the row's layout
+// refuses by name, which must not.
+bool table_passes(const RunResult& result, const OcrTableRow& row);
 // The input's first statement, the one the twin alters, PASS.
 bool first_statement_passes(const RunResult& result);
 

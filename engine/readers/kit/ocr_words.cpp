@@ -108,4 +108,15 @@ WordDocument split_at_blanks(const WordDocument& document) {
   return split;
 }
 
+std::string text_with_closing_stop(const Word& word) {
+  if (word.source == WordSource::kOcr && word.raw_text == word.text + ".") return word.raw_text;
+  return word.text;
+}
+
+std::string line_text_with_closing_stop(const std::vector<Word>& line) {
+  std::string text;
+  for (const Word& word : line) text += (text.empty() ? "" : " ") + text_with_closing_stop(word);
+  return text;
+}
+
 }  // namespace cw::reader_kit

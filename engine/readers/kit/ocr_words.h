@@ -3,6 +3,7 @@
 // 1.3682"); the layouts' word rules expect one word a piece, as the text layer gives
 // them. A box is split at its blanks, each piece placed by its share of the box's
 // characters.
+#include <string>
 #include <vector>
 
 #include "engine/model/words.h"
@@ -19,5 +20,13 @@ std::vector<Word> split_at_blanks(const Word& word);
 std::vector<Word> split_at_blanks(const std::vector<Word>& words);
 // The document with every page's OCR boxes split so (the masthead too).
 WordDocument split_at_blanks(const WordDocument& document);
+
+// The shape repairs take a point right after a figure's two decimals for a stray stop;
+// where a sentence ends on a figure, that point is its full stop. The word's text with
+// the stop given back where the recogniser read it and the repairs changed nothing
+// else (its recognised text is its text and "."); otherwise its text.
+std::string text_with_closing_stop(const Word& word);
+// The line's words so, joined by single blanks.
+std::string line_text_with_closing_stop(const std::vector<Word>& line);
 
 }  // namespace cw::reader_kit

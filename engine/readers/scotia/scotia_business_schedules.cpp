@@ -7,6 +7,7 @@
 
 #include "engine/core/unicode.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/ocr_words.h"
 #include "engine/readers/scotia/internal/scotia_business_account.h"
 
 namespace cw::scotia_business {
@@ -82,7 +83,7 @@ OtherPage other_page(const Lines& lines) {
                std::all_of(figures.begin(), figures.end(), [&](const Word& figure) { return figure.x0 > charges->x; }) &&
                all_under(charges->captions, CHARGE_FIGURE_CAPTIONS)) {
       rule = EXCLUDE_SERVICE_CHARGE;
-    } else if (charge_page && CHARGE_NOTICE().match(strip(text)) && figures.size() == 1) {
+    } else if (charge_page && CHARGE_NOTICE().match(strip(reader_kit::line_text_with_closing_stop(line))) && figures.size() == 1) {
       rule = EXCLUDE_SERVICE_CHARGE_NOTICE;
     } else if (!interest_page && !charge_page) {
       for (const Note& note : NOTES()) {

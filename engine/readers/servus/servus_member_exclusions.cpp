@@ -5,6 +5,7 @@
 
 #include "engine/core/unicode.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/ocr_words.h"
 #include "engine/readers/shared/figure_words.h"
 
 namespace cw::servus_member {
@@ -65,9 +66,11 @@ std::vector<Exclusion> cheque_captions(const Line& line) {
 }
 
 bool is_notice(const Line& line) {
-  const std::string joined = compact_text(line);
+  // The sentence's full stop follows its figure, where the shape repairs take it off.
+  const std::vector<std::string> parts = split_whitespace(reader_kit::line_text_with_closing_stop(line));
+  std::string joined;
+  for (const std::string& part : parts) joined += part;
   if (!joined.starts_with(NOTICE_PREFIX) || !joined.ends_with(".")) return false;
-  const std::vector<std::string> parts = split_whitespace(line_text(line, " "));
   return std::count_if(parts.begin(), parts.end(), [](const std::string& part) { return is_money_shaped(part); }) == 1;
 }
 

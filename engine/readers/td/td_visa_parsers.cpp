@@ -27,6 +27,13 @@ const Regex& account_pattern() {
   return pattern;
 }
 
+// The first engine may lose the colon before the number ("Account Number4520 12XX ..."):
+// on its lines the colon is optional, the number still as printed.
+const Regex& account_pattern_ocr() {
+  static const Regex pattern(R"(\bAccount Number:? ?(\d{4} ?[0-9X*]{4} ?[0-9X*]{4} ?\d{4})\b)");
+  return pattern;
+}
+
 }  // namespace
 
 std::optional<Date> full_date(std::string_view month, std::string_view day, std::string_view year) {
@@ -49,7 +56,8 @@ std::optional<card::Period> td_period(const std::vector<Word>& line) {
 }
 
 std::optional<card::AccountNumber> td_account(const std::vector<Word>& line) {
-  std::optional<LineMatch> found = search_line(line, account_pattern());
+  const bool recognised = !line.empty() && line.front().source == WordSource::kOcr;
+  std::optional<LineMatch> found = search_line(line, recognised ? account_pattern_ocr() : account_pattern());
   if (!found) return std::nullopt;
   return card::AccountNumber{.label = found->match.str(1), .words = std::move(found->words)};
 }

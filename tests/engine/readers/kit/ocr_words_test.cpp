@@ -120,5 +120,31 @@ TEST(KitOcrWords, DocumentPagesAndMastheadAreSplit) {
   EXPECT_EQ(split.pages[0].words[0].page, 1);
 }
 
+TEST(KitOcrWords, ClosingStopGivenBackOnlyWhereTheRepairsTookIt) {
+  struct Case {
+    const char* why;
+    std::string_view text;
+    std::string_view raw;
+    std::string_view given;
+  };
+  const Case cases[] = {
+      {"the stop the repairs took after a figure", "$16.70", "$16.70.", "$16.70."},
+      {"no stop read", "$16.70", "$16.70", "$16.70"},
+      // Other repairs in the box are not undone: its repaired text stands.
+      {"the figure repaired too", "$16.70", "$16.7O.", "$16.70"},
+      {"a box of a sentence", "charged $16.70", "charged $16.70.", "charged $16.70."},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.why);
+    EXPECT_EQ(text_with_closing_stop(box(item.text, 100, 40, item.raw)), item.given);
+  }
+  // A text-layer word is as printed.
+  Word printed = word_at("$16.70", 100, 500, 40, 10);
+  printed.raw_text = "$16.70.";
+  EXPECT_EQ(text_with_closing_stop(printed), "$16.70");
+  EXPECT_EQ(line_text_with_closing_stop({box("charged", 60, 30), box("$16.70", 100, 40, "$16.70.")}),
+            "charged $16.70.");
+}
+
 }  // namespace
 }  // namespace cw::reader_kit

@@ -63,7 +63,7 @@ const std::map<std::string, Pending>& pending_rows() {
         .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
       {"CWB_BUSINESS_ACCOUNT_ROUTE/office_200dpi",
        {.outcome = "UNIDENTIFIED (identity_not_established, required_control_missing, unaccounted_money_words)",
-        .cause = "identity and period not read, a row ambiguous"}},
+        .cause = "the first engine reads the label \"Balance Forward\" as \"Balance Fonward\": no opening balance, so no period start, and that line an ambiguous row"}},
       {"PCFINANCIAL_CARD_OCR/office_200dpi",
        {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
         .cause = "a row figure unreadable on page 7"}},
@@ -76,15 +76,9 @@ const std::map<std::string, Pending>& pending_rows() {
       {"PCFINANCIAL_CARD_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable); FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, row_figure_unreadable)",
         .cause = "a row figure unreadable on page 7"}},
-      {"SCOTIA_BUSINESS_ACCOUNT_OCR/office_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words, ocr_passes_disagree)",
-        .cause = "identity not read, a page not read"}},
-      {"SCOTIA_BUSINESS_ACCOUNT_OCR/office_300dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words, page_not_read)",
-        .cause = "identity not read, a page not read"}},
       {"SCOTIA_BUSINESS_ACCOUNT_OCR/tired_lamp_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words, ocr_passes_disagree)",
-        .cause = "identity not read, a page not read"}},
+       {.outcome = "FAILED (ocr_passes_disagree)",
+        .cause = "the second engine reads the summary's debit count 7 as \"ve\""}},
       {"SCOTIA_VISA_ROUTE/office_200dpi",
        {.outcome = "FAILED (printed_debit_total, value_disagrees_with_printed_closing, unaccounted_money_words)",
         .cause = "transaction pages not read"}},
@@ -94,15 +88,6 @@ const std::map<std::string, Pending>& pending_rows() {
       {"SCOTIA_VISA_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (printed_debit_total, value_disagrees_with_printed_closing, unaccounted_money_words)",
         .cause = "transaction pages not read"}},
-      {"SERVUS_MEMBER_ROUTE/office_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (printed_debit_total, printed_credit_total, identity_not_established)",
-        .cause = "identity not read"}},
-      {"SERVUS_MEMBER_ROUTE/office_300dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (printed_debit_total, printed_credit_total, identity_not_established)",
-        .cause = "identity not read"}},
-      {"SERVUS_MEMBER_ROUTE/tired_lamp_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (identity_not_established, unaccounted_money_words); UNIDENTIFIED (printed_debit_total, printed_credit_total, identity_not_established)",
-        .cause = "identity not read"}},
       {"TD_BUSINESS_CHEQUING_OCR/office_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
         .cause = "the engines disagree on a row date"}},
@@ -121,12 +106,6 @@ const std::map<std::string, Pending>& pending_rows() {
       {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
         .cause = "the engines disagree on a row date"}},
-      {"TD_VISA_OCR/tired_lamp_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established)",
-        .cause = "identity not read"}},
-      {"TD_VISA_ROUTE/tired_lamp_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established)",
-        .cause = "identity not read"}},
       {"WEALTHSIMPLE_CASH_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
         .cause = "the engines disagree on a word"}},
@@ -209,10 +188,10 @@ TEST_P(ScanTable, CleanPassesAndTwinDoesNot) {
   RecordProperty("outcome", outcome);
   const Pending* pending = pending_for(c.row.instance, c.variant.name);
   if (pending == nullptr) {
-    EXPECT_TRUE(fixture::table_passes(read)) << outcome;
+    EXPECT_TRUE(fixture::table_passes(read, c.row)) << outcome;
     return;
   }
-  ASSERT_FALSE(fixture::table_passes(read)) << "this row now PASSes: mark it reached in the table";
+  ASSERT_FALSE(fixture::table_passes(read, c.row)) << "this row now PASSes: mark it reached in the table";
   GTEST_SKIP() << "not reached yet, " << pending->outcome << " (" << pending->cause << "); today: " << outcome;
 }
 

@@ -89,6 +89,14 @@ TEST(ScotiaSchedules, DepositInterestPage) {
   EXPECT_TRUE(read_other(twice).unread);
 }
 
+// A recognised box at the notice's place, its repaired and its recognised text.
+Word recognised(const std::string& text, const std::string& raw_text) {
+  Word word = word_at(text, 40, 650, 250);
+  word.source = WordSource::kOcr;
+  word.raw_text = raw_text;
+  return word;
+}
+
 TEST(ScotiaSchedules, ServiceChargePage) {
   const std::string schedule = "scotia.service_charge_schedule";
   const std::string notice = "scotia.service_charge_notice";
@@ -114,6 +122,17 @@ TEST(ScotiaSchedules, ServiceChargePage) {
       {"the notice without its full stop", {word_at("Your account 12345 67890 12 will be charged $16.70", 40, 650, 250)},
        {}, true},
       {"the notice with more after it", {word_at("Your account 12345 67890 12 will be charged $16.70. Thank", 40, 650, 250)},
+       {}, true},
+      // The recogniser read the full stop and the shape repairs took it off the figure.
+      {"a recognised notice whose stop the repairs took", {recognised("Your account 12345 67890 12 will be charged $16.70",
+                                                                      "Your account 12345 67890 12 will be charged $16.70.")},
+       {notice}, false},
+      {"a recognised notice read without its stop", {recognised("Your account 12345 67890 12 will be charged $16.70",
+                                                                "Your account 12345 67890 12 will be charged $16.70")},
+       {}, true},
+      // Only the stop is given back: a recognised text that differs otherwise is not read.
+      {"a recognised notice whose figure the repairs changed", {recognised("Your account 12345 67890 12 will be charged $16.70",
+                                                                          "Your account 12345 67890 12 will be charged $16.7O.")},
        {}, true},
   };
   for (const Case& c : cases) {

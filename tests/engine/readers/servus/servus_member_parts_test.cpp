@@ -191,6 +191,18 @@ TEST(ServusExclusions, DetailsCaptionsAndNotice) {
   EXPECT_TRUE(is_notice(words("Y our total Servus Credit Union dividend was $12.34.")));
   EXPECT_FALSE(is_notice(words("Your total Servus Credit Union dividend was $12.34 on $5.00.")));
   EXPECT_FALSE(is_notice(words("Your total Servus Credit Union dividend was $12.34")));
+
+  // Recognised: the sentence's stop read and taken off the figure by the shape repairs
+  // is the notice's; one the recogniser never read is not given back.
+  const auto recognised = [](std::string_view raw_figure) {
+    Line line = words("Your total Servus Credit Union dividend was $12.34");
+    line.back().source = WordSource::kOcr;
+    line.back().raw_text = std::string(raw_figure);
+    return line;
+  };
+  EXPECT_TRUE(is_notice(recognised("$12.34.")));
+  EXPECT_FALSE(is_notice(recognised("$12.34")));
+  EXPECT_FALSE(is_notice(recognised("$12.3A.")));
 }
 
 }  // namespace

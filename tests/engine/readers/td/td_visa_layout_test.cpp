@@ -10,7 +10,7 @@ namespace cw::td_visa {
 namespace {
 
 // One printed line, one word per blank-separated part.
-std::vector<Word> line(std::string_view text) {
+std::vector<Word> line(std::string_view text, WordSource source = WordSource::kText) {
   std::vector<Word> words;
   std::istringstream stream{std::string(text)};
   double x0 = 40;
@@ -23,7 +23,7 @@ std::vector<Word> line(std::string_view text) {
                          .y0 = 700,
                          .x1 = x0 + width,
                          .y1 = 708,
-                         .source = WordSource::kText,
+                         .source = source,
                          .confidence = 1.0,
                          .raw_text = part});
     x0 += width + 3;
@@ -70,6 +70,28 @@ TEST(TdVisaLayoutTest, AccountNumber) {
   EXPECT_FALSE(td_account(line("Account Number: 45X0 1234 5678 3456")).has_value());
   EXPECT_FALSE(td_account(line("Account Number: 4520 1234 5678 34X6")).has_value());
   EXPECT_FALSE(td_account(line("ACCOUNT NUMBER: 4520 1234 5678 3456")).has_value());
+
+  // The first engine may lose the colon glued before the number; only on its lines is
+  // the caption read without it, the number as printed.
+  struct Case {
+    std::string_view text;
+    WordSource source;
+    std::optional<std::string_view> label;
+  };
+  const Case cases[] = {
+      {"Account Number4520 12XX XXXX 3456", WordSource::kOcr, "4520 12XX XXXX 3456"},
+      {"Account Number 4520 12XX XXXX 3456", WordSource::kOcr, "4520 12XX XXXX 3456"},
+      {"Account Number: 4520 12XX XXXX 3456", WordSource::kOcr, "4520 12XX XXXX 3456"},
+      {"Account Number4520 12XX XXXX 3456", WordSource::kText, std::nullopt},
+      {"Account Number4520 12XX XXXX 345", WordSource::kOcr, std::nullopt},
+      {"Account Numbers 4520 12XX XXXX 3456", WordSource::kOcr, std::nullopt},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.text);
+    const std::optional<card::AccountNumber> read = td_account(line(item.text, item.source));
+    ASSERT_EQ(read.has_value(), item.label.has_value());
+    if (read) { EXPECT_EQ(read->label, *item.label); }
+  }
 }
 
 TEST(TdVisaLayoutTest, FullDate) {

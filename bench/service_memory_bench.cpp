@@ -4,6 +4,9 @@
 // Goal: after any number of runs, the idle service within 50 MB of its size after the
 // first run.
 // Also the read of one stored 144-page result as the interface reads it: goal under 0.15 s.
+// And the export of that result as a CSV, the run filed under a client; with arg 1 the
+// run moves between two clients before each export, so the export is the first since
+// a change and the period records are made again from the result.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -189,5 +192,69 @@ void BM_ServiceReadsStoredResult(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_ServiceReadsStoredResult)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A new client's id, or empty when it was refused.
+std::string new_client(httplib::Client& client, const std::string& name) {
+  const auto made = client.Post("/api/clients", cw::dumps(cw::Json{{"name", name}, {"province", nullptr}}),
+                                "application/json");
+  if (!made || made->status != 200) return {};
+  return cw::parse_json(made->body).value("id", "");
+}
+
+bool file_under(httplib::Client& client, const std::string& run_id, const std::string& client_id) {
+  const auto put = client.Put(("/api/runs/" + run_id + "/client").c_str(),
+                              cw::dumps(cw::Json{{"client_id", client_id}}), "application/json");
+  return put && put->status == 200;
+}
+
+void BM_ServiceExportsStoredResult(benchmark::State& state) {
+  const bool moved = state.range(0) == 1;
+  const fs::path root = fs::temp_directory_path() / ("cw-service-export-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string pdf = cw::fixture::to_pdf(cw::bench::long_file(144, true));
+  const pid_t pid = start_service(root / "data");
+  if (pid == 0) {
+    state.SkipWithError("the service did not start");
+    return;
+  }
+  httplib::Client client = service_client();
+  const bool up = answers(client);
+  const std::string run_id = up ? run_to_end(client, pdf) : std::string();
+  const std::string first = run_id.empty() ? std::string() : new_client(client, "Bench Client One");
+  const std::string second = first.empty() ? std::string() : new_client(client, "Bench Client Two");
+  std::size_t bytes = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    if (second.empty() || (turn == 0 && !file_under(client, run_id, first))) {
+      state.SkipWithError("the run could not be filed under a client");
+      break;
+    }
+    if (moved && !file_under(client, run_id, turn % 2 == 0 ? first : second)) {
+      state.SkipWithError("the run could not be moved");
+      break;
+    }
+    ++turn;
+    const auto start = std::chrono::steady_clock::now();
+    const auto exported = client.Get(("/api/runs/" + run_id + "/export?fmt=csv").c_str());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!exported || exported->status != 200) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    bytes = exported->body.size();
+  }
+  state.counters["reply_mb"] = static_cast<double>(bytes) / 1e6;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_ServiceExportsStoredResult)
+    ->ArgName("moved")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 }  // namespace

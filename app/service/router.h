@@ -19,6 +19,8 @@ class ContentReader;
 
 namespace cw {
 
+struct StoredResult;
+
 struct RequestContext {
   const httplib::Request& request;
   httplib::Response& response;
@@ -28,6 +30,9 @@ struct RequestContext {
   std::int64_t body_limit;
   // The path's captured parameters, in order.
   std::vector<std::string> params = {};
+  // The run's stored result as the route read it, left for the layers around the
+  // route, so that what they record of the request does not read it again.
+  std::shared_ptr<const StoredResult> stored_result = nullptr;
 };
 
 using RouteHandler = std::function<void(RequestContext&)>;

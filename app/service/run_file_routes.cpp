@@ -6,6 +6,7 @@
 #include "app/service/http_error.h"
 #include "app/service/service_core.h"
 #include "app/store/blank_pdf.h"
+#include "app/store/mask.h"
 #include "engine/core/log.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
@@ -60,7 +61,10 @@ void export_run_route(const ServiceCore& core, RequestContext& context) {
   const std::string& run_id = context.params[0];
   const Principal who = core.auth.principal(context.request);
   const RunMeta meta = run_meta(core, who, run_id);
-  const Json result = run_result(core, meta);
+  // Read once: the layers around the route record the export from the same reading.
+  context.stored_result = stored_run_result(core, meta);
+  const Json masked = core.config.mask ? mask_result(context.stored_result->result) : Json();
+  const Json& result = core.config.mask ? masked : context.stored_result->result;
   // The client's chart names and settings, refused before anything is written.
   coding_api::ExportSetup setup = coding_api::export_setup(core.runs, core.clients, who.tenant(), meta,
                                                            core.config.export_options, uncoded_out, uncoded_in);

@@ -76,12 +76,28 @@ RunMeta run_meta(const ServiceCore& core, const Principal& who, const std::strin
   return std::move(*meta);
 }
 
+namespace {
+
+// A run's result is there only once it is done: a failed run answers its error.
+[[noreturn]] void no_result(const RunMeta& meta) {
+  if (meta.status == STATUS_FAILED) throw ApiError(409, meta.error.value_or(std::string(NOT_COMPLETE)));
+  throw ApiError(409, BUSY);
+}
+
+}  // namespace
+
 Json run_result(const ServiceCore& core, const RunMeta& meta) {
   std::optional<Json> result;
   if (meta.status == STATUS_DONE) result = core.runs.result(meta);
-  if (!result && meta.status == STATUS_FAILED) throw ApiError(409, meta.error.value_or(std::string(NOT_COMPLETE)));
-  if (!result) throw ApiError(409, BUSY);
+  if (!result) no_result(meta);
   return core.config.mask ? mask_result(*result) : std::move(*result);
+}
+
+std::shared_ptr<const StoredResult> stored_run_result(const ServiceCore& core, const RunMeta& meta) {
+  std::optional<StoredResult> stored;
+  if (meta.status == STATUS_DONE) stored = core.runs.stored_result(meta);
+  if (!stored) no_result(meta);
+  return std::make_shared<const StoredResult>(std::move(*stored));
 }
 
 void json_reply(RequestContext& context, int status, const Json& body) {

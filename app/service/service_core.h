@@ -54,6 +54,8 @@ inline constexpr std::string_view NOT_COMPLETE = "This run did not complete.";
 RunMeta run_meta(const ServiceCore& core, const Principal& who, const std::string& run_id);
 // A finished run's stored result (masked in masked mode), or 409.
 Json run_result(const ServiceCore& core, const RunMeta& meta);
+// The same refusals; the stored result unmasked, with the stamp it was read under.
+std::shared_ptr<const StoredResult> stored_run_result(const ServiceCore& core, const RunMeta& meta);
 // Replies with a JSON body and a status.
 void json_reply(RequestContext& context, int status, const Json& body);
 // Replies 200 with a file's bytes, read from disk as they are sent (ranges answered).

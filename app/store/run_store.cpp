@@ -34,6 +34,18 @@ FileStamp stamp_of(const struct stat& about) {
                    .modified_ns = static_cast<std::int64_t>(about.st_mtim.tv_sec) * 1'000'000'000 + about.st_mtim.tv_nsec};
 }
 
+// The whole of an open regular file of that size; none when a read fails or ends short.
+std::optional<std::string> read_whole(int descriptor, std::size_t size) {
+  std::string text(size, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t read = ::pread(descriptor, text.data() + got, text.size() - got, static_cast<off_t>(got));
+    if (read <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(read);
+  }
+  return text;
+}
+
 std::optional<Json> read_json_file(const fs::path& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
@@ -41,6 +53,12 @@ std::optional<Json> read_json_file(const fs::path& path) {
 }
 
 }  // namespace
+
+std::optional<FileStamp> file_stamp(const fs::path& path) {
+  struct stat about {};
+  if (::stat(path.c_str(), &about) != 0 || !S_ISREG(about.st_mode)) return std::nullopt;
+  return stamp_of(about);
+}
 
 ByteStream istream_reader(std::istream& stream) {
   return [&stream](std::size_t max_bytes) {
@@ -156,13 +174,9 @@ std::optional<std::string> LocalRunStore::result_text(const RunMeta& meta) {
   struct stat about {};
   if (file.descriptor < 0 || ::fstat(file.descriptor, &about) != 0 || !S_ISREG(about.st_mode)) return std::nullopt;
   const FileStamp stamp = stamp_of(about);
-  std::string text(static_cast<std::size_t>(about.st_size), '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t read = ::pread(file.descriptor, text.data() + got, text.size() - got, static_cast<off_t>(got));
-    if (read <= 0) return std::nullopt;
-    got += static_cast<std::size_t>(read);
-  }
+  std::optional<std::string> read = read_whole(file.descriptor, static_cast<std::size_t>(about.st_size));
+  if (!read) return std::nullopt;
+  std::string& text = *read;
   bool known = false;
   {
     std::lock_guard hold(checked_lock_);
@@ -174,6 +188,22 @@ std::optional<std::string> LocalRunStore::result_text(const RunMeta& meta) {
   std::lock_guard hold(checked_lock_);
   checked_.insert_or_assign(meta.run_id, stamp);
   return text;
+}
+
+std::optional<StoredResult> LocalRunStore::stored_result(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return std::nullopt;
+  // As with the text: the stamp and the object come from one open file.
+  const OpenedFile file(*dir / "result.json");
+  struct stat about {};
+  if (file.descriptor >= 0 && ::fstat(file.descriptor, &about) == 0 && S_ISREG(about.st_mode)) {
+    if (std::optional<std::string> text = read_whole(file.descriptor, static_cast<std::size_t>(about.st_size)))
+      return StoredResult{.result = parse_json(*text), .stamp = stamp_of(about)};
+  }
+  // What cannot be read so is answered as `result` answers it, with no stamp.
+  std::optional<Json> parsed = result(meta);
+  if (!parsed) return std::nullopt;
+  return StoredResult{.result = std::move(*parsed), .stamp = std::nullopt};
 }
 
 void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {

@@ -38,6 +38,26 @@ struct Upload {
 // A ByteStream over an open stream, which stays the caller's to close.
 ByteStream istream_reader(std::istream& stream);
 
+// A file's identity: device, inode, size and modification time.
+struct FileStamp {
+  std::uint64_t device;
+  std::uint64_t inode;
+  std::int64_t size;
+  std::int64_t modified_ns;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The file's stamp now; none when it is no regular file or cannot be looked at.
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
+// A run's result as one reading of "result.json" parsed it, with the file's stamp
+// as it was read (none when the storage cannot tell): whoever would read the
+// result again can see whether the file is still the one read.
+struct StoredResult {
+  Json result;
+  std::optional<FileStamp> stamp;
+};
+
 // Where stored runs live; the seam at which another storage could stand.
 class RunStore {
  public:
@@ -59,6 +79,12 @@ class RunStore {
   // The text of "result.json" as stored, when it is one well-formed JSON value; none
   // when the store cannot give it so (the caller then reads `result`).
   virtual std::optional<std::string> result_text(const RunMeta&) { return std::nullopt; }
+  // What `result` gives, with the stamp of the file it was parsed from.
+  virtual std::optional<StoredResult> stored_result(const RunMeta& meta) {
+    std::optional<Json> parsed = result(meta);
+    if (!parsed) return std::nullopt;
+    return StoredResult{.result = std::move(*parsed), .stamp = std::nullopt};
+  }
   virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
   // Whether the run's directory existed and is gone.
   virtual bool remove(std::string_view run_id) = 0;
@@ -91,15 +117,6 @@ struct LocalRunStoreOptions {
   AtomicWriteOptions write = {};
 };
 
-// A file's identity: device, inode, size and modification time.
-struct FileStamp {
-  std::uint64_t device;
-  std::uint64_t inode;
-  std::int64_t size;
-  std::int64_t modified_ns;
-  bool operator==(const FileStamp&) const = default;
-};
-
 // Runs on this computer's disk, under the application's data folder. No cache:
 // every operation reads the disk afresh (it only remembers which results' text it
 // has seen well-formed). Folders are owner-only (0700) and files
@@ -120,6 +137,7 @@ class LocalRunStore final : public RunStore {
   std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) override;
   std::optional<Json> result(const RunMeta& meta) override;
   std::optional<std::string> result_text(const RunMeta& meta) override;
+  std::optional<StoredResult> stored_result(const RunMeta& meta) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
   bool remove(std::string_view run_id) override;
   std::vector<RunMeta> all_runs() override;

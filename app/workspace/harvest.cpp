@@ -44,7 +44,7 @@ std::string Workspace::stamp(const fs::path& folder, const std::string& client_i
          ":" + std::to_string(mtime_ns(folder / "books_check.json")) + ":" + client_id;
 }
 
-void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta) {
+void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read) {
   if (meta.status != STATUS_DONE) return;
   std::lock_guard hold(lock_);
   const std::string key = run_key(meta.run_id);
@@ -67,12 +67,20 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta) {
     return;
   }
   // Taken before any file it covers is read, so a change made meanwhile shows next time.
-  const std::string now_stamp = stamp(result_path(runs, meta.run_id).parent_path(), *client);
+  const fs::path result_file = result_path(runs, meta.run_id);
+  const std::string now_stamp = stamp(result_file.parent_path(), *client);
   const Json& sources = data["sources"];
   if (sources.is_object() && sources.contains(key) && sources.at(key) == Json(now_stamp)) return;
 
-  const std::optional<Json> result = runs.result(meta);
-  if (!result) return;
+  std::optional<Json> fresh;
+  const Json* result = nullptr;
+  if (read != nullptr && read->stamp && file_stamp(result_file) == read->stamp) {
+    result = &read->result;
+  } else {
+    fresh = runs.result(meta);
+    if (!fresh) return;
+    result = &*fresh;
+  }
   const Json codes = confirmed_heads(runs, meta);
   const BooksReports books = books_reports(runs, meta);
 

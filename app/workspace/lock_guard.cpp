@@ -256,7 +256,7 @@ void LockGuard::handle(RequestContext& context, const NextLayer& next) {
   const std::size_t question = target.find('?');
   const auto query = form_query(question == std::string::npos ? std::string_view() : std::string_view(target).substr(question + 1));
   try {
-    after(*who, *guarded, query, body, captured);
+    after(*who, *guarded, query, body, captured, inner.stored_result.get());
   } catch (const std::exception& error) {
     warn("workspace_event_failed", error);
   }
@@ -328,7 +328,7 @@ std::optional<std::string> LockGuard::check(const Principal& who, const Guarded&
 
 void LockGuard::after(const Principal& who, const Guarded& guarded,
                       const std::map<std::string, std::vector<std::string>>& query, const std::string& body,
-                      const std::string& captured) {
+                      const std::string& captured, const StoredResult* read) {
   const std::string tenant = who.tenant();
   const auto last = [&](const std::string& key) -> std::optional<std::string> {
     const auto found = query.find(key);
@@ -346,7 +346,7 @@ void LockGuard::after(const Principal& who, const Guarded& guarded,
       const std::string fmt = last("fmt").value_or("");
       // A certificate is no export of the statements.
       if (fmt.empty() || fmt == "certificate") return;
-      if (const auto meta = workspace_.runs.meta(who.id, guarded.target)) workspace_.harvest_run(tenant, *meta);
+      if (const auto meta = workspace_.runs.meta(who.id, guarded.target)) workspace_.harvest_run(tenant, *meta, read);
       std::optional<std::vector<std::string>> refs;
       if (const auto statement = last("statement")) refs = std::vector<std::string>{*statement};
       workspace_.record_event(tenant, guarded.target, refs,

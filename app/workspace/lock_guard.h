@@ -14,6 +14,7 @@
 
 #include "app/service/auth.h"
 #include "app/service/layers.h"
+#include "app/store/run_store.h"
 #include "app/workspace/api.h"
 #include "engine/core/json.h"
 
@@ -72,10 +73,11 @@ class LockGuard final : public RequestLayer {
   // The sentence refusing the request, or none. Throws what the stores throw
   // (a ClientError excepted: no refusal).
   std::optional<std::string> refusal(const Principal& who, const Guarded& guarded, const std::string& body);
-  // Records what a route that succeeded did.
+  // Records what a route that succeeded did; `read` is the run's result as the route
+  // read it, if it did.
   void after(const Principal& who, const Guarded& guarded,
              const std::map<std::string, std::vector<std::string>>& query, const std::string& body,
-             const std::string& captured);
+             const std::string& captured, const StoredResult* read = nullptr);
 
  private:
   std::optional<std::string> check(const Principal& who, const Guarded& guarded, const std::string& body);

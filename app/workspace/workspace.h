@@ -115,8 +115,10 @@ class Workspace {
   // Unlocked; DamagedStateFile as save_periods.
   void save_index(std::string_view tenant, const Json& index);
 
-  // Brings one run's records up to date under the run's client.
-  void harvest_run(std::string_view tenant, const RunMeta& meta);
+  // Brings one run's records up to date under the run's client. `read` is the run's
+  // result as a caller already read it: used while "result.json" is still the file
+  // read, else the file is read again.
+  void harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read = nullptr);
   // Removes every record a run or batch left under the client, with its stamp,
   // and saves the file. Unlocked.
   void drop_source(std::string_view tenant, std::string_view client_id, std::string_view key);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include "engine/core/hashing.h"
 #include "engine/ocr/engine_settings.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -24,29 +26,95 @@ std::string number_text(double value) {
   return buffer;
 }
 
-// A file's digest, computed once for each path, size and modification time: a model
-// replaced in place while the process runs is hashed again.
+// What tells one model file from another without reading it: a file replaced in
+// place has another inode or change time, even at the same size and modification time.
+using Stamp = std::tuple<std::string, long long, long long, long long, long long, long long, long long, long long>;
+
+Stamp stamp_of(const fs::path& file, const struct stat& status) {
+  return Stamp{file.string(),
+               static_cast<long long>(status.st_dev),
+               static_cast<long long>(status.st_ino),
+               static_cast<long long>(status.st_size),
+               static_cast<long long>(status.st_mtim.tv_sec),
+               static_cast<long long>(status.st_mtim.tv_nsec),
+               static_cast<long long>(status.st_ctim.tv_sec),
+               static_cast<long long>(status.st_ctim.tv_nsec)};
+}
+
+Json stamp_json(const Stamp& stamp) {
+  const auto& [path, device, inode, size, modified_s, modified_ns, changed_s, changed_ns] = stamp;
+  return Json{{"path", path},           {"device", device},         {"inode", inode},
+              {"size", size},           {"modified_s", modified_s}, {"modified_ns", modified_ns},
+              {"changed_s", changed_s}, {"changed_ns", changed_ns}};
+}
+
+bool is_digest(const Json& value) {
+  if (!value.is_string()) return false;
+  const std::string& text = value.get_ref<const std::string&>();
+  return text.size() == 64 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Where the digest of a model file is kept between runs: beside the page cache it
+// names, so a short run does not read tens of megabytes of models to name an entry.
+// None when the cache is off or cannot be used.
+CachePath stored_digest_path(const fs::path& file) {
+  if (!cache_enabled()) return std::nullopt;
+  try {
+    return cache_dir() / "model-digests" / (sha256_hex(file.string()).substr(0, 32) + ".json");
+  } catch (const InvalidValue&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> stored_digest(const CachePath& entry_path, const Stamp& stamp) {
+  const std::optional<Json> entry = cache_read(entry_path);
+  if (!entry) return std::nullopt;
+  const auto stored_stamp = entry->find("stamp");
+  const auto digest = entry->find("digest");
+  if (stored_stamp == entry->end() || *stored_stamp != stamp_json(stamp) || digest == entry->end() ||
+      !is_digest(*digest))
+    return std::nullopt;
+  return digest->get<std::string>();
+}
+
+void store_digest(const CachePath& entry_path, const Stamp& stamp, const std::string& digest) {
+  try {
+    cache_write(entry_path, Json{{"stamp", stamp_json(stamp)}, {"digest", digest}});
+  } catch (const IoError&) {
+    // Only a saving: the next run hashes the file again.
+  }
+}
+
+// A file's digest, computed once for each stamp in a process and kept by stamp on
+// disk: a model replaced while the process runs, or between runs, is hashed again.
 std::string file_digest(const fs::path& file) {
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return "missing";
-  using Seen = std::tuple<std::string, long long, long long, long long>;
-  const Seen seen{file.string(), static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
-                  static_cast<long long>(status.st_mtim.tv_nsec)};
+  const Stamp seen = stamp_of(file, status);
   static std::mutex* lock = new std::mutex;
-  static auto* digests = new std::map<Seen, std::string>;
+  static auto* digests = new std::map<Stamp, std::string>;
   {
     std::lock_guard<std::mutex> hold(*lock);
     if (const auto found = digests->find(seen); found != digests->end()) return found->second;
   }
-  std::string digest;
-  try {
-    digest = sha256_file_hex(file.string());
-  } catch (const IoError&) {
-    return "unreadable";
+  const CachePath entry_path = stored_digest_path(file);
+  std::optional<std::string> digest = stored_digest(entry_path, seen);
+  if (!digest) {
+    try {
+      digest = sha256_file_hex(file.string());
+    } catch (const IoError&) {
+      return "unreadable";
+    }
+    // The file may have changed while it was read: the digest is kept only for the
+    // stamp it still has.
+    struct stat after {};
+    if (::stat(file.c_str(), &after) != 0 || stamp_of(file, after) != seen) return *digest;
+    store_digest(entry_path, seen, *digest);
   }
   std::lock_guard<std::mutex> hold(*lock);
-  digests->emplace(seen, digest);
-  return digest;
+  digests->emplace(seen, *digest);
+  return *digest;
 }
 
 // One "name=value" line of the text the signature digests.

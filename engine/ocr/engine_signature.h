@@ -30,8 +30,10 @@ inline constexpr std::string_view ORIENTATION_CLASSIFIER = "orientation";
 
 // SHA-256, as 64 lower-case hex digits, of the recogniser's revision, the digest of
 // each model file it loads (from the folders the environment names now) and every
-// setting that changes a box, a word or a turn. A model file is hashed once per
-// process for each path. Throws InvalidValue for an unknown recogniser.
+// setting that changes a box, a word or a turn. A model file is hashed once for each
+// stamp (path, inode, size, modification and change times): the digest is kept in
+// the process and, while the page cache is on, in its folder for later runs.
+// Throws InvalidValue for an unknown recogniser.
 std::string engine_signature(std::string_view recogniser);
 
 }  // namespace cw

@@ -248,11 +248,17 @@ TEST_F(RunStoreTest, FilePathServesOnlyStoredFilesInsideFiles) {
 TEST_F(RunStoreTest, ResultsAndSideFiles) {
   const RunMeta stored = create({});
   EXPECT_EQ(store.result(stored), std::nullopt);
+  EXPECT_FALSE(store.stored_result(stored));
   store.save_result(stored, "{\"statements\": []}");
   EXPECT_EQ(store.result(stored), parse_json("{\"statements\": []}"));
+  const std::optional<StoredResult> read = store.stored_result(stored);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->result, parse_json("{\"statements\": []}"));
+  EXPECT_EQ(read->stamp, file_stamp(store.root() / stored.run_id / "result.json"));
   write_text(store.root() / stored.run_id / "result.json", "{\"statements\": [");
   // A damaged result is an error, not an absence.
   EXPECT_THROW(store.result(stored), InvalidValue);
+  EXPECT_THROW((void)store.stored_result(stored), InvalidValue);
 
   EXPECT_EQ(store.extra(stored, "codes"), std::nullopt);
   store.save_extra(stored, "codes", "{\"document_1\": {\"0\": \"4000\"}}");

@@ -58,6 +58,29 @@ TEST_F(RunHarvestTest, ADoneRunFilesOneRecordPerStatementUnderItsClient) {
   EXPECT_EQ(workspace::mtime_ns(index_path()), FILE_TIME);
 }
 
+TEST_F(RunHarvestTest, AResultAlreadyReadIsUsedOnlyWhileItsFileIsTheOneRead) {
+  // As the export route hands it on: read, then the file replaced by a shorter result.
+  const std::optional<StoredResult> read = runs_->stored_result(run_);
+  ASSERT_TRUE(read && read->stamp);
+  EXPECT_EQ(read->stamp, file_stamp(run_file(run_, "result.json")));
+  Json shorter = read->result;
+  shorter["statements"].erase(shorter["statements"].size() - 1);
+  runs_->save_result(run_, dumps(shorter));
+  set_mtime(run_file(run_, "result.json"), RESULT_TIME + 1);
+  workspace_->harvest_run("local", run_, &*read);
+  EXPECT_EQ(workspace_->statements("local", a_).size(), 1u);
+
+  // Still the file read: its records come from the reading.
+  const std::optional<StoredResult> again = runs_->stored_result(run_);
+  ASSERT_TRUE(again);
+  Json marked = again->result;
+  marked["statements"].push_back(read->result["statements"].back());
+  const StoredResult held{.result = marked, .stamp = again->stamp};
+  runs_->save_extra(run_, "codes", dumps(Json{{"statements", Json::object()}}));
+  workspace_->harvest_run("local", run_, &held);
+  EXPECT_EQ(workspace_->statements("local", a_).size(), 2u);
+}
+
 TEST_F(RunHarvestTest, NewHeadsRebuildTheRecordsAndKeepWhatPeopleRecorded) {
   harvest();
   const std::int64_t uncoded = workspace_->statements("local", a_)[0].uncoded;

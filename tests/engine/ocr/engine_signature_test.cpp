@@ -88,6 +88,39 @@ TEST_F(EngineSignature, FollowsEachModelFileTheRecogniserLoads) {
   }
 }
 
+TEST_F(EngineSignature, AModelReplacedAtTheSameSizeAndTimeIsReadAgain) {
+  const fs::path model = folder_ / "a" / "models" / kRecognitionModel;
+  write(model, "weights-one");
+  const std::string before = engine_signature(ENGINE_RAPIDOCR);
+  // Kept for the next run beside the page cache.
+  EXPECT_FALSE(fs::is_empty(folder_ / "cache" / "model-digests"));
+  EXPECT_EQ(engine_signature(ENGINE_RAPIDOCR), before);
+
+  // Another file moved over it, its time set back: only its inode and change time differ.
+  const fs::file_time_type written = fs::last_write_time(model);
+  write(folder_ / "replacement", "weights-two");
+  fs::last_write_time(folder_ / "replacement", written);
+  fs::rename(folder_ / "replacement", model);
+  ASSERT_EQ(fs::file_size(model), std::string("weights-one").size());
+  ASSERT_EQ(fs::last_write_time(model), written);
+  const std::string after = engine_signature(ENGINE_RAPIDOCR);
+  EXPECT_NE(after, before);
+
+  // A kept digest that is damaged is no answer: the file is read again.
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_ / "cache" / "model-digests"))
+    write(entry.path(), "{\"version\": 2, \"digest\": ");
+  write(folder_ / "replacement", "weights-one");
+  fs::rename(folder_ / "replacement", model);
+  EXPECT_EQ(engine_signature(ENGINE_RAPIDOCR), before);
+}
+
+TEST_F(EngineSignature, NothingIsKeptWhileTheCacheIsOff) {
+  cache_.set(std::string(CACHE_OFF));
+  const std::string on_file = engine_signature(ENGINE_RAPIDOCR);
+  EXPECT_EQ(on_file.size(), 64u);
+  EXPECT_FALSE(fs::exists(folder_ / "cache"));
+}
+
 TEST_F(EngineSignature, EachRecogniserHasItsOwn) {
   EXPECT_NE(engine_signature(ENGINE_RAPIDOCR), engine_signature(ENGINE_ONNXTR));
   EXPECT_NE(engine_signature(ENGINE_ONNXTR), engine_signature(ORIENTATION_CLASSIFIER));

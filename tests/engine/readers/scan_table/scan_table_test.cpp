@@ -139,9 +139,6 @@ const std::map<std::string, Pending>& pending_rows() {
       {"WEALTHSIMPLE_CASH_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
         .cause = "the engines disagree on a word"}},
-      {"WEALTHSIMPLE_INVESTMENT_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (printed_debit_total, printed_credit_total, value_disagrees_with_printed_closing)",
-        .cause = "transaction page not read"}},
   };
   return rows;
 }

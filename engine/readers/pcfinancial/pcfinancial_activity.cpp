@@ -65,6 +65,20 @@ bool overlaps(const Word& a, const Word& b) {
   return limit > 0 && overlap >= limit;
 }
 
+namespace {
+
+// Below the caption line: wholly below its lowest bottom edge, or, for a box whose top
+// reaches a little over that edge (the first engine's boxes stand out of their ink, and
+// the first row is printed close under the captions), lying mostly below it and
+// overlapping no caption word by the row rule.
+bool below_caption(const Word& word, const Line& caption, double bottom) {
+  if (word.y1 <= bottom) return true;
+  if (word.mid_y() >= bottom) return false;
+  return std::none_of(caption.begin(), caption.end(), [&word](const Word& printed) { return overlaps(word, printed); });
+}
+
+}  // namespace
+
 std::variant<ReadRow, ReadFinding> row(int page, const Word& anchor, const std::vector<Word>& words,
                                        const Columns& columns, const ReadIdentity& identity) {
   const std::string anchor_lower = lower(anchor);
@@ -145,7 +159,7 @@ void activity(const PageWords& page, const ReadIdentity& identity, Reading& read
   for (const Word& word : *caption) bottom = std::min(bottom, word.y0);
   std::vector<Word> table;
   for (const Word& word : page.words) {
-    if (word.y1 <= bottom && word.x0 < columns->amount_x1 + AMOUNT_SLACK) table.push_back(word);
+    if (word.x0 < columns->amount_x1 + AMOUNT_SLACK && below_caption(word, *caption, bottom)) table.push_back(word);
   }
   std::vector<Word> anchors;
   for (const Word& word : table) {

@@ -6,14 +6,40 @@
 
 #include "engine/core/unicode.h"
 #include "engine/readers/grammar.h"
+#include "engine/readers/kit/ocr_words.h"
 #include "engine/readers/scotia/internal/scotia_visa.h"
 
 namespace cw::scotia_visa {
 namespace {
 
+// Recognition drops the blank after a point ("TRANS.DATE" for "TRANS. DATE").
 bool ends_in_date(std::string_view text) {
   const std::vector<std::string> parts = split_whitespace(text);
-  return !parts.empty() && parts.back() == "DATE";
+  if (parts.empty()) return false;
+  const std::string_view last = parts.back();
+  const std::size_t point = last.rfind('.');
+  return (point == std::string_view::npos ? last : last.substr(point + 1)) == "DATE";
+}
+
+// The first engine reads neighbouring captions as one box ("REF.# TRANS.DATE POST DATE
+// DETAILS"): each caption is its own word again, a lone "DATE" kept with the word before
+// it in the box, so every column's edge is its own caption's.
+Line caption_words(const Line& header) {
+  Line captions;
+  for (const Word& box : header) {
+    const std::vector<Word> pieces = reader_kit::split_at_blanks(box);
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+      if (index > 0 && pieces[index].text == "DATE") {
+        Word& caption = captions.back();
+        caption.text += " " + pieces[index].text;
+        caption.raw_text += " " + pieces[index].raw_text;
+        caption.x1 = pieces[index].x1;
+        continue;
+      }
+      captions.push_back(pieces[index]);
+    }
+  }
+  return captions;
 }
 
 bool has_digit(std::string_view text) {
@@ -29,13 +55,23 @@ bool contains(const std::vector<const Word*>& words, const Word& word) {
   return std::find(words.begin(), words.end(), &word) != words.end();
 }
 
+// Where its figure ends. The first engine reads a minus printed just after the figure
+// into the figure's box ("12.00-"), so the box runs past the column by the minus; the
+// box's last character's share is taken off, as the kit places the pieces of a box.
+double figure_right(const Word& figure) {
+  const std::size_t characters = code_point_count(figure.text);
+  if (figure.source != WordSource::kOcr || characters < 2 || !figure.text.ends_with('-')) return figure.x1;
+  return figure.x1 - (figure.x1 - figure.x0) / static_cast<double>(characters);
+}
+
 }  // namespace
 
 std::optional<Table> table_of(const Line& header) {
   const Word* amount = nullptr;
   const Word* details = nullptr;
   std::vector<const Word*> dates;
-  for (const Word& word : header) {
+  const Line captions = caption_words(header);
+  for (const Word& word : captions) {
     if (!amount && word.text == "AMOUNT($)") amount = &word;
     if (!details && word.text == "DETAILS") details = &word;
     if (ends_in_date(word.text)) dates.push_back(&word);
@@ -81,7 +117,7 @@ void row(const Line& line, const std::vector<Word>& figures, const Table& table,
   });
   std::vector<const Word*> at_edge;
   for (const Word& figure : figures) {
-    if (std::abs(figure.x1 - table.amount_x1) <= RIGHT_EDGE_SLACK) at_edge.push_back(&figure);
+    if (std::abs(figure_right(figure) - table.amount_x1) <= RIGHT_EDGE_SLACK) at_edge.push_back(&figure);
   }
   if (posted == dates.end() || at_edge.size() != 1 || figures.size() != 1) {
     finding(findings, AMBIGUOUS_ROW, page);

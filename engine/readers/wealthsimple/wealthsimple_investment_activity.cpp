@@ -17,8 +17,10 @@
 namespace cw::wealthsimple_investment {
 namespace {
 
+// The line's last mark, a thin closing parenthesis at the recognised box's right edge,
+// may be cut with the box: the captions still say where the columns are.
 const Regex& HEADER() {
-  static const Regex pattern(R"(^DateTransactionDescriptionDebit\([$S]\)Credit\([$S]\)Balance\([$S]\)$)");
+  static const Regex pattern(R"(^DateTransactionDescriptionDebit\([$S]\)Credit\([$S]\)Balance\([$S]\)?$)");
   return pattern;
 }
 const Regex& ROW_DATE() {

@@ -120,6 +120,21 @@ const fixture::PcFinancialEntry& entry(std::size_t statement, std::size_t page, 
   return ledger.statements.at(statement).pages.at(page).at(row);
 }
 
+// The first row's figure box with its top `over` points above the captions' lowest
+// bottom edge: the first engine's boxes stand out of their ink, and the first row is
+// printed close under the captions.
+WordDocument first_figure_raised(WordDocument words, double over) {
+  std::vector<Word>& boxes = words.pages.at(page_of_statement(0, 0)).words;
+  double bottom = 1e9;
+  for (const Word& box : boxes) {
+    if (box.text == "dd/mm") bottom = std::min(bottom, box.y0);
+  }
+  for (Word& box : boxes) {
+    if (box.text == "-$" + entry(0, 0, 0).amount && box.x0 < 340) box.y1 = bottom + over;
+  }
+  return words;
+}
+
 struct Variant {
   std::string name;
   DocumentChange document = nullptr;
@@ -208,6 +223,13 @@ TEST(PcFinancialFixture, VariantsReadAsTheyPrint) {
            },
        .read_findings = {{}, {}, {"ambiguous_row:no_description@15", "ambiguous_row:two_rows@15"}},
        .dispositions = {DISPOSITION_PASS, DISPOSITION_PASS, DISPOSITION_FAILED}},
+      {.name = "the first row's figure box reaching 0.4 over the captions",
+       .words = [](WordDocument w) { return first_figure_raised(std::move(w), 0.4); }},
+      {.name = "the first row's figure box reaching over half a caption's height",
+       .words = [](WordDocument w) { return first_figure_raised(std::move(w), 5.0); },
+       .read_findings = {{"row_figure_unreadable:amount@1"}, {}, {}},
+       .dispositions = {DISPOSITION_FAILED, DISPOSITION_PASS, DISPOSITION_PASS},
+       .check_findings = {"unaccounted_money_words", "", ""}},
       {.name = "a figure on a back page",
        .document =
            [](fixture::Document d) {

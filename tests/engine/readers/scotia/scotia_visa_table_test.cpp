@@ -18,6 +18,11 @@ const Date kEnd = *make_date(2024, 2, 4);
 
 Word ending(const std::string& text, double x1, double y) { return word_at(text, x1 - 30, y, 30); }
 
+Word recognised(Word word) {
+  word.source = WordSource::kOcr;
+  return word;
+}
+
 std::vector<Word> row_line(double y, const std::string& figure, double post_dx = 0, double figure_dx = 0) {
   return {word_at("001", 48, y, 14), word_at("Jan 6", 78, y, 20), word_at("Jan 8", 118 + post_dx, y, 20),
           word_at("GROCERY", 160, y, 40), ending(figure, 330 + figure_dx, y)};
@@ -59,15 +64,23 @@ TEST(ScotiaVisaTable, CaptionLine) {
       {"three date captions", {word_at("DATE", 48, 660), word_at("TRANS. DATE", 78, 660), word_at("POST DATE", 118, 660), details, amount},
        std::nullopt},
       {"no DETAILS", {word_at("TRANS. DATE", 78, 660), word_at("POST DATE", 118, 660), amount}, std::nullopt},
+      // The first engine's boxes: captions run together, the blank after a point lost.
+      // Pieces are placed by their share of the box's characters.
+      {"four captions read as one box",
+       {recognised(word_at("REF.# TRANS.DATE POST DATE DETAILS", 46.6, 660, 142.8)), recognised(amount)}, 118},
+      {"two date captions read as one box",
+       {recognised(word_at("TRANS.DATE POST DATE", 63, 660, 100)), recognised(details), recognised(amount)}, 118},
+      {"a text-layer word is not taken apart",
+       {word_at("TRANS. DATE POST DATE", 78, 660, 100), details, amount}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const std::optional<Table> table = table_of(c.header);
     ASSERT_EQ(table.has_value(), c.post_x0.has_value());
     if (!table) continue;
-    EXPECT_EQ(table->post_x0, *c.post_x0);
+    EXPECT_NEAR(table->post_x0, *c.post_x0, 1e-9);
     EXPECT_EQ(table->amount_x1, 330);
-    EXPECT_EQ(table->details_x0, 160);
+    EXPECT_NEAR(table->details_x0, 160, 1e-9);
   }
 }
 
@@ -109,6 +122,23 @@ TEST(ScotiaVisaTable, RowLines) {
       {"two figures", two_figures, "ambiguous_row"},
       {"the figure 4.5 from the edge", row_line(600, "1.00", 0, 4.5), "ambiguous_row"},
       {"the figure 4.0 from the edge", row_line(600, "1.00", 0, 4.0), "C 1.00"},
+      // A minus printed after the figure, read into its box: the box ends a character past
+      // the column, which is no figure off the edge.
+      {"a recognised box holding its minus after", [] {
+         std::vector<Word> line = row_line(600, "1.00");
+         line.back() = recognised(word_at("12.00-", 312, 600, 24));
+         return line;
+       }(), "D 12.00"},
+      {"a text-layer word the same is off the edge", [] {
+         std::vector<Word> line = row_line(600, "1.00");
+         line.back() = word_at("12.00-", 312, 600, 24);
+         return line;
+       }(), "ambiguous_row"},
+      {"a recognised figure without a minus 6.0 past the edge", [] {
+         std::vector<Word> line = row_line(600, "1.00");
+         line.back() = recognised(word_at("12.00", 312, 600, 24));
+         return line;
+       }(), "ambiguous_row"},
       {"the posting date 6.0 off", row_line(600, "1.00", 6.0), "C 1.00"},
       {"the posting date 6.1 off", row_line(600, "1.00", 6.1), "ambiguous_row"},
       {"no description", no_description, "ambiguous_row"},

@@ -123,6 +123,16 @@ fixture::Document debit_and_credit_boxed(fixture::Document document) {
   return fixture::merged(document, 1, credit - 1, credit);
 }
 
+// The activity header's box holding `caption` with its closing parenthesis cut.
+WordDocument caption_cut(WordDocument words, const std::string& caption) {
+  for (Word& box : words.pages.at(1).words) {
+    if (box.text.find(caption + " ($)") == std::string::npos) continue;
+    box.text.pop_back();
+    box.raw_text = box.text;
+  }
+  return words;
+}
+
 struct Variant {
   std::string name;
   DocumentChange document = nullptr;
@@ -145,6 +155,13 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
        .document = text_replaced(1, "$12.48", "$12.49"),
        .disposition = DISPOSITION_FAILED,
        .check_finding = "value_disagrees_with_printed_closing"},
+      // The recognised header box's right edge cuts the line's last, thin mark.
+      {.name = "the header's closing parenthesis lost at the line's end",
+       .words = [](WordDocument w) { return caption_cut(std::move(w), "Balance"); }},
+      {.name = "a closing parenthesis lost inside the header",
+       .words = [](WordDocument w) { return caption_cut(std::move(w), "Credit"); },
+       .read_findings = {"no_transaction_page"},
+       .disposition = DISPOSITION_FAILED},
       {.name = "the debit and the credit in one box",
        .document = debit_and_credit_boxed,
        .also =

@@ -181,7 +181,10 @@ TEST(AmexCardReadTest, CaptionWhoseAmountBoxLeansIntoTheLineAbove) {
     page.push_back(testing::word_at("Amount ($)", kEdge - 50, c.amount_y0, 50, 8, 2));
     add(page, words_of("Jan 20 Jan 20 STAPLES", 40, 680, 2));
     page.push_back(figure_at("17.89", kEdge, 680, 2));
-    const ParsedStatement statement = OCR_READER.read(word_document({summary_page(), page}, "ocr")).front();
+    const WordDocument document = word_document({summary_page(), page}, "ocr");
+    // Detection counts the caption as a mark by the same rule.
+    EXPECT_EQ(OCR_READER.detect(document), c.table ? 1.0 : 0.75);
+    const ParsedStatement statement = OCR_READER.read(document).front();
     EXPECT_EQ(statement.transaction_pages, c.table ? std::vector<int>{2} : std::vector<int>{});
     EXPECT_EQ(statement.rows.size(), c.table ? 1u : 0u);
   }

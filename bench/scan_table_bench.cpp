@@ -147,6 +147,10 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const std::string pdf = cw::fixture::table_scan_of(reader->id, which == 0 ? clean : twin, variant.options);
         outcomes[which] = cw::fixture::table_outcome(cw::fixture::run_table_scan(pdf));
+        // A statement printing its own currency is judged where nothing contradicts it.
+        if (which == 0 && !row.own_currency.empty())
+          outcomes[which] += " | no currency asserted: " +
+                             cw::fixture::table_outcome(cw::fixture::run_table_scan(pdf, std::nullopt));
         seconds[which] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       }
       std::printf("| %s | %s | %s | %.1f | %s | %.1f |\n", row.instance.c_str(), variant.name.c_str(),

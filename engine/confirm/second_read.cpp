@@ -16,7 +16,7 @@ namespace {
 
 const Regex& signed_pattern() {
   static const Regex pattern(
-      R"((?P<lead>(?<![\w.,])-\$?|\()?(?P<number>\d(?:[\d,.]*\d)?)(?P<trail>OD|CR|DR|-(?!\d)|\))?)");
+      R"((?P<lead>(?<![\w.,])-\s?\$?|\()?(?P<number>\d(?:[\d,.]*\d)?)(?P<trail>OD|CR|DR|-(?!\d)|\))?)");
   return pattern;
 }
 const Regex& figure_pattern() {
@@ -51,7 +51,13 @@ std::map<std::string, int> numbers(std::string_view text) {
     // A minus before a currency sign ("-$752.53") is the figure's sign all the
     // same: a reading without it is another value. The sign itself is no key.
     std::string lead = match.str("lead");
-    if (lead == "-$") lead = "-";
+    // A money figure's minus printed a blank apart is its sign too: one engine boxes
+    // it with the figure, the other as a word of its own. Before any other number a
+    // spaced hyphen is a dash.
+    if (lead.starts_with('-')) {
+      const bool spaced = lead != "-" && lead != "-$";
+      lead = spaced && !figure_pattern().fullmatch(number) ? "" : "-";
+    }
     const std::string trail = match.str("trail");
     const bool split = number.find(',') != std::string::npos && number.find('.') == std::string::npos &&
                        !whole_pattern().fullmatch(number);
@@ -109,9 +115,13 @@ bool agrees(const std::vector<Word>& page_words, const std::vector<const OcrBox*
         std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox* box) { return same_line(member, *box); });
     if (in_cluster) add_into(wanted, numbers(member.text));
   }
-  std::map<std::string, int> seen;
-  for (const OcrBox* box : boxes) add_into(seen, numbers(box->text));
-  return seen == wanted;
+  // The boxes read left to right as one text: a minus the second engine boxes apart
+  // still leads the figure after it, as it does in the first engine's box.
+  std::vector<const OcrBox*> in_order = boxes;
+  std::stable_sort(in_order.begin(), in_order.end(), [](const OcrBox* a, const OcrBox* b) { return a->x0 < b->x0; });
+  std::string read;
+  for (const OcrBox* box : in_order) read += (read.empty() ? "" : " ") + box->text;
+  return numbers(read) == wanted;
 }
 
 // The word with blank paper around it: half its height above and below, a height

@@ -18,8 +18,11 @@ const std::vector<OcrTableRow>& ocr_table_rows() {
       {.instance = "AMEX_CARD_ROUTE", .twin_page = 1, .twin_figure = "84.12"},
       {.instance = "ATB_CARD_OCR", .twin_page = 1, .twin_figure = "72.40"},
       {.instance = "ATB_CARD_ROUTE", .twin_page = 1, .twin_figure = "72.40"},
-      {.instance = "ATB_CONSOLIDATED_OCR", .twin_page = 0, .twin_figure = "412.35"},
-      {.instance = "ATB_CONSOLIDATED_ROUTE", .twin_page = 0, .twin_figure = "412.35"},
+      // The CAD account, the USD account, and the loan the reader does not read.
+      {.instance = "ATB_CONSOLIDATED_OCR", .twin_page = 0, .twin_figure = "412.35",
+       .refused = {{2, "account_kind_not_read"}}, .own_currency = {1}},
+      {.instance = "ATB_CONSOLIDATED_ROUTE", .twin_page = 0, .twin_figure = "412.35",
+       .refused = {{2, "account_kind_not_read"}}, .own_currency = {1}},
       {.instance = "BMO_MASTERCARD_G2_OCR", .twin_page = 0, .twin_figure = "84.37"},
       {.instance = "BMO_MASTERCARD_G2_ROUTE", .twin_page = 0, .twin_figure = "84.37"},
       {.instance = "BMO_MASTERCARD_OCR", .twin_page = 1, .twin_figure = "84.37"},
@@ -37,10 +40,9 @@ const std::vector<OcrTableRow>& ocr_table_rows() {
       {.instance = "RBC_CARD_ROUTE", .twin_page = 0, .twin_figure = "28.37"},
       {.instance = "SCOTIA_BUSINESS_ACCOUNT_OCR", .twin_page = 0, .twin_figure = "183.40"},
       {.instance = "SCOTIA_VISA_ROUTE", .twin_page = 0, .twin_figure = "45.67"},
-      {.instance = "SERVUS_MEMBER_ROUTE",
-       .twin_page = 0,
-       .twin_figure = "1,250.00",
-       .refused_by = "loan_section_not_read"},
+      // The chequing account, the shares, and the loan the reader does not read.
+      {.instance = "SERVUS_MEMBER_ROUTE", .twin_page = 0, .twin_figure = "1,250.00",
+       .refused = {{2, "loan_section_not_read"}}},
       {.instance = "TD_BUSINESS_CHEQUING_OCR", .twin_page = 0, .twin_figure = "183.40"},
       {.instance = "TD_BUSINESS_CHEQUING_ROUTE", .twin_page = 0, .twin_figure = "183.40"},
       {.instance = "TD_VISA_OCR", .twin_page = 0, .twin_figure = "84.12"},
@@ -93,14 +95,14 @@ std::string table_scan_of(const std::string& reader_id, const Document& statemen
   return table_scan(statement, fixture->acquisition, options);
 }
 
-RunResult run_table_scan(const std::string& pdf) {
+RunResult run_table_scan(const std::string& pdf, const std::optional<std::string>& currency) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / ("cw_table_" + random_hex(6) + ".pdf");
   write_bytes(path, pdf);
   struct Removal {
     std::filesystem::path path;
     ~Removal() { std::filesystem::remove(path); }
   } removal{path};
-  return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})},
+  return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = currency})},
                              run::engine_services());
 }
 
@@ -122,14 +124,33 @@ std::string table_outcome(const RunResult& result) {
   return out;
 }
 
-bool table_passes(const RunResult& result, const OcrTableRow& row) {
-  bool passed = false;
-  for (const StatementResult& statement : result.statements) {
-    const bool refused =
-        !row.refused_by.empty() && std::any_of(statement.findings.begin(), statement.findings.end(),
-                                               [&](const Finding& finding) { return finding.reason == row.refused_by; });
-    if (refused != (statement.disposition != "PASS")) return false;
-    passed = passed || !refused;
+namespace {
+
+bool carries(const StatementResult& statement, std::string_view reason) {
+  return std::any_of(statement.findings.begin(), statement.findings.end(),
+                     [&](const Finding& finding) { return finding.reason == reason; });
+}
+
+}  // namespace
+
+bool table_passes(const OcrTableRow& row, const RunResult& result, const RunResult* unasserted) {
+  if (result.statements.empty()) return false;
+  for (std::size_t index = 0; index < result.statements.size(); ++index) {
+    const StatementResult& statement = result.statements[index];
+    const auto refused = std::find_if(row.refused.begin(), row.refused.end(),
+                                      [&](const auto& entry) { return entry.first == index; });
+    if (refused != row.refused.end()) {
+      if (statement.disposition == "PASS" || !carries(statement, refused->second)) return false;
+      continue;
+    }
+    if (std::find(row.own_currency.begin(), row.own_currency.end(), index) != row.own_currency.end()) {
+      if (statement.disposition == "PASS" || !carries(statement, "identity_conflict")) return false;
+      if (unasserted == nullptr || unasserted->statements.size() != result.statements.size() ||
+          unasserted->statements[index].disposition != "PASS")
+        return false;
+      continue;
+    }
+    if (statement.disposition != "PASS") return false;
   }
   return passed;
 }

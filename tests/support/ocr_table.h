@@ -2,7 +2,9 @@
 // The scan table: every reader instance that reads OCR words, its kit statement scanned
 // as an office scanner scans it, and a one-cent twin of it, read through the whole run
 // with the real engines. Shared by the table test and the table's bench tool.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/model/results.h"
@@ -18,9 +20,14 @@ struct OcrTableRow {
   // statement, so that statement no longer balances), and its page (0-based).
   std::size_t twin_page;
   std::string twin_figure;
-  // The read finding of a statement the layout refuses by name on every route, the
-  // text layer's too (a loan section): such a statement must not PASS, the others must.
-  std::string refused_by = {};
+  // Statements of the input (by position) that the reader refuses by name, with the
+  // reason of the finding that refuses each: an account kind it does not read. Each
+  // must carry that finding and never PASS.
+  std::vector<std::pair<std::size_t, std::string>> refused = {};
+  // Statements (by position) printing a currency of their own, which the run's CAD
+  // contradicts: under CAD each is refused for that conflict, and it must PASS in a
+  // run of the same scan that asserts no currency.
+  std::vector<std::size_t> own_currency = {};
 };
 
 struct ScanVariant {
@@ -46,15 +53,18 @@ Document table_twin(const OcrTableRow& row, const Document& statement);
 std::string table_scan(const Document& statement, const std::string& acquisition, const ScanOptions& options);
 std::string table_scan_of(const std::string& reader_id, const Document& statement, const ScanOptions& options);
 
-// The PDF through the engine's own run (both engines, the confirmation) under CAD.
-RunResult run_table_scan(const std::string& pdf);
+// The PDF through the engine's own run (both engines, the confirmation) under the
+// currency asserted (CAD unless told; none for no assertion).
+RunResult run_table_scan(const std::string& pdf, const std::optional<std::string>& currency = "CAD");
 
 // One line: the profile and disposition of each statement, the checks that did not
 // pass, and the findings with their details.
 std::string table_outcome(const RunResult& result);
-// Every statement of the input PASS (and at least one), but those the row's layout
-// refuses by name, which must not.
-bool table_passes(const RunResult& result, const OcrTableRow& row);
+// The clean statement read as its row says: every statement PASS under CAD, except the
+// row's refused statements (refused by name, never PASS) and those printing their own
+// currency (refused for the conflict under CAD, PASS in `unasserted`, the run with no
+// currency asserted, which such a row needs).
+bool table_passes(const OcrTableRow& row, const RunResult& result, const RunResult* unasserted);
 // The input's first statement, the one the twin alters, PASS.
 bool first_statement_passes(const RunResult& result);
 

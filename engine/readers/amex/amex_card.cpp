@@ -100,7 +100,9 @@ double AmexCard::detect(const WordDocument& document) const {
   const std::size_t pages = std::min<std::size_t>(kDetectPages, document.pages.size());
   for (std::size_t index = 0; index < pages && !caption; ++index) {
     const std::vector<Line> lines = index == 0 ? first : rows_by_y(document.pages[index].words, t);
-    caption = any_line(lines, [&](const Line& line) { return re.header.search(line_text(line)).has_value(); });
+    for (std::size_t at = 0; at < lines.size() && !caption; ++at) {
+      caption = re.header.search(line_text(caption_candidate(lines, at, t))).has_value();
+    }
   }
   return (int(heading) + int(previous) + int(period) + int(caption)) / 4.0;
 }

@@ -5,6 +5,7 @@
 // is one: other credits printed nil, the payments section closed by its total, no
 // charge inside it and no debit outside it. Otherwise it is excluded by name.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/readers/amex/amex_card.h"
 #include "engine/readers/amex/internal/amex_card.h"
@@ -13,6 +14,23 @@
 #include "engine/readers/kit/reading.h"
 
 namespace cw::amex_card {
+
+// The line with the words of the line above that lie nearer its own first word than
+// that line's: the caption prints in two lines, and a recognised box's middle may lie
+// within the tolerance of both, when the grouping gives it to the line started first.
+Line caption_candidate(const std::vector<Line>& lines, std::size_t index, double tolerance) {
+  Line line = lines[index];
+  if (index == 0) return line;
+  const Line& upper = lines[index - 1];
+  const double own = line.front().mid_y();
+  for (const Word& word : upper) {
+    const double here = std::abs(word.mid_y() - own);
+    if (here <= tolerance && here < std::abs(word.mid_y() - upper.front().mid_y())) line.push_back(word);
+  }
+  std::stable_sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
+  return line;
+}
+
 namespace {
 
 struct Caption {
@@ -21,9 +39,9 @@ struct Caption {
   double details_x0;
 };
 
-std::optional<Caption> caption_line(const std::vector<Line>& lines) {
+std::optional<Caption> caption_line(const std::vector<Line>& lines, double tolerance) {
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    const Line& line = lines[index];
+    const Line line = caption_candidate(lines, index, tolerance);
     if (!patterns().header.search(line_text(line))) continue;
     // The caption pattern makes sure both words are printed: its text ends in "($)"
     // and holds "Details" as a word, and a blank joins the words.
@@ -54,7 +72,7 @@ std::vector<ParsedStatement> AmexCard::read(const WordDocument& document) const 
   for (const PageWords& page : document.pages) {
     pages.push_back(page.number);
     const std::vector<Line> lines = rows_by_y(page.words, t);
-    const std::optional<Caption> caption = caption_line(lines);
+    const std::optional<Caption> caption = caption_line(lines, t);
     if (!caption) {
       notice_before = other_page(page.number, lines, panel.used, reading, notice_before);
       continue;

@@ -52,7 +52,13 @@ struct Summary {
 void read_balance_line(const DocLine& doc_line, const Match& match, std::string_view control_id,
                        std::string_view detail, bool closing, Summary& summary, Reading& reading) {
   const auto& [page, line] = doc_line;
-  const auto [value, figure] = balance(line, line.back());
+  auto [value, figure] = balance(line, line.back());
+  // An OCR line may carry the closing line's "=" on its figure ("=$2,425.00"): the
+  // balance is then the figure after it, as where it stands apart. A sign after the
+  // "=" is refused by that grammar, and the line is then reported.
+  if (!value && closing && is_ocr(line) && figure.size() == 1 && figure.front().text.starts_with("=") &&
+      figure.front().text.size() > 1)
+    value = money_value(figure.front(), MONEY_OPERATOR_TOTAL);
   const std::size_t figure_at = position_of(line, figure.front());
   // The closing line's date stops before its "=" (which an OCR line may lack).
   const bool equals = figure_at > 0 && line[figure_at - 1].text == "=";

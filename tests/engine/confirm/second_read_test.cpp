@@ -49,6 +49,10 @@ TEST(SecondReadTest, NumbersCompareAsValues) {
       {"-$752.53", "-$752.53", true},
       {"$752.53", "752.53", true},
       {"a-$752.53", "a$752.53", true},  // a hyphen inside a word is no sign
+      {"-162.35", "- 162.35", true},    // a minus a blank apart signs a money figure
+      {"-$1,715.00", "- $1,715.00", true},
+      {"162.35", "- 162.35", false},    // a minus one engine lost
+      {"Account - 12345678901", "Account 12345678901", true},  // before an account number a dash
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);
@@ -88,6 +92,27 @@ TEST(SecondReadTest, ClustersCompareWhatTheyPrint) {
   // A second-read page of another number changes nothing; the first page is then unread.
   const WordDocument other = confirm_by_second_pass(words, {OcrPage{.number = 2, .width = 1, .height = 1, .boxes = {}}});
   EXPECT_FALSE(other.pages[0].words[0].confirmed);
+}
+
+// The first engine boxes a minus printed a blank apart with its figure; the second
+// engine reads it as a word of its own, left of the figure. Both read the sign.
+TEST(SecondReadTest, AMinusBoxedApartStillSignsTheFigureAfterIt) {
+  struct Case {
+    const char* why;
+    std::vector<OcrBox> boxes;
+    bool confirmed;
+  };
+  const Case cases[] = {
+      {"the minus boxed apart", {box("-", 300, 304), box("162.35", 308, 340)}, true},
+      {"the minus lost", {box("162.35", 308, 340)}, false},
+      {"the minus right of the figure is no lead", {box("162.35", 300, 332), box("-", 336, 340)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const WordDocument words = document({word("-162.35", 300, 340)});
+    const OcrPage second{.number = 1, .width = 612, .height = 792, .boxes = c.boxes};
+    EXPECT_EQ(confirm_by_second_pass(words, {second}).pages[0].words[0].confirmed, c.confirmed);
+  }
 }
 
 TEST(SecondReadTest, ANumberReadOnceCannotConfirmTwoReadingsOfIt) {

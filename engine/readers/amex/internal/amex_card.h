@@ -109,6 +109,10 @@ struct Summary {
   // An Other Credits line was read, and it prints zero.
   bool other_credits_nil = false;
 };
+// The line at `index` with the words the grouping gave to the line above though they
+// lie nearer this line's first word: the candidate for the table's caption line.
+Line caption_candidate(const std::vector<Line>& lines, std::size_t index, double tolerance);
+
 // The line's words within the summary panel (left of its edge).
 Line summary_panel(const Line& line, double width);
 Summary summary(const std::vector<Line>& lines, double width);

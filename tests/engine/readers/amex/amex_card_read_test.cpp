@@ -159,5 +159,36 @@ TEST(AmexCardReadTest, PagesWithoutATable) {
   EXPECT_EQ(broken.read_findings.front().page, std::optional<int>(4));
 }
 
+// The caption printed in two lines 8 points apart, as the first engine boxes it: the
+// "Amount ($)" box stands taller than the words beside it, so its middle lies within
+// the OCR tolerance of the upper line too, which the grouping meets first. The caption
+// is still the lower line's, where that box lies nearer; a box as near the upper line
+// stays there, and the page is no table page.
+TEST(AmexCardReadTest, CaptionWhoseAmountBoxLeansIntoTheLineAbove) {
+  struct Case {
+    const char* why;
+    double amount_y0;
+    bool table;
+  };
+  const Case cases[] = {
+      {"nearer the lower line: the caption", 703.0, true},
+      {"nearer the upper line: no caption", 705.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<Word> page = words_of("Transaction Posting", 40, 708, 2);
+    add(page, words_of("Date Date Details", 40, 700, 2));
+    page.push_back(testing::word_at("Amount ($)", kEdge - 50, c.amount_y0, 50, 8, 2));
+    add(page, words_of("Jan 20 Jan 20 STAPLES", 40, 680, 2));
+    page.push_back(figure_at("17.89", kEdge, 680, 2));
+    const WordDocument document = word_document({summary_page(), page}, "ocr");
+    // Detection counts the caption as a mark by the same rule.
+    EXPECT_EQ(OCR_READER.detect(document), c.table ? 1.0 : 0.75);
+    const ParsedStatement statement = OCR_READER.read(document).front();
+    EXPECT_EQ(statement.transaction_pages, c.table ? std::vector<int>{2} : std::vector<int>{});
+    EXPECT_EQ(statement.rows.size(), c.table ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace cw::amex_card

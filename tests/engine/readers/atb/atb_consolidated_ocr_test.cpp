@@ -47,6 +47,17 @@ fixture::Document minus_on_the_debits_figure(fixture::Document document) {
   return fixture::merged(document, 0, minus, minus + 1);
 }
 
+// The first account's closing balance with the "=" printed before it read onto it,
+// no blank between them ("=$833.00").
+fixture::Document equals_on_the_closing_figure(fixture::Document document) {
+  const std::size_t equals = fixture::word_index(document, 0, "=");
+  auto& words = document.pages[0].words;
+  words[equals].text += words[equals + 1].text;
+  words[equals].align = fixture::Align::kLeft;
+  words.erase(words.begin() + static_cast<std::ptrdiff_t>(equals) + 1);
+  return document;
+}
+
 WordsChange without_boxes(std::string text) {
   return [text](WordDocument words) {
     for (PageWords& page : words.pages) {
@@ -77,6 +88,7 @@ TEST(AtbConsolidatedOcr, StatementPassesHoweverTheEngineBoxedIt) {
       {"lone plus sign not read", as_printed, without_boxes("+")},
       {"lone minus not read", as_printed, without_boxes("-")},
       {"minus read onto its figure", minus_on_the_debits_figure, unchanged},
+      {"equals sign read onto the closing figure", equals_on_the_closing_figure, unchanged},
   };
   const fixture::Document printed = fixture::atb_consolidated_statement(fixture::atb_consolidated_ledger());
   for (const Case& item : cases) {

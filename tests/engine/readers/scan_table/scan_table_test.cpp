@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -25,42 +26,18 @@ struct Pending {
 // that scan is not reached.
 const std::map<std::string, Pending>& pending_rows() {
   static const std::map<std::string, Pending> rows = {
-      {"AMEX_CARD_OCR/office_200dpi",
-       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, ocr_passes_disagree)",
-        .cause = "detail pages not read"}},
-      {"AMEX_CARD_OCR/office_300dpi",
-       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
-        .cause = "detail pages not read"}},
-      {"AMEX_CARD_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
-        .cause = "detail pages not read"}},
-      {"AMEX_CARD_ROUTE/office_200dpi",
-       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, ocr_passes_disagree)",
-        .cause = "detail pages not read"}},
-      {"AMEX_CARD_ROUTE/office_300dpi",
-       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
-        .cause = "detail pages not read"}},
-      {"AMEX_CARD_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (value_disagrees_with_printed_closing, unaccounted_money_words, summary_components_disagree)",
-        .cause = "detail pages not read"}},
       {"ATB_CONSOLIDATED_OCR/office_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
-        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
-      {"ATB_CONSOLIDATED_OCR/office_300dpi",
-       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict); UNIDENTIFIED (identity_not_established)",
-        .cause = "the engines disagree on a word; the USD account's currency is not the run's CAD; the loan is not read by design"}},
+       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
+        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
       {"ATB_CONSOLIDATED_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
-        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
+       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
+        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
       {"ATB_CONSOLIDATED_ROUTE/office_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
-        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
-      {"ATB_CONSOLIDATED_ROUTE/office_300dpi",
-       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict); UNIDENTIFIED (identity_not_established)",
-        .cause = "the engines disagree on a word; the USD account's currency is not the run's CAD; the loan is not read by design"}},
+       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
+        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
       {"ATB_CONSOLIDATED_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree); UNIDENTIFIED (identity_conflict, page_claimed_twice, ambiguous_row); UNIDENTIFIED (identity_not_established)",
-        .cause = "the engines disagree on a word; the USD account's rows and period not read, its currency is not the run's CAD; the loan is not read by design"}},
+       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
+        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
       {"CWB_BUSINESS_ACCOUNT_ROUTE/office_200dpi",
        {.outcome = "UNIDENTIFIED (identity_not_established, required_control_missing, unaccounted_money_words)",
         .cause = "the first engine reads the label \"Balance Forward\" as \"Balance Fonward\": no opening balance, so no period start, and that line an ambiguous row"}},
@@ -159,15 +136,23 @@ TEST_P(ScanTable, CleanPassesAndTwinDoesNot) {
       fixture::run_table_scan(fixture::table_scan_of(reader->id, fixture::table_twin(c.row, clean), c.variant.options));
   EXPECT_FALSE(fixture::first_statement_passes(twin)) << "one cent off: " << fixture::table_outcome(twin);
 
-  const RunResult read = fixture::run_table_scan(fixture::table_scan_of(reader->id, clean, c.variant.options));
-  const std::string outcome = fixture::table_outcome(read);
+  const std::string scan = fixture::table_scan_of(reader->id, clean, c.variant.options);
+  const RunResult read = fixture::run_table_scan(scan);
+  std::string outcome = fixture::table_outcome(read);
+  // A statement printing its own currency is judged where nothing contradicts it.
+  std::optional<RunResult> unasserted;
+  if (!c.row.own_currency.empty()) {
+    unasserted = fixture::run_table_scan(scan, std::nullopt);
+    outcome += " | no currency asserted: " + fixture::table_outcome(*unasserted);
+  }
   RecordProperty("outcome", outcome);
+  const bool passes = fixture::table_passes(c.row, read, unasserted ? &*unasserted : nullptr);
   const Pending* pending = pending_for(c.row.instance, c.variant.name);
   if (pending == nullptr) {
-    EXPECT_TRUE(fixture::table_passes(read, c.row)) << outcome;
+    EXPECT_TRUE(passes) << outcome;
     return;
   }
-  ASSERT_FALSE(fixture::table_passes(read, c.row)) << "this row now PASSes: mark it reached in the table";
+  ASSERT_FALSE(passes) << "this row now PASSes: mark it reached in the table";
   GTEST_SKIP() << "not reached yet, " << pending->outcome << " (" << pending->cause << "); today: " << outcome;
 }
 

@@ -134,7 +134,8 @@ bool carries(const StatementResult& statement, std::string_view reason) {
 }  // namespace
 
 bool table_passes(const OcrTableRow& row, const RunResult& result, const RunResult* unasserted) {
-  if (result.statements.empty()) return false;
+  // A file whose every statement is refused proves nothing.
+  bool passed = false;
   for (std::size_t index = 0; index < result.statements.size(); ++index) {
     const StatementResult& statement = result.statements[index];
     const auto refused = std::find_if(row.refused.begin(), row.refused.end(),
@@ -148,9 +149,11 @@ bool table_passes(const OcrTableRow& row, const RunResult& result, const RunResu
       if (unasserted == nullptr || unasserted->statements.size() != result.statements.size() ||
           unasserted->statements[index].disposition != "PASS")
         return false;
+      passed = true;
       continue;
     }
     if (statement.disposition != "PASS") return false;
+    passed = true;
   }
   return passed;
 }

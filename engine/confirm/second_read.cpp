@@ -9,6 +9,7 @@
 #include "engine/core/regex.h"
 #include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_reuse.h"
 
 namespace cw {
 namespace confirm_internal {
@@ -206,6 +207,9 @@ WordDocument second_pass(const WordDocument& words, const std::filesystem::path&
       return std::vector<OcrBox>{};
     }
   };
+  // A page's close regions are cut from one drawing of it, and that drawing goes
+  // when the close reads end.
+  const PageReuse close_reads_scope;
   return confirm_by_close_reads(words, confirm_by_second_pass(words, pages), pages, close);
 }
 

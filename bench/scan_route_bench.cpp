@@ -12,6 +12,9 @@
 //                                                      N table pages, 8 when not given)
 //   scan_route_bench bands [rows=N] [overlap=N]   (the detector whole and in bands of N
 //                                              rows, 1024 and 96 when not given)
+//   scan_route_bench close [pages=N]          (the second reading alone, after the first pass:
+//                                              the second engine's page pass, then the
+//                                              close reads of the words it left unconfirmed)
 //   scan_route_bench models                   (alone: what the process holds as each model is
 //                                              built, then as each reads the first page)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
@@ -229,6 +232,39 @@ void stages(const Scan& scan) {
   std::fflush(stdout);
 }
 
+// The second reading after the first pass, as the run makes it but without the first
+// pass's reading ahead: the second engine's page pass alone, then the whole second
+// reading (that pass again and the close reads), so the close reads' share shows.
+void close_reads(const Scan& scan) {
+  std::vector<int> numbers;
+  for (int number = 1; number <= scan.pages; ++number) numbers.push_back(number);
+  warm_up(*cw::PdfDocument::open(std::string(scan.bytes)));
+  const std::vector<cw::OcrPage> first =
+      cw::ocr_pages(scan.path, {.pages = numbers, .engine = std::string(cw::ENGINE_RAPIDOCR), .upright = true});
+  const cw::WordDocument words = cw::from_ocr("bench", "bench", first);
+  double cpu = cpu_seconds();
+  auto start = Clock::now();
+  (void)cw::ocr_pages(scan.path, {.pages = numbers, .engine = std::string(cw::ENGINE_ONNXTR), .upright = true});
+  const double page_pass = since(start);
+  const double page_pass_cpu = cpu_seconds() - cpu;
+  cpu = cpu_seconds();
+  start = Clock::now();
+  const cw::WordDocument read = cw::second_pass(words, scan.path);
+  const double whole = since(start);
+  const double whole_cpu = cpu_seconds() - cpu;
+  std::size_t unconfirmed = 0;
+  for (const cw::PageWords& page : read.pages) {
+    for (const cw::Word& word : page.words) unconfirmed += word.confirmed ? 0 : 1;
+  }
+  std::printf("\nThe second reading alone (%d pages), seconds\n\n", scan.pages);
+  std::printf("| part | wall s | CPU s |\n|---|---|---|\n");
+  std::printf("| second engine's page pass | %.2f | %.2f |\n", page_pass, page_pass_cpu);
+  std::printf("| whole second reading | %.2f | %.2f |\n", whole, whole_cpu);
+  std::printf("| close reads (the difference) | %.2f | %.2f |\n", whole - page_pass, whole_cpu - page_pass_cpu);
+  std::printf("\nWords left unconfirmed: %zu\n", unconfirmed);
+  std::fflush(stdout);
+}
+
 // What the process holds (resident) as each model is built and then as each reads
 // one page, and the high-water mark at each step: where the held memory comes from.
 void models(const Scan& scan) {
@@ -413,6 +449,7 @@ int main(int argc, char** argv) {
   if (parts.contains("stages")) stages(scan);
   if (parts.contains("bands")) bands(scan, band_rows, band_overlap);
   if (parts.contains("models")) models(scan);
+  if (parts.contains("close")) close_reads(scan);
   fs::remove(scan.path);
   return 0;
 }

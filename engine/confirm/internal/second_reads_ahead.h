@@ -30,14 +30,20 @@ class SecondReadsAhead {
   SecondReadsAhead& operator=(const SecondReadsAhead&) = delete;
 
   // As `read` answers: the next planned region's reading, made ahead (its error
-  // rethrown), when this is it; any other read is made here and now.
+  // rethrown), when this is it; any other read is made here and now. The pages a
+  // reading made ahead read are counted with this thread's page listener as it is
+  // served, as if it had been read here.
   std::vector<OcrBox> operator()(int page_number, const Region& region, std::string_view engine);
 
  private:
   std::vector<CloseRegion> planned_;
   CloseRead read_;
-  std::vector<std::promise<std::vector<OcrBox>>> promised_;
-  std::vector<std::future<std::vector<OcrBox>>> readings_;
+  struct Reading {
+    std::vector<OcrBox> boxes;
+    int pages_read;
+  };
+  std::vector<std::promise<Reading>> promised_;
+  std::vector<std::future<Reading>> readings_;
   std::size_t next_ = 0;
   std::atomic<bool> stopping_{false};
   std::future<void> reader_;

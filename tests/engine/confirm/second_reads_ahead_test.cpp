@@ -1,5 +1,7 @@
 #include "engine/confirm/internal/second_reads_ahead.h"
 
+#include "engine/ocr/page_listener.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -76,7 +78,9 @@ TEST(SecondReadsAheadTest, ThePlanIsWhatTheCloseReadsAskTheSecondEngineFor) {
 
 // Each planned region's reading is served once, as the reader reads it; the first
 // engine's reads, regions not planned and a planned region asked again are read on
-// the spot; an error of a reading made ahead comes out where that reading is asked for.
+// the spot; an error of a reading made ahead comes out where that reading is asked
+// for. Every page read, ahead or not, is counted by the caller's page listener (the
+// run's progress), as if all were read on its thread.
 TEST(SecondReadsAheadTest, ServesEachPlannedReadingOnceAndReadsTheRestOnTheSpot) {
   const Region first{10, 100, 50, 110};
   const Region failing{10, 200, 50, 210};
@@ -89,8 +93,11 @@ TEST(SecondReadsAheadTest, ServesEachPlannedReadingOnceAndReadsTheRestOnTheSpot)
       ++reads;
     }
     if (region == failing) throw std::runtime_error("unreadable");
+    page_read();  // as a page read by OCR is counted, on the reading thread
     return reading(page, region, engine);
   };
+  int counted = 0;
+  const CountPages counting([&counted] { ++counted; });
   SecondReadsAhead ahead({{.page_number = 1, .region = first}, {.page_number = 1, .region = failing},
                           {.page_number = 2, .region = last}},
                          read);
@@ -104,6 +111,8 @@ TEST(SecondReadsAheadTest, ServesEachPlannedReadingOnceAndReadsTheRestOnTheSpot)
   const std::lock_guard<std::mutex> hold(guard);
   // Three ahead, the first engine's, the unplanned page 2 region and the repeat.
   EXPECT_EQ(reads, 6);
+  // All but the one that failed.
+  EXPECT_EQ(counted, 5);
 }
 
 // Ended before its readings are asked for (the caller stopped), it waits for the one

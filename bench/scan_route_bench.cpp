@@ -12,6 +12,11 @@
 //                                                      N table pages, 8 when not given)
 //   scan_route_bench bands [rows=N] [overlap=N]   (the detector whole and in bands of N
 //                                              rows, 1024 and 96 when not given)
+//   scan_route_bench close [pages=N]          (the second reading alone, after the first pass:
+//                                              the second engine's page pass, then the
+//                                              close reads of the words it left unconfirmed)
+//   scan_route_bench models                   (alone: what the process holds as each model is
+//                                              built, then as each reads the first page)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
 //   scan_route_bench masthead file            (writes that statement to CW_BENCH_FILES and stops)
 //   scan_route_bench file [pages=N]           (writes the scan to CW_BENCH_FILES and stops, so
@@ -48,6 +53,7 @@
 #include "engine/ocr/rapid_ocr.h"
 #include "engine/ocr/recognise.h"
 #include "engine/ocr/thread_bound.h"
+#include "engine/ocr/word_engine.h"
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
@@ -226,6 +232,66 @@ void stages(const Scan& scan) {
   std::fflush(stdout);
 }
 
+// The second reading after the first pass, as the run makes it but without the first
+// pass's reading ahead: the second engine's page pass alone, then the whole second
+// reading (that pass again and the close reads), so the close reads' share shows.
+void close_reads(const Scan& scan) {
+  std::vector<int> numbers;
+  for (int number = 1; number <= scan.pages; ++number) numbers.push_back(number);
+  warm_up(*cw::PdfDocument::open(std::string(scan.bytes)));
+  const std::vector<cw::OcrPage> first =
+      cw::ocr_pages(scan.path, {.pages = numbers, .engine = std::string(cw::ENGINE_RAPIDOCR), .upright = true});
+  const cw::WordDocument words = cw::from_ocr("bench", "bench", first);
+  double cpu = cpu_seconds();
+  auto start = Clock::now();
+  (void)cw::ocr_pages(scan.path, {.pages = numbers, .engine = std::string(cw::ENGINE_ONNXTR), .upright = true});
+  const double page_pass = since(start);
+  const double page_pass_cpu = cpu_seconds() - cpu;
+  cpu = cpu_seconds();
+  start = Clock::now();
+  const cw::WordDocument read = cw::second_pass(words, scan.path);
+  const double whole = since(start);
+  const double whole_cpu = cpu_seconds() - cpu;
+  std::size_t unconfirmed = 0;
+  for (const cw::PageWords& page : read.pages) {
+    for (const cw::Word& word : page.words) unconfirmed += word.confirmed ? 0 : 1;
+  }
+  std::printf("\nThe second reading alone (%d pages), seconds\n\n", scan.pages);
+  std::printf("| part | wall s | CPU s |\n|---|---|---|\n");
+  std::printf("| second engine's page pass | %.2f | %.2f |\n", page_pass, page_pass_cpu);
+  std::printf("| whole second reading | %.2f | %.2f |\n", whole, whole_cpu);
+  std::printf("| close reads (the difference) | %.2f | %.2f |\n", whole - page_pass, whole_cpu - page_pass_cpu);
+  std::printf("\nWords left unconfirmed: %zu\n", unconfirmed);
+  std::fflush(stdout);
+}
+
+// What the process holds (resident) as each model is built and then as each reads
+// one page, and the high-water mark at each step: where the held memory comes from.
+void models(const Scan& scan) {
+  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
+  const cw::Render page = cw::render_page(*document, 1, cw::DEFAULT_DPI, std::nullopt);
+  std::printf("\nWhat the process holds as the models are built and read with\n\n| step | held MB | peak MB |\n|---|---|---|\n");
+  const auto step = [](const char* name) {
+    std::printf("| %s | %.0f | %.0f |\n", name, status_mb("VmRSS"), status_mb("VmHWM"));
+    std::fflush(stdout);
+  };
+  step("page 2 rendered");
+  (void)cw::orientation_model();
+  step("orientation model built");
+  (void)cw::second_engine();
+  step("second engine built");
+  (void)cw::first_engine();
+  step("first engine built");
+  (void)cw::page_rotation(page.image);
+  step("orientation decided");
+  (void)cw::recognised(page.image, cw::ENGINE_ONNXTR);
+  step("second engine read the page");
+  const cw::DetectedLines found = cw::first_engine()->detect(page.image);
+  step("first engine's detector ran");
+  (void)cw::first_engine()->read_detected(found);
+  step("first engine's recogniser ran");
+}
+
 // The detector on each page whole and then in bands of at most `rows` rows (each
 // with `overlap` rows of its neighbours): the boxes found both ways, how many of the
 // banded boxes have every corner within a pixel of a whole-page box's, the farthest
@@ -382,6 +448,8 @@ int main(int argc, char** argv) {
   if (parts.contains("passes")) passes(scan);
   if (parts.contains("stages")) stages(scan);
   if (parts.contains("bands")) bands(scan, band_rows, band_overlap);
+  if (parts.contains("models")) models(scan);
+  if (parts.contains("close")) close_reads(scan);
   fs::remove(scan.path);
   return 0;
 }

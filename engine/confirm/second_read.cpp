@@ -5,10 +5,13 @@
 #include <map>
 
 #include "engine/confirm/internal/second_read_keys.h"
+#include "engine/confirm/internal/second_reads_ahead.h"
 #include "engine/core/decimal.h"
 #include "engine/core/regex.h"
 #include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
+#include "engine/ocr/page_reuse.h"
+#include "engine/ocr/thread_bound.h"
 
 namespace cw {
 namespace confirm_internal {
@@ -171,23 +174,73 @@ WordDocument confirm_by_second_pass(const WordDocument& words, const std::vector
 
 WordDocument confirm_nothing(const WordDocument& words) { return confirm_by_second_pass(words, {}); }
 
-WordDocument confirm_by_close_reads(const WordDocument& words, const WordDocument& checked,
-                                    const std::vector<OcrPage>& second, const CloseRead& read) {
+namespace {
+
+struct PlannedWord {
+  std::size_t page_at;
+  std::size_t word_index;
+};
+
+// The words read closer, page by page in reading order: those the page read took a
+// confirmation from, at most CLOSE_READS_PER_PAGE a page.
+std::vector<PlannedWord> planned_words(const WordDocument& words, const WordDocument& checked,
+                                       const std::vector<OcrPage>& second) {
   std::map<int, const OcrPage*> by_number;
   for (const OcrPage& page : second) by_number[page.number] = &page;
-  WordDocument out = checked;
-  for (std::size_t at = 0; at < out.pages.size() && at < words.pages.size(); ++at) {
-    PageWords& page = out.pages[at];
+  std::vector<PlannedWord> planned;
+  for (std::size_t at = 0; at < checked.pages.size() && at < words.pages.size(); ++at) {
+    const PageWords& page = checked.pages[at];
     const PageWords& before = words.pages[at];
     const auto found = by_number.find(page.number);
     // A page read turned is not where its words' boxes say on the page as rendered.
     if (found == by_number.end() || found->second->rotation != 0 || before.words.size() != page.words.size()) continue;
     int reads = 0;
     for (std::size_t index = 0; index < page.words.size(); ++index) {
-      Word& word = page.words[index];
-      if (word.confirmed || !before.words[index].confirmed) continue;
+      if (page.words[index].confirmed || !before.words[index].confirmed) continue;
       if (reads++ == CLOSE_READS_PER_PAGE) break;
-      if (close_reads_agree(before.words[index], before.words, page.number, read)) word.confirmed = true;
+      planned.push_back(PlannedWord{.page_at = at, .word_index = index});
+    }
+  }
+  return planned;
+}
+
+}  // namespace
+
+namespace confirm_internal {
+
+std::vector<CloseRegion> close_read_plan(const WordDocument& words, const WordDocument& checked,
+                                         const std::vector<OcrPage>& second) {
+  std::vector<CloseRegion> plan;
+  for (const PlannedWord& planned : planned_words(words, checked, second)) {
+    const PageWords& page = words.pages[planned.page_at];
+    plan.push_back(CloseRegion{.page_number = page.number, .region = close_region(page.words[planned.word_index])});
+  }
+  return plan;
+}
+
+}  // namespace confirm_internal
+
+namespace {
+
+// Whether a second thread may read beside this one: the bound leaves room for it.
+bool may_read_beside() {
+  try {
+    return ocr_threads() >= 2;
+  } catch (const std::exception&) {
+    // A malformed bound is reported by the reading itself, on the caller's thread.
+    return false;
+  }
+}
+
+}  // namespace
+
+WordDocument confirm_by_close_reads(const WordDocument& words, const WordDocument& checked,
+                                    const std::vector<OcrPage>& second, const CloseRead& read) {
+  WordDocument out = checked;
+  for (const PlannedWord& planned : planned_words(words, checked, second)) {
+    const PageWords& before = words.pages[planned.page_at];
+    if (close_reads_agree(before.words[planned.word_index], before.words, before.number, read)) {
+      out.pages[planned.page_at].words[planned.word_index].confirmed = true;
     }
   }
   return out;
@@ -216,7 +269,14 @@ WordDocument second_pass(const WordDocument& words, const std::filesystem::path&
       return std::vector<OcrBox>{};
     }
   };
-  return confirm_by_close_reads(words, confirm_by_second_pass(words, pages), pages, close);
+  // A page's close regions are cut from one drawing of it, and that drawing goes
+  // when the close reads end.
+  const PageReuse close_reads_scope;
+  const WordDocument checked = confirm_by_second_pass(words, pages);
+  if (!may_read_beside()) return confirm_by_close_reads(words, checked, pages, close);
+  // The second engine reads each word's region ahead, beside the first engine's reads.
+  confirm_internal::SecondReadsAhead ahead(confirm_internal::close_read_plan(words, checked, pages), close);
+  return confirm_by_close_reads(words, checked, pages, std::ref(ahead));
 }
 
 WordDocument second_pass_image(const WordDocument& words, const std::filesystem::path& path, const std::string& data) {

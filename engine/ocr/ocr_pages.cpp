@@ -117,6 +117,17 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
       if (boxes) cache_put(boxes_entry, *boxes);
     }
     if (!boxes) {
+      if (!render && region && reuse) {
+        const std::string page = reuse_entry(key, options.dpi, number - 1, "-whole");
+        std::shared_ptr<const Render> whole = reuse->whole_page(page);
+        if (!whole) {
+          // The page before is let go of first, so two are never held.
+          reuse->keep_whole_page("", nullptr);
+          whole = std::make_shared<const Render>(render_page(*document, number - 1, options.dpi, std::nullopt));
+          reuse->keep_whole_page(page, whole);
+        }
+        render = cut_out(*whole, size.height, *region);
+      }
       if (!render) render = render_page(*document, number - 1, options.dpi, region);
       const cv::Mat pixels = rotation != 0 ? turned_half(render->image) : render->image;
       if (reads_ahead) {

@@ -41,14 +41,21 @@ Render render_page(const PdfDocument& document, int page_index, int dpi, const s
   const double scale = render_scale(size.width, size.height, dpi);
   cv::Mat image = document.render(page_index, scale);
   if (rotation != 0) image = turned_half(image);
-  if (!crop) return Render{.image = image, .scale = scale, .x_offset = 0.0, .y_top = size.height};
-  const PixelWindow window = region_window(*crop, size.height, scale, image.rows, image.cols);
+  Render whole{.image = image, .scale = scale, .x_offset = 0.0, .y_top = size.height};
+  if (!crop) return whole;
+  return cut_out(whole, size.height, *crop);
+}
+
+Render cut_out(const Render& whole, double page_height, const Region& crop) {
+  const cv::Mat& image = whole.image;
+  const double scale = whole.scale;
+  const PixelWindow window = region_window(crop, page_height, scale, image.rows, image.cols);
   const int bottom = std::max(window.bottom, window.top);
   const int right = std::max(window.right, window.left);
   return Render{.image = image(cv::Range(window.top, bottom), cv::Range(window.left, right)).clone(),
                 .scale = scale,
                 .x_offset = window.left / scale,
-                .y_top = size.height - window.top / scale};
+                .y_top = page_height - window.top / scale};
 }
 
 }  // namespace cw

@@ -39,6 +39,10 @@ PixelWindow region_window(const Region& region, double page_height, double scale
 // Turns an image half a revolution into a new contiguous image.
 cv::Mat turned_half(const cv::Mat& image);
 
+// `crop` (in the frame of the page as `whole` shows it) cut out of a whole-page
+// render of a page `page_height` points high, as a new image.
+Render cut_out(const Render& whole, double page_height, const Region& crop);
+
 // Draws the whole page, turns it when `rotation` is 180, then cuts `crop` (in the
 // turned page's frame) out of that single pixel grid. Throws RenderError.
 Render render_page(const PdfDocument& document, int page_index, int dpi, const std::optional<Region>& crop,

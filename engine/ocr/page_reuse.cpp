@@ -64,4 +64,14 @@ std::optional<std::vector<OcrBox>> PageReuse::take(const std::string& entry) {
   return reading.get();
 }
 
+std::shared_ptr<const Render> PageReuse::whole_page(const std::string& page) const {
+  if (whole_page_entry_ != page) return nullptr;
+  return whole_page_;
+}
+
+void PageReuse::keep_whole_page(const std::string& page, std::shared_ptr<const Render> render) {
+  whole_page_entry_ = page;
+  whole_page_ = std::move(render);
+}
+
 }  // namespace cw

@@ -13,9 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "engine/model/ocr_page.h"
 
 namespace cw {
+
+// Pixels, known to the engine's rendering side only (engine/ocr/page_render.h).
+struct Render;
 
 // Registers itself for the calling thread's page reads for its lifetime and restores
 // the previous scope when it ends. The reading ahead is one thread at a time and only
@@ -47,11 +52,19 @@ class PageReuse {
   // when there is none.
   std::optional<std::vector<OcrBox>> take(const std::string& entry);
 
+  // The page drawn whole (upright, as the renderer draws it) for regions read from
+  // it: drawing it again for each close region costs more than reading the region.
+  // One page is kept, the last one given, so a scope holds at most one page's pixels.
+  std::shared_ptr<const Render> whole_page(const std::string& page) const;
+  void keep_whole_page(const std::string& page, std::shared_ptr<const Render> render);
+
  private:
   std::optional<std::string> ahead_engine_;
   std::map<std::string, int> rotations_;
   std::map<std::string, std::shared_future<std::vector<OcrBox>>> ahead_;
   std::optional<std::shared_future<std::vector<OcrBox>>> running_;
+  std::string whole_page_entry_;
+  std::shared_ptr<const Render> whole_page_;
   PageReuse* previous_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/errors.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
+#include "engine/ocr/page_reuse.h"
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/runtime_debug_log.h"
 #include "tests/engine/ocr/pdf_fixture.h"
@@ -133,6 +134,41 @@ TEST_F(OcrPagesTest, ARegionIsReadAloneInWholePageCoordinates) {
   EXPECT_NEAR(pages[0].boxes[0].x0, ink.x0, 3.0);
   EXPECT_TRUE(cache_get(cache_path(content_key(pdf), 200, 0, boxes_suffix("-masthead", ENGINE_RAPIDOCR, 0))));
   EXPECT_FALSE(fs::exists(*cache_path(content_key(pdf), 200, 0, boxes_suffix("", ENGINE_RAPIDOCR, 0))));
+}
+
+// Close regions read inside a reuse scope are cut from one drawing of the page; each
+// must read exactly as the same region drawn alone does, box for box, so a reading
+// never depends on whether a page was kept.
+TEST_F(OcrPagesTest, RegionsCutFromAKeptPageReadAsRegionsDrawnAlone) {
+  const std::string pdf = statement_pdf();
+  const std::vector<Region> regions = {
+      {380, 630, 500, 660},  // an amount, high on the page
+      {60, 590, 180, 620},   // a date further down
+      {380, 470, 500, 500},  // the closing amount
+  };
+  const auto read = [&](const Region& region, std::string_view engine) {
+    return ocr_pages("", {.dpi = 400,
+                          .crop = [region](double, double) { return region; },
+                          .region_key = "-close-" + std::to_string(region.y0),
+                          .data = pdf,
+                          .engine = std::string(engine)})
+        .front();
+  };
+  for (const std::string_view engine : {ENGINE_RAPIDOCR, ENGINE_ONNXTR}) {
+    std::vector<std::string> alone;
+    {
+      const testing::EnvGuard no_cache{std::string(CACHE_ENV), std::string("off")};
+      for (const Region& region : regions) alone.push_back(describe(read(region, engine).boxes));
+    }
+    const testing::EnvGuard no_cache{std::string(CACHE_ENV), std::string("off")};
+    const PageReuse scope;
+    for (std::size_t at = 0; at < regions.size(); ++at) {
+      SCOPED_TRACE(std::string(engine) + " region " + std::to_string(at));
+      const OcrPage page = read(regions[at], engine);
+      EXPECT_NE(describe(page.boxes), "");
+      EXPECT_EQ(describe(page.boxes), alone[at]);
+    }
+  }
 }
 
 // Pages served from seeded cache entries: no recognition is needed.

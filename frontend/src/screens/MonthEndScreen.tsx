@@ -16,7 +16,7 @@ import {
 } from "../api";
 import { exceptionsOf } from "../monthend";
 import { save } from "../components/ExportBar";
-import { hrefOf, onLink } from "../router";
+import { hrefOf, onLink, type Route } from "../router";
 import {
   BULK_FORMATS,
   type AccountsView,
@@ -27,6 +27,8 @@ import {
   type MonthCell,
   type MonthBody,
   type MonthDetail,
+  type MonthDocumentRecord,
+  type MonthStatementRecord,
   type RecordAside,
 } from "../types";
 import { useAction } from "../action";
@@ -142,6 +144,11 @@ function GridCell({ clientId, cell }: { clientId: string; cell: MonthCell }) {
     </td>
   );
 }
+
+// A month's statements and documents open where they are coded and exported; a
+// statement whose run retention removed is only listed.
+const statementRoute = (r: MonthStatementRecord): Route => ({ screen: "run", runId: r.run_id, statement: r.ref || null });
+const documentRoute = (d: MonthDocumentRecord): Route => ({ screen: "batch", batchId: d.batch_id, document: d.ref || null });
 
 export function MonthScreen({ clientId, month }: { clientId: string; month: string }) {
   const [detail, setDetail] = useState<MonthDetail | null>(null);
@@ -278,7 +285,15 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                 <tbody>
                   {detail.records.map((r) => (
                     <tr data-record={r.record_id}>
-                      <td>{r.account_label}</td>
+                      <td>
+                        {r.run_kept ? (
+                          <a href={hrefOf(statementRoute(r))} onClick={onLink(statementRoute(r))}>
+                            {r.account_label}
+                          </a>
+                        ) : (
+                          r.account_label
+                        )}
+                      </td>
                       <td>
                         {r.period_start ?? "?"} – {r.period_end ?? "?"}
                       </td>
@@ -305,7 +320,11 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                 <tbody>
                   {detail.documents.map((d) => (
                     <tr data-record={d.record_id}>
-                      <td>{d.ref}</td>
+                      <td>
+                        <a href={hrefOf(documentRoute(d))} onClick={onLink(documentRoute(d))}>
+                          {d.ref}
+                        </a>
+                      </td>
                       <td>{d.date ?? ""}</td>
                       <td>{d.disposition}</td>
                       {aside(d.record_id, d.set_aside)}

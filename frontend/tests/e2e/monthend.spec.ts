@@ -137,14 +137,30 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   await page.getByLabel("Last month shown").fill("2024-02");
   await row.locator('td[data-month="2024-02"]').getByRole("link").click();
   await expect(page.getByTestId("month")).toBeVisible();
+  // The accounts this client is expected to send each month: the card only.
+  const accounts = page.getByTestId("expected-accounts");
+  const cardRow = accounts.locator("tbody tr").filter({ has: page.locator("option:checked", { hasText: "Visa" }) });
+  await expect(cardRow).toHaveCount(1);
+  const suggested = await accounts.locator("tbody tr").count();
+  for (let i = suggested - 1; i >= 0; i--) {
+    const line = accounts.locator("tbody tr").nth(i);
+    if ((await line.locator("select").inputValue()) === "") await line.getByRole("button", { name: "Remove" }).click();
+  }
+  await accounts.getByRole("button", { name: "Confirm the list" }).click();
+  await expect(accounts).toContainText("1 confirmed.");
+  await expect(page.getByTestId("readiness")).not.toContainText("expected accounts not confirmed");
   const exported = page.waitForEvent("download");
   await page.getByLabel("Month export format").selectOption("iif");
   await page.getByRole("button", { name: "Export the month" }).click();
-  const iif = await exported;
-  expect(iif.suggestedFilename()).toMatch(/\.(iif|zip)$/);
+  // The month's IIF, with the heads the rows were coded to.
+  const iif = spawnSync("unzip", ["-p", (await (await exported).path())!, "*.iif"], { encoding: "utf8" });
+  expect(iif.status).toBe(0);
+  expect(iif.stdout).toContain("TRNS");
+  expect(iif.stdout).toContain(expense.replace(/^\d+ · /, ""));
   await shot(page, "44-walk-exported");
   await page.getByRole("button", { name: "Lock the month" }).click();
   await expect(page.getByTestId("lock-state")).toHaveText("Locked");
+  await expect(page.getByTestId("readiness")).toHaveText(/^Ready to close/);
   await shot(page, "43-walk-locked");
 
   const packed = page.waitForEvent("download");
@@ -153,9 +169,10 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   const listing = spawnSync("unzip", ["-Z1", (await pack.path())!], { encoding: "utf8" });
   expect(listing.status).toBe(0);
   const entries = listing.stdout.split("\n").filter(Boolean);
-  for (const name of ["readiness.txt", "exceptions.csv", "chain.csv", "exported_or_posted.csv", "lock_log.csv"]) {
-    expect(entries.some((e) => e.endsWith(name))).toBe(true);
+  for (const name of ["readiness.txt", "exceptions.csv", "chain.csv", "exported_or_posted.csv", "lock_log.csv", "notes.txt"]) {
+    expect(entries).toContain(name);
   }
+  expect(entries.filter((e) => /^certificates\/.*_certificate\.pdf$/.test(e))).toHaveLength(1);
   await expect(page.getByTestId("month-downloaded")).toContainText(pack.suggestedFilename());
   await page.getByRole("link", { name: "Inbox", exact: true }).click();
   await shot(page, "46-walk-inbox-after");

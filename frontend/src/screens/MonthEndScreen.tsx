@@ -32,6 +32,7 @@ import {
   type RecordAside,
 } from "../types";
 import { useAction } from "../action";
+import { useRemembered } from "../remember";
 
 const FORMAT_LABELS: Record<BulkFormat, string> = {
   xlsx: "Excel",
@@ -58,8 +59,14 @@ function thisMonth(): string {
 }
 
 export function MonthEndScreen() {
-  const [last, setLast] = useState(thisMonth());
-  const [count, setCount] = useState(3);
+  // The months a person moved the grid to stay while they open a client's month and come back.
+  const isMonth = (v: string) => /^\d{4}-(0[1-9]|1[0-2])$/.test(v);
+  const [last, keepLast] = useRemembered("month-end.last", thisMonth(), isMonth);
+  // A half-typed or cleared month is not a grid to ask for.
+  const setLast = (v: string) => isMonth(v) && keepLast(v);
+  const [shown, setShown] = useRemembered("month-end.count", "3", (v) => /^([1-9]|1[0-2])$/.test(v));
+  const count = Number(shown);
+  const setCount = (n: number) => setShown(String(n));
   const [grid, setGrid] = useState<Grid | null>(null);
   const [error, setError] = useState<string | null>(null);
 

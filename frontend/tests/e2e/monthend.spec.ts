@@ -107,9 +107,11 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   await expect(paid).toContainText("Paid by");
   await shot(page, "42-walk-receipts");
 
-  // The rows coded on the statement, opened from its month.
-  await page.getByRole("link", { name: "Month-end", exact: true }).click();
-  await page.getByLabel("Last month shown").fill("2024-02");
+  // The rows coded on the statement, opened from its month; the grid stays on the
+  // months it was moved to.
+  await page.getByRole("link", { name: "← The month" }).click();
+  await page.getByRole("link", { name: "← Practice grid" }).click();
+  await expect(page.getByLabel("Last month shown")).toHaveValue("2024-02");
   await row.locator('td[data-month="2024-02"]').getByRole("link").click();
   await expect(page.getByTestId("month")).toBeVisible();
   await shot(page, "41-walk-month");
@@ -134,7 +136,7 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
 
   // Exported, then the month locked and its pack downloaded.
   await page.getByRole("link", { name: "Month-end", exact: true }).click();
-  await page.getByLabel("Last month shown").fill("2024-02");
+  await expect(page.getByLabel("Last month shown")).toHaveValue("2024-02");
   await row.locator('td[data-month="2024-02"]').getByRole("link").click();
   await expect(page.getByTestId("month")).toBeVisible();
   // The accounts this client is expected to send each month: the card only.

@@ -99,6 +99,11 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   // The receipt matched to the row it pays, in the month that row is dated.
   await row.locator('td[data-month="2024-01"]').getByRole("link").click();
   await expect(page.getByTestId("month")).toBeVisible();
+  // The receipt is dated in January; its line opens it in its batch.
+  await page.getByTestId("month-documents").getByRole("link").first().click();
+  await expect(page.getByTestId("batch")).toBeVisible();
+  await expect(page.getByRole("heading", { name: "office-depot-receipt.pdf" })).toBeVisible();
+  await page.goBack();
   await page.getByRole("link", { name: "Receipts of this month" }).click();
   await expect(page.getByTestId("matching")).toBeVisible();
   const paid = page.locator("[data-row]", { hasText: "84.12" });
@@ -133,6 +138,8 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   for (let i = 0; i < count; i++) await grid.getByLabel(`Account for row ${i + 1}`, { exact: true }).fill(expense);
   await grid.getByRole("button", { name: "Save codes" }).click();
   await expect(grid.getByTestId("confirmed-count")).toContainText(`${count} of ${count} rows confirmed`);
+  await grid.scrollIntoViewIfNeeded();
+  await shot(page, "44-walk-coded");
 
   // Exported, then the month locked and its pack downloaded.
   await page.getByRole("link", { name: "Month-end", exact: true }).click();

@@ -71,8 +71,17 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   for (const f of files) await expect(line(f.name)).toHaveCount(1);
   // Each is read and said to be read, in words, without a reload.
   for (const f of files) await expect(line(f.name).locator("[data-status]")).not.toHaveAttribute("data-status", "reading", { timeout: 90_000 });
-  await expect(line("td-visa-january.pdf").getByTestId("routing")).toContainText(/statement/i);
-  await expect(line("office-depot-receipt.pdf").getByTestId("routing")).toContainText(/invoice|document/i);
+  const statementLine = line("td-visa-january.pdf");
+  await expect(statementLine.getByTestId("routing")).toHaveText("Read as a statement: a statement layout recognised it.");
+  // Read and reconciled; what it waits on is its rows' heads.
+  await expect(statementLine.locator("[data-status]")).toHaveText("Needs you");
+  await expect(statementLine.getByTestId("item-reason")).toHaveText(/^\d+ rows have no confirmed head$/);
+  await expect(statementLine.getByTestId("item-result")).toHaveText("Open the run");
+  for (const f of files.slice(1)) {
+    await expect(line(f.name).getByTestId("routing")).toHaveText("Read as a document (Invoices and receipts): a document type recognised it.");
+    await expect(line(f.name).getByTestId("item-result")).toHaveText("Open the batch");
+  }
+  await expect(line("office-depot-receipt.pdf").locator("[data-status]")).toHaveText("Ready");
   for (const name of ["westbrook-invoice.pdf", "westbrook-invoice-scan.pdf"]) {
     await expect(line(name).locator("[data-status]")).toHaveText("Possible duplicate");
   }
@@ -183,7 +192,9 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   }
   expect(entries.filter((e) => /^certificates\/.*_certificate\.pdf$/.test(e))).toHaveLength(1);
   await expect(page.getByTestId("month-downloaded")).toContainText(pack.suggestedFilename());
+  // Coded, the statement no longer waits on anything in the inbox.
   await page.getByRole("link", { name: "Inbox", exact: true }).click();
+  await expect(statementLine.locator("[data-status]")).toHaveText("Ready");
   await shot(page, "46-walk-inbox-after");
   expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
 });

@@ -196,5 +196,6 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   await page.getByRole("link", { name: "Inbox", exact: true }).click();
   await expect(statementLine.locator("[data-status]")).toHaveText("Ready");
   await shot(page, "46-walk-inbox-after");
-  expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
+  // The walk meets no refusal and no script error anywhere.
+  expect(errors).toEqual([]);
 });

@@ -469,6 +469,8 @@ export interface BatchResult {
   batch_id: string;
   codes: Record<string, unknown>;
   client_id: string | null;
+  // Added by the books service when it is present.
+  books?: { client_id: string | null; derived_from?: unknown; itc_source?: string };
 }
 
 export type BatchFormat = "csv" | "xlsx" | "bills_iif" | "xero_bills" | "certificate";
@@ -602,6 +604,8 @@ export interface MonthState {
 
 export interface MonthStatementRecord {
   record_id: string;
+  run_id: string;
+  ref: string;
   account_label: string;
   period_start?: string | null;
   period_end?: string | null;

@@ -24,6 +24,7 @@ import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
+import { batchClientOf } from "../batch";
 
 const RETRY_MS = 800;
 
@@ -83,16 +84,16 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
       {error && !result && <p class="refusal" role="alert">{error}</p>}
       {result && (
         <>
-          <BatchClient batchId={batchId} clientId={result.client_id} onChanged={reload} />
+          <BatchClient batchId={batchId} clientId={batchClientOf(result)} onChanged={reload} />
           <DocumentsTable
             batchId={batchId}
             documents={result.documents}
             chosen={shown?.document_ref ?? null}
             onChoose={(ref) => navigate({ screen: "batch", batchId, document: ref })}
           />
-          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={result.client_id} doc={shown} />}
+          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={batchClientOf(result)} doc={shown} />}
           <BillCoding batchId={batchId} documents={result.documents} codes={result.codes} />
-          <BatchExports batchId={batchId} clientId={result.client_id} />
+          <BatchExports batchId={batchId} clientId={batchClientOf(result)} />
         </>
       )}
     </section>

@@ -16,7 +16,7 @@ import {
 } from "../api";
 import { exceptionsOf } from "../monthend";
 import { save } from "../components/ExportBar";
-import { hrefOf, onLink } from "../router";
+import { hrefOf, onLink, type Route } from "../router";
 import {
   BULK_FORMATS,
   type AccountsView,
@@ -27,9 +27,12 @@ import {
   type MonthCell,
   type MonthBody,
   type MonthDetail,
+  type MonthDocumentRecord,
+  type MonthStatementRecord,
   type RecordAside,
 } from "../types";
 import { useAction } from "../action";
+import { useRemembered } from "../remember";
 
 const FORMAT_LABELS: Record<BulkFormat, string> = {
   xlsx: "Excel",
@@ -56,8 +59,14 @@ function thisMonth(): string {
 }
 
 export function MonthEndScreen() {
-  const [last, setLast] = useState(thisMonth());
-  const [count, setCount] = useState(3);
+  // The months a person moved the grid to stay while they open a client's month and come back.
+  const isMonth = (v: string) => /^\d{4}-(0[1-9]|1[0-2])$/.test(v);
+  const [last, keepLast] = useRemembered("month-end.last", thisMonth(), isMonth);
+  // A half-typed or cleared month is not a grid to ask for.
+  const setLast = (v: string) => isMonth(v) && keepLast(v);
+  const [shown, setShown] = useRemembered("month-end.count", "3", (v) => /^([1-9]|1[0-2])$/.test(v));
+  const count = Number(shown);
+  const setCount = (n: number) => setShown(String(n));
   const [grid, setGrid] = useState<Grid | null>(null);
   const [error, setError] = useState<string | null>(null);
 
@@ -142,6 +151,11 @@ function GridCell({ clientId, cell }: { clientId: string; cell: MonthCell }) {
     </td>
   );
 }
+
+// A month's statements and documents open where they are coded and exported; a
+// statement whose run retention removed is only listed.
+const statementRoute = (r: MonthStatementRecord): Route => ({ screen: "run", runId: r.run_id, statement: r.ref || null });
+const documentRoute = (d: MonthDocumentRecord): Route => ({ screen: "batch", batchId: d.batch_id, document: d.ref || null });
 
 export function MonthScreen({ clientId, month }: { clientId: string; month: string }) {
   const [detail, setDetail] = useState<MonthDetail | null>(null);
@@ -278,7 +292,15 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                 <tbody>
                   {detail.records.map((r) => (
                     <tr data-record={r.record_id}>
-                      <td>{r.account_label}</td>
+                      <td>
+                        {r.run_kept ? (
+                          <a href={hrefOf(statementRoute(r))} onClick={onLink(statementRoute(r))}>
+                            {r.account_label}
+                          </a>
+                        ) : (
+                          r.account_label
+                        )}
+                      </td>
                       <td>
                         {r.period_start ?? "?"} – {r.period_end ?? "?"}
                       </td>
@@ -305,7 +327,11 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                 <tbody>
                   {detail.documents.map((d) => (
                     <tr data-record={d.record_id}>
-                      <td>{d.ref}</td>
+                      <td>
+                        <a href={hrefOf(documentRoute(d))} onClick={onLink(documentRoute(d))}>
+                          {d.ref}
+                        </a>
+                      </td>
                       <td>{d.date ?? ""}</td>
                       <td>{d.disposition}</td>
                       {aside(d.record_id, d.set_aside)}

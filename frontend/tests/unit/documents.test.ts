@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { offersRetry, offersRoute } from "../../src/inbox";
-import type { IntakeItem } from "../../src/types";
+import type { BatchResult, IntakeItem } from "../../src/types";
+import { batchClientOf } from "../../src/batch";
 import { routingWords, valueName } from "../../src/words";
 import { monthsBack } from "../../src/screens/MonthEndScreen";
 
@@ -107,4 +108,23 @@ describe("the practice grid's first month", () => {
     { last: "2024-03", count: 12, first: "2023-04" },
   ];
   for (const c of cases) it(`${c.count} months to ${c.last}`, () => expect(monthsBack(c.last, c.count)).toBe(c.first));
+});
+
+describe("a batch's client", () => {
+  const batch = (client_id: string | null, books?: { client_id: string | null }): BatchResult => ({
+    schema: "documents",
+    documents: [],
+    batch_id: "b1",
+    codes: {},
+    client_id,
+    ...(books ? { books } : {}),
+  });
+  const cases = [
+    { why: "given to the batch", result: batch("cl_1", { client_id: "cl_1" }), client: "cl_1" },
+    // The inbox writes no client file: the books view names the client the files came in for.
+    { why: "made by the inbox for a client", result: batch(null, { client_id: "cl_2" }), client: "cl_2" },
+    { why: "no client anywhere", result: batch(null, { client_id: null }), client: null },
+    { why: "no books service", result: batch(null), client: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(batchClientOf(c.result)).toBe(c.client));
 });

@@ -22,6 +22,8 @@ packages=(
   # The page in the window reached through its accessibility tree, and the tools
   # the desktop tests drive it and the local service with.
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon jq curl
+  # The interface's flows list and read the zips they download.
+  unzip
   # The browser the interface's tests drive.
   chromium
 )

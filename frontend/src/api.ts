@@ -303,8 +303,14 @@ export const exportMonth = (clientId: string, month: string, fmt: BulkFormat) =>
   download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/export`, { method: "POST", query: { fmt } }, `month-export_${month}_${fmt}.zip`);
 export const monthPack = (clientId: string, month: string) =>
   download(`/api/workspace/clients/${seg(clientId)}/months/${seg(month)}/pack`, {}, `month-pack_${month}.zip`);
+// The twelfth month from a "YYYY-MM" start, as the pack's own name gives it.
+export function yearEnd(start: string): string {
+  const [year, month] = start.split("-").map(Number) as [number, number];
+  const last = year * 12 + (month - 1) + 11;
+  return `${Math.floor(last / 12)}-${String((last % 12) + 1).padStart(2, "0")}`;
+}
 export const yearPack = (clientId: string, start: string) =>
-  download(`/api/workspace/clients/${seg(clientId)}/years/${seg(start)}/pack`, {}, `year-pack_${start}.zip`);
+  download(`/api/workspace/clients/${seg(clientId)}/years/${seg(start)}/pack`, {}, `year-end-pack_${start}_${yearEnd(start)}.zip`);
 
 // --- a document's duplicate flags ---
 

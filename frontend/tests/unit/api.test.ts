@@ -120,6 +120,16 @@ describe("requests have the shapes the service declares", () => {
     });
   });
 
+  it("a pack sent without its name is named as the service names it", async () => {
+    serve(() => new Response("PK", { status: 200, headers: { "Content-Type": "application/zip" } }));
+    const cases: [() => Promise<{ name: string }>, string][] = [
+      [() => api.monthPack("c1", "2024-02"), "month-pack_2024-02.zip"],
+      [() => api.yearPack("c1", "2024-04"), "year-end-pack_2024-04_2025-03.zip"],
+      [() => api.yearPack("c1", "2024-01"), "year-end-pack_2024-01_2024-12.zip"],
+    ];
+    for (const [ask, name] of cases) expect((await ask()).name).toBe(name);
+  });
+
   it("no override and no accounts leave the query to the format alone", async () => {
     const seen = serve(() => new Response("x", { status: 200 }));
     const file = await api.exportRun("r", { fmt: "csv" });

@@ -40,3 +40,10 @@ export function receiptLabel(key: string, documents: MatchDocument[]): string {
   const who = doc.supplier ?? doc.name ?? doc.document_ref;
   return [who, doc.date, doc.amount].filter(Boolean).join(", ");
 }
+
+// A row's amount with the side its money moves on; a zero moves on neither.
+export function signedAmount(row: Pick<MatchRow, "amount" | "direction">): string {
+  if (/^[0.,]+$/.test(row.amount)) return row.amount;
+  const sign = row.direction === "in" ? "+" : row.direction === "out" ? "−" : "";
+  return `${sign}${row.amount}`;
+}

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from "preact/hooks";
 import { confirmMatches, countRowAgain, getMatching, sentenceOf, setReceiptsExpected, setRowAside, undoMatch } from "../api";
-import { BUCKET_WORDS, byBucket, choicesOf, receiptLabel } from "../matching";
+import { BUCKET_WORDS, byBucket, choicesOf, receiptLabel, signedAmount } from "../matching";
 import { hrefOf, onLink } from "../router";
 import { MATCH_BUCKETS, type Match, type MatchDocument, type MatchRow, type MatchingView } from "../types";
 import { useAction } from "../action";
@@ -169,15 +169,11 @@ function RowLine({
 }) {
   const [reason, setReason] = useState("");
   const choices = choicesOf(row);
-  const sign = row.direction === "in" ? "+" : row.direction === "out" ? "−" : "";
   return (
     <li class="match-line" data-row={row.key} data-bucket={row.bucket}>
       <div>
         <span class="muted">{row.date ?? "no date"}</span> {row.description}{" "}
-        <span class="num">
-          {sign}
-          {row.amount}
-        </span>{" "}
+        <span class="num">{signedAmount(row)}</span>{" "}
         <span class="muted">{row.account}</span>
       </div>
       {row.note && <div class="why">{row.note}</div>}

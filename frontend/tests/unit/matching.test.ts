@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { byBucket, choicesOf, receiptLabel } from "../../src/matching";
+import { byBucket, choicesOf, receiptLabel, signedAmount } from "../../src/matching";
 import type { MatchDocument, MatchRow } from "../../src/types";
 
 const RUN = "20260301120000-abcdef12";
@@ -98,4 +98,15 @@ describe("a receipt's label", () => {
   it("falls back to the file's name and leaves out what was not read", () =>
     expect(receiptLabel(`${BATCH}/document_2`, docs)).toBe("document_2.pdf"));
   it("a receipt not listed is named by its key", () => expect(receiptLabel("x/document_9", docs)).toBe("x/document_9"));
+});
+
+describe("a row's amount with its side", () => {
+  it.each([
+    ["84.12", "out", "−84.12"],
+    ["1,250.00", "in", "+1,250.00"],
+    ["0.00", "out", "0.00"],
+    ["12.00", null, "12.00"],
+  ] as const)("%s going %s reads %s", (amount, direction, shown) =>
+    expect(signedAmount({ amount, direction })).toBe(shown),
+  );
 });

@@ -56,11 +56,11 @@ PrimitiveToken make_token(const Run& run, const std::string& text, int page_numb
                                     .font_name = character->fontname,
                                     .font_size = character->size,
                                     .advance = character->adv,
-                                    .upright = character->upright,
                                     .font_resource_ref = character->font_resource_ref,
                                     .code = character->code,
                                     .hidden = character->hidden,
-                                    .sight = character->sight});
+                                    .sight = character->sight,
+                                    .upright = character->upright});
   }
   auto [font_name, font_size] = dominant_font(evidence);
   return PrimitiveToken{.token_id = token_id(document_ref, page_number, index),

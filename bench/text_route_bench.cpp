@@ -8,14 +8,18 @@
 // engine's cache folder (a fresh one per case), so the first iteration reads the glyphs
 // cold and the later ones find them kept, as a practice's next statement of one bank does.
 // Reported: the program's pages per second (wall and CPU), the medians of the paired
-// wall and CPU time ratios (and the first, cold iteration's), and both processes' peak memory. Goals: at least 300 dense pages/s, no more than 2x
-// `pdftotext -bbox`, under 200 MB for 300 dense pages.
+// wall and CPU time ratios (and the first, cold iteration's), both processes' peak memory, and
+// the program's peak above its start (its peak on a one-page statement of the same fonts) per
+// page. Goals: at least 300 dense pages/s, no more than 2x `pdftotext -bbox`, under 200 MB for
+// 300 dense pages, under 100 KB a dense page above start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +49,22 @@ struct Measured {
   int code = -1;
 };
 
-// One whole process: wall time and its peak resident memory.
-Measured run_process(const std::vector<std::string>& args) {
+// The peak GNU time writes (in KiB) for the process it ran, or none.
+std::optional<double> peak_kib_written(const fs::path& report) {
+  std::ifstream in(report);
+  double kib = 0;
+  if (!(in >> kib)) return std::nullopt;
+  return kib;
+}
+
+// One whole process: wall time and its peak resident memory. The peak comes from GNU
+// time, which forks the process from its own small image: a process spawned straight
+// from this one reads no lower than this one's size (the kernel carries the
+// high-water mark across exec), which hid every peak under about 50 MB.
+Measured run_process(const std::vector<std::string>& command) {
+  const fs::path report = fs::temp_directory_path() / ("cw-bench-peak-" + std::to_string(::getpid()));
+  std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", report.string()};
+  args.insert(args.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -62,12 +80,13 @@ Measured run_process(const std::vector<std::string>& args) {
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    measured.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    measured.peak_mb = peak_kib_written(report).value_or(static_cast<double>(usage.ru_maxrss)) / 1024.0;
     measured.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     measured.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
+  fs::remove(report);
   return measured;
 }
 
@@ -92,6 +111,14 @@ void fresh_cache(const fs::path& root) {
   ::setenv("COBBLEWHISTLE_OCR_CACHE", (root / "ocr-cache").c_str(), 1);
 }
 
+// A one-page statement of the given fonts, without the rate chart.
+std::string one_page_pdf(cw::fixture::FontMode fonts) {
+  cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
+  ledger.rate_chart_page = false;
+  for (cw::fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
+  return cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger), fonts);
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -106,6 +133,16 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   fs::remove_all(root);
   fs::create_directories(root);
   ::setenv("QZ_DATA_DIR", (root / "data").c_str(), 1);
+  // The program's footprint at start: its peak on a one-page statement of the same
+  // fonts (the recogniser's model loaded alike), so the long file's peak above it is
+  // what its pages cost. Its glyph readings go to a cache of its own, so the long
+  // file's first iteration still reads them cold.
+  const fs::path one_page = root / "one-page.pdf";
+  cw::fixture::write_bytes(one_page, one_page_pdf(fonts));
+  fresh_cache(root / "start");
+  const Measured start = run_process({program_path(), "run", one_page.string(), "--out", (root / "start").string(),
+                                      "--format", "csv", "--currency", "CAD"});
+  if (start.code != 0) state.SkipWithError("the one-page run did not pass");
   fresh_cache(root);
   const fs::path pdf = root / "statement.pdf";
   const cw::fixture::Document file = long_file(pages, dense);
@@ -145,6 +182,8 @@ void BM_TextRouteAgainstPdftotext(benchmark::State& state) {
   state.counters["cpu_pages_per_s"] = pages / median(cpu_seconds);
   state.counters["pdftotext_ms"] = median(anchor_seconds) * 1000.0;
   state.counters["peak_mb"] = peak_mb;
+  state.counters["start_peak_mb"] = start.peak_mb;
+  state.counters["kb_per_page_above_start"] = std::max(0.0, peak_mb - start.peak_mb) * 1024.0 / pages;
   state.counters["pdftotext_peak_mb"] = anchor_peak_mb;
   fs::remove_all(root);
 }
@@ -165,10 +204,7 @@ void BM_StartUpOnePage(benchmark::State& state) {
   ::setenv("QZ_DATA_DIR", (root / "data").c_str(), 1);
   fresh_cache(root);
   const fs::path pdf = root / "statement.pdf";
-  cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
-  ledger.rate_chart_page = false;
-  for (cw::fixture::CardTransaction& row : ledger.transactions) row.page_break_before = false;
-  cw::fixture::write_bytes(pdf, cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger), font_mode(state.range(0))));
+  cw::fixture::write_bytes(pdf, one_page_pdf(font_mode(state.range(0))));
   if (const char* keep = std::getenv("CW_BENCH_FILES")) {
     fs::copy_file(pdf, fs::path(keep) / "one-page.pdf", fs::copy_options::overwrite_existing);
   }

@@ -14,6 +14,8 @@ packages=(
   # Stack frames of errors and of native faults, resolved to file:line:function.
   libbackward-cpp-dev libdw-dev
   poppler-utils poppler-data qpdf libreoffice-calc-nogui
+  # GNU time: the text route bench reads each process's own peak memory through it.
+  time
   # What engine/textlayer/data/generate_font_data.py reads to write the glyph tables.
   python3-fonttools fonts-urw-base35 groff-base
   libjpeg62-turbo-dev libpng-dev libexif-dev libgmime-3.0-dev

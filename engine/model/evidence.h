@@ -33,7 +33,6 @@ struct CharEvidence {
   SharedText font_name;
   double font_size;
   double advance;
-  bool upright;
   // Absent: not attributed to an audited resource; never filled in later.
   std::optional<SharedText> font_resource_ref;
   std::optional<std::int64_t> code;
@@ -41,6 +40,8 @@ struct CharEvidence {
   std::optional<HiddenBy> hidden = std::nullopt;
   // Whether its ink shows over what lies beneath and what was drawn after it.
   Sight sight = Sight::kShown;
+  // Last, beside the two one-byte fields: one record is kept per drawn character.
+  bool upright;
 
   bool operator==(const CharEvidence&) const = default;
 };

@@ -5,6 +5,7 @@
 // stable names; the wire, stored runs and exports use the names, code the values.
 // Reasons that stay open (a reader may add its own) are text and are not here.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -249,8 +250,8 @@ struct NameTable<ExtractionCategory> {
   }};
 };
 
-// Why a drawn character is one no viewer shows.
-enum class HiddenBy : int { kRenderMode = 0, kOutsideCropBox = 1, kClipped = 2 };
+// Why a drawn character is one no viewer shows. A byte: held on every drawn character.
+enum class HiddenBy : std::uint8_t { kRenderMode = 0, kOutsideCropBox = 1, kClipped = 2 };
 template <>
 struct NameTable<HiddenBy> {
   static constexpr std::array<std::pair<HiddenBy, std::string_view>, 3> entries = {{
@@ -261,8 +262,9 @@ struct NameTable<HiddenBy> {
 };
 
 // Whether a drawn character's ink shows on the page a viewer sees: shown, unseen for a
-// known reason, or doubtful until the page is rendered.
-enum class Sight : int { kShown = 0, kDoubtful = 1, kBackgroundInk = 2, kTooSmall = 3, kCovered = 4, kHidden = 5 };
+// known reason, or doubtful until the page is rendered. A byte: held on every drawn
+// character.
+enum class Sight : std::uint8_t { kShown = 0, kDoubtful = 1, kBackgroundInk = 2, kTooSmall = 3, kCovered = 4, kHidden = 5 };
 template <>
 struct NameTable<Sight> {
   static constexpr std::array<std::pair<Sight, std::string_view>, 6> entries = {{

@@ -31,10 +31,11 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
 }
 
 // Only the refusal of an unreadable PDF is an answer; every other failure is the
-// input's engine error.
+// input's engine error. A run reports the gate's verdict and findings, never the
+// boundary geometry behind them, so it does not hold every page's boundaries.
 std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
   try {
-    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref));
+    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref), {.keep_boundaries = false});
     return ExtractedPdf{.document = std::move(extracted.document),
                         .assessment = std::move(extracted.assessment),
                         .glyph_sheets = std::move(extracted.glyph_sheets)};

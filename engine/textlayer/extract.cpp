@@ -68,7 +68,7 @@ void note_figure_codes(const std::vector<DrawnCharacter>& chars, std::map<std::s
 
 std::string content_digest(std::string_view data) { return sha256_hex(data); }
 
-ExtractedInput extract_input(const std::string& path, const std::string& document_ref) {
+ExtractedInput extract_input(const std::string& path, const std::string& document_ref, const ExtractOptions& options) {
   const std::string data = read_bytes(path, document_ref);
   RenderResult rendered;
   std::vector<TokenPage> pages;
@@ -89,17 +89,20 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
       TokenPage page{.number = layout.number, .width = layout.width, .height = layout.height,
                      .tokens = std::move(words.tokens)};
       assess_page_segmentation(page, words.boundaries, segmentation);
-      if (boundaries.size() + words.boundaries.size() > boundaries.capacity()) {
-        // Grown by doubling, the joined sequence would be copied and faulted in anew
-        // at every step. Room for the pages still to come, as many again as this one
-        // and a quarter more, costs nothing until it is written. No document has more
-        // boundaries than glyphs.
-        const std::size_t pages_left = page_count > pages.size() ? page_count - pages.size() : 1;
-        const std::size_t wanted = boundaries.size() + words.boundaries.size() * pages_left * 5 / 4;
-        boundaries.reserve(std::max(boundaries.size() + words.boundaries.size(), std::min(wanted, DOCUMENT_MAX_GLYPHS)));
+      if (options.keep_boundaries) {
+        if (boundaries.size() + words.boundaries.size() > boundaries.capacity()) {
+          // Grown by doubling, the joined sequence would be copied and faulted in anew
+          // at every step. Room for the pages still to come, as many again as this one
+          // and a quarter more, costs nothing until it is written. No document has more
+          // boundaries than glyphs.
+          const std::size_t pages_left = page_count > pages.size() ? page_count - pages.size() : 1;
+          const std::size_t wanted = boundaries.size() + words.boundaries.size() * pages_left * 5 / 4;
+          boundaries.reserve(
+              std::max(boundaries.size() + words.boundaries.size(), std::min(wanted, DOCUMENT_MAX_GLYPHS)));
+        }
+        boundaries.insert(boundaries.end(), std::make_move_iterator(words.boundaries.begin()),
+                          std::make_move_iterator(words.boundaries.end()));
       }
-      boundaries.insert(boundaries.end(), std::make_move_iterator(words.boundaries.begin()),
-                        std::make_move_iterator(words.boundaries.end()));
       pages.push_back(std::move(page));
     };
     const auto to_sheets = [&](const FontResourceRegistry& registry) {

@@ -32,8 +32,16 @@ inline constexpr std::string_view PHRASE_UNEXPECTED_PAGE = "unexpected page obje
 inline constexpr std::string_view PHRASE_NO_PAGES = "the input contains no pages";
 inline constexpr std::string_view PHRASE_REPEATED_PAGE = "the page tree lists one page more than once";
 
+struct ExtractOptions {
+  // The assessment's joined word boundaries. Each page's are judged as it is grouped,
+  // so a caller that reads only the verdict goes without them: on a long document they
+  // weigh as much as the tokens themselves.
+  bool keep_boundaries = true;
+};
+
 // Throws ExtractionError.
-ExtractedInput extract_input(const std::string& path, const std::string& document_ref);
+ExtractedInput extract_input(const std::string& path, const std::string& document_ref,
+                             const ExtractOptions& options = {});
 TokenDocument extract_document(const std::string& path, const std::string& document_ref);
 // SHA-256 of the bytes as 64 lower-case hex digits.
 std::string content_digest(std::string_view data);

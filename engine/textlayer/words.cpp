@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "engine/core/unicode.h"
 
 namespace cw {
 namespace {
 
+// A run is consecutive in the stream, so it is held as a stretch of the page's
+// characters rather than a list of its own.
 struct Run {
-  std::vector<const DrawnCharacter*> chars;
+  std::span<const DrawnCharacter> chars;
   std::optional<SplitReason> start_reason;
 };
 
@@ -41,30 +45,30 @@ bool abutting_piece(const DrawnCharacter& previous, const DrawnCharacter& charac
   return std::fabs(character.bbox.x0 - previous.bbox.x1) <= WORD_ABUTTING_PIECE_EM * previous.size;
 }
 
-PrimitiveToken make_token(const Run& run, const std::string& text, int page_number, const std::string& document_ref,
+PrimitiveToken make_token(const Run& run, std::string text, int page_number, const std::string& document_ref,
                           std::size_t index) {
-  BoundingBox box = run.chars.front()->bbox;
+  BoundingBox box = run.chars.front().bbox;
   std::vector<CharEvidence> evidence;
   evidence.reserve(run.chars.size());
-  for (const DrawnCharacter* character : run.chars) {
-    box.x0 = std::min(box.x0, character->bbox.x0);
-    box.y0 = std::min(box.y0, character->bbox.y0);
-    box.x1 = std::max(box.x1, character->bbox.x1);
-    box.y1 = std::max(box.y1, character->bbox.y1);
-    evidence.push_back(CharEvidence{.text = character->text,
-                                    .box = box_of(*character),
-                                    .font_name = character->fontname,
-                                    .font_size = character->size,
-                                    .advance = character->adv,
-                                    .upright = character->upright,
-                                    .font_resource_ref = character->font_resource_ref,
-                                    .code = character->code,
-                                    .hidden = character->hidden,
-                                    .sight = character->sight});
+  for (const DrawnCharacter& character : run.chars) {
+    box.x0 = std::min(box.x0, character.bbox.x0);
+    box.y0 = std::min(box.y0, character.bbox.y0);
+    box.x1 = std::max(box.x1, character.bbox.x1);
+    box.y1 = std::max(box.y1, character.bbox.y1);
+    evidence.push_back(CharEvidence{.text = character.text,
+                                    .box = box_of(character),
+                                    .font_name = character.fontname,
+                                    .font_size = character.size,
+                                    .advance = character.adv,
+                                    .font_resource_ref = character.font_resource_ref,
+                                    .code = character.code,
+                                    .hidden = character.hidden,
+                                    .sight = character.sight,
+                                    .upright = character.upright});
   }
   auto [font_name, font_size] = dominant_font(evidence);
   return PrimitiveToken{.token_id = token_id(document_ref, page_number, index),
-                        .text = text,
+                        .text = std::move(text),
                         .box = box,
                         .page_number = page_number,
                         .font_name = font_name,
@@ -133,25 +137,20 @@ WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCh
 PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_number, const std::string& document_ref) {
   // Pass 1: drawing runs.
   std::vector<Run> runs;
-  Run current;
-  for (const DrawnCharacter& character : chars) {
-    if (current.chars.empty()) {
-      current.chars.push_back(&character);
-      continue;
-    }
-    const DrawnCharacter& previous = *current.chars.back();
+  std::size_t first = 0;
+  std::optional<SplitReason> start_reason;
+  for (std::size_t index = 1; index < chars.size(); ++index) {
+    const DrawnCharacter& previous = chars[index - 1];
+    const DrawnCharacter& character = chars[index];
     bool same_baseline = std::fabs(previous.bbox.y0 - character.bbox.y0) <= WORD_BASELINE_EPSILON;
     bool contiguous = std::fabs(previous.bbox.x1 - character.bbox.x0) <= WORD_CONTIGUITY_EPSILON ||
                       (same_baseline && abutting_piece(previous, character));
-    if (same_baseline && contiguous) {
-      current.chars.push_back(&character);
-      continue;
-    }
-    runs.push_back(std::move(current));
-    current = Run{.chars = {&character},
-                  .start_reason = same_baseline ? SplitReason::kGapExceeded : SplitReason::kBaselineBreak};
+    if (same_baseline && contiguous) continue;
+    runs.push_back(Run{.chars = std::span(chars).subspan(first, index - first), .start_reason = start_reason});
+    first = index;
+    start_reason = same_baseline ? SplitReason::kGapExceeded : SplitReason::kBaselineBreak;
   }
-  if (!current.chars.empty()) runs.push_back(std::move(current));
+  if (!chars.empty()) runs.push_back(Run{.chars = std::span(chars).subspan(first), .start_reason = start_reason});
 
   // Pass 2: tokens and the boundaries between them. A page's tokens stay for the
   // whole run: room for every run up front, the unused part given back at the end.
@@ -163,17 +162,17 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
   for (std::size_t index = 0; index < runs.size(); ++index) {
     const Run& run = runs[index];
     std::string text;
-    for (const DrawnCharacter* character : run.chars) text += character->text;
+    for (const DrawnCharacter& character : run.chars) text += character.text;
     if (is_blank(text)) continue;
     if (last_emitted != nullptr) {
       const SplitReason reason = static_cast<std::ptrdiff_t>(index) > last_index + 1
                                      ? SplitReason::kDrawnWhitespace
                                      : run.start_reason.value_or(SplitReason::kGapExceeded);
-      result.boundaries.push_back(word_boundary(*last_emitted, *run.chars.front(), page_number, reason));
+      result.boundaries.push_back(word_boundary(*last_emitted, run.chars.front(), page_number, reason));
     }
-    last_emitted = run.chars.back();
+    last_emitted = &run.chars.back();
     last_index = static_cast<std::ptrdiff_t>(index);
-    result.tokens.push_back(make_token(run, text, page_number, document_ref, index));
+    result.tokens.push_back(make_token(run, std::move(text), page_number, document_ref, index));
   }
   result.tokens.shrink_to_fit();
   return result;

@@ -15,8 +15,8 @@ PrimitiveToken token(std::string id, int page, std::string text, double x0, doub
                    .font_name = "F", .font_size = 10, .document_ref = "document_1"};
   for (char32_t c : to_code_points(text)) {
     t.chars.push_back(CharEvidence{.text = encode_utf8(c), .box = t.box, .font_name = "F", .font_size = 10,
-                                   .advance = 5, .upright = true, .font_resource_ref = resource,
-                                   .code = static_cast<std::int64_t>(c)});
+                                   .advance = 5, .font_resource_ref = resource,
+                                   .code = static_cast<std::int64_t>(c), .upright = true});
   }
   return t;
 }

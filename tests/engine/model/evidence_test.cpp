@@ -11,9 +11,9 @@ CharEvidence glyph(std::string font, double size, std::optional<std::string> res
                       .font_name = std::move(font),
                       .font_size = size,
                       .advance = 0.5,
-                      .upright = true,
                       .font_resource_ref = std::move(resource),
-                      .code = 49};
+                      .code = 49,
+                      .upright = true};
 }
 
 PrimitiveToken token_of(std::vector<CharEvidence> chars) {

@@ -124,6 +124,25 @@ TEST(ExtractInput, TokenIdsSkipBlankRuns) {
   EXPECT_NEAR(input.assessment.boundaries[0].horizontal_gap, 4.5, 1e-9);
 }
 
+// A caller that reads only the verdict goes without the joined boundaries; the
+// tokens and the findings judged on those boundaries stay exactly as they were.
+TEST(ExtractInput, WithoutBoundariesTheVerdictStands) {
+  PdfBuilder builder;
+  const std::string resources = fonts_resource(testing::helvetica_dictionary());
+  TempFile file(pdf_of_pages(builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td (Hi there) Tj ET", .resources = resources},
+                                       PageSpec{.content = "BT /F1 10 Tf 72 700 Td [(12) -50 (.34)] TJ ET",
+                                                .resources = resources}}));
+  const ExtractedInput kept = extract_input(file.path(), "document_1");
+  const ExtractedInput lean = extract_input(file.path(), "document_1", {.keep_boundaries = false});
+  ASSERT_EQ(kept.assessment.boundaries.size(), 1u);
+  EXPECT_EQ(kept.assessment.boundaries[0].page_number, 2);
+  EXPECT_TRUE(kept.assessment.blocked());
+  EXPECT_TRUE(lean.assessment.boundaries.empty());
+  EXPECT_EQ(lean.assessment.findings, kept.assessment.findings);
+  EXPECT_EQ(lean.assessment.fonts, kept.assessment.fonts);
+  EXPECT_EQ(lean.document, kept.document);
+}
+
 TEST(ExtractInput, CharacterSpacingFollowsEveryGlyphButTheLastOfAnOperation) {
   PdfBuilder builder;
   std::string resources = fonts_resource(testing::helvetica_dictionary());

@@ -264,6 +264,14 @@ void close_reads(const Scan& scan) {
   std::printf("| whole second reading | %.2f | %.2f |\n", whole, whole_cpu);
   std::printf("| close reads (the difference) | %.2f | %.2f |\n", whole - page_pass, whole_cpu - page_pass_cpu);
   std::printf("\nWords left unconfirmed: %zu\n", unconfirmed);
+  // The bench's statement is generated, so its words can be shown: which ones the
+  // engines still disagree on.
+  if (unconfirmed > 0) std::printf("\n| page | x0 | y0 | first engine's word |\n|---|---|---|---|\n");
+  for (const cw::PageWords& page : read.pages) {
+    for (const cw::Word& word : page.words) {
+      if (!word.confirmed) std::printf("| %d | %.1f | %.1f | %s |\n", page.number, word.x0, word.y0, word.text.c_str());
+    }
+  }
   std::fflush(stdout);
 }
 

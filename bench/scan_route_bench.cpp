@@ -17,6 +17,8 @@
 //                                              close reads of the words it left unconfirmed)
 //   scan_route_bench models                   (alone: what the process holds as each model is
 //                                              built, then as each reads the first page)
+//   scan_route_bench orientation [pages=N]    (alone: each page's orientation answer, angle and
+//                                              confidence, and the turn decided from it)
 //   scan_route_bench masthead                 (alone: a text-layer statement's masthead by OCR)
 //   scan_route_bench masthead file            (writes that statement to CW_BENCH_FILES and stops)
 //   scan_route_bench file [pages=N]           (writes the scan to CW_BENCH_FILES and stops, so
@@ -262,6 +264,14 @@ void close_reads(const Scan& scan) {
   std::printf("| whole second reading | %.2f | %.2f |\n", whole, whole_cpu);
   std::printf("| close reads (the difference) | %.2f | %.2f |\n", whole - page_pass, whole_cpu - page_pass_cpu);
   std::printf("\nWords left unconfirmed: %zu\n", unconfirmed);
+  // The bench's statement is generated, so its words can be shown: which ones the
+  // engines still disagree on.
+  if (unconfirmed > 0) std::printf("\n| page | x0 | y0 | first engine's word |\n|---|---|---|---|\n");
+  for (const cw::PageWords& page : read.pages) {
+    for (const cw::Word& word : page.words) {
+      if (!word.confirmed) std::printf("| %d | %.1f | %.1f | %s |\n", page.number, word.x0, word.y0, word.text.c_str());
+    }
+  }
   std::fflush(stdout);
 }
 
@@ -410,6 +420,20 @@ void masthead() {
   std::fflush(stdout);
 }
 
+// The orientation classifier's answer page by page, as the run asks it: the whole
+// page at the recognition resolution, not turned.
+void orientation(const Scan& scan) {
+  const auto document = cw::PdfDocument::open(std::string(scan.bytes));
+  std::printf("\nOrientation, page by page\n\n| page | angle | confidence | turn |\n|---|---|---|---|\n");
+  for (int index = 0; index < scan.pages; ++index) {
+    const cw::Render page = cw::render_page(*document, index, cw::DEFAULT_DPI, std::nullopt);
+    const cw::Orientation answer = cw::orientation_model()->classify(page.image);
+    std::printf("| %d | %.0f | %.3f | %d |\n", index + 1, answer.angle, answer.confidence,
+                cw::rotation_from_classifier(answer.angle, answer.confidence));
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,6 +474,7 @@ int main(int argc, char** argv) {
   if (parts.contains("bands")) bands(scan, band_rows, band_overlap);
   if (parts.contains("models")) models(scan);
   if (parts.contains("close")) close_reads(scan);
+  if (parts.contains("orientation")) orientation(scan);
   fs::remove(scan.path);
   return 0;
 }

@@ -10,7 +10,7 @@ namespace cw {
 // reads from the same page: entries read by the earlier code are then read again.
 inline constexpr int kRapidOcrRevision = 2;
 inline constexpr int kWordEngineRevision = 1;
-inline constexpr int kOrientationRevision = 1;
+inline constexpr int kOrientationRevision = 2;
 
 // The first engine's models, in its models folder.
 inline constexpr std::string_view kDetectionModel = "ch_PP-OCRv4_det_infer.onnx";

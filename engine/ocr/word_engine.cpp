@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/unicode.h"
 #include "engine/ocr/internal/tesseract_api.h"
+#include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/opencv_threads.h"
 #include "engine/ocr/table_rules.h"
 #include "engine/ocr/thread_bound.h"
@@ -116,6 +117,21 @@ std::filesystem::path OrientationModel::datapath() const { return api_->datapath
 Orientation OrientationModel::classify(const cv::Mat& image) const {
   opencv_on_callers_thread();
   if (image.empty()) return Orientation{.angle = 0, .confidence = 0};
+  const Orientation seen = view(image);
+  if (static_cast<long long>(seen.angle) != UPSIDE_DOWN) return seen;
+  // Tesseract's orientation score on a page of capitals and figures, most of them
+  // the same or another glyph when turned, can call an upright page upside down at
+  // a margin a really turned page scores. A page that is upside down is upright
+  // once turned, so the turned page must be called upright too, and the answer is
+  // only as sure as the less sure of the two calls.
+  cv::Mat turned;
+  cv::rotate(image, turned, cv::ROTATE_180);
+  const Orientation check = view(turned);
+  if (static_cast<long long>(check.angle) != 0) return Orientation{.angle = seen.angle, .confidence = 0};
+  return Orientation{.angle = seen.angle, .confidence = std::min(seen.confidence, check.confidence)};
+}
+
+Orientation OrientationModel::view(const cv::Mat& image) const {
   return api_->use(image, [](tesseract::TessBaseAPI& api) {
     api.SetPageSegMode(tesseract::PSM_OSD_ONLY);
     int degrees = 0;

@@ -76,10 +76,15 @@ class OrientationModel {
   // The folder the model was loaded from.
   std::filesystem::path datapath() const;
 
-  // Angle 0 at confidence 0 for a page with too little text to judge.
+  // Angle 0 at confidence 0 for a page with too little text to judge. An upside-down
+  // answer is checked on the page turned, which must then read upright; confidence 0
+  // when it does not.
   Orientation classify(const cv::Mat& image) const;
 
  private:
+  // One call of Tesseract's orientation detection on the image as it is.
+  Orientation view(const cv::Mat& image) const;
+
   std::unique_ptr<ocr_internal::TesseractApi> api_;
 };
 

@@ -7,15 +7,21 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "engine/core/date.h"
+#include "engine/core/decimal.h"
+#include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/ocr_image.h"
 #include "engine/ocr/ocr_pages.h"
 #include "engine/ocr/page_cache.h"
 #include "engine/ocr/page_listener.h"
+#include "engine/ocr/page_render.h"
+#include "engine/ocr/pdf_document.h"
 #include "engine/ocr/page_reuse.h"
 #include "engine/ocr/page_rotation.h"
 #include "engine/ocr/word_engine.h"
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/turned_fixture.h"
+#include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +53,61 @@ TEST(PageUpright, TheClassifierTurnsOnlyUpsideDownPages) {
     if (c.scanned) pdf = fixture::to_scan_pdf(pdf);
     const cv::Mat image = page_image(pdf);
     EXPECT_EQ(page_rotation(image), c.upside_down ? UPSIDE_DOWN : 0);
+  }
+}
+
+// Card statement pages full of charges, a payment now and then: capitals and
+// figures, most of which look alike or like another glyph when turned.
+fixture::CardLedger dense_card_ledger(int pages) {
+  constexpr int kRowsPerPage = 36;
+  fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+  ledger.transactions.clear();
+  const char* places[] = {"OFFICE DEPOT #123 TORONTO ON", "AIR CANADA 0142 MONTREAL QC", "STAPLES 4411 OTTAWA ON",
+                          "ROGERS WIRELESS", "UBER CANADA TORONTO ON", "SHELL C09876 CALGARY AB",
+                          "AMAZON.CA MARKETPLACE", "TIM HORTONS #2231 OTTAWA ON"};
+  for (int row = 0; row < pages * kRowsPerPage; ++row) {
+    const unsigned day = 15 + row * 30 / (pages * kRowsPerPage);
+    const Date transacted = day <= 31 ? *make_date(2024, 1, day) : *make_date(2024, 2, day - 31);
+    const bool payment = row % 17 == 5;
+    ledger.transactions.push_back(fixture::CardTransaction{
+        .transacted = transacted,
+        .posted = transacted,
+        .description = {payment ? "PAYMENT - THANK YOU" : places[row % 8]},
+        .amount = Decimal::from_text(std::to_string(3 + (row * 37) % 900) + "." + std::to_string(10 + (row * 13) % 90)),
+        .payment = payment,
+        .page_break_before = row > 0 && row % kRowsPerPage == 0});
+  }
+  return ledger;
+}
+
+// Every page of an upright office scan stays unturned, dense figure pages included,
+// where a single orientation call reads some of them as upside down; the same scan
+// fed upside down is still turned where the page holds enough letters to tell.
+TEST(PageUpright, AnUprightOfficeScanIsNotTurnedAndTheSameScanUpsideDownIs) {
+  struct Scanner {
+    const char* name;
+    fixture::ScanOptions options;
+  };
+  const Scanner kScanners[] = {
+      {"smoothed by a 3-pixel kernel", {.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6, .blur_kernel = 3, .jpeg_quality = 85}},
+      {"half a pixel of lens blur", fixture::office_scanner()},
+  };
+  const std::string pdf = fixture::to_pdf(fixture::td_visa_statement(dense_card_ledger(8)));
+  for (const Scanner& scanner : kScanners) {
+    SCOPED_TRACE(scanner.name);
+    const std::unique_ptr<PdfDocument> document = PdfDocument::open(fixture::to_scan_pdf(pdf, scanner.options));
+    ASSERT_EQ(document->page_count(), 10);
+    for (int index = 0; index < document->page_count(); ++index) {
+      SCOPED_TRACE("page " + std::to_string(index + 1));
+      EXPECT_EQ(page_rotation(render_page(*document, index, DEFAULT_DPI, std::nullopt).image), 0);
+    }
+    // The last table page and the terms page, fed the other way up.
+    for (const int index : {8, 9}) {
+      SCOPED_TRACE("page " + std::to_string(index + 1) + " upside down");
+      cv::Mat turned;
+      cv::rotate(render_page(*document, index, DEFAULT_DPI, std::nullopt).image, turned, cv::ROTATE_180);
+      EXPECT_EQ(page_rotation(turned), UPSIDE_DOWN);
+    }
   }
 }
 

@@ -244,7 +244,7 @@ ParsedMail from_message(GMimeMessage* message, const MailCaps& caps) {
     if (static_cast<std::int64_t>(result.attachments.size()) >= caps.max_attachments) {
       return refused(MailRefusal::too_many_attachments, std::move(result));
     }
-    Attachment attachment{.name = display_name(file_name), .data = {}, .kind = std::nullopt, .refusal = std::nullopt};
+    Attachment attachment{.name = attachment_display_name(file_name), .data = {}, .kind = std::nullopt, .refusal = std::nullopt};
     if (length > caps.max_attachment_bytes) {
       attachment.refusal = code(MailRefusal::attachment_too_large);
     } else if ((total += length) > caps.max_total_bytes) {
@@ -278,7 +278,7 @@ std::optional<std::string> normalise_address(std::string_view address) {
   }
 }
 
-std::string display_name(const std::optional<std::string>& raw) {
+std::string attachment_display_name(const std::optional<std::string>& raw) {
   std::string path = valid_utf8(raw.value_or(""));
   std::replace(path.begin(), path.end(), '\\', '/');
   // A drive letter with its colon, or a leading //host/share, is no component.

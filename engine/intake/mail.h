@@ -59,7 +59,7 @@ struct ParsedMail {
 ParsedMail parse_message(std::string_view raw, const MailCaps& caps = {});
 // The last path component of an offered file name, control characters removed, trimmed,
 // at most 255 code points; "attachment" when nothing is left.
-std::string display_name(const std::optional<std::string>& raw);
+std::string attachment_display_name(const std::optional<std::string>& raw);
 // One address, trimmed and lower-cased, or none when the text is not exactly one address.
 std::optional<std::string> normalise_address(std::string_view address);
 

@@ -232,7 +232,7 @@ TEST(ParseMessage, DisplayNames) {
   };
   for (const auto& [raw, shown] : cases) {
     SCOPED_TRACE(raw.value_or("<none>"));
-    EXPECT_EQ(display_name(raw), shown);
+    EXPECT_EQ(attachment_display_name(raw), shown);
   }
   // A name of control characters and spaces is shown as "attachment" and refused by type.
   const ParsedMail parsed = parse_message(message(leaf({.name = "\t \t"})));

@@ -160,23 +160,43 @@ void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_ServiceMemoryOverThirtyRuns)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_ServiceReadsStoredResult(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("cw-service-result-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  const std::string pdf = cw::fixture::to_pdf(cw::bench::long_file(144, true));
-  const pid_t pid = start_service(root / "data");
-  if (pid == 0) {
-    state.SkipWithError("the service did not start");
-    return;
+// A service over a folder of its own holding one finished 144-page run, stopped and
+// its folder removed when it goes. `run_id` is empty when the service or the run
+// did not start.
+struct StoredRun {
+  explicit StoredRun(const std::string& name)
+      : root(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+    pid = start_service(root / "data");
+    if (pid == 0) return;
+    const std::string pdf = cw::fixture::to_pdf(cw::bench::long_file(144, true));
+    if (answers(client)) run_id = run_to_end(client, pdf);
   }
+  ~StoredRun() {
+    if (pid != 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+    fs::remove_all(root);
+  }
+  StoredRun(const StoredRun&) = delete;
+  StoredRun& operator=(const StoredRun&) = delete;
+
+  fs::path root;
+  pid_t pid = 0;
   httplib::Client client = service_client();
-  const bool up = answers(client);
-  const std::string run_id = up ? run_to_end(client, pdf) : std::string();
+  std::string run_id;
+};
+
+void BM_ServiceReadsStoredResult(benchmark::State& state) {
+  StoredRun stored("cw-service-result-bench");
+  httplib::Client& client = stored.client;
+  const std::string& run_id = stored.run_id;
   std::size_t bytes = 0;
   for (auto _ : state) {
     if (run_id.empty()) {
-      state.SkipWithError("the run did not start");
+      state.SkipWithError("the service or its run did not start");
       break;
     }
     const auto result = client.Get(("/api/runs/" + run_id).c_str());
@@ -187,9 +207,6 @@ void BM_ServiceReadsStoredResult(benchmark::State& state) {
     bytes = result->body.size();
   }
   state.counters["reply_mb"] = static_cast<double>(bytes) / 1e6;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-  fs::remove_all(root);
 }
 BENCHMARK(BM_ServiceReadsStoredResult)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -209,18 +226,9 @@ bool file_under(httplib::Client& client, const std::string& run_id, const std::s
 
 void BM_ServiceExportsStoredResult(benchmark::State& state) {
   const bool moved = state.range(0) == 1;
-  const fs::path root = fs::temp_directory_path() / ("cw-service-export-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  const std::string pdf = cw::fixture::to_pdf(cw::bench::long_file(144, true));
-  const pid_t pid = start_service(root / "data");
-  if (pid == 0) {
-    state.SkipWithError("the service did not start");
-    return;
-  }
-  httplib::Client client = service_client();
-  const bool up = answers(client);
-  const std::string run_id = up ? run_to_end(client, pdf) : std::string();
+  StoredRun stored("cw-service-export-bench");
+  httplib::Client& client = stored.client;
+  const std::string& run_id = stored.run_id;
   const std::string first = run_id.empty() ? std::string() : new_client(client, "Bench Client One");
   const std::string second = first.empty() ? std::string() : new_client(client, "Bench Client Two");
   std::size_t bytes = 0;
@@ -245,9 +253,6 @@ void BM_ServiceExportsStoredResult(benchmark::State& state) {
     bytes = exported->body.size();
   }
   state.counters["reply_mb"] = static_cast<double>(bytes) / 1e6;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-  fs::remove_all(root);
 }
 BENCHMARK(BM_ServiceExportsStoredResult)
     ->ArgName("moved")

@@ -50,17 +50,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-FAILED=0
-pass() { echo "ok: $(date +%T) $*"; }
-fail() {
-  echo "FAILED: $*"
-  FAILED=1
-}
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+# shellcheck source=tests/desktop/e2e_common.sh
+source "$HERE/e2e_common.sh"
+DATA=$XDG_DATA_HOME/Sheafwright
+
 # Stops the test at once: what follows would only fail for the same reason.
 require() {
   local what=$1
@@ -80,31 +73,6 @@ finish() {
   [ "$FAILED" = 0 ] && echo "all passed"
   exit "$FAILED"
 }
-# Waits up to 60 s for a command to succeed.
-wait_for() {
-  local tries=0
-  until "$@" > /dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 120 ] && return 1
-    sleep 0.5
-  done
-}
-
-# A fresh per-user world: nothing of the person running the tests is read or written.
-export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache
-export XDG_RUNTIME_DIR=$WORK/runtime
-unset LOCALAPPDATA
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-DATA=$XDG_DATA_HOME/Sheafwright
-LOG=$DATA/logs/sheafwright.log
-
-# WebKit's web process runs in a bubblewrap sandbox; where the machine cannot
-# make one (a container without user namespaces), this script turns it off.
-if ! bwrap --unshare-all --ro-bind / / true > /dev/null 2>&1; then
-  echo "note: WebKit's sandbox cannot start on this machine; this test turns it off"
-  export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
-fi
 
 "$BUS_LAUNCHER" --launch-immediately > /dev/null 2>&1 &
 PIDS+=($!)

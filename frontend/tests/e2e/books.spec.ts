@@ -1,24 +1,19 @@
 // A client's documents and receipts as a person works them in the window, over the real service.
 import { expect, test, type APIRequestContext } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { basename, join } from "node:path";
-import { startService, writeInvoice, writeStatement, type Service } from "./service";
+import { basename } from "node:path";
+import { servicePerFile, shot, writeInvoice, writeStatement } from "./service";
 
-let service: Service;
+const service = servicePerFile();
 let clientId = "";
-const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
 
 test.beforeAll(async ({ request }) => {
-  service = await startService();
   const made = await request.post(`${service.base}/api/clients`, {
     headers: { Origin: service.base },
     data: { name: "Harbour Joinery", province: "BC" },
   });
   expect(made.ok()).toBe(true);
   clientId = (await made.json()).id;
-});
-test.afterAll(async () => {
-  await service?.stop();
 });
 
 // Sends files as the upload routes take them and waits until they are read.
@@ -51,7 +46,7 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   await expect(flag).toHaveAttribute("data-state", "duplicate");
   const settled = await (await request.get(`${service.base}/api/documents/${batchId}`)).json();
   expect(settled.documents.find((d: { document_ref: string }) => d.document_ref === second.document_ref).duplicate.state).toBe("duplicate");
-  await page.screenshot({ path: join(shots, "20-duplicate-settled.png") });
+  await shot(page, "20-duplicate-settled");
   await page.getByRole("button", { name: "Reopen" }).click();
   await expect(flag).toHaveAttribute("data-state", "open");
   await page.getByRole("button", { name: "Not a duplicate" }).click();
@@ -86,7 +81,7 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   await expect(hits).toHaveCount(2);
   await expect(hits.first()).toContainText(number);
   await expect(page.getByTestId("search-results")).toContainText("Westbrook Timber Supply");
-  await page.screenshot({ path: join(shots, "21-search-hit.png") });
+  await shot(page, "21-search-hit");
   await hits.first().getByRole("link").click();
   await expect(page.getByTestId("batch")).toBeVisible();
   await expect(page).toHaveURL(new RegExp(`/documents/${batchId}\\?document=document_`));
@@ -165,7 +160,7 @@ test("receipts: a month's rows in their buckets, a receipt matched and undone, a
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows - 1} rows without a receipt.`);
   const matched = await (await request.get(`${service.base}/api/clients/${clientId}/matching?month=${month}`)).json();
   expect(matched.rows.find((r: { key: string }) => r.key === paid.key).partners).toEqual([paid.proposal]);
-  await page.screenshot({ path: join(shots, "22-receipt-matched.png") });
+  await shot(page, "22-receipt-matched");
   await paidLine.getByRole("button", { name: "Undo the match" }).click();
   await expect(paidLine).toHaveAttribute("data-bucket", "unmatched");
   await expect(counts.locator('[data-bucket="matched"]')).toHaveText("0");
@@ -182,7 +177,7 @@ test("receipts: a month's rows in their buckets, a receipt matched and undone, a
   const after = await (await request.get(`${service.base}/api/clients/${clientId}/matching?month=${month}`)).json();
   const marked = after.rows.filter((r: { set_aside: unknown }) => r.set_aside);
   expect(marked.map((r: { set_aside: { reason: string } }) => r.set_aside.reason)).toEqual(["Card payment from chequing, no receipt"]);
-  await page.screenshot({ path: join(shots, "23-receipts-set-aside.png") });
+  await shot(page, "23-receipts-set-aside");
   await row.getByRole("button", { name: "Count it again" }).click();
   await expect(row.getByTestId("set-aside")).toHaveCount(0);
   await expect(page.getByTestId("unmatched-rows")).toHaveText(`${view.unmatched_rows} rows without a receipt.`);
@@ -236,7 +231,7 @@ test("month-end: the expected account confirmed and linked, a statement set asid
   await line.getByLabel("Why it does not count").fill("A copy kept for the file, not this month's");
   await line.getByRole("button", { name: "Set aside" }).click();
   await expect(line.getByTestId("record-aside")).toContainText("A copy kept for the file, not this month's");
-  await page.screenshot({ path: join(shots, "24-month-record-set-aside.png") });
+  await shot(page, "24-month-record-set-aside");
   await line.getByRole("button", { name: "Count it again" }).click();
   await expect(line.getByTestId("record-aside")).toHaveCount(0);
 
@@ -274,7 +269,7 @@ test("the inbox: the same invoice sent twice is paired, each naming the other", 
     await expect(bytes).toContainText(item.duplicates.find((d: { key: string }) => d.key === "same_bytes").why);
     await expect(bytes).toContainText("westbrook-inbox-twice.pdf");
   }
-  await page.screenshot({ path: join(shots, "25-inbox-pair.png") });
+  await shot(page, "25-inbox-pair");
 });
 
 test("documents: a file of three pages split after its first gives a new batch of two documents", async ({ page, request }) => {

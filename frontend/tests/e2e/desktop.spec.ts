@@ -4,18 +4,10 @@
 // to end drives them against the simulated company file.
 import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { basename, join } from "node:path";
-import { startService, writeStatement, type Service } from "./service";
+import { basename } from "node:path";
+import { servicePerFile, shot, writeStatement } from "./service";
 
-let service: Service;
-const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
-
-test.beforeAll(async () => {
-  service = await startService();
-});
-test.afterAll(async () => {
-  await service?.stop();
-});
+const service = servicePerFile();
 
 const COMPANY = "/home/books/harbour-joinery.qbw";
 
@@ -141,7 +133,7 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
     `Post 2 transactions from statement document_1 to the company file ${COMPANY}?`,
   );
-  await page.screenshot({ path: join(shots, "30-quickbooks-confirm.png") });
+  await shot(page, "30-quickbooks-confirm");
   await page.getByRole("button", { name: "Post to QuickBooks" }).click();
   await expect(page.getByTestId("qb-posted")).toContainText("2 transactions are now in the company file.");
   const post = posted.find((p) => p.path.endsWith("/post"))!;
@@ -157,7 +149,7 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   const check = page.getByTestId("qb-books-check");
   await expect(check.locator('[data-side="statement"]')).toHaveText("Statement: matched 1 · unmatched 1");
   await expect(check.locator('[data-bucket="unmatched"] li')).toHaveText("Statement row 2 · 2024-01-26 · 95.00 — Not found in the books.");
-  await page.screenshot({ path: join(shots, "31-quickbooks-books-check.png") });
+  await shot(page, "31-quickbooks-books-check");
 
   // Help on the desktop: the about data and the report before it is sent.
   await page.getByRole("link", { name: "Help" }).click();

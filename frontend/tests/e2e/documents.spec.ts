@@ -1,23 +1,9 @@
 // Documents and the inbox as a person uses them in the window, over the real service.
 import { expect, test, type Page } from "@playwright/test";
-import { mkdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { isDesktopProbe, startService, writeInvoice, writeStatement, type Service } from "./service";
+import { readFileSync } from "node:fs";
+import { isDesktopProbe, servicePerFile, shot, writeInvoice, writeStatement } from "./service";
 
-let service: Service;
-const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
-
-test.beforeAll(async () => {
-  service = await startService();
-  mkdirSync(shots, { recursive: true });
-});
-test.afterAll(async () => {
-  await service?.stop();
-});
-
-async function shot(page: Page, name: string) {
-  await page.screenshot({ path: join(shots, `${name}.png`), fullPage: false });
-}
+const service = servicePerFile();
 
 function watchErrors(page: Page): string[] {
   const errors: string[] = [];

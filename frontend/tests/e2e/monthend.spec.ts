@@ -2,24 +2,10 @@
 // by clicks, drops and typing; the service is asked nothing but by the interface.
 import { expect, test, type Page } from "@playwright/test";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { isDesktopProbe, startService, writeInvoice, writeStatement, type Service } from "./service";
+import { readFileSync } from "node:fs";
+import { isDesktopProbe, servicePerFile, shot, writeInvoice, writeStatement } from "./service";
 
-let service: Service;
-const shots = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
-
-test.beforeAll(async () => {
-  service = await startService();
-  mkdirSync(shots, { recursive: true });
-});
-test.afterAll(async () => {
-  await service?.stop();
-});
-
-async function shot(page: Page, name: string) {
-  await page.screenshot({ path: join(shots, `${name}.png`), fullPage: false });
-}
+const service = servicePerFile();
 
 // Everything in one drop, as a person drags a month's folder onto the zone.
 async function drop(page: Page, zone: string, files: { path: string; name: string }[]) {

@@ -1,7 +1,8 @@
 // Starts the real service over a temporary data folder and the built interface,
 // on a free loopback port, and writes fixture statements beside it.
+import { test, type Page } from "@playwright/test";
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -28,6 +29,27 @@ async function freePort(): Promise<number> {
       probe.close(() => done(port));
     });
   });
+}
+
+// One service for a spec file's tests: started before the first, stopped after the
+// last. The record is filled in once it has started.
+export function servicePerFile(): Service {
+  const served = {} as Service;
+  test.beforeAll(async () => {
+    Object.assign(served, await startService());
+  });
+  test.afterAll(async () => {
+    await served.stop?.();
+  });
+  return served;
+}
+
+const SHOTS = join(process.env.E2E_ARTIFACTS ?? "test-results", "screens");
+
+// What the window shows now, kept with the run's artifacts.
+export async function shot(page: Page, name: string): Promise<void> {
+  mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: false });
 }
 
 export async function startService(): Promise<Service> {

@@ -55,4 +55,23 @@ run::RunServices masthead_only_services() {
   return services;
 }
 
+run::RunServices masthead_services(const fixture::Document& document) {
+  run::RunServices services = run::engine_services();
+  std::vector<OcrBox> boxes;
+  for (const fixture::TextItem& item : document.masthead) {
+    boxes.push_back(OcrBox{.x0 = item.x,
+                           .y0 = item.baseline,
+                           .x1 = item.x + item.size * 0.6 * static_cast<double>(item.text.size()),
+                           .y1 = item.baseline + item.size,
+                           .text = item.text,
+                           .raw_text = item.text,
+                           .confidence = 0.99});
+  }
+  services.recognise_pages = [boxes](const std::filesystem::path&, const run::PageRequest& request) {
+    if (!request.top_band) throw OcrUnavailable("no page OCR in this test");
+    return std::vector<OcrPage>{OcrPage{.number = 1, .width = 612, .height = 792, .boxes = boxes}};
+  };
+  return services;
+}
+
 }  // namespace cw::testing

@@ -2,6 +2,7 @@
 // The two roads a generated PDF takes through the run in end-to-end tests: its text
 // layer read by the text-layer extractor, or, for an image-only PDF, the scan road.
 #include "engine/run/services.h"
+#include "tests/support/fixture_document.h"
 
 namespace cw::testing {
 
@@ -16,5 +17,8 @@ run::RunServices scan_road_services(int page_count);
 // "TD"): a page asked for whole finds OCR unavailable, so a text layer the gate
 // refuses ends NOT READ rather than read from its pixels.
 run::RunServices masthead_only_services();
+// The same, with the words `document`'s logo prints as the masthead band's answer
+// (none where it prints none).
+run::RunServices masthead_services(const fixture::Document& document);
 
 }  // namespace cw::testing

@@ -22,6 +22,16 @@ struct Request {
 
 std::string describe(const Request& request) { return request.method + " " + request.path + " " + request.body; }
 
+// A store file's object, or an empty one where the file holds none.
+Json stored_object(const std::string& bytes) {
+  try {
+    Json data = parse_json(bytes);
+    if (data.is_object()) return data;
+  } catch (const std::exception&) {
+  }
+  return Json::object();
+}
+
 // What a damaged file holds instead of its own bytes.
 struct Damage {
   const char* name;
@@ -39,13 +49,7 @@ const Damage DAMAGES[] = {
     // Each member of an object with a value of another type.
     {"members of the wrong type",
      [](const std::string& bytes) {
-       Json data;
-       try {
-         data = parse_json(bytes);
-       } catch (const std::exception&) {
-         return std::string("{}");
-       }
-       if (!data.is_object()) return std::string("{}");
+       Json data = stored_object(bytes);
        for (auto& [key, value] : data.items()) {
          value = value.is_string() ? Json(7) : value.is_object() ? Json("text") : Json({{"x", 1}});
        }
@@ -54,13 +58,7 @@ const Damage DAMAGES[] = {
     // One level down as well: a store's maps of records hold objects.
     {"inner members of the wrong type",
      [](const std::string& bytes) {
-       Json data;
-       try {
-         data = parse_json(bytes);
-       } catch (const std::exception&) {
-         return std::string("{}");
-       }
-       if (!data.is_object()) return std::string("{}");
+       Json data = stored_object(bytes);
        for (auto& [key, value] : data.items()) {
          if (value.is_object()) {
            for (auto& [inner_key, inner] : value.items()) inner = inner.is_string() ? Json(Json::array({1})) : Json("text");

@@ -21,6 +21,7 @@
 #include "tests/support/fixture_servus.h"
 #include "tests/support/reader_fixtures.h"
 #include "tests/support/run_findings.h"
+#include "tests/support/run_roads.h"
 
 namespace cw::run {
 namespace {
@@ -33,24 +34,7 @@ namespace fs = std::filesystem;
 // The engine's own services; OCR only answers a masthead band, with the words the
 // fixture's logo would give. A text layer the gate refuses then ends NOT READ here
 // rather than read from its pixels.
-RunServices services_for(const fixture::Document& document) {
-  RunServices services = engine_services();
-  std::vector<OcrBox> boxes;
-  for (const fixture::TextItem& item : document.masthead) {
-    boxes.push_back(OcrBox{.x0 = item.x,
-                           .y0 = item.baseline,
-                           .x1 = item.x + item.size * 0.6 * static_cast<double>(item.text.size()),
-                           .y1 = item.baseline + item.size,
-                           .text = item.text,
-                           .raw_text = item.text,
-                           .confidence = 0.99});
-  }
-  services.recognise_pages = [boxes](const fs::path&, const PageRequest& request) {
-    if (!request.top_band) throw cw::OcrUnavailable("no page OCR in this test");
-    return std::vector<OcrPage>{OcrPage{.number = 1, .width = 612, .height = 792, .boxes = boxes}};
-  };
-  return services;
-}
+RunServices services_for(const fixture::Document& document) { return testing::masthead_services(document); }
 
 RunResult read(const std::string& pdf, const fixture::Document& document) {
   const fs::path path = fs::temp_directory_path() / ("cw_printed_pages_" + random_hex(6) + ".pdf");

@@ -50,23 +50,7 @@ namespace fs = std::filesystem;
 // The engine's own services; OCR answers only a masthead band, with the words the
 // fixture's logo gives where it prints one.
 RunServices services_for(const fixture::Document& document) {
-  RunServices services = testing::masthead_only_services();
-  if (document.masthead.empty()) return services;
-  std::vector<OcrBox> boxes;
-  for (const fixture::TextItem& item : document.masthead) {
-    boxes.push_back(OcrBox{.x0 = item.x,
-                           .y0 = item.baseline,
-                           .x1 = item.x + item.size * 0.6 * static_cast<double>(item.text.size()),
-                           .y1 = item.baseline + item.size,
-                           .text = item.text,
-                           .raw_text = item.text,
-                           .confidence = 0.99});
-  }
-  services.recognise_pages = [boxes](const fs::path&, const PageRequest& request) {
-    if (!request.top_band) throw OcrUnavailable("no page OCR in this test");
-    return std::vector<OcrPage>{OcrPage{.number = 1, .width = 612, .height = 792, .boxes = boxes}};
-  };
-  return services;
+  return document.masthead.empty() ? testing::masthead_only_services() : testing::masthead_services(document);
 }
 
 RunResult run(const fixture::Document& document) {

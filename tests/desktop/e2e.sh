@@ -20,7 +20,7 @@ done
 
 if [ -z "${SHEAFWRIGHT_E2E_DISPLAY:-}" ]; then
   mkdir -p "$OUT"
-  exec env SHEAFWRIGHT_E2E_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT"
+  exec env SHEAFWRIGHT_E2E_DISPLAY=1 xvfb-run -a -n 120 -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT"
 fi
 
 WORK=$(mktemp -d)

@@ -37,7 +37,7 @@ if [ -z "${QB_E2E_DISPLAY:-}" ]; then
   mkdir -p "$OUT"
   # Its own session bus for the accessibility bus, and its own display.
   exec env QB_E2E_DISPLAY=1 dbus-run-session -- \
-    xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT" 2> >(grep -v 'Failed to set fd limit' >&2)
+    xvfb-run -a -n 140 -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT" 2> >(grep -v 'Failed to set fd limit' >&2)
 fi
 
 WORK=$(mktemp -d)

@@ -39,9 +39,7 @@ mkdir -p "$WORK/interface/frontend/dist" "$WORK/empty/frontend/dist"
 cp "$HERE/e2e_interface/index.html" "$HERE/e2e_interface/app.js" "$WORK/interface/frontend/dist/"
 export CW_SOURCE_DIR=$WORK/interface
 
-openbox > /dev/null 2>&1 &
-PIDS+=($!)
-wait_for wmctrl -m || fail "the window manager started"
+start_window_manager || fail "the window manager started"
 
 python3 "$HERE/e2e_support.py" "$WORK/report.json" "$WORK/support.port" &
 PIDS+=($!)

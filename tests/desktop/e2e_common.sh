@@ -23,6 +23,24 @@ wait_for() {
   done
 }
 
+# Starts the window manager and waits for it to answer; its output stays in the
+# output folder, and a manager that died at start is started once more, so a
+# failure here says why instead of only that it happened.
+start_window_manager() {
+  local attempt
+  for attempt in 1 2; do
+    openbox > "$OUT/openbox-$attempt.out" 2>&1 &
+    WM=$!
+    PIDS+=("$WM")
+    if wait_for wmctrl -m; then return 0; fi
+    echo "openbox (attempt $attempt) did not answer$(kill -0 "$WM" 2> /dev/null || echo ' and has exited'); it printed:"
+    sed 's/^/  /' "$OUT/openbox-$attempt.out"
+    kill "$WM" 2> /dev/null
+  done
+  echo "the display: DISPLAY=${DISPLAY:-} XAUTHORITY=${XAUTHORITY:-}"
+  return 1
+}
+
 # A fresh per-user world: nothing of the person running the tests is read or written.
 export HOME=$WORK/home XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache
 export XDG_RUNTIME_DIR=$WORK/runtime

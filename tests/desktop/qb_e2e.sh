@@ -74,11 +74,9 @@ finish() {
   exit "$FAILED"
 }
 
-"$BUS_LAUNCHER" --launch-immediately > /dev/null 2>&1 &
+require "the window manager started" start_window_manager
+"$BUS_LAUNCHER" --launch-immediately > "$OUT/at-spi-bus.out" 2>&1 &
 PIDS+=($!)
-openbox > /dev/null 2>&1 &
-PIDS+=($!)
-require "the window manager started" wait_for wmctrl -m
 
 echo "== the statement, its codes and the company file"
 "$MAKE_QB_FIXTURE" "$WORK/statement.pdf" "$WORK/company"

@@ -4,6 +4,11 @@
 
 namespace cw {
 
+const SharedText& text_layer_path() {
+  static const SharedText path(EXTRACTION_TEXT_LAYER);
+  return path;
+}
+
 std::vector<FontRun> PrimitiveToken::font_runs() const {
   std::vector<FontRun> runs;
   for (const CharEvidence& c : chars) {

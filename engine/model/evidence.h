@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/char_text.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 
@@ -27,7 +28,7 @@ struct BoundingBox {
 };
 
 struct CharEvidence {
-  std::string text;
+  CharText text;
   BoundingBox box;
   // Typography only: never decides which resource drew the character.
   SharedText font_name;
@@ -53,16 +54,21 @@ struct FontRun {
   bool operator==(const FontRun&) const = default;
 };
 
+// One shared copy of the text-layer path, so the default costs every token a pointer.
+const SharedText& text_layer_path();
+
+// Held for every page of a run until its words are made: the names every token of a
+// page repeats (document, face, path) are shared rather than copied.
 struct PrimitiveToken {
   SharedText token_id;
   std::string text;
   BoundingBox box;
   int page_number;
-  std::string font_name;
+  SharedText font_name;
   double font_size;
-  std::string document_ref;
+  SharedText document_ref;
   std::vector<CharEvidence> chars = {};
-  std::string extraction_path = std::string(EXTRACTION_TEXT_LAYER);
+  SharedText extraction_path = text_layer_path();
 
   // Consecutive characters of one font name and size; sizes compared exactly.
   std::vector<FontRun> font_runs() const;

@@ -45,7 +45,7 @@ bool abutting_piece(const DrawnCharacter& previous, const DrawnCharacter& charac
   return std::fabs(character.bbox.x0 - previous.bbox.x1) <= WORD_ABUTTING_PIECE_EM * previous.size;
 }
 
-PrimitiveToken make_token(const Run& run, std::string text, int page_number, const std::string& document_ref,
+PrimitiveToken make_token(const Run& run, std::string text, int page_number, const SharedText& document_ref,
                           std::size_t index) {
   BoundingBox box = run.chars.front().bbox;
   std::vector<CharEvidence> evidence;
@@ -67,15 +67,15 @@ PrimitiveToken make_token(const Run& run, std::string text, int page_number, con
                                     .upright = character.upright});
   }
   auto [font_name, font_size] = dominant_font(evidence);
-  return PrimitiveToken{.token_id = token_id(document_ref, page_number, index),
+  return PrimitiveToken{.token_id = token_id(document_ref.str(), page_number, index),
                         .text = std::move(text),
                         .box = box,
                         .page_number = page_number,
-                        .font_name = font_name,
+                        .font_name = std::move(font_name),
                         .font_size = font_size,
                         .document_ref = document_ref,
                         .chars = std::move(evidence),
-                        .extraction_path = std::string(EXTRACTION_TEXT_LAYER)};
+                        .extraction_path = text_layer_path()};
 }
 
 }  // namespace
@@ -98,10 +98,10 @@ std::string token_id(const std::string& document_ref, int page_number, std::size
   return id;
 }
 
-std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& chars) {
-  std::vector<std::pair<std::pair<std::string, double>, int>> counts;
+std::pair<SharedText, double> dominant_font(const std::vector<CharEvidence>& chars) {
+  std::vector<std::pair<std::pair<SharedText, double>, int>> counts;
   for (const CharEvidence& character : chars) {
-    std::pair<std::string, double> face{character.font_name, character.font_size};
+    std::pair<SharedText, double> face{character.font_name, character.font_size};
     auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == face; });
     if (found == counts.end()) {
       counts.push_back({face, 1});
@@ -155,6 +155,7 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
   // Pass 2: tokens and the boundaries between them. A page's tokens stay for the
   // whole run: room for every run up front, the unused part given back at the end.
   PageWordsResult result;
+  const SharedText shared_ref(document_ref);
   result.tokens.reserve(runs.size());
   result.boundaries.reserve(runs.size());
   const DrawnCharacter* last_emitted = nullptr;
@@ -172,7 +173,7 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
     }
     last_emitted = &run.chars.back();
     last_index = static_cast<std::ptrdiff_t>(index);
-    result.tokens.push_back(make_token(run, std::move(text), page_number, document_ref, index));
+    result.tokens.push_back(make_token(run, std::move(text), page_number, shared_ref, index));
   }
   result.tokens.shrink_to_fit();
   return result;

@@ -4,6 +4,9 @@
 
 namespace cw {
 
+// One is held per drawn character of every page until the page's words are made.
+static_assert(sizeof(CharEvidence) <= 96, "a drawn character's record has grown");
+
 const SharedText& text_layer_path() {
   static const SharedText path(EXTRACTION_TEXT_LAYER);
   return path;
@@ -24,7 +27,8 @@ std::vector<FontRun> PrimitiveToken::font_runs() const {
 std::vector<std::optional<std::string>> PrimitiveToken::font_resource_refs() const {
   std::vector<std::optional<std::string>> refs;
   for (const CharEvidence& c : chars) {
-    if (std::find(refs.begin(), refs.end(), c.font_resource_ref) == refs.end()) refs.push_back(c.font_resource_ref);
+    std::optional<std::string> ref = c.font_resource_ref.as_optional();
+    if (std::find(refs.begin(), refs.end(), ref) == refs.end()) refs.push_back(std::move(ref));
   }
   return refs;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/char_text.h"
+#include "engine/core/optional_shared_text.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 
@@ -35,8 +36,9 @@ struct CharEvidence {
   double font_size;
   double advance;
   // Absent: not attributed to an audited resource; never filled in later.
-  std::optional<SharedText> font_resource_ref;
-  std::optional<std::int64_t> code;
+  OptionalSharedText font_resource_ref;
+  // A character code is one to four bytes of the shown string.
+  std::optional<std::uint32_t> code;
   // Why no viewer shows the character; none when it is seen.
   std::optional<HiddenBy> hidden = std::nullopt;
   // Whether its ink shows over what lies beneath and what was drawn after it.

@@ -31,6 +31,12 @@ bool is_blank(const std::string& text) {
 
 BoundingBox box_of(const DrawnCharacter& character) { return character.bbox; }
 
+// A code is read from one to four bytes of the shown string, so it always fits.
+std::optional<std::uint32_t> char_code(const std::optional<std::int64_t>& code) {
+  if (!code) return std::nullopt;
+  return static_cast<std::uint32_t>(*code);
+}
+
 // The next piece of one figure as a producer writes it in several show strings: it
 // opens a string, is set in the very font and size of its predecessor, and meets it
 // with no gap or overlap a reader could see. Pieces in another face, a gap or overlap
@@ -61,7 +67,7 @@ PrimitiveToken make_token(const Run& run, std::string text, int page_number, con
                                     .font_size = character.size,
                                     .advance = character.adv,
                                     .font_resource_ref = character.font_resource_ref,
-                                    .code = character.code,
+                                    .code = char_code(character.code),
                                     .hidden = character.hidden,
                                     .sight = character.sight,
                                     .upright = character.upright});

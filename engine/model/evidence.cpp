@@ -1,6 +1,8 @@
 #include "engine/model/evidence.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace cw {
 
@@ -10,6 +12,17 @@ static_assert(sizeof(CharEvidence) <= 96, "a drawn character's record has grown"
 const SharedText& text_layer_path() {
   static const SharedText path(EXTRACTION_TEXT_LAYER);
   return path;
+}
+
+const CharEvidence& CharStretch::at(std::size_t index) const {
+  if (index >= count_) throw std::out_of_range("no character at that place in the word");
+  return begin()[index];
+}
+
+void CharStretch::push_back(CharEvidence character) {
+  std::vector<CharEvidence> own(begin(), end());
+  own.push_back(std::move(character));
+  *this = CharStretch(std::move(own));
 }
 
 std::vector<FontRun> PrimitiveToken::font_runs() const {

@@ -1,7 +1,10 @@
 #pragma once
 // Text-layer evidence: every drawn character with the font resource that drew it,
 // the words built from them, and the pages and document that hold them.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +52,43 @@ struct CharEvidence {
   bool operator==(const CharEvidence&) const = default;
 };
 
+// A word's characters: a stretch of its page's one array of them. A page's characters
+// are then one allocation, held while any of its words is and given back with the
+// last; a copied word shares them. A word built by hand holds an array of its own.
+class CharStretch {
+ public:
+  using value_type = CharEvidence;
+  using const_iterator = const CharEvidence*;
+
+  CharStretch() = default;
+  CharStretch(std::vector<CharEvidence> chars)
+      : count_(static_cast<std::uint32_t>(chars.size())),
+        chars_(std::make_shared<const std::vector<CharEvidence>>(std::move(chars))) {}
+  CharStretch(std::initializer_list<CharEvidence> chars) : CharStretch(std::vector<CharEvidence>(chars)) {}
+  CharStretch(std::shared_ptr<const std::vector<CharEvidence>> page, std::size_t first, std::size_t count)
+      : first_(static_cast<std::uint32_t>(first)), count_(static_cast<std::uint32_t>(count)), chars_(std::move(page)) {}
+
+  const CharEvidence* begin() const { return chars_ ? chars_->data() + first_ : nullptr; }
+  const CharEvidence* end() const { return begin() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const CharEvidence& operator[](std::size_t index) const { return begin()[index]; }
+  const CharEvidence& at(std::size_t index) const;
+  const CharEvidence& front() const { return *begin(); }
+  const CharEvidence& back() const { return end()[-1]; }
+  // Adds a character to this word alone: the page's array is never changed.
+  void push_back(CharEvidence character);
+
+  friend bool operator==(const CharStretch& a, const CharStretch& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::uint32_t first_ = 0;
+  std::uint32_t count_ = 0;
+  std::shared_ptr<const std::vector<CharEvidence>> chars_;
+};
+
 struct FontRun {
   std::string font_name;
   double font_size;
@@ -69,7 +109,7 @@ struct PrimitiveToken {
   SharedText font_name;
   double font_size;
   SharedText document_ref;
-  std::vector<CharEvidence> chars = {};
+  CharStretch chars = {};
   SharedText extraction_path = text_layer_path();
 
   // Consecutive characters of one font name and size; sizes compared exactly.

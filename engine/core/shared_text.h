@@ -1,9 +1,11 @@
 #pragma once
 // An immutable text whose copies share one buffer. Records held in the hundreds of
 // thousands (one per drawn character) name the same few fonts over and over; each
-// copy costs a pointer and a count instead of a string of its own. Compares,
+// copy costs one pointer instead of a string of its own: the count lives beside the
+// text in the one block they share, so a handle is half a shared pointer. Compares,
 // orders and prints as its text.
-#include <memory>
+#include <atomic>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,17 +17,36 @@ namespace cw {
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+  SharedText(std::string text) : block_(new Block{.count{1}, .text = std::move(text)}) {}
   SharedText(std::string_view text) : SharedText(std::string(text)) {}
   SharedText(const char* text) : SharedText(std::string(text)) {}
+  SharedText(const SharedText& other) noexcept : block_(other.block_) { hold(); }
+  SharedText(SharedText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+  SharedText& operator=(const SharedText& other) noexcept {
+    // Held before the old one is let go, so assigning a copy of itself keeps the text.
+    Block* kept = other.block_;
+    other.hold();
+    release();
+    block_ = kept;
+    return *this;
+  }
+  SharedText& operator=(SharedText&& other) noexcept {
+    if (this != &other) {
+      release();
+      block_ = other.block_;
+      other.block_ = nullptr;
+    }
+    return *this;
+  }
+  ~SharedText() { release(); }
 
-  const std::string& str() const { return text_ ? *text_ : empty_text(); }
+  const std::string& str() const { return block_ != nullptr ? block_->text : empty_text(); }
   operator const std::string&() const { return str(); }
   bool empty() const { return str().empty(); }
   std::size_t size() const { return str().size(); }
 
   friend bool operator==(const SharedText& a, const SharedText& b) {
-    return a.text_ == b.text_ || a.str() == b.str();
+    return a.block_ == b.block_ || a.str() == b.str();
   }
   friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
   friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
@@ -34,11 +55,24 @@ class SharedText {
   friend std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.str(); }
 
  private:
+  struct Block {
+    std::atomic<std::size_t> count;
+    const std::string text;
+  };
+
+  void hold() const {
+    if (block_ != nullptr) block_->count.fetch_add(1, std::memory_order_relaxed);
+  }
+  void release() {
+    // The last holder frees the block; acquire-release so its reads come before.
+    if (block_ != nullptr && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+    block_ = nullptr;
+  }
   static const std::string& empty_text() {
     static const std::string empty;
     return empty;
   }
-  std::shared_ptr<const std::string> text_;
+  Block* block_ = nullptr;
 };
 
 }  // namespace cw

@@ -1,12 +1,17 @@
 #pragma once
 // Text-layer evidence: every drawn character with the font resource that drew it,
 // the words built from them, and the pages and document that hold them.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/char_text.h"
+#include "engine/core/optional_shared_text.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 
@@ -27,15 +32,16 @@ struct BoundingBox {
 };
 
 struct CharEvidence {
-  std::string text;
+  CharText text;
   BoundingBox box;
   // Typography only: never decides which resource drew the character.
   SharedText font_name;
   double font_size;
   double advance;
   // Absent: not attributed to an audited resource; never filled in later.
-  std::optional<SharedText> font_resource_ref;
-  std::optional<std::int64_t> code;
+  OptionalSharedText font_resource_ref;
+  // A character code is one to four bytes of the shown string.
+  std::optional<std::uint32_t> code;
   // Why no viewer shows the character; none when it is seen.
   std::optional<HiddenBy> hidden = std::nullopt;
   // Whether its ink shows over what lies beneath and what was drawn after it.
@@ -46,6 +52,43 @@ struct CharEvidence {
   bool operator==(const CharEvidence&) const = default;
 };
 
+// A word's characters: a stretch of its page's one array of them. A page's characters
+// are then one allocation, held while any of its words is and given back with the
+// last; a copied word shares them. A word built by hand holds an array of its own.
+class CharStretch {
+ public:
+  using value_type = CharEvidence;
+  using const_iterator = const CharEvidence*;
+
+  CharStretch() = default;
+  CharStretch(std::vector<CharEvidence> chars)
+      : count_(static_cast<std::uint32_t>(chars.size())),
+        chars_(std::make_shared<const std::vector<CharEvidence>>(std::move(chars))) {}
+  CharStretch(std::initializer_list<CharEvidence> chars) : CharStretch(std::vector<CharEvidence>(chars)) {}
+  CharStretch(std::shared_ptr<const std::vector<CharEvidence>> page, std::size_t first, std::size_t count)
+      : first_(static_cast<std::uint32_t>(first)), count_(static_cast<std::uint32_t>(count)), chars_(std::move(page)) {}
+
+  const CharEvidence* begin() const { return chars_ ? chars_->data() + first_ : nullptr; }
+  const CharEvidence* end() const { return begin() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const CharEvidence& operator[](std::size_t index) const { return begin()[index]; }
+  const CharEvidence& at(std::size_t index) const;
+  const CharEvidence& front() const { return *begin(); }
+  const CharEvidence& back() const { return end()[-1]; }
+  // Adds a character to this word alone: the page's array is never changed.
+  void push_back(CharEvidence character);
+
+  friend bool operator==(const CharStretch& a, const CharStretch& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::uint32_t first_ = 0;
+  std::uint32_t count_ = 0;
+  std::shared_ptr<const std::vector<CharEvidence>> chars_;
+};
+
 struct FontRun {
   std::string font_name;
   double font_size;
@@ -53,16 +96,21 @@ struct FontRun {
   bool operator==(const FontRun&) const = default;
 };
 
+// One shared copy of the text-layer path, so the default costs every token a pointer.
+const SharedText& text_layer_path();
+
+// Held for every page of a run until its words are made: the names every token of a
+// page repeats (document, face, path) are shared rather than copied.
 struct PrimitiveToken {
   SharedText token_id;
   std::string text;
   BoundingBox box;
   int page_number;
-  std::string font_name;
+  SharedText font_name;
   double font_size;
-  std::string document_ref;
-  std::vector<CharEvidence> chars = {};
-  std::string extraction_path = std::string(EXTRACTION_TEXT_LAYER);
+  SharedText document_ref;
+  CharStretch chars = {};
+  SharedText extraction_path = text_layer_path();
 
   // Consecutive characters of one font name and size; sizes compared exactly.
   std::vector<FontRun> font_runs() const;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <memory>
 #include <span>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -31,6 +33,12 @@ bool is_blank(const std::string& text) {
 
 BoundingBox box_of(const DrawnCharacter& character) { return character.bbox; }
 
+// A code is read from one to four bytes of the shown string, so it always fits.
+std::optional<std::uint32_t> char_code(const std::optional<std::int64_t>& code) {
+  if (!code) return std::nullopt;
+  return static_cast<std::uint32_t>(*code);
+}
+
 // The next piece of one figure as a producer writes it in several show strings: it
 // opens a string, is set in the very font and size of its predecessor, and meets it
 // with no gap or overlap a reader could see. Pieces in another face, a gap or overlap
@@ -45,37 +53,36 @@ bool abutting_piece(const DrawnCharacter& previous, const DrawnCharacter& charac
   return std::fabs(character.bbox.x0 - previous.bbox.x1) <= WORD_ABUTTING_PIECE_EM * previous.size;
 }
 
-PrimitiveToken make_token(const Run& run, std::string text, int page_number, const std::string& document_ref,
-                          std::size_t index) {
+// The run's characters go to the end of the page's array; the token holds that stretch.
+PrimitiveToken make_token(const Run& run, std::string text, int page_number, const SharedText& document_ref,
+                          std::size_t index, std::vector<CharEvidence>& page_chars) {
   BoundingBox box = run.chars.front().bbox;
-  std::vector<CharEvidence> evidence;
-  evidence.reserve(run.chars.size());
   for (const DrawnCharacter& character : run.chars) {
     box.x0 = std::min(box.x0, character.bbox.x0);
     box.y0 = std::min(box.y0, character.bbox.y0);
     box.x1 = std::max(box.x1, character.bbox.x1);
     box.y1 = std::max(box.y1, character.bbox.y1);
-    evidence.push_back(CharEvidence{.text = character.text,
-                                    .box = box_of(character),
-                                    .font_name = character.fontname,
-                                    .font_size = character.size,
-                                    .advance = character.adv,
-                                    .font_resource_ref = character.font_resource_ref,
-                                    .code = character.code,
-                                    .hidden = character.hidden,
-                                    .sight = character.sight,
-                                    .upright = character.upright});
+    page_chars.push_back(CharEvidence{.text = character.text,
+                                      .box = box_of(character),
+                                      .font_name = character.fontname,
+                                      .font_size = character.size,
+                                      .advance = character.adv,
+                                      .font_resource_ref = character.font_resource_ref,
+                                      .code = char_code(character.code),
+                                      .hidden = character.hidden,
+                                      .sight = character.sight,
+                                      .upright = character.upright});
   }
-  auto [font_name, font_size] = dominant_font(evidence);
-  return PrimitiveToken{.token_id = token_id(document_ref, page_number, index),
+  return PrimitiveToken{.token_id = token_id(document_ref.str(), page_number, index),
                         .text = std::move(text),
                         .box = box,
                         .page_number = page_number,
-                        .font_name = font_name,
-                        .font_size = font_size,
+                        // The face is read once the page's array is whole.
+                        .font_name = {},
+                        .font_size = 0,
                         .document_ref = document_ref,
-                        .chars = std::move(evidence),
-                        .extraction_path = std::string(EXTRACTION_TEXT_LAYER)};
+                        .chars = {},
+                        .extraction_path = text_layer_path()};
 }
 
 }  // namespace
@@ -98,10 +105,10 @@ std::string token_id(const std::string& document_ref, int page_number, std::size
   return id;
 }
 
-std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& chars) {
-  std::vector<std::pair<std::pair<std::string, double>, int>> counts;
+std::pair<SharedText, double> dominant_font(const CharStretch& chars) {
+  std::vector<std::pair<std::pair<SharedText, double>, int>> counts;
   for (const CharEvidence& character : chars) {
-    std::pair<std::string, double> face{character.font_name, character.font_size};
+    std::pair<SharedText, double> face{character.font_name, character.font_size};
     auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == face; });
     if (found == counts.end()) {
       counts.push_back({face, 1});
@@ -155,7 +162,13 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
   // Pass 2: tokens and the boundaries between them. A page's tokens stay for the
   // whole run: room for every run up front, the unused part given back at the end.
   PageWordsResult result;
+  const SharedText shared_ref(document_ref);
   result.tokens.reserve(runs.size());
+  // One array for the page's characters, filled before any token is handed a stretch.
+  auto page_chars = std::make_shared<std::vector<CharEvidence>>();
+  page_chars->reserve(chars.size());
+  std::vector<std::size_t> firsts;
+  firsts.reserve(runs.size());
   result.boundaries.reserve(runs.size());
   const DrawnCharacter* last_emitted = nullptr;
   std::ptrdiff_t last_index = -1;
@@ -172,9 +185,18 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
     }
     last_emitted = &run.chars.back();
     last_index = static_cast<std::ptrdiff_t>(index);
-    result.tokens.push_back(make_token(run, std::move(text), page_number, document_ref, index));
+    firsts.push_back(page_chars->size());
+    result.tokens.push_back(make_token(run, std::move(text), page_number, shared_ref, index, *page_chars));
   }
   result.tokens.shrink_to_fit();
+  page_chars->shrink_to_fit();
+  const std::shared_ptr<const std::vector<CharEvidence>> shared_chars = std::move(page_chars);
+  for (std::size_t index = 0; index < result.tokens.size(); ++index) {
+    PrimitiveToken& token = result.tokens[index];
+    const std::size_t end = index + 1 < firsts.size() ? firsts[index + 1] : shared_chars->size();
+    token.chars = CharStretch(shared_chars, firsts[index], end - firsts[index]);
+    std::tie(token.font_name, token.font_size) = dominant_font(token.chars);
+  }
   return result;
 }
 

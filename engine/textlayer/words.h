@@ -20,7 +20,7 @@ PageWordsResult group_words(const std::vector<DrawnCharacter>& chars, int page_n
 WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCharacter& following, int page_number,
                                    SplitReason split_reason);
 // The (font name, size) pair most characters carry; a tie goes to the first seen.
-std::pair<std::string, double> dominant_font(const std::vector<CharEvidence>& chars);
+std::pair<SharedText, double> dominant_font(const CharStretch& chars);
 // "<document_ref>.p<page>.t<index, at least four digits>".
 std::string token_id(const std::string& document_ref, int page_number, std::size_t run_index);
 

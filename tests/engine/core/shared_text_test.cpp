@@ -2,6 +2,9 @@
 
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,39 @@ TEST(SharedText, DefaultIsTheEmptyTextAndAssignmentLeavesOtherCopiesAlone) {
   EXPECT_EQ(as_string, "Coffee");
   const std::set<SharedText> ordered{"b", "a", "b"};
   EXPECT_EQ(ordered.size(), 2u);
+}
+
+TEST(SharedText, SelfAssignmentAndMovesKeepTheTextAlive) {
+  SharedText word = std::string("a font resource reference longer than a short string");
+  const SharedText& same = word;
+  word = same;
+  EXPECT_EQ(word, "a font resource reference longer than a short string");
+  SharedText moved = std::move(word);
+  EXPECT_EQ(moved, "a font resource reference longer than a short string");
+  EXPECT_TRUE(word.empty());  // NOLINT(bugprone-use-after-move): a moved-from text reads as empty
+  moved = std::move(moved);
+  EXPECT_EQ(moved, "a font resource reference longer than a short string");
+  word = moved;
+  moved = SharedText();
+  EXPECT_EQ(word, "a font resource reference longer than a short string");
+}
+
+// Worker threads copy and drop the same names at once; the text outlives them all.
+TEST(SharedText, CopiesMadeAndDroppedOnManyThreadsLeaveTheTextIntact) {
+  const SharedText name = std::string("Helvetica-Bold resource on page twelve");
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 8; ++worker) {
+    workers.emplace_back([&name] {
+      for (int round = 0; round < 20000; ++round) {
+        std::vector<SharedText> copies(4, name);
+        SharedText moved = std::move(copies.back());
+        copies.pop_back();
+        copies.front() = moved;
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(name, "Helvetica-Bold resource on page twelve");
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(WithoutFontData, AMissingCMapOrCollectionTableLeavesTheFontUnmappedAndBlo
         builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td " + c.shown + " Tj ET",
                            .resources = "<< /Font << /F1 " + font + " >> >>"}}));
     std::vector<std::string> texts;
-    for (const CharEvidence& ch : all_chars(input)) texts.push_back(ch.text);
+    for (const CharEvidence& ch : all_chars(input)) texts.push_back(ch.text.str());
     EXPECT_EQ(texts, c.texts);
     EXPECT_TRUE(input.assessment.blocked());
     ASSERT_EQ(input.assessment.fonts.size(), 1u);

@@ -1,5 +1,10 @@
 #include "engine/textlayer/words.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace cw {
@@ -149,6 +154,31 @@ TEST(GroupWords, AbuttingPiecesOfOneFaceJoinAndOthersStayApart) {
   large.size = 12;
   large.opens_piece = true;
   EXPECT_EQ(group_words({glyph("1", 5), large}, 1, "document_1").tokens.size(), 1u);
+}
+
+// A page's characters are held once for all its tokens: each token still reads exactly
+// its own (a blank run between them belongs to none), a copy keeps them after the page's
+// tokens are gone, and adding to one token's characters leaves every other's alone.
+TEST(GroupWords, EachTokenReadsOnlyItsOwnCharactersAndKeepsThemPastThePage) {
+  std::optional<PageWordsResult> page =
+      group_words({glyph("1", 0), glyph("2", 5), glyph(" ", 12), glyph("3", 20), glyph("4", 25, 100, 5, "B")}, 1,
+                  "document_1");
+  ASSERT_EQ(page->tokens.size(), 2u);
+  std::vector<std::string> first;
+  for (const CharEvidence& character : page->tokens[0].chars) first.push_back(character.text.str());
+  EXPECT_EQ(first, (std::vector<std::string>{"1", "2"}));
+  PrimitiveToken kept = page->tokens[1];
+  const PrimitiveToken other = page->tokens[1];
+  page.reset();
+  ASSERT_EQ(kept.chars.size(), 2u);
+  EXPECT_EQ(kept.chars[0].text, "3");
+  EXPECT_EQ(kept.chars.back().font_name, "B");
+  EXPECT_DOUBLE_EQ(kept.chars.at(1).box.x0, 25.0);
+  EXPECT_THROW((void)kept.chars.at(2), std::out_of_range);
+  kept.chars.push_back(kept.chars.front());
+  EXPECT_EQ(kept.chars.size(), 3u);
+  EXPECT_EQ(other.chars.size(), 2u);
+  EXPECT_NE(kept, other);
 }
 
 TEST(TokenId, PadsToFourDigitsAndNeverCuts) {

@@ -1,0 +1,194 @@
+#include "engine/confirm/disputed_words.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/confirm/second_read.h"
+#include "engine/ocr/ocr_constants.h"
+
+namespace cw {
+namespace {
+
+using confirm_internal::same_reading;
+
+Word word(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
+  return Word{.word_id = "w." + text, .text = text, .page = 1, .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1,
+              .source = WordSource::kOcr, .confidence = 0.9, .raw_text = text};
+}
+
+OcrBox box(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
+  return OcrBox{.x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1, .text = text, .raw_text = text, .confidence = 0.8};
+}
+
+WordDocument document(std::vector<Word> words) {
+  return WordDocument{.document_ref = "document_1", .content_digest = "d", .acquisition = "ocr",
+                      .pages = {PageWords{1, 612, 792, std::move(words)}}};
+}
+
+OcrPage page_of(std::vector<OcrBox> boxes, int rotation = 0) {
+  OcrPage page{.number = 1, .width = 612, .height = 792, .boxes = std::move(boxes)};
+  page.rotation = rotation;
+  return page;
+}
+
+// Closer reads answered from a table by engine, each text boxed over the region's word;
+// `first_later` is what the first engine reads at the later resolutions, where given.
+struct Closer {
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  std::vector<std::string> first_later = {};
+  std::map<std::string, int> asked = {};
+  std::vector<int> first_dpis = {};
+
+  DisputedRead read() {
+    return [this](int, const Region& region, std::string_view engine, int dpi) {
+      ++asked[std::string(engine)];
+      if (engine == ENGINE_RAPIDOCR) first_dpis.push_back(dpi);
+      const bool later = dpi != DISPUTED_READ_DPIS.front() && !first_later.empty();
+      std::vector<OcrBox> out;
+      const double height = (region.y1 - region.y0) / 2;
+      double x = region.x0 + height;
+      for (const std::string& text : engine == SECOND_ENGINE ? second : later ? first_later : first) {
+        out.push_back(box(text, x, x + 8.0 * static_cast<double>(text.size()), region.y0 + height / 2,
+                          region.y1 - height / 2));
+        x += 8.0 * static_cast<double>(text.size()) + 4;
+      }
+      return out;
+    };
+  }
+};
+
+TEST(DisputedWordsTest, ReadingsCompareBlanksAsideAndNumbersAsTheSecondReadDoes) {
+  EXPECT_TRUE(same_reading("Balance Forward", "Balance  Forward"));
+  EXPECT_TRUE(same_reading("Cheque 123", "Cheque123"));
+  EXPECT_FALSE(same_reading("Balance Fonward", "Balance Forward"));
+  EXPECT_FALSE(same_reading("balance", "Balance"));
+  // The same characters, but one reads a trailing minus on the day.
+  EXPECT_FALSE(same_reading("1- Nov", "1 - Nov"));
+  EXPECT_TRUE(same_reading("1,234.56", "1,234.56"));
+}
+
+TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngineReadsItSo) {
+  struct Case {
+    const char* name;
+    const char* page_first;
+    std::vector<std::string> page_second;
+    std::vector<std::string> close_first;
+    std::vector<std::string> close_second;
+    const char* read;
+    int first_reads;
+    int second_reads;
+  };
+  const Case cases[] = {
+      {"the engines agree", "Balance Forward", {"Balance", "Forward"}, {"Balance Forward"}, {}, "Balance Forward", 0, 0},
+      {"closer it reads as the second engine's page", "Balance Fonward", {"Balance", "Forward"}, {"Balance Forward"},
+       {}, "Balance Forward", 1, 0},
+      {"closer it reads as the second engine closer", "Balance Fonward", {"Balanse", "Forward"}, {"Balance Forward"},
+       {"Balance", "Forward"}, "Balance Forward", 1, 1},
+      {"a close reading no second reading shares", "Balance Fonward", {"Balanse", "Forward"}, {"Balance Forwand"},
+       {"Balance", "Forward"}, "Balance Fonward", 2, 2},
+      {"closer it reads as on the page", "Balance Fonward", {"Balance", "Forward"}, {"Balance Fonward"}, {},
+       "Balance Fonward", 2, 0},
+      {"nothing read closer", "Balance Fonward", {"Balance", "Forward"}, {}, {}, "Balance Fonward", 2, 0},
+      {"a trailing minus on the day", "1- Nov", {"1", "-", "Nov"}, {"1 - Nov"}, {}, "1 - Nov", 1, 0},
+      {"closer the first engine reads as the second, letter for digit", "JUL02", {"JULO2"}, {"JULO2"}, {}, "JULO2", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OcrBox> second;
+    double x = 40;
+    for (const std::string& text : c.page_second) {
+      second.push_back(box(text, x, x + 8.0 * static_cast<double>(text.size())));
+      x += 8.0 * static_cast<double>(text.size()) + 4;
+    }
+    const WordDocument words = document({word(c.page_first, 40, x - 4), word("Other", 300, 340)});
+    Closer closer{.first = c.close_first, .second = c.close_second};
+    const WordDocument out = reread_disputed_words(words, {page_of(second)}, closer.read());
+    const Word& read = out.pages[0].words[0];
+    EXPECT_EQ(read.text, c.read);
+    EXPECT_EQ(closer.asked[std::string(ENGINE_RAPIDOCR)], c.first_reads);
+    EXPECT_EQ(closer.asked[std::string(SECOND_ENGINE)], c.second_reads);
+    const bool taken = read.text != c.page_first;
+    // A word read closer says so and carries what the engine read; its place stays.
+    EXPECT_EQ(!read.repairs.empty() && read.repairs.back() == READ_CLOSER, taken);
+    EXPECT_EQ(read.raw_text, taken ? std::string(c.read) : std::string(c.page_first));
+    EXPECT_EQ(read.word_id, words.pages[0].words[0].word_id);
+    EXPECT_EQ(read.x0, words.pages[0].words[0].x0);
+    EXPECT_EQ(read.x1, words.pages[0].words[0].x1);
+    // The word no second-engine box overlaps is not in dispute.
+    EXPECT_EQ(out.pages[0].words[1], words.pages[0].words[1]);
+  }
+}
+
+TEST(DisputedWordsTest, TheSecondEngineOnlyChoosesBetweenTheFirstEnginesReadings) {
+  // The second engine reads the figure otherwise on the page and closer, and the
+  // first engine's close reading is a third figure: nothing is taken, and the second
+  // engine's text never is.
+  const WordDocument words = document({word("1,234.56", 40, 100)});
+  Closer closer{.first = {"1,284.56"}, .second = {"1,284.58"}};
+  const WordDocument out = reread_disputed_words(words, {page_of({box("1,234.58", 40, 100)})}, closer.read());
+  EXPECT_EQ(out, words);
+}
+
+TEST(DisputedWordsTest, ALaterResolutionIsReadWhereTheFirstGivesNoSharedReading) {
+  // Closer, the first engine repeats its page misread at one resolution and reads the
+  // blank before the minus at the next.
+  const WordDocument words = document({word("Nov 1- Nov 30,2024", 40, 190)});
+  const std::vector<OcrBox> second = {box("Nov", 40, 64), box("1", 68, 76), box("-", 80, 88), box("Nov", 92, 116),
+                                      box("30,", 120, 144), box("2024", 148, 190)};
+  Closer closer{.first = {"Nov 1- Nov 30,2024"}, .second = {}, .first_later = {"Nov 1 - Nov 30,2024"}};
+  const WordDocument out = reread_disputed_words(words, {page_of(second)}, closer.read());
+  EXPECT_EQ(out.pages[0].words[0].text, "Nov 1 - Nov 30,2024");
+  EXPECT_EQ(closer.first_dpis, std::vector<int>(DISPUTED_READ_DPIS.begin(), DISPUTED_READ_DPIS.end()));
+  // Shared with the second engine's page read, the second engine is not asked again.
+  EXPECT_EQ(closer.asked[std::string(SECOND_ENGINE)], 0);
+}
+
+TEST(DisputedWordsTest, ACloseReadThatFailsLeavesTheWord) {
+  const WordDocument words = document({word("Balance Fonward", 40, 160)});
+  const DisputedRead failing = [](int, const Region&, std::string_view, int) -> std::vector<OcrBox> {
+    throw std::runtime_error("not rendered");
+  };
+  EXPECT_EQ(reread_disputed_words(words, {page_of({box("Balance", 40, 96), box("Forward", 100, 160)})}, failing),
+            words);
+}
+
+TEST(DisputedWordsTest, PagesReadTurnedOrNotReadAgainAreLeftAlone) {
+  const WordDocument words = document({word("Balance Fonward", 40, 160)});
+  Closer closer{.first = {"Balance Forward"}, .second = {}};
+  const std::vector<OcrBox> second = {box("Balance", 40, 96), box("Forward", 100, 160)};
+  EXPECT_EQ(reread_disputed_words(words, {page_of(second, 180)}, closer.read()), words);
+  OcrPage other = page_of(second);
+  other.number = 2;
+  EXPECT_EQ(reread_disputed_words(words, {other}, closer.read()), words);
+  EXPECT_TRUE(closer.asked.empty());
+}
+
+TEST(DisputedWordsTest, APageReadsAtMostItsShareCloserNearestFirst) {
+  std::vector<Word> printed;
+  std::vector<OcrBox> second;
+  // Rows far apart read first on the page: one character apart is read before them.
+  const int rows = DISPUTED_READS_PER_PAGE + 3;
+  for (int row = 0; row < rows; ++row) {
+    const double y = 700 - 20.0 * row;
+    const bool near = row >= rows - DISPUTED_READS_PER_PAGE;
+    printed.push_back(word(near ? "Fonward" : "Fo", 40, 100, y, y + 10));
+    second.push_back(box(near ? "Forward" : "Forward Transfer", 40, 100, y, y + 10));
+  }
+  const WordDocument words = document(printed);
+  Closer closer{.first = {"Forward"}, .second = {}};
+  const WordDocument out = reread_disputed_words(words, {page_of(second)}, closer.read());
+  EXPECT_EQ(closer.asked[std::string(ENGINE_RAPIDOCR)], DISPUTED_READS_PER_PAGE);
+  for (int row = 0; row < rows; ++row) {
+    SCOPED_TRACE(row);
+    const bool near = row >= rows - DISPUTED_READS_PER_PAGE;
+    EXPECT_EQ(out.pages[0].words[row].text, near ? "Forward" : "Fo");
+  }
+}
+
+}  // namespace
+}  // namespace cw

@@ -45,8 +45,6 @@ namespace {
 using confirm_internal::same_line;
 using confirm_internal::same_reading;
 
-// The boxes on one line with the word, read left to right as one text; none where no
-// box is.
 struct Reading {
   std::string text;
   std::string raw_text;
@@ -54,12 +52,18 @@ struct Reading {
   std::vector<std::string> repairs;
 };
 
-std::optional<Reading> reading_at(const Word& word, const std::vector<OcrBox>& boxes) {
+// The boxes on one line with the word, read left to right as one text; none where no
+// box is. Read `closer`, the reading must be of the word's place alone: a box reaching
+// half a height past either end of the word also read a neighbour, or a piece of it.
+std::optional<Reading> reading_at(const Word& word, const std::vector<OcrBox>& boxes, bool closer) {
   std::vector<const OcrBox*> on_line;
   for (const OcrBox& box : boxes) {
     if (same_line(word, box)) on_line.push_back(&box);
   }
   if (on_line.empty()) return std::nullopt;
+  const double reach = word.height() / 2;
+  const auto beyond = [&](const OcrBox* box) { return box->x0 < word.x0 - reach || box->x1 > word.x1 + reach; };
+  if (closer && std::any_of(on_line.begin(), on_line.end(), beyond)) return std::nullopt;
   std::stable_sort(on_line.begin(), on_line.end(), [](const OcrBox* a, const OcrBox* b) { return a->x0 < b->x0; });
   Reading reading;
   for (const OcrBox* box : on_line) {
@@ -109,7 +113,7 @@ std::vector<Disputed> disputed_on(const PageWords& page, const OcrPage& second) 
   std::vector<Disputed> disputed;
   for (std::size_t index = 0; index < page.words.size(); ++index) {
     const Word& word = page.words[index];
-    const std::optional<Reading> other = reading_at(word, second.boxes);
+    const std::optional<Reading> other = reading_at(word, second.boxes, false);
     if (!other || same_reading(word.text, other->text)) continue;
     const double longer = static_cast<double>(std::max<std::size_t>({word.text.size(), other->text.size(), 1}));
     disputed.push_back(Disputed{.index = index,
@@ -139,11 +143,11 @@ std::optional<Reading> shared_closer_reading(const Word& word, const std::string
   const Region region = confirm_internal::disputed_region(word);
   for (const int dpi : DISPUTED_READ_DPIS) {
     const std::optional<Reading> closer =
-        reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi));
+        reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
     if (!closer || same_reading(closer->text, word.text)) continue;
     if (same_reading(closer->text, second_text)) return closer;
     const std::optional<Reading> second_closer =
-        reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi));
+        reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
     if (second_closer && same_reading(closer->text, second_closer->text)) return closer;
   }
   return std::nullopt;

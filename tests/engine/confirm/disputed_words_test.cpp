@@ -35,12 +35,14 @@ OcrPage page_of(std::vector<OcrBox> boxes, int rotation = 0) {
   return page;
 }
 
-// Closer reads answered from a table by engine, each text boxed over the region's word;
-// `first_later` is what the first engine reads at the later resolutions, where given.
+// Closer reads answered from a table by engine, the texts boxed side by side across the
+// region's word; `first_later` is what the first engine reads at the later resolutions,
+// where given, and `overreach` how far its last box reaches past the word's end.
 struct Closer {
   std::vector<std::string> first;
   std::vector<std::string> second;
   std::vector<std::string> first_later = {};
+  double overreach = 0;
   std::map<std::string, int> asked = {};
   std::vector<int> first_dpis = {};
 
@@ -49,14 +51,21 @@ struct Closer {
       ++asked[std::string(engine)];
       if (engine == ENGINE_RAPIDOCR) first_dpis.push_back(dpi);
       const bool later = dpi != DISPUTED_READ_DPIS.front() && !first_later.empty();
-      std::vector<OcrBox> out;
+      const std::vector<std::string>& texts = engine == SECOND_ENGINE ? second : later ? first_later : first;
+      // The region holds the word with a height of paper to either side.
       const double height = (region.y1 - region.y0) / 2;
-      double x = region.x0 + height;
-      for (const std::string& text : engine == SECOND_ENGINE ? second : later ? first_later : first) {
-        out.push_back(box(text, x, x + 8.0 * static_cast<double>(text.size()), region.y0 + height / 2,
-                          region.y1 - height / 2));
-        x += 8.0 * static_cast<double>(text.size()) + 4;
+      const double x0 = region.x0 + height;
+      const double width = region.x1 - height - x0;
+      double characters = 0;
+      for (const std::string& text : texts) characters += static_cast<double>(text.size());
+      std::vector<OcrBox> out;
+      double x = x0;
+      for (const std::string& text : texts) {
+        const double share = width * static_cast<double>(text.size()) / characters;
+        out.push_back(box(text, x, x + share, region.y0 + height / 2, region.y1 - height / 2));
+        x += share;
       }
+      if (!out.empty() && engine == ENGINE_RAPIDOCR) out.back().x1 += overreach;
       return out;
     };
   }
@@ -132,6 +141,19 @@ TEST(DisputedWordsTest, TheSecondEngineOnlyChoosesBetweenTheFirstEnginesReadings
   Closer closer{.first = {"1,284.56"}, .second = {"1,284.58"}};
   const WordDocument out = reread_disputed_words(words, {page_of({box("1,234.58", 40, 100)})}, closer.read());
   EXPECT_EQ(out, words);
+}
+
+TEST(DisputedWordsTest, ACloserReadingReachingPastTheWordIsNotTaken) {
+  // Read closer, the first engine joins the word to a piece of the next cell, and the
+  // second engine reads the same piece: neither is the word's reading alone.
+  const WordDocument words = document({word("Balance Fonward", 40, 160)});
+  const std::vector<OcrBox> second = {box("Balance", 40, 96), box("Forward", 100, 160)};
+  Closer closer{.first = {"Balance Forward"}, .second = {"Balance", "Forward"}, .overreach = 12};
+  EXPECT_EQ(reread_disputed_words(words, {page_of(second)}, closer.read()), words);
+  // Within half a height of the word's end the box is the word's own.
+  closer.overreach = 4;
+  EXPECT_EQ(reread_disputed_words(words, {page_of(second)}, closer.read()).pages[0].words[0].text,
+            "Balance Forward");
 }
 
 TEST(DisputedWordsTest, ALaterResolutionIsReadWhereTheFirstGivesNoSharedReading) {

@@ -104,10 +104,14 @@ struct Disputed {
   std::size_t index;
   std::string second_text;
   // The share of the word's characters the two readings differ in: the nearest are
-  // read first, since a reading far off is most often the engines cutting the line
-  // differently, which no closer look mends.
+  // read first.
   double apart;
 };
+
+// Readings further apart than this are not a glyph or two misread but the engines
+// cutting the line differently or the second engine garbling it beside a rule, which
+// no closer look mends: reading them costs a bad page most of its time.
+constexpr double DISPUTED_APART = 1.0 / 3.0;
 
 std::vector<Disputed> disputed_on(const PageWords& page, const OcrPage& second) {
   std::vector<Disputed> disputed;
@@ -116,9 +120,9 @@ std::vector<Disputed> disputed_on(const PageWords& page, const OcrPage& second) 
     const std::optional<Reading> other = reading_at(word, second.boxes, false);
     if (!other || same_reading(word.text, other->text)) continue;
     const double longer = static_cast<double>(std::max<std::size_t>({word.text.size(), other->text.size(), 1}));
-    disputed.push_back(Disputed{.index = index,
-                                .second_text = other->text,
-                                .apart = static_cast<double>(distance(word.text, other->text)) / longer});
+    const double apart = static_cast<double>(distance(word.text, other->text)) / longer;
+    if (apart > DISPUTED_APART) continue;
+    disputed.push_back(Disputed{.index = index, .second_text = other->text, .apart = apart});
   }
   std::stable_sort(disputed.begin(), disputed.end(),
                    [](const Disputed& a, const Disputed& b) { return a.apart < b.apart; });
@@ -136,20 +140,18 @@ std::vector<OcrBox> read_or_nothing(const DisputedRead& read, int page_number, c
   }
 }
 
-// The first engine's closer reading of the word that the second engine shares, at the
-// first resolution that gives one; none where no resolution does.
+// The first engine's closer reading of the word at `dpi` that the second engine
+// shares; none where it reads as on the page or the second engine reads otherwise.
 std::optional<Reading> shared_closer_reading(const Word& word, const std::string& second_text, int page_number,
-                                             const DisputedRead& read) {
+                                             int dpi, const DisputedRead& read) {
   const Region region = confirm_internal::disputed_region(word);
-  for (const int dpi : DISPUTED_READ_DPIS) {
-    const std::optional<Reading> closer =
-        reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
-    if (!closer || same_reading(closer->text, word.text)) continue;
-    if (same_reading(closer->text, second_text)) return closer;
-    const std::optional<Reading> second_closer =
-        reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
-    if (second_closer && same_reading(closer->text, second_closer->text)) return closer;
-  }
+  const std::optional<Reading> closer =
+      reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
+  if (!closer || same_reading(closer->text, word.text)) return std::nullopt;
+  if (same_reading(closer->text, second_text)) return closer;
+  const std::optional<Reading> second_closer =
+      reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
+  if (second_closer && same_reading(closer->text, second_closer->text)) return closer;
   return std::nullopt;
 }
 
@@ -164,15 +166,26 @@ WordDocument reread_disputed_words(const WordDocument& words, const std::vector<
     const auto found = by_number.find(page.number);
     // A page read turned is not where its words' boxes say on the page as rendered.
     if (found == by_number.end() || found->second->rotation != 0) continue;
-    for (const Disputed& disputed : disputed_on(page, *found->second)) {
-      Word& word = page.words[disputed.index];
-      const std::optional<Reading> closer = shared_closer_reading(word, disputed.second_text, page.number, read);
-      if (!closer) continue;
-      word.text = closer->text;
-      word.raw_text = closer->raw_text;
-      word.confidence = closer->confidence;
-      word.repairs = closer->repairs;
-      word.repairs.emplace_back(READ_CLOSER);
+    std::vector<Disputed> open = disputed_on(page, *found->second);
+    // A page's words are read at one resolution before the next: the page is drawn
+    // once at each, and its regions are cut from that drawing.
+    for (const int dpi : DISPUTED_READ_DPIS) {
+      std::vector<Disputed> still;
+      for (Disputed& disputed : open) {
+        Word& word = page.words[disputed.index];
+        const std::optional<Reading> closer =
+            shared_closer_reading(word, disputed.second_text, page.number, dpi, read);
+        if (!closer) {
+          still.push_back(std::move(disputed));
+          continue;
+        }
+        word.text = closer->text;
+        word.raw_text = closer->raw_text;
+        word.confidence = closer->confidence;
+        word.repairs = closer->repairs;
+        word.repairs.emplace_back(READ_CLOSER);
+      }
+      open = std::move(still);
     }
   }
   return out;

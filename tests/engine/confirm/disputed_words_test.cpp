@@ -170,6 +170,18 @@ TEST(DisputedWordsTest, ALaterResolutionIsReadWhereTheFirstGivesNoSharedReading)
   EXPECT_EQ(closer.asked[std::string(SECOND_ENGINE)], 0);
 }
 
+TEST(DisputedWordsTest, APagesWordsAreReadAtOneResolutionBeforeTheNext) {
+  // Each resolution draws the page anew, so two words are not read turn about.
+  const WordDocument words = document({word("Balance Fonward", 40, 160, 700, 710), word("Balance Fonward", 40, 160)});
+  const std::vector<OcrBox> second = {box("Balance", 40, 96, 700, 710), box("Forward", 100, 160, 700, 710),
+                                      box("Balance", 40, 96), box("Forward", 100, 160)};
+  Closer closer{.first = {"Balance Fonward"}, .second = {}};
+  EXPECT_EQ(reread_disputed_words(words, {page_of(second)}, closer.read()), words);
+  const int first = DISPUTED_READ_DPIS.front();
+  const int later = DISPUTED_READ_DPIS.back();
+  EXPECT_EQ(closer.first_dpis, (std::vector<int>{first, first, later, later}));
+}
+
 TEST(DisputedWordsTest, ACloseReadThatFailsLeavesTheWord) {
   const WordDocument words = document({word("Balance Fonward", 40, 160)});
   const DisputedRead failing = [](int, const Region&, std::string_view, int) -> std::vector<OcrBox> {
@@ -191,24 +203,30 @@ TEST(DisputedWordsTest, PagesReadTurnedOrNotReadAgainAreLeftAlone) {
 }
 
 TEST(DisputedWordsTest, APageReadsAtMostItsShareCloserNearestFirst) {
+  struct Row {
+    const char* first;
+    const char* second;
+    bool read_closer;
+  };
+  // Two characters apart, first on the page, wait behind a page's share of rows one
+  // character apart; readings further apart than a glyph or two are never read.
+  std::vector<Row> rows(3, Row{"Fonwand", "Forward", false});
+  rows.insert(rows.end(), DISPUTED_READS_PER_PAGE, Row{"Fonward", "Forward", true});
+  rows.push_back(Row{"Previous Balance", "Piece Beers", false});
   std::vector<Word> printed;
   std::vector<OcrBox> second;
-  // Rows far apart read first on the page: one character apart is read before them.
-  const int rows = DISPUTED_READS_PER_PAGE + 3;
-  for (int row = 0; row < rows; ++row) {
-    const double y = 700 - 20.0 * row;
-    const bool near = row >= rows - DISPUTED_READS_PER_PAGE;
-    printed.push_back(word(near ? "Fonward" : "Fo", 40, 100, y, y + 10));
-    second.push_back(box(near ? "Forward" : "Forward Transfer", 40, 100, y, y + 10));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const double y = 700 - 20.0 * static_cast<double>(row);
+    printed.push_back(word(rows[row].first, 40, 100, y, y + 10));
+    second.push_back(box(rows[row].second, 40, 100, y, y + 10));
   }
   const WordDocument words = document(printed);
   Closer closer{.first = {"Forward"}, .second = {}};
   const WordDocument out = reread_disputed_words(words, {page_of(second)}, closer.read());
   EXPECT_EQ(closer.asked[std::string(ENGINE_RAPIDOCR)], DISPUTED_READS_PER_PAGE);
-  for (int row = 0; row < rows; ++row) {
+  for (std::size_t row = 0; row < rows.size(); ++row) {
     SCOPED_TRACE(row);
-    const bool near = row >= rows - DISPUTED_READS_PER_PAGE;
-    EXPECT_EQ(out.pages[0].words[row].text, near ? "Forward" : "Fo");
+    EXPECT_EQ(out.pages[0].words[row].text, rows[row].read_closer ? "Forward" : rows[row].first);
   }
 }
 

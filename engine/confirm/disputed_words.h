@@ -18,9 +18,9 @@
 
 namespace cw {
 
-// At most this many words of a page are read closer: a badly read page costs a
-// bounded time (at most two reads by each engine at each resolution a word), and the
-// rest keep their page reading.
+// At most this many words of a page are read closer, those whose two readings are
+// nearest first: a badly read page costs a bounded time (a word is read at most once
+// by each engine at each resolution), and the rest keep their page reading.
 inline constexpr int DISPUTED_READS_PER_PAGE = 8;
 // The resolutions a disputed word's region is read again at, in this order, until a
 // closer reading is shared. The first engine's misreads of a 200 dpi scan move with
@@ -34,8 +34,9 @@ using DisputedRead =
     std::function<std::vector<OcrBox>(int page_number, const Region& region, std::string_view engine, int dpi)>;
 
 // `words` (the first engine's) with each word the second engine's page read `second`
-// reads otherwise replaced by the first engine's closer reading where the second engine
-// agrees with it. Pages read turned are left alone; a failed read gives nothing.
+// reads a glyph or two otherwise (no more than a third of its characters) replaced by
+// the first engine's closer reading where the second engine agrees with it. Pages
+// read turned are left alone; a failed read gives nothing.
 WordDocument reread_disputed_words(const WordDocument& words, const std::vector<OcrPage>& second,
                                    const DisputedRead& read);
 

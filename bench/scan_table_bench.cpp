@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "engine/core/regex.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/page_render.h"
 #include "engine/ocr/pdf_document.h"
@@ -38,7 +38,7 @@ const cw::Reader* reader_named(const std::string& instance) {
 }
 
 void figures(const std::string& only) {
-  const std::regex amount(R"(^[-(]?\$?[0-9][0-9,]*\.[0-9][0-9]\)?( ?CR)?-?$)");
+  const cw::Regex amount(R"([-(]?\$?[0-9][0-9,]*\.[0-9][0-9]\)?( ?CR)?-?)");
   for (const cw::RegistryEntry& entry : cw::registry_entries()) {
     const std::string name(entry.name);
     if (!name.ends_with("_OCR") && !name.ends_with("_ROUTE")) continue;
@@ -48,7 +48,7 @@ void figures(const std::string& only) {
     for (std::size_t page = 0; page < statement.pages.size(); ++page) {
       std::printf("  page %zu:", page);
       for (const auto& word : statement.pages[page].words) {
-        if (std::regex_match(word.text, amount)) std::printf(" %s", word.text.c_str());
+        if (amount.fullmatch(word.text)) std::printf(" %s", word.text.c_str());
       }
       std::printf("\n");
     }

@@ -262,6 +262,7 @@ WordDocument second_pass(const WordDocument& words, const std::filesystem::path&
                                              .dpi = CLOSE_READ_DPI,
                                              .crop = [region](double, double) { return region; },
                                              .region_key = key,
+                                             .one_word = true,
                                              .engine = std::string(engine)})
           .front()
           .boxes;

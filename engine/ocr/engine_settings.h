@@ -57,6 +57,16 @@ inline constexpr int kWordPageSegmentation = 4;
 // time a page.
 inline constexpr double kWordScale = 1.5;
 
+// The page segmentation a close read (one word cut out with a little paper around
+// it) is read with: the region is one block of text, not columns to be found. On the
+// kit's TD Business and Scotia business scans (office 200 and 300 dpi, tired lamp 200
+// dpi), each digit-bearing box of the first engine read closer at 400 dpi (232 boxes):
+// columns (4) read the numbers of 200 as printed, one block (6) 222, one line (7) 189,
+// one word (8) and a raw line (13) 100; columns read a lone count ("7") as nothing or
+// as another word. The pinned integer model read 216 as one block (226 unscaled) and
+// moved no row, so the model and the scale stay the page read's.
+inline constexpr int kCloseReadPageSegmentation = 6;
+
 // The least orientation-classifier confidence at which a page is turned.
 inline constexpr double UPSIDE_DOWN_CONFIDENCE = 0.9;
 

@@ -182,6 +182,7 @@ std::string engine_signature(std::string_view recogniser) {
     add(text, "model", file_digest(trained_file(folder, kWordLanguage)));
     add(text, "page_segmentation", std::to_string(kWordPageSegmentation));
     add(text, "scale", number_text(kWordScale));
+    add(text, "close_read_page_segmentation", std::to_string(kCloseReadPageSegmentation));
   } else if (recogniser == ORIENTATION_CLASSIFIER) {
     add(text, "revision", std::to_string(kOrientationRevision));
     add(text, "tesseract", CW_TESSERACT_VERSION);

@@ -143,7 +143,7 @@ std::vector<OcrPage> ocr_pages(const std::filesystem::path& path, const OcrPages
                                          render->x_offset, render->y_top, std::move(then));
         if (started && promised) next = promised->get_future();
       }
-      boxes = recognise(pixels, render->scale, render->x_offset, render->y_top, options.engine);
+      boxes = recognise(pixels, render->scale, render->x_offset, render->y_top, options.engine, options.one_word);
       cache_put(boxes_entry, *boxes);
     }
     result.push_back(OcrPage{.number = number,

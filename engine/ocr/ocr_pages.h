@@ -28,6 +28,9 @@ struct OcrPagesOptions {
   // Keeps a region's boxes apart from the whole page's in the cache; each
   // distinct crop needs its own non-empty key.
   std::string region_key = {};
+  // The region is one word with a little paper around it (a close read): the second
+  // engine reads it as one block of text rather than looking for columns.
+  bool one_word = false;
   // The file's bytes when the caller holds them; the path is then not used.
   std::optional<std::string> data = std::nullopt;
   std::string engine = std::string(ENGINE_RAPIDOCR);

@@ -8,10 +8,10 @@
 
 namespace cw {
 
-std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine) {
+std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine, bool one_word) {
   // The second engine is read only by its own id and never stands in for the
   // first, nor the first for it: a second reading must be independent.
-  if (engine == ENGINE_ONNXTR) return second_engine()->read(image);
+  if (engine == ENGINE_ONNXTR) return (one_word ? close_read_engine() : second_engine())->read(image);
   return first_engine()->read(image);
 }
 
@@ -35,8 +35,8 @@ std::vector<OcrBox> to_pdf_boxes(const std::vector<PixelBox>& boxes, double scal
 }
 
 std::vector<OcrBox> recognise(const cv::Mat& image, double scale, double x_offset, double y_top,
-                              std::string_view engine) {
-  return to_pdf_boxes(recognised(image, engine), scale, x_offset, y_top);
+                              std::string_view engine, bool one_word) {
+  return to_pdf_boxes(recognised(image, engine, one_word), scale, x_offset, y_top);
 }
 
 }  // namespace cw

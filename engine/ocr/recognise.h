@@ -12,9 +12,10 @@
 namespace cw {
 
 // The engine's boxes in the image's pixels, in the engine's order. Every id other
-// than ENGINE_ONNXTR is read by the first engine. Throws OcrUnavailable when the
-// engine cannot be built.
-std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine);
+// than ENGINE_ONNXTR is read by the first engine. `one_word`: the image is one word
+// with its paper, which the second engine reads as one block of text. Throws
+// OcrUnavailable when the engine cannot be built.
+std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine, bool one_word = false);
 
 // Pixel boxes to PDF points: the image's top-left corner is (x_offset, y_top) and
 // one point is `scale` pixels. Each box becomes its axis-aligned rectangle, its
@@ -24,6 +25,6 @@ std::vector<OcrBox> to_pdf_boxes(const std::vector<PixelBox>& boxes, double scal
 
 // recognised() then to_pdf_boxes().
 std::vector<OcrBox> recognise(const cv::Mat& image, double scale, double x_offset, double y_top,
-                              std::string_view engine = ENGINE_RAPIDOCR);
+                              std::string_view engine = ENGINE_RAPIDOCR, bool one_word = false);
 
 }  // namespace cw

@@ -32,20 +32,19 @@ std::mutex& building() {
   return *lock;
 }
 
-// Built once under that lock, held until the process ends (never torn down, so
-// no model outlives the library's globals at exit).
-template <typename Model>
-std::shared_ptr<const Model> built_once() {
-  static std::shared_ptr<const Model>* built = new std::shared_ptr<const Model>;
+// Built once into `built` under that lock, held until the process ends (never torn
+// down, so no model outlives the library's globals at exit).
+template <typename Model, typename... Arguments>
+std::shared_ptr<const Model> built_once(std::shared_ptr<const Model>& built, const Arguments&... arguments) {
   std::lock_guard<std::mutex> hold(building());
-  if (*built) return *built;
-  auto model = std::make_shared<const Model>();
+  if (built) return built;
+  auto model = std::make_shared<const Model>(arguments...);
   // Tesseract reads on its caller's thread alone, within any bound; the bound is
   // still read, after a missing model is reported, so a malformed value fails this
   // build like the first engine's.
   (void)ocr_threads();
-  *built = std::move(model);
-  return *built;
+  built = std::move(model);
+  return built;
 }
 
 namespace fs = std::filesystem;
@@ -147,8 +146,19 @@ Orientation OrientationModel::view(const cv::Mat& image) const {
 
 double orientation_confidence(double log_odds_margin) { return 1.0 / (1.0 + std::exp(-log_odds_margin)); }
 
-std::shared_ptr<const WordEngine> second_engine() { return built_once<WordEngine>(); }
+std::shared_ptr<const WordEngine> second_engine() {
+  static auto* built = new std::shared_ptr<const WordEngine>;
+  return built_once(*built);
+}
 
-std::shared_ptr<const OrientationModel> orientation_model() { return built_once<OrientationModel>(); }
+std::shared_ptr<const WordEngine> close_read_engine() {
+  static auto* built = new std::shared_ptr<const WordEngine>;
+  return built_once(*built, std::optional<fs::path>(), kCloseReadPageSegmentation, kWordScale);
+}
+
+std::shared_ptr<const OrientationModel> orientation_model() {
+  static auto* built = new std::shared_ptr<const OrientationModel>;
+  return built_once(*built);
+}
 
 }  // namespace cw

@@ -17,6 +17,8 @@
 #include "engine/ocr/thread_bound.h"
 #include "tests/engine/ocr/env_guard.h"
 #include "tests/engine/ocr/turned_fixture.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_metrics.h"
 #include "tests/support/root_log_capture.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +187,50 @@ TEST(WordEngine, BoxesAreInThePagesPixelsWhateverTheScaleReadAt) {
   }
   EXPECT_GT(compared, plain.size() / 2);
   EXPECT_THROW(WordEngine(std::nullopt, kWordPageSegmentation, 0.0), InvalidValue);
+}
+
+// A summary box's counts and totals (bold 8 pt captions over regular 8 pt values) as a
+// tired office lamp scans them; each value cut out with its paper, as a close read cuts
+// a word, at 400 dpi. Read as columns of a page, a lone count came back as nothing.
+TEST(WordEngine, ReadsAWordCutOutCloseAsOneBlock) {
+  testing::EnvGuard cache(std::string(CACHE_ENV), "off");
+  struct Column {
+    std::string caption;
+    std::string value;
+    double x;
+  };
+  const std::vector<Column> columns = {{"No. of Debits", "7", 36.0},
+                                       {"Total Amount - Debits", "10,516.60", 140.0},
+                                       {"No. of Credits", "4", 280.0},
+                                       {"Total Amount - Credits", "9,316.60", 384.0}};
+  constexpr double kCaption = 600.0;
+  constexpr double kValue = 588.0;
+  constexpr double kSize = 8.0;
+  fixture::Page page;
+  for (const Column& column : columns) {
+    page.words.push_back({.text = column.caption, .x = column.x, .baseline = kCaption, .size = kSize,
+                          .face = fixture::Face::kBold});
+    page.words.push_back({.text = column.value, .x = column.x, .baseline = kValue, .size = kSize});
+  }
+  const std::string scan = fixture::to_scan_pdf(fixture::Document{.pages = {page}}, fixture::tired_office_scanner(200));
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.value);
+    // The word as the first engine boxes it, and the close read's paper around it.
+    const double width = fixture::text_width(column.value, kSize, fixture::Face::kRegular);
+    const Region word{column.x, kValue - 2.0, column.x + width, kValue + 7.0};
+    const double height = word.y1 - word.y0;
+    const Region close{word.x0 - height, word.y0 - height / 2, word.x1 + height, word.y1 + height / 2};
+    const std::vector<OcrPage> read = ocr_pages("", {.dpi = 400,
+                                                     .crop = [close](double, double) { return close; },
+                                                     .region_key = "close-" + column.value,
+                                                     .one_word = true,
+                                                     .data = scan,
+                                                     .engine = std::string(ENGINE_ONNXTR)});
+    ASSERT_EQ(read.size(), 1u);
+    std::string text;
+    for (const OcrBox& box : read[0].boxes) text += (text.empty() ? "" : " ") + box.text;
+    EXPECT_EQ(text, column.value);
+  }
 }
 
 TEST(WordEngine, AnEmptyImageHasNoWordsAndOnlyRgbIsRead) {

@@ -26,27 +26,24 @@ struct Pending {
 // that scan is not reached.
 const std::map<std::string, Pending>& pending_rows() {
   static const std::map<std::string, Pending> rows = {
-      {"SCOTIA_BUSINESS_ACCOUNT_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads the summary's debit count 7 as \"ve\""}},
       {"TD_BUSINESS_CHEQUING_OCR/office_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; no shape repair names either"}},
+        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
       {"TD_BUSINESS_CHEQUING_OCR/office_300dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; no shape repair names either"}},
+        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
       {"TD_BUSINESS_CHEQUING_OCR/tired_lamp_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; no shape repair names either"}},
+        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
       {"TD_BUSINESS_CHEQUING_ROUTE/office_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; no shape repair names either"}},
+        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
       {"TD_BUSINESS_CHEQUING_ROUTE/office_300dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; no shape repair names either"}},
+        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
       {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; no shape repair names either"}},
+        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
   };
   return rows;
 }

@@ -199,6 +199,7 @@ DisputedRead disputed_reads(const std::filesystem::path& path) {
                                            .dpi = dpi,
                                            .crop = [region](double, double) { return region; },
                                            .region_key = key,
+                                           .one_word = true,
                                            .engine = std::string(engine)})
         .front()
         .boxes;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/confirm/disputed_words.h"
 #include "engine/confirm/internal/second_read_keys.h"
 #include "engine/confirm/internal/second_reads_ahead.h"
 #include "engine/core/decimal.h"
@@ -273,11 +274,14 @@ WordDocument second_pass(const WordDocument& words, const std::filesystem::path&
   // A page's close regions are cut from one drawing of it, and that drawing goes
   // when the close reads end.
   const PageReuse close_reads_scope;
-  const WordDocument checked = confirm_by_second_pass(words, pages);
-  if (!may_read_beside()) return confirm_by_close_reads(words, checked, pages, close);
+  // The words as the readers read them: where the engines' page reads disagree, the
+  // first engine's closer reading the second engine shares.
+  const WordDocument reread = reread_disputed_words(words, pages, disputed_reads(path));
+  const WordDocument checked = confirm_by_second_pass(reread, pages);
+  if (!may_read_beside()) return confirm_by_close_reads(reread, checked, pages, close);
   // The second engine reads each word's region ahead, beside the first engine's reads.
-  confirm_internal::SecondReadsAhead ahead(confirm_internal::close_read_plan(words, checked, pages), close);
-  return confirm_by_close_reads(words, checked, pages, std::ref(ahead));
+  confirm_internal::SecondReadsAhead ahead(confirm_internal::close_read_plan(reread, checked, pages), close);
+  return confirm_by_close_reads(reread, checked, pages, std::ref(ahead));
 }
 
 WordDocument second_pass_image(const WordDocument& words, const std::filesystem::path& path, const std::string& data) {

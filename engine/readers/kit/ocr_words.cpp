@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/unicode.h"
+#include "engine/model/closer_reading.h"
 
 namespace cw::reader_kit {
 namespace {
@@ -85,8 +86,11 @@ std::vector<Word> split_at_blanks(const Word& word) {
     // The box's ends are the engine's own; only the inner edges are estimated.
     part.x0 = index == 0 ? word.x0 : word.x0 + share * static_cast<double>(piece.first);
     part.x1 = index + 1 == pieces.size() ? word.x1 : word.x0 + share * static_cast<double>(piece.end);
-    // A repair names the piece it changed; the others were read as they stand.
-    if (part.text == part.raw_text) part.repairs.clear();
+    // A repair names the piece it changed; the others were read as they stand. A
+    // word read closer was so in every piece.
+    if (part.text == part.raw_text) {
+      std::erase_if(part.repairs, [](const std::string& name) { return name != READ_CLOSER; });
+    }
     split.push_back(std::move(part));
   }
   return split;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/closer_reading.h"
 #include "tests/support/word_at.h"
 
 namespace cw::reader_kit {
@@ -81,6 +82,14 @@ TEST(KitOcrWords, RepairsStayWithThePieceTheyChanged) {
   EXPECT_EQ(split[1].raw_text, "c1osing");
   EXPECT_EQ(split[1].repairs, std::vector<std::string>{"digit_letter"});
   EXPECT_TRUE(split[2].repairs.empty());
+
+  // A word read closer says so in every piece.
+  read.repairs = {"digit_letter", std::string(READ_CLOSER)};
+  const std::vector<Word> closer = split_at_blanks(read);
+  ASSERT_EQ(closer.size(), 3u);
+  EXPECT_EQ(closer[0].repairs, std::vector<std::string>{std::string(READ_CLOSER)});
+  EXPECT_EQ(closer[1].repairs, read.repairs);
+  EXPECT_EQ(closer[2].repairs, std::vector<std::string>{std::string(READ_CLOSER)});
 }
 
 TEST(KitOcrWords, PiecesARepairJoinedOrSplitKeepTheRecognisedStretch) {

@@ -26,21 +26,6 @@ struct Pending {
 // that scan is not reached.
 const std::map<std::string, Pending>& pending_rows() {
   static const std::map<std::string, Pending> rows = {
-      {"ATB_CONSOLIDATED_OCR/office_200dpi",
-       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
-        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
-      {"ATB_CONSOLIDATED_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
-        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
-      {"ATB_CONSOLIDATED_ROUTE/office_200dpi",
-       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
-        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
-      {"ATB_CONSOLIDATED_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (identity_conflict, required_control_missing, ambiguous_row); UNIDENTIFIED (account_kind_not_read)",
-        .cause = "the first engine reads the USD account's \"balance forward\" as \"fonward\": its opening and period not read, its rows' figures on the pages it shares accounted for by no statement"}},
-      {"CWB_BUSINESS_ACCOUNT_ROUTE/office_200dpi",
-       {.outcome = "UNIDENTIFIED (identity_not_established, required_control_missing, unaccounted_money_words)",
-        .cause = "the first engine reads the label \"Balance Forward\" as \"Balance Fonward\": no opening balance, so no period start, and that line an ambiguous row"}},
       {"TD_BUSINESS_CHEQUING_OCR/office_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
         .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
@@ -59,9 +44,6 @@ const std::map<std::string, Pending>& pending_rows() {
       {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
        {.outcome = "FAILED (ocr_passes_disagree)",
         .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"WEALTHSIMPLE_CASH_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the first engine reads the period's \"1 - Nov\" as \"1- Nov\", a trailing minus the second engine does not see"}},
   };
   return rows;
 }

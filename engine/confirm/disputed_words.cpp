@@ -1,0 +1,209 @@
+#include "engine/confirm/disputed_words.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/confirm/internal/second_read_keys.h"
+#include "engine/confirm/second_read.h"
+#include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/ocr_pages.h"
+
+namespace cw {
+namespace confirm_internal {
+namespace {
+
+std::string without_blanks(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ' && c != '\t') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool same_reading(std::string_view a, std::string_view b) {
+  return without_blanks(a) == without_blanks(b) && numbers(a) == numbers(b);
+}
+
+// As the second read's close reads see a word: blank paper around it, half its
+// height above and below and a height to either side.
+Region disputed_region(const Word& word) {
+  const double height = word.y1 - word.y0;
+  return Region{.x0 = word.x0 - height, .y0 = word.y0 - height / 2, .x1 = word.x1 + height, .y1 = word.y1 + height / 2};
+}
+
+}  // namespace confirm_internal
+
+namespace {
+
+using confirm_internal::same_line;
+using confirm_internal::same_reading;
+
+struct Reading {
+  std::string text;
+  std::string raw_text;
+  double confidence = 1.0;
+  std::vector<std::string> repairs;
+};
+
+// The boxes on one line with the word, read left to right as one text; none where no
+// box is. Read `closer`, the reading must be of the word's place alone: a box reaching
+// half a height past either end of the word also read a neighbour, or a piece of it.
+std::optional<Reading> reading_at(const Word& word, const std::vector<OcrBox>& boxes, bool closer) {
+  std::vector<const OcrBox*> on_line;
+  for (const OcrBox& box : boxes) {
+    if (same_line(word, box)) on_line.push_back(&box);
+  }
+  if (on_line.empty()) return std::nullopt;
+  const double reach = word.height() / 2;
+  const auto beyond = [&](const OcrBox* box) { return box->x0 < word.x0 - reach || box->x1 > word.x1 + reach; };
+  if (closer && std::any_of(on_line.begin(), on_line.end(), beyond)) return std::nullopt;
+  std::stable_sort(on_line.begin(), on_line.end(), [](const OcrBox* a, const OcrBox* b) { return a->x0 < b->x0; });
+  Reading reading;
+  for (const OcrBox* box : on_line) {
+    const char* blank = reading.text.empty() ? "" : " ";
+    reading.text += blank + box->text;
+    reading.raw_text += blank + box->raw_text;
+    reading.confidence = std::min(reading.confidence, box->confidence);
+    for (const std::string& repair : box->repairs) {
+      if (std::find(reading.repairs.begin(), reading.repairs.end(), repair) == reading.repairs.end()) {
+        reading.repairs.push_back(repair);
+      }
+    }
+  }
+  return reading;
+}
+
+// Characters to change to turn one reading into the other, blanks left out.
+std::size_t distance(std::string_view a_text, std::string_view b_text) {
+  std::string a;
+  std::string b;
+  for (char c : a_text) if (c != ' ') a += c;
+  for (char c : b_text) if (c != ' ') b += c;
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+struct Disputed {
+  std::size_t index;
+  std::string second_text;
+  // The share of the word's characters the two readings differ in: the nearest are
+  // read first.
+  double apart;
+};
+
+// Readings further apart than this are not a glyph or two misread but the engines
+// cutting the line differently or the second engine garbling it beside a rule, which
+// no closer look mends: reading them costs a bad page most of its time.
+constexpr double DISPUTED_APART = 1.0 / 3.0;
+
+std::vector<Disputed> disputed_on(const PageWords& page, const OcrPage& second) {
+  std::vector<Disputed> disputed;
+  for (std::size_t index = 0; index < page.words.size(); ++index) {
+    const Word& word = page.words[index];
+    const std::optional<Reading> other = reading_at(word, second.boxes, false);
+    if (!other || same_reading(word.text, other->text)) continue;
+    const double longer = static_cast<double>(std::max<std::size_t>({word.text.size(), other->text.size(), 1}));
+    const double apart = static_cast<double>(distance(word.text, other->text)) / longer;
+    if (apart > DISPUTED_APART) continue;
+    disputed.push_back(Disputed{.index = index, .second_text = other->text, .apart = apart});
+  }
+  std::stable_sort(disputed.begin(), disputed.end(),
+                   [](const Disputed& a, const Disputed& b) { return a.apart < b.apart; });
+  if (disputed.size() > static_cast<std::size_t>(DISPUTED_READS_PER_PAGE)) disputed.resize(DISPUTED_READS_PER_PAGE);
+  return disputed;
+}
+
+std::vector<OcrBox> read_or_nothing(const DisputedRead& read, int page_number, const Region& region,
+                                    std::string_view engine, int dpi) {
+  try {
+    return read(page_number, region, engine, dpi);
+  } catch (const std::exception&) {
+    // A read that fails gives nothing: the page reading stands.
+    return {};
+  }
+}
+
+// The first engine's closer reading of the word at `dpi` that the second engine
+// shares; none where it reads as on the page or the second engine reads otherwise.
+std::optional<Reading> shared_closer_reading(const Word& word, const std::string& second_text, int page_number,
+                                             int dpi, const DisputedRead& read) {
+  const Region region = confirm_internal::disputed_region(word);
+  const std::optional<Reading> closer =
+      reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
+  if (!closer || same_reading(closer->text, word.text)) return std::nullopt;
+  if (same_reading(closer->text, second_text)) return closer;
+  const std::optional<Reading> second_closer =
+      reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
+  if (second_closer && same_reading(closer->text, second_closer->text)) return closer;
+  return std::nullopt;
+}
+
+}  // namespace
+
+WordDocument reread_disputed_words(const WordDocument& words, const std::vector<OcrPage>& second,
+                                   const DisputedRead& read) {
+  std::map<int, const OcrPage*> by_number;
+  for (const OcrPage& page : second) by_number[page.number] = &page;  // a later page of one number counts
+  WordDocument out = words;
+  for (PageWords& page : out.pages) {
+    const auto found = by_number.find(page.number);
+    // A page read turned is not where its words' boxes say on the page as rendered.
+    if (found == by_number.end() || found->second->rotation != 0) continue;
+    std::vector<Disputed> open = disputed_on(page, *found->second);
+    // A page's words are read at one resolution before the next: the page is drawn
+    // once at each, and its regions are cut from that drawing.
+    for (const int dpi : DISPUTED_READ_DPIS) {
+      std::vector<Disputed> still;
+      for (Disputed& disputed : open) {
+        Word& word = page.words[disputed.index];
+        const std::optional<Reading> closer =
+            shared_closer_reading(word, disputed.second_text, page.number, dpi, read);
+        if (!closer) {
+          still.push_back(std::move(disputed));
+          continue;
+        }
+        word.text = closer->text;
+        word.raw_text = closer->raw_text;
+        word.confidence = closer->confidence;
+        word.repairs = closer->repairs;
+        word.repairs.emplace_back(READ_CLOSER);
+      }
+      open = std::move(still);
+    }
+  }
+  return out;
+}
+
+DisputedRead disputed_reads(const std::filesystem::path& path) {
+  return [path](int page_number, const Region& region, std::string_view engine, int dpi) {
+    char key[96];
+    std::snprintf(key, sizeof(key), "disputed-%.2f-%.2f-%.2f-%.2f", region.x0, region.y0, region.x1, region.y1);
+    return ocr_pages(path, OcrPagesOptions{.pages = std::vector<int>{page_number},
+                                           .dpi = dpi,
+                                           .crop = [region](double, double) { return region; },
+                                           .region_key = key,
+                                           .one_word = true,
+                                           .engine = std::string(engine)})
+        .front()
+        .boxes;
+  };
+}
+
+}  // namespace cw

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/readers/dates.h"
 #include "tests/support/word_at.h"
 
@@ -45,12 +47,14 @@ TEST(KitAccountRows, FiguresInTheWindowBelowOrBesideTheCaption) {
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.name);
-    const auto found = figures_in_window({{caption, item.word}}, caption, {.drop = 12, .rise = 1, .lead = 2}, figure);
+    const std::vector<std::vector<Word>> lines = {{caption, item.word}};
+    const auto found = figures_in_window(lines, caption, {.drop = 12, .rise = 1, .lead = 2}, figure);
     EXPECT_EQ(found.size(), item.inside ? 1u : 0u);
   }
-  // Left to right, whatever the lines' order.
-  const auto both = figures_in_window({{word_at("9.99", 520, 199)}, {caption, word_at("2", 475, 200, 6)}}, caption,
-                                      {.drop = 12, .rise = 1, .lead = 2}, figure);
+  // Left to right, whatever the lines' order. The figures found point into the lines,
+  // which must outlive them.
+  const std::vector<std::vector<Word>> lines = {{word_at("9.99", 520, 199)}, {caption, word_at("2", 475, 200, 6)}};
+  const auto both = figures_in_window(lines, caption, {.drop = 12, .rise = 1, .lead = 2}, figure);
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(both[0]->text, "2");
   EXPECT_EQ(both[1]->text, "9.99");

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/confirm/internal/comparison.h"
 #include "engine/confirm/internal/second_read_keys.h"
+#include "engine/core/unicode.h"
 #include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/ocr/ocr_pages.h"
@@ -81,23 +83,9 @@ std::optional<Reading> reading_at(const Word& word, const std::vector<OcrBox>& b
 }
 
 // Characters to change to turn one reading into the other, blanks left out.
-std::size_t distance(std::string_view a_text, std::string_view b_text) {
-  std::string a;
-  std::string b;
-  for (char c : a_text) if (c != ' ') a += c;
-  for (char c : b_text) if (c != ' ') b += c;
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
+std::size_t distance(std::string_view a, std::string_view b) {
+  return static_cast<std::size_t>(confirm_internal::distance(to_code_points(confirm_internal::without_blanks(a)),
+                                                             to_code_points(confirm_internal::without_blanks(b))));
 }
 
 struct Disputed {
@@ -119,7 +107,8 @@ std::vector<Disputed> disputed_on(const PageWords& page, const OcrPage& second) 
     const Word& word = page.words[index];
     const std::optional<Reading> other = reading_at(word, second.boxes, false);
     if (!other || same_reading(word.text, other->text)) continue;
-    const double longer = static_cast<double>(std::max<std::size_t>({word.text.size(), other->text.size(), 1}));
+    const double longer = static_cast<double>(
+        std::max<std::size_t>({to_code_points(word.text).size(), to_code_points(other->text).size(), 1}));
     const double apart = static_cast<double>(distance(word.text, other->text)) / longer;
     if (apart > DISPUTED_APART) continue;
     disputed.push_back(Disputed{.index = index, .second_text = other->text, .apart = apart});

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <exception>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "engine/confirm/internal/comparison.h"
+#include "engine/confirm/internal/region_reads.h"
 #include "engine/confirm/internal/second_read_keys.h"
 #include "engine/core/unicode.h"
 #include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
-#include "engine/ocr/ocr_pages.h"
 
 namespace cw {
 namespace confirm_internal {
@@ -182,16 +181,7 @@ WordDocument reread_disputed_words(const WordDocument& words, const std::vector<
 
 DisputedRead disputed_reads(const std::filesystem::path& path) {
   return [path](int page_number, const Region& region, std::string_view engine, int dpi) {
-    char key[96];
-    std::snprintf(key, sizeof(key), "disputed-%.2f-%.2f-%.2f-%.2f", region.x0, region.y0, region.x1, region.y1);
-    return ocr_pages(path, OcrPagesOptions{.pages = std::vector<int>{page_number},
-                                           .dpi = dpi,
-                                           .crop = [region](double, double) { return region; },
-                                           .region_key = key,
-                                           .one_word = true,
-                                           .engine = std::string(engine)})
-        .front()
-        .boxes;
+    return confirm_internal::read_region(path, page_number, region, "disputed", engine, dpi);
   };
 }
 

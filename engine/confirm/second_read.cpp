@@ -1,10 +1,10 @@
 #include "engine/confirm/second_read.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "engine/confirm/disputed_words.h"
+#include "engine/confirm/internal/region_reads.h"
 #include "engine/confirm/internal/second_read_keys.h"
 #include "engine/confirm/internal/second_reads_ahead.h"
 #include "engine/core/decimal.h"
@@ -255,17 +255,8 @@ WordDocument second_pass(const WordDocument& words, const std::filesystem::path&
                                                                     .engine = std::string(SECOND_ENGINE),
                                                                     .upright = true});
   const CloseRead close = [&path](int page_number, const Region& region, std::string_view engine) {
-    char key[96];
-    std::snprintf(key, sizeof(key), "close-%.2f-%.2f-%.2f-%.2f", region.x0, region.y0, region.x1, region.y1);
     try {
-      return ocr_pages(path, OcrPagesOptions{.pages = std::vector<int>{page_number},
-                                             .dpi = CLOSE_READ_DPI,
-                                             .crop = [region](double, double) { return region; },
-                                             .region_key = key,
-                                             .one_word = true,
-                                             .engine = std::string(engine)})
-          .front()
-          .boxes;
+      return confirm_internal::read_region(path, page_number, region, "close", engine, CLOSE_READ_DPI);
     } catch (const std::exception&) {
       // A close read that fails gives nothing back: the page read's answer stands.
       return std::vector<OcrBox>{};

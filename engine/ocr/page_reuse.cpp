@@ -51,7 +51,15 @@ bool PageReuse::may_read_ahead() {
 }
 
 void PageReuse::read_ahead(const std::string& entry, std::function<std::vector<OcrBox>()> read) {
-  std::shared_future<std::vector<OcrBox>> reading = std::async(std::launch::async, std::move(read)).share();
+  // The reading's state outlives the reading until it is taken, and holds its callable
+  // meanwhile: what the callable holds (a page's pixels) goes as the reading ends, so
+  // a scan's pages do not pile up until the second reading takes them.
+  std::shared_future<std::vector<OcrBox>> reading =
+      std::async(std::launch::async, [read = std::move(read)]() mutable {
+        std::function<std::vector<OcrBox>()> once;
+        once.swap(read);
+        return once();
+      }).share();
   running_ = reading;
   ahead_[entry] = std::move(reading);
 }

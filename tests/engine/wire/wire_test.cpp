@@ -39,8 +39,10 @@ std::string validate_with_python(const std::string& text, int& exit_code) {
       "print('valid')\n";
   const std::filesystem::path script_path = instance.string() + ".py";
   std::ofstream(script_path, std::ios::binary) << script;
+  // Isolated, so a file in the temporary folder named like a module the script imports
+  // is not imported in its place (the script's own folder leads Python's search path).
   const std::string command =
-      "/usr/bin/python3 '" + script_path.string() + "' '" + std::string(CW_SCHEMA_FILE) + "' '" + instance.string() + "' 2>&1";
+      "/usr/bin/python3 -I '" + script_path.string() + "' '" + std::string(CW_SCHEMA_FILE) + "' '" + instance.string() + "' 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[512];

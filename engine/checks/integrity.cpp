@@ -71,6 +71,12 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
                         const WordDocument& document) {
   // Views of ids held by `values` and `parsed`, which outlive this check.
   std::unordered_set<std::string_view> accounted;
+  // Sized once: a long statement holds many thousands of ids, and growing rehashes them all.
+  std::size_t held = parsed.excluded.size();
+  for (const StatementValue& value : values) held += value.words->size();
+  for (const ReadRow& row : parsed.rows) held += row.words().size();
+  for (const ReadControl& control : parsed.controls) held += control.label_words.size();
+  accounted.reserve(held);
   for (const StatementValue& value : values) {
     for (const Word& word : *value.words) accounted.insert(word.word_id.str());
   }
@@ -85,6 +91,8 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   // A reader may read an OCR box as the words between its blanks: the box is then
   // accounted for when one of its pieces was read and every figure among them was.
   const auto read_in_pieces = [&](const Word& box) {
+    // Only an OCR box comes apart; any other word would be given back whole.
+    if (box.source != WordSource::kOcr) return false;
     const std::vector<Word> pieces = reader_kit::split_at_blanks(box);
     if (pieces.size() < 2) return false;
     const auto held = [&](const Word& piece) { return accounted.contains(piece.word_id.str()); };

@@ -94,15 +94,15 @@ class TableWalk {
             Reading& reading)
       : layout_(layout), header_(header), number_(number), period_(period), reading_(reading) {}
 
-  void line(const std::vector<Word>& line, bool over_masked_card);
+  // The line is handed over: a row read from it keeps its words.
+  void line(std::vector<Word>&& line, bool over_masked_card);
   bool closed() const { return closed_; }
 
  private:
   void find(std::string_view reason, const std::vector<Word>& line) {
     reading_.record_finding(reason, number_, at(line));
   }
-  void row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
-           const Word& figure);
+  void row(std::vector<Word>&& line, DateWords&& row_dates, std::vector<Word>&& description, const Word& figure);
 
   const CardLayout& layout_;
   const Header& header_;
@@ -114,7 +114,7 @@ class TableWalk {
   bool subtotal_pending_ = false;
 };
 
-void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
+void TableWalk::line(std::vector<Word>&& line, bool over_masked_card) {
   const std::string text = line_text(line);
   // Views of the line's figures: most lines exclude none of them.
   std::vector<const Word*> figures;
@@ -171,7 +171,7 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
     current_ = false;
     return;
   }
-  const DateWords row_dates = dates(line, header_);
+  DateWords row_dates = dates(line, header_);
   std::vector<Word> description;
   const auto among_amounts = [&amounts](const Word& word) {
     return std::any_of(amounts.begin(), amounts.end(), [&](const Word* amount) { return amount->word_id == word.word_id; });
@@ -202,15 +202,16 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
     current_ = false;
     return;
   }
-  row(line, row_dates, description, *amounts.front());
+  // The figure is one of the line's words; the row takes them only once it is done with it.
+  row(std::move(line), std::move(row_dates), std::move(description), *amounts.front());
 }
 
-void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
+void TableWalk::row(std::vector<Word>&& line, DateWords&& row_dates, std::vector<Word>&& description,
                     const Word& figure) {
   const std::optional<int> month = SHORT_MONTHS.find(row_dates.match->str(3));
   const std::optional<int> day = digits_int(row_dates.match->str(4));
   const std::optional<Date> posted = day ? in_period(*day, month.value_or(0), period_) : std::nullopt;
-  const std::optional<MoneyValue> amount = money({figure}, MONEY_MAGNITUDE);
+  std::optional<MoneyValue> amount = money({figure}, MONEY_MAGNITUDE);
   current_ = false;
   if (!posted || !month) {
     find(reader_kit::ROW_DATE_UNREADABLE, line);
@@ -231,13 +232,13 @@ void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, c
   }
   ReadRowFields fields{
       .page = number_,
-      .date = DateValue::make({.value = *posted, .words = row_dates.words, .rule = std::string(DATE_RULE)}),
-      .description =
-          TextValue::make({.value = line_text(description), .words = description, .rule = std::string(TEXT_RULE)}),
-      .debit = payment ? amount : std::nullopt,
-      .credit = payment ? std::nullopt : amount,
+      .date = DateValue::make({.value = *posted, .words = std::move(row_dates.words), .rule = std::string(DATE_RULE)}),
+      .description = TextValue::make(
+          {.value = line_text(description), .words = std::move(description), .rule = std::string(TEXT_RULE)}),
+      .debit = payment ? std::move(amount) : std::nullopt,
+      .credit = payment ? std::nullopt : std::move(amount),
       .balance = std::nullopt,
-      .words = line};
+      .words = std::move(line)};
   reading_.rows.push_back(ReadRow::make(std::move(fields)));
   current_ = true;
 }
@@ -246,14 +247,14 @@ void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, c
 
 bool table(const CardLayout& layout, std::vector<Word> words, const Header& header, int number,
            const std::optional<StatementPeriod>& period, double tolerance, Reading& reading) {
-  const std::vector<std::vector<Word>> lines = rows_by_y(std::move(words), tolerance);
+  std::vector<std::vector<Word>> lines = rows_by_y(std::move(words), tolerance);
   std::vector<bool> over_masked_card(lines.size(), false);
   for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
     over_masked_card[index] =
         patterns().masked_card.search(line_text(lines[index + 1])).has_value() && !has_money_word(lines[index]);
   }
   TableWalk walk(layout, header, number, period, reading);
-  for (std::size_t index = 0; index < lines.size(); ++index) walk.line(lines[index], over_masked_card[index]);
+  for (std::size_t index = 0; index < lines.size(); ++index) walk.line(std::move(lines[index]), over_masked_card[index]);
   return walk.closed();
 }
 

@@ -33,9 +33,10 @@ const SharedText& extraction_path(const std::vector<Word>& words, const Context&
 }
 
 ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
-  const std::vector<Word> words = read_row.printed_words();
+  const std::vector<const Word*> words = read_row.printed_word_views();
   std::vector<double> baselines;
-  for (const Word& word : words) baselines.push_back(word.y0);
+  baselines.reserve(words.size());
+  for (const Word* word : words) baselines.push_back(word->y0);
   // The top of the page first: y grows upward. A total order, so a NaN coordinate from a
   // broken page cannot break the sort.
   std::sort(baselines.begin(), baselines.end(),
@@ -49,7 +50,7 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
       {.value = direction, .words = amount.words(), .rule = std::string(DIRECTION_COLUMN) + ":" + direction});
   std::vector<SharedText> consumed;
   consumed.reserve(words.size());
-  for (const Word& word : words) consumed.push_back(word.word_id);
+  for (const Word* word : words) consumed.push_back(word->word_id);
 
   return ParsedRow{
       .row_index = index,

@@ -1,7 +1,9 @@
 #include "engine/checks/integrity.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -69,28 +71,50 @@ CheckResult injectivity_check(std::span<const StatementValue> values, const Pars
 
 Coverage coverage_check(std::span<const StatementValue> values, const ParsedStatement& parsed,
                         const WordDocument& document) {
-  // Views of ids held by `values` and `parsed`, which outlive this check.
-  std::unordered_set<std::string_view> accounted;
+  // The ids held by `values` and `parsed` (which outlive this check), by where their
+  // text is stored: every copy of a word shares its id's text, so a page's word is
+  // nearly always found by that address alone. An id held under another copy of the
+  // same text is found among the texts, gathered only when first needed.
+  std::vector<const std::string*> held;
+  std::size_t count = parsed.excluded.size();
+  for (const StatementValue& value : values) count += value.words->size();
+  for (const ReadRow& row : parsed.rows) count += row.words().size();
+  for (const ReadControl& control : parsed.controls) count += control.label_words.size();
+  held.reserve(count);
   for (const StatementValue& value : values) {
-    for (const Word& word : *value.words) accounted.insert(word.word_id.str());
+    for (const Word& word : *value.words) held.push_back(&word.word_id.str());
   }
   for (const ReadRow& row : parsed.rows) {
-    for (const Word& word : row.words()) accounted.insert(word.word_id.str());
+    for (const Word& word : row.words()) held.push_back(&word.word_id.str());
   }
   for (const ReadControl& control : parsed.controls) {
-    for (const Word& word : control.label_words) accounted.insert(word.word_id.str());
+    for (const Word& word : control.label_words) held.push_back(&word.word_id.str());
   }
-  for (const auto& [word, rule] : parsed.excluded) accounted.insert(word.word_id.str());
+  for (const auto& [word, rule] : parsed.excluded) held.push_back(&word.word_id.str());
+  std::sort(held.begin(), held.end(), std::less<>());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  std::optional<std::unordered_set<std::string_view>> held_texts;
+  const auto accounted = [&](const SharedText& id) {
+    if (std::binary_search(held.begin(), held.end(), &id.str(), std::less<>())) return true;
+    if (!held_texts) {
+      held_texts.emplace();
+      held_texts->reserve(held.size());
+      for (const std::string* text : held) held_texts->insert(*text);
+    }
+    return held_texts->contains(id.str());
+  };
 
   // A reader may read an OCR box as the words between its blanks: the box is then
   // accounted for when one of its pieces was read and every figure among them was.
   const auto read_in_pieces = [&](const Word& box) {
+    // Only an OCR box comes apart; any other word would be given back whole.
+    if (box.source != WordSource::kOcr) return false;
     const std::vector<Word> pieces = reader_kit::split_at_blanks(box);
     if (pieces.size() < 2) return false;
-    const auto held = [&](const Word& piece) { return accounted.contains(piece.word_id.str()); };
-    if (std::none_of(pieces.begin(), pieces.end(), held)) return false;
+    const auto read = [&](const Word& piece) { return accounted(piece.word_id); };
+    if (std::none_of(pieces.begin(), pieces.end(), read)) return false;
     const std::vector<const Word*> figures = readers_shared::figure_words_in_line(pieces);
-    return std::all_of(figures.begin(), figures.end(), [&](const Word* figure) { return held(*figure); });
+    return std::all_of(figures.begin(), figures.end(), [&](const Word* figure) { return read(*figure); });
   };
 
   Coverage result{.check = passed(COVERAGE), .unaccounted = {}};
@@ -99,7 +123,7 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   for (const int page : parsed.pages) {
     if (!document.has_page(page)) continue;
     for (const Word* word : money_words(document.page(page).words)) {
-      if (accounted.contains(word->word_id.str()) || read_in_pieces(*word)) continue;
+      if (accounted(word->word_id) || read_in_pieces(*word)) continue;
       result.unaccounted.push_back(*word);
       pages.insert(word->page);
     }

@@ -79,7 +79,8 @@ WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
     std::vector<Word> words;
     words.reserve(token_page.tokens.size());
     for (auto& token : token_page.tokens) {
-      const bool confirmed = !unconfirmed_ids.contains(token.token_id);
+      // Most documents name no token unconfirmed: no id is hashed then.
+      const bool confirmed = unconfirmed_ids.empty() || !unconfirmed_ids.contains(token.token_id);
       // A handed-over token's id was allocated among its characters; the word takes a
       // copy of its own so the id does not pin the freed characters' memory.
       words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,

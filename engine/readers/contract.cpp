@@ -26,6 +26,23 @@ std::vector<Word> ReadRow::printed_words() const {
   return words;
 }
 
+std::vector<const Word*> ReadRow::printed_word_views() const {
+  std::vector<const Word*> views;
+  const auto append = [&views](const std::vector<Word>& more) {
+    for (const Word& word : more) views.push_back(&word);
+  };
+  if (!fields_.words.empty()) {
+    views.reserve(fields_.words.size());
+    append(fields_.words);
+    return views;
+  }
+  append(fields_.date.words());
+  append(fields_.description.words());
+  append(amount().words());
+  if (fields_.balance) append(fields_.balance->words());
+  return views;
+}
+
 const ReadControl* ParsedStatement::control(std::string_view control_id, std::optional<int> page) const {
   for (const ReadControl& candidate : controls) {
     if (candidate.control_id == control_id && candidate.page == page) return &candidate;

@@ -111,6 +111,8 @@ class ReadRow {
   bool is_debit() const { return fields_.debit.has_value(); }
   // `words`, or when empty the words of date, description, amount and balance.
   std::vector<Word> printed_words() const;
+  // The same words in the same order, as views of this row's own.
+  std::vector<const Word*> printed_word_views() const;
 
   bool operator==(const ReadRow&) const = default;
 

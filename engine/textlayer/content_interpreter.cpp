@@ -137,8 +137,14 @@ class Interpreter {
   std::shared_ptr<const PdfFont> font_for(QPDFObjectHandle value);
   void execute(std::string_view op, std::vector<Operand>& operands);
   void show(const std::vector<Operand>& elements);
+  // The font resource a shown string's glyphs are attributed to: settled at its first
+  // glyph drawn, since the registry holds still while a string is shown.
+  struct Attribution {
+    bool settled = false;
+    const SharedText* ref = nullptr;
+  };
   void draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
-                  DecodedCode code, double& advance, bool opens_piece);
+                  DecodedCode code, double& advance, bool opens_piece, Attribution& attribution);
   void do_xobject(const std::string& name);
   void run_form(QPDFObjectHandle form);
   void new_line(double tx, double ty);
@@ -671,6 +677,7 @@ void Interpreter::show(const std::vector<Operand>& elements) {
   const Matrix matrix = multiply(text.matrix, state_.ctm);
   double& position = font.vertical ? text.line_y : text.line_x;
   bool need_char_space = false;
+  Attribution attribution;
   for (const Operand& element : elements) {
     if (element.kind == Operand::Kind::kNumber) {
       position -= element.number * dx_scale;
@@ -684,7 +691,7 @@ void Interpreter::show(const std::vector<Operand>& elements) {
         double y = text.line_y;
         Matrix at{a, b, c, d, x * a + y * c + e, x * b + y * d + f};
         double advance = 0;
-        draw_glyph(font, font_object, at, code, advance, opens_piece);
+        draw_glyph(font, font_object, at, code, advance, opens_piece, attribution);
         opens_piece = false;
         position += advance;
         if (code.code == 32 && word_space != 0) position += word_space;
@@ -695,7 +702,7 @@ void Interpreter::show(const std::vector<Operand>& elements) {
 }
 
 void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const PdfFont>& font_object, const Matrix& matrix,
-                             DecodedCode code, double& advance, bool opens_piece) {
+                             DecodedCode code, double& advance, bool opens_piece, Attribution& attribution) {
   if (++session_.page_glyphs > PAGE_MAX_GLYPHS || ++session_.document_glyphs > DOCUMENT_MAX_GLYPHS) {
     throw ContentLimitExceeded("too many glyphs are drawn");
   }
@@ -706,13 +713,17 @@ void Interpreter::draw_glyph(const PdfFont& font, const std::shared_ptr<const Pd
                                                .rise = text.rise,
                                                .code = code.code,
                                                .cid = code.cid});
-  auto identity = session_.registry.identity_for(font_object.get());
-  if (!identity) {
-    session_.registry.note_unattributable(session_.page_number);
-  } else {
-    session_.registry.mark_used(*identity, session_.page_number);
-    character.character.font_resource_ref = session_.registry.ref(*identity);
+  if (!attribution.settled) {
+    // Noting the page is the same for every glyph of the string, so it is done once.
+    attribution.settled = true;
+    if (const auto identity = session_.registry.identity_for(font_object.get())) {
+      session_.registry.mark_used(*identity, session_.page_number);
+      attribution.ref = &session_.registry.ref(*identity);
+    } else {
+      session_.registry.note_unattributable(session_.page_number);
+    }
   }
+  if (attribution.ref != nullptr) character.character.font_resource_ref = *attribution.ref;
   if (text.render_mode == 3 || text.render_mode == 7) {
     character.character.hidden = HiddenBy::kRenderMode;
   } else if (state_.clip && wholly_outside(character.character.bbox, *state_.clip)) {

@@ -106,21 +106,29 @@ std::string token_id(const std::string& document_ref, int page_number, std::size
 }
 
 std::pair<SharedText, double> dominant_font(const CharStretch& chars) {
-  std::vector<std::pair<std::pair<SharedText, double>, int>> counts;
+  // Faces counted as views of the characters' own names: a word has one or two, and
+  // copying a shared name for each character only to compare it was most of the work.
+  struct Face {
+    const SharedText* name;
+    double size;
+    int count;
+  };
+  std::vector<Face> counts;
   for (const CharEvidence& character : chars) {
-    std::pair<SharedText, double> face{character.font_name, character.font_size};
-    auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == face; });
+    auto found = std::find_if(counts.begin(), counts.end(), [&](const Face& entry) {
+      return *entry.name == character.font_name && entry.size == character.font_size;
+    });
     if (found == counts.end()) {
-      counts.push_back({face, 1});
+      counts.push_back({.name = &character.font_name, .size = character.font_size, .count = 1});
     } else {
-      ++found->second;
+      ++found->count;
     }
   }
   auto best = counts.begin();
   for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
-    if (entry->second > best->second) best = entry;
+    if (entry->count > best->count) best = entry;
   }
-  return best->first;
+  return {*best->name, best->size};
 }
 
 WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCharacter& following, int page_number,

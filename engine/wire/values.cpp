@@ -75,6 +75,7 @@ Json box(int page, const std::optional<BoundingBox>& box) {
 
 Json field_evidence(const std::string& value_text, const FieldProvenance& provenance) {
   Json boxes = Json::array();
+  boxes.get_ref<Json::array_t&>().reserve(provenance.tokens.size());
   for (const TokenRef& token : provenance.tokens) boxes.push_back(box(token.page_number, token.box));
   Json object = object_with_room(8);
   add_member(object, "value", value_text);

@@ -6,23 +6,43 @@
 
 namespace cw {
 
-std::string csv_field(std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-  std::string quoted = "\"";
-  for (const char c : value) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+namespace {
+
+// The field as written, added to `out`: quoted, its quotes doubled, where it holds a
+// comma, a quote or a line break.
+void append_field(std::string& out, std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += value;
+    return;
   }
-  return quoted + "\"";
+  out += '"';
+  for (const char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view value) {
+  std::string field;
+  append_field(field, value);
+  return field;
 }
 
 std::string csv_record(const std::vector<std::string>& fields) {
+  // Written straight into the record: an export writes one per row.
+  std::size_t size = fields.size() + 2;
+  for (const std::string& field : fields) size += field.size();
   std::string record;
+  record.reserve(size);
   for (std::size_t at = 0; at < fields.size(); ++at) {
     if (at > 0) record += ',';
-    record += csv_field(fields[at]);
+    append_field(record, fields[at]);
   }
-  return record + "\r\n";
+  record += "\r\n";
+  return record;
 }
 
 std::string utf16le_with_bom(std::string_view text) {

@@ -134,8 +134,8 @@ DocLines document_lines(const WordDocument& document) {
   for (const PageWords& page : document.pages) {
     std::vector<Word> kept;
     // The layout's rules take one printed word at a time; the engine reads runs of them.
-    for (const Word& word : reader_kit::split_at_blanks(page.words)) {
-      if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
+    for (Word& word : reader_kit::split_at_blanks(page.words)) {
+      if (word.x0 >= LEFT_MARGIN) kept.push_back(std::move(word));
     }
     for (Line& line : rows_by_y(std::move(kept), tolerance)) lines.emplace_back(page.number, std::move(line));
   }

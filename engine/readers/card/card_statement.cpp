@@ -1,6 +1,7 @@
 #include "engine/readers/card/card_statement.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/readers/card/card_detect.h"
@@ -17,14 +18,14 @@
 namespace cw::card {
 namespace {
 
-std::vector<Word> without(const std::vector<Word>& words, const std::vector<Word>& set_apart) {
-  std::unordered_set<std::string> ids;
-  for (const Word& word : set_apart) ids.insert(word.word_id);
-  std::vector<Word> kept;
-  for (const Word& word : words) {
-    if (!ids.contains(word.word_id)) kept.push_back(word);
-  }
-  return kept;
+// The words handed over, those set apart taken out, the rest in order.
+std::vector<Word> without(std::vector<Word> words, const std::vector<Word>& set_apart) {
+  // Views of the ids `set_apart` holds.
+  std::unordered_set<std::string_view> ids;
+  ids.reserve(set_apart.size());
+  for (const Word& word : set_apart) ids.insert(word.word_id.str());
+  std::erase_if(words, [&](const Word& word) { return ids.contains(word.word_id.str()); });
+  return words;
 }
 
 // A page without a table header: only a rate chart may be read off it.
@@ -98,8 +99,8 @@ bool transaction_page(const CardLayout& layout, const PageWords& page, const Hea
   std::vector<Word> set_apart = stub;
   set_apart.insert(set_apart.end(), chart.region.begin(), chart.region.end());
 
-  panel(layout, without(right, set_apart), page.number, tolerance, reading);
-  return table(layout, without(left, set_apart), header, page.number, period, tolerance, reading);
+  panel(layout, without(std::move(right), set_apart), page.number, tolerance, reading);
+  return table(layout, without(std::move(left), set_apart), header, page.number, period, tolerance, reading);
 }
 
 }  // namespace

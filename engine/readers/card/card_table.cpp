@@ -77,6 +77,16 @@ ReadRow continued(const ReadRow& row, const std::vector<Word>& line) {
                         .words = joined(row.words(), line)});
 }
 
+// The "-" printed apart just left of the figure (the last such), or null.
+const Word* sign_apart(const std::vector<Word>& line, const Word& figure) {
+  const Word* sign = nullptr;
+  for (const Word& word : line) {
+    const double gap = figure.x0 - word.x1;
+    if (word.text == "-" && gap >= 0 && gap <= SIGN_GAP) sign = &word;
+  }
+  return sign;
+}
+
 // The walk over one page's lines; the current row is always the last row appended.
 class TableWalk {
  public:
@@ -84,15 +94,15 @@ class TableWalk {
             Reading& reading)
       : layout_(layout), header_(header), number_(number), period_(period), reading_(reading) {}
 
-  void line(const std::vector<Word>& line, bool over_masked_card);
+  // The line is handed over: a row read from it keeps its words.
+  void line(std::vector<Word>&& line, bool over_masked_card);
   bool closed() const { return closed_; }
 
  private:
   void find(std::string_view reason, const std::vector<Word>& line) {
     reading_.record_finding(reason, number_, at(line));
   }
-  void row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
-           const Word& figure);
+  void row(std::vector<Word>&& line, DateWords&& row_dates, std::vector<Word>&& description, const Word& figure);
 
   const CardLayout& layout_;
   const Header& header_;
@@ -104,19 +114,20 @@ class TableWalk {
   bool subtotal_pending_ = false;
 };
 
-void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
+void TableWalk::line(std::vector<Word>&& line, bool over_masked_card) {
   const std::string text = line_text(line);
-  std::vector<Word> figures;
+  // Views of the line's figures: most lines exclude none of them.
+  std::vector<const Word*> figures;
   for (const Word& figure : line) {
     if (!is_money_shaped(figure.text)) continue;
     if (followed_by_percent(line, figure)) {
       exclude(reading_, layout_, {figure}, "percentage");
     } else {
-      figures.push_back(figure);
+      figures.push_back(&figure);
     }
   }
   if (patterns().table_opening.match(text)) {
-    exclude(reading_, layout_, figures, "table_previous_balance");
+    exclude(reading_, layout_, copies_of(figures), "table_previous_balance");
     return;
   }
   if (lowest_mid(line) >= header_.y - 1) {
@@ -128,13 +139,13 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
     return;
   }
   if (layout_.table_closing.match(text)) {
-    exclude(reading_, layout_, figures, "table_new_balance");
+    exclude(reading_, layout_, copies_of(figures), "table_new_balance");
     closed_ = true;
     return;
   }
   if (layout_.ignorable.match(text)) return;
   if (layout_.subtotal.match(text)) {
-    exclude(reading_, layout_, figures, "card_subtotal");
+    exclude(reading_, layout_, copies_of(figures), "card_subtotal");
     current_ = false;
     subtotal_pending_ = true;
     return;
@@ -149,21 +160,24 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
     return;
   }
 
-  std::vector<Word> amounts;
-  for (const Word& figure : figures) {
-    if (std::abs(figure.x1 - header_.amount_x1) <= COLUMN_SLACK) amounts.push_back(figure);
+  std::vector<const Word*> amounts;
+  for (const Word* figure : figures) {
+    if (std::abs(figure->x1 - header_.amount_x1) <= COLUMN_SLACK) amounts.push_back(figure);
   }
-  if (amounts.size() == 1 && signed_figure(line, amounts.front()).size() == 2) {
+  if (amounts.size() == 1 && sign_apart(line, *amounts.front()) != nullptr) {
     // A minus printed apart may belong to the figure or to the description: the side
     // cannot be told, so no row is read.
     find(reader_kit::AMBIGUOUS_ROW, line);
     current_ = false;
     return;
   }
-  const DateWords row_dates = dates(line, header_);
+  DateWords row_dates = dates(line, header_);
   std::vector<Word> description;
+  const auto among_amounts = [&amounts](const Word& word) {
+    return std::any_of(amounts.begin(), amounts.end(), [&](const Word* amount) { return amount->word_id == word.word_id; });
+  };
   for (const Word& word : line) {
-    if (!contains_id(row_dates.words, word) && !contains_id(amounts, word)) description.push_back(word);
+    if (!contains_id(row_dates.words, word) && !among_amounts(word)) description.push_back(word);
   }
   const std::vector<Word> described = money_words(description);
   if (!described.empty()) {
@@ -188,15 +202,16 @@ void TableWalk::line(const std::vector<Word>& line, bool over_masked_card) {
     current_ = false;
     return;
   }
-  row(line, row_dates, description, amounts.front());
+  // The figure is one of the line's words; the row takes them only once it is done with it.
+  row(std::move(line), std::move(row_dates), std::move(description), *amounts.front());
 }
 
-void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, const std::vector<Word>& description,
+void TableWalk::row(std::vector<Word>&& line, DateWords&& row_dates, std::vector<Word>&& description,
                     const Word& figure) {
   const std::optional<int> month = SHORT_MONTHS.find(row_dates.match->str(3));
   const std::optional<int> day = digits_int(row_dates.match->str(4));
   const std::optional<Date> posted = day ? in_period(*day, month.value_or(0), period_) : std::nullopt;
-  const std::optional<MoneyValue> amount = money({figure}, MONEY_MAGNITUDE);
+  std::optional<MoneyValue> amount = money({figure}, MONEY_MAGNITUDE);
   current_ = false;
   if (!posted || !month) {
     find(reader_kit::ROW_DATE_UNREADABLE, line);
@@ -217,38 +232,34 @@ void TableWalk::row(const std::vector<Word>& line, const DateWords& row_dates, c
   }
   ReadRowFields fields{
       .page = number_,
-      .date = DateValue::make({.value = *posted, .words = row_dates.words, .rule = std::string(DATE_RULE)}),
-      .description =
-          TextValue::make({.value = line_text(description), .words = description, .rule = std::string(TEXT_RULE)}),
-      .debit = payment ? amount : std::nullopt,
-      .credit = payment ? std::nullopt : amount,
+      .date = DateValue::make({.value = *posted, .words = std::move(row_dates.words), .rule = std::string(DATE_RULE)}),
+      .description = TextValue::make(
+          {.value = line_text(description), .words = std::move(description), .rule = std::string(TEXT_RULE)}),
+      .debit = payment ? std::move(amount) : std::nullopt,
+      .credit = payment ? std::nullopt : std::move(amount),
       .balance = std::nullopt,
-      .words = line};
+      .words = std::move(line)};
   reading_.rows.push_back(ReadRow::make(std::move(fields)));
   current_ = true;
 }
 
 }  // namespace
 
-bool table(const CardLayout& layout, const std::vector<Word>& words, const Header& header, int number,
+bool table(const CardLayout& layout, std::vector<Word> words, const Header& header, int number,
            const std::optional<StatementPeriod>& period, double tolerance, Reading& reading) {
-  const std::vector<std::vector<Word>> lines = rows_by_y(words, tolerance);
+  std::vector<std::vector<Word>> lines = rows_by_y(std::move(words), tolerance);
   std::vector<bool> over_masked_card(lines.size(), false);
   for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
     over_masked_card[index] =
         patterns().masked_card.search(line_text(lines[index + 1])).has_value() && !has_money_word(lines[index]);
   }
   TableWalk walk(layout, header, number, period, reading);
-  for (std::size_t index = 0; index < lines.size(); ++index) walk.line(lines[index], over_masked_card[index]);
+  for (std::size_t index = 0; index < lines.size(); ++index) walk.line(std::move(lines[index]), over_masked_card[index]);
   return walk.closed();
 }
 
 std::vector<Word> signed_figure(const std::vector<Word>& line, const Word& figure) {
-  const Word* sign = nullptr;
-  for (const Word& word : line) {
-    const double gap = figure.x0 - word.x1;
-    if (word.text == "-" && gap >= 0 && gap <= SIGN_GAP) sign = &word;
-  }
+  const Word* sign = sign_apart(line, figure);
   if (sign == nullptr) return {figure};
   return {*sign, figure};
 }

@@ -29,7 +29,7 @@ using StatementPeriod = std::pair<Date, Date>;
 
 // Reads one transaction page's table column into `reading`; true when the page
 // printed the table's closing line.
-bool table(const CardLayout& layout, const std::vector<Word>& words, const Header& header, int number,
+bool table(const CardLayout& layout, std::vector<Word> words, const Header& header, int number,
            const std::optional<StatementPeriod>& period, double tolerance, Reading& reading);
 
 // The figure, preceded by the "-" printed apart just left of it where there is one.

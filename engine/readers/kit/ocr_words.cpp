@@ -100,6 +100,11 @@ std::vector<Word> split_at_blanks(const std::vector<Word>& words) {
   std::vector<Word> split;
   split.reserve(words.size());
   for (const Word& word : words) {
+    // A word from the text layer is given back whole: copied once, not through a list of one.
+    if (word.source != WordSource::kOcr) {
+      split.push_back(word);
+      continue;
+    }
     for (Word& part : split_at_blanks(word)) split.push_back(std::move(part));
   }
   return split;

@@ -93,11 +93,17 @@ struct Walk {
   std::size_t previous_start = 0;
 };
 
-void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words) {
+// A figure whose words a row or another statement already holds is never recorded.
+bool held_elsewhere(const Walk& walk, const Line& line, const Figure& figure) {
   for (std::size_t index = figure.first; index < figure.end; ++index) {
     const std::string_view id = line[index]->word_id.str();
-    if (walk.bound.contains(id) || walk.others.contains(id)) return;
+    if (walk.bound.contains(id) || walk.others.contains(id)) return true;
   }
+  return false;
+}
+
+void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words) {
+  if (held_elsewhere(walk, line, figure)) return;
   const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
   if (!amount) return;
   RestatedFigure restated{
@@ -142,9 +148,17 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
     if (row != walk.row_of_word.end()) walk.rows_seen = std::max(walk.rows_seen, row->second + 1);
   }
   const std::vector<Figure> figures = figures_of(line);
+  // Where no label takes the figures after its own, a label read before a figure held
+  // elsewhere records nothing and moves nothing on: a table's every row is such a line.
+  const bool any_then =
+      std::any_of(same_line.begin(), same_line.end(), [](const Pattern& pattern) { return !pattern.declared->then.empty(); });
   std::size_t label_start = 0;
   for (std::size_t at = 0; at < figures.size(); ++at) {
     const Figure& figure = figures[at];
+    if (!any_then && held_elsewhere(walk, line, figure)) {
+      label_start = figure.end;
+      continue;
+    }
     // The label runs from the figure before, or from a column gap after it: a summary
     // box printed beside a table shares its lines with the table's words.
     std::vector<std::size_t> starts;

@@ -230,6 +230,30 @@ TEST(Coverage, BoxReadInPiecesByItsFigures) {
   }
 }
 
+// A word is accounted for by its id's text, whichever copy of the word a reading holds:
+// a copy whose id was built anew from the same text counts, a near one does not.
+TEST(Coverage, AnIdCountsByItsTextWhateverCopyHoldsIt) {
+  struct Case {
+    const char* why;
+    const char* suffix;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"the same text held apart", "", "PASS"},
+      {"one character more", "x", "FAIL"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.why);
+    StatementSheet sheet;
+    sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "1.00");
+    Word held = sheet.line_word("5.00", 1);
+    held.word_id = SharedText(held.word_id.str() + item.suffix);
+    sheet.statement().excluded.emplace_back(held, "test.footer_average");
+    EXPECT_EQ(coverage_check(values(sheet.statement()), sheet.statement(), sheet.document()).check.status,
+              item.status);
+  }
+}
+
 TEST(Coverage, ClaimedPageMissingFromTheDocumentIsSkipped) {
   StatementSheet sheet;
   sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "1.00");

@@ -80,6 +80,31 @@ TEST(RowsByYTest, InputOrderMattersOnlyBetweenEqualPlaces) {
   }
 }
 
+TEST(RowsByYTest, EqualLeftsInALineGoTopDownThenInInputOrder) {
+  // One printed line whose words arrive out of order: words sharing a left edge stand
+  // top down, and two at the very same place keep the order they came in.
+  const std::vector<Word> in_order = {word_at("top", "t", 20, 700.5), word_at("left", "l", 0, 700),
+                                      word_at("low", "b", 20, 699.5), word_at("low2", "b", 20, 699.5),
+                                      word_at("right", "r", 40, 701)};
+  const struct {
+    std::vector<std::size_t> order;
+    std::vector<std::string> line;
+  } cases[] = {
+      {{0, 1, 2, 3, 4}, {"left", "top", "low", "low2", "right"}},
+      {{4, 3, 2, 1, 0}, {"left", "top", "low2", "low", "right"}},
+      {{2, 4, 0, 3, 1}, {"left", "top", "low", "low2", "right"}},
+      {{3, 1, 4, 0, 2}, {"left", "top", "low2", "low", "right"}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(::testing::PrintToString(entry.order));
+    std::vector<Word> words;
+    for (std::size_t index : entry.order) words.push_back(in_order[index]);
+    const auto lines = rows_by_y(words);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(ids(lines[0]), entry.line);
+  }
+}
+
 TEST(SearchLineTest, ReturnsExactlyTheOverlappedWords) {
   const std::vector<Word> line{word_at("w1", "Opening", 0, 100), word_at("w2", "Balance", 50, 100),
                                word_at("w3", "1,234.56", 100, 100)};

@@ -10,8 +10,8 @@
 #include "engine/confirm/internal/comparison.h"
 #include "engine/confirm/internal/region_reads.h"
 #include "engine/confirm/internal/second_read_keys.h"
-#include "engine/core/unicode.h"
 #include "engine/confirm/second_read.h"
+#include "engine/core/unicode.h"
 #include "engine/ocr/ocr_constants.h"
 
 namespace cw {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/unicode.h"

@@ -156,10 +156,10 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   const Bytes key = installation_key(settings.data_dir);
 
   // The run result is given back while its wire is made, and the wire once the
-  // view is read from it: no two of them are held whole at once. In the program the
-  // wire is left to the process's end instead, which is faster than freeing it. For
-  // one input that costs no memory: the parse's peak is higher than the wire, the
-  // view and the exports together. Many inputs in one run can peak in the exports.
+  // view is read from it: no two of them are held whole at once. The view reads
+  // values only, so its wire leaves the rows' evidence out (most of a long
+  // statement's wire). In the program the wire is left to the process's end
+  // instead, which is faster than freeing it.
   Verdicts verdict;
   Json wire;
   {
@@ -167,7 +167,7 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
     verdict = verdicts(result, inputs.size());
     for (const std::string& line : verdict.lines) out << line << "\n";
     out.flush();
-    wire = to_wire(std::move(result), engine_wire_directory(), inputs, key);
+    wire = to_view_wire(std::move(result), engine_wire_directory(), inputs, key);
   }
 
   fs::create_directories(args.out);

@@ -34,7 +34,8 @@ std::optional<std::string> detected_institution(const StatementResult& statement
   return std::nullopt;
 }
 
-Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory) {
+Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
+               RowEvidence evidence) {
   const Json comparisons = page_comparisons(statement);
   Json rows = Json::array();
   for (std::size_t position = 0; position < statement.rows.size(); ++position) {
@@ -42,7 +43,7 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
     const std::optional<Decimal> from_rows = position < statement.balance_from_rows.size()
                                                  ? std::optional<Decimal>(statement.balance_from_rows[position])
                                                  : std::nullopt;
-    rows.push_back(row(statement.rows[position], from_rows));
+    rows.push_back(row(statement.rows[position], from_rows, evidence));
   }
   Json controls = Json::array();
   for (const BoundControl& entry : statement.controls) controls.push_back(control(entry));

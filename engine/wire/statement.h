@@ -9,6 +9,7 @@
 #include "engine/core/hashing.h"
 #include "engine/core/json.h"
 #include "engine/model/results.h"
+#include "engine/wire/values.h"
 
 namespace cw {
 
@@ -32,7 +33,8 @@ namespace wire {
 
 inline constexpr std::string_view DETECT_FINDING = to_name(CheckId::kDetect);
 
-Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory);
+Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
+               RowEvidence evidence = RowEvidence::kWritten);
 Json row_totals(const StatementResult& statement);
 // Read from the first detect finding only, even when it names nothing.
 std::optional<std::string> detected_institution(const StatementResult& statement, const WireDirectory& directory);

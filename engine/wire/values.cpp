@@ -109,7 +109,13 @@ Json identity(const StatementIdentity& identity, const std::optional<Bytes>& acc
   return object;
 }
 
-Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows) {
+Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows, RowEvidence evidence) {
+  const auto field = [evidence](const auto& read) {
+    if (evidence == RowEvidence::kWritten) return wire::field(read);
+    Json object = object_with_room(1);
+    add_member(object, "value", text(read.value));
+    return object;
+  };
   Json object = object_with_room(9);
   add_member(object, "row_index", row.row_index);
   add_member(object, "page_number", row.page_number);

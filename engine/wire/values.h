@@ -36,6 +36,11 @@ std::string text(const std::string& value);
 Json text_or_null(const std::optional<std::string>& value);
 Json text_or_null(const std::optional<Decimal>& value);
 
+// Whether a row's fields carry their evidence, as every stored wire does, or their
+// values alone: the export view reads values only, so the wire a live result is read
+// into the view through need not hold the evidence of every row.
+enum class RowEvidence { kWritten, kLeftOut };
+
 // A read value with how many tokens it came from and where they lie, never the
 // tokens' ids or texts.
 Json field_evidence(const std::string& value_text, const FieldProvenance& provenance);
@@ -49,7 +54,7 @@ Json field(const ParsedField<T>& field) {
 Json box(int page, const std::optional<BoundingBox>& box);
 // The account key is used only when present and not empty.
 Json identity(const StatementIdentity& identity, const std::optional<Bytes>& account_key);
-Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows);
+Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows, RowEvidence evidence = RowEvidence::kWritten);
 Json control(const BoundControl& control);
 // The text of a count or money control's value, and that value as an exact decimal.
 std::string control_value_text(const ControlValue& value);

@@ -102,7 +102,7 @@ namespace {
 // wire are never both held whole.
 template <typename Result>
 Json build_wire(Result&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
-                const std::optional<Bytes>& account_key) {
+                const std::optional<Bytes>& account_key, wire::RowEvidence evidence = wire::RowEvidence::kWritten) {
   constexpr bool consumed = handed_over<Result>;
   const bool inventory_complete = result.inventory_complete();
   Json input_objects = Json::array();
@@ -114,7 +114,7 @@ Json build_wire(Result&& result, const WireDirectory& directory, std::span<const
   }
   Json statements = Json::array();
   for (auto& entry : result.statements) {
-    statements.push_back(wire::statement(entry, account_key, directory));
+    statements.push_back(wire::statement(entry, account_key, directory, evidence));
     if constexpr (consumed) release(entry);
   }
   Json chains = Json::array();
@@ -143,6 +143,11 @@ Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<
 Json to_wire(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
              const std::optional<Bytes>& account_key) {
   return build_wire(std::move(result), directory, inputs, account_key);
+}
+
+Json to_view_wire(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
+                  const std::optional<Bytes>& account_key) {
+  return build_wire(std::move(result), directory, inputs, account_key, wire::RowEvidence::kLeftOut);
 }
 
 namespace {

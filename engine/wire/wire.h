@@ -31,6 +31,11 @@ Json to_wire(const RunResult& result, const WireDirectory& directory, std::span<
 // while the wire is made (a long run's result and its wire are never both whole).
 Json to_wire(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
              const std::optional<Bytes>& account_key = std::nullopt);
+// The wire a live result is read into the export view through: the same object,
+// except that a row's fields hold their values and not the evidence, which the view
+// never reads (on a long statement, most of the wire). Never stored or sent.
+Json to_view_wire(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
+                  const std::optional<Bytes>& account_key = std::nullopt);
 // to_wire as JSON text: indent 1, non-ASCII kept, no trailing newline.
 std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
                     const std::optional<Bytes>& account_key = std::nullopt);

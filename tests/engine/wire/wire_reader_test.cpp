@@ -351,5 +351,26 @@ TEST(WireRoundTrip, WhatIsWrittenReadsBackAsTheResultDecidedIt) {
   EXPECT_EQ(refused, not_accepted);
 }
 
+// The view's wire leaves the rows' evidence out: the view read from it is the view
+// read from the whole wire, and what it leaves out is evidence only.
+TEST(ViewWire, ReadsIntoTheViewTheWholeWireReadsInto) {
+  const auto key = bytes_of(wire_test::kGoldenKey);
+  const Json whole =
+      to_wire(wire_test::golden_run(), wire_test::golden_directory(), wire_test::golden_documents(), key);
+  const Json view_wire =
+      to_view_wire(wire_test::golden_run(), wire_test::golden_directory(), wire_test::golden_documents(), key);
+  EXPECT_EQ(from_wire(view_wire), from_wire(whole));
+
+  Json without_evidence = whole;
+  for (Json& statement : without_evidence["statements"]) {
+    for (Json& row : statement["rows"]) {
+      for (const char* name : {"txn_date", "description", "amount", "direction", "running_balance"}) {
+        if (!row[name].is_null()) row[name] = Json::object({{"value", row[name]["value"]}});
+      }
+    }
+  }
+  EXPECT_EQ(view_wire, without_evidence);
+}
+
 }  // namespace
 }  // namespace cw

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/rare_vector.h"
 #include "engine/core/regex.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/evidence.h"
@@ -31,12 +32,12 @@ struct Word {
   WordSource source;
   double confidence;
   std::string raw_text;
-  std::vector<std::string> repairs = {};
+  RareVector<std::string> repairs = {};
   bool confirmed = true;
   // Whether every character's ink shows on the page; for a doubtful word, the boxes
   // of the characters only a rendering of the page can settle.
   Sight sight = Sight::kShown;
-  std::vector<BoundingBox> doubtful = {};
+  RareVector<BoundingBox> doubtful = {};
 
   double mid_y() const { return (y0 + y1) / 2; }
   double height() const { return y1 - y0; }

@@ -89,7 +89,7 @@ std::vector<Word> split_at_blanks(const Word& word) {
     // A repair names the piece it changed; the others were read as they stand. A
     // word read closer was so in every piece.
     if (part.text == part.raw_text) {
-      std::erase_if(part.repairs, [](const std::string& name) { return name != READ_CLOSER; });
+      part.repairs.erase_if([](const std::string& name) { return name != READ_CLOSER; });
     }
     split.push_back(std::move(part));
   }

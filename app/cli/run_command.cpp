@@ -10,6 +10,7 @@
 #include "app/service/settings.h"
 #include "app/store/installation_key.h"
 #include "engine/core/errors.h"
+#include "engine/core/heap.h"
 #include "engine/core/unicode.h"
 #include "engine/export/dispatch.h"
 #include "engine/model/vocabulary.h"
@@ -174,6 +175,9 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   // One export view serves every format asked for.
   const Run view = from_run(wire);
   discard(std::move(wire));
+  // What the parse freed goes back to the system before the exports load the
+  // certificate's fonts, so the process never holds both at once.
+  return_free_heap();
   for (const std::string& key_name : keys) {
     ExportBundle bundle;
     try {

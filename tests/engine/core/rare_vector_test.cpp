@@ -30,7 +30,8 @@ TEST(RareVector, EmptyIsOneValue) {
   RareVector<std::string> cleared = {"digit_letter"};
   cleared.clear();
   const RareVector<std::string> never;
-  for (const RareVector<std::string>* empty : {&emptied, &cleared, &never}) {
+  const std::vector<const RareVector<std::string>*> empties = {&emptied, &cleared, &never};
+  for (const RareVector<std::string>* empty : empties) {
     EXPECT_TRUE(empty->empty());
     EXPECT_EQ(empty->begin(), empty->end());
     EXPECT_EQ(*empty, never);

@@ -66,8 +66,39 @@ void take_sight(const PrimitiveToken& token, Word& word) {
   if (word.sight != Sight::kDoubtful) word.doubtful.clear();
 }
 
-// A handed-over document gives back each page's tokens, characters and all, once the
-// page's words are made, so the two are never both held whole.
+// The words of one page of tokens. A handed-over page gives back its tokens,
+// characters and all, once its words are made.
+template <typename Page>
+PageWords words_of_page(Page&& token_page, const std::unordered_set<std::string>& unconfirmed_ids) {
+  constexpr bool consumed = handed_over<Page>;
+  std::vector<Word> words;
+  words.reserve(token_page.tokens.size());
+  for (auto& token : token_page.tokens) {
+    // Most documents name no token unconfirmed: no id is hashed then.
+    const bool confirmed = unconfirmed_ids.empty() || !unconfirmed_ids.contains(token.token_id);
+    // A handed-over token's id was allocated among its characters; the word takes a
+    // copy of its own so the id does not pin the freed characters' memory.
+    words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,
+                         .text = token.text,
+                         .page = token_page.number,
+                         .x0 = token.box.x0,
+                         .y0 = token.box.y0,
+                         .x1 = token.box.x1,
+                         .y1 = token.box.y1,
+                         .source = WordSource::kText,
+                         .confidence = 1.0,
+                         .raw_text = token.text,
+                         .repairs = {},
+                         .confirmed = confirmed});
+    take_sight(token, words.back());
+  }
+  if constexpr (consumed) release(token_page.tokens);
+  return PageWords{
+      .number = token_page.number, .width = token_page.width, .height = token_page.height, .words = std::move(words)};
+}
+
+// A handed-over document gives back each page's tokens as the page's words are made,
+// so the two are never both held whole.
 template <typename Tokens>
 WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
                              const std::vector<std::string>& unconfirmed) {
@@ -76,32 +107,11 @@ WordDocument words_of_tokens(Tokens&& document, std::string_view acquisition,
   std::vector<PageWords> pages;
   pages.reserve(document.pages.size());
   for (auto& token_page : document.pages) {
-    std::vector<Word> words;
-    words.reserve(token_page.tokens.size());
-    for (auto& token : token_page.tokens) {
-      // Most documents name no token unconfirmed: no id is hashed then.
-      const bool confirmed = unconfirmed_ids.empty() || !unconfirmed_ids.contains(token.token_id);
-      // A handed-over token's id was allocated among its characters; the word takes a
-      // copy of its own so the id does not pin the freed characters' memory.
-      words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,
-                           .text = token.text,
-                           .page = token_page.number,
-                           .x0 = token.box.x0,
-                           .y0 = token.box.y0,
-                           .x1 = token.box.x1,
-                           .y1 = token.box.y1,
-                           .source = WordSource::kText,
-                           .confidence = 1.0,
-                           .raw_text = token.text,
-                           .repairs = {},
-                           .confirmed = confirmed});
-      take_sight(token, words.back());
+    if constexpr (consumed) {
+      pages.push_back(words_of_page(std::move(token_page), unconfirmed_ids));
+    } else {
+      pages.push_back(words_of_page(token_page, unconfirmed_ids));
     }
-    if constexpr (consumed) release(token_page.tokens);
-    pages.push_back(PageWords{.number = token_page.number,
-                              .width = token_page.width,
-                              .height = token_page.height,
-                              .words = std::move(words)});
   }
   return WordDocument{.document_ref = document.document_ref,
                       .content_digest = document.content_digest,
@@ -120,6 +130,8 @@ WordDocument from_tokens(TokenDocument&& document, std::string_view acquisition,
                          const std::vector<std::string>& unconfirmed) {
   return words_of_tokens(std::move(document), acquisition, unconfirmed);
 }
+
+PageWords from_token_page(TokenPage&& page) { return words_of_page(std::move(page), {}); }
 
 WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,
                       std::string_view acquisition) {

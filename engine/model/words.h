@@ -76,6 +76,9 @@ WordDocument from_tokens(const TokenDocument& document, std::string_view acquisi
 // soon as its words are made. The document keeps its pages, without tokens.
 WordDocument from_tokens(TokenDocument&& document, std::string_view acquisition = ACQUISITION_TEXT_LAYER,
                          const std::vector<std::string>& unconfirmed = {});
+// One page's words, as from_tokens makes them, from a page handed over; its tokens
+// are given back once its words are made.
+PageWords from_token_page(TokenPage&& page);
 WordDocument from_ocr(std::string_view document_ref, std::string_view content_digest, const std::vector<OcrPage>& pages,
                       std::string_view acquisition = ACQUISITION_OCR);
 

@@ -33,12 +33,30 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
 // Only the refusal of an unreadable PDF is an answer; every other failure is the
 // input's engine error. A run reports the gate's verdict and findings, never the
 // boundary geometry behind them, so it does not hold every page's boundaries.
+// Each page becomes words as it is read, so the document's characters are never all
+// held at once. A layer the gate stops is read again whole: its second route
+// compares every character with what recognition reads.
 std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
   try {
-    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref), {.keep_boundaries = false});
+    std::vector<FigureFonts> figures;
+    const auto note_figures = [&figures](const TokenPage& page) {
+      for (FigureFonts& token : figure_fonts(page)) figures.push_back(std::move(token));
+    };
+    ExtractedInput extracted = extract_input(
+        path.string(), std::string(document_ref),
+        {.keep_boundaries = false, .words_by_page = true, .on_page_tokens = note_figures});
+    if (extracted.assessment.blocked()) {
+      extracted = extract_input(path.string(), std::string(document_ref), {.keep_boundaries = false});
+      return ExtractedPdf{.document = std::move(extracted.document),
+                          .assessment = std::move(extracted.assessment),
+                          .glyph_sheets = std::move(extracted.glyph_sheets)};
+    }
     return ExtractedPdf{.document = std::move(extracted.document),
                         .assessment = std::move(extracted.assessment),
-                        .glyph_sheets = std::move(extracted.glyph_sheets)};
+                        .glyph_sheets = std::move(extracted.glyph_sheets),
+                        .words = std::move(extracted.words),
+                        .token_count = extracted.token_count,
+                        .figure_fonts = std::move(figures)};
   } catch (const ExtractionError&) {
     return std::nullopt;
   }

@@ -80,24 +80,44 @@ std::string joined(const std::vector<std::int64_t>& codes) {
 
 std::string glyph_check_id() { return "extraction." + std::string(CATEGORY_FONT_MAPPING); }
 
-GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sheets) {
+std::vector<FigureFonts> figure_fonts(const TokenPage& page) {
+  std::vector<FigureFonts> tokens;
+  for (const PrimitiveToken& token : page.tokens) {
+    std::vector<std::string> refs;
+    for (const CharEvidence& character : token.chars) {
+      if (!character.font_resource_ref || !is_figure_character(character.text)) continue;
+      const std::string& ref = character.font_resource_ref->str();
+      if (std::find(refs.begin(), refs.end(), ref) == refs.end()) refs.push_back(ref);
+    }
+    if (!refs.empty()) tokens.push_back(FigureFonts{.token_id = token.token_id.str(), .resource_refs = std::move(refs)});
+  }
+  return tokens;
+}
+
+GlyphFonts glyph_fonts(const std::vector<FigureFonts>& tokens, std::vector<GlyphSheet> sheets) {
   GlyphFonts fonts{.sheets = std::move(sheets), .sheets_of_word = {}};
   if (fonts.sheets.empty()) return fonts;
   std::unordered_map<std::string, std::size_t> sheet_of_ref;
   for (std::size_t index = 0; index < fonts.sheets.size(); ++index) sheet_of_ref[fonts.sheets[index].resource_ref] = index;
-  for (const TokenPage& page : document.pages) {
-    for (const PrimitiveToken& token : page.tokens) {
-      std::vector<std::size_t> drawn;
-      for (const CharEvidence& character : token.chars) {
-        if (!character.font_resource_ref || !is_figure_character(character.text)) continue;
-        const auto sheet = sheet_of_ref.find(character.font_resource_ref->str());
-        if (sheet == sheet_of_ref.end()) continue;
-        if (std::find(drawn.begin(), drawn.end(), sheet->second) == drawn.end()) drawn.push_back(sheet->second);
-      }
-      if (!drawn.empty()) fonts.sheets_of_word.emplace(token.token_id.str(), std::move(drawn));
+  for (const FigureFonts& token : tokens) {
+    std::vector<std::size_t> drawn;
+    for (const std::string& ref : token.resource_refs) {
+      const auto sheet = sheet_of_ref.find(ref);
+      if (sheet == sheet_of_ref.end()) continue;
+      if (std::find(drawn.begin(), drawn.end(), sheet->second) == drawn.end()) drawn.push_back(sheet->second);
     }
+    if (!drawn.empty()) fonts.sheets_of_word.emplace(token.token_id, std::move(drawn));
   }
   return fonts;
+}
+
+GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sheets) {
+  if (sheets.empty()) return GlyphFonts{.sheets = {}, .sheets_of_word = {}};
+  std::vector<FigureFonts> tokens;
+  for (const TokenPage& page : document.pages) {
+    for (FigureFonts& token : figure_fonts(page)) tokens.push_back(std::move(token));
+  }
+  return glyph_fonts(tokens, std::move(sheets));
 }
 
 std::vector<std::int64_t> lying_codes(const GlyphSheet& sheet, const SheetReader& read_sheet) {

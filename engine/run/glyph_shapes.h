@@ -34,7 +34,10 @@ struct GlyphFonts {
   std::unordered_map<std::string, std::vector<std::size_t>> sheets_of_word;
 };
 
-// Read from the tokens before they become words.
+// Read from a page's tokens before they become words.
+std::vector<FigureFonts> figure_fonts(const TokenPage& page);
+GlyphFonts glyph_fonts(const std::vector<FigureFonts>& tokens, std::vector<GlyphSheet> sheets);
+// Both at once, from the tokens of every page.
 GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sheets);
 
 // The lying codes of one sheet, read once per digest; throws what the reader throws,

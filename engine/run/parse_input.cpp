@@ -117,17 +117,20 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
   if (!pdf) return refused(document_ref, 0, std::string(EXTRACTION_ERROR));
   if (pdf->assessment.blocked()) return read_blocked(item, document_ref, context, *pdf, services);
 
-  std::size_t tokens = 0;
-  for (const TokenPage& page : pdf->document.pages) tokens += page.tokens.size();
+  std::size_t tokens = pdf->token_count;
+  if (!pdf->words) {
+    for (const TokenPage& page : pdf->document.pages) tokens += page.tokens.size();
+  }
   if (tokens >= static_cast<std::size_t>(SCAN_TOKEN_FLOOR)) {
     InputResult read_from_text{.document_ref = std::string(document_ref),
                                .accepted = true,
                                .page_count = pdf->document.page_count(),
                                .extraction = std::move(pdf->assessment)};
-    // Only the words are read from here on: the tokens and their characters go page by
-    // page as the words are made, before the reading holds its own records.
-    const GlyphFonts glyphs = glyph_fonts(pdf->document, std::move(pdf->glyph_sheets));
-    const WordDocument words = from_tokens(std::move(pdf->document));
+    // Only the words are read from here on: the tokens and their characters went page
+    // by page as the words were made (or go now), before the reading holds its own records.
+    const GlyphFonts glyphs = pdf->words ? glyph_fonts(pdf->figure_fonts, std::move(pdf->glyph_sheets))
+                                         : glyph_fonts(pdf->document, std::move(pdf->glyph_sheets));
+    const WordDocument words = pdf->words ? std::move(*pdf->words) : from_tokens(std::move(pdf->document));
     pdf.reset();
     WordsRead read = read_words(
         words, document_ref, context,
@@ -144,7 +147,7 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
   // A scan: its words come from OCR where any reader declares scans. The second
   // reading takes the first's orientation decisions and its own readings, made beside the first.
   const PageReuse reuse(SCAN_SECOND_READ ? std::optional<std::string>(SECOND_ENGINE) : std::nullopt);
-  WordDocument words = from_tokens(pdf->document);
+  WordDocument words = pdf->words ? std::move(*pdf->words) : from_tokens(pdf->document);
   std::vector<OcrPage> pages;
   const std::vector<const Reader*> readers = declaring(services.readers, ACQUISITION_OCR);
   if (!readers.empty()) {

@@ -29,6 +29,12 @@ struct ExtractedPdf {
   ExtractionAssessment assessment;
   // The fonts the file draws itself, each a sheet of the glyphs it drew figures with.
   std::vector<GlyphSheet> glyph_sheets = {};
+  // Where the words were made page by page: the words, how many tokens the pages had
+  // and the fonts each token drew its figures with. The document then keeps its pages
+  // without their tokens; where these are absent, it keeps every token.
+  std::optional<WordDocument> words = std::nullopt;
+  std::size_t token_count = 0;
+  std::vector<FigureFonts> figure_fonts = {};
 };
 
 // One recognition request over PDF pages.

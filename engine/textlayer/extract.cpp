@@ -78,6 +78,11 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   // them: each page is assessed as it is grouped, so its boundaries are held once.
   std::vector<WordBoundaryEvidence> boundaries;
   std::vector<ExtractionFinding> segmentation;
+  // Page by page, the words and the checks that read characters.
+  std::vector<PageWords> page_words;
+  std::vector<ExtractionFinding> fragments;
+  std::vector<ExtractionFinding> visibility;
+  std::size_t token_count = 0;
   try {
     // Each page becomes words as soon as it is interpreted; its characters go with it,
     // through one buffer that keeps its room from page to page.
@@ -102,6 +107,17 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
         }
         boundaries.insert(boundaries.end(), std::make_move_iterator(words.boundaries.begin()),
                           std::make_move_iterator(words.boundaries.end()));
+      }
+      if (options.on_page_tokens) options.on_page_tokens(page);
+      token_count += page.tokens.size();
+      if (options.words_by_page) {
+        const std::span<const TokenPage> one(&page, 1);
+        for (ExtractionFinding& finding : assess_fragments(one)) fragments.push_back(std::move(finding));
+        for (ExtractionFinding& finding : assess_visibility(one)) visibility.push_back(std::move(finding));
+        TokenPage kept{.number = page.number, .width = page.width, .height = page.height, .tokens = {}};
+        page_words.push_back(from_token_page(std::move(page)));
+        pages.push_back(std::move(kept));
+        return;
       }
       pages.push_back(std::move(page));
     };
@@ -138,8 +154,12 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   const std::set<int>& unattributable = rendered.registry->unattributable_pages();
   auto [fonts, findings] = assess_fonts(rendered.raw_fonts, std::vector<int>(unattributable.begin(), unattributable.end()));
   for (ExtractionFinding& finding : segmentation) findings.push_back(std::move(finding));
-  for (ExtractionFinding& finding : assess_fragments(pages)) findings.push_back(std::move(finding));
-  for (ExtractionFinding& finding : assess_visibility(pages)) findings.push_back(std::move(finding));
+  if (!options.words_by_page) {
+    fragments = assess_fragments(pages);
+    visibility = assess_visibility(pages);
+  }
+  for (ExtractionFinding& finding : fragments) findings.push_back(std::move(finding));
+  for (ExtractionFinding& finding : visibility) findings.push_back(std::move(finding));
   ExtractionAssessment assessment{.document_ref = document_ref,
                                   .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
                                   .fonts = std::move(fonts),
@@ -150,8 +170,18 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
                          .pages = std::move(pages),
                          .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
                          .extractor = std::string(EXTRACTOR)};
-  return ExtractedInput{
-      .document = std::move(document), .assessment = std::move(assessment), .glyph_sheets = std::move(sheets)};
+  std::optional<WordDocument> words;
+  if (options.words_by_page) {
+    words = WordDocument{.document_ref = document.document_ref,
+                         .content_digest = document.content_digest,
+                         .acquisition = std::string(ACQUISITION_TEXT_LAYER),
+                         .pages = std::move(page_words)};
+  }
+  return ExtractedInput{.document = std::move(document),
+                        .assessment = std::move(assessment),
+                        .glyph_sheets = std::move(sheets),
+                        .words = std::move(words),
+                        .token_count = token_count};
 }
 
 TokenDocument extract_document(const std::string& path, const std::string& document_ref) {

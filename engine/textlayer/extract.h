@@ -2,6 +2,7 @@
 // The one way into a PDF's text layer: every page's tokens and, in the same call,
 // the gate's assessment of whether they may be used.
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,13 @@ struct ExtractOptions {
   // so a caller that reads only the verdict goes without them: on a long document they
   // weigh as much as the tokens themselves.
   bool keep_boundaries = true;
+  // Each page's words made as soon as the page is grouped, and its tokens and their
+  // characters given back then, so the document's characters are never all held at
+  // once; the page's checks that read characters are made first. For a caller that
+  // needs the words and not the tokens.
+  bool words_by_page = false;
+  // Shown each page's tokens, characters and all, before they are given back.
+  std::function<void(const TokenPage&)> on_page_tokens = nullptr;
 };
 
 // Throws ExtractionError.

@@ -88,7 +88,7 @@ int split_money_fragments(const std::vector<PrimitiveToken>& tokens) {
   return count;
 }
 
-std::vector<ExtractionFinding> assess_fragments(const std::vector<TokenPage>& pages) {
+std::vector<ExtractionFinding> assess_fragments(std::span<const TokenPage> pages) {
   std::vector<ExtractionFinding> findings;
   for (const TokenPage& page : pages) {
     int count = split_money_fragments(page.tokens);

@@ -1,6 +1,7 @@
 #pragma once
 // Pages that print one money figure as several neighbouring tokens. The test
 // only counts; nothing is ever joined into a value.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,6 @@ bool suspicious_junction(std::string_view left, std::string_view right, double g
 // Printed lines by baseline proximity, each ordered left to right.
 std::vector<std::vector<const PrimitiveToken*>> fragment_lines(const std::vector<PrimitiveToken>& tokens);
 int split_money_fragments(const std::vector<PrimitiveToken>& tokens);
-std::vector<ExtractionFinding> assess_fragments(const std::vector<TokenPage>& pages);
+std::vector<ExtractionFinding> assess_fragments(std::span<const TokenPage> pages);
 
 }  // namespace cw

@@ -23,6 +23,13 @@ namespace cw {
 inline constexpr std::string_view FIGURE_CHARACTERS = "0123456789.,-()$";
 bool is_figure_character(std::string_view text);
 
+// The fonts a token drew its figure characters with, first drawn first; only tokens
+// with such a character attributed to a font are listed.
+struct FigureFonts {
+  std::string token_id;
+  std::vector<std::string> resource_refs;
+};
+
 // Sheets draw at this size and are read at this resolution: an em of 48 pixels, the
 // recogniser's own line height, so nothing is scaled beyond what it was made for.
 inline constexpr double SHEET_FONT_SIZE = 24.0;

@@ -16,7 +16,7 @@ const Regex& money_shape() {
 
 }  // namespace
 
-std::vector<ExtractionFinding> assess_visibility(const std::vector<TokenPage>& pages) {
+std::vector<ExtractionFinding> assess_visibility(std::span<const TokenPage> pages) {
   std::vector<ExtractionFinding> findings;
   for (const TokenPage& page : pages) {
     int words = 0;

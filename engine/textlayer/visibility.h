@@ -2,6 +2,7 @@
 // The gate's look at what a viewer shows: a money figure drawn where nobody can see
 // it (invisible render mode, outside the crop box, clipped away) is never trusted
 // from the text layer alone.
+#include <span>
 #include <vector>
 
 #include "engine/model/evidence.h"
@@ -11,6 +12,6 @@ namespace cw {
 
 // One blocking finding per page whose money-shaped words hold a hidden character,
 // naming the page, how many such words and why they are hidden.
-std::vector<ExtractionFinding> assess_visibility(const std::vector<TokenPage>& pages);
+std::vector<ExtractionFinding> assess_visibility(std::span<const TokenPage> pages);
 
 }  // namespace cw

@@ -11,6 +11,7 @@
 
 #include "engine/model/evidence.h"
 #include "engine/model/extraction.h"
+#include "engine/model/words.h"
 #include "engine/textlayer/glyph_sheet.h"
 
 namespace cw {
@@ -135,6 +136,11 @@ struct ExtractedInput {
   ExtractionAssessment assessment;
   // One per font the file draws itself that drew a figure's character.
   std::vector<GlyphSheet> glyph_sheets = {};
+  // Where the words were made page by page, every page's words; the token document
+  // then keeps its pages without their tokens.
+  std::optional<WordDocument> words = std::nullopt;
+  // How many tokens the document's pages had.
+  std::size_t token_count = 0;
 };
 
 }  // namespace cw

@@ -74,7 +74,20 @@ ReadRow continued(const ReadRow& row, const std::vector<Word>& line) {
                         .debit = row.debit(),
                         .credit = row.credit(),
                         .balance = row.balance(),
-                        .words = joined(row.words(), line)});
+                        .words = joined(row.printed_words(), line)});
+}
+
+// Whether `line` is `dates`, then `description`, then `figure`, word for word.
+bool printed_as(const std::vector<Word>& line, const std::vector<Word>& dates, const std::vector<Word>& description,
+                const Word& figure) {
+  if (line.size() != dates.size() + description.size() + 1) return false;
+  std::size_t at = 0;
+  for (const std::vector<Word>* part : {&dates, &description}) {
+    for (const Word& word : *part) {
+      if (line[at++].word_id != word.word_id) return false;
+    }
+  }
+  return line[at].word_id == figure.word_id;
 }
 
 // The "-" printed apart just left of the figure (the last such), or null.
@@ -190,7 +203,7 @@ void TableWalk::line(std::vector<Word>&& line, bool over_masked_card) {
     }
   }
   if (row_dates.words.empty() && amounts.empty()) {
-    if (current_ && lowest(reading_.rows.back().words()) - highest_top(line) <= CONTINUATION_GAP) {
+    if (current_ && lowest(reading_.rows.back().printed_words()) - highest_top(line) <= CONTINUATION_GAP) {
       reading_.rows.back() = continued(reading_.rows.back(), line);
       return;
     }
@@ -230,6 +243,9 @@ void TableWalk::row(std::vector<Word>&& line, DateWords&& row_dates, std::vector
     find(reader_kit::ROW_FIGURE_UNREADABLE, line);
     return;
   }
+  // A row printed as its dates, its description and its figure, in that order, holds
+  // its words once, in its values: a statement's rows would otherwise hold each word twice.
+  const bool in_value_order = printed_as(line, row_dates.words, description, figure);
   ReadRowFields fields{
       .page = number_,
       .date = DateValue::make({.value = *posted, .words = std::move(row_dates.words), .rule = std::string(DATE_RULE)}),
@@ -238,7 +254,7 @@ void TableWalk::row(std::vector<Word>&& line, DateWords&& row_dates, std::vector
       .debit = payment ? std::move(amount) : std::nullopt,
       .credit = payment ? std::nullopt : std::move(amount),
       .balance = std::nullopt,
-      .words = std::move(line)};
+      .words = in_value_order ? std::vector<Word>{} : std::move(line)};
   reading_.rows.push_back(ReadRow::make(std::move(fields)));
   current_ = true;
 }

@@ -25,7 +25,7 @@ void Reading::continue_last_row(const std::vector<Word>& words, std::string_view
   const ReadRow& last = rows.back();
   std::vector<Word> description_words = last.description().words();
   description_words.insert(description_words.end(), words.begin(), words.end());
-  std::vector<Word> all_words = last.words();
+  std::vector<Word> all_words = last.printed_words();
   all_words.insert(all_words.end(), words.begin(), words.end());
   std::string description = last.description().value();
   description.append(joiner);

@@ -152,6 +152,28 @@ TEST(CardTableTest, ContinuationLinesAreMeasuredFromTheLineAbove) {
   EXPECT_EQ(read.reading.rows.front().description().words().size(), 3u);
 }
 
+// A row's printed words are its line as printed, whether its values hold them all in
+// order (and the row holds them only there) or a word printed after the figure makes
+// the row keep its own list.
+TEST(CardTableTest, ARowsPrintedWordsAreItsLineAsPrinted) {
+  std::vector<Word> after_figure = line_at(460, "JAN06 JAN08", {"HOTEL"}, "7.00");
+  after_figure.push_back(card_word("FX", 310, 460, 20));
+  const std::vector<std::vector<Word>> lines = {line_at(500, "JAN05 JAN07", {"SHOP", "ONLINE"}, "5.00"),
+                                                after_figure};
+  const Read read = read_lines(lines);
+  ASSERT_EQ(read.reading.rows.size(), 2u);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    SCOPED_TRACE(index);
+    std::vector<std::string> printed;
+    for (const Word& word : read.reading.rows[index].printed_words()) printed.push_back(word.word_id);
+    std::vector<std::string> line;
+    for (const Word& word : lines[index]) line.push_back(word.word_id);
+    EXPECT_EQ(printed, line);
+  }
+  EXPECT_TRUE(read.reading.rows[0].words().empty());
+  EXPECT_EQ(read.reading.rows[1].words().size(), 5u);
+}
+
 TEST(CardTableTest, OpeningSubtotalAndClosingLinesAreSetAsideByName) {
   const Read read = read_lines({
       line_at(580, "", {"PREVIOUS", "STATEMENT", "BALANCE"}, "100.00"),

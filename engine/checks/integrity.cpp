@@ -78,20 +78,15 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   std::vector<const std::string*> held;
   std::size_t count = parsed.excluded.size();
   for (const StatementValue& value : values) count += value.words->size();
-  // A row's words, as printed: its values' words where it holds no list of its own.
-  std::vector<std::vector<const Word*>> row_words;
-  row_words.reserve(parsed.rows.size());
-  for (const ReadRow& row : parsed.rows) {
-    row_words.push_back(row.printed_word_views());
-    count += row_words.back().size();
-  }
+  // A row's words as printed: its values' words where it holds no list of its own.
+  for (const ReadRow& row : parsed.rows) row.each_printed_word([&count](const Word&) { ++count; });
   for (const ReadControl& control : parsed.controls) count += control.label_words.size();
   held.reserve(count);
   for (const StatementValue& value : values) {
     for (const Word& word : *value.words) held.push_back(&word.word_id.str());
   }
-  for (const std::vector<const Word*>& words : row_words) {
-    for (const Word* word : words) held.push_back(&word->word_id.str());
+  for (const ReadRow& row : parsed.rows) {
+    row.each_printed_word([&held](const Word& word) { held.push_back(&word.word_id.str()); });
   }
   for (const ReadControl& control : parsed.controls) {
     for (const Word& word : control.label_words) held.push_back(&word.word_id.str());

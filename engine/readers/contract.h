@@ -113,6 +113,20 @@ class ReadRow {
   std::vector<Word> printed_words() const;
   // The same words in the same order, as views of this row's own.
   std::vector<const Word*> printed_word_views() const;
+  // Calls `visit` on each of the same words in the same order, gathering nothing.
+  template <typename Visit>
+  void each_printed_word(Visit&& visit) const {
+    if (!fields_.words.empty()) {
+      for (const Word& word : fields_.words) visit(word);
+      return;
+    }
+    for (const std::vector<Word>* part : {&fields_.date.words(), &fields_.description.words(), &amount().words()}) {
+      for (const Word& word : *part) visit(word);
+    }
+    if (fields_.balance) {
+      for (const Word& word : fields_.balance->words()) visit(word);
+    }
+  }
 
   bool operator==(const ReadRow&) const = default;
 

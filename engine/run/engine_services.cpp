@@ -38,10 +38,8 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
 // compares every character with what recognition reads.
 std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
   try {
-    std::vector<FigureFonts> figures;
-    const auto note_figures = [&figures](const TokenPage& page) {
-      for (FigureFonts& token : figure_fonts(page)) figures.push_back(std::move(token));
-    };
+    std::vector<FigureFont> figures;
+    const auto note_figures = [&figures](const TokenPage& page) { figure_fonts(page, figures); };
     ExtractedInput extracted = extract_input(
         path.string(), std::string(document_ref),
         {.keep_boundaries = false, .words_by_page = true, .on_page_tokens = note_figures});

@@ -80,44 +80,44 @@ std::string joined(const std::vector<std::int64_t>& codes) {
 
 std::string glyph_check_id() { return "extraction." + std::string(CATEGORY_FONT_MAPPING); }
 
-std::vector<FigureFonts> figure_fonts(const TokenPage& page) {
-  std::vector<FigureFonts> tokens;
+void figure_fonts(const TokenPage& page, std::vector<FigureFont>& fonts) {
   for (const PrimitiveToken& token : page.tokens) {
-    std::vector<std::string> refs;
+    const std::size_t first = fonts.size();
     for (const CharEvidence& character : token.chars) {
       if (!character.font_resource_ref || !is_figure_character(character.text)) continue;
-      const std::string& ref = character.font_resource_ref->str();
-      if (std::find(refs.begin(), refs.end(), ref) == refs.end()) refs.push_back(ref);
+      const SharedText& ref = *character.font_resource_ref;
+      const auto seen = std::find_if(fonts.begin() + static_cast<std::ptrdiff_t>(first), fonts.end(),
+                                     [&ref](const FigureFont& font) { return font.resource_ref == ref; });
+      if (seen == fonts.end()) fonts.push_back(FigureFont{.token_id = token.token_id, .resource_ref = ref});
     }
-    if (!refs.empty()) tokens.push_back(FigureFonts{.token_id = token.token_id.str(), .resource_refs = std::move(refs)});
   }
-  return tokens;
 }
 
-GlyphFonts glyph_fonts(const std::vector<FigureFonts>& tokens, std::vector<GlyphSheet> sheets) {
-  GlyphFonts fonts{.sheets = std::move(sheets), .sheets_of_word = {}};
-  if (fonts.sheets.empty()) return fonts;
+GlyphFonts glyph_fonts(const std::vector<FigureFont>& fonts, std::vector<GlyphSheet> sheets) {
+  GlyphFonts glyphs{.sheets = std::move(sheets), .sheets_of_word = {}};
+  if (glyphs.sheets.empty()) return glyphs;
   std::unordered_map<std::string, std::size_t> sheet_of_ref;
-  for (std::size_t index = 0; index < fonts.sheets.size(); ++index) sheet_of_ref[fonts.sheets[index].resource_ref] = index;
-  for (const FigureFonts& token : tokens) {
+  for (std::size_t index = 0; index < glyphs.sheets.size(); ++index) {
+    sheet_of_ref[glyphs.sheets[index].resource_ref] = index;
+  }
+  for (auto at = fonts.begin(); at != fonts.end();) {
+    const SharedText& token_id = at->token_id;
     std::vector<std::size_t> drawn;
-    for (const std::string& ref : token.resource_refs) {
-      const auto sheet = sheet_of_ref.find(ref);
+    for (; at != fonts.end() && at->token_id == token_id; ++at) {
+      const auto sheet = sheet_of_ref.find(at->resource_ref.str());
       if (sheet == sheet_of_ref.end()) continue;
       if (std::find(drawn.begin(), drawn.end(), sheet->second) == drawn.end()) drawn.push_back(sheet->second);
     }
-    if (!drawn.empty()) fonts.sheets_of_word.emplace(token.token_id, std::move(drawn));
+    if (!drawn.empty()) glyphs.sheets_of_word.emplace(token_id.str(), std::move(drawn));
   }
-  return fonts;
+  return glyphs;
 }
 
 GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sheets) {
   if (sheets.empty()) return GlyphFonts{.sheets = {}, .sheets_of_word = {}};
-  std::vector<FigureFonts> tokens;
-  for (const TokenPage& page : document.pages) {
-    for (FigureFonts& token : figure_fonts(page)) tokens.push_back(std::move(token));
-  }
-  return glyph_fonts(tokens, std::move(sheets));
+  std::vector<FigureFont> fonts;
+  for (const TokenPage& page : document.pages) figure_fonts(page, fonts);
+  return glyph_fonts(fonts, std::move(sheets));
 }
 
 std::vector<std::int64_t> lying_codes(const GlyphSheet& sheet, const SheetReader& read_sheet) {

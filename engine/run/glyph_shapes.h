@@ -34,9 +34,9 @@ struct GlyphFonts {
   std::unordered_map<std::string, std::vector<std::size_t>> sheets_of_word;
 };
 
-// Read from a page's tokens before they become words.
-std::vector<FigureFonts> figure_fonts(const TokenPage& page);
-GlyphFonts glyph_fonts(const std::vector<FigureFonts>& tokens, std::vector<GlyphSheet> sheets);
+// Read from a page's tokens before they become words, added to `fonts`.
+void figure_fonts(const TokenPage& page, std::vector<FigureFont>& fonts);
+GlyphFonts glyph_fonts(const std::vector<FigureFont>& fonts, std::vector<GlyphSheet> sheets);
 // Both at once, from the tokens of every page.
 GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sheets);
 

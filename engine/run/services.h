@@ -34,7 +34,7 @@ struct ExtractedPdf {
   // without their tokens; where these are absent, it keeps every token.
   std::optional<WordDocument> words = std::nullopt;
   std::size_t token_count = 0;
-  std::vector<FigureFonts> figure_fonts = {};
+  std::vector<FigureFont> figure_fonts = {};
 };
 
 // One recognition request over PDF pages.

@@ -23,11 +23,11 @@ namespace cw {
 inline constexpr std::string_view FIGURE_CHARACTERS = "0123456789.,-()$";
 bool is_figure_character(std::string_view text);
 
-// The fonts a token drew its figure characters with, first drawn first; only tokens
-// with such a character attributed to a font are listed.
-struct FigureFonts {
-  std::string token_id;
-  std::vector<std::string> resource_refs;
+// A font a token drew one of its figure characters with. A token's are listed
+// together, first drawn first, each once.
+struct FigureFont {
+  SharedText token_id;
+  SharedText resource_ref;
 };
 
 // Sheets draw at this size and are read at this resolution: an em of 48 pixels, the

@@ -295,7 +295,7 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   std::unordered_map<std::string_view, std::size_t> row_of_word;
   for (std::size_t index = 0; index < statement.rows.size(); ++index) {
     const ReadRow& row = statement.rows[index];
-    for (const Word* word : row.printed_word_views()) bound.insert(word->word_id.str());
+    row.each_printed_word([&bound](const Word& word) { bound.insert(word.word_id.str()); });
     for (const auto* value : {&row.debit(), &row.credit(), &row.balance()}) {
       if (!value->has_value()) continue;
       for (const Word& word : (*value)->words()) bound.insert(word.word_id.str());

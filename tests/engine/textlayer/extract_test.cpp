@@ -143,6 +143,39 @@ TEST(ExtractInput, WithoutBoundariesTheVerdictStands) {
   EXPECT_EQ(lean.document, kept.document);
 }
 
+// Words made page by page are the words the whole token document makes, and the
+// gate judges the pages alike: a split figure, a hidden figure, an ordinary page.
+TEST(ExtractInput, WordsByPageAreTheDocumentsWordsAndTheVerdictStands) {
+  PdfBuilder builder;
+  const std::string resources = fonts_resource(testing::helvetica_dictionary());
+  TempFile file(pdf_of_pages(
+      builder, {PageSpec{.content = "BT /F1 10 Tf 72 700 Td (Hi there 5.00) Tj ET", .resources = resources},
+                PageSpec{.content = "BT /F1 10 Tf 72 700 Td [(12) -50 (.34)] TJ ET", .resources = resources},
+                PageSpec{.content = "BT /F1 10 Tf 3 Tr 72 700 Td (99.10) Tj ET", .resources = resources}}));
+  const ExtractedInput whole = extract_input(file.path(), "document_1", {.keep_boundaries = false});
+  std::vector<TokenPage> shown;
+  const ExtractedInput by_page = extract_input(
+      file.path(), "document_1",
+      {.keep_boundaries = false, .words_by_page = true,
+       .on_page_tokens = [&shown](const TokenPage& page) { shown.push_back(page); }});
+
+  std::vector<std::string> categories;
+  for (const ExtractionFinding& finding : whole.assessment.findings) categories.push_back(finding.category);
+  EXPECT_EQ(categories, (std::vector<std::string>{"word_segmentation", "text_fragments", "text_visibility"}));
+  EXPECT_EQ(by_page.assessment.findings, whole.assessment.findings);
+  EXPECT_EQ(by_page.assessment.fonts, whole.assessment.fonts);
+  ASSERT_TRUE(by_page.words.has_value());
+  EXPECT_EQ(*by_page.words, from_tokens(whole.document));
+  EXPECT_EQ(shown, whole.document.pages);
+  std::size_t tokens = 0;
+  for (const TokenPage& page : whole.document.pages) tokens += page.tokens.size();
+  EXPECT_EQ(by_page.token_count, tokens);
+  ASSERT_EQ(by_page.document.pages.size(), 3u);
+  for (const TokenPage& page : by_page.document.pages) EXPECT_TRUE(page.tokens.empty());
+  EXPECT_EQ(by_page.document.content_digest, whole.document.content_digest);
+  EXPECT_FALSE(whole.words.has_value());
+}
+
 TEST(ExtractInput, CharacterSpacingFollowsEveryGlyphButTheLastOfAnOperation) {
   PdfBuilder builder;
   std::string resources = fonts_resource(testing::helvetica_dictionary());

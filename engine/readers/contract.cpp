@@ -18,28 +18,14 @@ ReadRow ReadRow::make(ReadRowFields fields) {
 std::vector<Word> ReadRow::printed_words() const {
   if (!fields_.words.empty()) return fields_.words;
   std::vector<Word> words;
-  const auto append = [&words](const std::vector<Word>& more) { words.insert(words.end(), more.begin(), more.end()); };
-  append(fields_.date.words());
-  append(fields_.description.words());
-  append(amount().words());
-  if (fields_.balance) append(fields_.balance->words());
+  each_printed_word([&words](const Word& word) { words.push_back(word); });
   return words;
 }
 
 std::vector<const Word*> ReadRow::printed_word_views() const {
   std::vector<const Word*> views;
-  const auto append = [&views](const std::vector<Word>& more) {
-    for (const Word& word : more) views.push_back(&word);
-  };
-  if (!fields_.words.empty()) {
-    views.reserve(fields_.words.size());
-    append(fields_.words);
-    return views;
-  }
-  append(fields_.date.words());
-  append(fields_.description.words());
-  append(amount().words());
-  if (fields_.balance) append(fields_.balance->words());
+  views.reserve(fields_.words.size());
+  each_printed_word([&views](const Word& word) { views.push_back(&word); });
   return views;
 }
 

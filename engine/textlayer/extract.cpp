@@ -78,10 +78,11 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   // them: each page is assessed as it is grouped, so its boundaries are held once.
   std::vector<WordBoundaryEvidence> boundaries;
   std::vector<ExtractionFinding> segmentation;
-  // Page by page, the words and the checks that read characters.
-  std::vector<PageWords> page_words;
+  // The page checks that read characters, made as each page is grouped; and, where
+  // asked, each page's words.
   std::vector<ExtractionFinding> fragments;
   std::vector<ExtractionFinding> visibility;
+  std::vector<PageWords> page_words;
   std::size_t token_count = 0;
   try {
     // Each page becomes words as soon as it is interpreted; its characters go with it,
@@ -108,12 +109,12 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
         boundaries.insert(boundaries.end(), std::make_move_iterator(words.boundaries.begin()),
                           std::make_move_iterator(words.boundaries.end()));
       }
+      const std::span<const TokenPage> one(&page, 1);
+      for (ExtractionFinding& finding : assess_fragments(one)) fragments.push_back(std::move(finding));
+      for (ExtractionFinding& finding : assess_visibility(one)) visibility.push_back(std::move(finding));
       if (options.on_page_tokens) options.on_page_tokens(page);
       token_count += page.tokens.size();
       if (options.words_by_page) {
-        const std::span<const TokenPage> one(&page, 1);
-        for (ExtractionFinding& finding : assess_fragments(one)) fragments.push_back(std::move(finding));
-        for (ExtractionFinding& finding : assess_visibility(one)) visibility.push_back(std::move(finding));
         TokenPage kept{.number = page.number, .width = page.width, .height = page.height, .tokens = {}};
         page_words.push_back(from_token_page(std::move(page)));
         pages.push_back(std::move(kept));
@@ -154,10 +155,6 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
   const std::set<int>& unattributable = rendered.registry->unattributable_pages();
   auto [fonts, findings] = assess_fonts(rendered.raw_fonts, std::vector<int>(unattributable.begin(), unattributable.end()));
   for (ExtractionFinding& finding : segmentation) findings.push_back(std::move(finding));
-  if (!options.words_by_page) {
-    fragments = assess_fragments(pages);
-    visibility = assess_visibility(pages);
-  }
   for (ExtractionFinding& finding : fragments) findings.push_back(std::move(finding));
   for (ExtractionFinding& finding : visibility) findings.push_back(std::move(finding));
   ExtractionAssessment assessment{.document_ref = document_ref,

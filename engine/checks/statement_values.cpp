@@ -39,6 +39,11 @@ StatementValue figure_entry(const MoneyValue& value) {
 
 std::vector<StatementValue> values(const ParsedStatement& parsed) {
   std::vector<StatementValue> result;
+  // Sized once: grown by doubling, the old and new arrays of a long statement's values
+  // were briefly held together.
+  std::size_t count = parsed.controls.size() + 6;
+  for (const ReadRow& row : parsed.rows) count += row.balance() ? 4 : 3;
+  result.reserve(count);
   for (const ReadRow& row : parsed.rows) {
     result.push_back(entry(ValueKind::kRowDate, row.date()));
     result.push_back(entry(ValueKind::kDescription, row.description()));

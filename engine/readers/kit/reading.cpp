@@ -51,6 +51,10 @@ bool Reading::has_control(std::string_view control_id) const {
 }
 
 ParsedStatement Reading::freeze(ReadIdentity identity, std::vector<int> pages) && {
+  // The rows grew by doubling while the pages were read; a statement kept to its checks
+  // and its result holds only the rows it has, not up to as many again.
+  rows.shrink_to_fit();
+  excluded.shrink_to_fit();
   return ParsedStatement{.identity = std::move(identity),
                          .pages = std::move(pages),
                          .transaction_pages = std::move(transaction_pages),

@@ -158,7 +158,7 @@ struct NameTable<Acquisition> {
 };
 
 // What one word was drawn from.
-enum class WordSource : int { kText = 0, kOcr = 1, kFormField = 2 };
+enum class WordSource : std::uint8_t { kText = 0, kOcr = 1, kFormField = 2 };
 template <>
 struct NameTable<WordSource> {
   static constexpr std::array<std::pair<WordSource, std::string_view>, 3> entries = {{

@@ -81,15 +81,15 @@ PageWords words_of_page(Page&& token_page, const std::unordered_set<std::string>
     words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,
                          .text = token.text,
                          .page = token_page.number,
+                         .source = WordSource::kText,
+                         .confirmed = confirmed,
                          .x0 = token.box.x0,
                          .y0 = token.box.y0,
                          .x1 = token.box.x1,
                          .y1 = token.box.y1,
-                         .source = WordSource::kText,
                          .confidence = 1.0,
                          .raw_text = token.text,
-                         .repairs = {},
-                         .confirmed = confirmed});
+                         .repairs = {}});
     take_sight(token, words.back());
   }
   if constexpr (consumed) release(token_page.tokens);
@@ -146,15 +146,15 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
                                       std::to_string(index),
                            .text = box.text,
                            .page = ocr_page.number,
+                           .source = WordSource::kOcr,
+                           .confirmed = true,
                            .x0 = box.x0,
                            .y0 = box.y0,
                            .x1 = box.x1,
                            .y1 = box.y1,
-                           .source = WordSource::kOcr,
                            .confidence = box.confidence,
                            .raw_text = box.raw_text,
-                           .repairs = box.repairs,
-                           .confirmed = true});
+                           .repairs = box.repairs});
     }
     out.push_back(
         PageWords{.number = ocr_page.number, .width = ocr_page.width, .height = ocr_page.height, .words = std::move(words)});

@@ -20,23 +20,25 @@ namespace cw {
 // "text", "ocr" or "form_field".
 inline constexpr std::string_view word_source_name(WordSource source) { return to_name(source); }
 
+// The small fields sit together after the page so that a word, held once by its
+// document and again by every value read from it, has no padding between them.
 struct Word {
   // Shared by every copy of the word in the values read from it.
   SharedText word_id;
   std::string text;
   int page;
-  double x0;
-  double y0;
-  double x1;
-  double y1;
   WordSource source;
-  double confidence;
-  std::string raw_text;
-  RareVector<std::string> repairs = {};
   bool confirmed = true;
   // Whether every character's ink shows on the page; for a doubtful word, the boxes
   // of the characters only a rendering of the page can settle.
   Sight sight = Sight::kShown;
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+  double confidence;
+  std::string raw_text;
+  RareVector<std::string> repairs = {};
   RareVector<BoundingBox> doubtful = {};
 
   double mid_y() const { return (y0 + y1) / 2; }

@@ -19,12 +19,12 @@ Word cell_word(std::string_view document_ref, std::size_t sheet, std::size_t row
                          ".c" + std::to_string(column),
               .text = text,
               .page = static_cast<int>(sheet),
+              .source = WordSource::kText,
               .x0 = x,
               .y0 = -(y + 1.0),
               .x1 = x + 1.0,
               // The first row's top is a negative zero, equal to zero in every comparison.
               .y1 = -y,
-              .source = WordSource::kText,
               .confidence = 1.0,
               .raw_text = text};
 }

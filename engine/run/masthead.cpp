@@ -38,11 +38,11 @@ WordDocument with_ocr_masthead(const WordDocument& document, const std::filesyst
     words.push_back(Word{.word_id = document.document_ref + ".masthead.o" + std::to_string(index),
                          .text = box.text,
                          .page = 1,
+                         .source = WordSource::kOcr,
                          .x0 = box.x0,
                          .y0 = box.y0,
                          .x1 = box.x1,
                          .y1 = box.y1,
-                         .source = WordSource::kOcr,
                          .confidence = box.confidence,
                          .raw_text = box.raw_text,
                          .repairs = box.repairs});

@@ -15,11 +15,11 @@ Word make_word(const TextItem& item, const std::string& id, int page, const Word
   return Word{.word_id = id,
               .text = item.text,
               .page = page,
+              .source = options.ocr ? WordSource::kOcr : WordSource::kText,
               .x0 = x0,
               .y0 = y0,
               .x1 = x0 + text_width(item.text, item.size, item.face),
               .y1 = y0 + item.size,
-              .source = options.ocr ? WordSource::kOcr : WordSource::kText,
               .confidence = options.ocr ? options.ocr->confidence : 1.0,
               .raw_text = item.text};
 }

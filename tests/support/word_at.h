@@ -15,11 +15,11 @@ inline Word word_at(std::string_view text, double x0, double y0, double width = 
   return Word{.word_id = "w" + std::to_string(next_id++),
               .text = std::string(text),
               .page = page,
+              .source = WordSource::kText,
               .x0 = x0,
               .y0 = y0,
               .x1 = x0 + width,
               .y1 = y0 + height,
-              .source = WordSource::kText,
               .confidence = 1.0,
               .raw_text = std::string(text)};
 }

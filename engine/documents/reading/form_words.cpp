@@ -63,15 +63,15 @@ FormWords with_form_fields(const std::function<FormFields()>& read_fields, const
           Word{.word_id = document_ref + ":p" + std::to_string(page.number) + ":field" + std::to_string(running),
                .text = collapse_whitespace(field->value),
                .page = page.number,
+               .source = WordSource::kFormField,
+               .confirmed = field->appearance_matches,
                .x0 = field->x0,
                .y0 = field->y0,
                .x1 = field->x1,
                .y1 = field->y1,
-               .source = WordSource::kFormField,
                .confidence = 1.0,
                .raw_text = field->value,
-               .repairs = {},
-               .confirmed = field->appearance_matches});
+               .repairs = {}});
     }
   }
   if (running > 0) findings.emplace_back(FORM_FIELDS_READ);

@@ -97,15 +97,15 @@ class StatementSheet {
     Word word{.word_id = "document_1.p" + std::to_string(page) + ".t" + std::to_string(next_id_++),
               .text = text,
               .page = page,
+              .source = source,
+              .confirmed = confirmed,
+              .sight = sight_,
               .x0 = x0,
               .y0 = y0,
               .x1 = x0 + width,
               .y1 = y0 + 9.0,
-              .source = source,
               .confidence = 1.0,
-              .raw_text = text,
-              .confirmed = confirmed,
-              .sight = sight_};
+              .raw_text = text};
     page_words(page).push_back(word);
     return word;
   }

@@ -16,8 +16,8 @@ namespace {
 using confirm_internal::same_reading;
 
 Word word(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
-  return Word{.word_id = "w." + text, .text = text, .page = 1, .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1,
-              .source = WordSource::kOcr, .confidence = 0.9, .raw_text = text};
+  return Word{.word_id = "w." + text, .text = text, .page = 1, .source = WordSource::kOcr, .x0 = x0, .y0 = y0, .x1 = x1,
+              .y1 = y1, .confidence = 0.9, .raw_text = text};
 }
 
 OcrBox box(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {

@@ -16,7 +16,7 @@ using confirm_internal::CloseRegion;
 using confirm_internal::SecondReadsAhead;
 
 Word word(std::string text, double y0, bool confirmed = true) {
-  return Word{.text = std::move(text), .x0 = 300, .y0 = y0, .x1 = 340, .y1 = y0 + 10, .confirmed = confirmed};
+  return Word{.text = std::move(text), .confirmed = confirmed, .x0 = 300, .y0 = y0, .x1 = 340, .y1 = y0 + 10};
 }
 
 OcrBox box(std::string text, double y0) {

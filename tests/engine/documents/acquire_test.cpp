@@ -17,14 +17,14 @@ Word word(std::string text, Box box, WordSource source = WordSource::kText, bool
   return Word{.word_id = text,
               .text = text,
               .page = page,
+              .source = source,
+              .confirmed = confirmed,
               .x0 = box.x0,
               .y0 = box.y0,
               .x1 = box.x1,
               .y1 = box.y1,
-              .source = source,
               .confidence = 1.0,
-              .raw_text = text,
-              .confirmed = confirmed};
+              .raw_text = text};
 }
 
 Line line_of(std::vector<Word> words, DocSource source = DocSource::kText, int page = 1, int index = 0) {

@@ -15,11 +15,11 @@ Word second_word(std::string text, double x0, double x1) {
   return Word{.word_id = text,
               .text = text,
               .page = 1,
+              .source = WordSource::kOcr,
               .x0 = x0,
               .y0 = 100,
               .x1 = x1,
               .y1 = 110,
-              .source = WordSource::kOcr,
               .confidence = 0.9,
               .raw_text = text};
 }

@@ -14,11 +14,11 @@ Word word_at(std::string id, std::string text, double x0, double mid_y, double w
   return Word{.word_id = std::move(id),
               .text = text,
               .page = 1,
+              .source = WordSource::kText,
               .x0 = x0,
               .y0 = mid_y - 5,
               .x1 = x0 + width,
               .y1 = mid_y + 5,
-              .source = WordSource::kText,
               .confidence = 1.0,
               .raw_text = text};
 }

@@ -13,11 +13,11 @@ inline Word word(std::string id, std::string text, int page, double y0 = 100.0, 
   return Word{.word_id = std::move(id),
               .text = text,
               .page = page,
+              .source = WordSource::kText,
               .x0 = x0,
               .y0 = y0,
               .x1 = x0 + 40.0,
               .y1 = y0 + 10.0,
-              .source = WordSource::kText,
               .confidence = 1.0,
               .raw_text = text};
 }

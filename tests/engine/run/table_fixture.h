@@ -76,11 +76,11 @@ inline WordDocument load_csv(const std::filesystem::path& path, std::string_view
                                             std::to_string(column),
                                  .text = cell,
                                  .page = 1,
+                                 .source = WordSource::kText,
                                  .x0 = static_cast<double>(column),
                                  .y0 = -static_cast<double>(row),
                                  .x1 = column + 1.0,
                                  .y1 = -static_cast<double>(row) + 1.0,
-                                 .source = WordSource::kText,
                                  .confidence = 1.0,
                                  .raw_text = cell});
     }

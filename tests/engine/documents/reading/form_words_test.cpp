@@ -15,11 +15,11 @@ Word printed(std::string text, int page, double x0, double y0, double x1, double
   return Word{.word_id = text,
               .text = text,
               .page = page,
+              .source = WordSource::kText,
               .x0 = x0,
               .y0 = y0,
               .x1 = x1,
               .y1 = y1,
-              .source = WordSource::kText,
               .confidence = 1.0,
               .raw_text = text};
 }

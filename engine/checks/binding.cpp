@@ -13,6 +13,14 @@ SharedText Context::rule(const std::string& text) const {
   return rules.back();
 }
 
+SharedText Context::name(std::string_view text) const {
+  for (const SharedText& known : names) {
+    if (known == text) return known;
+  }
+  names.emplace_back(text);
+  return names.back();
+}
+
 std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
   std::vector<TokenRef> refs;
   refs.reserve(words.size());
@@ -64,7 +72,7 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
       .direction = field(direction_value, "direction", ctx),
       .running_balance =
           read_row.balance() ? std::optional(field(*read_row.balance(), "running_balance", ctx)) : std::nullopt,
-      .association = AssociationEvidence{.assembly_rule = "reader:" + ctx.reader.id,
+      .association = AssociationEvidence{.assembly_rule = ctx.parser_name,
                                          .anchor_baseline = amount.words().front().y0,
                                          .baseline_tolerance = 0.0,
                                          .continuation_max_gap = 0.0,

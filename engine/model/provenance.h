@@ -34,14 +34,22 @@ struct TokenRef {
   bool operator==(const TokenRef&) const = default;
 };
 
+// Where a row's words were anchored when none is named: one buffer for every row.
+inline const SharedText& anchored_at_top() {
+  static const SharedText top("top");
+  return top;
+}
+
+// Held once per row of every statement until the run is done: the rule and the anchor
+// are the same for all of a statement's rows, so the rows share them.
 struct AssociationEvidence {
-  std::string assembly_rule;
+  SharedText assembly_rule;
   double anchor_baseline;
   double baseline_tolerance;
   double continuation_max_gap;
   int page_number;
   std::vector<double> member_baselines;
-  std::string anchor_position = "top";
+  SharedText anchor_position = anchored_at_top();
   bool operator==(const AssociationEvidence&) const = default;
 };
 
@@ -56,7 +64,8 @@ inline const SharedText& engine_parser_version() {
 }
 
 struct FieldProvenance {
-  std::string field_name;
+  // One of a few names, shared by every field that carries it.
+  SharedText field_name;
   std::string raw_text;
   std::vector<TokenRef> tokens;
   // The rule, statement, digest, route and reader are the same for many fields of a

@@ -5,21 +5,22 @@
 
 namespace cw::statement_checks {
 
-SharedText Context::rule(const std::string& text) const {
-  for (const SharedText& known : rules) {
+namespace {
+
+// The one held like `text`, made the first time it is asked for.
+SharedText interned(std::vector<SharedText>& held, std::string_view text) {
+  for (const SharedText& known : held) {
     if (known == text) return known;
   }
-  rules.emplace_back(text);
-  return rules.back();
+  held.emplace_back(text);
+  return held.back();
 }
 
-SharedText Context::name(std::string_view text) const {
-  for (const SharedText& known : names) {
-    if (known == text) return known;
-  }
-  names.emplace_back(text);
-  return names.back();
-}
+}  // namespace
+
+SharedText Context::rule(const std::string& text) const { return interned(rules, text); }
+
+SharedText Context::name(std::string_view text) const { return interned(names, text); }
 
 std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
   std::vector<TokenRef> refs;

@@ -79,7 +79,7 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   std::size_t count = parsed.excluded.size();
   for (const StatementValue& value : values) count += value.words->size();
   // A row's words as printed: its values' words where it holds no list of its own.
-  for (const ReadRow& row : parsed.rows) row.each_printed_word([&count](const Word&) { ++count; });
+  for (const ReadRow& row : parsed.rows) count += row.printed_word_count();
   for (const ReadControl& control : parsed.controls) count += control.label_words.size();
   held.reserve(count);
   for (const StatementValue& value : values) {

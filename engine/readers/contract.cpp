@@ -24,7 +24,7 @@ std::vector<Word> ReadRow::printed_words() const {
 
 std::vector<const Word*> ReadRow::printed_word_views() const {
   std::vector<const Word*> views;
-  views.reserve(fields_.words.size());
+  views.reserve(printed_word_count());
   each_printed_word([&views](const Word& word) { views.push_back(&word); });
   return views;
 }

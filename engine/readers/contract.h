@@ -3,6 +3,7 @@
 // read from and the rule that read it, rows, printed controls, what could not be
 // read, and the identity as printed. Readers read; the statement checks judge.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -113,6 +114,12 @@ class ReadRow {
   std::vector<Word> printed_words() const;
   // The same words in the same order, as views of this row's own.
   std::vector<const Word*> printed_word_views() const;
+  // How many they are, gathering nothing.
+  std::size_t printed_word_count() const {
+    if (!fields_.words.empty()) return fields_.words.size();
+    return fields_.date.words().size() + fields_.description.words().size() + amount().words().size() +
+           (fields_.balance ? fields_.balance->words().size() : 0);
+  }
   // Calls `visit` on each of the same words in the same order, gathering nothing.
   template <typename Visit>
   void each_printed_word(Visit&& visit) const {

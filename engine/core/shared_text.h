@@ -40,6 +40,12 @@ class SharedText {
   }
   ~SharedText() { release(); }
 
+  // The one buffer the process keeps for a name (a rule, a field's name): every value
+  // read under it shares it. Names are the code's own, a closed set; past a bound the
+  // table stops growing and a name gets a buffer of its own, so names made from data
+  // cannot grow a long-lived process.
+  static SharedText named(std::string_view text);
+
   const std::string& str() const { return block_ != nullptr ? block_->text : empty_text(); }
   operator const std::string&() const { return str(); }
   bool empty() const { return str().empty(); }

@@ -17,6 +17,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
 #include "engine/core/expected.h"
+#include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 #include "engine/model/words.h"
 
@@ -59,20 +60,27 @@ class Value {
     return std::move(result).value();
   }
 
-  const T& value() const { return fields_.value; }
-  const std::vector<Word>& words() const { return fields_.words; }
-  const std::string& rule() const { return fields_.rule; }
+  const T& value() const { return value_; }
+  const std::vector<Word>& words() const { return words_; }
+  const std::string& rule() const { return rule_.str(); }
 
   // The words' texts joined with exactly one space; nothing inside a word changes.
-  std::string raw_text() const { return line_text(fields_.words, " "); }
+  std::string raw_text() const { return line_text(words_, " "); }
   // The page of the first word.
-  int page() const { return fields_.words.front().page; }
+  int page() const { return words_.front().page; }
 
   bool operator==(const Value&) const = default;
 
  private:
-  explicit Value(ValueFields<T> fields) : fields_(std::move(fields)) {}
-  ValueFields<T> fields_;
+  // A statement holds thousands of values under a few dozen rules, and a reader's word
+  // lists often grew one word at a time: the rule is shared and the words held at their count.
+  explicit Value(ValueFields<T> fields)
+      : value_(std::move(fields.value)), words_(std::move(fields.words)), rule_(SharedText::named(fields.rule)) {
+    words_.shrink_to_fit();
+  }
+  T value_;
+  std::vector<Word> words_;
+  SharedText rule_;
 };
 
 using DateValue = Value<Date>;
@@ -138,7 +146,7 @@ class ReadRow {
   bool operator==(const ReadRow&) const = default;
 
  private:
-  explicit ReadRow(ReadRowFields fields) : fields_(std::move(fields)) {}
+  explicit ReadRow(ReadRowFields fields) : fields_(std::move(fields)) { fields_.words.shrink_to_fit(); }
   ReadRowFields fields_;
 };
 

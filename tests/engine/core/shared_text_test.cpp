@@ -75,5 +75,26 @@ TEST(SharedText, CopiesMadeAndDroppedOnManyThreadsLeaveTheTextIntact) {
   EXPECT_EQ(name, "Helvetica-Bold resource on page twelve");
 }
 
+// A name asked for on many threads at once is one buffer for them all.
+TEST(SharedText, ANamedTextIsOneBufferWhoeverAsks) {
+  const SharedText first = SharedText::named("money.signed_suffix_named_test");
+  std::vector<const std::string*> seen(8, nullptr);
+  std::vector<std::thread> workers;
+  for (std::size_t worker = 0; worker < seen.size(); ++worker) {
+    workers.emplace_back([&seen, worker] {
+      for (int round = 0; round < 1000; ++round) {
+        const SharedText again = SharedText::named(std::string("money.signed_suffix_named_test"));
+        seen[worker] = &again.str();
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (const std::string* buffer : seen) EXPECT_EQ(buffer, &first.str());
+  const SharedText other = SharedText::named("money.plain_named_test");
+  EXPECT_NE(&other.str(), &first.str());
+  EXPECT_EQ(other, "money.plain_named_test");
+  EXPECT_EQ(SharedText::named(""), SharedText());
+}
+
 }  // namespace
 }  // namespace cw

@@ -38,7 +38,7 @@ CheckResult provenance_check(std::span<const StatementValue> values, const Parse
   for (const StatementValue& value : values) {
     if (!value.is_figure()) continue;
     // Compared as numbers: a printed 1,234.50 recorded as 1234.5 re-derives.
-    const std::optional<Decimal> reread = reread_figure(value.rule, value.raw_text);
+    const std::optional<Decimal> reread = reread_figure(*value.rule, value.raw_text);
     if (!reread || *reread != *value.figure) ++bad_values;
   }
   int bad_dates = 0;

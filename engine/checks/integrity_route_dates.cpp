@@ -19,7 +19,7 @@ bool is_description(const StatementValue& value, const ParsedStatement& parsed) 
   if (!value.text) return false;
   return std::any_of(parsed.rows.begin(), parsed.rows.end(), [&](const ReadRow& row) {
     const TextValue& description = row.description();
-    return description.value() == *value.text && description.rule() == value.rule &&
+    return description.value() == *value.text && description.rule() == *value.rule &&
            description.words() == *value.words;
   });
 }

@@ -22,16 +22,17 @@ namespace cw::statement_checks {
 
 enum class ValueKind : int { kRowDate = 0, kDescription = 1, kFigure = 2, kIdentity = 3 };
 
-// One value of the statement as the integrity checks walk it; refers into the statement.
+// One value of the statement as the integrity checks walk it; refers into the statement,
+// which outlives it: a long statement's values are walked together.
 struct StatementValue {
   ValueKind kind;
   const std::vector<Word>* words;
-  std::string rule;
+  const std::string* rule;
   std::string raw_text;
   // The figure as a number (a count as a whole decimal); only for figures.
   std::optional<Decimal> figure = std::nullopt;
-  // The value of a text value (descriptions and text identity parts).
-  std::optional<std::string> text = std::nullopt;
+  // The value of a text value (descriptions and text identity parts); null for others.
+  const std::string* text = nullptr;
 
   bool is_figure() const { return kind == ValueKind::kFigure; }
 };

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/rare_optional.h"
 #include "engine/model/provenance.h"
 #include "engine/model/vocabulary.h"
 
@@ -29,7 +30,8 @@ struct ParsedRow {
   ParsedField<std::string> description;
   ParsedField<Decimal> amount;
   ParsedField<std::string> direction;
-  std::optional<ParsedField<Decimal>> running_balance;
+  // Absent on every row of a statement that prints no balance.
+  RareOptional<ParsedField<Decimal>> running_balance;
   AssociationEvidence association;
   std::vector<SharedText> consumed_token_ids;
   bool operator==(const ParsedRow&) const = default;

@@ -13,13 +13,14 @@ constexpr std::size_t kMostNames = 4096;
 }  // namespace
 
 SharedText SharedText::named(std::string_view text) {
-  static std::mutex guard;
+  // Never destroyed: a worker thread still reading while the process exits finds them.
+  static auto* const guard = new std::mutex;
   // Keyed by a view of the kept text itself, which the table's own copy keeps alive.
-  static std::unordered_map<std::string_view, SharedText> names;
-  const std::lock_guard lock(guard);
-  if (const auto found = names.find(text); found != names.end()) return found->second;
+  static auto* const names = new std::unordered_map<std::string_view, SharedText>;
+  const std::lock_guard lock(*guard);
+  if (const auto found = names->find(text); found != names->end()) return found->second;
   SharedText made{std::string(text)};
-  if (names.size() < kMostNames) names.emplace(made.str(), made);
+  if (names->size() < kMostNames) names->emplace(made.str(), made);
   return made;
 }
 

@@ -5,23 +5,6 @@
 
 namespace cw::statement_checks {
 
-namespace {
-
-// The one held like `text`, made the first time it is asked for.
-SharedText interned(std::vector<SharedText>& held, std::string_view text) {
-  for (const SharedText& known : held) {
-    if (known == text) return known;
-  }
-  held.emplace_back(text);
-  return held.back();
-}
-
-}  // namespace
-
-SharedText Context::rule(const std::string& text) const { return interned(rules, text); }
-
-SharedText Context::name(std::string_view text) const { return interned(names, text); }
-
 std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
   std::vector<TokenRef> refs;
   refs.reserve(words.size());

@@ -23,13 +23,6 @@ struct Context {
   SharedText content_digest = document.content_digest;
   SharedText acquisition = document.acquisition;
   SharedText parser_name = "reader:" + reader.id;
-  // The rules its values were read under, and its fields' names, each held once; a
-  // statement has few.
-  mutable std::vector<SharedText> rules = {};
-  mutable std::vector<SharedText> names = {};
-
-  SharedText rule(const std::string& text) const;
-  SharedText name(std::string_view text) const;
 };
 
 // One reference per word, in order: the text readers saw and the word's box unchanged.
@@ -42,10 +35,10 @@ template <FieldValueType T>
 ParsedField<T> field(const Value<T>& value, std::string_view name, const Context& ctx) {
   return ParsedField<T>{
       .value = value.value(),
-      .provenance = FieldProvenance{.field_name = ctx.name(name),
+      .provenance = FieldProvenance{.field_name = SharedText::named(name),
                                     .raw_text = value.raw_text(),
                                     .tokens = token_refs(value.words()),
-                                    .normalisation_rule = ctx.rule(value.rule()),
+                                    .normalisation_rule = value.shared_rule(),
                                     .page_number = value.page(),
                                     .document_ref = ctx.statement_ref,
                                     .content_digest = ctx.content_digest,

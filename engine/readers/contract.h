@@ -63,6 +63,8 @@ class Value {
   const T& value() const { return value_; }
   const std::vector<Word>& words() const { return words_; }
   const std::string& rule() const { return rule_.str(); }
+  // The same rule as the one buffer every value read under it shares.
+  const SharedText& shared_rule() const { return rule_; }
 
   // The words' texts joined with exactly one space; nothing inside a word changes.
   std::string raw_text() const { return line_text(words_, " "); }

@@ -108,13 +108,13 @@ InputOutcome read_image(const InputDocument& item, std::string_view document_ref
     warn("ocr_failed", document_ref, error);
     return refused_image(document_ref, 1, OCR_FAILED, OCR_CHECK);
   }
-  const WordDocument words = from_ocr(document_ref, sha256_hex(bytes), {page});
+  WordDocument words = from_ocr(document_ref, sha256_hex(bytes), {page});
   const std::filesystem::path path = item.path();
   const auto second_read = [&services, path, &bytes](const WordDocument& first) {
     if (!services.second_route.second_pass_image) throw OcrUnavailable("no second engine");
     return services.second_route.second_pass_image(first, path, bytes);
   };
-  WordsRead read = read_words(words, document_ref, context,
+  WordsRead read = read_words(std::move(words), document_ref, context,
                               ReadingRequest{.path = std::nullopt,
                                              .currency_assertion = item.currency_assertion(),
                                              .turned = turned_pages({page}),
@@ -152,9 +152,9 @@ std::optional<InputOutcome> read_by_ocr_route(const InputDocument& item, std::st
     return std::nullopt;
   }
   if (!recognised.whole_input) return std::nullopt;
-  const WordDocument words = words_of(recognised.pages);
+  WordDocument words = words_of(recognised.pages);
   if (!detect(words, readers).reader) return std::nullopt;
-  WordsRead read = read_words(words, document_ref, context,
+  WordsRead read = read_words(std::move(words), document_ref, context,
                               ReadingRequest{.path = item.path(),
                                              .currency_assertion = item.currency_assertion(),
                                              .turned = turned_pages(recognised.pages),

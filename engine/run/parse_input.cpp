@@ -56,10 +56,10 @@ InputOutcome read_table(const InputDocument& item, std::string_view document_ref
     // One fixed name for every file-system failure of the loader.
     return refused(document_ref, 0, "IoError");
   }
-  WordsRead read = read_words(table, document_ref, context,
+  const int page_count = table.page_count();
+  WordsRead read = read_words(std::move(table), document_ref, context,
                               ReadingRequest{.currency_assertion = item.currency_assertion()}, services);
-  return accepted(InputResult{.document_ref = std::string(document_ref), .accepted = true,
-                              .page_count = table.page_count()},
+  return accepted(InputResult{.document_ref = std::string(document_ref), .accepted = true, .page_count = page_count},
                   std::move(read));
 }
 
@@ -77,11 +77,11 @@ InputOutcome read_blocked(const InputDocument& item, std::string_view document_r
     }
   }
   if (confirmation && confirmation->accepted()) {
-    const WordDocument words =
+    WordDocument words =
         from_tokens(pdf.document, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, confirmation->unconfirmed_token_ids);
     const GlyphFonts glyphs = glyph_fonts(pdf.document, pdf.glyph_sheets);
     WordsRead read = read_words(
-        words, document_ref, context,
+        std::move(words), document_ref, context,
         ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion(), .glyph_fonts = &glyphs},
         services);
     return accepted(InputResult{.document_ref = std::string(document_ref),
@@ -130,10 +130,10 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
     // by page as the words were made (or go now), before the reading holds its own records.
     const GlyphFonts glyphs = pdf->words ? glyph_fonts(pdf->figure_fonts, std::move(pdf->glyph_sheets))
                                          : glyph_fonts(pdf->document, std::move(pdf->glyph_sheets));
-    const WordDocument words = pdf->words ? std::move(*pdf->words) : from_tokens(std::move(pdf->document));
+    WordDocument words = pdf->words ? std::move(*pdf->words) : from_tokens(std::move(pdf->document));
     pdf.reset();
     WordsRead read = read_words(
-        words, document_ref, context,
+        std::move(words), document_ref, context,
         ReadingRequest{.path = item.path(), .currency_assertion = item.currency_assertion(), .glyph_fonts = &glyphs},
         services);
     return accepted(std::move(read_from_text), std::move(read));
@@ -169,7 +169,7 @@ InputOutcome read_pdf(const InputDocument& item, std::string_view document_ref, 
       return outcome;
     }
   }
-  WordsRead read = read_words(words, document_ref, context,
+  WordsRead read = read_words(std::move(words), document_ref, context,
                               ReadingRequest{.path = item.path(),
                                              .currency_assertion = item.currency_assertion(),
                                              .turned = turned_pages(pages),

@@ -59,6 +59,14 @@ std::vector<int> unaccounted_pages(const WordDocument& words, const std::set<int
   return pages;
 }
 
+// Gives back the words of every page `kept` does not hold. The pages stay, with their
+// sizes, so the document still has every page it had.
+void give_back_words(WordDocument& document, const std::set<int>& kept) {
+  for (PageWords& page : document.pages) {
+    if (!kept.contains(page.number)) std::vector<Word>().swap(page.words);
+  }
+}
+
 Finding discovery(std::string_view reason, std::string_view document_ref, const std::vector<int>& pages) {
   return Finding{.check_id = std::string(DISCOVERY_CHECK),
                  .reason = std::string(reason),
@@ -120,7 +128,7 @@ std::optional<WordDocument> settled_sight(const WordDocument& words, const std::
 
 }  // namespace
 
-WordsRead read_words(const WordDocument& input_words, std::string_view document_ref, const RunContext& context,
+WordsRead read_words(WordDocument input_words, std::string_view document_ref, const RunContext& context,
                      const ReadingRequest& request, const RunServices& services) {
   const std::vector<const Reader*> eligible = declaring(services.readers, input_words.acquisition);
   Detection detection = detect(input_words, eligible);
@@ -141,7 +149,9 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
   if (read_twice((changed ? *changed : input_words).acquisition)) {
     changed = second_reading(changed ? *changed : input_words, document_ref, request, services);
   }
-  const WordDocument& words = changed ? *changed : input_words;
+  WordDocument& words = changed ? *changed : input_words;
+  // Nothing reads the words a masthead or a second reading replaced.
+  if (changed) input_words = WordDocument{};
 
   std::vector<ParsedStatement> parsed;
   try {
@@ -171,8 +181,18 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
     if (claims > 1 && !unsafe.contains(page)) read.shared_page_claims += claims - 1;
   }
 
-  const std::optional<WordDocument> settled = settled_sight(words, parsed, request, services);
-  const WordDocument& checked_words = settled ? *settled : words;
+  std::optional<WordDocument> settled = settled_sight(words, parsed, request, services);
+  if (settled) words = WordDocument{};
+  WordDocument& checked_words = settled ? *settled : words;
+  // A statement's checks read the words of the pages it claims and no others, so a
+  // page's words are given back once the last statement claiming it is checked: a long
+  // input's words would otherwise stay beside every statement's bound rows to the end.
+  std::vector<std::set<int>> claimed_later(parsed.size());
+  for (std::size_t index = parsed.size(); index > 1; --index) {
+    claimed_later[index - 2] = claimed_later[index - 1];
+    claimed_later[index - 2].insert(parsed[index - 1].pages.begin(), parsed[index - 1].pages.end());
+  }
+  give_back_words(checked_words, claimed);
   std::vector<StatementResult> statements;
   statements.reserve(parsed.size());
   for (std::size_t index = 0; index < parsed.size(); ++index) {
@@ -188,6 +208,7 @@ WordsRead read_words(const WordDocument& input_words, std::string_view document_
       if (result.disposition == DISPOSITION_PASS) result.disposition = std::string(DISPOSITION_FAILED);
     }
     statements.push_back(note_turned(std::move(result), pages, request.turned));
+    give_back_words(checked_words, claimed_later[index]);
   }
   if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));
   if (!unsafe.empty()) {

@@ -41,7 +41,9 @@ struct WordsRead {
   int shared_page_claims = 0;
 };
 
-WordsRead read_words(const WordDocument& words, std::string_view document_ref, const RunContext& context,
+// The words are the reading's own: each page's words are given back once every
+// statement claiming the page is checked.
+WordsRead read_words(WordDocument words, std::string_view document_ref, const RunContext& context,
                      const ReadingRequest& request, const RunServices& services);
 
 }  // namespace cw::run

@@ -1,5 +1,6 @@
 #include "engine/run/read_words.h"
 
+#include <map>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,26 @@ TEST_F(ReadWords, UnaccountedPrecedesClaimedTwice) {
   EXPECT_EQ(result.findings, expected);
   EXPECT_EQ(std::vector(result.statements[1].findings.end() - 2, result.statements[1].findings.end()), expected);
   EXPECT_EQ(result.shared_page_claims, 0);
+}
+
+TEST_F(ReadWords, EachCheckSeesEveryWordOfItsPagesWhileFinishedPagesGiveTheirsBack) {
+  // Page 2 is shared by both statements; page 4 is nobody's.
+  returns({parsed({1, 2}), parsed({2, 3})});
+  std::vector<std::map<int, std::size_t>> seen_words;
+  RunServices recording = services();
+  recording.check_statement = [&](ParsedStatement&& statement, const Reader& by, const WordDocument& words,
+                                  const RunContext& run, const std::string& ref,
+                                  const std::optional<std::string>& currency) {
+    std::map<int, std::size_t>& counts = seen_words.emplace_back();
+    for (const PageWords& page : words.pages) counts[page.number] = page.words.size();
+    return checker(statement, by, words, run, ref, currency);
+  };
+  const WordsRead result = read_words(words_of({1, 2, 3, 4}), "document_3", context, {}, recording);
+  ASSERT_EQ(seen_words.size(), 2u);
+  EXPECT_EQ(seen_words[0], (std::map<int, std::size_t>{{1, 1}, {2, 1}, {3, 1}, {4, 0}}));
+  EXPECT_EQ(seen_words[1], (std::map<int, std::size_t>{{1, 0}, {2, 1}, {3, 1}, {4, 0}}));
+  EXPECT_EQ(result.findings,
+            (std::vector{Finding{"discovery", "page_not_accounted_for", "document_ref=document_3;pages=[4]"}}));
 }
 
 TEST_F(ReadWords, SafelySharedPageIsAccountedOnce) {

@@ -5,7 +5,10 @@
 
 namespace cw::statement_checks {
 
-std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
+namespace {
+
+template <typename Words>
+std::vector<TokenRef> refs_of(const Words& words) {
   std::vector<TokenRef> refs;
   refs.reserve(words.size());
   for (const Word& word : words) {
@@ -17,7 +20,13 @@ std::vector<TokenRef> token_refs(const std::vector<Word>& words) {
   return refs;
 }
 
-const SharedText& extraction_path(const std::vector<Word>& words, const Context& ctx) {
+}  // namespace
+
+std::vector<TokenRef> token_refs(const std::vector<Word>& words) { return refs_of(words); }
+
+std::vector<TokenRef> token_refs(const ValueWords& words) { return refs_of(words); }
+
+const SharedText& extraction_path(const ValueWords& words, const Context& ctx) {
   static const SharedText ocr(ACQUISITION_OCR);
   const bool all_ocr =
       std::all_of(words.begin(), words.end(), [](const Word& word) { return word.source == WordSource::kOcr; });
@@ -39,7 +48,7 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
   const std::string direction(read_row.is_debit() ? DIRECTION_DEBIT : DIRECTION_CREDIT);
   // The direction is the column the amount was printed in; its evidence is the amount's words.
   const TextValue direction_value = TextValue::make(
-      {.value = direction, .words = amount.words(), .rule = std::string(DIRECTION_COLUMN) + ":" + direction});
+      {.value = direction, .words = amount.words().copies(), .rule = std::string(DIRECTION_COLUMN) + ":" + direction});
   std::vector<SharedText> consumed;
   consumed.reserve(words.size());
   for (const Word* word : words) consumed.push_back(word->word_id);

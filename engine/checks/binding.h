@@ -27,9 +27,10 @@ struct Context {
 
 // One reference per word, in order: the text readers saw and the word's box unchanged.
 std::vector<TokenRef> token_refs(const std::vector<Word>& words);
+std::vector<TokenRef> token_refs(const ValueWords& words);
 
 // "ocr" when every word of the value was read by OCR, else the document's acquisition.
-const SharedText& extraction_path(const std::vector<Word>& words, const Context& ctx);
+const SharedText& extraction_path(const ValueWords& words, const Context& ctx);
 
 template <FieldValueType T>
 ParsedField<T> field(const Value<T>& value, std::string_view name, const Context& ctx) {

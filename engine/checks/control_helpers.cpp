@@ -29,8 +29,8 @@ Decimal decimal(const ReadControl& control) {
   return std::get<MoneyValue>(control.value).value();
 }
 
-const std::vector<Word>& control_words(const ReadControl& control) {
-  return std::visit([](const auto& value) -> const std::vector<Word>& { return value.words(); }, control.value);
+const ValueWords& control_words(const ReadControl& control) {
+  return std::visit([](const auto& value) -> const ValueWords& { return value.words(); }, control.value);
 }
 
 }  // namespace cw::statement_checks

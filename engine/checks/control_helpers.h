@@ -24,6 +24,6 @@ CheckResult missing(std::string_view check_id, std::string_view control_id, cons
 Decimal decimal(const ReadControl& control);
 
 // The words of the control's printed figure, whether a sum or a count.
-const std::vector<Word>& control_words(const ReadControl& control);
+const ValueWords& control_words(const ReadControl& control);
 
 }  // namespace cw::statement_checks

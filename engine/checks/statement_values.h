@@ -26,7 +26,7 @@ enum class ValueKind : int { kRowDate = 0, kDescription = 1, kFigure = 2, kIdent
 // which outlives it: a long statement's values are walked together.
 struct StatementValue {
   ValueKind kind;
-  const std::vector<Word>* words;
+  const ValueWords* words;
   const std::string* rule;
   std::string raw_text;
   // The figure as a number (a count as a whole decimal); only for figures.

@@ -22,7 +22,7 @@ class Seeing {
   }
 
   // The first word of `words` that is not shown, and why; none when all are.
-  std::optional<Sight> unseen(const std::vector<Word>& words) const {
+  std::optional<Sight> unseen(const ValueWords& words) const {
     for (const Word& word : words) {
       if (word.sight == Sight::kShown) continue;
       Sight sight = word.sight;
@@ -48,7 +48,7 @@ class Seeing {
 std::vector<Finding> unseen_values(const ParsedStatement& parsed, const WordDocument& document) {
   const Seeing seeing(parsed, document);
   std::vector<Finding> findings;
-  const auto note = [&](const std::vector<Word>& words, std::string_view value, std::optional<int> row) {
+  const auto note = [&](const ValueWords& words, std::string_view value, std::optional<int> row) {
     const std::optional<Sight> sight = seeing.unseen(words);
     if (!sight) return;
     std::string detail = "page=" + std::to_string(words.front().page) + ";value=" + std::string(value);

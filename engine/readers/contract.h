@@ -20,6 +20,7 @@
 #include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 #include "engine/model/words.h"
+#include "engine/readers/value_words.h"
 
 namespace cw {
 
@@ -61,7 +62,7 @@ class Value {
   }
 
   const T& value() const { return value_; }
-  const std::vector<Word>& words() const { return words_; }
+  const ValueWords& words() const { return words_; }
   const std::string& rule() const { return rule_.str(); }
   // The same rule as the one buffer every value read under it shares.
   const SharedText& shared_rule() const { return rule_; }
@@ -74,14 +75,12 @@ class Value {
   bool operator==(const Value&) const = default;
 
  private:
-  // A statement holds thousands of values under a few dozen rules, and a reader's word
-  // lists often grew one word at a time: the rule is shared and the words held at their count.
+  // A statement holds thousands of values under a few dozen rules: the rule is shared,
+  // and the words are views of the document's own where the reading holds it.
   explicit Value(ValueFields<T> fields)
-      : value_(std::move(fields.value)), words_(std::move(fields.words)), rule_(SharedText::named(fields.rule)) {
-    words_.shrink_to_fit();
-  }
+      : value_(std::move(fields.value)), words_(std::move(fields.words)), rule_(SharedText::named(fields.rule)) {}
   T value_;
-  std::vector<Word> words_;
+  ValueWords words_;
   SharedText rule_;
 };
 
@@ -137,7 +136,7 @@ class ReadRow {
       for (const Word& word : fields_.words) visit(word);
       return;
     }
-    for (const std::vector<Word>* part : {&fields_.date.words(), &fields_.description.words(), &amount().words()}) {
+    for (const ValueWords* part : {&fields_.date.words(), &fields_.description.words(), &amount().words()}) {
       for (const Word& word : *part) visit(word);
     }
     if (fields_.balance) {
@@ -279,6 +278,32 @@ struct ParsedStatement {
   const ReadControl* control(std::string_view control_id, std::optional<int> page = std::nullopt) const;
   bool operator==(const ParsedStatement&) const = default;
 };
+
+// Calls `visit` on the words of every value `statement` holds: its rows', its controls',
+// its identity's and its restated figures'. A value added to the statement's records is
+// added here: the reading keeps a page's words while a value views them.
+template <typename Visit>
+void each_value_words(const ParsedStatement& statement, Visit&& visit) {
+  for (const ReadRow& row : statement.rows) {
+    visit(row.date().words());
+    visit(row.description().words());
+    if (row.debit()) visit(row.debit()->words());
+    if (row.credit()) visit(row.credit()->words());
+    if (row.balance()) visit(row.balance()->words());
+  }
+  for (const ReadControl& control : statement.controls) {
+    std::visit([&visit](const auto& value) { visit(value.words()); }, control.value);
+  }
+  const ReadIdentity& identity = statement.identity;
+  for (const std::optional<TextValue>* value :
+       {&identity.institution, &identity.product, &identity.account_label, &identity.currency}) {
+    if (value->has_value()) visit((*value)->words());
+  }
+  for (const std::optional<DateValue>* value : {&identity.period_start, &identity.period_end}) {
+    if (value->has_value()) visit((*value)->words());
+  }
+  for (const RestatedFigure& figure : statement.restated) visit(figure.value.words());
+}
 
 // Whether a recorded row date follows from its words under the reader's row-date
 // rule. An impossible printed date does not re-derive; nothing here raises for it,

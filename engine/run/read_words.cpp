@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -59,11 +62,59 @@ std::vector<int> unaccounted_pages(const WordDocument& words, const std::set<int
   return pages;
 }
 
-// Gives back the words of every page `kept` does not hold. The pages stay, with their
+// Which pages of a document (by their place in it) a statement still to be checked
+// needs: those it claims, whose words its checks read, and those whose words one of
+// its values views. A view is found by where the word lies, whatever page it names.
+class PagesNeeded {
+ public:
+  explicit PagesNeeded(const WordDocument& document) : document_(document) {
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+      by_number_.emplace(document.pages[index].number, index);
+      const std::vector<Word>& words = document.pages[index].words;
+      if (!words.empty()) arrays_.emplace_back(words.data(), index);
+    }
+    std::sort(arrays_.begin(), arrays_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+  }
+
+  void add(const ParsedStatement& statement, std::vector<bool>& needed) const {
+    const auto numbered = [&](int number) {
+      for (auto [at, end] = by_number_.equal_range(number); at != end; ++at) needed[at->second] = true;
+    };
+    for (const int number : statement.pages) numbered(number);
+    // A value's own copy of a word keeps the page it names, where the checks look its id up.
+    each_value_words(statement, [&](const ValueWords& value_words) {
+      for (const Word& word : value_words) {
+        if (const std::optional<std::size_t> index = holding(&word)) {
+          needed[*index] = true;
+        } else {
+          numbered(word.page);
+        }
+      }
+    });
+  }
+
+ private:
+  // The page whose array holds `word`, or none for a copy a value holds of its own.
+  std::optional<std::size_t> holding(const Word* word) const {
+    auto after = std::upper_bound(arrays_.begin(), arrays_.end(), word,
+                                  [](const Word* at, const auto& array) { return std::less<>()(at, array.first); });
+    if (after == arrays_.begin()) return std::nullopt;
+    const auto& [first, index] = *std::prev(after);
+    const std::vector<Word>& words = document_.pages[index].words;
+    if (!std::less<>()(word, first + words.size())) return std::nullopt;
+    return index;
+  }
+
+  const WordDocument& document_;
+  std::multimap<int, std::size_t> by_number_;
+  std::vector<std::pair<const Word*, std::size_t>> arrays_;
+};
+
+// Gives back the words of every page `needed` does not hold. The pages stay, with their
 // sizes, so the document still has every page it had.
-void give_back_words(WordDocument& document, const std::set<int>& kept) {
-  for (PageWords& page : document.pages) {
-    if (!kept.contains(page.number)) std::vector<Word>().swap(page.words);
+void give_back_words(WordDocument& document, const std::vector<bool>& needed) {
+  for (std::size_t index = 0; index < document.pages.size(); ++index) {
+    if (!needed[index]) std::vector<Word>().swap(document.pages[index].words);
   }
 }
 
@@ -80,7 +131,7 @@ Finding discovery(std::string_view reason, std::string_view document_ref, const 
 std::optional<WordDocument> settled_sight(const WordDocument& words, const std::vector<ParsedStatement>& parsed,
                                           const ReadingRequest& request, const RunServices& services) {
   std::set<std::string_view> bound;
-  const auto take = [&bound](const std::vector<Word>& value_words) {
+  const auto take = [&bound](const ValueWords& value_words) {
     for (const Word& word : value_words) {
       if (word.sight == Sight::kDoubtful) bound.insert(word.word_id.str());
     }
@@ -155,6 +206,9 @@ WordsRead read_words(WordDocument input_words, std::string_view document_ref, co
 
   std::vector<ParsedStatement> parsed;
   try {
+    // The values read view the words they carry unchanged: `words` outlives them, and
+    // a page keeps its words while a statement still to be checked holds any of them.
+    const DocumentWords reading(words);
     parsed = reader.read(words);
     // What the layout prints again is read beside the statement, so the checks can hold
     // every printing of a figure against the one bound.
@@ -182,17 +236,25 @@ WordsRead read_words(WordDocument input_words, std::string_view document_ref, co
   }
 
   std::optional<WordDocument> settled = settled_sight(words, parsed, request, services);
-  if (settled) words = WordDocument{};
   WordDocument& checked_words = settled ? *settled : words;
-  // A statement's checks read the words of the pages it claims and no others, so a
-  // page's words are given back once the last statement claiming it is checked: a long
-  // input's words would otherwise stay beside every statement's bound rows to the end.
-  std::vector<std::set<int>> claimed_later(parsed.size());
+  // A statement's checks read the words of the pages it claims and no others, and its
+  // values view words of the pages they were read from, so a page's words are given
+  // back once no statement still to be checked claims the page or holds a word of it:
+  // a long input's words would otherwise stay beside every statement's bound rows.
+  const PagesNeeded pages_needed(words);
+  std::vector<std::vector<bool>> needed_later(parsed.size(), std::vector<bool>(words.pages.size(), false));
   for (std::size_t index = parsed.size(); index > 1; --index) {
-    claimed_later[index - 2] = claimed_later[index - 1];
-    claimed_later[index - 2].insert(parsed[index - 1].pages.begin(), parsed[index - 1].pages.end());
+    needed_later[index - 2] = needed_later[index - 1];
+    pages_needed.add(parsed[index - 1], needed_later[index - 2]);
   }
-  give_back_words(checked_words, claimed);
+  std::vector<bool> needed = needed_later.empty() ? std::vector<bool>(words.pages.size(), false) : needed_later.front();
+  if (!parsed.empty()) pages_needed.add(parsed.front(), needed);
+  // A settled document is a copy of the words, page for page.
+  const auto give_back = [&](const std::vector<bool>& kept) {
+    give_back_words(checked_words, kept);
+    if (settled) give_back_words(words, kept);
+  };
+  give_back(needed);
   std::vector<StatementResult> statements;
   statements.reserve(parsed.size());
   for (std::size_t index = 0; index < parsed.size(); ++index) {
@@ -208,7 +270,9 @@ WordsRead read_words(WordDocument input_words, std::string_view document_ref, co
       if (result.disposition == DISPOSITION_PASS) result.disposition = std::string(DISPOSITION_FAILED);
     }
     statements.push_back(note_turned(std::move(result), pages, request.turned));
-    give_back_words(checked_words, claimed_later[index]);
+    // What the checks left of the statement goes before the words it viewed.
+    parsed[index] = ParsedStatement{};
+    give_back(needed_later[index]);
   }
   if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));
   if (!unsafe.empty()) {

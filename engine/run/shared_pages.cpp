@@ -12,14 +12,14 @@ namespace {
 
 using WordIds = std::unordered_set<std::string>;
 
-const std::vector<Word>& control_words(const ReadControl& control) {
-  return std::visit([](const auto& value) -> const std::vector<Word>& { return value.words(); }, control.value);
+const ValueWords& control_words(const ReadControl& control) {
+  return std::visit([](const auto& value) -> const ValueWords& { return value.words(); }, control.value);
 }
 
 // The distinct words the statement reads as figures, with their pages.
 std::unordered_map<std::string, int> figures_of(const ParsedStatement& statement) {
   std::unordered_map<std::string, int> figures;
-  const auto add = [&](const std::vector<Word>& words) {
+  const auto add = [&](const ValueWords& words) {
     for (const Word& word : words) figures.emplace(word.word_id, word.page);
   };
   for (const ReadRow& row : statement.rows) {

@@ -103,7 +103,7 @@ std::vector<ParsedStatement> AmexCard::read(const WordDocument& document) const 
       reading.controls.push_back(
           ReadControl{.control_id = std::string(TOTAL_DEBITS), .value = payments, .label_words = label_words});
     } else {
-      reading.exclude(payments.words(), EXCLUDE_PAYMENTS_UNBOUND);
+      reading.exclude(payments.words().copies(), EXCLUDE_PAYMENTS_UNBOUND);
     }
   }
   if (reading.transaction_pages.empty()) reading.record_finding(reader_kit::NO_TRANSACTION_PAGE);

@@ -277,7 +277,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     if (misplaced == 0) {
       reading.controls.push_back(ReadControl{.control_id = std::string(TOTAL_DEBITS), .value = value, .label_words = labels});
     } else {
-      reading.exclude(value.words(), EXCLUDE_PAYMENTS_UNBOUND);
+      reading.exclude(value.words().copies(), EXCLUDE_PAYMENTS_UNBOUND);
     }
   }
   if (reading.transaction_pages.empty()) reading.record_finding(NO_TRANSACTION_PAGE);

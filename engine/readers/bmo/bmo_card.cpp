@@ -431,7 +431,7 @@ void continuation(const Line& line, const Table& table, int page, std::vector<Re
   if (rows.empty() || rows.back().page() != page || line.empty()) return;
   if (std::abs(line.front().x0 - table.description_x0) > WRAP_SLACK) return;
   const ReadRow& last = rows.back();
-  std::vector<Word> description_words = last.description().words();
+  std::vector<Word> description_words = last.description().words().copies();
   description_words.insert(description_words.end(), line.begin(), line.end());
   std::vector<Word> words = last.words();
   words.insert(words.end(), line.begin(), line.end());

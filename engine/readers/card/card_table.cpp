@@ -69,7 +69,7 @@ ReadRow continued(const ReadRow& row, const std::vector<Word>& line) {
   return ReadRow::make({.page = row.page(),
                         .date = row.date(),
                         .description = TextValue::make({.value = description.value() + " | " + line_text(line),
-                                                        .words = joined(description.words(), line),
+                                                        .words = joined(description.words().copies(), line),
                                                         .rule = description.rule()}),
                         .debit = row.debit(),
                         .credit = row.credit(),

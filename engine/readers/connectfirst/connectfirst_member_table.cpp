@@ -147,7 +147,7 @@ void read_table(int page, const Columns& columns, const std::vector<Line>& table
             .page = last.page(),
             .date = last.date(),
             .description = reader_kit::text_value(last.description().value() + std::string(reader_kit::CONTINUATION_JOINER) + text,
-                                                  joined(last.description().words(), description), TEXT_RULE),
+                                                  joined(last.description().words().copies(), description), TEXT_RULE),
             .debit = last.debit(),
             .credit = last.credit(),
             .balance = last.balance(),

@@ -23,7 +23,7 @@ void Reading::exclude_money_words(const std::vector<Word>& line, std::string_vie
 void Reading::continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule,
                                 std::string_view joiner) {
   const ReadRow& last = rows.back();
-  std::vector<Word> description_words = last.description().words();
+  std::vector<Word> description_words = last.description().words().copies();
   description_words.insert(description_words.end(), words.begin(), words.end());
   std::vector<Word> all_words = last.printed_words();
   all_words.insert(all_words.end(), words.begin(), words.end());

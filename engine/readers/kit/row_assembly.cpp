@@ -163,7 +163,7 @@ RowWords line_less_other_figures(const Regex& figure) {
 
 std::vector<Word> printed_parts(const LineRead& read, const PageRows& state) {
   std::vector<Word> words;
-  if (read.date) words = read.date->words();
+  if (read.date) words = read.date->words().copies();
   words.insert(words.end(), state.pending.begin(), state.pending.end());
   words.insert(words.end(), read.parts.description.begin(), read.parts.description.end());
   words.push_back(*read.amount);

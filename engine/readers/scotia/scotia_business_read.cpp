@@ -39,7 +39,7 @@ ParsedStatement read_section(const WordDocument& document, const std::vector<con
                         .period_end = printed.end};
   if (printed.product && printed.product->value() == USD_PRODUCT) {
     identity.currency =
-        TextValue::make({.value = "USD", .words = printed.product->words(), .rule = std::string(CURRENCY_RULE)});
+        TextValue::make({.value = "USD", .words = printed.product->words().copies(), .rule = std::string(CURRENCY_RULE)});
   }
 
   reader_kit::Reading reading;

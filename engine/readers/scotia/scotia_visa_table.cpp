@@ -204,7 +204,7 @@ void wraps(const Lines& lines, const Line& header, const Table& table, State& st
     }
     if (!nearest) continue;
     const ReadRow& previous = state.rows[*nearest];
-    std::vector<Word> description = previous.description().words();
+    std::vector<Word> description = previous.description().words().copies();
     description.insert(description.end(), line.begin(), line.end());
     std::vector<Word> words = previous.words();
     words.insert(words.end(), line.begin(), line.end());

@@ -83,7 +83,7 @@ ParsedStatement statement(const Section& section, const WordDocument& document,
     const std::string name = suffix ? std::string(strip(SUFFIX().replace(text, ""))) : text;
     product = reader_kit::text_value(name, heading, TEXT_RULE);
     if (member) {
-      std::vector<Word> words = member->words();
+      std::vector<Word> words = member->words().copies();
       words.insert(words.end(), heading.begin(), heading.end());
       const std::string label = member->value() + (suffix ? "#" + suffix->str(1) : ":" + name);
       account = reader_kit::text_value(label, std::move(words), TEXT_RULE);

@@ -79,7 +79,7 @@ TEST(Provenance, CountRederivesUnderItsGrammar) {
   EXPECT_EQ(run_provenance(sheet, test_reader()).status, "PASS");
   auto& control = sheet.statement().controls.back();
   control.value =
-      CountValue::make({.value = 13, .words = std::get<CountValue>(control.value).words(), .rule = "count.integer"});
+      CountValue::make({.value = 13, .words = std::get<CountValue>(control.value).words().copies(), .rule = "count.integer"});
   EXPECT_EQ(run_provenance(sheet, test_reader()).detail, "values=1;dates=0");
 }
 

@@ -140,6 +140,35 @@ TEST_F(ReadWords, EachCheckSeesEveryWordOfItsPagesWhileFinishedPagesGiveTheirsBa
             (std::vector{Finding{"discovery", "page_not_accounted_for", "document_ref=document_3;pages=[4]"}}));
 }
 
+TEST_F(ReadWords, AValueViewsTheWordItWasReadFromAndKeepsItsPageTillItsStatementIsChecked) {
+  // The second statement's closing balance is printed on the first's page, and that
+  // word names another page: what keeps the page is where the word lies.
+  WordDocument document = words_of({1, 2, 3});
+  document.pages[0].words = {word("odd", "12.00", 3)};
+  reader.read = [](const WordDocument& words) {
+    return std::vector{parsed({1}), parsed({2}, {}, {testing::control("closing_balance", words.pages[0].words[0])})};
+  };
+  std::vector<bool> viewed;
+  std::vector<std::size_t> first_page_words;
+  RunServices recording = services();
+  recording.check_statement = [&](ParsedStatement&& statement, const Reader& by, const WordDocument& words,
+                                  const RunContext& run, const std::string& ref,
+                                  const std::optional<std::string>& currency) {
+    first_page_words.push_back(words.pages[0].words.size());
+    if (!statement.controls.empty()) {
+      const Word& closing = statement.controls[0].value.index() == 0
+                                ? std::get<MoneyValue>(statement.controls[0].value).words().front()
+                                : std::get<CountValue>(statement.controls[0].value).words().front();
+      viewed.push_back(!words.pages[0].words.empty() && &closing == &words.pages[0].words[0]);
+      EXPECT_EQ(closing.text, "12.00");
+    }
+    return checker(statement, by, words, run, ref, currency);
+  };
+  read_words(std::move(document), "document_3", context, {}, recording);
+  EXPECT_EQ(first_page_words, (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(viewed, std::vector<bool>{true});
+}
+
 TEST_F(ReadWords, SafelySharedPageIsAccountedOnce) {
   returns({parsed({1, 2}, {testing::row(word("a", "10.00", 2))}), parsed({2, 3}, {testing::row(word("b", "20.00", 2))})});
   const WordsRead result = read(words_of({1, 2, 3}));

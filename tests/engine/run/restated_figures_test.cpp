@@ -108,7 +108,7 @@ std::vector<Printing> printings(const Reader& reader, const fixture::Document& d
     }
     for (const RestatedFigure& figure : statement.restated) {
       // The figure's digits: its last word but a separate CR.
-      const std::vector<Word>& figure_words = figure.value.words();
+      const ValueWords& figure_words = figure.value.words();
       const Word& word = figure_words.size() > 1 && figure_words.back().text == "CR"
                              ? figure_words[figure_words.size() - 2]
                              : figure_words.back();

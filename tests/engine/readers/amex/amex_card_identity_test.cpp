@@ -19,6 +19,8 @@ std::vector<std::string> texts(const std::vector<Word>& words) {
   return out;
 }
 
+std::vector<std::string> texts(const ValueWords& words) { return texts(words.copies()); }
+
 std::string iso_of(const std::optional<DateValue>& value) { return value ? iso(value->value()) : "none"; }
 
 TEST(AmexCardIdentityTest, ReadsEachValueFromTheFirstLineThatPrintsIt) {

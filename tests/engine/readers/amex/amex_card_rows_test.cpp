@@ -26,6 +26,8 @@ std::vector<std::string> texts(const std::vector<Word>& words) {
   return out;
 }
 
+std::vector<std::string> texts(const ValueWords& words) { return texts(words.copies()); }
+
 // A row line: the dates word by word from x 40, the details from 140, the figure
 // ending `from_edge` points left of the amount column's edge.
 Line row_line(const char* dates, const char* details, const char* figure, double y = 600, double from_edge = 2.0,

@@ -27,6 +27,8 @@ std::vector<std::string> texts(const std::vector<Word>& words) {
   return out;
 }
 
+std::vector<std::string> texts(const ValueWords& words) { return texts(words.copies()); }
+
 TEST(WealthsimpleInvestmentRules, PageMarkers) {
   struct Case {
     const char* why;

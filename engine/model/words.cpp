@@ -248,29 +248,10 @@ std::vector<std::vector<Word>> rows_by_y(std::vector<Word>&& words, double toler
   return result;
 }
 
-std::string line_text(const std::vector<Word>& line, std::string_view joiner) {
-  // Sized first: made for nearly every printed line, several times over.
-  std::size_t size = line.empty() ? 0 : joiner.size() * (line.size() - 1);
-  for (const Word& word : line) size += word.text.size();
-  std::string text;
-  text.reserve(size);
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (i > 0) text += joiner;
-    text += line[i].text;
-  }
-  return text;
-}
+std::string line_text(const std::vector<Word>& line, std::string_view joiner) { return joined_texts(line, joiner); }
 
 std::string line_text(const std::vector<const Word*>& line, std::string_view joiner) {
-  std::size_t size = line.empty() ? 0 : joiner.size() * (line.size() - 1);
-  for (const Word* word : line) size += word->text.size();
-  std::string text;
-  text.reserve(size);
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (i > 0) text += joiner;
-    text += line[i]->text;
-  }
-  return text;
+  return joined_texts(line, joiner);
 }
 
 std::optional<LineMatch> search_line(const std::vector<Word>& line, const Regex& pattern) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,30 @@ std::vector<std::vector<const Word*>> row_views_by_y(const std::vector<Word>& wo
 std::vector<Word> copies_of(const std::vector<const Word*>& view);
 std::string line_text(const std::vector<Word>& line, std::string_view joiner = " ");
 std::string line_text(const std::vector<const Word*>& line, std::string_view joiner = " ");
+
+// The texts of any list of words (each item a word, or a pointer to one) joined by
+// `joiner`, sized first: made for nearly every printed line, several times over.
+template <typename Words>
+std::string joined_texts(const Words& words, std::string_view joiner) {
+  const auto text_of = [](const auto& item) -> const std::string& {
+    if constexpr (std::is_pointer_v<std::decay_t<decltype(item)>>) {
+      return item->text;
+    } else {
+      return item.text;
+    }
+  };
+  std::size_t size = words.empty() ? 0 : joiner.size() * (words.size() - 1);
+  for (const auto& item : words) size += text_of(item).size();
+  std::string text;
+  text.reserve(size);
+  bool first = true;
+  for (const auto& item : words) {
+    if (!first) text += joiner;
+    first = false;
+    text += text_of(item);
+  }
+  return text;
+}
 
 struct LineMatch {
   Match match;

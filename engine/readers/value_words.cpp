@@ -46,17 +46,7 @@ ValueWords& ValueWords::operator=(const ValueWords& other) {
 
 std::vector<Word> ValueWords::copies() const { return std::vector<Word>(begin(), end()); }
 
-std::string line_text(const ValueWords& words, std::string_view joiner) {
-  std::size_t size = words.empty() ? 0 : joiner.size() * (words.size() - 1);
-  for (const Word& word : words) size += word.text.size();
-  std::string text;
-  text.reserve(size);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) text += joiner;
-    text += words[i].text;
-  }
-  return text;
-}
+std::string line_text(const ValueWords& words, std::string_view joiner) { return joined_texts(words, joiner); }
 
 DocumentWords::DocumentWords(const WordDocument& document) : outer_(current) {
   std::size_t count = document.masthead.size();

@@ -39,10 +39,19 @@ OcrPage recognise_image(std::string_view data, bool upright, std::string_view en
 std::optional<ExtractedPdf> extract_pdf(const std::filesystem::path& path, std::string_view document_ref) {
   try {
     std::vector<FigureFont> figures;
-    const auto note_figures = [&figures](const TokenPage& page) { figure_fonts(page, figures); };
-    ExtractedInput extracted = extract_input(
-        path.string(), std::string(document_ref),
-        {.keep_boundaries = false, .words_by_page = true, .on_page_tokens = note_figures});
+    std::size_t page_first = 0;
+    const auto note_figures = [&](const TokenPage& page) {
+      page_first = figures.size();
+      figure_fonts(page, figures);
+    };
+    const auto name_by_words = [&](const PageWords& page) {
+      take_word_ids(page, std::span<FigureFont>(figures).subspan(page_first));
+    };
+    ExtractedInput extracted = extract_input(path.string(), std::string(document_ref),
+                                             {.keep_boundaries = false,
+                                              .words_by_page = true,
+                                              .on_page_tokens = note_figures,
+                                              .on_page_words = name_by_words});
     if (extracted.assessment.blocked()) {
       extracted = extract_input(path.string(), std::string(document_ref), {.keep_boundaries = false});
       return ExtractedPdf{.document = std::move(extracted.document),

@@ -93,6 +93,16 @@ void figure_fonts(const TokenPage& page, std::vector<FigureFont>& fonts) {
   }
 }
 
+void take_word_ids(const PageWords& page, std::span<FigureFont> fonts) {
+  // Both follow the page's tokens in order, a word made of each: one pass finds them all.
+  std::size_t at = 0;
+  for (FigureFont& font : fonts) {
+    while (at < page.words.size() && page.words[at].word_id != font.token_id) ++at;
+    if (at == page.words.size()) return;
+    font.token_id = page.words[at].word_id;
+  }
+}
+
 GlyphFonts glyph_fonts(const std::vector<FigureFont>& fonts, std::vector<GlyphSheet> sheets) {
   GlyphFonts glyphs{.sheets = std::move(sheets), .sheets_of_word = {}};
   if (glyphs.sheets.empty()) return glyphs;

@@ -8,6 +8,7 @@
 // statement with a value drawn by it can PASS.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,10 @@ struct GlyphFonts {
 
 // Read from a page's tokens before they become words, added to `fonts`.
 void figure_fonts(const TokenPage& page, std::vector<FigureFont>& fonts);
+// The same entries, read from one page's tokens, named by the ids of the words made
+// from them: a token's id was allocated among its characters and would pin their
+// memory past the page, beside the word's own copy of it.
+void take_word_ids(const PageWords& page, std::span<FigureFont> fonts);
 GlyphFonts glyph_fonts(const std::vector<FigureFont>& fonts, std::vector<GlyphSheet> sheets);
 // Both at once, from the tokens of every page.
 GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sheets);

@@ -117,6 +117,7 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
       if (options.words_by_page) {
         TokenPage kept{.number = page.number, .width = page.width, .height = page.height, .tokens = {}};
         page_words.push_back(from_token_page(std::move(page)));
+        if (options.on_page_words) options.on_page_words(page_words.back());
         pages.push_back(std::move(kept));
         return;
       }

@@ -45,6 +45,8 @@ struct ExtractOptions {
   bool words_by_page = false;
   // Shown each page's tokens, characters and all, before they are given back.
   std::function<void(const TokenPage&)> on_page_tokens = nullptr;
+  // Shown each page's words as soon as they are made from its tokens (words_by_page).
+  std::function<void(const PageWords&)> on_page_words = nullptr;
 };
 
 // Throws ExtractionError.

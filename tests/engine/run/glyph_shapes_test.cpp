@@ -36,6 +36,26 @@ std::string embedded(const fixture::Document& document) {
   return fixture::to_pdf(document, fixture::FontMode::kEmbeddedAgreeing);
 }
 
+TEST(GlyphShapes, AFigureFontIsNamedByTheIdOfTheWordMadeOfItsToken) {
+  PageWords page{.number = 1, .width = 600, .height = 800, .words = {}};
+  for (const char* id : {"document_1.p1.t0000", "document_1.p1.t0001", "document_1.p1.t0002", "document_1.p1.t0003"}) {
+    page.words.push_back(Word{.word_id = SharedText(id), .text = "1", .page = 1, .source = WordSource::kText,
+                              .x0 = 0, .y0 = 0, .x1 = 1, .y1 = 1, .confidence = 1.0, .raw_text = "1"});
+  }
+  // Entries come in token order, one a font that draws a figure of the token.
+  std::vector<FigureFont> fonts = {{.token_id = "document_1.p1.t0001", .resource_ref = "document_1.font_1"},
+                                   {.token_id = "document_1.p1.t0001", .resource_ref = "document_1.font_2"},
+                                   {.token_id = "document_1.p1.t0003", .resource_ref = "document_1.font_1"},
+                                   {.token_id = "document_1.p1.t0009", .resource_ref = "document_1.font_1"}};
+  take_word_ids(page, fonts);
+  EXPECT_EQ(&fonts[0].token_id.str(), &page.words[1].word_id.str());
+  EXPECT_EQ(&fonts[1].token_id.str(), &page.words[1].word_id.str());
+  EXPECT_EQ(&fonts[2].token_id.str(), &page.words[3].word_id.str());
+  // No word of the page has the last one's id: it keeps its own.
+  EXPECT_EQ(fonts[3].token_id, "document_1.p1.t0009");
+  EXPECT_EQ(fonts[1].resource_ref, "document_1.font_2");
+}
+
 // A recogniser that reads every glyph as `read` makes of its claim, counting sheets.
 struct FakeReader {
   std::string (*read)(const std::string& claimed);

@@ -128,16 +128,24 @@ const Regex& OVERVIEW_HEADING() {
 
 std::string text(const Line& line) { return norm(line_text(line, " ")); }
 
+namespace {
+
+std::vector<Line> page_lines(const PageWords& page, double tolerance) {
+  std::vector<Word> kept;
+  // The layout's rules take one printed word at a time; the engine reads runs of them.
+  for (Word& word : reader_kit::split_at_blanks(page.words)) {
+    if (word.x0 >= LEFT_MARGIN) kept.push_back(std::move(word));
+  }
+  return rows_by_y(std::move(kept), tolerance);
+}
+
+}  // namespace
+
 DocLines document_lines(const WordDocument& document) {
   const double tolerance = reader_kit::line_tolerance(kTolerances, document.acquisition, LINE_TOLERANCE);
   DocLines lines;
   for (const PageWords& page : document.pages) {
-    std::vector<Word> kept;
-    // The layout's rules take one printed word at a time; the engine reads runs of them.
-    for (Word& word : reader_kit::split_at_blanks(page.words)) {
-      if (word.x0 >= LEFT_MARGIN) kept.push_back(std::move(word));
-    }
-    for (Line& line : rows_by_y(std::move(kept), tolerance)) lines.emplace_back(page.number, std::move(line));
+    for (Line& line : page_lines(page, tolerance)) lines.emplace_back(page.number, std::move(line));
   }
   return lines;
 }
@@ -175,16 +183,28 @@ namespace {
 
 double score(const Routes& routes, const WordDocument& document) {
   if (document.pages.empty() || !declares(routes, document.acquisition)) return 0.0;
-  const DocLines lines = document_lines(document);
   // The caption line is a gate, not a mark: it can only take the score to nothing, so it
-  // is looked for before the marks are read from every line.
+  // is looked for before the marks are read from every line. The lines are made a page at
+  // a time, each time: a statement of another bank is scored here too, and all its lines
+  // held at once were the most the whole run held.
+  const double tolerance = reader_kit::line_tolerance(kTolerances, document.acquisition, LINE_TOLERANCE);
   bool caption = false;
-  for (std::size_t index = 0; index < lines.size() && !caption; ++index) {
-    const Line* previous = index == 0 ? nullptr : &lines[index - 1].second;
-    caption = columns(lines[index].second, previous).has_value();
+  Line previous;
+  bool first = true;
+  for (auto page = document.pages.begin(); page != document.pages.end() && !caption; ++page) {
+    for (Line& line : page_lines(*page, tolerance)) {
+      caption = columns(line, first ? nullptr : &previous).has_value();
+      if (caption) break;
+      previous = std::move(line);
+      first = false;
+    }
   }
   if (!caption) return 0.0;
-  const Marks marks = marks_of(texts_of(lines));
+  std::vector<std::string> texts;
+  for (const PageWords& page : document.pages) {
+    for (const Line& line : page_lines(page, tolerance)) texts.push_back(text(line));
+  }
+  const Marks marks = marks_of(texts);
   const int present = int{marks.title} + int{marks.institution} + int{marks.deposit} + int{marks.forward};
   return present / 4.0;
 }

@@ -240,6 +240,22 @@ void set_root_writers(std::vector<std::shared_ptr<LogWriter>> writers) {
   tree.writers = std::move(replacement);
 }
 
+void attach_root_writer(std::shared_ptr<LogWriter> writer) {
+  Hierarchy& tree = hierarchy();
+  std::lock_guard hold(tree.mutex);
+  auto replacement = std::make_shared<std::vector<std::shared_ptr<LogWriter>>>(*tree.writers);
+  replacement->push_back(std::move(writer));
+  tree.writers = std::move(replacement);
+}
+
+void detach_root_writer(const std::shared_ptr<LogWriter>& writer) {
+  Hierarchy& tree = hierarchy();
+  std::lock_guard hold(tree.mutex);
+  auto replacement = std::make_shared<std::vector<std::shared_ptr<LogWriter>>>(*tree.writers);
+  std::erase(*replacement, writer);
+  tree.writers = std::move(replacement);
+}
+
 void flush_root_writers() noexcept {
   const auto writers = root_writers();
   for (const auto& writer : *writers) writer->flush();

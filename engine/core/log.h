@@ -123,6 +123,10 @@ void set_logger_level(const std::string& name, std::optional<LogLevel> level);
 LogLevel effective_level(std::string_view name);
 // Replaces every writer attached at the root.
 void set_root_writers(std::vector<std::shared_ptr<LogWriter>> writers);
+// One writer more at the root, or one fewer. Safe while other threads log: a record
+// already on its way goes to the writers there were when it left.
+void attach_root_writer(std::shared_ptr<LogWriter> writer);
+void detach_root_writer(const std::shared_ptr<LogWriter>& writer);
 void flush_root_writers() noexcept;
 
 // The spdlog logger of a component ("cobblewhistle.engine", "cobblewhistle.app",

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/base_sink.h>
-
 #include "app/service/engine_step.h"
 #include "engine/core/log.h"
 #include "engine/run/parse_run.h"
@@ -22,6 +20,7 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/logger_lines.h"
 #include "tests/support/run_roads.h"
 #include "tests/support/sim_transport.h"
 
@@ -33,42 +32,9 @@ inline constexpr const char* kFile = "C:\\Books\\Maple.QBW";
 inline constexpr const char* kOfficeSupplies = "5100 \xC2\xB7 Office Supplies";
 
 // The app logger's messages while it lives.
-class AppLog {
+class AppLog : public testing::LoggerLines {
  public:
-  AppLog() : sink_(std::make_shared<Sink>()) {
-    logger_ = component_logger("cobblewhistle.app");
-    logger_->sinks().push_back(sink_);
-  }
-  ~AppLog() {
-    auto& sinks = logger_->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  std::vector<std::string> lines() const {
-    std::lock_guard hold(sink_->guard);
-    return sink_->lines;
-  }
-  bool has(const std::string& line) const {
-    const auto all = lines();
-    return std::find(all.begin(), all.end(), line) != all.end();
-  }
-  bool any_starting(const std::string& head) const {
-    for (const std::string& line : lines())
-      if (line.rfind(head, 0) == 0) return true;
-    return false;
-  }
-
- private:
-  struct Sink : spdlog::sinks::base_sink<std::mutex> {
-    mutable std::mutex guard;
-    std::vector<std::string> lines;
-    void sink_it_(const spdlog::details::log_msg& message) override {
-      std::lock_guard hold(guard);
-      lines.emplace_back(message.payload.begin(), message.payload.end());
-    }
-    void flush_() override {}
-  };
-  std::shared_ptr<spdlog::logger> logger_;
-  std::shared_ptr<Sink> sink_;
+  AppLog() : LoggerLines("cobblewhistle.app") {}
 };
 
 // The real engine over the uploaded PDFs' text layers; the TD masthead's logo as

@@ -1,39 +1,11 @@
 // An error no route handles: one fixed sentence with the security headers, and a
 // log line carrying the error's type and nothing of its message.
-#include <mutex>
-
-#include <spdlog/sinks/base_sink.h>
-
 #include "engine/core/log.h"
 #include "tests/app/service/service_fixture.h"
+#include "tests/support/logger_lines.h"
 
 namespace cw::service_test {
 namespace {
-
-class AppLog {
- public:
-  AppLog() : sink_(std::make_shared<Sink>()), logger_(component_logger("cobblewhistle.app")) {
-    logger_->sinks().push_back(sink_);
-  }
-  ~AppLog() { logger_->sinks().pop_back(); }
-  std::vector<std::string> lines() const {
-    std::lock_guard hold(sink_->lines_mutex);
-    return sink_->lines;
-  }
-
- private:
-  struct Sink : spdlog::sinks::base_sink<std::mutex> {
-    std::mutex lines_mutex;
-    std::vector<std::string> lines;
-    void sink_it_(const spdlog::details::log_msg& message) override {
-      std::lock_guard hold(lines_mutex);
-      lines.emplace_back(message.payload.begin(), message.payload.end());
-    }
-    void flush_() override {}
-  };
-  std::shared_ptr<Sink> sink_;
-  std::shared_ptr<spdlog::logger> logger_;
-};
 
 class CrashLayer : public ServiceFixture {
  protected:
@@ -49,7 +21,7 @@ TEST_F(CrashLayer, ADamagedStoredResultIsRefusedWithItsSentence) {
 
   // Saved files that do not read are refused with a sentence naming the record,
   // never the file, and logged by the exception's class alone.
-  const AppLog log;
+  const testing::LoggerLines log("cobblewhistle.app");
   const struct {
     std::string path;
     std::string body;

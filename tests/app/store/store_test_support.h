@@ -1,6 +1,5 @@
 #pragma once
 // Temporary folders, fake upload streams and a log capture for the store tests.
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "app/store/run_store.h"
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
+#include "tests/support/logger_lines.h"
 
 namespace cw::testing {
 
@@ -65,31 +65,10 @@ inline Upload upload_of(std::string name, std::string bytes, std::string extensi
       .name = std::move(name), .stream = pieces_stream({std::move(bytes)}), .extension = std::move(extension)};
 }
 
-// Collects the lines of the application's logger while it lives.
-class LogCapture {
+// Collects the lines of the application's logger while it lives, as "<level> <message>".
+class LogCapture : public LoggerLines {
  public:
-  LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-    sink_->set_pattern("%l %v");
-    logger_ = component_logger("cobblewhistle.app");
-    logger_->sinks().push_back(sink_);
-  }
-  ~LogCapture() {
-    auto& sinks = logger_->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  std::vector<std::string> lines() const {
-    std::vector<std::string> lines = sink_->last_formatted();
-    for (std::string& line : lines) {
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    }
-    return lines;
-  }
-
- private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-  std::shared_ptr<spdlog::logger> logger_;
+  LogCapture() : LoggerLines("cobblewhistle.app", LineForm::level_and_message) {}
 };
 
 }  // namespace cw::testing

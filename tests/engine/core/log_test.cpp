@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/core/errors.h"
 #include "engine/core/stack.h"
 #include "engine/core/threads.h"
+#include "tests/support/logger_lines.h"
 #include "tests/support/root_log_capture.h"
 
 namespace cw {
@@ -152,6 +156,28 @@ TEST(LogWriting, TheTimeIsLocalWithMillisecondsAfterAComma) {
       EXPECT_EQ(line[pos], shape[pos]) << line;
     }
   }
+}
+
+// A test's capture comes and goes while a worker thread goes on logging: the worker
+// never writes through a writer that has gone, and a capture hears its own logger only.
+TEST(LogWriting, WritersAttachedAndDetachedWhileAnotherThreadLogs) {
+  std::atomic<bool> stop = false;
+  std::thread worker([&stop] {
+    while (!stop) log_event(LogLevel::info, "cobblewhistle.intake", "tick");
+  });
+  for (int round = 0; round < 200; ++round) {
+    const testing::LoggerLines heard("cobblewhistle.intake");
+    const testing::LoggerLines other("cobblewhistle.app");
+    while (heard.lines().empty()) std::this_thread::yield();
+    EXPECT_EQ(heard.lines().front(), "tick");
+    EXPECT_TRUE(other.lines().empty());
+  }
+  stop = true;
+  worker.join();
+  const testing::LoggerLines after("cobblewhistle.intake");
+  log_event(LogLevel::info, "cobblewhistle.intake", "alone", {{"n", 1}});
+  log_event(LogLevel::debug, "cobblewhistle.intake", "below its level");
+  EXPECT_EQ(after.lines(), std::vector<std::string>{"alone n=1"});
 }
 
 TEST(ErrorFrames, TheFrameThatRaisedComesFirst) {

@@ -6,9 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-
 #include "engine/core/log.h"
+#include "tests/support/logger_lines.h"
 
 namespace cw {
 namespace {
@@ -49,13 +48,13 @@ TEST(ReaderTest, ScoresAreClampedAndNonFiniteCountsAsZero) {
 }
 
 TEST(ReaderTest, RaisingDetectCountsAsZeroAndLogsOnlyIdAndType) {
-  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-  const auto logger = component_logger("cobblewhistle.engine");
-  logger->sinks().push_back(sink);
-  const Reader broken = reader_scoring([](const WordDocument&) -> double { throw std::out_of_range("secret text"); });
-  EXPECT_EQ(detection_score(broken, kDocument), 0.0);
-  logger->sinks().pop_back();
-  const std::vector<std::string> lines = sink->last_formatted();
+  std::vector<std::string> lines;
+  {
+    const testing::LoggerLines log("cobblewhistle.engine");
+    const Reader broken = reader_scoring([](const WordDocument&) -> double { throw std::out_of_range("secret text"); });
+    EXPECT_EQ(detection_score(broken, kDocument), 0.0);
+    lines = log.lines();
+  }
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("reader_detect_error reader=test-statement-text-g1 exception=IndexError"), std::string::npos);
   EXPECT_EQ(lines[0].find("secret"), std::string::npos);

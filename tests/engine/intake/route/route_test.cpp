@@ -1,12 +1,10 @@
 #include "engine/intake/route/route.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <set>
 
@@ -25,6 +23,7 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_office.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/logger_lines.h"
 
 namespace cw {
 namespace {
@@ -35,24 +34,9 @@ using route_internal::detail_of;
 using route_internal::page_lines;
 
 // Lines the intake logger writes while it lives.
-class IntakeLog {
+class IntakeLog : public testing::LoggerLines {
  public:
-  IntakeLog() : sink_(std::make_shared<Sink>()), logger_(component_logger("cobblewhistle.intake")) {
-    logger_->sinks().push_back(sink_);
-  }
-  ~IntakeLog() { logger_->sinks().pop_back(); }
-  const std::vector<std::string>& lines() const { return sink_->lines; }
-
- private:
-  struct Sink : spdlog::sinks::base_sink<std::mutex> {
-    std::vector<std::string> lines;
-    void sink_it_(const spdlog::details::log_msg& message) override {
-      lines.emplace_back(message.payload.begin(), message.payload.end());
-    }
-    void flush_() override {}
-  };
-  std::shared_ptr<Sink> sink_;
-  std::shared_ptr<spdlog::logger> logger_;
+  IntakeLog() : LoggerLines("cobblewhistle.intake") {}
 };
 
 // A fresh folder; with `cache`, the OCR page cache points into it while it lives.

@@ -1,6 +1,7 @@
 #pragma once
 // Long generated TD Visa files for the benches: statements of 50 pages one after
 // another, dense (about 43 rows a page) or sparse (8 rows a page).
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -35,18 +36,38 @@ inline cw::fixture::CardLedger long_ledger(int rows, int rows_per_page) {
   return ledger;
 }
 
+// The ledger of the statement after `ledger`: the same rows a period later, opening
+// at its closing.
+inline cw::fixture::CardLedger next_period(cw::fixture::CardLedger ledger) {
+  const int days = static_cast<int>(
+      (std::chrono::sys_days(ledger.period_end) - std::chrono::sys_days(ledger.period_start)).count() + 1);
+  ledger.opening = cw::fixture::card_totals(ledger).closing;
+  ledger.period_start = cw::add_days(ledger.period_start, days);
+  ledger.period_end = cw::add_days(ledger.period_end, days);
+  for (cw::fixture::CardTransaction& row : ledger.transactions) {
+    row.transacted = cw::add_days(row.transacted, days);
+    row.posted = cw::add_days(row.posted, days);
+  }
+  return ledger;
+}
+
 // Statements of 50 pages (page markers print two digits), one after another in one
-// file: the table, its closing lines and the rate chart on each.
+// file: the table, its closing lines and the rate chart on each. They are one card's
+// consecutive periods, each opening at the closing before it, so the run's chain
+// joins them as it joins a client's months: copies of one period would fail it as
+// duplicates, and every run would then also write the certificate a run that does
+// not reconcile carries, which the one-page run it is compared with never writes.
 inline constexpr int kStatementPages = 50;
 
 inline cw::fixture::Document long_file(int pages, bool dense) {
   const int rows = dense ? kFirstPageRows + kDenseRows * (kStatementPages - 3) + kDenseRows / 2
                          : kSparseRows * (kStatementPages - 2) + kSparseRows / 2;
-  const cw::fixture::Document statement =
-      cw::fixture::td_visa_statement(long_ledger(rows, dense ? kDenseRows : kSparseRows));
+  cw::fixture::CardLedger ledger = long_ledger(rows, dense ? kDenseRows : kSparseRows);
   cw::fixture::Document file;
   for (int copy = 0; copy < pages / kStatementPages; ++copy) {
+    const cw::fixture::Document statement = cw::fixture::td_visa_statement(ledger);
     file.pages.insert(file.pages.end(), statement.pages.begin(), statement.pages.end());
+    ledger = next_period(std::move(ledger));
   }
   return file;
 }

@@ -6,6 +6,20 @@
 
 namespace cw {
 
+const std::vector<Row>& StatementRows::none() {
+  static const std::vector<Row> empty;
+  return empty;
+}
+
+std::vector<Row>& StatementRows::edit() {
+  if (rows_ == nullptr) {
+    rows_ = std::make_shared<std::vector<Row>>();
+  } else if (rows_.use_count() > 1) {
+    rows_ = std::make_shared<std::vector<Row>>(*rows_);
+  }
+  return *rows_;
+}
+
 bool is_chain_clean(std::string_view status) {
   return std::find(CHAIN_CLEAN.begin(), CHAIN_CLEAN.end(), status) != CHAIN_CLEAN.end();
 }

@@ -5,7 +5,9 @@
 // arrive decided and are held exactly as the wire gives them.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +78,35 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 
+// A statement's rows, shared by every copy of the statement: an export takes the
+// statements it writes as lists of their own (the whole scope, those read, the clean
+// and the marked), and a long statement is mostly rows. A copy that changes its rows
+// (`edit`) takes rows of its own first.
+class StatementRows {
+ public:
+  StatementRows() = default;
+  StatementRows(std::vector<Row> rows) : rows_(std::make_shared<std::vector<Row>>(std::move(rows))) {}
+  StatementRows(std::initializer_list<Row> rows) : StatementRows(std::vector<Row>(rows)) {}
+
+  const std::vector<Row>& all() const { return rows_ != nullptr ? *rows_ : none(); }
+  operator const std::vector<Row>&() const { return all(); }
+  std::vector<Row>::const_iterator begin() const { return all().begin(); }
+  std::vector<Row>::const_iterator end() const { return all().end(); }
+  std::size_t size() const { return all().size(); }
+  bool empty() const { return all().empty(); }
+  const Row& operator[](std::size_t index) const { return all()[index]; }
+  const Row& front() const { return all().front(); }
+  const Row& back() const { return all().back(); }
+  const Row& at(std::size_t index) const { return all().at(index); }
+  bool operator==(const StatementRows& other) const { return all() == other.all(); }
+  // The rows of this statement alone, to change: copied first when shared.
+  std::vector<Row>& edit();
+
+ private:
+  static const std::vector<Row>& none();
+  std::shared_ptr<std::vector<Row>> rows_;
+};
+
 struct StatementFinding {
   std::string check_id;
   std::string reason;
@@ -109,7 +140,7 @@ struct Statement {
   std::optional<Date> period_end;
   std::int64_t page_count;
   std::optional<std::string> acquisition_mode;
-  std::vector<Row> rows;
+  StatementRows rows;
   std::int64_t unreadable_count;
   std::optional<Decimal> opening;
   std::optional<Decimal> closing;

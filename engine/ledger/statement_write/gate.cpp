@@ -98,10 +98,11 @@ Gate ledger_gate(const Statement& statement, const LedgerAccount& ledger, const 
 
   // The books check of the rows still to write, against the ledger less this write's own.
   Statement remaining = statement;
-  remaining.rows.clear();
+  std::vector<Row> unwritten;
   for (const Row& row : statement.rows) {
-    if (!written.count(row.index)) remaining.rows.push_back(row);
+    if (!written.count(row.index)) unwritten.push_back(row);
   }
+  remaining.rows = std::move(unwritten);
   LedgerAccount without_ours = ledger;
   without_ours.txns = others;
   const books_check::BooksCheck result = books_check::check_books(remaining, without_ours, {}, policy);

@@ -17,7 +17,7 @@ const LocalDateTime kGenerated = make_local_date_time(*make_date(2025, 3, 1), 9,
 
 TEST(Capitals, EveryPostingFormatWritesAccentedCapitalsPlain) {
   Statement statement = testing::golden_bank();
-  statement.rows[1].description = "CAF\u00c9 MONTR\u00c9AL caf\u00e9";
+  statement.rows.edit()[1].description = "CAF\u00c9 MONTR\u00c9AL caf\u00e9";
   const ExportOptions options = ExportOptions::make({
       .account_names = {{"Rent", "Rent Expense"}},
       .bank_accounts = {{"0123456789ABCDEF", "Chequing"}},

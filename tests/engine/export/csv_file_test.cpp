@@ -44,11 +44,11 @@ TEST(CsvFile, WhatWasReadIsWrittenAsItStands) {
   statement.document_kind = std::nullopt;
   statement.currency = std::nullopt;
   statement.rows = {testing::row(0, "", "-ADJUSTMENT\nline two", "5.00", CREDIT, "-3.00")};
-  statement.rows[0].date_text = "31/02";
+  statement.rows.edit()[0].date_text = "31/02";
   EXPECT_EQ(csv_file({statement}, false),
             kBom + kHeader +
                 "document_1,TD,BUSINESS CHEQUING,****12,,31/02,\"'-ADJUSTMENT\nline two\",,5.00,-3.00,1,0,,\r\n");
-  statement.rows[0].amount = Decimal::from_text("5.001");
+  statement.rows.edit()[0].amount = Decimal::from_text("5.001");
   EXPECT_THROW((void)csv_file({statement}, false), SubCentAmount);
 }
 

@@ -77,7 +77,7 @@ TEST(IifFile, RefusalsInTheOrderTheWriterMeetsThem) {
       "and date the row by hand.";
   const std::string bank_label = "TD BUSINESS CHEQUING ****12, 01/01/2025 - 31/01/2025";
   Statement undated = testing::golden_bank();
-  undated.rows[0].date = std::nullopt;
+  undated.rows.edit()[0].date = std::nullopt;
   undated.document_kind = std::nullopt;
   EXPECT_EQ(refusal_of({undated}, {}), kChart);
   // Dated before the kind is tested.

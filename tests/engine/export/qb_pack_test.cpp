@@ -72,7 +72,7 @@ std::string refusal_of(const Statement& statement, const ExportOptions& options,
 
 TEST(QbPack, Refusals) {
   Statement undated = testing::golden_bank();
-  undated.rows[0].date = std::nullopt;
+  undated.rows.edit()[0].date = std::nullopt;
   undated.document_kind = std::nullopt;
   EXPECT_TRUE(refusal_of(undated, ExportOptions()).starts_with("QuickBooks matches accounts by name"));
   // The kind is tested before the dates here.

@@ -79,7 +79,7 @@ TEST(QboFile, RefusalsInOrder) {
   statement.account_key_id = std::nullopt;
   statement.currency = std::nullopt;
   statement.closing = std::nullopt;
-  statement.rows[1].date = std::nullopt;
+  statement.rows.edit()[1].date = std::nullopt;
   statement.period_end = std::nullopt;
   statement.document_kind = std::nullopt;
   EXPECT_EQ(refusal_of(statement), kKind);
@@ -87,7 +87,7 @@ TEST(QboFile, RefusalsInOrder) {
   EXPECT_EQ(refusal_of(statement), kPeriod);
   statement.period_end = make_date(2025, 1, 31);
   EXPECT_EQ(refusal_of(statement), kRowDate);
-  statement.rows[1].date = make_date(2025, 1, 10);
+  statement.rows.edit()[1].date = make_date(2025, 1, 10);
   EXPECT_EQ(refusal_of(statement), kClosing);
   statement.closing = Decimal::from_text("0");
   EXPECT_EQ(refusal_of(statement), kCurrency);

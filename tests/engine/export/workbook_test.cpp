@@ -75,7 +75,7 @@ TEST(StatementSheetTest, HouseLayoutWithLiveBalance) {
 TEST(StatementSheetTest, MarkedAndUnchainedVariants) {
   Statement marked = two_row_statement();
   marked.disposition = "FAILED";
-  marked.rows[1].flags = {"value", "running_balance"};
+  marked.rows.edit()[1].flags = {"value", "running_balance"};
   xlsx::Workbook book;
   xlsx::Worksheet& sheet = book.add_sheet("S");
   statement_sheet(sheet, marked, true, nullptr);

@@ -11,7 +11,7 @@ inline Statement golden_bank() {
       row(0, "2025-01-05", "CHQ#000457 RENT", "25.00", DEBIT, "975.00"),
       row(1, "2025-01-10", "Caf\u00e9 \u2014 Montr\u00e9al, \"deposit\"", "125.00", CREDIT, "1100.00"),
   };
-  statement.rows[1].page = 2;
+  statement.rows.edit()[1].page = 2;
   return statement;
 }
 
@@ -38,7 +38,7 @@ inline Statement golden_card() {
 inline Statement marked_card() {
   Statement statement = golden_card();
   statement.disposition = "FAILED";
-  statement.rows[0].flags = {"running_balance", "integrity.coverage"};
+  statement.rows.edit()[0].flags = {"running_balance", "integrity.coverage"};
   return statement;
 }
 

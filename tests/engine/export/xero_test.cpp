@@ -57,7 +57,7 @@ TEST(XeroWriters, ReadinessRefusalsInOrder) {
   statement.document_kind = std::nullopt;
   statement.currency = std::nullopt;
   statement.period_end = std::nullopt;
-  statement.rows[0].date = std::nullopt;
+  statement.rows.edit()[0].date = std::nullopt;
   EXPECT_EQ(csv_refusal(statement), label +
                                         ", 01/01/2025 - : the account type (bank or card) was not established, so "
                                         "Xero signs cannot be set. Export it to Excel or CSV instead.");
@@ -69,7 +69,7 @@ TEST(XeroWriters, ReadinessRefusalsInOrder) {
   EXPECT_EQ(csv_refusal(statement), full +
                                         "a row's date could not be read, so the statement cannot be exported to Xero. "
                                         "Export it to Excel or CSV and date the row by hand.");
-  statement.rows[0].date = make_date(2025, 1, 5);
+  statement.rows.edit()[0].date = make_date(2025, 1, 5);
   EXPECT_EQ(ofx_refusal(statement),
             full + "the statement currency was not established, so it cannot be exported to Xero.");
   statement.currency = "CAD";
@@ -80,7 +80,7 @@ TEST(XeroWriters, ReadinessRefusalsInOrder) {
 
 TEST(XeroBankCsv, ZeroLinesAndLongChequeNumbersAreRefused) {
   Statement statement = testing::golden_bank();
-  statement.rows.push_back(testing::row(2, "2025-01-12", "CHEQUE 1234567890123", "0.00", DEBIT));
+  statement.rows.edit().push_back(testing::row(2, "2025-01-12", "CHEQUE 1234567890123", "0.00", DEBIT));
   const std::string full = "TD BUSINESS CHEQUING ****12, 01/01/2025 - 31/01/2025, row 3: ";
   EXPECT_EQ(csv_refusal(statement), full + "Xero rejects a 0.00 line; this statement has one, so it is not written "
                                            "for Xero. Export CSV or Excel instead.");

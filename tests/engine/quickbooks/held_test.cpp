@@ -24,7 +24,7 @@ TEST(HeldTest, RowsTheRegisterHolds) {
   Statement unclean = coffee_month();
   unclean.disposition = "FAIL";
   Statement long_memo = coffee_month();
-  long_memo.rows[3].description = std::string(5000, 'X');
+  long_memo.rows.edit()[3].description = std::string(5000, 'X');
   struct Case {
     const char* why;
     Statement statement;

@@ -82,5 +82,29 @@ TEST(ExportView, StatementsAreFoundByTheirWholeReference) {
   EXPECT_EQ(find_statement(run, "document_1"), nullptr);
 }
 
+// Copies of a statement share its rows; a copy that changes them changes only its own.
+TEST(ExportView, AStatementsCopiesShareRowsUntilOneChangesThem) {
+  Statement original = testing::bank_statement();
+  original.rows = {testing::row(0, "2025-01-05", "RENT", "25.00", DEBIT, "975.00")};
+  const Statement shared = original;
+  EXPECT_EQ(&shared.rows.all(), &original.rows.all());
+
+  Statement changed = original;
+  changed.rows.edit()[0].description = "CHANGED";
+  changed.rows.edit().push_back(testing::row(1, "2025-01-06", "MORE", "1.00", DEBIT));
+  EXPECT_EQ(original.rows.size(), 1u);
+  EXPECT_EQ(original.rows[0].description, "RENT");
+  EXPECT_EQ(shared, original);
+  EXPECT_NE(changed, original);
+  EXPECT_EQ(changed.rows.size(), 2u);
+
+  Statement empty = testing::bank_statement();
+  empty.rows = {};
+  EXPECT_TRUE(empty.rows.empty());
+  EXPECT_EQ(empty.rows, StatementRows(std::vector<Row>{}));
+  empty.rows.edit().push_back(original.rows[0]);
+  EXPECT_EQ(empty.rows, original.rows);
+}
+
 }  // namespace
 }  // namespace cw

@@ -150,7 +150,7 @@ std::vector<Case> cases() {
        {"statement statement_month_locked", "statement books_check_did_not_run"}, kAll},
       {"a locked month reached only by a row date",
        [](S& s, L& l, W& w, A&) {
-         s.rows[2].date = day("2025-04-02");
+         s.rows.edit()[2].date = day("2025-04-02");
          l.reset();
          w.locked_months = {"2025-04"};
        },
@@ -164,7 +164,7 @@ std::vector<Case> cases() {
        {"statement import_managed_marked_after_period"}, kAll},
       {"a marking two days before the period", [](S&, L&, W& w, A&) { w.marking = marked("BANK1", "2025-02-27"); },
        {}, kAll},
-      {"no rows", [](S& s, L&, W&, A&) { s.rows.clear(); }, {"statement statement_has_no_rows"}, {}},
+      {"no rows", [](S& s, L&, W&, A&) { s.rows.edit().clear(); }, {"statement statement_has_no_rows"}, {}},
       {"no tax code named", [](S&, L&, W& w, A&) { w.options.no_tax_code.reset(); },
        {"statement non_taxable_code_not_named"}, {}},
       {"a tax code name with a trailing blank", [](S&, L&, W& w, A&) { w.options.no_tax_code = "Exempt "; },
@@ -175,7 +175,7 @@ std::vector<Case> cases() {
        {"statement tax_code_is_taxable 'GST'", "statement tax_code_is_taxable_on_money_in 'GST'"}, kAll},
       {"money out only: the sales side is not tested",
        [](S& s, L& l, W& w, A&) {
-         s.rows.erase(s.rows.begin());
+         s.rows.edit().erase(s.rows.edit().begin());
          l.reset();
          w.options.no_tax_code = "Purchases only";
        },
@@ -225,7 +225,7 @@ std::vector<Case> cases() {
       {"a contact given where none is needed", [](S&, L&, W& w, A&) { w.options.contact = "Nobody"; }, {}, kAll,
        [](const WritePlan& p) { EXPECT_EQ(p.items[0].vendor_name, ""); }},
       {"a row without a date",
-       [](S& s, L&, W&, A&) { s.rows[1].date.reset(); },
+       [](S& s, L&, W&, A&) { s.rows.edit()[1].date.reset(); },
        // The books check holds an undated row as a pattern it cannot compare.
        {"statement books_check_has_items_to_review", "document_1#2 row_date_not_read"}, {"1", "3"}},
       {"a row with a head and a tax code",
@@ -233,15 +233,15 @@ std::vector<Case> cases() {
        {"document_1#2 row_tax_coded"}, {"1", "3"}},
       {"a row of 12.345 and one of 0.00",
        [](S& s, L& l, W&, A&) {
-         s.rows[1].amount = money("12.345");
-         s.rows[2].amount = money("0.00");
+         s.rows.edit()[1].amount = money("12.345");
+         s.rows.edit()[2].amount = money("0.00");
          l.reset();
        },
        {"statement books_check_did_not_run", "document_1#2 value_finer_than_a_cent", "document_1#3 row_amount_zero"},
        {"1"}},
       {"a row of 12.500",
        [](S& s, L& l, W&, A&) {
-         s.rows[1].amount = money("12.500");
+         s.rows.edit()[1].amount = money("12.500");
          l.reset();
        },
        {"statement books_check_did_not_run"}, kAll,
@@ -283,9 +283,9 @@ std::vector<Case> cases() {
        }},
       {"rows 7 and 3 already written",
        [](S& s, L& l, W& w, A&) {
-         s.rows[0].index = 3;
-         s.rows[1].index = 5;
-         s.rows[2].index = 7;
+         s.rows.edit()[0].index = 3;
+         s.rows.edit()[1].index = 5;
+         s.rows.edit()[2].index = 7;
          w.codes = coded(s);
          l = ledger({txn("Deposit:203", "2025-03-05", "200.00"), txn("Cheque:207", "2025-03-30", "-30.00")},
                     money("1170.00"), money("1000.00"));
@@ -301,7 +301,7 @@ std::vector<Case> cases() {
        }},
       {"a repeated problem listed once",
        [](S& s, L& l, W& w, A&) {
-         s.rows[2].index = 2;
+         s.rows.edit()[2].index = 2;
          w.codes.clear();
          w.codes[1] = RowCode{"Office Supplies"};
          l.reset();

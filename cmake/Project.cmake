@@ -135,3 +135,28 @@ function(cw_stacks_on_first_use program)
     "LINKER:--whole-archive" $<TARGET_FILE:engine_ocr_front> $<TARGET_FILE:engine_intake_photos>
     $<TARGET_FILE:engine_model> $<TARGET_FILE:engine_core> "LINKER:--no-whole-archive")
 endfunction()
+
+# cw_search_heavy_binders_first(<program>): the loader binds each library's symbols
+# when it loads it, looking every one up through the program's libraries in the order
+# the program needs them, each lookup walking past every library listed before the one
+# that defines it. The C library is where nearly a thousand of them end, and a few
+# libraries bind thousands of their own (libcrypto about 3,700, libstdc++ 2,100, QPDF
+# 1,700, spdlog 900, GnuTLS with Nettle under QPDF 1,600), so those go first: about a
+# millisecond of every short run. libm goes before the C library, as it did, so the
+# few functions both define still bind where they did. Every one is loaded anyway; one
+# this system does not have is left out of the list.
+function(cw_search_heavy_binders_first program)
+  set(first "")
+  foreach(soname libcrypto.so.3 libstdc++.so.6 libqpdf.so.29 libm.so.6 libc.so.6 libspdlog.so.1.10 libnettle.so.8
+                 libgnutls.so.30 libunistring.so.2 libcpp-httplib.so.0.11 libhogweed.so.6 libssl.so.3 libgmp.so.10
+                 libjpeg.so.62)
+    unset(library)
+    find_library(library NAMES ${soname} NO_CACHE)
+    if(library)
+      list(APPEND first ${library})
+    endif()
+  endforeach()
+  if(first)
+    target_link_options(${program} BEFORE PRIVATE "LINKER:--push-state,--no-as-needed" ${first} "LINKER:--pop-state")
+  endif()
+endfunction()

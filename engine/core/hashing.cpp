@@ -4,8 +4,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/params.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <fstream>
 #include <memory>
 
@@ -124,9 +125,19 @@ Bytes blake2b_mac16(const Bytes& key, std::string_view data) {
   return digest;
 }
 
+// Straight from the kernel: OpenSSL's generator would be set up first, about a
+// millisecond of every run for a salt of 32 bytes.
 Bytes random_bytes(std::size_t count) {
   Bytes bytes(count);
-  if (count > 0 && RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) throw Error("random source failed");
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, count - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw Error("random source failed");
+    }
+    filled += static_cast<std::size_t>(got);
+  }
   return bytes;
 }
 

@@ -24,6 +24,11 @@ TEST(HashingTest, RandomBytesDiffer) {
   EXPECT_EQ(random_bytes(32).size(), 32u);
   EXPECT_NE(random_bytes(16), random_bytes(16));
   EXPECT_EQ(random_hex(4).size(), 8u);
+  EXPECT_TRUE(random_bytes(0).empty());
+  // Past 256 bytes the kernel may hand over fewer than asked; the rest is fetched.
+  const Bytes large = random_bytes(1 << 20);
+  ASSERT_EQ(large.size(), 1u << 20);
+  EXPECT_NE(Bytes(large.end() - 64, large.end()), Bytes(64, 0));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ std::vector<cw::Word> dense_page(int lines, int words_per_line) {
       const double y = 760 - line * 11.0 + (column % 3) * 0.4;
       words.push_back(cw::Word{.word_id = std::to_string(line) + "." + std::to_string(column), .text = "12.50",
                                .page = 1, .source = cw::WordSource::kText, .x0 = column * 60.0, .y0 = y, .x1 = column * 60.0 + 40,
-                               .y1 = y + 8, .confidence = 1.0, .raw_text = "12.50"});
+                               .y1 = y + 8, .confidence = 1.0});
     }
   }
   return words;

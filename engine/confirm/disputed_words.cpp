@@ -168,7 +168,7 @@ WordDocument reread_disputed_words(const WordDocument& words, const std::vector<
           continue;
         }
         word.text = closer->text;
-        word.raw_text = closer->raw_text;
+        word.set_raw_text(closer->raw_text);
         word.confidence = closer->confidence;
         word.repairs = closer->repairs;
         word.repairs.emplace_back(READ_CLOSER);

@@ -48,6 +48,20 @@ WordDocument WordDocument::with_masthead(std::vector<Word> words) const {
   return copy;
 }
 
+RareOptional<std::string> raw_unless(std::string raw, const std::string& text) {
+  if (raw == text) return std::nullopt;
+  return RareOptional<std::string>(std::move(raw));
+}
+
+void Word::set_raw_text(std::string value) { raw = raw_unless(std::move(value), text); }
+
+bool Word::operator==(const Word& other) const {
+  return word_id == other.word_id && text == other.text && page == other.page && source == other.source &&
+         confirmed == other.confirmed && sight == other.sight && x0 == other.x0 && y0 == other.y0 && x1 == other.x1 &&
+         y1 == other.y1 && confidence == other.confidence && raw_text() == other.raw_text() &&
+         repairs == other.repairs && doubtful == other.doubtful;
+}
+
 namespace {
 
 // A word is unseen where any character is, and doubtful where only a rendering can
@@ -88,7 +102,6 @@ PageWords words_of_page(Page&& token_page, const std::unordered_set<std::string>
                          .x1 = token.box.x1,
                          .y1 = token.box.y1,
                          .confidence = 1.0,
-                         .raw_text = token.text,
                          .repairs = {}});
     take_sight(token, words.back());
   }
@@ -153,7 +166,7 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
                            .x1 = box.x1,
                            .y1 = box.y1,
                            .confidence = box.confidence,
-                           .raw_text = box.raw_text,
+                           .raw = raw_unless(box.raw_text, box.text),
                            .repairs = box.repairs});
     }
     out.push_back(

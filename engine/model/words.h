@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/rare_optional.h"
 #include "engine/core/rare_vector.h"
 #include "engine/core/regex.h"
 #include "engine/core/shared_text.h"
@@ -38,14 +39,23 @@ struct Word {
   double x1;
   double y1;
   double confidence;
-  std::string raw_text;
+  // The word as recognised where that differs from `text` (a reading repaired); none
+  // where the two are the same, as for every word of a text layer: the second string
+  // was a sixth of every word a long document holds.
+  RareOptional<std::string> raw = {};
   RareVector<std::string> repairs = {};
   RareVector<BoundingBox> doubtful = {};
 
   double mid_y() const { return (y0 + y1) / 2; }
   double height() const { return y1 - y0; }
-  bool operator==(const Word&) const = default;
+  const std::string& raw_text() const { return raw ? *raw : text; }
+  // Set after `text`, which it is held against.
+  void set_raw_text(std::string value);
+  bool operator==(const Word& other) const;
 };
+
+// `raw` for a word reading `text`: none where the two are the same.
+RareOptional<std::string> raw_unless(std::string raw, const std::string& text);
 
 struct PageWords {
   int number;

@@ -25,8 +25,7 @@ Word cell_word(std::string_view document_ref, std::size_t sheet, std::size_t row
               .x1 = x + 1.0,
               // The first row's top is a negative zero, equal to zero in every comparison.
               .y1 = -y,
-              .confidence = 1.0,
-              .raw_text = text};
+              .confidence = 1.0};
 }
 
 PageWords sheet_page(std::string_view document_ref, std::size_t number, const internal::TableSheet& sheet) {

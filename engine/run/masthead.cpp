@@ -44,7 +44,7 @@ WordDocument with_ocr_masthead(const WordDocument& document, const std::filesyst
                          .x1 = box.x1,
                          .y1 = box.y1,
                          .confidence = box.confidence,
-                         .raw_text = box.raw_text,
+                         .raw = raw_unless(box.raw_text, box.text),
                          .repairs = box.repairs});
   }
   return document.with_masthead(std::move(words));

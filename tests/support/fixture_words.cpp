@@ -20,8 +20,7 @@ Word make_word(const TextItem& item, const std::string& id, int page, const Word
               .y0 = y0,
               .x1 = x0 + text_width(item.text, item.size, item.face),
               .y1 = y0 + item.size,
-              .confidence = options.ocr ? options.ocr->confidence : 1.0,
-              .raw_text = item.text};
+              .confidence = options.ocr ? options.ocr->confidence : 1.0};
 }
 
 std::vector<Word> merge_neighbours(std::vector<Word> words, double gap) {
@@ -32,7 +31,7 @@ std::vector<Word> merge_neighbours(std::vector<Word> words, double gap) {
           word.x0 - merged.back().x1 >= 0 && word.x0 - merged.back().x1 < gap) {
         Word& last = merged.back();
         last.text += " " + word.text;
-        last.raw_text = last.text;
+        last.raw = std::nullopt;
         last.x1 = word.x1;
         last.y0 = std::min(last.y0, word.y0);
         last.y1 = std::max(last.y1, word.y1);
@@ -61,7 +60,7 @@ std::vector<Word> ocr_shaped(std::vector<Word> words, const OcrShape& shape, std
     word.y1 += shape.extra_height;
     if (shape.o_for_zero_every > 0 && money.search(word.text) && ++money_seen % shape.o_for_zero_every == 0) {
       std::replace(word.text.begin(), word.text.end(), '0', 'O');
-      word.raw_text = word.text;
+      word.raw = std::nullopt;
     }
   }
   return words;

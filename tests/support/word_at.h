@@ -20,8 +20,7 @@ inline Word word_at(std::string_view text, double x0, double y0, double width = 
               .y0 = y0,
               .x1 = x0 + width,
               .y1 = y0 + height,
-              .confidence = 1.0,
-              .raw_text = std::string(text)};
+              .confidence = 1.0};
 }
 
 // A document of hand-placed pages, numbered from 1; each word takes its page's number.

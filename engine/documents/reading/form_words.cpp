@@ -59,9 +59,11 @@ FormWords with_form_fields(const std::function<FormFields()>& read_fields, const
         continue;
       }
       ++running;
+      std::string text = collapse_whitespace(field->value);
+      RareOptional<std::string> raw = raw_unless(field->value, text);
       page.words.push_back(
           Word{.word_id = document_ref + ":p" + std::to_string(page.number) + ":field" + std::to_string(running),
-               .text = collapse_whitespace(field->value),
+               .text = std::move(text),
                .page = page.number,
                .source = WordSource::kFormField,
                .confirmed = field->appearance_matches,
@@ -70,7 +72,7 @@ FormWords with_form_fields(const std::function<FormFields()>& read_fields, const
                .x1 = field->x1,
                .y1 = field->y1,
                .confidence = 1.0,
-               .raw_text = field->value,
+               .raw = std::move(raw),
                .repairs = {}});
     }
   }

@@ -73,7 +73,7 @@ std::vector<Word> split_at_blanks(const Word& word) {
   if (word.source != WordSource::kOcr) return {word};
   const std::vector<Piece> pieces = pieces_of(word.text);
   if (pieces.size() < 2) return {word};
-  const std::vector<std::string> raw = raw_pieces(pieces, pieces_of(word.raw_text));
+  const std::vector<std::string> raw = raw_pieces(pieces, pieces_of(word.raw_text()));
   const double share = (word.x1 - word.x0) / static_cast<double>(character_count(word.text));
   std::vector<Word> split;
   split.reserve(pieces.size());
@@ -82,13 +82,13 @@ std::vector<Word> split_at_blanks(const Word& word) {
     Word part = word;
     part.word_id = word.word_id.str() + "." + std::to_string(index + 1);
     part.text = piece.text;
-    part.raw_text = raw[index];
+    part.set_raw_text(raw[index]);
     // The box's ends are the engine's own; only the inner edges are estimated.
     part.x0 = index == 0 ? word.x0 : word.x0 + share * static_cast<double>(piece.first);
     part.x1 = index + 1 == pieces.size() ? word.x1 : word.x0 + share * static_cast<double>(piece.end);
     // A repair names the piece it changed; the others were read as they stand. A
     // word read closer was so in every piece.
-    if (part.text == part.raw_text) {
+    if (!part.raw) {
       part.repairs.erase_if([](const std::string& name) { return name != READ_CLOSER; });
     }
     split.push_back(std::move(part));
@@ -118,7 +118,7 @@ WordDocument split_at_blanks(const WordDocument& document) {
 }
 
 std::string text_with_closing_stop(const Word& word) {
-  if (word.source == WordSource::kOcr && word.raw_text == word.text + ".") return word.raw_text;
+  if (word.source == WordSource::kOcr && word.raw_text() == word.text + ".") return word.raw_text();
   return word.text;
 }
 

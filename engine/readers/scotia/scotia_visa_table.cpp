@@ -31,8 +31,9 @@ Line caption_words(const Line& header) {
     for (std::size_t index = 0; index < pieces.size(); ++index) {
       if (index > 0 && pieces[index].text == "DATE") {
         Word& caption = captions.back();
+        std::string raw = caption.raw_text() + " " + pieces[index].raw_text();
         caption.text += " " + pieces[index].text;
-        caption.raw_text += " " + pieces[index].raw_text;
+        caption.set_raw_text(std::move(raw));
         caption.x1 = pieces[index].x1;
         continue;
       }

@@ -18,7 +18,7 @@ const Reader kReader = test_reader({.required = {ControlId::kClosingBalance}});
 TEST(TokenRefs, OneReferencePerWordWithTheTextReadersSaw) {
   StatementSheet sheet("ocr");
   Word repaired = sheet.put("12.50", 4, 100.125, 300.5, 20.0, WordSource::kOcr);
-  repaired.raw_text = "l2.5O";
+  repaired.set_raw_text("l2.5O");
   EXPECT_EQ(token_refs({repaired}), (std::vector<TokenRef>{{.token_id = repaired.word_id,
                                                             .raw_text = "12.50",
                                                             .box = BoundingBox{100.125, 300.5, 120.125, 309.5},

@@ -104,8 +104,7 @@ class StatementSheet {
               .y0 = y0,
               .x1 = x0 + width,
               .y1 = y0 + 9.0,
-              .confidence = 1.0,
-              .raw_text = text};
+              .confidence = 1.0};
     page_words(page).push_back(word);
     return word;
   }

@@ -17,7 +17,7 @@ using confirm_internal::same_reading;
 
 Word word(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
   return Word{.word_id = "w." + text, .text = text, .page = 1, .source = WordSource::kOcr, .x0 = x0, .y0 = y0, .x1 = x1,
-              .y1 = y1, .confidence = 0.9, .raw_text = text};
+              .y1 = y1, .confidence = 0.9};
 }
 
 OcrBox box(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
@@ -124,7 +124,7 @@ TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngi
     const bool taken = read.text != c.page_first;
     // A word read closer says so and carries what the engine read; its place stays.
     EXPECT_EQ(!read.repairs.empty() && read.repairs.back() == READ_CLOSER, taken);
-    EXPECT_EQ(read.raw_text, taken ? std::string(c.read) : std::string(c.page_first));
+    EXPECT_EQ(read.raw_text(), taken ? std::string(c.read) : std::string(c.page_first));
     EXPECT_EQ(read.word_id, words.pages[0].words[0].word_id);
     EXPECT_EQ(read.x0, words.pages[0].words[0].x0);
     EXPECT_EQ(read.x1, words.pages[0].words[0].x1);

@@ -14,7 +14,7 @@ using confirm_internal::same_line;
 
 Word word(std::string text, double x0, double x1, double y0 = 100, double y1 = 110, bool confirmed = true) {
   return Word{.word_id = text, .text = text, .page = 1, .source = WordSource::kOcr, .confirmed = confirmed, .x0 = x0, .y0 = y0,
-              .x1 = x1, .y1 = y1, .confidence = 0.9, .raw_text = text};
+              .x1 = x1, .y1 = y1, .confidence = 0.9};
 }
 
 OcrBox box(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {

@@ -23,8 +23,7 @@ Word word(std::string text, Box box, WordSource source = WordSource::kText, bool
               .y0 = box.y0,
               .x1 = box.x1,
               .y1 = box.y1,
-              .confidence = 1.0,
-              .raw_text = text};
+              .confidence = 1.0};
 }
 
 Line line_of(std::vector<Word> words, DocSource source = DocSource::kText, int page = 1, int index = 0) {

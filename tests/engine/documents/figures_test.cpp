@@ -20,8 +20,7 @@ Word second_word(std::string text, double x0, double x1) {
               .y0 = 100,
               .x1 = x1,
               .y1 = 110,
-              .confidence = 0.9,
-              .raw_text = text};
+              .confidence = 0.9};
 }
 
 // The second OCR reading of page 1: a total read "105.00", a registration number

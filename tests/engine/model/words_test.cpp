@@ -19,8 +19,7 @@ Word word_at(std::string id, std::string text, double x0, double mid_y, double w
               .y0 = mid_y - 5,
               .x1 = x0 + width,
               .y1 = mid_y + 5,
-              .confidence = 1.0,
-              .raw_text = text};
+              .confidence = 1.0};
 }
 
 std::vector<std::string> ids(const std::vector<Word>& words) {
@@ -149,7 +148,7 @@ TEST(WordModelTest, FromOcrNumbersBoxesPerPage) {
   EXPECT_EQ(document.pages[1].words[0].word_id, "document_2.p5.o0");
   const Word& word = document.pages[0].words[0];
   EXPECT_EQ(word.source, WordSource::kOcr);
-  EXPECT_EQ(word.raw_text, "12.5O");
+  EXPECT_EQ(word.raw_text(), "12.5O");
   EXPECT_EQ(word.repairs, std::vector<std::string>{"o_to_zero"});
   EXPECT_TRUE(word.confirmed);
   EXPECT_EQ(document.acquisition, "ocr");
@@ -165,7 +164,7 @@ TEST(WordModelTest, FromTokensMarksOnlyNamedTokensUnconfirmed) {
   const auto document = from_tokens(tokens, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, {"document_1.p1.t1", "nope"});
   EXPECT_TRUE(document.pages[0].words[0].confirmed);
   EXPECT_FALSE(document.pages[0].words[1].confirmed);
-  EXPECT_EQ(document.pages[0].words[0].raw_text, "$164.61.");
+  EXPECT_EQ(document.pages[0].words[0].raw_text(), "$164.61.");
   EXPECT_EQ(document.pages[0].words[0].confidence, 1.0);
   EXPECT_TRUE(document.pages[1].words.empty());
   EXPECT_TRUE(from_tokens(tokens).pages[0].words[1].confirmed);

@@ -52,7 +52,7 @@ TEST(TablesTest, CellWordsNameTheirCellAndStandOnTheirGridSquare) {
   const Word& third = document.pages[0].words.at(2);
   EXPECT_EQ(third.word_id, "document_3.s1.r0.c2");
   EXPECT_EQ(third.text, "c");
-  EXPECT_EQ(third.raw_text, "c");
+  EXPECT_EQ(third.raw_text(), "c");
   EXPECT_EQ(third.page, 1);
   EXPECT_EQ(third.x0, 2.0);
   EXPECT_EQ(third.x1, 3.0);

@@ -40,7 +40,7 @@ TEST(GlyphShapes, AFigureFontIsNamedByTheIdOfTheWordMadeOfItsToken) {
   PageWords page{.number = 1, .width = 600, .height = 800, .words = {}};
   for (const char* id : {"document_1.p1.t0000", "document_1.p1.t0001", "document_1.p1.t0002", "document_1.p1.t0003"}) {
     page.words.push_back(Word{.word_id = SharedText(id), .text = "1", .page = 1, .source = WordSource::kText,
-                              .x0 = 0, .y0 = 0, .x1 = 1, .y1 = 1, .confidence = 1.0, .raw_text = "1"});
+                              .x0 = 0, .y0 = 0, .x1 = 1, .y1 = 1, .confidence = 1.0});
   }
   // Entries come in token order, one a font that draws a figure of the token.
   std::vector<FigureFont> fonts = {{.token_id = "document_1.p1.t0001", .resource_ref = "document_1.font_1"},

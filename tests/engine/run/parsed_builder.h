@@ -18,8 +18,7 @@ inline Word word(std::string id, std::string text, int page, double y0 = 100.0, 
               .y0 = y0,
               .x1 = x0 + 40.0,
               .y1 = y0 + 10.0,
-              .confidence = 1.0,
-              .raw_text = text};
+              .confidence = 1.0};
 }
 
 inline MoneyValue money(const Word& printed) {

@@ -81,8 +81,7 @@ inline WordDocument load_csv(const std::filesystem::path& path, std::string_view
                                  .y0 = -static_cast<double>(row),
                                  .x1 = column + 1.0,
                                  .y1 = -static_cast<double>(row) + 1.0,
-                                 .confidence = 1.0,
-                                 .raw_text = cell});
+                                 .confidence = 1.0});
     }
   }
   return WordDocument{.document_ref = std::string(document_ref),

@@ -20,8 +20,7 @@ Word printed(std::string text, int page, double x0, double y0, double x1, double
               .y0 = y0,
               .x1 = x1,
               .y1 = y1,
-              .confidence = 1.0,
-              .raw_text = text};
+              .confidence = 1.0};
 }
 
 // Two pages: "Amount" printed at 50..100 x 700..710 on page 1, nothing printed on page 2.
@@ -111,7 +110,7 @@ TEST(FormWordsTest, TheStoredValueIsTheRawText) {
       },
       layer(), "doc-7");
   const Word& word = result.words.pages[1].words.at(0);
-  EXPECT_EQ(word.raw_text, "  12   345\n");
+  EXPECT_EQ(word.raw_text(), "  12   345\n");
   EXPECT_EQ(word.page, 2);
   EXPECT_EQ(word.confidence, 1.0);
   EXPECT_EQ((std::vector<double>{word.x0, word.y0, word.x1, word.y1}), (std::vector<double>{10, 10, 60, 20}));

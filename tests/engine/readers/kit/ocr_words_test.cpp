@@ -14,7 +14,7 @@ Word box(std::string_view text, double x0, double width, std::string_view raw = 
   Word word = word_at(text, x0, 500, width, 10);
   word.source = WordSource::kOcr;
   word.confidence = 0.93;
-  if (!raw.empty()) word.raw_text = std::string(raw);
+  if (!raw.empty()) word.set_raw_text(std::string(raw));
   return word;
 }
 
@@ -52,7 +52,7 @@ TEST(KitOcrWords, BoxSplitsAtItsBlanksIntoPlacedPieces) {
       if (index > 0) { EXPECT_LE(split[index - 1].x1, split[index].x0); }
       EXPECT_EQ(split[index].y0, read.y0);
       EXPECT_EQ(split[index].confidence, read.confidence);
-      EXPECT_EQ(split[index].raw_text, split[index].text);
+      EXPECT_EQ(split[index].raw_text(), split[index].text);
     }
     if (split.size() > 1) {
       EXPECT_EQ(split[0].word_id.str(), read.word_id.str() + ".1");
@@ -79,7 +79,7 @@ TEST(KitOcrWords, RepairsStayWithThePieceTheyChanged) {
   const std::vector<Word> split = split_at_blanks(read);
   ASSERT_EQ(split.size(), 3u);
   EXPECT_TRUE(split[0].repairs.empty());
-  EXPECT_EQ(split[1].raw_text, "c1osing");
+  EXPECT_EQ(split[1].raw_text(), "c1osing");
   EXPECT_EQ(split[1].repairs, std::vector<std::string>{"digit_letter"});
   EXPECT_TRUE(split[2].repairs.empty());
 
@@ -107,7 +107,7 @@ TEST(KitOcrWords, PiecesARepairJoinedOrSplitKeepTheRecognisedStretch) {
   for (const Case& item : cases) {
     SCOPED_TRACE(item.text);
     std::vector<std::string> raw;
-    for (const Word& part : split_at_blanks(box(item.text, 10, 150, item.raw))) raw.push_back(part.raw_text);
+    for (const Word& part : split_at_blanks(box(item.text, 10, 150, item.raw))) raw.push_back(part.raw_text());
     EXPECT_EQ(raw, item.raw_pieces);
   }
 }
@@ -149,7 +149,7 @@ TEST(KitOcrWords, ClosingStopGivenBackOnlyWhereTheRepairsTookIt) {
   }
   // A text-layer word is as printed.
   Word printed = word_at("$16.70", 100, 500, 40, 10);
-  printed.raw_text = "$16.70.";
+  printed.set_raw_text("$16.70.");
   EXPECT_EQ(text_with_closing_stop(printed), "$16.70");
   EXPECT_EQ(line_text_with_closing_stop({box("charged", 60, 30), box("$16.70", 100, 40, "$16.70.")}),
             "charged $16.70.");

@@ -11,8 +11,7 @@ namespace {
 Word word(std::string text, double x0, double y0, double width = 40.0, std::string id = "w") {
   static int next = 0;
   return Word{.word_id = id + std::to_string(++next), .text = text, .page = 1, .source = WordSource::kOcr, .x0 = x0,
-              .y0 = y0, .x1 = x0 + width, .y1 = y0 + 8.0, .confidence = 0.95,
-              .raw_text = text};
+              .y0 = y0, .x1 = x0 + width, .y1 = y0 + 8.0, .confidence = 0.95};
 }
 
 TEST(PcFinancialRules, PrintedPostingDateIsTheLastDayMonth) {

@@ -93,7 +93,7 @@ TEST(ScotiaSchedules, DepositInterestPage) {
 Word recognised(const std::string& text, const std::string& raw_text) {
   Word word = word_at(text, 40, 650, 250);
   word.source = WordSource::kOcr;
-  word.raw_text = raw_text;
+  word.set_raw_text(raw_text);
   return word;
 }
 

@@ -197,7 +197,7 @@ TEST(ServusExclusions, DetailsCaptionsAndNotice) {
   const auto recognised = [](std::string_view raw_figure) {
     Line line = words("Your total Servus Credit Union dividend was $12.34");
     line.back().source = WordSource::kOcr;
-    line.back().raw_text = std::string(raw_figure);
+    line.back().set_raw_text(std::string(raw_figure));
     return line;
   };
   EXPECT_TRUE(is_notice(recognised("$12.34.")));

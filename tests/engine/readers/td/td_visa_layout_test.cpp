@@ -24,8 +24,7 @@ std::vector<Word> line(std::string_view text, WordSource source = WordSource::kT
                          .y0 = 700,
                          .x1 = x0 + width,
                          .y1 = 708,
-                         .confidence = 1.0,
-                         .raw_text = part});
+                         .confidence = 1.0});
     x0 += width + 3;
   }
   return words;

@@ -128,7 +128,7 @@ WordDocument caption_cut(WordDocument words, const std::string& caption) {
   for (Word& box : words.pages.at(1).words) {
     if (box.text.find(caption + " ($)") == std::string::npos) continue;
     box.text.pop_back();
-    box.raw_text = box.text;
+    box.raw = std::nullopt;
   }
   return words;
 }
@@ -189,9 +189,9 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
                if (boxes[index].text != "Total Portfolio") continue;
                Word second = boxes[index];
                second.word_id = second.word_id.str() + "b";
-               second.text = second.raw_text = "Portfolio";
+               second.text = "Portfolio"; second.raw = std::nullopt;
                second.x0 += 24.0;
-               boxes[index].text = boxes[index].raw_text = "Total";
+               boxes[index].text = "Total"; boxes[index].raw = std::nullopt;
                boxes[index].x1 = boxes[index].x0 + 20.0;
                boxes.insert(boxes.begin() + static_cast<std::ptrdiff_t>(index) + 1, second);
                break;

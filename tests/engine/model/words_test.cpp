@@ -154,6 +154,29 @@ TEST(WordModelTest, FromOcrNumbersBoxesPerPage) {
   EXPECT_EQ(document.acquisition, "ocr");
 }
 
+// A word keeps a recognised text of its own only where it differs from its text, and
+// compares by what it reads either way.
+TEST(WordModelTest, ARawTextIsHeldOnlyWhereItDiffers) {
+  Word word = word_at("w", "12.50", 10, 500);
+  EXPECT_FALSE(word.raw);
+  EXPECT_EQ(word.raw_text(), "12.50");
+  Word same = word;
+  same.raw = std::string("12.50");
+  EXPECT_EQ(same, word);
+  word.set_raw_text("12.50");
+  EXPECT_FALSE(word.raw);
+  word.set_raw_text("l2.5O");
+  ASSERT_TRUE(word.raw);
+  EXPECT_EQ(word.raw_text(), "l2.5O");
+  EXPECT_NE(word, same);
+  // A text changed later is held against again when the raw text is set after it.
+  word.text = "l2.5O";
+  word.set_raw_text("l2.5O");
+  EXPECT_FALSE(word.raw);
+  EXPECT_TRUE(raw_unless("12.5O", "12.50").has_value());
+  EXPECT_FALSE(raw_unless("12.50", "12.50").has_value());
+}
+
 TEST(WordModelTest, FromTokensMarksOnlyNamedTokensUnconfirmed) {
   const PrimitiveToken token{.token_id = "document_1.p1.t0", .text = "$164.61.", .box = {1, 2, 3, 4}, .page_number = 1,
                              .font_name = "F", .font_size = 9, .document_ref = "document_1"};

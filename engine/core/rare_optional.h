@@ -39,6 +39,8 @@ class RareOptional {
     return *a.value_ == *b.value_;
   }
   friend bool operator==(const RareOptional& a, std::nullopt_t) { return !a.value_; }
+  // A copy, for a record that holds the optional itself.
+  operator std::optional<T>() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
 
  private:
   std::unique_ptr<T> value_;

@@ -9,6 +9,17 @@ Expected<ReadRow, InvalidValue> ReadRow::create(ReadRowFields fields) {
   return ReadRow(std::move(fields));
 }
 
+ReadRow::ReadRow(ReadRowFields fields)
+    : page_(fields.page),
+      date_(std::move(fields.date)),
+      description_(std::move(fields.description)),
+      debit_(std::move(fields.debit)),
+      credit_(std::move(fields.credit)),
+      balance_(std::move(fields.balance)),
+      words_(std::move(fields.words)) {
+  words_.shrink_to_fit();
+}
+
 ReadRow ReadRow::make(ReadRowFields fields) {
   auto result = create(std::move(fields));
   if (!result) throw result.error();
@@ -16,7 +27,7 @@ ReadRow ReadRow::make(ReadRowFields fields) {
 }
 
 std::vector<Word> ReadRow::printed_words() const {
-  if (!fields_.words.empty()) return fields_.words;
+  if (!words_.empty()) return words_;
   std::vector<Word> words;
   each_printed_word([&words](const Word& word) { words.push_back(word); });
   return words;

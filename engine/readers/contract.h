@@ -17,6 +17,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/errors.h"
 #include "engine/core/expected.h"
+#include "engine/core/rare_optional.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/vocabulary.h"
 #include "engine/model/words.h"
@@ -108,47 +109,55 @@ class ReadRow {
   static Expected<ReadRow, InvalidValue> create(ReadRowFields fields);
   static ReadRow make(ReadRowFields fields);
 
-  int page() const { return fields_.page; }
-  const DateValue& date() const { return fields_.date; }
-  const TextValue& description() const { return fields_.description; }
-  const std::optional<MoneyValue>& debit() const { return fields_.debit; }
-  const std::optional<MoneyValue>& credit() const { return fields_.credit; }
-  const std::optional<MoneyValue>& balance() const { return fields_.balance; }
-  const std::vector<Word>& words() const { return fields_.words; }
+  int page() const { return page_; }
+  const DateValue& date() const { return date_; }
+  const TextValue& description() const { return description_; }
+  const std::optional<MoneyValue>& debit() const { return debit_; }
+  const std::optional<MoneyValue>& credit() const { return credit_; }
+  const RareOptional<MoneyValue>& balance() const { return balance_; }
+  const std::vector<Word>& words() const { return words_; }
 
   // The amount that is set: the debit, else the credit.
-  const MoneyValue& amount() const { return fields_.debit ? *fields_.debit : *fields_.credit; }
-  bool is_debit() const { return fields_.debit.has_value(); }
+  const MoneyValue& amount() const { return debit_ ? *debit_ : *credit_; }
+  bool is_debit() const { return debit_.has_value(); }
   // `words`, or when empty the words of date, description, amount and balance.
   std::vector<Word> printed_words() const;
   // The same words in the same order, as views of this row's own.
   std::vector<const Word*> printed_word_views() const;
   // How many they are, gathering nothing.
   std::size_t printed_word_count() const {
-    if (!fields_.words.empty()) return fields_.words.size();
-    return fields_.date.words().size() + fields_.description.words().size() + amount().words().size() +
-           (fields_.balance ? fields_.balance->words().size() : 0);
+    if (!words_.empty()) return words_.size();
+    return date_.words().size() + description_.words().size() + amount().words().size() +
+           (balance_ ? balance_->words().size() : 0);
   }
   // Calls `visit` on each of the same words in the same order, gathering nothing.
   template <typename Visit>
   void each_printed_word(Visit&& visit) const {
-    if (!fields_.words.empty()) {
-      for (const Word& word : fields_.words) visit(word);
+    if (!words_.empty()) {
+      for (const Word& word : words_) visit(word);
       return;
     }
-    for (const ValueWords* part : {&fields_.date.words(), &fields_.description.words(), &amount().words()}) {
+    for (const ValueWords* part : {&date_.words(), &description_.words(), &amount().words()}) {
       for (const Word& word : *part) visit(word);
     }
-    if (fields_.balance) {
-      for (const Word& word : fields_.balance->words()) visit(word);
+    if (balance_) {
+      for (const Word& word : balance_->words()) visit(word);
     }
   }
 
   bool operator==(const ReadRow&) const = default;
 
  private:
-  explicit ReadRow(ReadRowFields fields) : fields_(std::move(fields)) { fields_.words.shrink_to_fit(); }
-  ReadRowFields fields_;
+  explicit ReadRow(ReadRowFields fields);
+  int page_;
+  DateValue date_;
+  TextValue description_;
+  std::optional<MoneyValue> debit_;
+  std::optional<MoneyValue> credit_;
+  // A card statement prints no running balance: held as a pointer, the absent balance
+  // takes 8 bytes of every row a long statement holds until its checks, not 88.
+  RareOptional<MoneyValue> balance_;
+  std::vector<Word> words_;
 };
 
 // A balance or total, or a count.

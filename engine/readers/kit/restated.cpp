@@ -296,9 +296,10 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   for (std::size_t index = 0; index < statement.rows.size(); ++index) {
     const ReadRow& row = statement.rows[index];
     row.each_printed_word([&bound](const Word& word) { bound.insert(word.word_id.str()); });
-    for (const auto* value : {&row.debit(), &row.credit(), &row.balance()}) {
-      if (!value->has_value()) continue;
-      for (const Word& word : (*value)->words()) bound.insert(word.word_id.str());
+    for (const MoneyValue* value : {row.debit() ? &*row.debit() : nullptr, row.credit() ? &*row.credit() : nullptr,
+                                    row.balance() ? &*row.balance() : nullptr}) {
+      if (value == nullptr) continue;
+      for (const Word& word : value->words()) bound.insert(word.word_id.str());
     }
     for (const Word& word : row.amount().words()) row_of_word.emplace(word.word_id.str(), index);
   }

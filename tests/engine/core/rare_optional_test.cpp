@@ -33,6 +33,12 @@ TEST(RareOptional, ACopyIsItsOwnAndAbsentIsOneValue) {
   RareOptional<std::string> moved = std::move(balance);
   EXPECT_EQ(*moved, "2,219.00");
   EXPECT_EQ(RareOptional<std::string>(std::optional<std::string>("1.00")), RareOptional<std::string>(std::string("1.00")));
+  // Handed to a record that holds an optional of its own, it is a copy there.
+  const std::optional<std::string> held = moved;
+  EXPECT_EQ(held, std::optional<std::string>("2,219.00"));
+  *moved = "0.00";
+  EXPECT_EQ(held, std::optional<std::string>("2,219.00"));
+  EXPECT_EQ(static_cast<std::optional<std::string>>(never), std::nullopt);
 }
 
 }  // namespace

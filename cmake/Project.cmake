@@ -33,7 +33,9 @@ endfunction()
 # <target> runs with (the source folder, the OCR models, the per-user OCR page cache off so
 # tests write nothing in the home folder), its labels, and the label "slow" on every test
 # whose full name matches <regex> (those that run a real OCR engine: ctest -LE slow leaves
-# them out). gtest_discover_tests splits list-valued PROPERTIES into separate words, so the
+# them out). Such a test keeps about two cores busy, and is counted as two of ctest's
+# slots: sixteen of them at once on sixteen cores took each one near its timeout.
+# gtest_discover_tests splits list-valued PROPERTIES into separate words, so the
 # properties are set by a CTest include file that runs after the discovered tests are added.
 function(cw_test_properties target)
   cmake_parse_arguments(ARG "" "SLOW" "LABELS" ${ARGN})
@@ -48,7 +50,7 @@ function(cw_test_properties target)
     set(slow_labels ${ARG_LABELS} slow)
     string(APPEND text "  foreach(test IN LISTS ${target}_TESTS)\n"
                        "    if(test MATCHES [==[${ARG_SLOW}]==])\n"
-                       "      set_tests_properties(\${test} PROPERTIES LABELS [==[${slow_labels}]==])\n"
+                       "      set_tests_properties(\${test} PROPERTIES LABELS [==[${slow_labels}]==] PROCESSORS 2)\n"
                        "    endif()\n"
                        "  endforeach()\n")
   endif()

@@ -85,7 +85,8 @@ TEST(RbcCardLayout, MaskedCardNumbersAsTheEngineReadsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read);
     Word box = words_from("x", 40, 700).front();
-    box.text = c.read; box.raw = std::nullopt;
+    box.text = c.read;
+    box.raw = std::nullopt;
     box.source = WordSource::kOcr;
     box.x1 = box.x0 + 140;
     const std::optional<card::AccountNumber> account = rbc_account({box});

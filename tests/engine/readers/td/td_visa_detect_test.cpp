@@ -113,7 +113,8 @@ WordDocument with_line(WordDocument words, double y0, std::vector<std::string> t
   for (const std::string& text : texts) {
     Word word = words.pages[0].words.front();
     word.word_id = "extra" + std::to_string(x0);
-    word.text = text; word.raw = std::nullopt;
+    word.text = text;
+    word.raw = std::nullopt;
     word.x0 = x0;
     word.x1 = x0 + 4.0 * static_cast<double>(text.size());
     word.y0 = y0;

@@ -66,11 +66,13 @@ TEST(TdVisaMutationTest, DroppingPageTwoGivesTheMissingPagesFinding) {
 WordDocument detached_sign(double gap) {
   WordDocument words = td_visa_words();
   Word& figure = word_named(words, 1, "-500.00");
-  figure.text = "500.00"; figure.raw = std::nullopt;
+  figure.text = "500.00";
+  figure.raw = std::nullopt;
   figure.x0 = 320.0;
   Word sign = figure;
   sign.word_id = "sign";
-  sign.text = "-"; sign.raw = std::nullopt;
+  sign.text = "-";
+  sign.raw = std::nullopt;
   sign.x1 = 320.0 - gap;
   sign.x0 = sign.x1 - 3.0;
   words.pages[0].words.push_back(sign);
@@ -130,10 +132,14 @@ TEST(TdVisaMutationTest, CreditBalanceSuffixIsNotReadAsABalanceOrAnAmount) {
   WordDocument words = td_visa_words();
   // Opening 1,000.00 + charges 1,998.31 - payments 517.89, in the box's NEW BALANCE line.
   for (Word& word : words.pages[0].words) {
-    if (word.text == "$2,480.42" && word.x0 > fixture::CARD_PANEL_X) word.text = "$2,480.42CR"; word.raw = std::nullopt;
+    if (word.text == "$2,480.42" && word.x0 > fixture::CARD_PANEL_X) {
+      word.text = "$2,480.42CR";
+      word.raw = std::nullopt;
+    }
   }
   Word& row_figure = word_named(words, 1, "95.00");
-  row_figure.text = "95.00CR"; row_figure.raw = std::nullopt;
+  row_figure.text = "95.00CR";
+  row_figure.raw = std::nullopt;
   const ParsedStatement parsed = td_visa::READER.read(words).front();
   EXPECT_EQ(finding_lines(parsed), (std::vector<std::string>{"control_figure_unreadable 1 closing_balance",
                                                              "row_figure_unreadable 1 y=567"}));

@@ -134,9 +134,11 @@ TEST(WealthsimpleCash, VariantsReadAsTheyPrint) {
                if (boxes[index].text != "$3.87") continue;
                Word sign = boxes[index];
                sign.word_id = sign.word_id.str() + "s";
-               sign.text = "$"; sign.raw = std::nullopt;
+               sign.text = "$";
+               sign.raw = std::nullopt;
                sign.x1 = sign.x0 + 4.5;
-               boxes[index].text = "3.87"; boxes[index].raw = std::nullopt;
+               boxes[index].text = "3.87";
+               boxes[index].raw = std::nullopt;
                boxes[index].x0 += 6.0;
                boxes.insert(boxes.begin() + static_cast<std::ptrdiff_t>(index), sign);
                break;

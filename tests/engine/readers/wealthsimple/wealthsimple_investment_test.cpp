@@ -189,9 +189,11 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
                if (boxes[index].text != "Total Portfolio") continue;
                Word second = boxes[index];
                second.word_id = second.word_id.str() + "b";
-               second.text = "Portfolio"; second.raw = std::nullopt;
+               second.text = "Portfolio";
+               second.raw = std::nullopt;
                second.x0 += 24.0;
-               boxes[index].text = "Total"; boxes[index].raw = std::nullopt;
+               boxes[index].text = "Total";
+               boxes[index].raw = std::nullopt;
                boxes[index].x1 = boxes[index].x0 + 20.0;
                boxes.insert(boxes.begin() + static_cast<std::ptrdiff_t>(index) + 1, second);
                break;

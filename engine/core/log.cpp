@@ -240,20 +240,27 @@ void set_root_writers(std::vector<std::shared_ptr<LogWriter>> writers) {
   tree.writers = std::move(replacement);
 }
 
-void attach_root_writer(std::shared_ptr<LogWriter> writer) {
+namespace {
+
+// The root's writers changed as a whole new list, so a record already on its way
+// keeps the list it started with.
+template <typename Change>
+void change_root_writers(const Change& change) {
   Hierarchy& tree = hierarchy();
   std::lock_guard hold(tree.mutex);
   auto replacement = std::make_shared<std::vector<std::shared_ptr<LogWriter>>>(*tree.writers);
-  replacement->push_back(std::move(writer));
+  change(*replacement);
   tree.writers = std::move(replacement);
 }
 
+}  // namespace
+
+void attach_root_writer(std::shared_ptr<LogWriter> writer) {
+  change_root_writers([&writer](auto& writers) { writers.push_back(std::move(writer)); });
+}
+
 void detach_root_writer(const std::shared_ptr<LogWriter>& writer) {
-  Hierarchy& tree = hierarchy();
-  std::lock_guard hold(tree.mutex);
-  auto replacement = std::make_shared<std::vector<std::shared_ptr<LogWriter>>>(*tree.writers);
-  std::erase(*replacement, writer);
-  tree.writers = std::move(replacement);
+  change_root_writers([&writer](auto& writers) { std::erase(writers, writer); });
 }
 
 void flush_root_writers() noexcept {

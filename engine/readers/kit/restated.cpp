@@ -296,11 +296,12 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   for (std::size_t index = 0; index < statement.rows.size(); ++index) {
     const ReadRow& row = statement.rows[index];
     row.each_printed_word([&bound](const Word& word) { bound.insert(word.word_id.str()); });
-    for (const MoneyValue* value : {row.debit() ? &*row.debit() : nullptr, row.credit() ? &*row.credit() : nullptr,
-                                    row.balance() ? &*row.balance() : nullptr}) {
-      if (value == nullptr) continue;
-      for (const Word& word : value->words()) bound.insert(word.word_id.str());
-    }
+    // The amount is the row's one debit or credit.
+    const auto bind = [&bound](const MoneyValue& value) {
+      for (const Word& word : value.words()) bound.insert(word.word_id.str());
+    };
+    bind(row.amount());
+    if (row.balance()) bind(*row.balance());
     for (const Word& word : row.amount().words()) row_of_word.emplace(word.word_id.str(), index);
   }
   std::unordered_set<std::string_view> others;

@@ -175,7 +175,8 @@ std::vector<Case> cases() {
        {"statement tax_code_is_taxable 'GST'", "statement tax_code_is_taxable_on_money_in 'GST'"}, kAll},
       {"money out only: the sales side is not tested",
        [](S& s, L& l, W& w, A&) {
-         s.rows.edit().erase(s.rows.edit().begin());
+         std::vector<Row>& rows = s.rows.edit();
+         rows.erase(rows.begin());
          l.reset();
          w.options.no_tax_code = "Purchases only";
        },

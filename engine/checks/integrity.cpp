@@ -51,18 +51,18 @@ CheckResult provenance_check(std::span<const StatementValue> values, const Parse
 }
 
 CheckResult injectivity_check(std::span<const StatementValue> values, const ParsedStatement& parsed) {
-  std::map<std::string, int> uses;
+  std::map<SharedText, int> uses;
   for (const StatementValue& value : values) {
     if (!value.is_figure()) continue;
     for (const Word& word : *value.words) ++uses[word.word_id];
   }
   // A closing balance read from the last row's balance shares that row's words, once.
-  std::set<std::string> located;
+  std::set<SharedText> located;
   for (const ReadControl& control : parsed.controls) {
     if (control.locator != LOCATOR_FINAL_BALANCE_ROW) continue;
     for (const Word& word : control_words(control)) located.insert(word.word_id);
   }
-  for (const std::string& word_id : located) --uses[word_id];
+  for (const SharedText& word_id : located) --uses[word_id];
   int reused = 0;
   for (const auto& [word_id, count] : uses) reused += count > 1 ? 1 : 0;
   if (reused == 0) return passed(INJECTIVITY);
@@ -75,7 +75,7 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   // text is stored: every copy of a word shares its id's text, so a page's word is
   // nearly always found by that address alone. An id held under another copy of the
   // same text is found among the texts, gathered only when first needed.
-  std::vector<const std::string*> held;
+  std::vector<const SharedText*> held;
   std::size_t count = parsed.excluded.size();
   for (const StatementValue& value : values) count += value.words->size();
   // A row's words as printed: its values' words where it holds no list of its own.
@@ -83,24 +83,29 @@ Coverage coverage_check(std::span<const StatementValue> values, const ParsedStat
   for (const ReadControl& control : parsed.controls) count += control.label_words.size();
   held.reserve(count);
   for (const StatementValue& value : values) {
-    for (const Word& word : *value.words) held.push_back(&word.word_id.str());
+    for (const Word& word : *value.words) held.push_back(&word.word_id);
   }
   for (const ReadRow& row : parsed.rows) {
-    row.each_printed_word([&held](const Word& word) { held.push_back(&word.word_id.str()); });
+    row.each_printed_word([&held](const Word& word) { held.push_back(&word.word_id); });
   }
   for (const ReadControl& control : parsed.controls) {
-    for (const Word& word : control.label_words) held.push_back(&word.word_id.str());
+    for (const Word& word : control.label_words) held.push_back(&word.word_id);
   }
-  for (const auto& [word, rule] : parsed.excluded) held.push_back(&word.word_id.str());
-  std::sort(held.begin(), held.end(), std::less<>());
-  held.erase(std::unique(held.begin(), held.end()), held.end());
+  for (const auto& [word, rule] : parsed.excluded) held.push_back(&word.word_id);
+  const auto by_address = [](const SharedText* a, const SharedText* b) {
+    return std::less<const void*>()(a->identity(), b->identity());
+  };
+  std::sort(held.begin(), held.end(), by_address);
+  held.erase(std::unique(held.begin(), held.end(),
+                         [](const SharedText* a, const SharedText* b) { return a->identity() == b->identity(); }),
+             held.end());
   std::optional<std::unordered_set<std::string_view>> held_texts;
   const auto accounted = [&](const SharedText& id) {
-    if (std::binary_search(held.begin(), held.end(), &id.str(), std::less<>())) return true;
+    if (std::binary_search(held.begin(), held.end(), &id, by_address)) return true;
     if (!held_texts) {
       held_texts.emplace();
       held_texts->reserve(held.size());
-      for (const std::string* text : held) held_texts->insert(*text);
+      for (const SharedText* text : held) held_texts->insert(text->str());
     }
     return held_texts->contains(id.str());
   };

@@ -36,10 +36,10 @@ CheckResult result(std::string_view check_id, std::string_view status, std::opti
 
 CheckResult route_check(std::span<const StatementValue> values, const ParsedStatement& parsed,
                         const WordDocument& document) {
-  std::set<std::string> unconfirmed;
-  std::set<std::string> descriptive;
+  std::set<SharedText> unconfirmed;
+  std::set<SharedText> descriptive;
   for (const StatementValue& value : values) {
-    std::set<std::string>& target = is_description(value, parsed) ? descriptive : unconfirmed;
+    std::set<SharedText>& target = is_description(value, parsed) ? descriptive : unconfirmed;
     for (const Word& word : *value.words) {
       if (!word.confirmed) target.insert(word.word_id);
     }

@@ -24,7 +24,7 @@ namespace {
 
 template <typename T>
 StatementValue entry(ValueKind kind, const Value<T>& value) {
-  StatementValue result{.kind = kind, .words = &value.words(), .rule = &value.rule(), .raw_text = value.raw_text()};
+  StatementValue result{.kind = kind, .words = &value.words(), .rule = &value.shared_rule(), .raw_text = value.raw_text()};
   if constexpr (std::is_same_v<T, std::string>) result.text = &value.value();
   return result;
 }
@@ -73,7 +73,7 @@ bool date_rederives(const DateValue& value, const ParsedStatement& parsed, const
   return row_date_rederives(value, dates, parsed.identity, tail_days);
 }
 
-std::optional<Decimal> reread_figure(const std::string& rule, const std::string& text) {
+std::optional<Decimal> reread_figure(std::string_view rule, const std::string& text) {
   const GrammarRule* grammar = find_rule(rule);
   if (grammar == nullptr) return std::nullopt;
   try {

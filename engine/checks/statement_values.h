@@ -27,7 +27,7 @@ enum class ValueKind : int { kRowDate = 0, kDescription = 1, kFigure = 2, kIdent
 struct StatementValue {
   ValueKind kind;
   const ValueWords* words;
-  const std::string* rule;
+  const SharedText* rule;
   std::string raw_text;
   // The figure as a number (a count as a whole decimal); only for figures.
   std::optional<Decimal> figure = std::nullopt;
@@ -49,6 +49,6 @@ bool date_rederives(const DateValue& value, const ParsedStatement& parsed, const
 
 // What the named grammar reads again from the text, as a number; none when no grammar of
 // that name is registered or it refuses the text. Any other error passes through.
-std::optional<Decimal> reread_figure(const std::string& rule, const std::string& text);
+std::optional<Decimal> reread_figure(std::string_view rule, const std::string& text);
 
 }  // namespace cw::statement_checks

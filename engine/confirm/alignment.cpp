@@ -47,7 +47,7 @@ std::vector<Character> characters(const PrimitiveToken& token) {
   }
   for (const CharEvidence& evidence : token.chars) {
     std::optional<Code> entry;
-    if (evidence.font_resource_ref && evidence.code) entry = Code{*evidence.font_resource_ref, *evidence.code};
+    if (evidence.font_resource_ref && evidence.code) entry = Code{std::string(*evidence.font_resource_ref), *evidence.code};
     for (char32_t c : to_code_points(evidence.text)) {
       if (!is_space(c)) out.push_back({c, entry});
     }
@@ -120,7 +120,7 @@ BoxReading compare(const std::vector<PrimitiveToken>& members, std::string_view 
   for (const PrimitiveToken& token : ordered) {
     for (const Character& c : characters(token)) {
       chars.push_back(c);
-      owner.push_back(token.token_id);
+      owner.emplace_back(token.token_id);
     }
   }
   std::u32string text;
@@ -134,7 +134,7 @@ BoxReading compare(const std::vector<PrimitiveToken>& members, std::string_view 
   CodeCounter agree;
   CodeCounter conflict;
   std::map<std::string, Tally> tallies;
-  for (const PrimitiveToken& token : ordered) tallies[token.token_id];
+  for (const PrimitiveToken& token : ordered) tallies[std::string(token.token_id)];
   std::optional<std::string> last_owner;
   if (!owner.empty()) last_owner = owner.front();
 
@@ -206,8 +206,9 @@ BoxReading compare(const std::vector<PrimitiveToken>& members, std::string_view 
                     .signs_shared = side.shared,
                     .unsigned_tokens = side.unsigned_tokens};
   for (const PrimitiveToken& token : ordered) {
-    if (!unconfirmed.contains(token.token_id) && !conflicted.contains(token.token_id)) {
-      result.confirmed.insert(token.token_id);
+    const std::string id(token.token_id);
+    if (!unconfirmed.contains(id) && !conflicted.contains(id)) {
+      result.confirmed.insert(id);
     }
   }
   return result;

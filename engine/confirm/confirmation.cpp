@@ -38,8 +38,8 @@ std::set<Code> codes_of(const std::vector<const PrimitiveToken*>& tokens, const 
   std::set<Code> codes;
   for (const PrimitiveToken* token : tokens) {
     for (const CharEvidence& c : token->chars) {
-      if (c.font_resource_ref && refs.contains(*c.font_resource_ref) && c.code && is_decisive(c.text)) {
-        codes.insert(Code{*c.font_resource_ref, *c.code});
+      if (c.font_resource_ref && refs.contains(std::string(*c.font_resource_ref)) && c.code && is_decisive(c.text)) {
+        codes.insert(Code{std::string(*c.font_resource_ref), *c.code});
       }
     }
   }
@@ -105,7 +105,7 @@ RouteConfirmation confirm_with(const TokenDocument& document, const ExtractionAs
   std::map<Code, std::string> decoded;
   for (const PrimitiveToken* token : subject_tokens) {
     for (const CharEvidence& c : token->chars) {
-      if (c.font_resource_ref && c.code) decoded[Code{*c.font_resource_ref, *c.code}] = c.text;
+      if (c.font_resource_ref && c.code) decoded[Code{std::string(*c.font_resource_ref), *c.code}] = c.text;
     }
   }
   auto decoded_text = [&](const Code& code) {
@@ -185,9 +185,9 @@ RouteConfirmation confirm_with(const TokenDocument& document, const ExtractionAs
     const std::set<Code> own = codes_of({token}, refs);
     const bool not_all_confirmed =
         std::any_of(own.begin(), own.end(), [&](const Code& code) { return !confirmed_codes.contains(code); });
-    if (unsigned_tokens.contains(token->token_id) || (!own.empty() && not_all_confirmed) ||
-        (own.empty() && !in_place.contains(token->token_id))) {
-      unconfirmed.push_back(token->token_id);
+    const std::string id(token->token_id);
+    if (unsigned_tokens.contains(id) || (!own.empty() && not_all_confirmed) || (own.empty() && !in_place.contains(id))) {
+      unconfirmed.push_back(id);
     }
   }
   std::sort(unconfirmed.begin(), unconfirmed.end());

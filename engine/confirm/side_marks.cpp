@@ -67,7 +67,7 @@ Signs signs(const std::vector<PrimitiveToken>& members, std::string_view reading
   for (const PrimitiveToken& member : ordered) {
     const std::set<std::string> own = unmarked(member.text);
     if (std::any_of(own.begin(), own.end(), [&](const std::string& key) { return short_keys.contains(key); })) {
-      result.unsigned_tokens.insert(member.token_id);
+      result.unsigned_tokens.emplace(member.token_id);
     }
   }
   return result;

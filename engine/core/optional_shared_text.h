@@ -23,13 +23,13 @@ class OptionalSharedText {
   OptionalSharedText(std::string_view text) : text_(text) {}
   OptionalSharedText(const char* text) : text_(text) {}
 
-  bool has_value() const { return &text_.str() != &absent().str(); }
+  bool has_value() const { return text_.identity() != absent().identity(); }
   explicit operator bool() const { return has_value(); }
   // As std::optional: read only when there is one.
   const SharedText& operator*() const { return text_; }
   const SharedText* operator->() const { return &text_; }
   std::optional<std::string> as_optional() const {
-    return has_value() ? std::optional<std::string>(text_.str()) : std::nullopt;
+    return has_value() ? std::optional<std::string>(std::string(text_.str())) : std::nullopt;
   }
 
   friend bool operator==(const OptionalSharedText& a, const OptionalSharedText& b) {

@@ -1,11 +1,15 @@
 #pragma once
 // An immutable text whose copies share one buffer. Records held in the hundreds of
-// thousands (one per drawn character) name the same few fonts over and over; each
-// copy costs one pointer instead of a string of its own: the count lives beside the
-// text in the one block they share, so a handle is half a shared pointer. Compares,
-// orders and prints as its text.
+// thousands (one per drawn character, one per printed word) name the same few fonts
+// over and over, or keep a word's id for as long as the run holds its figures; each
+// copy costs one pointer instead of a string of its own. The count, the length and
+// the characters are one allocation: an id longer than a short string's inline room
+// would otherwise take a second one. Compares, orders and prints as its text.
 #include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <functional>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,9 +21,9 @@ namespace cw {
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(std::string text) : block_(new Block{.count{1}, .text = std::move(text)}) {}
-  SharedText(std::string_view text) : SharedText(std::string(text)) {}
-  SharedText(const char* text) : SharedText(std::string(text)) {}
+  SharedText(std::string_view text) : block_(Block::make(text)) {}
+  SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
   SharedText(const SharedText& other) noexcept : block_(other.block_) { hold(); }
   SharedText(SharedText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
   SharedText& operator=(const SharedText& other) noexcept {
@@ -46,10 +50,17 @@ class SharedText {
   // cannot grow a long-lived process.
   static SharedText named(std::string_view text);
 
-  const std::string& str() const { return block_ != nullptr ? block_->text : empty_text(); }
-  operator const std::string&() const { return str(); }
-  bool empty() const { return str().empty(); }
-  std::size_t size() const { return str().size(); }
+  std::string_view str() const {
+    return block_ != nullptr ? std::string_view(block_->chars(), block_->size) : std::string_view();
+  }
+  operator std::string_view() const { return str(); }
+  // Null-terminated, for the C interfaces.
+  const char* c_str() const { return block_ != nullptr ? block_->chars() : ""; }
+  bool empty() const { return block_ == nullptr || block_->size == 0; }
+  std::size_t size() const { return block_ != nullptr ? block_->size : 0; }
+  // The same for every copy of one text and different for every other text made, so a
+  // copy can be found again by address; every text made by default shares one (none).
+  const void* identity() const { return block_; }
 
   friend bool operator==(const SharedText& a, const SharedText& b) {
     return a.block_ == b.block_ || a.str() == b.str();
@@ -61,9 +72,25 @@ class SharedText {
   friend std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.str(); }
 
  private:
+  // The characters follow the block in the same allocation, null-terminated.
   struct Block {
     std::atomic<std::size_t> count;
-    const std::string text;
+    std::size_t size;
+
+    const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
+
+    static Block* make(std::string_view text) {
+      void* memory = ::operator new(sizeof(Block) + text.size() + 1);
+      Block* block = new (memory) Block{.count{1}, .size = text.size()};
+      char* chars = reinterpret_cast<char*>(block + 1);
+      if (!text.empty()) std::memcpy(chars, text.data(), text.size());
+      chars[text.size()] = '\0';
+      return block;
+    }
+    static void free(Block* block) {
+      block->~Block();
+      ::operator delete(block);
+    }
   };
 
   void hold() const {
@@ -71,17 +98,19 @@ class SharedText {
   }
   void release() {
     // The last holder frees the block; acquire-release so its reads come before.
-    if (block_ != nullptr && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+    if (block_ != nullptr && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) Block::free(block_);
     block_ = nullptr;
-  }
-  static const std::string& empty_text() {
-    static const std::string empty;
-    return empty;
   }
   Block* block_ = nullptr;
 };
 
 }  // namespace cw
+
+// Hashes as its text, so a set of ids finds a copy made from another buffer.
+template <>
+struct std::hash<cw::SharedText> {
+  std::size_t operator()(const cw::SharedText& text) const noexcept { return std::hash<std::string_view>{}(text.str()); }
+};
 
 template <>
 struct fmt::formatter<cw::SharedText> : fmt::formatter<std::string_view> {

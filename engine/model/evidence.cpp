@@ -31,7 +31,7 @@ std::vector<FontRun> PrimitiveToken::font_runs() const {
     if (!runs.empty() && runs.back().font_name == c.font_name && runs.back().font_size == c.font_size) {
       ++runs.back().count;
     } else {
-      runs.push_back(FontRun{.font_name = c.font_name, .font_size = c.font_size, .count = 1});
+      runs.push_back(FontRun{.font_name = std::string(c.font_name), .font_size = c.font_size, .count = 1});
     }
   }
   return runs;

@@ -89,7 +89,7 @@ PageWords words_of_page(Page&& token_page, const std::unordered_set<std::string>
   words.reserve(token_page.tokens.size());
   for (auto& token : token_page.tokens) {
     // Most documents name no token unconfirmed: no id is hashed then.
-    const bool confirmed = unconfirmed_ids.empty() || !unconfirmed_ids.contains(token.token_id);
+    const bool confirmed = unconfirmed_ids.empty() || !unconfirmed_ids.contains(std::string(token.token_id));
     // A handed-over token's id was allocated among its characters; the word takes a
     // copy of its own so the id does not pin the freed characters' memory.
     words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,

@@ -246,7 +246,7 @@ std::set<std::string> unseen_words(const std::filesystem::path& path, const std:
       for (const Word* word : page_words) {
         for (const BoundingBox& box : word->doubtful) {
           if (ink_shows(drawn, without, left, top, box, scale)) continue;
-          unseen.insert(word->word_id.str());
+          unseen.emplace(word->word_id);
           break;
         }
       }
@@ -255,7 +255,7 @@ std::set<std::string> unseen_words(const std::filesystem::path& path, const std:
     throw;
   } catch (const std::exception&) {
     // What cannot be rendered is not shown to have been seen.
-    for (const Word* word : words) unseen.insert(word->word_id.str());
+    for (const Word* word : words) unseen.emplace(word->word_id);
   }
   return unseen;
 }

@@ -64,7 +64,7 @@ class Value {
 
   const T& value() const { return value_; }
   const ValueWords& words() const { return words_; }
-  const std::string& rule() const { return rule_.str(); }
+  std::string_view rule() const { return rule_.str(); }
   // The same rule as the one buffer every value read under it shares.
   const SharedText& shared_rule() const { return rule_; }
 

@@ -74,7 +74,7 @@ DocumentWords::~DocumentWords() { current = outer_; }
 
 std::size_t DocumentWords::slot_of(const Word& word) const {
   // Fibonacci hashing of the text's address: its low bits are the allocator's alignment.
-  const auto address = reinterpret_cast<std::uintptr_t>(&word.word_id.str());
+  const auto address = reinterpret_cast<std::uintptr_t>(word.word_id.identity());
   return static_cast<std::size_t>((static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ULL) >> shift_);
 }
 
@@ -82,10 +82,10 @@ const Word* DocumentWords::own(const Word& word) {
   if (current == nullptr || word.word_id.empty()) return nullptr;
   const std::vector<const Word*>& slots = current->slots_;
   const std::size_t mask = slots.size() - 1;
-  const std::string* id = &word.word_id.str();
+  const void* id = word.word_id.identity();
   // Two words of the document may share an id's text: each one under it is compared.
   for (std::size_t slot = current->slot_of(word); slots[slot] != nullptr; slot = (slot + 1) & mask) {
-    if (&slots[slot]->word_id.str() == id && *slots[slot] == word) return slots[slot];
+    if (slots[slot]->word_id.identity() == id && *slots[slot] == word) return slots[slot];
   }
   return nullptr;
 }

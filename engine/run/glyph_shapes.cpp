@@ -106,7 +106,8 @@ void take_word_ids(const PageWords& page, std::span<FigureFont> fonts) {
 GlyphFonts glyph_fonts(const std::vector<FigureFont>& fonts, std::vector<GlyphSheet> sheets) {
   GlyphFonts glyphs{.sheets = std::move(sheets), .sheets_of_word = {}};
   if (glyphs.sheets.empty()) return glyphs;
-  std::unordered_map<std::string, std::size_t> sheet_of_ref;
+  // Views of the sheets' own names: the sheets are not changed while it is used.
+  std::unordered_map<std::string_view, std::size_t> sheet_of_ref;
   for (std::size_t index = 0; index < glyphs.sheets.size(); ++index) {
     sheet_of_ref[glyphs.sheets[index].resource_ref] = index;
   }
@@ -118,7 +119,7 @@ GlyphFonts glyph_fonts(const std::vector<FigureFont>& fonts, std::vector<GlyphSh
       if (sheet == sheet_of_ref.end()) continue;
       if (std::find(drawn.begin(), drawn.end(), sheet->second) == drawn.end()) drawn.push_back(sheet->second);
     }
-    if (!drawn.empty()) glyphs.sheets_of_word.emplace(token_id.str(), std::move(drawn));
+    if (!drawn.empty()) glyphs.sheets_of_word.emplace(token_id, std::move(drawn));
   }
   return glyphs;
 }
@@ -161,7 +162,7 @@ std::vector<Finding> glyph_findings(const ParsedStatement& parsed, const GlyphFo
     std::set<std::size_t> sheets;
     int page = 0;
     for (const Word& word : *value.words) {
-      const auto found = fonts.sheets_of_word.find(word.word_id.str());
+      const auto found = fonts.sheets_of_word.find(word.word_id);
       if (found == fonts.sheets_of_word.end()) continue;
       sheets.insert(found->second.begin(), found->second.end());
       if (page == 0) page = word.page;

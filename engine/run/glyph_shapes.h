@@ -32,7 +32,7 @@ std::string glyph_check_id();
 // that has a sheet are listed.
 struct GlyphFonts {
   std::vector<GlyphSheet> sheets;
-  std::unordered_map<std::string, std::vector<std::size_t>> sheets_of_word;
+  std::unordered_map<SharedText, std::vector<std::size_t>> sheets_of_word;
 };
 
 // Read from a page's tokens before they become words, added to `fonts`.

@@ -170,7 +170,7 @@ std::optional<WordDocument> settled_sight(const WordDocument& words, const std::
   for (PageWords& page : settled.pages) {
     for (Word& word : page.words) {
       if (word.sight != Sight::kDoubtful || !bound.contains(word.word_id.str())) continue;
-      word.sight = unseen.contains(word.word_id.str()) ? Sight::kCovered : Sight::kShown;
+      word.sight = unseen.contains(std::string(word.word_id)) ? Sight::kCovered : Sight::kShown;
       word.doubtful.clear();
     }
   }

@@ -10,15 +10,15 @@
 namespace cw::run {
 namespace {
 
-using WordIds = std::unordered_set<std::string>;
+using WordIds = std::unordered_set<SharedText>;
 
 const ValueWords& control_words(const ReadControl& control) {
   return std::visit([](const auto& value) -> const ValueWords& { return value.words(); }, control.value);
 }
 
 // The distinct words the statement reads as figures, with their pages.
-std::unordered_map<std::string, int> figures_of(const ParsedStatement& statement) {
-  std::unordered_map<std::string, int> figures;
+std::unordered_map<SharedText, int> figures_of(const ParsedStatement& statement) {
+  std::unordered_map<SharedText, int> figures;
   const auto add = [&](const ValueWords& words) {
     for (const Word& word : words) figures.emplace(word.word_id, word.page);
   };
@@ -33,7 +33,7 @@ std::unordered_map<std::string, int> figures_of(const ParsedStatement& statement
   return figures;
 }
 
-WordIds accounted_by(const ParsedStatement& statement, const std::unordered_map<std::string, int>& figures) {
+WordIds accounted_by(const ParsedStatement& statement, const std::unordered_map<SharedText, int>& figures) {
   WordIds ids;
   for (const auto& [word_id, page] : figures) ids.insert(word_id);
   for (const ReadRow& row : statement.rows) {
@@ -78,7 +78,7 @@ std::set<int> unsafely_shared(const std::vector<ParsedStatement>& parsed) {
   if (shared.empty() && !excludes_other) return {};
 
   std::set<int> result;
-  std::unordered_map<std::string, std::pair<int, int>> figure_holders;  // word id -> (statements, page)
+  std::unordered_map<SharedText, std::pair<int, int>> figure_holders;  // word id -> (statements, page)
   std::vector<WordIds> accounted;
   accounted.reserve(parsed.size());
   for (const ParsedStatement& statement : parsed) {

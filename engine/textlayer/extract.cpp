@@ -51,14 +51,14 @@ std::string read_bytes(const std::string& path, const std::string& document_ref)
 // The codes each resource drew for a figure's characters, with what they map to.
 void note_figure_codes(const std::vector<DrawnCharacter>& chars, std::map<std::string, FigureCodes>& codes) {
   // A page's characters come in runs of one resource, whose reference text they share.
-  const std::string* last = nullptr;
+  const void* last = nullptr;
   FigureCodes* into = nullptr;
   for (const DrawnCharacter& character : chars) {
     if (!character.font_resource_ref || !character.code || !is_figure_character(character.text)) continue;
-    const std::string& ref = character.font_resource_ref->str();
-    if (&ref != last) {
-      into = &codes[ref];
-      last = &ref;
+    const SharedText& ref = *character.font_resource_ref;
+    if (ref.identity() != last) {
+      into = &codes[std::string(ref)];
+      last = ref.identity();
     }
     into->try_emplace(*character.code, character.text);
   }

@@ -65,7 +65,7 @@ std::vector<AuditedResource> FontResourceRegistry::audited() const {
   std::vector<AuditedResource> result;
   for (const ResourceIdentity& identity : order_) {
     const Entry& entry = entries_.at(identity);
-    result.push_back({.resource_ref = entry.ref,
+    result.push_back({.resource_ref = std::string(entry.ref),
                       .spec = entry.spec,
                       .pages = std::vector<int>(entry.used_pages.begin(), entry.used_pages.end())});
   }

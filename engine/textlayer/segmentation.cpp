@@ -33,7 +33,7 @@ ExtractionFinding segmentation_finding(const WordBoundaryEvidence& boundary) {
   return ExtractionFinding{.category = std::string(CATEGORY_WORD_SEGMENTATION),
                            .reason = std::string(WORD_SEGMENTATION_UNCERTAIN),
                            .blocking = true,
-                           .resource_ref = boundary.font_ref,
+                           .resource_ref = std::string(boundary.font_ref),
                            .page_number = boundary.page_number,
                            .detail = detail};
 }

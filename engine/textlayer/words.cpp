@@ -87,7 +87,7 @@ PrimitiveToken make_token(const Run& run, std::string text, int page_number, con
 
 }  // namespace
 
-std::string token_id(const std::string& document_ref, int page_number, std::size_t run_index) {
+std::string token_id(std::string_view document_ref, int page_number, std::size_t run_index) {
   // Made for every token, so put together by hand: a format string is parsed anew on
   // each call. The run index has at least four digits, zeros in front. Sized exactly:
   // every token keeps its id.

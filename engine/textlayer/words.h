@@ -22,6 +22,6 @@ WordBoundaryEvidence word_boundary(const DrawnCharacter& previous, const DrawnCh
 // The (font name, size) pair most characters carry; a tie goes to the first seen.
 std::pair<SharedText, double> dominant_font(const CharStretch& chars);
 // "<document_ref>.p<page>.t<index, at least four digits>".
-std::string token_id(const std::string& document_ref, int page_number, std::size_t run_index);
+std::string token_id(std::string_view document_ref, int page_number, std::size_t run_index);
 
 }  // namespace cw

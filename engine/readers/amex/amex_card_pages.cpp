@@ -22,7 +22,7 @@ bool comma_shapes_only(const std::vector<Word>& words) {
   return any;
 }
 
-bool other_page(int number, const std::vector<Line>& lines, const std::set<std::string>& used,
+bool other_page(int number, const std::vector<Line>& lines, const std::set<SharedText>& used,
                 reader_kit::Reading& reading, bool continued_notice) {
   const Patterns& re = patterns();
   const auto any_text = [&](const Regex& pattern) {

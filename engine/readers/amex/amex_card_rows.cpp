@@ -93,7 +93,7 @@ bool split_figure(const std::vector<Word>& words) {
   return false;
 }
 
-std::vector<Word> digit_words(const Line& line, const std::set<std::string>& used) {
+std::vector<Word> digit_words(const Line& line, const std::set<SharedText>& used) {
   std::vector<Word> out;
   std::copy_if(line.begin(), line.end(), std::back_inserter(out),
                [&](const Word& word) { return holds_digit(word.text) && !used.contains(word.word_id); });

@@ -65,7 +65,7 @@ std::tuple<std::optional<TextValue>, std::optional<TextValue>, std::optional<Tex
 
 std::pair<std::vector<Exclusion>, std::vector<ReadFinding>> attached(const Section& section, const DocLines& own,
                                                                     const Tags& tags) {
-  std::set<std::string> section_words;
+  std::set<SharedText> section_words;
   for (const auto& [page, line] : section.lines) {
     for (const Word& word : line) section_words.insert(word.word_id);
   }
@@ -76,7 +76,7 @@ std::pair<std::vector<Exclusion>, std::vector<ReadFinding>> attached(const Secti
       continue;
     const std::vector<Word> figures = figure_words(line);
     if (figures.empty()) continue;
-    const auto tag = tags.find(line.front().word_id);
+    const auto tag = tags.find(line.front().word_id.str());
     const std::string_view reason = tag == tags.end() ? std::string_view() : std::string_view(tag->second);
     std::string_view rule;
     if (reason == TAG_OVERVIEW) {

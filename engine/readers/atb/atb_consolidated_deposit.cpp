@@ -45,7 +45,7 @@ bool count_word(const Word& word) {
 struct Summary {
   std::optional<DateValue> start;
   std::optional<DateValue> end;
-  std::set<std::string> used;
+  std::set<SharedText> used;
 };
 
 // A balance-forward or closing-balance summary line: its date and its balance control.

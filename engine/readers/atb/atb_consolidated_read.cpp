@@ -76,7 +76,7 @@ Cheques take_cheques(std::vector<Section>& sections, const std::vector<Section*>
 }
 
 void tag(const DocLine& line, std::string_view reason, Tags& tags) {
-  for (const Word& word : line.second) tags.insert_or_assign(word.word_id, std::string(reason));
+  for (const Word& word : line.second) tags.insert_or_assign(std::string(word.word_id), std::string(reason));
 }
 
 // A page that yielded no line goes to the account owning the nearest page before it
@@ -200,7 +200,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
   // Each statement names the other accounts' figures on the pages it lists, never a
   // word on its own lines.
   std::vector<std::vector<Word>> figures(accounts.size());
-  std::vector<std::set<std::string>> own_ids(accounts.size());
+  std::vector<std::set<SharedText>> own_ids(accounts.size());
   for (std::size_t index = 0; index < accounts.size(); ++index) {
     for (const DocLine& line : owner_lines[index]) {
       for (const Word& word : line.second) own_ids[index].insert(word.word_id);

@@ -37,7 +37,7 @@ std::optional<Columns> columns_of(const std::vector<Line>& lines) {
 
 // A page not read as a table: after the close its figures are notices; before it, a
 // figure on any page but the first means the page holds what was not read.
-void scan_page(const PageWords& page, const std::vector<Line>& lines, bool closed, const std::set<std::string>& summary_words,
+void scan_page(const PageWords& page, const std::vector<Line>& lines, bool closed, const std::set<SharedText>& summary_words,
                reader_kit::Reading& reading) {
   for (const Line& line : lines) {
     std::vector<Word> figures;

@@ -86,7 +86,7 @@ bool declares(const std::set<Acquisition>& acquisitions, std::string_view acquis
                      [&](Acquisition a) { return to_name(a) == acquisition; });
 }
 
-bool has_id(const std::vector<std::string>& ids, const std::string& id) {
+bool has_id(const std::vector<std::string>& ids, std::string_view id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -283,7 +283,7 @@ Summary BmoMastercard::summary(const std::vector<Word>& words, double width, std
       unreadable();
       continue;
     }
-    out.used.push_back(figures.front().word_id);
+    out.used.emplace_back(figures.front().word_id);
     if (control) {
       out.controls.push_back(ReadControl{.control_id = *control, .value = *value, .label_words = label_words});
     } else {

@@ -32,7 +32,7 @@ std::vector<Word> without(std::vector<Word> words, const std::vector<Word>& set_
 void untabled_page(const CardLayout& layout, const PageWords& page, double tolerance, Reading& reading) {
   const RateChart chart = rate_chart(page.words, tolerance);
   exclude(reading, layout, chart.figures, "interest_rate_chart");
-  std::unordered_set<std::string> chart_ids;
+  std::unordered_set<SharedText> chart_ids;
   for (const Word& word : chart.figures) chart_ids.insert(word.word_id);
   const bool unread = std::any_of(page.words.begin(), page.words.end(), [&](const Word& word) {
     return is_money_shaped(word.text) && !chart_ids.contains(word.word_id);

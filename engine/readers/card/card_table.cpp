@@ -70,7 +70,7 @@ ReadRow continued(const ReadRow& row, const std::vector<Word>& line) {
                         .date = row.date(),
                         .description = TextValue::make({.value = description.value() + " | " + line_text(line),
                                                         .words = joined(description.words().copies(), line),
-                                                        .rule = description.rule()}),
+                                                        .rule = std::string(description.rule())}),
                         .debit = row.debit(),
                         .credit = row.credit(),
                         .balance = row.balance(),

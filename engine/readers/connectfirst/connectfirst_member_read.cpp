@@ -56,11 +56,11 @@ ParsedStatement statement(const Section& section, const WordDocument& document,
   for (const Segment& segment : section.segments) transaction_pages.push_back(segment.page);
   std::sort(transaction_pages.begin(), transaction_pages.end());
   transaction_pages.erase(std::unique(transaction_pages.begin(), transaction_pages.end()), transaction_pages.end());
-  std::set<std::string> excluded_ids;
+  std::set<SharedText> excluded_ids;
   for (const auto& [word, rule] : excluded) excluded_ids.insert(word.word_id);
   std::vector<Exclusion> exclusions = excluded;
   const std::vector<Word> own_figures = figure_words(section_lines(section));
-  const auto exclude_own = [&](std::string_view rule, const std::set<std::string>& used) {
+  const auto exclude_own = [&](std::string_view rule, const std::set<SharedText>& used) {
     for (const Word& word : own_figures) {
       if (!excluded_ids.contains(word.word_id) && !used.contains(word.word_id))
         exclusions.emplace_back(word, std::string(rule));
@@ -76,7 +76,7 @@ ParsedStatement statement(const Section& section, const WordDocument& document,
     }
     close(reading);
     if (!reading.findings.empty()) {
-      std::set<std::string> used;
+      std::set<SharedText> used;
       for (const ReadRow& row : reading.rows)
         for (const Word& word : row.words()) used.insert(word.word_id);
       for (const ReadControl& control : reading.controls) {
@@ -120,7 +120,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
                                   .read_findings = std::move(shared)});
     return out;
   }
-  std::set<std::string> leader_ids;
+  std::set<SharedText> leader_ids;
   for (const auto& [word, rule] : walk.leaders) leader_ids.insert(word.word_id);
   std::vector<std::vector<Word>> figures;
   for (const Section& section : walk.sections) figures.push_back(figure_words(section_lines(section)));

@@ -67,7 +67,7 @@ std::vector<Word> cheque_captions(const Line& line) {
 void after_total(const std::vector<PageLines>& pages, CwbReading& reading) {
   if (!reading.closed_at) return;
   const auto [closed_page, closed_y] = *reading.closed_at;
-  std::set<std::string> named;
+  std::set<SharedText> named;
   for (const Exclusion& pair : reading.base.excluded) named.insert(pair.first.word_id);
   for (const auto& [number, lines] : pages) {
     if (number < closed_page || !has_caption(lines)) continue;

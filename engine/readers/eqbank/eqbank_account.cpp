@@ -33,7 +33,7 @@ std::optional<Columns> columns_of(const std::vector<Line>& lines) {
 // A page without a table must print nothing left unread: no figure, and on a later
 // page no digit above the footer band, that no control read and no rule set apart.
 bool left_unread(const PageWords& page, bool later, const reader_kit::Reading& reading) {
-  std::set<std::string> read_ids;
+  std::set<SharedText> read_ids;
   for (const ReadControl& control : reading.controls) {
     std::visit([&](const auto& value) {
       for (const Word& word : value.words()) read_ids.insert(word.word_id);

@@ -11,7 +11,7 @@
 
 namespace cw::reader_kit {
 
-void exclude_money_words(const std::vector<Word>& line, std::string_view rule, const std::set<std::string>& used_ids,
+void exclude_money_words(const std::vector<Word>& line, std::string_view rule, const std::set<SharedText>& used_ids,
                          std::vector<Exclusion>& excluded);
 
 }  // namespace cw::reader_kit

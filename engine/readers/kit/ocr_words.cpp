@@ -80,7 +80,7 @@ std::vector<Word> split_at_blanks(const Word& word) {
   for (std::size_t index = 0; index < pieces.size(); ++index) {
     const Piece& piece = pieces[index];
     Word part = word;
-    part.word_id = word.word_id.str() + "." + std::to_string(index + 1);
+    part.word_id = std::string(word.word_id) + "." + std::to_string(index + 1);
     part.text = piece.text;
     part.set_raw_text(raw[index]);
     // The box's ends are the engine's own; only the inner edges are estimated.

@@ -16,7 +16,7 @@ void Reading::exclude(const std::vector<Word>& words, std::string_view rule) {
 }
 
 void Reading::exclude_money_words(const std::vector<Word>& line, std::string_view rule,
-                                  const std::set<std::string>& used_ids) {
+                                  const std::set<SharedText>& used_ids) {
   reader_kit::exclude_money_words(line, rule, used_ids, excluded);
 }
 

@@ -30,7 +30,7 @@ struct Reading {
   void exclude(const std::vector<Word>& words, std::string_view rule);
   // The line's money-shaped words set apart, except those a control accounts for.
   void exclude_money_words(const std::vector<Word>& line, std::string_view rule,
-                           const std::set<std::string>& used_ids = {});
+                           const std::set<SharedText>& used_ids = {});
   // The last row with the continuation's words added and its text joined by `joiner`
   // (" | " unless the layout says otherwise). The caller makes sure there is a last row.
   void continue_last_row(const std::vector<Word>& words, std::string_view text, std::string_view text_rule,

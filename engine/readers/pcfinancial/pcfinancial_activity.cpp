@@ -171,7 +171,7 @@ void activity(const PageWords& page, const ReadIdentity& identity, Reading& read
   }
   std::stable_sort(anchors.begin(), anchors.end(), [](const Word& a, const Word& b) { return a.mid_y() > b.mid_y(); });
   // Keyed by the very word: its id, never its text or box.
-  std::map<std::string, int> owner;
+  std::map<SharedText, int> owner;
   for (const Word& word : table) {
     std::vector<int> hits;
     for (std::size_t k = 0; k < anchors.size(); ++k) {
@@ -197,7 +197,7 @@ void activity(const PageWords& page, const ReadIdentity& identity, Reading& read
   if (std::any_of(owner.begin(), owner.end(), [](const auto& entry) { return entry.second == -1; })) {
     reading.findings.push_back(finding(AMBIGUOUS_ROW, page.number, "two_rows"));
   }
-  std::set<std::string> excluded;
+  std::set<SharedText> excluded;
   for (const auto& [word, rule] : reading.excluded) excluded.insert(word.word_id);
   std::vector<Word> loose;
   for (const Word& word : table) {

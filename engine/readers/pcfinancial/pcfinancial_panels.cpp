@@ -180,7 +180,7 @@ void summary(const PageWords& page, Reading& reading) {
 void facts(const PageWords& page, Reading& reading) {
   const std::optional<double> panel = panel_x0(page);
   if (!panel) return;
-  std::set<std::string> listed;
+  std::set<SharedText> listed;
   for (const auto& [word, rule] : reading.excluded) listed.insert(word.word_id);
   for (const ReadControl& control : reading.controls) {
     if (const MoneyValue* value = std::get_if<MoneyValue>(&control.value)) {

@@ -190,12 +190,12 @@ void note_line(const Line& line, int page, Reading& reading) {
 
 }  // namespace
 
-Reading read_page(int page, const Lines& lines, const CaptionMap& header, const std::set<std::string>& summary_words,
+Reading read_page(int page, const Lines& lines, const CaptionMap& header, const std::set<SharedText>& summary_words,
                   bool first) {
   const Columns columns = columns_of(header);
   Reading reading;
   std::optional<double> box_y;
-  std::set<std::string> box_words;
+  std::set<SharedText> box_words;
   std::vector<const CaptionMap*> boxes;
   const std::vector<CaptionMap> found = find(lines, BOX_CAPTION_TEXTS);
   for (const CaptionMap& map : found) {

@@ -43,7 +43,7 @@ ParsedStatement read_section(const WordDocument& document, const std::vector<con
   }
 
   reader_kit::Reading reading;
-  std::set<std::string> summary_words;
+  std::set<SharedText> summary_words;
   std::vector<const CaptionMap*> retained;
   const std::vector<CaptionMap> boxes = find(first_lines, BOX_CAPTION_TEXTS);
   for (const CaptionMap& map : boxes) {

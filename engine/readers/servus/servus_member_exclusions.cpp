@@ -31,7 +31,7 @@ std::string without_whitespace(std::string_view text) {
 
 std::vector<Word> figure_words(const std::vector<Line>& lines) {
   std::vector<Word> found;
-  std::set<std::string> seen;
+  std::set<SharedText> seen;
   for (const Line& line : lines) {
     for (const Word* word : readers_shared::figure_words_in_line(line)) {
       if (seen.insert(word->word_id).second) found.push_back(*word);

@@ -183,7 +183,7 @@ std::vector<ParsedStatement> read_one(const WordDocument& document) {
     const std::vector<Exclusion> details = details_exclusions(section);
     excluded_common.insert(excluded_common.end(), details.begin(), details.end());
   }
-  std::set<std::string> common_ids;
+  std::set<SharedText> common_ids;
   for (const auto& [word, rule] : excluded_common) common_ids.insert(word.word_id);
 
   std::vector<std::vector<Word>> figures;

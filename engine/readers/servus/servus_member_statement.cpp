@@ -9,15 +9,15 @@
 namespace cw::servus_member {
 namespace {
 
-std::set<std::string> ids_of(const std::vector<Exclusion>& excluded) {
-  std::set<std::string> ids;
+std::set<SharedText> ids_of(const std::vector<Exclusion>& excluded) {
+  std::set<SharedText> ids;
   for (const auto& [word, rule] : excluded) ids.insert(word.word_id);
   return ids;
 }
 
 // The words a reading used: every word of its rows, each control's value and label.
-std::set<std::string> read_ids(const Reading& reading) {
-  std::set<std::string> ids;
+std::set<SharedText> read_ids(const Reading& reading) {
+  std::set<SharedText> ids;
   for (const ReadRow& row : reading.rows) {
     for (const Word& word : row.printed_words()) ids.insert(word.word_id);
   }
@@ -29,7 +29,7 @@ std::set<std::string> read_ids(const Reading& reading) {
   return ids;
 }
 
-void exclude_section_figures(const Section& section, const std::set<std::string>& skip, std::string_view rule,
+void exclude_section_figures(const Section& section, const std::set<SharedText>& skip, std::string_view rule,
                              std::vector<Exclusion>& excluded) {
   for (const Word& word : figure_words(section_lines(section))) {
     if (!skip.contains(word.word_id)) excluded.emplace_back(word, std::string(rule));
@@ -93,7 +93,7 @@ ParsedStatement statement(const Section& section, const WordDocument& document,
   Reading reading{.findings = section.findings};
   std::set<int> transaction_pages;
   for (const Segment& segment : section.segments) transaction_pages.insert(segment.page);
-  std::set<std::string> collected = ids_of(excluded);
+  std::set<SharedText> collected = ids_of(excluded);
   std::vector<Exclusion> all = excluded;
   if (section.kind == TableKind::loan) {
     reading.findings.push_back(ReadFinding{.reason = "loan_section_not_read"});
@@ -107,7 +107,7 @@ ParsedStatement statement(const Section& section, const WordDocument& document,
       if (collected.insert(word.word_id).second) all.emplace_back(word, std::string(EXCLUDE_TOTAL_BALANCE));
     }
     if (!reading.findings.empty()) {
-      std::set<std::string> skip = read_ids(reading);
+      std::set<SharedText> skip = read_ids(reading);
       skip.insert(collected.begin(), collected.end());
       exclude_section_figures(section, skip, EXCLUDE_UNREAD_LINE, all);
     }

@@ -31,7 +31,7 @@ std::optional<Match> label(const Word& word) {
   return std::nullopt;
 }
 
-std::set<std::string> control_box(const Page& page, std::string_view label_text, const Band& band, Reading& reading) {
+std::set<SharedText> control_box(const Page& page, std::string_view label_text, const Band& band, Reading& reading) {
   const auto [count_id, total_id] = reader_kit::count_total_ids(label_text);
   const int number = page.page.number;
   const Regex& pattern = label_pattern(label_text);
@@ -67,7 +67,7 @@ std::set<std::string> control_box(const Page& page, std::string_view label_text,
   const auto own = pattern.match(stripped(label_box->text));
   if (own && own->matched(1)) counts.push_back(label_box);
 
-  std::set<std::string> used = {label_box->word_id};
+  std::set<SharedText> used = {label_box->word_id};
   if (counts.size() != 1 || totals.size() != 1) {
     for (const Word* word : right_of_label) used.insert(word->word_id);
     reading.record_finding(PAGE_CONTROL_UNREADABLE, number);

@@ -173,7 +173,7 @@ void read_page(const Page& page, const std::optional<Period>& period, Reading& r
   const std::optional<Band> band = date_band(table, money_left(rows));
   if (!band) return reading.record_finding(DATE_COLUMN_NOT_FOUND, number);
 
-  std::set<std::string> control_words = control_box(page, "Credits", *band, reading);
+  std::set<SharedText> control_words = control_box(page, "Credits", *band, reading);
   control_words.merge(control_box(page, "Debits", *band, reading));
   for (std::size_t index = footer_at; index < lines.size(); ++index) {
     reading.exclude_money_words(lines[index], EXCLUDE_FOOTER, control_words);

@@ -106,7 +106,7 @@ void read_page(const PageWords& page, const std::vector<Line>& lines, const Cali
   reader_kit::PageRows state{.page = page.number, .period = period, .first = first, .rows_before = reading.rows.size()};
   const reader_kit::RowAssembly rows = assembly(columns);
 
-  std::set<std::string> control_words;
+  std::set<SharedText> control_words;
   for (const std::string_view label : {"Credits", "Debits"}) {
     ControlBox box = control_box(lines, label, columns, page.number);
     reading.controls.insert(reading.controls.end(), box.controls.begin(), box.controls.end());

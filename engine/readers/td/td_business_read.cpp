@@ -50,7 +50,7 @@ std::optional<std::string_view> markers_finding(const std::vector<std::optional<
 // A page without a header line: caption figures set apart, any other figure reported.
 void examine_other_page(const PageWords& page, const std::vector<Word>& kept, const std::vector<Line>& lines,
                         reader_kit::Reading& reading) {
-  std::set<std::string> captions;
+  std::set<SharedText> captions;
   for (const Line& line : lines) {
     if (auto found = search_line(line, CHEQUE_CAPTION())) {
       for (const Word& word : found->words) captions.insert(word.word_id);

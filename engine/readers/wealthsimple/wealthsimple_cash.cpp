@@ -126,7 +126,7 @@ ReadIdentity identity(const std::vector<Line>& lines) {
 
 std::vector<BalanceCaption> captions(const Line& line) {
   std::vector<BalanceCaption> out;
-  std::set<std::string> seen;
+  std::set<SharedText> seen;
   for (const Match& found : BALANCE_CAPTION().find_all(compact_text(line))) {
     const std::optional<int> month = MONTHS.find(found.str(1));
     const std::optional<int> day = reader_kit::digits_int(found.str(2));

@@ -63,7 +63,7 @@ std::optional<Columns> header(const Line& line) {
   const std::vector<std::vector<Word>> spans = {
       reader_kit::span(line, "POSTEDDATE"), reader_kit::span(line, "DESCRIPTION"),
       reader_kit::span(line, found->str(1)), reader_kit::span(line, found->str(2))};
-  std::set<std::string> seen;
+  std::set<SharedText> seen;
   for (const std::vector<Word>& words : spans) {
     if (words.empty()) return std::nullopt;
     for (const Word& word : words) {

@@ -112,7 +112,7 @@ std::variant<ReadRow, ReadFinding> row(int page, const Line& line, const std::ve
 
 // Whether the line starts under one of the row's description words (its date box aside).
 bool continues(const ReadRow& row, const std::vector<Word>& words) {
-  const std::string& date_box = row.date().words().front().word_id;
+  const SharedText& date_box = row.date().words().front().word_id;
   const ValueWords& described = row.description().words();
   return std::any_of(described.begin(), described.end(), [&](const Word& word) {
     return word.word_id != date_box && std::abs(word.x0 - words.front().x0) <= CONTINUATION_SLACK;

@@ -221,7 +221,7 @@ TEST(Coverage, BoxReadInPiecesByItsFigures) {
     const Word box = sheet.put("REF 12.00 13.00", 1, 50, 300, 90, WordSource::kOcr);
     for (const int piece : item.pieces_held) {
       Word held = box;
-      held.word_id = box.word_id.str() + "." + std::to_string(piece + 1);
+      held.word_id = std::string(box.word_id) + "." + std::to_string(piece + 1);
       sheet.statement().excluded.emplace_back(held, "test.piece");
     }
     if (item.box_held) sheet.statement().excluded.emplace_back(box, "test.box");
@@ -247,7 +247,7 @@ TEST(Coverage, AnIdCountsByItsTextWhateverCopyHoldsIt) {
     StatementSheet sheet;
     sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "1.00");
     Word held = sheet.line_word("5.00", 1);
-    held.word_id = SharedText(held.word_id.str() + item.suffix);
+    held.word_id = SharedText(std::string(held.word_id) + item.suffix);
     sheet.statement().excluded.emplace_back(held, "test.footer_average");
     EXPECT_EQ(coverage_check(values(sheet.statement()), sheet.statement(), sheet.document()).check.status,
               item.status);
@@ -450,7 +450,7 @@ TEST(Integrity, SixChecksInOrderWithExclusions) {
   ASSERT_EQ(report.unaccounted.size(), 1u);
   EXPECT_EQ(report.unaccounted[0].shape, "99.99");
   EXPECT_EQ(report.exclusions,
-            (std::vector<std::pair<std::string, std::string>>{{footer.word_id, "test.footer_average"}}));
+            (std::vector<std::pair<std::string, std::string>>{{std::string(footer.word_id), "test.footer_average"}}));
   EXPECT_TRUE(report.exclusion_decisions.empty());
 }
 

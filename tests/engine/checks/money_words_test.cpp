@@ -75,14 +75,14 @@ TEST(MoneyWords, LinesTopDownEachWordOnce) {
 TEST(Unaccounted, PageWordKeepsItsBoxTableCellHasNone) {
   StatementSheet page_sheet;
   const Word word = page_sheet.put("$1,234.56", 2, 100.25, 500.5, 40.0);
-  EXPECT_EQ(unaccounted(word, page_sheet.document()), (UnaccountedWord{.token_id = word.word_id,
+  EXPECT_EQ(unaccounted(word, page_sheet.document()), (UnaccountedWord{.token_id = std::string(word.word_id),
                                                                        .page = 2,
                                                                        .box = BoundingBox{100.25, 500.5, 140.25, 509.5},
                                                                        .shape = "$9,999.99"}));
   StatementSheet table_sheet("table");
   const Word cell = table_sheet.put("1,234.56CR", 1, 3.0, -5.0, 1.0);
   EXPECT_EQ(unaccounted(cell, table_sheet.document()),
-            (UnaccountedWord{.token_id = cell.word_id, .page = 1, .box = std::nullopt, .shape = "9,999.99aa"}));
+            (UnaccountedWord{.token_id = std::string(cell.word_id), .page = 1, .box = std::nullopt, .shape = "9,999.99aa"}));
 }
 
 }  // namespace

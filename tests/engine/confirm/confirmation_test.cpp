@@ -48,7 +48,7 @@ struct ScriptedOcr {
     for (const TokenPage& tokens : document.pages) {
       if (tokens.number != number) continue;
       for (const PrimitiveToken& t : tokens.tokens) {
-        const auto misread = misreads.find(t.token_id);
+        const auto misread = misreads.find(std::string(t.token_id));
         const std::string text = misread == misreads.end() ? t.text : misread->second;
         page.boxes.push_back(OcrBox{.x0 = t.box.x0, .y0 = t.box.y0, .x1 = t.box.x1, .y1 = t.box.y1, .text = text,
                                     .raw_text = text, .confidence = 1});

@@ -14,10 +14,11 @@ namespace {
 TEST(SharedText, CopiesShareOneBufferAndCompareAsText) {
   const SharedText original = std::string("statement.p12.t0034");
   const SharedText copy = original;
-  EXPECT_EQ(&copy.str(), &original.str());
+  EXPECT_EQ(copy.identity(), original.identity());
+  EXPECT_EQ(copy.str().data(), original.str().data());
   // Equal text from another source is equal, whatever buffer holds it.
   const SharedText other = "statement.p12.t0034";
-  EXPECT_NE(&other.str(), &original.str());
+  EXPECT_NE(other.identity(), original.identity());
   EXPECT_EQ(other, original);
   EXPECT_EQ(original, "statement.p12.t0034");
   EXPECT_EQ(original, std::string("statement.p12.t0034"));
@@ -36,8 +37,11 @@ TEST(SharedText, DefaultIsTheEmptyTextAndAssignmentLeavesOtherCopiesAlone) {
   word = "Tea";
   EXPECT_EQ(kept, "Coffee");
   EXPECT_EQ(word, "Tea");
-  const std::string& as_string = kept;
-  EXPECT_EQ(as_string, "Coffee");
+  const std::string_view as_view = kept;
+  EXPECT_EQ(as_view, "Coffee");
+  // Null-terminated for the C interfaces, the empty text too.
+  EXPECT_STREQ(kept.c_str(), "Coffee");
+  EXPECT_STREQ(empty.c_str(), "");
   const std::set<SharedText> ordered{"b", "a", "b"};
   EXPECT_EQ(ordered.size(), 2u);
 }
@@ -78,20 +82,20 @@ TEST(SharedText, CopiesMadeAndDroppedOnManyThreadsLeaveTheTextIntact) {
 // A name asked for on many threads at once is one buffer for them all.
 TEST(SharedText, ANamedTextIsOneBufferWhoeverAsks) {
   const SharedText first = SharedText::named("money.signed_suffix_named_test");
-  std::vector<const std::string*> seen(8, nullptr);
+  std::vector<const void*> seen(8, nullptr);
   std::vector<std::thread> workers;
   for (std::size_t worker = 0; worker < seen.size(); ++worker) {
     workers.emplace_back([&seen, worker] {
       for (int round = 0; round < 1000; ++round) {
         const SharedText again = SharedText::named(std::string("money.signed_suffix_named_test"));
-        seen[worker] = &again.str();
+        seen[worker] = again.identity();
       }
     });
   }
   for (std::thread& worker : workers) worker.join();
-  for (const std::string* buffer : seen) EXPECT_EQ(buffer, &first.str());
+  for (const void* buffer : seen) EXPECT_EQ(buffer, first.identity());
   const SharedText other = SharedText::named("money.plain_named_test");
-  EXPECT_NE(&other.str(), &first.str());
+  EXPECT_NE(other.identity(), first.identity());
   EXPECT_EQ(other, "money.plain_named_test");
   EXPECT_EQ(SharedText::named(""), SharedText());
 }

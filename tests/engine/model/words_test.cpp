@@ -24,7 +24,7 @@ Word word_at(std::string id, std::string text, double x0, double mid_y, double w
 
 std::vector<std::string> ids(const std::vector<Word>& words) {
   std::vector<std::string> out;
-  for (const Word& word : words) out.push_back(word.word_id);
+  for (const Word& word : words) out.emplace_back(word.word_id);
   return out;
 }
 
@@ -70,7 +70,7 @@ TEST(RowsByYTest, InputOrderMattersOnlyBetweenEqualPlaces) {
     Lines views;
     for (const auto& line : row_views_by_y(words)) {
       views.emplace_back();
-      for (const Word* word : line) views.back().push_back(word->word_id);
+      for (const Word* word : line) views.back().emplace_back(word->word_id);
     }
     EXPECT_EQ(rows, entry.lines);
     EXPECT_EQ(views, entry.lines);

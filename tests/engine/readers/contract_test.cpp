@@ -40,7 +40,7 @@ TEST(ContractTest, ValuesUnderOneRuleShareIt) {
       {.value = date(2024, 1, 5), .words = {word("Jan"), word("05")}, .rule = "date.card_mmm_dd_posting_in_period"});
   const DateValue second = DateValue::make(
       {.value = date(2024, 1, 6), .words = {word("Jan")}, .rule = "date.card_mmm_dd_posting_in_period"});
-  EXPECT_EQ(&first.rule(), &second.rule());
+  EXPECT_EQ(first.shared_rule().identity(), second.shared_rule().identity());
   EXPECT_EQ(first.rule(), "date.card_mmm_dd_posting_in_period");
   // Equal values stay equal, and a value under another rule is another value.
   const Word jan = word("Jan");

@@ -48,9 +48,9 @@ TEST(GlyphShapes, AFigureFontIsNamedByTheIdOfTheWordMadeOfItsToken) {
                                    {.token_id = "document_1.p1.t0003", .resource_ref = "document_1.font_1"},
                                    {.token_id = "document_1.p1.t0009", .resource_ref = "document_1.font_1"}};
   take_word_ids(page, fonts);
-  EXPECT_EQ(&fonts[0].token_id.str(), &page.words[1].word_id.str());
-  EXPECT_EQ(&fonts[1].token_id.str(), &page.words[1].word_id.str());
-  EXPECT_EQ(&fonts[2].token_id.str(), &page.words[3].word_id.str());
+  EXPECT_EQ(fonts[0].token_id.identity(), page.words[1].word_id.identity());
+  EXPECT_EQ(fonts[1].token_id.identity(), page.words[1].word_id.identity());
+  EXPECT_EQ(fonts[2].token_id.identity(), page.words[3].word_id.identity());
   // No word of the page has the last one's id: it keeps its own.
   EXPECT_EQ(fonts[3].token_id, "document_1.p1.t0009");
   EXPECT_EQ(fonts[1].resource_ref, "document_1.font_2");

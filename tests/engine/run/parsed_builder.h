@@ -30,8 +30,8 @@ inline ReadControl control(std::string control_id, const Word& printed) {
 }
 
 inline ReadRow row(const Word& amount, std::vector<Word> extra_words = {}) {
-  const Word date_word = word(amount.word_id.str() + ".date", "2024-01-02", amount.page);
-  const Word description_word = word(amount.word_id.str() + ".desc", "Coffee", amount.page);
+  const Word date_word = word(std::string(amount.word_id) + ".date", "2024-01-02", amount.page);
+  const Word description_word = word(std::string(amount.word_id) + ".desc", "Coffee", amount.page);
   std::vector<Word> words = {date_word, description_word, amount};
   words.insert(words.end(), extra_words.begin(), extra_words.end());
   return ReadRow::make({.page = amount.page,

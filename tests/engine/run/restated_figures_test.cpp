@@ -103,7 +103,7 @@ std::vector<Printing> printings(const Reader& reader, const fixture::Document& d
     std::set<std::string> control_words;
     for (const ReadControl& control : statement.controls) {
       if (const auto* money = std::get_if<MoneyValue>(&control.value)) {
-        for (const Word& word : money->words()) control_words.insert(word.word_id.str());
+        for (const Word& word : money->words()) control_words.emplace(word.word_id);
       }
     }
     for (const RestatedFigure& figure : statement.restated) {
@@ -112,7 +112,7 @@ std::vector<Printing> printings(const Reader& reader, const fixture::Document& d
       const Word& word = figure_words.size() > 1 && figure_words.back().text == "CR"
                              ? figure_words[figure_words.size() - 2]
                              : figure_words.back();
-      const std::string id = word.word_id.str();
+      const std::string id(word.word_id);
       found.push_back(Printing{.restates = figure.restates,
                                .page = static_cast<std::size_t>(word.page - 1),
                                .item = std::stoul(id.substr(id.rfind('.') + 2)),

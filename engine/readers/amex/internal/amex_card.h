@@ -102,7 +102,7 @@ struct Summary {
   std::vector<ReadControl> controls = {};
   std::vector<Exclusion> excluded = {};
   // The figure words of every panel line read, whatever became of them.
-  std::set<std::string> used = {};
+  std::set<SharedText> used = {};
   std::vector<ReadFinding> findings = {};
   // The Payments line: its value and its label words.
   std::optional<std::pair<MoneyValue, std::vector<Word>>> payments = std::nullopt;
@@ -136,7 +136,7 @@ std::vector<Line> join_date_lines(const std::vector<Line>& lines, double edge);
 // Whether two adjacent words, joined, read as one figure.
 bool split_figure(const std::vector<Word>& words);
 // The line's words that carry a digit and are not in `used`.
-std::vector<Word> digit_words(const Line& line, const std::set<std::string>& used = {});
+std::vector<Word> digit_words(const Line& line, const std::set<SharedText>& used = {});
 
 // The rows of one statement and its payments section, across every transaction page.
 struct Rows {
@@ -156,7 +156,7 @@ struct Rows {
 // A page outside the transaction tables (or page 1 above its table): every figure line
 // excluded by its own label or its page's, else one "page_not_read". Whether the page
 // is a notice page.
-bool other_page(int number, const std::vector<Line>& lines, const std::set<std::string>& used,
+bool other_page(int number, const std::vector<Line>& lines, const std::set<SharedText>& used,
                 reader_kit::Reading& reading, bool continued_notice = false);
 // Every money-shaped part of the words has a comma for its decimal mark, and there is one.
 bool comma_shapes_only(const std::vector<Word>& words);

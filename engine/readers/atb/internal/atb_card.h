@@ -74,7 +74,7 @@ std::string label_text(const std::vector<Word>& line);
 struct Summary {
   std::vector<ReadControl> controls;
   std::vector<Exclusion> excluded;
-  std::set<std::string> used;
+  std::set<SharedText> used;
   std::vector<ReadFinding> findings;
   std::optional<Decimal> interest;
   std::optional<std::pair<MoneyValue, std::vector<Word>>> payments_total;

@@ -96,7 +96,7 @@ struct Summary {
 struct SummaryReading {
   std::optional<Summary> summary;
   // Every money-shaped word of the account line, read or not.
-  std::set<std::string> words;
+  std::set<SharedText> words;
   std::vector<ReadFinding> findings;
 };
 SummaryReading summary(const std::vector<Line>& lines);

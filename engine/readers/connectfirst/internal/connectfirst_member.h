@@ -104,7 +104,7 @@ struct Segment {
 struct Section {
   std::vector<Word> heading;
   std::string account;
-  std::set<std::string> words = {};
+  std::set<SharedText> words = {};
   std::vector<Segment> segments = {};
   std::vector<Line> details = {};
   bool closed = false;

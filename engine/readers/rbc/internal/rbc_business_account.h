@@ -73,7 +73,7 @@ struct Statement {
 // One statement's reading; `control_words` are the ids of the words that carry a
 // recorded Account Summary figure, which the pages pass over.
 struct Reading : reader_kit::Reading {
-  std::set<std::string> control_words = {};
+  std::set<SharedText> control_words = {};
 };
 
 // One activity page's column geometry, from its own header line.

@@ -129,7 +129,7 @@ PageIdentity page_identity(const Lines& lines);
 struct BoxRead {
   std::vector<ReadControl> controls;
   std::vector<ReadFinding> findings;
-  std::set<std::string> used;
+  std::set<SharedText> used;
 };
 // One control box whose caption line is found: `page` none for the summary box.
 BoxRead box(const Lines& lines, const CaptionMap& captions, std::optional<int> page);
@@ -137,7 +137,7 @@ BoxRead box(const Lines& lines, const CaptionMap& captions, std::optional<int> p
 // One transaction page: its rows, its box's controls and any openings, its findings
 // and the figures of its notes set apart, in reading order.
 reader_kit::Reading read_page(int page, const Lines& lines, const CaptionMap& header,
-                              const std::set<std::string>& summary_words, bool first);
+                              const std::set<SharedText>& summary_words, bool first);
 
 // Whether a right-aligned figure stands in one of the named captions' columns.
 bool under(const Word& word, const CaptionMap& captions, std::span<const std::string_view> names);

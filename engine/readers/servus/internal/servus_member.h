@@ -89,7 +89,7 @@ struct Segment {
 struct Section {
   Line heading = {};
   TableKind kind = TableKind::deposit;
-  std::set<std::string> words = {};
+  std::set<SharedText> words = {};
   std::vector<Segment> segments = {};
   std::vector<Line> details = {};
   bool closed = false;

@@ -86,7 +86,7 @@ void read_page(const Page& page, const std::optional<Period>& period, Reading& r
 
 // The control box.
 std::optional<Match> label(const Word& word);
-std::set<std::string> control_box(const Page& page, std::string_view label, const Band& band, Reading& reading);
+std::set<SharedText> control_box(const Page& page, std::string_view label, const Band& band, Reading& reading);
 
 // The transaction line and the module's small leaves.
 const Regex& DATE_BOX();

@@ -183,7 +183,7 @@ TEST_F(AcquireFileTest, ABlockedLayerConfirmedByOcr) {
       file("agreeing.pdf",
            testing::without_named_encoding(fixture::to_pdf(words_document(8), fixture::FontMode::kEmbeddedAgreeing)));
   const TokenDocument tokens = extract_input(path.string(), "doc-1").document;
-  const std::string doubtful = tokens.pages.at(0).tokens.at(2).token_id;
+  const std::string doubtful(tokens.pages.at(0).tokens.at(2).token_id);
   Calls calls;
   const Acquired acquired =
       acquire(path, "doc-1",

@@ -42,7 +42,7 @@ std::vector<std::string> added(const FormWords& result) {
   for (const PageWords& page : result.words.pages) {
     for (const Word& word : page.words) {
       if (word.source != WordSource::kFormField) continue;
-      out.push_back(word.word_id.str() + " " + word.text + (word.confirmed ? "" : " unconfirmed"));
+      out.push_back(std::string(word.word_id) + " " + word.text + (word.confirmed ? "" : " unconfirmed"));
     }
   }
   return out;

@@ -32,7 +32,7 @@ struct Judged {
   std::vector<std::string> findings;
 };
 
-Judged judge(int number, const std::vector<Line>& lines, bool continued = false, const std::set<std::string>& used = {}) {
+Judged judge(int number, const std::vector<Line>& lines, bool continued = false, const std::set<SharedText>& used = {}) {
   reader_kit::Reading reading;
   Judged out{.notice = other_page(number, lines, used, reading, continued), .excluded = {}, .findings = {}};
   for (const auto& [word, rule] : reading.excluded) out.excluded.emplace_back(word.text, rule);

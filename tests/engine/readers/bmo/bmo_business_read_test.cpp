@@ -69,7 +69,7 @@ TEST(BmoBusinessRead, PagesAfterTheCloseAreNotices) {
   extra.number = 3;
   for (Word& word : extra.words) {
     word.page = 3;
-    word.word_id = word.word_id.str() + "-3";
+    word.word_id = std::string(word.word_id) + "-3";
   }
   document.pages.push_back(extra);
   const ParsedStatement statement = read(document).front();

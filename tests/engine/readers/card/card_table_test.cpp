@@ -165,9 +165,9 @@ TEST(CardTableTest, ARowsPrintedWordsAreItsLineAsPrinted) {
   for (std::size_t index = 0; index < lines.size(); ++index) {
     SCOPED_TRACE(index);
     std::vector<std::string> printed;
-    for (const Word& word : read.reading.rows[index].printed_words()) printed.push_back(word.word_id);
+    for (const Word& word : read.reading.rows[index].printed_words()) printed.emplace_back(word.word_id);
     std::vector<std::string> line;
-    for (const Word& word : lines[index]) line.push_back(word.word_id);
+    for (const Word& word : lines[index]) line.emplace_back(word.word_id);
     EXPECT_EQ(printed, line);
   }
   EXPECT_TRUE(read.reading.rows[0].words().empty());

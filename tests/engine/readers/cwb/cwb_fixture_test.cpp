@@ -89,7 +89,7 @@ WordsChange box_split(std::size_t page, const std::string& text, std::size_t spl
     found->text = text.substr(0, split);
     found->raw = std::nullopt;
     found->x1 = cut - 0.5;
-    second.word_id = second.word_id.str() + "b";
+    second.word_id = std::string(second.word_id) + "b";
     second.text = text.substr(split);
     second.raw = std::nullopt;
     second.x0 = cut + 0.5;

@@ -24,7 +24,7 @@ std::string name_of(const ::testing::TestParamInfo<const Reader*>& info) {
 
 // Where a value's words are not the document's own, the first one's text.
 template <typename Value>
-void expect_own_words(const Value& value, const std::set<std::string>& ids, std::string_view what) {
+void expect_own_words(const Value& value, const std::set<SharedText>& ids, std::string_view what) {
   EXPECT_FALSE(value.words().empty()) << what;
   for (const Word& word : value.words()) EXPECT_TRUE(ids.contains(word.word_id)) << what << ": " << word.text;
 }
@@ -72,7 +72,7 @@ TEST_P(ReaderConformance, OwnFixtureReadsWithEveryValueCarryingItsWords) {
   const auto own = fixture::reader_fixture(reader.id);
   ASSERT_TRUE(own.has_value());
   const WordDocument words = own->words();
-  std::set<std::string> ids;
+  std::set<SharedText> ids;
   for (const PageWords& page : words.pages) {
     for (const Word& word : page.words) ids.insert(word.word_id);
   }

@@ -55,8 +55,8 @@ TEST(KitOcrWords, BoxSplitsAtItsBlanksIntoPlacedPieces) {
       EXPECT_EQ(split[index].raw_text(), split[index].text);
     }
     if (split.size() > 1) {
-      EXPECT_EQ(split[0].word_id.str(), read.word_id.str() + ".1");
-      EXPECT_EQ(split[1].word_id.str(), read.word_id.str() + ".2");
+      EXPECT_EQ(split[0].word_id, std::string(read.word_id) + ".1");
+      EXPECT_EQ(split[1].word_id, std::string(read.word_id) + ".2");
     } else {
       EXPECT_EQ(split[0], read);
     }

@@ -20,7 +20,7 @@ constexpr double kCredit = 478;   // a credit figure's right edge
 constexpr double kBalance = 547;  // a balance's right edge
 
 reader_kit::Reading read_lines(const std::vector<Word>& table, bool first = true, bool with_box = true,
-                               const std::set<std::string>& summary = {}) {
+                               const std::set<SharedText>& summary = {}) {
   std::vector<Word> words = table_header(kHeader);
   add(words, table);
   if (with_box) add(words, box_words(400, {"0", "0.00", "0", "0.00"}));
@@ -186,7 +186,7 @@ TEST(ScotiaTransactionPage, BoxNotesAndTheHeaderBlock) {
     const char* why;
     std::vector<Word> extra;
     bool with_box;
-    std::set<std::string> summary;
+    std::set<SharedText> summary;
     std::vector<std::string> findings;
     std::vector<std::string> excluded;
   };

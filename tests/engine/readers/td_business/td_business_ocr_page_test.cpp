@@ -17,12 +17,12 @@ Page page_of(std::vector<Word> words, int number = 1) {
 // The Credits line at height 100; the date column from 400.
 std::string control(std::vector<Word> boxes) {
   Reading reading;
-  const std::set<std::string> used = control_box(page_of(std::move(boxes)), "Credits", {400.0, 430.0}, reading);
+  const std::set<SharedText> used = control_box(page_of(std::move(boxes)), "Credits", {400.0, 430.0}, reading);
   std::string out;
   for (const ReadControl& control : reading.controls) {
     out += control.control_id + "=";
     if (const auto* count = std::get_if<CountValue>(&control.value))
-      out += std::to_string(count->value()) + "/" + count->rule();
+      out += std::to_string(count->value()) + "/" + std::string(count->rule());
     if (const auto* total = std::get_if<MoneyValue>(&control.value)) out += total->value().to_string();
     out += ";";
   }

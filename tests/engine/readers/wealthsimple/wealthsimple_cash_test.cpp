@@ -133,7 +133,7 @@ TEST(WealthsimpleCash, VariantsReadAsTheyPrint) {
              for (std::size_t index = 0; index < boxes.size(); ++index) {
                if (boxes[index].text != "$3.87") continue;
                Word sign = boxes[index];
-               sign.word_id = sign.word_id.str() + "s";
+               sign.word_id = std::string(sign.word_id) + "s";
                sign.text = "$";
                sign.raw = std::nullopt;
                sign.x1 = sign.x0 + 4.5;

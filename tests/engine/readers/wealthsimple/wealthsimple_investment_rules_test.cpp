@@ -189,8 +189,8 @@ TEST(WealthsimpleInvestmentRules, ActivityRows) {
     EXPECT_EQ(statement.rows.size(), c.read.empty() ? 0u : 1u);
     if (!statement.rows.empty() && !c.read.empty()) {
       const ReadRow& read = statement.rows.front();
-      EXPECT_EQ((read.is_debit() ? "debit " : "credit ") + read.amount().value().plain() + " " + read.amount().rule() +
-                    " | " + read.description().value() + " | " + read.description().rule(),
+      EXPECT_EQ((read.is_debit() ? "debit " : "credit ") + read.amount().value().plain() + " " + std::string(read.amount().rule()) +
+                    " | " + read.description().value() + " | " + std::string(read.description().rule()),
                 c.read);
       EXPECT_EQ(read.date().value(), *make_date(2024, 1, 2));
       EXPECT_EQ(texts(read.date().words()), std::vector<std::string>{c.row.front().first});

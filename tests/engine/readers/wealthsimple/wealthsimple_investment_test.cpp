@@ -188,7 +188,7 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
              for (std::size_t index = 0; index < boxes.size(); ++index) {
                if (boxes[index].text != "Total Portfolio") continue;
                Word second = boxes[index];
-               second.word_id = second.word_id.str() + "b";
+               second.word_id = std::string(second.word_id) + "b";
                second.text = "Portfolio";
                second.raw = std::nullopt;
                second.x0 += 24.0;

@@ -59,7 +59,7 @@ bool has_finding(const StatementResult& result, std::string_view text) {
 
 std::vector<std::string> ids(const FieldProvenance& provenance) {
   std::vector<std::string> out;
-  for (const TokenRef& token : provenance.tokens) out.push_back(token.token_id);
+  for (const TokenRef& token : provenance.tokens) out.emplace_back(token.token_id);
   return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The decoded text of one drawn character. Nearly every one is a single code point of at
-// most four bytes, and a page holds thousands of them for the whole run: up to fifteen
-// bytes are kept inside the record (half a std::string), a longer mapping on the heap.
+// The decoded text of one drawn character, or a printed word's text kept as evidence.
+// Nearly every one is a single code point of at most four bytes, or a word of a few, and
+// a page holds thousands of them for the whole run: up to fifteen bytes are kept inside
+// the record (half a std::string), a longer text on the heap.
 // Compares, orders and prints as its text.
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/char_text.h"
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "engine/core/shared_text.h"
@@ -24,9 +25,11 @@ template <typename T>
 concept FieldValueType = std::is_same_v<T, Decimal> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, Date> ||
                          std::is_same_v<T, std::string>;
 
+// One per word a bound figure was read from, held until the run is done: the word's text
+// is nearly always short, so it is kept inside the record.
 struct TokenRef {
   SharedText token_id;
-  std::string raw_text;
+  CharText raw_text;
   BoundingBox box;
   int page_number;
 

@@ -26,11 +26,10 @@ std::vector<TokenRef> token_refs(const std::vector<Word>& words) { return refs_o
 
 std::vector<TokenRef> token_refs(const ValueWords& words) { return refs_of(words); }
 
-const SharedText& extraction_path(const ValueWords& words, const Context& ctx) {
-  static const SharedText ocr(ACQUISITION_OCR);
+const std::shared_ptr<const FieldOrigin>& origin(const ValueWords& words, const Context& ctx) {
   const bool all_ocr =
       std::all_of(words.begin(), words.end(), [](const Word& word) { return word.source == WordSource::kOcr; });
-  return all_ocr && !words.empty() ? ocr : ctx.acquisition;
+  return all_ocr && !words.empty() ? ctx.ocr_origin : ctx.read_origin;
 }
 
 ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {

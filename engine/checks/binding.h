@@ -23,14 +23,21 @@ struct Context {
   SharedText content_digest = document.content_digest;
   SharedText acquisition = document.acquisition;
   SharedText parser_name = "reader:" + reader.id;
+  // The two origins its fields can have: read on the document's route, or every word by OCR.
+  std::shared_ptr<const FieldOrigin> read_origin = FieldOrigin::shared(
+      {.document_ref = statement_ref, .content_digest = content_digest, .extraction_path = acquisition,
+       .parser_name = parser_name});
+  std::shared_ptr<const FieldOrigin> ocr_origin = FieldOrigin::shared(
+      {.document_ref = statement_ref, .content_digest = content_digest, .extraction_path = SharedText(ACQUISITION_OCR),
+       .parser_name = parser_name});
 };
 
 // One reference per word, in order: the text readers saw and the word's box unchanged.
 std::vector<TokenRef> token_refs(const std::vector<Word>& words);
 std::vector<TokenRef> token_refs(const ValueWords& words);
 
-// "ocr" when every word of the value was read by OCR, else the document's acquisition.
-const SharedText& extraction_path(const ValueWords& words, const Context& ctx);
+// Read on "ocr" when every word of the value was read by OCR, else on the document's acquisition.
+const std::shared_ptr<const FieldOrigin>& origin(const ValueWords& words, const Context& ctx);
 
 template <FieldValueType T>
 ParsedField<T> field(const Value<T>& value, std::string_view name, const Context& ctx) {
@@ -41,10 +48,7 @@ ParsedField<T> field(const Value<T>& value, std::string_view name, const Context
                                     .tokens = token_refs(value.words()),
                                     .normalisation_rule = value.shared_rule(),
                                     .page_number = value.page(),
-                                    .document_ref = ctx.statement_ref,
-                                    .content_digest = ctx.content_digest,
-                                    .extraction_path = extraction_path(value.words(), ctx),
-                                    .parser_name = ctx.parser_name},
+                                    .origin = origin(value.words(), ctx)},
   };
 }
 

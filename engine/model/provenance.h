@@ -2,6 +2,7 @@
 // Provenance: every emitted value with the printed tokens, raw text and rule it
 // was read from, or the assertion it came from.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,24 +67,47 @@ inline const SharedText& engine_parser_version() {
   return version;
 }
 
-struct FieldProvenance {
-  // One of a few names, shared by every field that carries it.
-  SharedText field_name;
-  std::string raw_text;
-  std::vector<TokenRef> tokens;
-  // The rule, statement, digest, route and reader are the same for many fields of a
-  // statement, so its fields share them.
-  SharedText normalisation_rule;
-  int page_number;
+// Where a field was read and what read it: the statement, its content digest, the route
+// and the reader. The same for every field of a statement read on one route, and a run
+// holds every field until it is done, so the fields share one.
+struct FieldOrigin {
   SharedText document_ref;
   SharedText content_digest;
   SharedText extraction_path;
   SharedText parser_name = engine_parser_name();
   SharedText parser_version = engine_parser_version();
+  bool operator==(const FieldOrigin&) const = default;
+
+  static std::shared_ptr<const FieldOrigin> shared(FieldOrigin origin) {
+    return std::make_shared<const FieldOrigin>(std::move(origin));
+  }
+};
+
+struct FieldProvenance {
+  // One of a few names, shared by every field that carries it.
+  SharedText field_name;
+  std::string raw_text;
+  std::vector<TokenRef> tokens;
+  // The same for many fields of a statement, so its fields share it.
+  SharedText normalisation_rule;
+  int page_number;
+  // Never null.
+  std::shared_ptr<const FieldOrigin> origin;
+
+  const SharedText& document_ref() const { return origin->document_ref; }
+  const SharedText& content_digest() const { return origin->content_digest; }
+  const SharedText& extraction_path() const { return origin->extraction_path; }
+  const SharedText& parser_name() const { return origin->parser_name; }
+  const SharedText& parser_version() const { return origin->parser_version; }
 
   // Envelope of the tokens' boxes; throws InvalidValue when there are none.
   BoundingBox box() const;
-  bool operator==(const FieldProvenance&) const = default;
+  // Compares what the origins say, not where they are held.
+  friend bool operator==(const FieldProvenance& a, const FieldProvenance& b) {
+    return a.field_name == b.field_name && a.raw_text == b.raw_text && a.tokens == b.tokens &&
+           a.normalisation_rule == b.normalisation_rule && a.page_number == b.page_number &&
+           (a.origin == b.origin || (a.origin != nullptr && b.origin != nullptr && *a.origin == *b.origin));
+  }
 };
 
 template <FieldValueType T>

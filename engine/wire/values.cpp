@@ -82,9 +82,9 @@ Json field_evidence(const std::string& value_text, const FieldProvenance& proven
   add_member(object, "raw_text", provenance.raw_text);
   add_member(object, "page_number", provenance.page_number);
   add_member(object, "normalisation_rule", provenance.normalisation_rule);
-  add_member(object, "extraction_path", provenance.extraction_path);
+  add_member(object, "extraction_path", provenance.extraction_path());
   add_member(object, "source",
-             to_name(provenance.extraction_path == ACQUISITION_OCR ? WordSource::kOcr : WordSource::kText));
+             to_name(provenance.extraction_path() == ACQUISITION_OCR ? WordSource::kOcr : WordSource::kText));
   add_member(object, "token_count", provenance.tokens.size());
   add_member(object, "boxes", std::move(boxes));
   return object;

@@ -39,11 +39,11 @@ TEST(Field, ProvenanceOfTwoOcrWordsOnPageFour) {
                                                      .tokens = token_refs({first, second}),
                                                      .normalisation_rule = "money.sole_figure_in_text",
                                                      .page_number = 4,
-                                                     .document_ref = "document_3.s2",
+                                                     .origin = FieldOrigin::shared({.document_ref = "document_3.s2",
                                                      .content_digest = std::string(64, 'a'),
                                                      .extraction_path = "ocr",
                                                      .parser_name = "reader:test-bank-statement-g1",
-                                                     .parser_version = "1b.0"}));
+                                                     .parser_version = "1b.0"})}));
 }
 
 TEST(Field, ExtractionPathByTheWordsSources) {
@@ -67,7 +67,7 @@ TEST(Field, ExtractionPathByTheWordsSources) {
     for (const WordSource source : entry.sources) words.push_back(sheet.put("Bank", 1, 50.0, 700.0, 20.0, source));
     const TextValue value = TextValue::make({.value = "Bank", .words = words, .rule = "text.as_printed"});
     const Context ctx{.reader = kReader, .document = sheet.document(), .statement_ref = "document_1"};
-    EXPECT_EQ(field(value, "institution_family", ctx).provenance.extraction_path, entry.expected);
+    EXPECT_EQ(field(value, "institution_family", ctx).provenance.extraction_path(), entry.expected);
   }
 }
 

@@ -37,7 +37,7 @@ TEST(Identity, EverythingPrintedBindsEveryPart) {
   EXPECT_EQ(currency_value(bound_identity.currency), "CAD");
   EXPECT_EQ(bound_identity.account_ref, kRun.account_ref("1234-567"));
   EXPECT_EQ(bound_identity.layout_generation, "test-bank-statement-g1");
-  EXPECT_EQ(bound_identity.period_start.provenance.document_ref, "document_2.s1");
+  EXPECT_EQ(bound_identity.period_start.provenance.document_ref(), "document_2.s1");
 }
 
 TEST(Identity, AssertionEqualToThePrintedCurrencyLeavesNoTrace) {

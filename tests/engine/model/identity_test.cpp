@@ -7,8 +7,8 @@ namespace {
 
 FieldProvenance printed(std::string field) {
   return FieldProvenance{.field_name = std::move(field), .raw_text = "x", .tokens = {}, .normalisation_rule = "text.as_printed",
-                         .page_number = 1, .document_ref = "document_1", .content_digest = "d",
-                         .extraction_path = "text_layer"};
+                         .page_number = 1, .origin = FieldOrigin::shared({.document_ref = "document_1", .content_digest = "d",
+                         .extraction_path = "text_layer"})};
 }
 
 ParsedField<std::string> text(std::string value, std::string field) { return {std::move(value), printed(std::move(field))}; }

@@ -17,9 +17,8 @@ FieldProvenance provenance(std::vector<TokenRef> tokens) {
                          .tokens = std::move(tokens),
                          .normalisation_rule = "money.plain",
                          .page_number = 1,
-                         .document_ref = "document_1",
-                         .content_digest = "d",
-                         .extraction_path = "text_layer"};
+                         .origin = FieldOrigin::shared(
+                             {.document_ref = "document_1", .content_digest = "d", .extraction_path = "text_layer"})};
 }
 
 TEST(ProvenanceTest, BoxIsTheEnvelopeOfTheTokens) {
@@ -30,8 +29,14 @@ TEST(ProvenanceTest, BoxIsTheEnvelopeOfTheTokens) {
 
 TEST(ProvenanceTest, DefaultsAndValueSemantics) {
   const FieldProvenance field = provenance({ref("a", {0, 0, 1, 1})});
-  EXPECT_EQ(field.parser_name, "cobblewhistle.engine");
-  EXPECT_EQ(field.parser_version, "1b.0");
+  EXPECT_EQ(field.parser_name(), "cobblewhistle.engine");
+  EXPECT_EQ(field.parser_version(), "1b.0");
+  // Fields compare by what their origins say, wherever each origin is held.
+  FieldProvenance elsewhere = field;
+  elsewhere.origin = FieldOrigin::shared(*field.origin);
+  EXPECT_EQ(elsewhere, field);
+  elsewhere.origin = FieldOrigin::shared({.document_ref = "document_2", .content_digest = "d", .extraction_path = "text_layer"});
+  EXPECT_NE(elsewhere, field);
   const AssociationEvidence association{.assembly_rule = "r", .anchor_baseline = 1, .baseline_tolerance = 2,
                                         .continuation_max_gap = 3, .page_number = 1, .member_baselines = {1}};
   EXPECT_EQ(association.anchor_position, "top");

@@ -8,8 +8,9 @@ namespace {
 
 FieldProvenance evidence(std::string field) {
   return FieldProvenance{.field_name = std::move(field), .raw_text = "x", .tokens = {}, .normalisation_rule = "r",
-                         .page_number = 1, .document_ref = "document_1", .content_digest = "d",
-                         .extraction_path = "text_layer"};
+                         .page_number = 1,
+                         .origin = FieldOrigin::shared(
+                             {.document_ref = "document_1", .content_digest = "d", .extraction_path = "text_layer"})};
 }
 
 ParsedRow row(int index, const char* amount, std::string_view direction) {

@@ -20,9 +20,9 @@ ParsedField<T> printed_field(T value) {
                                                       .tokens = {},
                                                       .normalisation_rule = "test",
                                                       .page_number = 1,
-                                                      .document_ref = "document_1",
+                                                      .origin = FieldOrigin::shared({.document_ref = "document_1",
                                                       .content_digest = "digest",
-                                                      .extraction_path = "table"}};
+                                                      .extraction_path = "table"})}};
 }
 
 inline Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(year, month, day_of_month); }

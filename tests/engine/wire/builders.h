@@ -29,9 +29,9 @@ inline FieldProvenance provenance(std::string raw_text, int page, std::string ru
                          .tokens = std::move(tokens),
                          .normalisation_rule = std::move(rule),
                          .page_number = page,
-                         .document_ref = "hidden_document_ref",
+                         .origin = FieldOrigin::shared({.document_ref = "hidden_document_ref",
                          .content_digest = "hidden_digest",
-                         .extraction_path = std::move(path)};
+                         .extraction_path = std::move(path)})};
 }
 
 template <FieldValueType T>

@@ -34,7 +34,9 @@ IdentityOutcome identity(const ParsedStatement& parsed, const Context& ctx, cons
     currency = AssertedField<std::string>{
         .value = *currency_assertion,
         .provenance = AssertionProvenance{
-            .field_name = "currency", .source = std::string(SOURCE_USER_ASSERTED), .document_ref = std::string(ctx.statement_ref)}};
+            .field_name = "currency",
+            .source = std::string(SOURCE_USER_ASSERTED),
+            .document_ref = std::string(ctx.statement_ref)}};
   } else {
     missing_names.push_back("currency");
   }

@@ -25,7 +25,8 @@ std::vector<const Word*> money_words(const std::vector<Word>& words) {
 UnaccountedWord unaccounted(const Word& word, const WordDocument& document) {
   std::optional<BoundingBox> box;
   if (document.acquisition != ACQUISITION_TABLE) box = BoundingBox{word.x0, word.y0, word.x1, word.y1};
-  return UnaccountedWord{.token_id = std::string(word.word_id), .page = word.page, .box = box, .shape = word_shape(word.text)};
+  return UnaccountedWord{
+      .token_id = std::string(word.word_id), .page = word.page, .box = box, .shape = word_shape(word.text)};
 }
 
 }  // namespace cw::statement_checks

@@ -24,7 +24,8 @@ namespace {
 
 template <typename T>
 StatementValue entry(ValueKind kind, const Value<T>& value) {
-  StatementValue result{.kind = kind, .words = &value.words(), .rule = &value.shared_rule(), .raw_text = value.raw_text()};
+  StatementValue result{
+      .kind = kind, .words = &value.words(), .rule = &value.shared_rule(), .raw_text = value.raw_text()};
   if constexpr (std::is_same_v<T, std::string>) result.text = &value.value();
   return result;
 }

@@ -47,7 +47,9 @@ std::vector<Character> characters(const PrimitiveToken& token) {
   }
   for (const CharEvidence& evidence : token.chars) {
     std::optional<Code> entry;
-    if (evidence.font_resource_ref && evidence.code) entry = Code{std::string(*evidence.font_resource_ref), *evidence.code};
+    if (evidence.font_resource_ref && evidence.code) {
+      entry = Code{std::string(*evidence.font_resource_ref), *evidence.code};
+    }
     for (char32_t c : to_code_points(evidence.text)) {
       if (!is_space(c)) out.push_back({c, entry});
     }

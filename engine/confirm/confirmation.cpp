@@ -38,7 +38,7 @@ std::set<Code> codes_of(const std::vector<const PrimitiveToken*>& tokens, const 
   std::set<Code> codes;
   for (const PrimitiveToken* token : tokens) {
     for (const CharEvidence& c : token->chars) {
-      if (c.font_resource_ref && refs.contains(std::string(*c.font_resource_ref)) && c.code && is_decisive(c.text)) {
+      if (c.font_resource_ref && c.code && refs.contains(std::string(*c.font_resource_ref)) && is_decisive(c.text)) {
         codes.insert(Code{std::string(*c.font_resource_ref), *c.code});
       }
     }

@@ -109,7 +109,9 @@ class SharedText {
 // Hashes as its text, so a set of ids finds a copy made from another buffer.
 template <>
 struct std::hash<cw::SharedText> {
-  std::size_t operator()(const cw::SharedText& text) const noexcept { return std::hash<std::string_view>{}(text.str()); }
+  std::size_t operator()(const cw::SharedText& text) const noexcept {
+    return std::hash<std::string_view>{}(text.str());
+  }
 };
 
 template <>

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/errors.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/confirm/second_read.h"
 #include "engine/ocr/ocr_constants.h"
@@ -273,6 +274,10 @@ WordsRead read_words(WordDocument input_words, std::string_view document_ref, co
     // What the checks left of the statement goes before the words it viewed.
     parsed[index] = ParsedStatement{};
     give_back(needed_later[index]);
+    // The allocator keeps what was freed; handed back, the pages of the words given back
+    // are not held again beside the next statement's bound rows, which seldom fit the
+    // holes they leave (300 dense pages: peak 52.7 to 50.0 MB).
+    return_free_heap();
   }
   if (!unaccounted.empty()) read.findings.push_back(discovery(PAGE_NOT_ACCOUNTED_FOR, document_ref, unaccounted));
   if (!unsafe.empty()) {

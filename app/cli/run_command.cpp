@@ -156,11 +156,11 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
   const Settings settings = load_settings();
   const Bytes key = installation_key(settings.data_dir);
 
-  // The run result is given back while its wire is made, and the wire once the
-  // view is read from it: no two of them are held whole at once. The view reads
+  // The run result is given back while its wire is made, and each statement's wire
+  // once its view is read: no two of them are held whole at once. The view reads
   // values only, so its wire leaves the rows' evidence out (most of a long
-  // statement's wire). In the program the wire is left to the process's end
-  // instead, which is faster than freeing it.
+  // statement's wire). In the program what is left of the wire goes with the
+  // process's end instead, which is faster than freeing it.
   Verdicts verdict;
   Json wire;
   {
@@ -173,7 +173,7 @@ int run_command(const RunArgs& args, std::ostream& out, std::ostream& err) {
 
   fs::create_directories(args.out);
   // One export view serves every format asked for.
-  const Run view = from_run(wire);
+  const Run view = from_run(std::move(wire));
   discard(std::move(wire));
   // What the parse freed goes back to the system before the exports load the
   // certificate's fonts, so the process never holds both at once.

@@ -1,5 +1,6 @@
 #include "engine/wire/statement.h"
 
+#include "engine/core/handed_over.h"
 #include "engine/wire/checks.h"
 #include "engine/wire/values.h"
 
@@ -34,9 +35,14 @@ std::optional<std::string> detected_institution(const StatementResult& statement
   return std::nullopt;
 }
 
-Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
-               RowEvidence evidence) {
+namespace {
+
+template <typename Result>
+Json statement_of(Result&& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
+                  RowEvidence evidence) {
   const Json comparisons = page_comparisons(statement);
+  // Read from the rows, so made before they go.
+  Json totals = row_totals(statement);
   Json rows = Json::array();
   for (std::size_t position = 0; position < statement.rows.size(); ++position) {
     // Paired by position: the n-th row written takes the n-th balance, if there is one.
@@ -44,6 +50,7 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
                                                  ? std::optional<Decimal>(statement.balance_from_rows[position])
                                                  : std::nullopt;
     rows.push_back(row(statement.rows[position], from_rows, evidence));
+    if constexpr (handed_over<Result>) release(statement.rows[position]);
   }
   Json controls = Json::array();
   for (const BoundControl& entry : statement.controls) controls.push_back(control(entry));
@@ -76,11 +83,23 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
   object["page_count"] = statement.page_count;
   object["fingerprint_landmarks_missing"] = Json::array();
   object["fingerprint_candidate_profile_ids"] = Json::array();
-  object["row_totals"] = row_totals(statement);
+  object["row_totals"] = std::move(totals);
   object["detected_institution"] = text_or_null(detected_institution(statement, directory));
   const std::optional<DocKind> kind = document_kind(statement.profile_id, directory);
   object["document_kind"] = kind ? Json(std::string(to_name(*kind))) : Json(nullptr);
   return object;
+}
+
+}  // namespace
+
+Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
+               RowEvidence evidence) {
+  return statement_of(statement, account_key, directory, evidence);
+}
+
+Json statement(StatementResult&& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
+               RowEvidence evidence) {
+  return statement_of(std::move(statement), account_key, directory, evidence);
 }
 
 }  // namespace wire

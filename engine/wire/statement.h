@@ -35,6 +35,10 @@ inline constexpr std::string_view DETECT_FINDING = to_name(CheckId::kDetect);
 
 Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
                RowEvidence evidence = RowEvidence::kWritten);
+// The same, giving back each row once its object is made: a long statement's rows and
+// their wire are then never both held whole. `statement` is left with its rows emptied.
+Json statement(StatementResult&& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
+               RowEvidence evidence = RowEvidence::kWritten);
 Json row_totals(const StatementResult& statement);
 // Read from the first detect finding only, even when it names nothing.
 std::optional<std::string> detected_institution(const StatementResult& statement, const WireDirectory& directory);

@@ -114,8 +114,12 @@ Json build_wire(Result&& result, const WireDirectory& directory, std::span<const
   }
   Json statements = Json::array();
   for (auto& entry : result.statements) {
-    statements.push_back(wire::statement(entry, account_key, directory, evidence));
-    if constexpr (consumed) release(entry);
+    if constexpr (consumed) {
+      statements.push_back(wire::statement(std::move(entry), account_key, directory, evidence));
+      release(entry);
+    } else {
+      statements.push_back(wire::statement(entry, account_key, directory, evidence));
+    }
   }
   Json chains = Json::array();
   for (const ChainResult& entry : result.chains) chains.push_back(wire::chain(entry));

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/handed_over.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 #include "engine/model/institutions.h"
@@ -326,9 +327,11 @@ Statement read_statement(const Json& body, const std::map<std::string, std::opti
   };
 }
 
-}  // namespace
-
-Run from_wire(const Json& wire) {
+// The view of `wire`; when the wire is handed over, each statement's object is released
+// as soon as its view is made, so the wire and its view are never both held whole.
+template <typename Wire>
+Run read_wire(Wire&& handed) {
+  const Json& wire = handed;
   if (!wire.is_object()) throw ExportInputError();
   const auto schema = wire.find("schema");
   if (schema == wire.end() || !schema->is_string() || schema->get<std::string>() != WIRE_SCHEMA) {
@@ -345,8 +348,10 @@ Run from_wire(const Json& wire) {
 
   Run run{.parser_version = text_form(required(wire, "parser_version")), .statements = {}, .refused = {},
           .inventory_complete = false};
-  for (const Json& body : array_of(required(wire, "statements"), "statements")) {
+  array_of(required(wire, "statements"), "statements");
+  for (auto& body : handed.at("statements")) {
     run.statements.push_back(read_statement(body, sources, chain_index, chains));
+    if constexpr (handed_over<Wire>) release(body);
   }
   for (const Json& input : inputs) {
     if (truthy(required(input, "accepted"))) continue;
@@ -360,11 +365,17 @@ Run from_wire(const Json& wire) {
   return run;
 }
 
+}  // namespace
+
+Run from_wire(const Json& wire) { return read_wire(wire); }
+
 Run from_run(const RunResult& result, const ToWire& to_wire, const std::vector<InputDocument>& inputs,
              const std::optional<Bytes>& account_key) {
-  return from_wire(to_wire(result, inputs, account_key));
+  return read_wire(to_wire(result, inputs, account_key));
 }
 
 Run from_run(const Json& wire) { return from_wire(wire); }
+
+Run from_run(Json&& wire) { return read_wire(std::move(wire)); }
 
 }  // namespace cw

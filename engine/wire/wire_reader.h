@@ -49,5 +49,8 @@ Run from_run(const RunResult& result, const ToWire& to_wire, const std::vector<I
              const std::optional<Bytes>& account_key = std::nullopt);
 // A stored wire object is read as it is: it already carries its names and ids.
 Run from_run(const Json& wire);
+// The same, giving back each statement's object once its view is made: `wire` is left
+// with its statements emptied.
+Run from_run(Json&& wire);
 
 }  // namespace cw

@@ -36,6 +36,19 @@ TEST(StatementWireTest, RowTotalsSumTheRowsRead) {
             R"({"debit": {"count": "2", "amount": "12.50"}, "credit": {"count": "0", "amount": "0.00"}})");
 }
 
+TEST(StatementWireTest, AHandedOverStatementWritesTheSameObjectAndGivesBackItsRows) {
+  StatementResult statement = bare_statement();
+  statement.rows = {row(0, 1, 700.0, "10.00", DIRECTION_DEBIT), row(1, 1, 690.0, "2.5", DIRECTION_CREDIT)};
+  statement.controls = {money_control("page_1.printed_debit_total", "10.00")};
+  statement.checks = {{.check_id = "page_controls", .status = "PASS"}};
+  const Json lent = wire::statement(std::as_const(statement), std::nullopt, golden_directory());
+  // The totals and the page comparisons are read from the rows, which go one by one.
+  const Json handed = wire::statement(std::move(statement), std::nullopt, golden_directory());
+  EXPECT_EQ(dumps(handed), dumps(lent));
+  EXPECT_EQ(handed["rows"].size(), 2u);
+  for (const ParsedRow& gone : statement.rows) EXPECT_EQ(gone.amount.provenance.origin, nullptr);
+}
+
 TEST(StatementWireTest, OnlyThePageControlsCheckCarriesPageComparisons) {
   StatementResult statement = bare_statement();
   statement.rows = {row(0, 1, 700.0, "10.00", DIRECTION_DEBIT)};

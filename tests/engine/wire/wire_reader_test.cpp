@@ -110,6 +110,18 @@ TEST(FromWire, NullIdentityLeavesEveryIdentityFieldAbsent) {
   EXPECT_EQ(read.rows.size(), 1u);
 }
 
+TEST(FromWire, AHandedOverWireGivesTheSameViewAndIsLeftWithoutItsStatements) {
+  Json first = wire_statement("document_1.s1");
+  first["rows"] = Json::array({wire_row(0, "2025-01-05", "COFFEE", "4.50", "debit")});
+  Json wire = wire_run(Json::array({first, wire_statement("document_1.s2")}),
+                       Json::array({wire_input("document_1", "jan.pdf")}));
+  const cw::Run lent = from_run(wire);
+  const cw::Run handed = from_run(std::move(wire));
+  EXPECT_EQ(handed, lent);
+  ASSERT_EQ(handed.statements.size(), 2u);
+  for (const Json& body : wire.at("statements")) EXPECT_TRUE(body.is_null());
+}
+
 TEST(FromWire, SourceNameComesFromTheInputBeforeTheDot) {
   const Json wire = wire_run(Json::array({wire_statement("document_1.s2"), wire_statement("document_2")}),
                              Json::array({wire_input("document_1", "jan.pdf"), wire_input("document_2", nullptr)}));

@@ -146,12 +146,17 @@ endfunction()
 # 1,700, spdlog 900, GnuTLS with Nettle under QPDF 1,600), so those go first: about a
 # millisecond of every short run. libm goes before the C library, as it did, so the
 # few functions both define still bind where they did. Every one is loaded anyway; one
-# this system does not have is left out of the list.
+# this system does not have is left out of the list. WITHOUT_TRANSPORT: a program that
+# serves nothing, which must not be made to load the HTTP transport and TLS library.
 function(cw_search_heavy_binders_first program)
+  cmake_parse_arguments(ARG "WITHOUT_TRANSPORT" "" "" ${ARGN})
   set(first "")
   foreach(soname libcrypto.so.3 libstdc++.so.6 libqpdf.so.29 libm.so.6 libc.so.6 libspdlog.so.1.10 libnettle.so.8
                  libgnutls.so.30 libunistring.so.2 libcpp-httplib.so.0.11 libhogweed.so.6 libssl.so.3 libgmp.so.10
                  libjpeg.so.62)
+    if(ARG_WITHOUT_TRANSPORT AND soname MATCHES "^lib(cpp-httplib|ssl)[.]")
+      continue()
+    endif()
     unset(library)
     find_library(library NAMES ${soname} NO_CACHE)
     if(library)

@@ -1,7 +1,8 @@
 // The built program run as a process: it loads the OCR stack the first time a file
 // needs reading by OCR, and the PDF writer the first time it writes a PDF (the photo
 // reader is tried in cli_test.cpp, through `serve`); what it reads and writes through
-// them is what the code linked into this test does.
+// them is what the code linked into this test does. A run never loads the service's
+// transport.
 #include <sys/wait.h>
 
 #include <memory>
@@ -58,15 +59,17 @@ const std::vector<std::string_view> PDF_WRITER = {pdf::PDF_MODULE_FILE, "libcair
 // Its module's name stands here as text: its header and the OCR stack's both name
 // the points in an inch.
 const std::vector<std::string_view> PHOTO_READER = {"cobblewhistle_photo.so", "libopencv_core", "libexif"};
+// The service's transport: only `serve` needs it, in a program of its own.
+const std::vector<std::string_view> TRANSPORT = {"libcpp-httplib", "libssl"};
 
-TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStackThePdfWriterOrThePhotoReader) {
+TEST_F(Program, ATextStatementRunsWithoutLoadingTheOcrStackThePdfWriterThePhotoReaderOrTheTransport) {
   const std::string pdf = statement_pdf("statement.pdf");
   const Outcome outcome =
       program({"run", pdf, "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {LIST_LOADS});
   EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("file 1: PASS\n")) << outcome.out;
   ASSERT_NE(outcome.err.find("libc.so"), std::string::npos) << "the loader listed nothing";
-  for (const auto& objects : {OCR_STACK, PDF_WRITER, PHOTO_READER}) {
+  for (const auto& objects : {OCR_STACK, PDF_WRITER, PHOTO_READER, TRANSPORT}) {
     for (const std::string_view object : objects) EXPECT_EQ(outcome.err.find(object), std::string::npos) << object;
   }
 }

@@ -170,8 +170,9 @@ WordDocument reread_disputed_words(const WordDocument& words, const std::vector<
         word.text = closer->text;
         word.set_raw_text(closer->raw_text);
         word.confidence = closer->confidence;
-        word.repairs = closer->repairs;
-        word.repairs.emplace_back(READ_CLOSER);
+        std::vector<std::string> repairs = closer->repairs;
+        repairs.emplace_back(READ_CLOSER);
+        word.set_repairs(std::move(repairs));
       }
       open = std::move(still);
     }

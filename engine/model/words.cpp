@@ -48,18 +48,66 @@ WordDocument WordDocument::with_masthead(std::vector<Word> words) const {
   return copy;
 }
 
-RareOptional<std::string> raw_unless(std::string raw, const std::string& text) {
+std::optional<std::string> raw_unless(std::string raw, const std::string& text) {
   if (raw == text) return std::nullopt;
-  return RareOptional<std::string>(std::move(raw));
+  return raw;
 }
 
-void Word::set_raw_text(std::string value) { raw = raw_unless(std::move(value), text); }
+RareOptional<WordNotes> notes_unless_empty(std::optional<std::string> raw, std::vector<std::string> repairs,
+                                           std::vector<BoundingBox> doubtful) {
+  if (!raw && repairs.empty() && doubtful.empty()) return std::nullopt;
+  return WordNotes{.raw = std::move(raw), .repairs = std::move(repairs), .doubtful = std::move(doubtful)};
+}
+
+void Word::set_raw_text(std::string value) { set_raw(raw_unless(std::move(value), text)); }
+
+namespace {
+
+const WordNotes& no_notes() {
+  static const WordNotes none;
+  return none;
+}
+
+}  // namespace
+
+const std::optional<std::string>& Word::raw() const { return notes ? notes->raw : no_notes().raw; }
+const std::vector<std::string>& Word::repairs() const { return notes ? notes->repairs : no_notes().repairs; }
+const std::vector<BoundingBox>& Word::doubtful() const { return notes ? notes->doubtful : no_notes().doubtful; }
+
+WordNotes& Word::own_notes() {
+  if (!notes) notes = WordNotes{};
+  return *notes;
+}
+
+void Word::drop_empty_notes() {
+  if (notes && !notes->raw && notes->repairs.empty() && notes->doubtful.empty()) notes = std::nullopt;
+}
+
+void Word::set_raw(std::optional<std::string> value) {
+  own_notes().raw = std::move(value);
+  drop_empty_notes();
+}
+
+void Word::set_repairs(std::vector<std::string> names) {
+  own_notes().repairs = std::move(names);
+  drop_empty_notes();
+}
+
+void Word::add_repair(std::string name) { own_notes().repairs.push_back(std::move(name)); }
+
+void Word::add_doubtful(const BoundingBox& box) { own_notes().doubtful.push_back(box); }
+
+void Word::clear_doubtful() {
+  if (!notes) return;
+  notes->doubtful.clear();
+  drop_empty_notes();
+}
 
 bool Word::operator==(const Word& other) const {
   return word_id == other.word_id && text == other.text && page == other.page && source == other.source &&
          confirmed == other.confirmed && sight == other.sight && x0 == other.x0 && y0 == other.y0 && x1 == other.x1 &&
          y1 == other.y1 && confidence == other.confidence && raw_text() == other.raw_text() &&
-         repairs == other.repairs && doubtful == other.doubtful;
+         repairs() == other.repairs() && doubtful() == other.doubtful();
 }
 
 namespace {
@@ -71,13 +119,13 @@ void take_sight(const PrimitiveToken& token, Word& word) {
     const Sight sight = character.hidden ? Sight::kHidden : character.sight;
     if (sight == Sight::kShown) continue;
     if (sight == Sight::kDoubtful) {
-      word.doubtful.push_back(character.box);
+      word.add_doubtful(character.box);
       if (word.sight == Sight::kShown) word.sight = Sight::kDoubtful;
     } else if (word.sight == Sight::kShown || word.sight == Sight::kDoubtful) {
       word.sight = sight;
     }
   }
-  if (word.sight != Sight::kDoubtful) word.doubtful.clear();
+  if (word.sight != Sight::kDoubtful) word.clear_doubtful();
 }
 
 // The words of one page of tokens. A handed-over page gives back its tokens,
@@ -101,8 +149,7 @@ PageWords words_of_page(Page&& token_page, const std::unordered_set<std::string>
                          .y0 = token.box.y0,
                          .x1 = token.box.x1,
                          .y1 = token.box.y1,
-                         .confidence = 1.0,
-                         .repairs = {}});
+                         .confidence = 1.0});
     take_sight(token, words.back());
   }
   if constexpr (consumed) release(token_page.tokens);
@@ -166,8 +213,7 @@ WordDocument from_ocr(std::string_view document_ref, std::string_view content_di
                            .x1 = box.x1,
                            .y1 = box.y1,
                            .confidence = box.confidence,
-                           .raw = raw_unless(box.raw_text, box.text),
-                           .repairs = box.repairs});
+                           .notes = notes_unless_empty(raw_unless(box.raw_text, box.text), box.repairs)});
     }
     out.push_back(
         PageWords{.number = ocr_page.number, .width = ocr_page.width, .height = ocr_page.height, .words = std::move(words)});

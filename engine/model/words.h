@@ -22,6 +22,14 @@ namespace cw {
 // "text", "ocr" or "form_field".
 inline constexpr std::string_view word_source_name(WordSource source) { return to_name(source); }
 
+// What a word recognised or repaired carries beyond its text and box.
+struct WordNotes {
+  std::optional<std::string> raw;
+  std::vector<std::string> repairs;
+  std::vector<BoundingBox> doubtful;
+  bool operator==(const WordNotes&) const = default;
+};
+
 // The small fields sit together after the page so that a word, held once by its
 // document and again by every value read from it, has no padding between them.
 struct Word {
@@ -39,23 +47,41 @@ struct Word {
   double x1;
   double y1;
   double confidence;
-  // The word as recognised where that differs from `text` (a reading repaired); none
-  // where the two are the same, as for every word of a text layer: the second string
-  // was a sixth of every word a long document holds.
-  RareOptional<std::string> raw = {};
-  RareVector<std::string> repairs = {};
-  RareVector<BoundingBox> doubtful = {};
+  // What few words carry (see WordNotes); none for nearly every word, one pointer
+  // for the rest: a long document holds every word once, and again in each value
+  // read from it.
+  RareOptional<WordNotes> notes = {};
 
   double mid_y() const { return (y0 + y1) / 2; }
   double height() const { return y1 - y0; }
-  const std::string& raw_text() const { return raw ? *raw : text; }
+  const std::string& raw_text() const { return notes && notes->raw ? *notes->raw : text; }
   // Set after `text`, which it is held against.
   void set_raw_text(std::string value);
+  // The word as recognised where that differs from `text`; none where the two are
+  // the same, as for every word of a text layer.
+  const std::optional<std::string>& raw() const;
+  void set_raw(std::optional<std::string> value);
+  // The repairs made to the recognised text, by name.
+  const std::vector<std::string>& repairs() const;
+  void set_repairs(std::vector<std::string> names);
+  void add_repair(std::string name);
+  // The boxes of the characters only a rendering of the page can settle.
+  const std::vector<BoundingBox>& doubtful() const;
+  void add_doubtful(const BoundingBox& box);
+  void clear_doubtful();
   bool operator==(const Word& other) const;
+
+ private:
+  WordNotes& own_notes();
+  // Gives back the notes once they say nothing.
+  void drop_empty_notes();
 };
 
 // `raw` for a word reading `text`: none where the two are the same.
-RareOptional<std::string> raw_unless(std::string raw, const std::string& text);
+std::optional<std::string> raw_unless(std::string raw, const std::string& text);
+// A word's notes: none where they would say nothing.
+RareOptional<WordNotes> notes_unless_empty(std::optional<std::string> raw, std::vector<std::string> repairs,
+                                           std::vector<BoundingBox> doubtful = {});
 
 struct PageWords {
   int number;

@@ -228,7 +228,7 @@ std::set<std::string> unseen_words(const std::filesystem::path& path, const std:
       // Only the band that holds the doubtful glyphs is drawn.
       BoundingBox band{1e18, 1e18, -1e18, -1e18};
       for (const Word* word : page_words) {
-        for (const BoundingBox& box : word->doubtful) {
+        for (const BoundingBox& box : word->doubtful()) {
           band = {std::min(band.x0, box.x0), std::min(band.y0, box.y0), std::max(band.x1, box.x1),
                   std::max(band.y1, box.y1)};
         }
@@ -244,7 +244,7 @@ std::set<std::string> unseen_words(const std::filesystem::path& path, const std:
       const double left = corner_x + x / scale;
       const double top = corner_y - y / scale;
       for (const Word* word : page_words) {
-        for (const BoundingBox& box : word->doubtful) {
+        for (const BoundingBox& box : word->doubtful()) {
           if (ink_shows(drawn, without, left, top, box, scale)) continue;
           unseen.emplace(word->word_id);
           break;

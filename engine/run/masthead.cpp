@@ -44,8 +44,7 @@ WordDocument with_ocr_masthead(const WordDocument& document, const std::filesyst
                          .x1 = box.x1,
                          .y1 = box.y1,
                          .confidence = box.confidence,
-                         .raw = raw_unless(box.raw_text, box.text),
-                         .repairs = box.repairs});
+                         .notes = notes_unless_empty(raw_unless(box.raw_text, box.text), box.repairs)});
   }
   return document.with_masthead(std::move(words));
 }

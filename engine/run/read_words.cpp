@@ -172,7 +172,7 @@ std::optional<WordDocument> settled_sight(const WordDocument& words, const std::
     for (Word& word : page.words) {
       if (word.sight != Sight::kDoubtful || !bound.contains(word.word_id.str())) continue;
       word.sight = unseen.contains(std::string(word.word_id)) ? Sight::kCovered : Sight::kShown;
-      word.doubtful.clear();
+      word.clear_doubtful();
     }
   }
   return settled;

@@ -31,7 +31,7 @@ std::vector<Word> merge_neighbours(std::vector<Word> words, double gap) {
           word.x0 - merged.back().x1 >= 0 && word.x0 - merged.back().x1 < gap) {
         Word& last = merged.back();
         last.text += " " + word.text;
-        last.raw = std::nullopt;
+        last.set_raw(std::nullopt);
         last.x1 = word.x1;
         last.y0 = std::min(last.y0, word.y0);
         last.y1 = std::max(last.y1, word.y1);
@@ -60,7 +60,7 @@ std::vector<Word> ocr_shaped(std::vector<Word> words, const OcrShape& shape, std
     word.y1 += shape.extra_height;
     if (shape.o_for_zero_every > 0 && money.search(word.text) && ++money_seen % shape.o_for_zero_every == 0) {
       std::replace(word.text.begin(), word.text.end(), '0', 'O');
-      word.raw = std::nullopt;
+      word.set_raw(std::nullopt);
     }
   }
   return words;

@@ -60,7 +60,7 @@ FormWords with_form_fields(const std::function<FormFields()>& read_fields, const
       }
       ++running;
       std::string text = collapse_whitespace(field->value);
-      RareOptional<std::string> raw = raw_unless(field->value, text);
+      std::optional<std::string> raw = raw_unless(field->value, text);
       page.words.push_back(
           Word{.word_id = document_ref + ":p" + std::to_string(page.number) + ":field" + std::to_string(running),
                .text = std::move(text),
@@ -72,8 +72,7 @@ FormWords with_form_fields(const std::function<FormFields()>& read_fields, const
                .x1 = field->x1,
                .y1 = field->y1,
                .confidence = 1.0,
-               .raw = std::move(raw),
-               .repairs = {}});
+               .notes = notes_unless_empty(std::move(raw), {})});
     }
   }
   if (running > 0) findings.emplace_back(FORM_FIELDS_READ);

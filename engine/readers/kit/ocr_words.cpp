@@ -88,8 +88,10 @@ std::vector<Word> split_at_blanks(const Word& word) {
     part.x1 = index + 1 == pieces.size() ? word.x1 : word.x0 + share * static_cast<double>(piece.end);
     // A repair names the piece it changed; the others were read as they stand. A
     // word read closer was so in every piece.
-    if (!part.raw) {
-      part.repairs.erase_if([](const std::string& name) { return name != READ_CLOSER; });
+    if (!part.raw()) {
+      std::vector<std::string> repairs = part.repairs();
+      std::erase_if(repairs, [](const std::string& name) { return name != READ_CLOSER; });
+      part.set_repairs(std::move(repairs));
     }
     split.push_back(std::move(part));
   }

@@ -123,7 +123,7 @@ TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngi
     EXPECT_EQ(closer.asked[std::string(SECOND_ENGINE)], c.second_reads);
     const bool taken = read.text != c.page_first;
     // A word read closer says so and carries what the engine read; its place stays.
-    EXPECT_EQ(!read.repairs.empty() && read.repairs.back() == READ_CLOSER, taken);
+    EXPECT_EQ(!read.repairs().empty() && read.repairs().back() == READ_CLOSER, taken);
     EXPECT_EQ(read.raw_text(), taken ? std::string(c.read) : std::string(c.page_first));
     EXPECT_EQ(read.word_id, words.pages[0].words[0].word_id);
     EXPECT_EQ(read.x0, words.pages[0].words[0].x0);

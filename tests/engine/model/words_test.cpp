@@ -149,7 +149,7 @@ TEST(WordModelTest, FromOcrNumbersBoxesPerPage) {
   const Word& word = document.pages[0].words[0];
   EXPECT_EQ(word.source, WordSource::kOcr);
   EXPECT_EQ(word.raw_text(), "12.5O");
-  EXPECT_EQ(word.repairs, std::vector<std::string>{"o_to_zero"});
+  EXPECT_EQ(word.repairs(), std::vector<std::string>{"o_to_zero"});
   EXPECT_TRUE(word.confirmed);
   EXPECT_EQ(document.acquisition, "ocr");
 }
@@ -158,21 +158,21 @@ TEST(WordModelTest, FromOcrNumbersBoxesPerPage) {
 // compares by what it reads either way.
 TEST(WordModelTest, ARawTextIsHeldOnlyWhereItDiffers) {
   Word word = word_at("w", "12.50", 10, 500);
-  EXPECT_FALSE(word.raw);
+  EXPECT_FALSE(word.raw());
   EXPECT_EQ(word.raw_text(), "12.50");
   Word same = word;
-  same.raw = std::string("12.50");
+  same.set_raw("12.50");
   EXPECT_EQ(same, word);
   word.set_raw_text("12.50");
-  EXPECT_FALSE(word.raw);
+  EXPECT_FALSE(word.raw());
   word.set_raw_text("l2.5O");
-  ASSERT_TRUE(word.raw);
+  ASSERT_TRUE(word.raw());
   EXPECT_EQ(word.raw_text(), "l2.5O");
   EXPECT_NE(word, same);
   // A text changed later is held against again when the raw text is set after it.
   word.text = "l2.5O";
   word.set_raw_text("l2.5O");
-  EXPECT_FALSE(word.raw);
+  EXPECT_FALSE(word.raw());
   EXPECT_TRUE(raw_unless("12.5O", "12.50").has_value());
   EXPECT_FALSE(raw_unless("12.50", "12.50").has_value());
 }

@@ -61,7 +61,7 @@ TEST(TablesTest, CellWordsNameTheirCellAndStandOnTheirGridSquare) {
   EXPECT_TRUE(std::signbit(third.y1));  // the first row's top is a negative zero
   EXPECT_EQ(third.source, WordSource::kText);
   EXPECT_EQ(third.confidence, 1.0);
-  EXPECT_TRUE(third.repairs.empty());
+  EXPECT_TRUE(third.repairs().empty());
   EXPECT_TRUE(third.confirmed);
 }
 

@@ -87,11 +87,11 @@ WordsChange box_split(std::size_t page, const std::string& text, std::size_t spl
     Word second = *found;
     const double cut = found->x0 + (found->x1 - found->x0) * static_cast<double>(split) / static_cast<double>(text.size());
     found->text = text.substr(0, split);
-    found->raw = std::nullopt;
+    found->set_raw(std::nullopt);
     found->x1 = cut - 0.5;
     second.word_id = std::string(second.word_id) + "b";
     second.text = text.substr(split);
-    second.raw = std::nullopt;
+    second.set_raw(std::nullopt);
     second.x0 = cut + 0.5;
     boxes.insert(found + 1, second);
     return words;

@@ -75,21 +75,21 @@ TEST(KitOcrWords, PiecesArePlacedByTheirShareOfCharacters) {
 
 TEST(KitOcrWords, RepairsStayWithThePieceTheyChanged) {
   Word read = box("Your closing balance", 50, 140, "Your c1osing balance");
-  read.repairs = {"digit_letter"};
+  read.set_repairs({"digit_letter"});
   const std::vector<Word> split = split_at_blanks(read);
   ASSERT_EQ(split.size(), 3u);
-  EXPECT_TRUE(split[0].repairs.empty());
+  EXPECT_TRUE(split[0].repairs().empty());
   EXPECT_EQ(split[1].raw_text(), "c1osing");
-  EXPECT_EQ(split[1].repairs, std::vector<std::string>{"digit_letter"});
-  EXPECT_TRUE(split[2].repairs.empty());
+  EXPECT_EQ(split[1].repairs(), std::vector<std::string>{"digit_letter"});
+  EXPECT_TRUE(split[2].repairs().empty());
 
   // A word read closer says so in every piece.
-  read.repairs = {"digit_letter", std::string(READ_CLOSER)};
+  read.set_repairs({"digit_letter", std::string(READ_CLOSER)});
   const std::vector<Word> closer = split_at_blanks(read);
   ASSERT_EQ(closer.size(), 3u);
-  EXPECT_EQ(closer[0].repairs, std::vector<std::string>{std::string(READ_CLOSER)});
-  EXPECT_EQ(closer[1].repairs, read.repairs);
-  EXPECT_EQ(closer[2].repairs, std::vector<std::string>{std::string(READ_CLOSER)});
+  EXPECT_EQ(closer[0].repairs(), std::vector<std::string>{std::string(READ_CLOSER)});
+  EXPECT_EQ(closer[1].repairs(), read.repairs());
+  EXPECT_EQ(closer[2].repairs(), std::vector<std::string>{std::string(READ_CLOSER)});
 }
 
 TEST(KitOcrWords, PiecesARepairJoinedOrSplitKeepTheRecognisedStretch) {

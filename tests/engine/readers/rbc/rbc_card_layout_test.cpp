@@ -86,7 +86,7 @@ TEST(RbcCardLayout, MaskedCardNumbersAsTheEngineReadsThem) {
     SCOPED_TRACE(c.read);
     Word box = words_from("x", 40, 700).front();
     box.text = c.read;
-    box.raw = std::nullopt;
+    box.set_raw(std::nullopt);
     box.source = WordSource::kOcr;
     box.x1 = box.x0 + 140;
     const std::optional<card::AccountNumber> account = rbc_account({box});

@@ -106,7 +106,7 @@ TEST(TdVisaAssemblyTest, AWordEndingOnTheSplitIsTheTablesAndOneStartingThereTheP
     Word figure = word_named(words, 1, "95.00");
     figure.word_id = "on_split";
     figure.text = "1.00";
-    figure.raw = std::nullopt;
+    figure.set_raw(std::nullopt);
     figure.x0 = ends_on_split ? split - 20.0 : split;
     figure.x1 = ends_on_split ? split : split + 20.0;
     words.pages[0].words.push_back(figure);

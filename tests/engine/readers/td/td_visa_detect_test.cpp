@@ -114,7 +114,7 @@ WordDocument with_line(WordDocument words, double y0, std::vector<std::string> t
     Word word = words.pages[0].words.front();
     word.word_id = "extra" + std::to_string(x0);
     word.text = text;
-    word.raw = std::nullopt;
+    word.set_raw(std::nullopt);
     word.x0 = x0;
     word.x1 = x0 + 4.0 * static_cast<double>(text.size());
     word.y0 = y0;

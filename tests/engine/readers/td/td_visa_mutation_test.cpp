@@ -67,12 +67,12 @@ WordDocument detached_sign(double gap) {
   WordDocument words = td_visa_words();
   Word& figure = word_named(words, 1, "-500.00");
   figure.text = "500.00";
-  figure.raw = std::nullopt;
+  figure.set_raw(std::nullopt);
   figure.x0 = 320.0;
   Word sign = figure;
   sign.word_id = "sign";
   sign.text = "-";
-  sign.raw = std::nullopt;
+  sign.set_raw(std::nullopt);
   sign.x1 = 320.0 - gap;
   sign.x0 = sign.x1 - 3.0;
   words.pages[0].words.push_back(sign);
@@ -134,12 +134,12 @@ TEST(TdVisaMutationTest, CreditBalanceSuffixIsNotReadAsABalanceOrAnAmount) {
   for (Word& word : words.pages[0].words) {
     if (word.text == "$2,480.42" && word.x0 > fixture::CARD_PANEL_X) {
       word.text = "$2,480.42CR";
-      word.raw = std::nullopt;
+      word.set_raw(std::nullopt);
     }
   }
   Word& row_figure = word_named(words, 1, "95.00");
   row_figure.text = "95.00CR";
-  row_figure.raw = std::nullopt;
+  row_figure.set_raw(std::nullopt);
   const ParsedStatement parsed = td_visa::READER.read(words).front();
   EXPECT_EQ(finding_lines(parsed), (std::vector<std::string>{"control_figure_unreadable 1 closing_balance",
                                                              "row_figure_unreadable 1 y=567"}));

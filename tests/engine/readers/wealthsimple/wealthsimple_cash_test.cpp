@@ -135,10 +135,10 @@ TEST(WealthsimpleCash, VariantsReadAsTheyPrint) {
                Word sign = boxes[index];
                sign.word_id = std::string(sign.word_id) + "s";
                sign.text = "$";
-               sign.raw = std::nullopt;
+               sign.set_raw(std::nullopt);
                sign.x1 = sign.x0 + 4.5;
                boxes[index].text = "3.87";
-               boxes[index].raw = std::nullopt;
+               boxes[index].set_raw(std::nullopt);
                boxes[index].x0 += 6.0;
                boxes.insert(boxes.begin() + static_cast<std::ptrdiff_t>(index), sign);
                break;

@@ -128,7 +128,7 @@ WordDocument caption_cut(WordDocument words, const std::string& caption) {
   for (Word& box : words.pages.at(1).words) {
     if (box.text.find(caption + " ($)") == std::string::npos) continue;
     box.text.pop_back();
-    box.raw = std::nullopt;
+    box.set_raw(std::nullopt);
   }
   return words;
 }
@@ -190,10 +190,10 @@ TEST(WealthsimpleInvestment, VariantsReadAsTheyPrint) {
                Word second = boxes[index];
                second.word_id = std::string(second.word_id) + "b";
                second.text = "Portfolio";
-               second.raw = std::nullopt;
+               second.set_raw(std::nullopt);
                second.x0 += 24.0;
                boxes[index].text = "Total";
-               boxes[index].raw = std::nullopt;
+               boxes[index].set_raw(std::nullopt);
                boxes[index].x1 = boxes[index].x0 + 20.0;
                boxes.insert(boxes.begin() + static_cast<std::ptrdiff_t>(index) + 1, second);
                break;

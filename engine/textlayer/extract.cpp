@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <set>
@@ -68,8 +69,26 @@ void note_figure_codes(const std::vector<DrawnCharacter>& chars, std::map<std::s
 
 std::string content_digest(std::string_view data) { return sha256_hex(data); }
 
+namespace {
+
+// The file's digest, made on a thread of its own while the file is read: the digest
+// library's first use in a process (loading its providers) costs about a millisecond,
+// a twentieth of a one-page run, and a long file's digest as much again.
+std::future<std::string> digest_beside(const std::string& data) {
+  try {
+    return std::async(std::launch::async, [&data] { return content_digest(data); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the digest is made in turn.
+    return std::async(std::launch::deferred, [&data] { return content_digest(data); });
+  }
+}
+
+}  // namespace
+
 ExtractedInput extract_input(const std::string& path, const std::string& document_ref, const ExtractOptions& options) {
   const std::string data = read_bytes(path, document_ref);
+  // Declared after the bytes it reads, so a failed reading waits for it before they go.
+  std::future<std::string> digest = digest_beside(data);
   RenderResult rendered;
   std::vector<TokenPage> pages;
   std::map<std::string, FigureCodes> figure_codes;
@@ -164,7 +183,7 @@ ExtractedInput extract_input(const std::string& path, const std::string& documen
                                   .findings = std::move(findings),
                                   .boundaries = std::move(boundaries)};
   TokenDocument document{.document_ref = document_ref,
-                         .content_digest = content_digest(data),
+                         .content_digest = digest.get(),
                          .pages = std::move(pages),
                          .extraction_path = std::string(EXTRACTION_TEXT_LAYER),
                          .extractor = std::string(EXTRACTOR)};

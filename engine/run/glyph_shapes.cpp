@@ -35,7 +35,7 @@ Region region_of(const BoundingBox& box) { return Region{.x0 = box.x0, .y0 = box
 // placed; a damaged entry, or one that does not fit the sheet, is read again.
 CachePath reading_path(const GlyphSheet& sheet) {
   try {
-    return sheet_reading_path(sheet.key);
+    return sheet_reading_path(sheet.key.str());
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -133,16 +133,18 @@ GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sh
 
 std::vector<std::int64_t> lying_codes(const GlyphSheet& sheet, const SheetReader& read_sheet) {
   if (sheet.pdf.empty()) throw InvalidValue("the font's glyph sheet could not be made");
+  // Waited for before the lock is taken: the key may still be in the making.
+  const std::string& key = sheet.key.str();
   Verdicts& kept = verdicts();
   {
     std::lock_guard<std::mutex> hold(kept.guard);
-    if (const auto found = kept.by_key.find(sheet.key); found != kept.by_key.end()) return found->second;
+    if (const auto found = kept.by_key.find(key); found != kept.by_key.end()) return found->second;
   }
   // Read outside the lock: two threads may read one sheet at once, and agree.
   std::vector<std::int64_t> codes;
   for (const SheetGlyph& glyph : lying_glyphs(sheet, read_sheet(sheet))) codes.push_back(glyph.code);
   std::lock_guard<std::mutex> hold(kept.guard);
-  if (kept.by_key.emplace(sheet.key, codes).second) kept.order.push_back(sheet.key);
+  if (kept.by_key.emplace(key, codes).second) kept.order.push_back(key);
   if (kept.order.size() > kKeptVerdicts) {
     const std::size_t dropped = kept.order.size() / 2;
     for (std::size_t index = 0; index < dropped; ++index) kept.by_key.erase(kept.order[index]);

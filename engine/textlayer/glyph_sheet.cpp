@@ -1,8 +1,10 @@
 #include "engine/textlayer/glyph_sheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <system_error>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -121,6 +123,39 @@ QPDFObjectHandle copied_into(QPDF& pdf, QPDFObjectHandle value) {
 
 }  // namespace
 
+SheetKey::SheetKey(std::string key) {
+  std::promise<std::string> made;
+  made.set_value(std::move(key));
+  made_ = made.get_future().share();
+}
+
+namespace {
+
+// A file may hold any number of fonts: this many sheets at most are hashed at once on
+// threads of their own, and the rest when first asked for.
+constexpr int kHashedAtOnce = 4;
+std::atomic<int> hashing{0};
+
+}  // namespace
+
+SheetKey SheetKey::of(std::shared_ptr<const void> owner, std::string_view bytes) {
+  const auto hash = [owner, bytes] { return sha256_hex(bytes); };
+  if (hashing.fetch_add(1) < kHashedAtOnce) {
+    try {
+      return SheetKey(std::async(std::launch::async, [hash] {
+                        struct Done {
+                          ~Done() { hashing.fetch_sub(1); }
+                        } done;
+                        return hash();
+                      }).share());
+    } catch (const std::system_error&) {
+      // No thread to spare.
+    }
+  }
+  hashing.fetch_sub(1);
+  return SheetKey(std::async(std::launch::deferred, hash).share());
+}
+
 bool is_figure_character(std::string_view text) {
   return text.size() == 1 && FIGURE_CHARACTERS.find(text[0]) != std::string_view::npos;
 }
@@ -219,9 +254,11 @@ std::optional<GlyphSheet> glyph_sheet(QPDFObjectHandle spec, const std::string& 
   writer.setStaticID(true);
   writer.setStreamDataMode(qpdf_s_preserve);
   writer.write();
-  std::unique_ptr<Buffer> buffer(writer.getBuffer());
-  sheet.pdf.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-  sheet.key = sha256_hex(sheet.pdf);
+  const std::shared_ptr<const Buffer> buffer(writer.getBuffer());
+  const std::string_view bytes(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  sheet.pdf.assign(bytes);
+  // The writer's copy is hashed, and given back once it is.
+  sheet.key = SheetKey::of(buffer, bytes);
   return sheet;
 }
 

@@ -5,7 +5,9 @@
 // font object, every glyph the document used for a figure's characters, so a
 // recogniser can read what they show; the comparison with the mapping is here too.
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,12 +53,32 @@ struct SheetGlyph {
   bool operator==(const SheetGlyph&) const = default;
 };
 
+// A sheet's key, made on a thread of its own while the document is read on: a sheet
+// holds its font's whole program, and hashing one takes about a millisecond for
+// every 400 KB. Asking for the text waits for it; a key made from a text is ready.
+class SheetKey {
+ public:
+  SheetKey() : SheetKey(std::string()) {}
+  SheetKey(std::string key);
+  SheetKey(const char* key) : SheetKey(std::string(key)) {}
+  // SHA-256 of `bytes`, hex, started now; `owner` holds the bytes until it is made.
+  static SheetKey of(std::shared_ptr<const void> owner, std::string_view bytes);
+
+  // Rethrows what stopped the hash.
+  const std::string& str() const { return made_.get(); }
+  bool operator==(const SheetKey& other) const { return str() == other.str(); }
+
+ private:
+  explicit SheetKey(std::shared_future<std::string> made) : made_(std::move(made)) {}
+  std::shared_future<std::string> made_;
+};
+
 struct GlyphSheet {
   std::string resource_ref;
   // SHA-256 of the sheet's bytes: the font program, every entry that picks its
   // glyphs (encoding, glyph maps, a Type 3 font's procedures) and the codes drawn.
   // Two sheets with one key show the same, so a reading is kept by it.
-  std::string key;
+  SheetKey key;
   // Empty where the sheet could not be made: the font's glyphs are then unchecked.
   std::string pdf;
   // Every glyph's cell in one line, as one reading.

@@ -187,7 +187,7 @@ TEST(GlyphShapes, AReadingKeptOnDiskAnswersForItsSheetWithoutTheRecogniser) {
   Json planted = Json::object();
   planted["line"] = line;
   planted["cells"] = cells;
-  cache_write(sheet_reading_path(sheet.key), planted);
+  cache_write(sheet_reading_path(sheet.key.str()), planted);
 
   const SheetReading reading = read_sheet_with_recogniser(sheet);
   EXPECT_EQ(reading.line, line);
@@ -249,7 +249,7 @@ TEST(GlyphShapesRecognised, AKeptReadingThatDoesNotFitItsSheetIsReadAgain) {
   Json planted = Json::object();
   planted["line"] = "9";
   planted["cells"] = Json::array({"9"});
-  const CachePath path = sheet_reading_path(sheet.key);
+  const CachePath path = sheet_reading_path(sheet.key.str());
   cache_write(path, planted);
   const SheetReading reading = read_sheet_with_recogniser(sheet);
   EXPECT_TRUE(lying_glyphs(sheet, reading).empty()) << reading.line;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/hashing.h"
 #include "engine/textlayer/render.h"
 
 namespace cw {
@@ -109,7 +110,16 @@ TEST(GlyphSheet, OneKeyForWhatDrawsTheSame) {
   const FigureCodes codes = {{'1', "1"}, {'9', "9"}};
   EXPECT_EQ(sheet_of(codes).key, sheet_of(codes).key);
   EXPECT_NE(sheet_of(codes).key, sheet_of({{'1', "1"}, {'8', "8"}}).key);
-  EXPECT_EQ(sheet_of(codes).key.size(), 64u);
+  EXPECT_EQ(sheet_of(codes).key.str().size(), 64u);
+}
+
+// Keys are made beside the reading, a few at a time on threads of their own and the
+// rest when asked for: every one is the digest of its own sheet either way.
+TEST(GlyphSheet, EachKeyIsItsSheetsDigestHoweverManyAreMadeAtOnce) {
+  std::vector<GlyphSheet> sheets;
+  for (char digit = '0'; digit <= '9'; ++digit) sheets.push_back(sheet_of({{digit, std::string(1, digit)}}));
+  for (const GlyphSheet& sheet : sheets) EXPECT_EQ(sheet.key.str(), sha256_hex(sheet.pdf));
+  EXPECT_EQ(SheetKey("given").str(), "given");
 }
 
 TEST(GlyphSheet, NoneForAViewersFontOrNoFigureCode) {

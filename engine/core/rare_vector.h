@@ -1,9 +1,7 @@
 #pragma once
-// A sequence that is nearly always empty, held as one pointer. A word carries the
-// repairs made to its text and the boxes of its doubtful characters, and almost no
-// word has either; held as vectors they cost two thirds of a word's own size on
-// every copy of every word a statement reads. Copies are deep: a value, like the
-// vector it stands for.
+// A sequence that is nearly always empty, held as one pointer: a value's own copies
+// of words it read, which almost no value has, held on every value of a statement.
+// Copies are deep: a value, like the vector it stands for.
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/rare_optional.h"
-#include "engine/core/rare_vector.h"
 #include "engine/core/regex.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/evidence.h"

@@ -5,22 +5,21 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "app/cli/cli.h"
+#include "engine/core/modules.h"
 
 namespace cw {
 
 int serve_command(std::ostream& out, std::ostream& err) {
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::string server = beside_program("cobblewhistle_serve", error).string();
   if (error) {
     err << "the service could not be started: this program cannot be found: " << error.message() << "\n";
     return 1;
   }
-  const std::string server = (program.parent_path() / "cobblewhistle_serve").string();
   std::string command = "serve";
   char* const argv[] = {const_cast<char*>(server.c_str()), command.data(), nullptr};
   out.flush();

@@ -6,15 +6,19 @@
 
 namespace cw {
 
+std::filesystem::path beside_program(std::string_view file, std::error_code& error) {
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path() / file;
+}
+
 OpenedModule open_module(std::string_view file, const char* entry) {
   OpenedModule opened;
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  opened.file = beside_program(file, error);
   if (error) {
     opened.error = "cannot be found: " + error.message();
     return opened;
   }
-  opened.file = program.parent_path() / file;
   void* handle = dlopen(opened.file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     opened.error = std::string("cannot be loaded: ") + dlerror();

@@ -6,8 +6,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace cw {
+
+// `file` in the running program's own folder; `error` says why where the program
+// cannot be found.
+std::filesystem::path beside_program(std::string_view file, std::error_code& error);
 
 struct OpenedModule {
   // What the module's entry point gave; null when it could not be had.

@@ -84,11 +84,14 @@ void Word::drop_empty_notes() {
 }
 
 void Word::set_raw(std::optional<std::string> value) {
+  // Nothing to note on a word that notes nothing: no record is made only to be dropped.
+  if (!value && !notes) return;
   own_notes().raw = std::move(value);
   drop_empty_notes();
 }
 
 void Word::set_repairs(std::vector<std::string> names) {
+  if (names.empty() && !notes) return;
   own_notes().repairs = std::move(names);
   drop_empty_notes();
 }

@@ -1,5 +1,6 @@
 #include "engine/checks/restated.h"
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/checks/control_helpers.h"
 #include "engine/checks/vocabulary.h"
+#include "engine/readers/kit/restated.h"
 
 namespace cw::statement_checks {
 
@@ -28,6 +30,83 @@ bool agrees(const Decimal& printed, bool signed_print, const Decimal& expected) 
   return printed == expected || (!signed_print && printed.abs() == expected.abs());
 }
 
+// The figure compared with `printed`, in its sign where only sizes were compared, so a
+// reader of the finding sees two figures of one convention.
+Decimal in_sign_of(const Decimal& printed, const Decimal& expected) {
+  return printed.is_negative() == expected.is_negative() || expected.is_zero() ? expected : -expected;
+}
+
+// How far, in points, after a row's figure its sign may stand as a word of its own.
+constexpr double SIGN_APART_GAP = 8.0;
+
+// A row's amount as the statement prints it: the size read, the sign its figure shows
+// (a leading or trailing minus, parentheses, CR, set apart or not). Where the statement
+// marks a sign on some row, a row without one is positive; where it marks none (sides
+// told by columns, or a text layer that dropped them), the signs cannot be read.
+class PrintedRows {
+ public:
+  explicit PrintedRows(const std::vector<ReadRow>& rows) : rows_(rows) {
+    for (const ReadRow& row : rows) {
+      const std::optional<reader_kit::PrintedAmount> amount = printed(row);
+      negative_.push_back(amount && amount->amount.is_negative());
+      signs_ = signs_ || (amount && amount->signed_print);
+    }
+  }
+  bool signs() const { return signs_; }
+  Decimal signed_amount(std::size_t index) const {
+    const Decimal size = rows_[index].amount().value().abs();
+    return negative_[index] ? -size : size;
+  }
+
+ private:
+  static std::optional<reader_kit::PrintedAmount> printed(const ReadRow& row) {
+    const ValueWords& words = row.amount().words();
+    if (words.empty()) return std::nullopt;
+    std::string text;
+    for (const Word& word : words) text += word.text;
+    const Word& last = words.back();
+    std::string sign;
+    row.each_printed_word([&](const Word& word) {
+      const double gap = word.x0 - last.x1;
+      if ((word.text == "-" || word.text == "CR") && word.page == last.page && gap >= 0.0 && gap <= SIGN_APART_GAP &&
+          std::abs(word.mid_y() - last.mid_y()) <= last.height() / 2) {
+        sign = word.text;
+      }
+    });
+    return reader_kit::printed_amount(text + sign);
+  }
+  const std::vector<ReadRow>& rows_;
+  std::vector<bool> negative_;
+  bool signs_ = false;
+};
+
+// A subtotal against its rows: the sum of their printed amounts, signs and all, so a
+// minus added or dropped is as wrong as a cent. Where the statement prints no sign,
+// rows of one side add up to a positive figure, and rows of both only their net size
+// can be held.
+struct SubtotalHeld {
+  bool agrees;
+  Decimal expected;
+};
+SubtotalHeld held_subtotal(const RestatedFigure& figure, const std::vector<ReadRow>& rows,
+                           const PrintedRows& printed_rows) {
+  const Decimal printed = figure.value.value();
+  Decimal printed_sum = Decimal::from_parts(0, 2);
+  Decimal net = Decimal::from_parts(0, 2);
+  bool debits = false;
+  bool credits = false;
+  for (std::size_t index = figure.first_row; index < figure.end_row && index < rows.size(); ++index) {
+    const ReadRow& row = rows[index];
+    if (figure.restates == Restates::kSectionDebits && !row.is_debit()) continue;
+    if (figure.restates == Restates::kSectionCredits && row.is_debit()) continue;
+    printed_sum += printed_rows.signed_amount(index);
+    net += row.is_debit() ? row.amount().value() : -row.amount().value();
+    (row.is_debit() ? debits : credits) = true;
+  }
+  if (printed_rows.signs() || !(debits && credits)) return {.agrees = printed == printed_sum, .expected = printed_sum};
+  return {.agrees = printed.abs() == net.abs(), .expected = in_sign_of(printed, net)};
+}
+
 Finding disagreement(std::string_view reason, int page, Restates restates, const Decimal& printed,
                      const Decimal& expected) {
   return Finding{.check_id = std::string(RESTATED_FIGURES),
@@ -45,6 +124,7 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
   // rows, and in size, as readers put a card's charges on either side.
   std::map<int, Decimal> parts;
   std::vector<int> part_pages;
+  const PrintedRows printed_rows(parsed.rows);
   for (const RestatedFigure& figure : parsed.restated) {
     const Decimal printed = figure.value.value();
     const int page = figure.value.page();
@@ -56,16 +136,9 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
     }
     if (figure.restates == Restates::kSectionNet || figure.restates == Restates::kSectionDebits ||
         figure.restates == Restates::kSectionCredits) {
-      Decimal net = Decimal::from_parts(0, 2);
-      for (std::size_t index = figure.first_row; index < figure.end_row && index < parsed.rows.size(); ++index) {
-        const ReadRow& row = parsed.rows[index];
-        if (figure.restates == Restates::kSectionDebits && !row.is_debit()) continue;
-        if (figure.restates == Restates::kSectionCredits && row.is_debit()) continue;
-        net += row.is_debit() ? row.amount().value() : -row.amount().value();
-      }
-      // Layouts print a section's subtotal in their own sign: its size is what is held.
-      if (printed.abs() != net.abs()) {
-        findings.push_back(disagreement(SECTION_SUBTOTAL_DISAGREES, page, figure.restates, printed, net));
+      const SubtotalHeld held = held_subtotal(figure, parsed.rows, printed_rows);
+      if (!held.agrees) {
+        findings.push_back(disagreement(SECTION_SUBTOTAL_DISAGREES, page, figure.restates, printed, held.expected));
       }
       continue;
     }
@@ -83,7 +156,11 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
     if (!expected) continue;
     // A total is a sum of one side: a minus printed before it says which side, not its size.
     const bool same = total ? printed.abs() == expected->abs() : agrees(printed, figure.signed_print, *expected);
-    if (!same) findings.push_back(disagreement(RESTATED_FIGURE_DISAGREES, page, figure.restates, printed, *expected));
+    if (same) continue;
+    // Where sizes were compared, the expected figure is shown in the printed one's sign.
+    const bool by_size = total || !figure.signed_print;
+    findings.push_back(disagreement(RESTATED_FIGURE_DISAGREES, page, figure.restates, printed,
+                                    by_size ? in_sign_of(printed, *expected) : *expected));
   }
   if (!part_pages.empty()) {
     const Decimal net = sum(parsed.rows, true) - sum(parsed.rows, false);

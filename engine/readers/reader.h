@@ -48,6 +48,15 @@ PageNumbering page_numbering(std::string_view pattern, int first = 1);
 // account is none of this statement's; `document_first_page`, only on the document's
 // first page, whether or not the statement's pages hold it.
 enum class LabelNames : int { kNothing = 0, kProduct = 1, kAccount = 2 };
+// Which rows a section subtotal restates. A section runs from where the last subtotal
+// closed one (or the statement's first row) to its subtotal line, across pages, and is
+// empty (its subtotal zero) where no row came between:
+// - kSection: its section's rows; it closes the section;
+// - kSoFar: its section's rows so far, leaving it open for the subtotal that closes it
+//   (one side's subtotal printed before the other side's);
+// - kPart: its section's rows, closing it as one part of a total that adds several;
+// - kParts: every row since the last subtotal that was not a part: the parts it adds.
+enum class SectionScope : int { kSection = 0, kSoFar = 1, kPart = 2, kParts = 3 };
 struct Restatement {
   std::string label;
   Restates restates;
@@ -56,6 +65,11 @@ struct Restatement {
   std::vector<Restates> then = {};
   LabelNames names = LabelNames::kNothing;
   bool document_first_page = false;
+  SectionScope scope = SectionScope::kSection;
+  // A line whose text starts with a match opens a section of this subtotal: a subtotal
+  // met before any row is that section's (zero) only once such a line came before it,
+  // and else a summary's line printed with the same label.
+  std::string opens = "";
   bool operator==(const Restatement&) const = default;
 };
 

@@ -131,8 +131,11 @@ Reader AmexCard::reader() const {
                        {.label = "Less (?:Payments|Other Credits)", .restates = Restates::kDebitPart},
                        {.label = "Plus (?:Interest|Purchases|Fees|Cash Advances|Other Charges)",
                         .restates = Restates::kCreditPart},
-                       {.label = "(?:.* )?Total of (?:Payment Activity|New Transactions|Other Account Transactions)",
-                        .restates = Restates::kSectionNet}},
+                       // A cardholder's total goes on with the name.
+                       {.label = "(?:.* )?Total of (?:Payment Activity|New Transactions|Other Account Transactions)"
+                                 "(?: .+)?",
+                        .restates = Restates::kSectionNet,
+                        .opens = "^(?:New Payments|New Transactions for|Other Account Transactions)\\b"}},
   };
 }
 

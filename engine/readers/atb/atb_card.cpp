@@ -83,8 +83,16 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
                        {.label = "Payments|Credits", .restates = Restates::kDebitPart},
                        {.label = "Purchases and returns|Cash advances and cheques|Fees|Interest charges",
                         .restates = Restates::kCreditPart},
-                       {.label = "Total payments and credits|Total for .+|Total purchases and returns",
-                        .restates = Restates::kSectionNet}},
+                       // The summary prints "Total payments and credits" too, before the
+                       // sections open. Each cardholder's total is one part of the
+                       // purchases' total.
+                       {.label = "Total payments and credits",
+                        .restates = Restates::kSectionNet,
+                        .opens = "^(?:PAYMENTS AND CREDITS|PURCHASES AND RETURNS)\\b"},
+                       {.label = "Total for .+", .restates = Restates::kSectionNet, .scope = SectionScope::kPart},
+                       {.label = "Total purchases and returns",
+                        .restates = Restates::kSectionNet,
+                        .scope = SectionScope::kParts}},
   };
 }
 

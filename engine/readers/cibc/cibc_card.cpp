@@ -65,7 +65,8 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
                        {.label = "Payments|Other credits", .restates = Restates::kCreditPart},
                        {.label = "Purchases|Cash advances|Interest|Fees", .restates = Restates::kDebitPart},
                        {.label = "Total payments|Total for .+|Total interest this period",
-                        .restates = Restates::kSectionNet}},
+                        .restates = Restates::kSectionNet,
+                        .opens = "^Your (?:payments|new charges and credits|interest charges)\\b"}},
   };
 }
 

@@ -87,10 +87,13 @@ struct Walk {
   // them cannot be told apart.
   const std::set<std::string>& shared_names;
   ParsedStatement& statement;
-  // Rows printed so far, and where the last section subtotal left off.
+  // Rows printed so far; where the last subtotal closed a section, and where the last
+  // one that was no part of a larger total did.
   std::size_t rows_seen = 0;
   std::size_t section_start = 0;
-  std::size_t previous_start = 0;
+  std::size_t parts_start = 0;
+  // Whether a line that opens a section came yet.
+  bool opened = false;
 };
 
 // A figure whose words a row or another statement already holds is never recorded.
@@ -102,7 +105,13 @@ bool held_elsewhere(const Walk& walk, const Line& line, const Figure& figure) {
   return false;
 }
 
-void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words) {
+bool is_section(Restates restates) {
+  return restates == Restates::kSectionNet || restates == Restates::kSectionDebits ||
+         restates == Restates::kSectionCredits;
+}
+
+void record(Walk& walk, Restates restates, SectionScope scope, const Line& line, const Figure& figure,
+            std::vector<Word> label_words) {
   if (held_elsewhere(walk, line, figure)) return;
   const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
   if (!amount) return;
@@ -113,19 +122,14 @@ void record(Walk& walk, Restates restates, const Line& line, const Figure& figur
                                  .rule = std::string(RESTATED_RULE)}),
       .signed_print = amount->signed_print,
       .label_words = std::move(label_words)};
-  if (restates == Restates::kSectionNet || restates == Restates::kSectionDebits ||
-      restates == Restates::kSectionCredits) {
-    // A subtotal before any row is a summary's; one right after another (a holder's
-    // total, then its category's) restates the same rows.
-    if (walk.rows_seen == 0) return;
-    if (walk.rows_seen == walk.section_start) {
-      restated.first_row = walk.previous_start;
-    } else {
-      restated.first_row = walk.section_start;
-      walk.previous_start = walk.section_start;
-    }
+  if (is_section(restates)) {
+    // Before any row and any section's opening line, the label is a summary's.
+    if (walk.rows_seen == 0 && !walk.opened) return;
+    // No row since the last subtotal: the section is empty, its rows none.
+    restated.first_row = scope == SectionScope::kParts ? walk.parts_start : walk.section_start;
     restated.end_row = walk.rows_seen;
-    walk.section_start = walk.rows_seen;
+    if (scope != SectionScope::kSoFar) walk.section_start = walk.rows_seen;
+    if (scope != SectionScope::kSoFar && scope != SectionScope::kPart) walk.parts_start = walk.rows_seen;
   }
   walk.statement.restated.push_back(std::move(restated));
 }
@@ -141,8 +145,15 @@ bool names_statement(const Walk& walk, const Restatement& declared, const Match&
 using Applies = std::function<bool(const Restatement&)>;
 
 void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vector<Pattern>& below,
-               const std::vector<Line>& lines, std::size_t line_index, const Applies& applies) {
+               const std::vector<Pattern>& opens, const std::vector<Line>& lines, std::size_t line_index,
+               const Applies& applies) {
   const Line& line = lines[line_index];
+  if (!walk.opened && !opens.empty()) {
+    const std::string text = joined(line, 0, line.size(), " ");
+    walk.opened = std::any_of(opens.begin(), opens.end(), [&](const Pattern& pattern) {
+      return applies(*pattern.declared) && pattern.regex.search(text).has_value();
+    });
+  }
   for (const Word* word : line) {
     const auto row = walk.row_of_word.find(word->word_id.str());
     if (row != walk.row_of_word.end()) walk.rows_seen = std::max(walk.rows_seen, row->second + 1);
@@ -173,12 +184,12 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         const std::optional<Match> found = pattern.regex.fullmatch(label);
         if (!found || !names_statement(walk, *pattern.declared, *found)) continue;
         std::vector<Word> label_words = copied(line, start, figure.first);
-        record(walk, pattern.declared->restates, line, figure, label_words);
+        record(walk, pattern.declared->restates, pattern.declared->scope, line, figure, label_words);
         // The figures printed straight after it, one for each of `then`.
         for (const Restates next : pattern.declared->then) {
           if (at + 1 >= figures.size() || figures[at + 1].first != figures[at].end) break;
           ++at;
-          record(walk, next, line, figures[at], label_words);
+          record(walk, next, pattern.declared->scope, line, figures[at], label_words);
         }
         matched = true;
         break;
@@ -214,7 +225,8 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         if (drop > BELOW_HEIGHTS * line[first]->height()) break;
         for (const Figure& figure : figures_of(lines[next])) {
           if (lines[next][figure.first]->x0 < left || lines[next][figure.end - 1]->x1 > right) continue;
-          record(walk, pattern.declared->restates, lines[next], figure, copied(line, first, end));
+          record(walk, pattern.declared->restates, pattern.declared->scope, lines[next], figure,
+                 copied(line, first, end));
           taken = true;
           break;
         }
@@ -279,9 +291,11 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   if (restatements.empty()) return;
   std::vector<Pattern> same_line;
   std::vector<Pattern> below;
+  std::vector<Pattern> opens;
   bool on_document_first_page = false;
   for (const Restatement& declared : restatements) {
     on_document_first_page = on_document_first_page || declared.document_first_page;
+    if (!declared.opens.empty()) opens.push_back(Pattern{.regex = Regex(declared.opens), .declared = &declared});
     if (declared.below) {
       below.push_back(Pattern{.regex = Regex(declared.label), .declared = &declared});
     } else {
@@ -330,7 +344,7 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
     };
     const std::vector<Line> lines = row_views_by_y(document.page(page).words, line_tolerance);
     for (std::size_t index = 0; index < lines.size(); ++index) {
-      read_line(walk, same_line, below, lines, index, applies);
+      read_line(walk, same_line, below, opens, lines, index, applies);
     }
   }
 }

@@ -36,7 +36,9 @@ const card::CardLayout RBC_CARD_LAYOUT{
                      {.label = "Purchases & debits|Cash advances|Interest|Fees",
                       .restates = Restates::kDebitPart,
                       .first_page = true},
-                     {.label = "SUBTOTAL OF MONTHLY ACTIVITY", .restates = Restates::kSectionNet}},
+                     {.label = "SUBTOTAL OF MONTHLY ACTIVITY",
+                      .restates = Restates::kSectionNet,
+                      .opens = "\\bPREVIOUS STATEMENT BALANCE\\b"}},
 };
 
 const card::CardStatement READER{"rbc-business-card-statement-text-g1", RBC_CARD_LAYOUT,

@@ -190,7 +190,11 @@ ScotiaVisa::ScotiaVisa(std::string reader_id, std::set<Acquisition> acquisitions
                               {.label = "Payments/credits -", .restates = Restates::kCreditPart},
                               {.label = "Interest \\+|Purchases/charges \\+", .restates = Restates::kDebitPart},
                               // The card's credits are the rows' debit side here.
-                              {.label = "SUB-TOTAL CREDITS", .restates = Restates::kSectionDebits},
+                              // Each card's credits, then its debits, which close it.
+                              {.label = "SUB-TOTAL CREDITS",
+                               .restates = Restates::kSectionDebits,
+                               .scope = SectionScope::kSoFar,
+                               .opens = "\\bREF\\.#"},
                               {.label = "SUB-TOTAL DEBITS", .restates = Restates::kSectionCredits}}},
       tolerance(line_tolerance),
       summary(acquisitions.contains(Acquisition::kOcrTextLayerRefused) ? &SUMMARY_OCR() : &SUMMARY()) {

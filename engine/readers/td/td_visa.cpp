@@ -35,7 +35,9 @@ const card::CardLayout TD_VISA_LAYOUT{
                      {.label = "Purchases & Other Charges|Cash Advances|Interest|Fees",
                       .restates = Restates::kDebitPart,
                       .first_page = true},
-                     {.label = "NET AMOUNT OF MONTHLY", .restates = Restates::kSectionNet}},
+                     {.label = "NET AMOUNT OF MONTHLY",
+                      .restates = Restates::kSectionNet,
+                      .opens = "\\bPREVIOUS STATEMENT BALANCE\\b"}},
 };
 
 const card::CardStatement READER{"td-visa-statement-text-g1", TD_VISA_LAYOUT,

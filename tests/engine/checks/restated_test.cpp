@@ -83,7 +83,11 @@ TEST(RestatedFigures, EveryPrintingHeldAgainstWhatItRestates) {
        {}},
       {"a section subtotal a cent off",
        {{R::kSectionNet, "174.51", false, 3, 0, 2}},
-       {"section_subtotal_disagrees page=3;figure=section_subtotal;printed=174.51;expected=-174.50"}},
+       {"section_subtotal_disagrees page=3;figure=section_subtotal;printed=174.51;expected=174.50"}},
+      // No row prints a sign: one side's rows add up to a positive figure.
+      {"one side's subtotal with a minus none of its rows prints",
+       {{R::kSectionDebits, "-24.50", true, 1, 2, 4}},
+       {"section_subtotal_disagrees page=1;figure=section_debit_subtotal;printed=-24.50;expected=24.50"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -91,6 +95,54 @@ TEST(RestatedFigures, EveryPrintingHeldAgainstWhatItRestates) {
     std::vector<std::string> found;
     for (const Finding& finding : restated_findings(sheet.statement())) {
       EXPECT_EQ(finding.check_id, "restated_figures");
+      found.push_back(finding.reason + " " + finding.detail.value_or(""));
+    }
+    EXPECT_EQ(found, c.expected);
+  }
+}
+
+// A card's rows print their signs: a charge plain, a payment with its minus. Each
+// subtotal is the sum of its rows as printed, so a sign turned is caught like a cent.
+TEST(RestatedFigures, SectionSubtotalsHeldInTheStatementsOwnSigns) {
+  using R = Restates;
+  const std::vector<Case> cases = {
+      {"a charge, a payment and a charge, net as printed", {{R::kSectionNet, "100.00", false, 1, 0, 3}}, {}},
+      {"the net with its sign turned",
+       {{R::kSectionNet, "-100.00", true, 1, 0, 3}},
+       {"section_subtotal_disagrees page=1;figure=section_subtotal;printed=-100.00;expected=100.00"}},
+      {"the net a cent off",
+       {{R::kSectionNet, "100.01", false, 1, 0, 3}},
+       {"section_subtotal_disagrees page=1;figure=section_subtotal;printed=100.01;expected=100.00"}},
+      {"the payments' subtotal with its minus", {{R::kSectionDebits, "-50.00", true, 1, 0, 3}}, {}},
+      {"the payments' subtotal with its minus dropped",
+       {{R::kSectionDebits, "50.00", false, 1, 0, 3}},
+       {"section_subtotal_disagrees page=1;figure=section_debit_subtotal;printed=50.00;expected=-50.00"}},
+      {"a single payment's section printed as a charge",
+       {{R::kSectionNet, "50.00", false, 1, 1, 2}},
+       {"section_subtotal_disagrees page=1;figure=section_subtotal;printed=50.00;expected=-50.00"}},
+      // A section that printed no row: zero, wherever it stands.
+      {"an empty section's zero", {{R::kSectionNet, "0.00", false, 1, 3, 3}}, {}},
+      {"an empty section's subtotal a cent off",
+       {{R::kSectionNet, "0.01", false, 1, 0, 0}},
+       {"section_subtotal_disagrees page=1;figure=section_subtotal;printed=0.01;expected=0.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    StatementSheet sheet;
+    sheet.add_row("2026-01-03", ymd(2026, 1, 3), false, "120.00");
+    sheet.add_row("2026-01-04", ymd(2026, 1, 4), true, "-50.00");
+    sheet.add_row("2026-01-05", ymd(2026, 1, 5), false, "30.00");
+    for (const Printed& figure : c.printed) {
+      const Word word = sheet.line_word(figure.amount, figure.page);
+      sheet.statement().restated.push_back(RestatedFigure{
+          .restates = figure.restates,
+          .value = MoneyValue::make({.value = Decimal::from_text(figure.amount), .words = {word}, .rule = "money.t"}),
+          .signed_print = figure.signed_print,
+          .first_row = figure.first_row,
+          .end_row = figure.end_row});
+    }
+    std::vector<std::string> found;
+    for (const Finding& finding : restated_findings(sheet.statement())) {
       found.push_back(finding.reason + " " + finding.detail.value_or(""));
     }
     EXPECT_EQ(found, c.expected);

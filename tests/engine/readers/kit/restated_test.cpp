@@ -61,7 +61,7 @@ ReadRow row_at(const Word& amount_word, bool debit) {
 
 TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
   // Page 1: a summary line, a stub caption over its figure, a totals line; page 2: two
-  // rows and a section subtotal, then a second subtotal right after it.
+  // rows and a holder's subtotal, then the total of the holders' parts right after it.
   const Word first_row = word_at("10.00", 300, 600, 20, 8, 2);
   const Word second_row = word_at("2.50", 300, 590, 20, 8, 2);
   const WordDocument document = word_document({
@@ -81,7 +81,8 @@ TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
       {.label = "Interest|Fees", .restates = Restates::kDebitPart},
       {.label = R"(\bNEW BALANCE\b)", .restates = Restates::kClosingBalance, .below = true},
       {.label = "Closing totals", .restates = Restates::kDebitTotal, .then = {Restates::kCreditTotal}},
-      {.label = "Subtotal|Total", .restates = Restates::kSectionNet},
+      {.label = "Subtotal", .restates = Restates::kSectionNet, .scope = SectionScope::kPart},
+      {.label = "Total", .restates = Restates::kSectionNet, .scope = SectionScope::kParts},
       // Only on the first page: never matches the page-2 subtotal.
       {.label = "Subtotal", .restates = Restates::kOpeningBalance, .first_page = true},
   };
@@ -97,7 +98,7 @@ TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
       {Restates::kDebitPart, "$1.00", 0, 0},       {Restates::kDebitPart, "$2.00", 0, 0},
       {Restates::kClosingBalance, "$7.50", 0, 0},  {Restates::kDebitTotal, "10.00", 0, 0},
       {Restates::kCreditTotal, "2.50", 0, 0},      {Restates::kSectionNet, "7.50", 0, 2},
-      // Straight after another subtotal: the same rows.
+      // The total of the parts before it: the same rows.
       {Restates::kSectionNet, "7.50", 0, 2},
   };
   ASSERT_EQ(statement.restated.size(), expected.size());
@@ -109,6 +110,69 @@ TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
     EXPECT_EQ(figure.value.rule(), RESTATED_RULE);
     EXPECT_EQ(figure.first_row, expected[index].first_row);
     EXPECT_EQ(figure.end_row, expected[index].end_row);
+  }
+}
+
+// Which rows each section subtotal restates, from a script of printed lines: "R" a row,
+// "H" a section's heading, "|" a page break, and subtotals: "S" one closing its section,
+// "O" one side's subtotal leaving it open, "P" a holder's part, "T" the total of parts.
+TEST(KitRestated, SectionSubtotalsRestateTheirOwnSectionsRows) {
+  struct Case {
+    const char* why;
+    const char* script;
+    std::vector<std::pair<std::size_t, std::size_t>> rows;
+  };
+  const std::vector<Case> cases = {
+      {"an empty first section is zero once its heading came", "HSRS", {{0, 0}, {0, 1}}},
+      {"an empty middle section is zero, not the section before it", "RSHSRS", {{0, 1}, {1, 1}, {1, 2}}},
+      {"an empty last section is zero", "RRSHS", {{0, 2}, {2, 2}}},
+      // Before any heading or row the label is a summary's line: it restates nothing.
+      {"a summary's line printed with the subtotal's label", "SHRS", {{0, 1}}},
+      {"a section runs on over a page break", "HRR|RS", {{0, 3}}},
+      {"one side's subtotal, then the other's, of the same rows", "RROSRHOS", {{0, 2}, {0, 2}, {2, 3}, {2, 3}}},
+      {"holders' parts, their total, then a section of its own", "RSRPRPTRS", {{0, 1}, {1, 2}, {2, 3}, {1, 3}, {3, 4}}},
+      {"an idle holder's part is zero and its total adds the others", "RSHPRPT", {{0, 1}, {1, 1}, {1, 2}, {1, 2}}},
+  };
+  const std::vector<Restatement> declared = {
+      {.label = "Subtotal", .restates = Restates::kSectionNet, .opens = "^HEADING\\b"},
+      {.label = "Credits", .restates = Restates::kSectionDebits, .scope = SectionScope::kSoFar},
+      {.label = "Part", .restates = Restates::kSectionNet, .scope = SectionScope::kPart},
+      {.label = "Parts", .restates = Restates::kSectionNet, .scope = SectionScope::kParts},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::vector<Word>> pages(1);
+    std::vector<std::pair<std::size_t, std::size_t>> row_words;
+    double y = 700;
+    for (const char* at = c.script; *at != '\0'; ++at, y -= 12) {
+      std::vector<Word>& page = pages.back();
+      switch (*at) {
+        case 'R':
+          row_words.emplace_back(pages.size() - 1, page.size());
+          page.push_back(word_at("1.25", 300, y, 20, 8));
+          break;
+        case 'H': page.push_back(word_at("HEADING", 40, y, 40)); break;
+        case '|':
+          pages.emplace_back();
+          y = 712;
+          break;
+        default: {
+          const char* label = *at == 'S' ? "Subtotal" : *at == 'O' ? "Credits" : *at == 'P' ? "Part" : "Parts";
+          page.push_back(word_at(label, 40, y, 40));
+          page.push_back(word_at("0.00", 300, y, 20, 8));
+        }
+      }
+    }
+    const WordDocument document = word_document(pages);
+    ParsedStatement statement{.identity = {}, .pages = {}, .transaction_pages = {}, .rows = {}, .controls = {}};
+    for (std::size_t page = 1; page <= pages.size(); ++page) statement.pages.push_back(static_cast<int>(page));
+    for (const auto& [page, index] : row_words) {
+      statement.rows.push_back(row_at(document.pages[page].words[index], true));
+    }
+    read_restated(declared, document, statement);
+    std::vector<std::pair<std::size_t, std::size_t>> read;
+    for (const RestatedFigure& figure : statement.restated) read.emplace_back(figure.first_row, figure.end_row);
+    EXPECT_EQ(read, c.rows);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/fixture_atb_card.h"
 
+#include <algorithm>
 #include <array>
 
 #include "tests/support/fixture_ledger.h"
@@ -148,12 +149,24 @@ void second_page(Page& page, const AtbCardLedger& ledger) {
   y -= 30;
   phrase(page, "PURCHASES AND RETURNS", kLeftX, y, 10, Align::kLeft, Face::kBold);
   y = caption(page, y - 16, true);
-  phrase(page, ledger.holder + " " + ledger.account, kLeftX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
+  // Each cardholder's purchases under their heading, closed by their total.
+  std::vector<std::string> holders;
   for (const AtbCardEntry& entry : ledger.entries) {
-    if (!entry.payment) y = row(page, entry, true, y);
+    const std::string& holder = entry.holder.empty() ? ledger.holder : entry.holder;
+    if (!entry.payment && std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
   }
-  phrase(page, "Total for " + ledger.holder, kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
-  amount(page, dollars(totals.purchases), kAmountRight, y, kBody);
+  holders.insert(holders.end(), ledger.idle_holders.begin(), ledger.idle_holders.end());
+  for (const std::string& holder : holders) {
+    phrase(page, holder + " " + ledger.account, kLeftX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
+    Decimal holder_total = Decimal::from_text("0.00");
+    for (const AtbCardEntry& entry : ledger.entries) {
+      if (entry.payment || (entry.holder.empty() ? ledger.holder : entry.holder) != holder) continue;
+      y = row(page, entry, true, y);
+      holder_total += entry.returned ? -entry.amount : entry.amount;
+    }
+    phrase(page, "Total for " + holder, kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
+    amount(page, dollars(holder_total), kAmountRight, y, kBody);
+  }
   phrase(page, "Total purchases and returns", kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
   amount(page, dollars(totals.purchases), kAmountRight, y, kBody);
 

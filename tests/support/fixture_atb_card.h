@@ -26,6 +26,8 @@ struct AtbCardEntry {
   bool payment = false;
   // A return printed among the purchases with a leading minus.
   bool returned = false;
+  // The cardholder whose purchases it is; empty: the ledger's holder.
+  std::string holder = "";
 };
 
 struct AtbCardLedger {
@@ -40,6 +42,8 @@ struct AtbCardLedger {
   Decimal credit_limit = Decimal::from_text("10000.00");
   Decimal minimum_payment = Decimal::from_text("25.00");
   std::string due_date = "FEB 9, 2024";
+  // Cardholders with no purchases this period, printed after the others with a zero total.
+  std::vector<std::string> idle_holders = {};
 };
 
 // DEC 16 to JAN 15, 2024: one payment and purchases over two pages.

@@ -148,10 +148,25 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
     }
     baseline -= kRowStep;
   };
+  // A card without activity: its heading, then its zero subtotal.
+  std::size_t sections = 0;
+  auto idle = ledger.idle_sections.begin();
+  const auto idle_before = [&](std::size_t section_index) {
+    for (; idle != ledger.idle_sections.end() && idle->before <= section_index; ++idle) {
+      if (!room(static_cast<double>(idle->heading.size()) + 2)) next_page();
+      for (const std::string& heading : idle->heading) {
+        phrase(type, pages.back(), heading, CARD_DESCRIPTION_X, baseline);
+        baseline -= kRowStep;
+      }
+      section = Decimal::from_text("0.00");
+      subtotal();
+    }
+  };
   bool first_row = true;
   for (const CardTransaction& row : ledger.transactions) {
     if (!row.section_heading.empty()) {
       if (!first_row) subtotal();
+      idle_before(sections++);
       section = Decimal::from_text("0.00");
       if (!room(static_cast<double>(row.section_heading.size()) + 1)) next_page();
       for (const std::string& heading : row.section_heading) {
@@ -178,6 +193,8 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
   }
   if (!room(3)) next_page();
   subtotal();
+  idle_before(static_cast<std::size_t>(-1));
+  if (!room(1)) next_page();
   phrase(type, pages.back(), type.labels.table_closing, CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
   return pages;

@@ -33,6 +33,13 @@ struct CardTransaction {
   std::vector<std::string> section_heading = {};
 };
 
+// A card's section that printed no row: its heading and a zero subtotal, before the
+// ledger's section `before` (0 for the first; past the last section, after it).
+struct CardIdleSection {
+  std::size_t before;
+  std::vector<std::string> heading;
+};
+
 struct CardLedger {
   Date period_start;
   Date period_end;
@@ -50,6 +57,8 @@ struct CardLedger {
   bool subtotal = true;
   // A terms page after the table carrying the interest rate chart.
   bool rate_chart_page = true;
+  // Cards without activity, in order of `before`.
+  std::vector<CardIdleSection> idle_sections = {};
 };
 
 // The figures the statement prints, computed from the ledger.

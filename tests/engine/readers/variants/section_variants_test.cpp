@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -266,6 +267,142 @@ TEST(SectionVariants, GenuineShapesPassAndOneFigureAlteredNeverDoes) {
       const Judged judged = judge(document);
       EXPECT_NE(judged.verdict, variant.genuine) << judged.findings;
     }
+  }
+}
+
+CardTransaction card_row(int day, const char* description, const char* figure, bool payment = false) {
+  const Date date = *make_date(2024, 1, static_cast<unsigned>(day));
+  return CardTransaction{.transacted = date,
+                         .posted = date,
+                         .description = {description},
+                         .amount = Decimal::from_text(figure),
+                         .payment = payment};
+}
+
+// RBC's statement of two cards: the first's rows add to 5,333.32, the second's only
+// row is a refund of 64.09; with an idle card where asked.
+CardLedger rbc_two_cards(std::vector<fixture::CardIdleSection> idle = {}) {
+  CardLedger ledger = fixture::default_rbc_card_ledger();
+  ledger.transactions = {card_row(3, "WESTJET 8381 CALGARY AB", "5000.00"), card_row(8, "STAPLES 4411 OTTAWA ON", "333.32"),
+                         card_row(12, "RETURN STAPLES 4411 OTTAWA ON", "64.09", true)};
+  ledger.transactions[0].section_heading = {"JANE DOE", "4516 07** **** 1234"};
+  ledger.transactions[2].section_heading = {"JOHN DOE", "4516 07** **** 5678"};
+  ledger.idle_sections = std::move(idle);
+  return ledger;
+}
+
+const std::vector<std::string> kIdleCard = {"ALEX DOE", "4516 07** **** 9012"};
+
+fixture::AmexCardStatement amex_with_fee() {
+  fixture::AmexCardStatement statement = fixture::amex_card_ledger();
+  CardTransaction fee = card_row(30, "ANNUAL FEE", "99.00");
+  fee.section_heading = {"Other Account Transactions"};
+  statement.ledger.transactions.push_back(fee);
+  return statement;
+}
+
+fixture::AtbCardLedger atb_holders(std::size_t count) {
+  fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
+  const std::vector<std::string> holders = {"JANE DOE", "JOHN DOE", "ALEX DOE"};
+  std::size_t next = 0;
+  for (fixture::AtbCardEntry& entry : ledger.entries) {
+    if (!entry.payment) entry.holder = holders[next++ % count];
+  }
+  return ledger;
+}
+
+fixture::CibcCardLedger cibc_without(fixture::CibcCardKind kind) {
+  fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
+  std::erase_if(ledger.entries, [kind](const fixture::CibcCardEntry& entry) { return entry.kind == kind; });
+  return ledger;
+}
+
+// One printing to alter: the `index`-th of its kind (from the end where negative),
+// which must print `text`, printed as `altered` instead.
+struct Alteration {
+  Restates restates;
+  int index;
+  const char* text;
+  const char* altered;
+};
+
+// The shapes seen to go wrong, each built as described: the genuine statement must PASS;
+// with its alteration it must lose its PASS for `finding`.
+TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
+  using R = Restates;
+  struct Case {
+    const char* why;
+    const char* reader_id;
+    Document document;
+    std::optional<Alteration> alteration = std::nullopt;
+    // Reason and detail the altered copy must give.
+    const char* finding = "";
+  };
+  fixture::ScotiaVisaLedger scotia_unused = fixture::scotia_visa_ledger();
+  scotia_unused.cards.push_back({.holder = "ALEX DOE", .number = "4537 123 456 789 038", .rows = {}});
+  CardLedger td_idle = fixture::default_td_visa_ledger();
+  td_idle.transactions.front().section_heading = {"JANE DOE", "4520 12** **** 3456"};
+  td_idle.idle_sections = {{.before = 1, .heading = {"JOHN DOE", "4520 12** **** 7890"}}};
+  const Case cases[] = {
+      {"Amex: a fee section's total over its own row, not all of them", "amex-card-statement-text-g1",
+       fixture::amex_card_statement(amex_with_fee()), Alteration{R::kSectionNet, -1, "99.00", "99.01"},
+       "section_subtotal_disagrees page=3;figure=section_subtotal;printed=99.01;expected=99.00"},
+      {"Amex: a cardholder's total, its line going on with the name, a cent off", "amex-card-statement-text-g1",
+       fixture::amex_card_statement(fixture::amex_card_ledger()), Alteration{R::kSectionNet, 1, "1,974.86", "1,974.87"},
+       "section_subtotal_disagrees page=3;figure=section_subtotal;printed=1974.87;expected=1974.86"},
+      {"ATB: two cardholders' totals, then purchases and returns adding both", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_holders(2)), Alteration{R::kSectionNet, -1, "$400.27", "$400.28"},
+       "section_subtotal_disagrees page=2;figure=section_subtotal;printed=400.28;expected=400.27"},
+      {"ATB: three cardholders", "atb-business-card-statement-text-g1", fixture::atb_card_statement(atb_holders(3)),
+       Alteration{R::kSectionNet, -2, "$148.75", "$148.76"},
+       "section_subtotal_disagrees page=2;figure=section_subtotal;printed=148.76;expected=148.75"},
+      {"Scotiabank Visa: an unused card's two zero sub-totals", "scotia-visa-statement-text-g1",
+       fixture::scotia_visa_statement(scotia_unused), Alteration{R::kSectionCredits, -1, "0.00", "0.01"},
+       "section_subtotal_disagrees page=3;figure=section_credit_subtotal;printed=0.01;expected=0.00"},
+      {"RBC card: an idle middle card", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_two_cards({{.before = 1, .heading = kIdleCard}}))},
+      {"RBC card: an idle last card", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_two_cards({{.before = 2, .heading = kIdleCard}}))},
+      {"RBC card: an idle first card, its subtotal a cent off", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_two_cards({{.before = 0, .heading = kIdleCard}})),
+       Alteration{R::kSectionNet, 0, "0.00", "0.01"},
+       "section_subtotal_disagrees page=1;figure=section_subtotal;printed=0.01;expected=0.00"},
+      {"RBC card: a card's subtotal with its sign turned", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_two_cards()), Alteration{R::kSectionNet, 0, "5,333.32", "-5,333.32"},
+       "section_subtotal_disagrees page=1;figure=section_subtotal;printed=-5333.32;expected=5333.32"},
+      {"RBC card: a single refund's subtotal printed without its minus", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_two_cards()), Alteration{R::kSectionNet, 1, "-64.09", "64.09"},
+       "section_subtotal_disagrees page=1;figure=section_subtotal;printed=64.09;expected=-64.09"},
+      {"TD Visa: card 2 without activity", "td-visa-statement-text-g1", fixture::td_visa_statement(td_idle),
+       Alteration{R::kSectionNet, -1, "0.00", "0.01"},
+       "section_subtotal_disagrees page=2;figure=section_subtotal;printed=0.01;expected=0.00"},
+      {"CIBC card: no payments", "cibc-card-statement-text-g1",
+       fixture::cibc_card_statement(cibc_without(fixture::CibcCardKind::kPayment)),
+       Alteration{R::kSectionNet, 0, "$0.00", "$0.01"},
+       "section_subtotal_disagrees page=2;figure=section_subtotal;printed=0.01;expected=0.00"},
+      {"CIBC card: no interest", "cibc-card-statement-text-g1",
+       fixture::cibc_card_statement(cibc_without(fixture::CibcCardKind::kInterest)),
+       Alteration{R::kSectionNet, -1, "$0.00", "$0.01"},
+       "section_subtotal_disagrees page=3;figure=section_subtotal;printed=0.01;expected=0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Judged genuine = judge(c.document);
+    EXPECT_EQ(genuine.verdict, "PASS") << genuine.findings;
+    if (!c.alteration) continue;
+    const Alteration& alteration = *c.alteration;
+    std::vector<Drawn> found;
+    for (const Printing& printing : read_of(reader_named(c.reader_id), c.document).printed) {
+      if (printing.restates == alteration.restates) found.push_back(printing.at);
+    }
+    const int count = static_cast<int>(found.size());
+    const int index = alteration.index < 0 ? count + alteration.index : alteration.index;
+    ASSERT_TRUE(index >= 0 && index < count) << count << " printed";
+    const Drawn& at = found[static_cast<std::size_t>(index)];
+    ASSERT_EQ(at.text, alteration.text);
+    const Judged altered = judge(fixture::with_text(c.document, at.page, at.item, alteration.altered));
+    EXPECT_NE(altered.verdict, "PASS");
+    EXPECT_NE(altered.findings.find(c.finding), std::string::npos) << altered.findings;
   }
 }
 

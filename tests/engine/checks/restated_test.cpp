@@ -61,6 +61,10 @@ TEST(RestatedFigures, EveryPrintingHeldAgainstWhatItRestates) {
        {"restated_figure_disagrees page=2;figure=closing_balance;printed=1250.01;expected=1250.00"}},
       // A balance printed without a sign of its own agrees in size.
       {"an unsigned negative printing", {{R::kClosingBalance, "-1250.00"}}, {}},
+      // Compared in size, the expected figure is given in the printed one's sign.
+      {"an unsigned negative printing a cent off",
+       {{R::kClosingBalance, "-1250.01"}},
+       {"restated_figure_disagrees page=1;figure=closing_balance;printed=-1250.01;expected=-1250.00"}},
       {"a balance printed with the other sign",
        {{R::kClosingBalance, "-1250.00", true}},
        {"restated_figure_disagrees page=1;figure=closing_balance;printed=-1250.00;expected=1250.00"}},

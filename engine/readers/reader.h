@@ -47,6 +47,9 @@ PageNumbering page_numbering(std::string_view pattern, int first = 1);
 // label's group 1 names the statement (`names`), and a printing that names another
 // account is none of this statement's; `document_first_page`, only on the document's
 // first page, whether or not the statement's pages hold it.
+// `region`, where given, keeps the printing to one region of the page: only a figure the
+// reading set apart under that exclusion rule, or bound as that control, is read (a box's
+// line, never a rate chart's row that shares its label).
 enum class LabelNames : int { kNothing = 0, kProduct = 1, kAccount = 2 };
 struct Restatement {
   std::string label;
@@ -56,6 +59,7 @@ struct Restatement {
   std::vector<Restates> then = {};
   LabelNames names = LabelNames::kNothing;
   bool document_first_page = false;
+  std::string region = {};
   bool operator==(const Restatement&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "tests/support/fixture_bmo_card.h"
 
+#include <algorithm>
+
 #include "tests/support/fixture_account_statement.h"
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_placement.h"
@@ -46,23 +48,26 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
 
   phrase(page, "Summary of your account", kPanelLabel, 670, 10, Align::kLeft, Face::kBold);
   const Decimal payments = total(ledger, true);
-  const Decimal charges = total(ledger, false);
   struct PanelLine {
     std::string label;
     std::string op;
     std::string value;
   };
+  const auto charges = [&](BmoCharge charge) { return printed_amount(bmo_card_charges(ledger, charge)); };
   const std::vector<PanelLine> panel = {
       {"Previous balance, Sept. 4, 2024", "", ledger.opening},
       {"Payments and credits", "-", printed_amount(payments)},
-      {"Purchases and other charges", "+", printed_amount(charges)},
-      {"Cash advances", "+", "0.00"},
-      {"Interest charges", "+", "0.00"},
-      {"Fees charged", "+", "0.00"},
-      {"Total balance", "", printed_amount(bmo_card_closing(ledger))},
+      {"Purchases and other charges", "+", charges(BmoCharge::kPurchase)},
+      {"Cash advances", "+", charges(BmoCharge::kCashAdvance)},
+      {"Interest charges", "+", charges(BmoCharge::kInterest)},
+      {ledger.fees_label, "+", charges(BmoCharge::kFee)},
+      {"Total balance", "", printed_amount(bmo_card_closing(ledger), "CR")},
   };
   double y = 650;
   for (const PanelLine& line : panel) {
+    if (std::find(ledger.absent_lines.begin(), ledger.absent_lines.end(), line.label) != ledger.absent_lines.end()) {
+      continue;
+    }
     phrase(page, line.label, kPanelLabel, y, kBody);
     if (!line.op.empty()) phrase(page, line.op, kPanelOperator, y, kBody);
     amount(page, line.value, kPanelFigure, y, kBody);
@@ -88,12 +93,12 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
   phrase(page, "Cash advances 22.9900%", kPanelLabel, 492, kBody);
   amount(page, "0.00", kPanelFigure, 492, kBody);
   phrase(page, "Total interest charges", kPanelLabel, 478, kBody);
-  amount(page, "0.00", kPanelFigure, 478, kBody);
+  amount(page, charges(BmoCharge::kInterest), kPanelFigure, 478, kBody);
 
   // The payment stub, which alone names the bank in full.
   phrase(page, "Bank of Montreal", 40, 150, kBody, Align::kLeft, Face::kBold);
   phrase(page, "New balance", kRight, 150, kBody);
-  amount(page, "$" + printed_amount(bmo_card_closing(ledger)), kRightFigure, 150, kBody);
+  amount(page, "$" + printed_amount(bmo_card_closing(ledger), "CR"), kRightFigure, 150, kBody);
   phrase(page, "Minimum payment due", kRight, 136, kBody);
   amount(page, "$10.00", kRightFigure, 136, kBody);
   phrase(page, "Amount enclosed", kRight, 122, kBody);
@@ -261,6 +266,14 @@ BmoCardLedger bmo_card_g2_ledger() {
       },
   };
   return ledger;
+}
+
+Decimal bmo_card_charges(const BmoCardLedger& ledger, BmoCharge charge) {
+  Decimal sum;
+  for (const auto& rows : ledger.pages)
+    for (const BmoCardRow& row : rows)
+      if (!row.credit && row.charge == charge) sum = sum + amount_of(row.figure);
+  return sum;
 }
 
 Decimal bmo_card_closing(const BmoCardLedger& ledger) {

@@ -16,6 +16,9 @@
 
 namespace cw::fixture {
 
+// The summary line a charge adds to, in the panel's order after the payments.
+enum class BmoCharge { kPurchase = 0, kCashAdvance = 1, kInterest = 2, kFee = 3 };
+
 struct BmoCardRow {
   // As printed: month word and day word, e.g. "Sept." "6" from "Sept. 6".
   std::string transacted;
@@ -25,6 +28,7 @@ struct BmoCardRow {
   std::string figure;
   // Printed "CR" after the figure: a payment or credit, lowering the balance.
   bool credit = false;
+  BmoCharge charge = BmoCharge::kPurchase;
 };
 
 struct BmoCardLedger {
@@ -45,6 +49,10 @@ struct BmoCardLedger {
   std::optional<double> cr_gap = std::nullopt;
   // Cash back earned by category, listed under "Amount earned" on the last table page.
   bool earned_block = false;
+  // The first generation's fees line, "Fees charged" or "Fees".
+  std::string fees_label = "Fees charged";
+  // Summary lines left out, by label (only a zero one may be).
+  std::vector<std::string> absent_lines = {};
 };
 
 // Four pages: the summary page, two transaction pages and a notice page.
@@ -52,6 +60,8 @@ BmoCardLedger bmo_card_ledger();
 // Three pages in the second generation: rows on page 1 below the panel, rows on page 2,
 // a notice page.
 BmoCardLedger bmo_card_g2_ledger();
+// The charges of one summary line.
+Decimal bmo_card_charges(const BmoCardLedger& ledger, BmoCharge charge);
 // The ledger's printed totals as the summary prints them.
 Decimal bmo_card_closing(const BmoCardLedger& ledger);
 Document bmo_card_statement(const BmoCardLedger& ledger);

@@ -315,16 +315,25 @@ Document bmo_card_statement(const BmoCardLedger& ledger) {
       phrase(page, "Transactions since your last statement", 40, y, 10, Align::kLeft, Face::kBold);
       y -= 20;
     }
-    phrase(page, "Card number: " + ledger.card_number + " " + ledger.holder, 40, y, kBody);
+    const bool last = p + 1 == ledger.pages.size();
+    const bool second = last && ledger.second_card && p > 0;
+    const std::string& holder = second ? ledger.second_card->second : ledger.holder;
+    phrase(page, "Card number: " + (second ? ledger.second_card->first : ledger.card_number) + " " + holder, 40, y,
+           kBody);
     y = caption_lines(page, y - 18);
+    if (second) subtotal = Decimal();
     for (const BmoCardRow& row : ledger.pages[p]) {
       y = table_row(page, ledger, row, y);
       subtotal = row.credit ? subtotal - amount_of(row.figure) : subtotal + amount_of(row.figure);
     }
-    if (p + 1 < ledger.pages.size()) {
+    if (!last && ledger.second_card && p + 2 == ledger.pages.size()) {
+      // The first card closes here; the second card's rows follow on the next page.
+      phrase(page, "Subtotal for " + ledger.holder, kDescription, y, kBody);
+      amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
+    } else if (!last) {
       phrase(page, "Continued on page " + std::to_string(document.pages.size() + 2), 420, y, kBody);
     } else {
-      phrase(page, "Subtotal for " + ledger.holder, kDescription, y, kBody);
+      phrase(page, "Subtotal for " + holder, kDescription, y, kBody);
       amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
       if (ledger.earned_block) {
         y -= 30;

@@ -9,6 +9,7 @@
 // recognised boxes: see BmoCardLedger::generation.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/decimal.h"
@@ -51,6 +52,9 @@ struct BmoCardLedger {
   bool earned_block = false;
   // The first generation's fees line, "Fees charged" or "Fees".
   std::string fees_label = "Fees charged";
+  // A second card, its number and holder, whose rows are the last transaction page's:
+  // the page before closes the first card with its subtotal.
+  std::optional<std::pair<std::string, std::string>> second_card = std::nullopt;
   // Summary lines left out, by label (only a zero one may be).
   std::vector<std::string> absent_lines = {};
 };

@@ -294,6 +294,8 @@ struct BmoShape {
   bool credit_balance = false;
   bool absent_zero_lines = false;
   bool one_table_page = false;
+  // A second card on the last table page (two table pages).
+  bool two_cards = false;
 };
 
 std::string bmo_name(const BmoShape& shape) {
@@ -305,6 +307,7 @@ std::string bmo_name(const BmoShape& shape) {
   if (shape.refund) name += "_refund";
   if (shape.credit_balance) name += "_credit_balance";
   if (shape.absent_zero_lines) name += "_zero_lines_absent";
+  if (shape.two_cards) name += "_two_cards";
   return name + (shape.one_table_page ? "_one_table_page" : "_two_table_pages");
 }
 
@@ -345,6 +348,7 @@ fixture::BmoCardLedger bmo_ledger(const BmoShape& shape, std::mt19937& random) {
     ledger.pages = {std::vector<fixture::BmoCardRow>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(half)),
                     std::vector<fixture::BmoCardRow>(rows.begin() + static_cast<std::ptrdiff_t>(half), rows.end())};
   }
+  if (shape.two_cards) ledger.second_card = {"XXXX XXXX XXXX 5678", "JOHN SAMPLE"};
   if (shape.absent_zero_lines) {
     if (!shape.cash_advance) ledger.absent_lines.push_back("Cash advances");
     if (!shape.interest) ledger.absent_lines.push_back("Interest charges");
@@ -408,6 +412,7 @@ std::vector<Variant> bmo_variants() {
     shape.credit_balance = coin();
     shape.absent_zero_lines = coin();
     shape.one_table_page = coin();
+    shape.two_cards = !shape.one_table_page && coin();
     variants.push_back(bmo_variant(bmo_name(shape) + "_" + std::to_string(index), bmo_ledger(shape, random)));
   }
   return variants;

@@ -38,7 +38,8 @@ Finding disagreement(std::string_view reason, int page, Restates restates, const
 
 // A box's own arithmetic: each balance it prints after its components (a sub-total, its
 // new balance) is the previous balance with every component printed above it on its
-// page, a charge added with its printed sign and a credit taken off. Each balance is
+// page, a charge added and a credit taken off, each with its printed sign (a box that
+// holds its own arithmetic prints its credits as what they take off). Each balance is
 // held against the running figure, never against the one printed before it, so one
 // altered line is named where it stands.
 std::vector<Finding> summary_balance_findings(const ParsedStatement& parsed) {
@@ -60,7 +61,7 @@ std::vector<Finding> summary_balance_findings(const ParsedStatement& parsed) {
     if (balance == nullptr) continue;
     const Decimal printed = figure.value.value();
     if (part) {
-      *balance += figure.restates == Restates::kDebitPart ? printed : -printed.abs();
+      *balance += figure.restates == Restates::kDebitPart ? printed : -printed;
     } else if (printed != *balance) {
       findings.push_back(Finding{.check_id = std::string(RESTATED_FIGURES),
                                  .reason = std::string(SUMMARY_COMPONENTS_DISAGREE),

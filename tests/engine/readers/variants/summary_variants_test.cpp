@@ -209,11 +209,10 @@ fixture::CardLedger td_ledger(const TdShape& shape, std::mt19937& random) {
 }
 
 // A TD box figure's sign: a minus glued or apart is taken off, and a minus glued on
-// where there is none. The payments line is read by its size whatever its sign, and
-// a zero has no sign to turn.
+// where there is none. A zero has no sign to turn.
 std::optional<Document> td_turn_sign(const Document& document, const Spot& spot) {
   const std::string& text = item_at(document, spot).text;
-  if (label_of(document, spot, fixture::CARD_PANEL_X) == "Payments & Credits" || is_zero(text)) return std::nullopt;
+  if (is_zero(text)) return std::nullopt;
   if (text.starts_with("-")) return fixture::with_text(document, spot.page, spot.item, text.substr(1));
   if (spot.item > 0 && document.pages[spot.page].words[spot.item - 1].text == "-") {
     return without_item(document, {spot.page, spot.item - 1});

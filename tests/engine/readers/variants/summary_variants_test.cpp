@@ -264,7 +264,7 @@ std::vector<Variant> td_variants() {
   // Then the seeded shapes.
   std::mt19937 random(20261229);
   const auto coin = [&random]() { return std::uniform_int_distribution<int>(0, 1)(random) == 1; };
-  for (int index = 0; index < 16; ++index) {
+  for (int index = 0; index < 24; ++index) {
     TdShape shape;
     shape.cards = coin() ? 2 : 1;
     shape.credit_balance = coin();
@@ -401,7 +401,7 @@ std::vector<Variant> bmo_variants() {
   }
   std::mt19937 random(1229);
   const auto coin = [&random]() { return std::uniform_int_distribution<int>(0, 1)(random) == 1; };
-  for (int index = 0; index < 10; ++index) {
+  for (int index = 0; index < 16; ++index) {
     BmoShape shape;
     shape.fees_short_label = coin();
     shape.cash_advance = coin();

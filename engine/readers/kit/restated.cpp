@@ -327,7 +327,9 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   std::unordered_multimap<std::string_view, std::string_view> held_as;
   if (std::any_of(restatements.begin(), restatements.end(),
                   [](const Restatement& declared) { return !declared.region.empty(); })) {
-    for (const Exclusion& exclusion : statement.excluded) held_as.emplace(exclusion.first.word_id.str(), exclusion.second);
+    for (const Exclusion& exclusion : statement.excluded) {
+      held_as.emplace(exclusion.first.word_id.str(), exclusion.second);
+    }
     for (const ReadControl& control : statement.controls) {
       if (const auto* money = std::get_if<MoneyValue>(&control.value)) {
         for (const Word& word : money->words()) held_as.emplace(word.word_id.str(), control.control_id);

@@ -24,8 +24,9 @@ TEST(KitRestatedRegion, ABoxLineIsReadFromTheBoxAloneAndARateChartRowIsNot) {
       word_at("NEW", 420, 480, 16), word_at("BALANCE", 438, 480, 34), closing,
   }});
   const auto control = [](const Word& word) {
-    return ReadControl{.control_id = std::string(CLOSING_BALANCE),
-                       .value = MoneyValue::make({.value = Decimal::from_text("512.00"), .words = {word}, .rule = "m"})};
+    return ReadControl{
+        .control_id = std::string(CLOSING_BALANCE),
+        .value = MoneyValue::make({.value = Decimal::from_text("512.00"), .words = {word}, .rule = "m"})};
   };
   struct Case {
     const char* why;

@@ -198,7 +198,9 @@ fixture::CardLedger td_ledger(const TdShape& shape, std::mt19937& random) {
   if (!shape.one_page) ledger.transactions[ledger.transactions.size() - 3].page_break_before = true;
   // A credit balance: more paid in than the opening and charges together.
   ledger.opening = shape.credit_balance ? -cents(random, 20000, 90000) : cents(random, 0, 250000);
-  if (shape.credit_balance) ledger.transactions[1].amount = fixture::card_totals(ledger).charges + cents(random, 1000, 50000);
+  if (shape.credit_balance) {
+    ledger.transactions[1].amount = fixture::card_totals(ledger).charges + cents(random, 1000, 50000);
+  }
   if (shape.absent_zero_lines) {
     const fixture::CardTotals totals = fixture::card_totals(ledger);
     for (std::size_t index = 1; index < totals.by_kind.size(); ++index) {
@@ -323,7 +325,9 @@ fixture::BmoCardLedger bmo_ledger(const BmoShape& shape, std::mt19937& random) {
   }
   rows.insert(rows.begin() + 1,
               {"Sept. 15", "Sept. 16", {"PAYMENT RECEIVED - THANK YOU"}, printed(cents(random, 5000, 40000)), true});
-  if (shape.refund) rows.push_back({"Sept. 25", "Sept. 26", {"REFUND MERCHANT 200"}, printed(cents(random, 100, 400)), true});
+  if (shape.refund) {
+    rows.push_back({"Sept. 25", "Sept. 26", {"REFUND MERCHANT 200"}, printed(cents(random, 100, 400)), true});
+  }
   const auto add = [&](fixture::BmoCharge charge, const char* text, int low, int high) {
     rows.push_back({"Oct. 3", "Oct. 4", {text}, printed(cents(random, low, high)), false, charge});
   };
@@ -449,7 +453,9 @@ class BmoCardSummaryVariants : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(TdVisaSummaryVariants, GenuinePassesAndEveryCentOrSignAlteredDoesNot) { hold(td_variants().at(GetParam())); }
 TEST_P(BmoCardSummaryVariants, GenuinePassesAndEveryCentOrSignAlteredDoesNot) { hold(bmo_variants().at(GetParam())); }
 
-std::string td_case_name(const ::testing::TestParamInfo<std::size_t>& info) { return td_variants().at(info.param).name; }
+std::string td_case_name(const ::testing::TestParamInfo<std::size_t>& info) {
+  return td_variants().at(info.param).name;
+}
 std::string bmo_case_name(const ::testing::TestParamInfo<std::size_t>& info) {
   return bmo_variants().at(info.param).name;
 }

@@ -115,6 +115,42 @@ Finding disagreement(std::string_view reason, int page, Restates restates, const
                            ";printed=" + printed.to_string() + ";expected=" + expected.to_string()};
 }
 
+// A box's own arithmetic: each balance it prints after its components (a sub-total, its
+// new balance) is the previous balance with every component printed above it on its
+// page, a charge added and a credit taken off, each with its printed sign (a box that
+// holds its own arithmetic prints its credits as what they take off). Each balance is
+// held against the running figure, never against the one printed before it, so one
+// altered line is named where it stands.
+std::vector<Finding> summary_balance_findings(const ParsedStatement& parsed) {
+  std::vector<Finding> findings;
+  std::map<int, Decimal> running;
+  // The page's running figure, from the previous balance; none without one.
+  const auto balance_of = [&](int page) -> Decimal* {
+    if (const auto found = running.find(page); found != running.end()) return &found->second;
+    const ReadControl* opening = parsed.control(OPENING_BALANCE, page);
+    if (opening == nullptr) opening = parsed.control(OPENING_BALANCE);
+    if (opening == nullptr) return nullptr;
+    return &running.emplace(page, decimal(*opening)).first->second;
+  };
+  for (const RestatedFigure& figure : parsed.restated) {
+    const bool part = figure.restates == Restates::kDebitPart || figure.restates == Restates::kCreditPart;
+    if (!part && figure.restates != Restates::kSummaryBalance) continue;
+    const int page = figure.value.page();
+    Decimal* balance = balance_of(page);
+    if (balance == nullptr) continue;
+    const Decimal printed = figure.value.value();
+    if (part) {
+      *balance += figure.restates == Restates::kDebitPart ? printed : -printed;
+    } else if (printed != *balance) {
+      findings.push_back(Finding{.check_id = std::string(RESTATED_FIGURES),
+                                 .reason = std::string(SUMMARY_COMPONENTS_DISAGREE),
+                                 .detail = "page=" + std::to_string(page) + ";figure=summary_balance;printed=" +
+                                           printed.to_string() + ";expected=" + balance->to_string()});
+    }
+  }
+  return findings;
+}
+
 }  // namespace
 
 std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
@@ -125,9 +161,11 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
   std::map<int, Decimal> parts;
   std::vector<int> part_pages;
   const PrintedRows printed_rows(parsed.rows);
+  std::vector<Finding> box_findings = summary_balance_findings(parsed);
   for (const RestatedFigure& figure : parsed.restated) {
     const Decimal printed = figure.value.value();
     const int page = figure.value.page();
+    if (figure.restates == Restates::kSummaryBalance) continue;
     if (figure.restates == Restates::kDebitPart || figure.restates == Restates::kCreditPart) {
       auto [at, added] = parts.try_emplace(page, Decimal::from_parts(0, 2));
       if (added) part_pages.push_back(page);
@@ -172,6 +210,7 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
                                            parts.at(page).to_string() + ";expected=" + net.to_string()});
     }
   }
+  findings.insert(findings.end(), box_findings.begin(), box_findings.end());
   return findings;
 }
 

@@ -230,7 +230,9 @@ using Exclusion = std::pair<Word, std::string>;
 // stub, in a summary, on a table's closing line); one component of a summary box, a
 // charge or a credit (a page's charges less its credits are the rows' debits less
 // credits); or a section's subtotal, its rows' debits less credits (or one side of
-// them) since the section before it.
+// them) since the section before it; or a balance a summary box prints after its
+// components (a sub-total, the box's new balance): the previous balance with every
+// component printed above it on its page.
 enum class Restates : int {
   kOpeningBalance = 0,
   kClosingBalance = 1,
@@ -241,10 +243,11 @@ enum class Restates : int {
   kSectionNet = 6,
   kSectionDebits = 7,
   kSectionCredits = 8,
+  kSummaryBalance = 9,
 };
 template <>
 struct NameTable<Restates> {
-  static constexpr std::array<std::pair<Restates, std::string_view>, 9> entries = {{
+  static constexpr std::array<std::pair<Restates, std::string_view>, 10> entries = {{
       {Restates::kOpeningBalance, OPENING_BALANCE},
       {Restates::kClosingBalance, CLOSING_BALANCE},
       {Restates::kDebitTotal, TOTAL_DEBITS},
@@ -254,6 +257,7 @@ struct NameTable<Restates> {
       {Restates::kSectionNet, "section_subtotal"},
       {Restates::kSectionDebits, "section_debit_subtotal"},
       {Restates::kSectionCredits, "section_credit_subtotal"},
+      {Restates::kSummaryBalance, "summary_balance"},
   }};
 };
 

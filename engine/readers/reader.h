@@ -47,6 +47,9 @@ PageNumbering page_numbering(std::string_view pattern, int first = 1);
 // label's group 1 names the statement (`names`), and a printing that names another
 // account is none of this statement's; `document_first_page`, only on the document's
 // first page, whether or not the statement's pages hold it.
+// `region`, where given, keeps the printing to one region of the page: only a figure the
+// reading set apart under that exclusion rule, or bound as that control, is read (a box's
+// line, never a rate chart's row that shares its label).
 enum class LabelNames : int { kNothing = 0, kProduct = 1, kAccount = 2 };
 // Which rows a section subtotal restates. A section runs from where the last subtotal
 // closed one (or the statement's first row) to its subtotal line, across pages, and is
@@ -70,6 +73,7 @@ struct Restatement {
   // met before any row is that section's (zero) only once such a line came before it,
   // and else a summary's line printed with the same label.
   std::string opens = "";
+  std::string region = {};
   bool operator==(const Restatement&) const = default;
 };
 

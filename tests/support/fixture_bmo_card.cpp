@@ -1,5 +1,7 @@
 #include "tests/support/fixture_bmo_card.h"
 
+#include <algorithm>
+
 #include "tests/support/fixture_account_statement.h"
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_placement.h"
@@ -46,23 +48,26 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
 
   phrase(page, "Summary of your account", kPanelLabel, 670, 10, Align::kLeft, Face::kBold);
   const Decimal payments = total(ledger, true);
-  const Decimal charges = total(ledger, false);
   struct PanelLine {
     std::string label;
     std::string op;
     std::string value;
   };
+  const auto charges = [&](BmoCharge charge) { return printed_amount(bmo_card_charges(ledger, charge)); };
   const std::vector<PanelLine> panel = {
       {"Previous balance, Sept. 4, 2024", "", ledger.opening},
       {"Payments and credits", "-", printed_amount(payments)},
-      {"Purchases and other charges", "+", printed_amount(charges)},
-      {"Cash advances", "+", "0.00"},
-      {"Interest charges", "+", "0.00"},
-      {"Fees charged", "+", "0.00"},
-      {"Total balance", "", printed_amount(bmo_card_closing(ledger))},
+      {"Purchases and other charges", "+", charges(BmoCharge::kPurchase)},
+      {"Cash advances", "+", charges(BmoCharge::kCashAdvance)},
+      {"Interest charges", "+", charges(BmoCharge::kInterest)},
+      {ledger.fees_label, "+", charges(BmoCharge::kFee)},
+      {"Total balance", "", printed_amount(bmo_card_closing(ledger), "CR")},
   };
   double y = 650;
   for (const PanelLine& line : panel) {
+    if (std::find(ledger.absent_lines.begin(), ledger.absent_lines.end(), line.label) != ledger.absent_lines.end()) {
+      continue;
+    }
     phrase(page, line.label, kPanelLabel, y, kBody);
     if (!line.op.empty()) phrase(page, line.op, kPanelOperator, y, kBody);
     amount(page, line.value, kPanelFigure, y, kBody);
@@ -88,12 +93,12 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
   phrase(page, "Cash advances 22.9900%", kPanelLabel, 492, kBody);
   amount(page, "0.00", kPanelFigure, 492, kBody);
   phrase(page, "Total interest charges", kPanelLabel, 478, kBody);
-  amount(page, "0.00", kPanelFigure, 478, kBody);
+  amount(page, charges(BmoCharge::kInterest), kPanelFigure, 478, kBody);
 
   // The payment stub, which alone names the bank in full.
   phrase(page, "Bank of Montreal", 40, 150, kBody, Align::kLeft, Face::kBold);
   phrase(page, "New balance", kRight, 150, kBody);
-  amount(page, "$" + printed_amount(bmo_card_closing(ledger)), kRightFigure, 150, kBody);
+  amount(page, "$" + printed_amount(bmo_card_closing(ledger), "CR"), kRightFigure, 150, kBody);
   phrase(page, "Minimum payment due", kRight, 136, kBody);
   amount(page, "$10.00", kRightFigure, 136, kBody);
   phrase(page, "Amount enclosed", kRight, 122, kBody);
@@ -263,6 +268,14 @@ BmoCardLedger bmo_card_g2_ledger() {
   return ledger;
 }
 
+Decimal bmo_card_charges(const BmoCardLedger& ledger, BmoCharge charge) {
+  Decimal sum;
+  for (const auto& rows : ledger.pages)
+    for (const BmoCardRow& row : rows)
+      if (!row.credit && row.charge == charge) sum = sum + amount_of(row.figure);
+  return sum;
+}
+
 Decimal bmo_card_closing(const BmoCardLedger& ledger) {
   return amount_of(ledger.opening) - total(ledger, true) + total(ledger, false);
 }
@@ -302,16 +315,25 @@ Document bmo_card_statement(const BmoCardLedger& ledger) {
       phrase(page, "Transactions since your last statement", 40, y, 10, Align::kLeft, Face::kBold);
       y -= 20;
     }
-    phrase(page, "Card number: " + ledger.card_number + " " + ledger.holder, 40, y, kBody);
+    const bool last = p + 1 == ledger.pages.size();
+    const bool second = last && ledger.second_card && p > 0;
+    const std::string& holder = second ? ledger.second_card->second : ledger.holder;
+    phrase(page, "Card number: " + (second ? ledger.second_card->first : ledger.card_number) + " " + holder, 40, y,
+           kBody);
     y = caption_lines(page, y - 18);
+    if (second) subtotal = Decimal();
     for (const BmoCardRow& row : ledger.pages[p]) {
       y = table_row(page, ledger, row, y);
       subtotal = row.credit ? subtotal - amount_of(row.figure) : subtotal + amount_of(row.figure);
     }
-    if (p + 1 < ledger.pages.size()) {
+    if (!last && ledger.second_card && p + 2 == ledger.pages.size()) {
+      // The first card closes here; the second card's rows follow on the next page.
+      phrase(page, "Subtotal for " + ledger.holder, kDescription, y, kBody);
+      amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
+    } else if (!last) {
       phrase(page, "Continued on page " + std::to_string(document.pages.size() + 2), 420, y, kBody);
     } else {
-      phrase(page, "Subtotal for " + ledger.holder, kDescription, y, kBody);
+      phrase(page, "Subtotal for " + holder, kDescription, y, kBody);
       amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
       if (ledger.earned_block) {
         y -= 30;

@@ -9,12 +9,16 @@
 // recognised boxes: see BmoCardLedger::generation.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/decimal.h"
 #include "tests/support/fixture_document.h"
 
 namespace cw::fixture {
+
+// The summary line a charge adds to, in the panel's order after the payments.
+enum class BmoCharge { kPurchase = 0, kCashAdvance = 1, kInterest = 2, kFee = 3 };
 
 struct BmoCardRow {
   // As printed: month word and day word, e.g. "Sept." "6" from "Sept. 6".
@@ -25,6 +29,7 @@ struct BmoCardRow {
   std::string figure;
   // Printed "CR" after the figure: a payment or credit, lowering the balance.
   bool credit = false;
+  BmoCharge charge = BmoCharge::kPurchase;
 };
 
 struct BmoCardLedger {
@@ -45,6 +50,13 @@ struct BmoCardLedger {
   std::optional<double> cr_gap = std::nullopt;
   // Cash back earned by category, listed under "Amount earned" on the last table page.
   bool earned_block = false;
+  // The first generation's fees line, "Fees charged" or "Fees".
+  std::string fees_label = "Fees charged";
+  // A second card, its number and holder, whose rows are the last transaction page's:
+  // the page before closes the first card with its subtotal.
+  std::optional<std::pair<std::string, std::string>> second_card = std::nullopt;
+  // Summary lines left out, by label (only a zero one may be).
+  std::vector<std::string> absent_lines = {};
 };
 
 // Four pages: the summary page, two transaction pages and a notice page.
@@ -52,6 +64,8 @@ BmoCardLedger bmo_card_ledger();
 // Three pages in the second generation: rows on page 1 below the panel, rows on page 2,
 // a notice page.
 BmoCardLedger bmo_card_g2_ledger();
+// The charges of one summary line.
+Decimal bmo_card_charges(const BmoCardLedger& ledger, BmoCharge charge);
 // The ledger's printed totals as the summary prints them.
 Decimal bmo_card_closing(const BmoCardLedger& ledger);
 Document bmo_card_statement(const BmoCardLedger& ledger);

@@ -1,5 +1,6 @@
 #include "tests/support/fixture_card_statement.h"
 
+#include <algorithm>
 #include <array>
 
 #include "tests/support/fixture_metrics.h"
@@ -65,7 +66,18 @@ void identity(const Type& type, Page& page, const CardLedger& ledger) {
 
 void panel_line(const Type& type, Page& page, const std::string& label, const std::string& figure, double baseline) {
   phrase(type, page, label, CARD_PANEL_X, baseline);
-  if (!figure.empty()) amount(page, figure, CARD_PANEL_RIGHT, baseline);
+  // A minus printed apart is a word of its own at the font's blank before the figure.
+  if (figure.find(' ') != std::string::npos) {
+    phrase(type, page, figure, CARD_PANEL_RIGHT, baseline, kBody, Align::kRight);
+  } else if (!figure.empty()) {
+    amount(page, figure, CARD_PANEL_RIGHT, baseline);
+  }
+}
+
+// A box or stub figure: "$1,234.56", a credit balance "-$312.45" or, apart, "- $312.45".
+std::string dollars(const Decimal& value, bool minus_apart) {
+  if (!value.is_negative()) return "$" + money_text(value);
+  return std::string(minus_apart ? "- " : "-") + "$" + money_text(value.abs());
 }
 
 void first_page_panel(const Type& type, Page& page, const CardLedger& ledger, const CardTotals& totals) {
@@ -81,15 +93,23 @@ void first_page_panel(const Type& type, Page& page, const CardLedger& ledger, co
   }
   phrase(type, page, "CALCULATING YOUR BALANCE", CARD_PANEL_X, 556, kBody, Align::kLeft, Face::kBold);
   const CardLabels& labels = type.labels;
+  const bool apart = ledger.minus_apart;
   double baseline = 542;
-  panel_line(type, page, labels.opening_label, "$" + money_text(ledger.opening), baseline);
+  panel_line(type, page, labels.opening_label, dollars(ledger.opening, apart), baseline);
   panel_line(type, page, labels.payments_label, "$" + money_text(totals.payments), baseline -= kRowStep);
-  // The first component is the purchases; the others print nothing this period.
+  // Each component prints its kind's charges; a bank's further lines print nothing.
+  Decimal running = ledger.opening - totals.payments;
   for (std::size_t index = 0; index < labels.components.size(); ++index) {
-    panel_line(type, page, labels.components[index], index == 0 ? "$" + money_text(totals.charges) : "$0.00",
-               baseline -= kRowStep);
+    if (ledger.box_subtotal && labels.box_subtotal && index == labels.box_subtotal_after) {
+      panel_line(type, page, *labels.box_subtotal, dollars(running, apart), baseline -= kRowStep);
+    }
+    const Decimal figure = index < totals.by_kind.size() ? totals.by_kind[index] : Decimal::from_text("0.00");
+    running += figure;
+    const bool absent = std::find(ledger.absent_components.begin(), ledger.absent_components.end(), index) !=
+                        ledger.absent_components.end();
+    if (!absent) panel_line(type, page, labels.components[index], "$" + money_text(figure), baseline -= kRowStep);
   }
-  panel_line(type, page, labels.closing_label, "$" + money_text(totals.closing), baseline -= kRowStep);
+  panel_line(type, page, labels.closing_label, dollars(totals.closing, apart), baseline -= kRowStep);
 }
 
 void payment_stub(const Type& type, Page& page, const CardLedger& ledger, const CardTotals& totals) {
@@ -97,28 +117,42 @@ void payment_stub(const Type& type, Page& page, const CardLedger& ledger, const 
   phrase(type, page, "MINIMUM PAYMENT", 150, 120, kCaption);
   phrase(type, page, "PAYMENT DUE DATE", 260, 120, kCaption);
   phrase(type, page, "AMOUNT PAID", 420, 120, kCaption);
-  phrase(type, page, "$" + money_text(totals.closing), 40, 104);
+  phrase(type, page, dollars(totals.closing, false), 40, 104);
   phrase(type, page, "$" + money_text(ledger.minimum_payment), 150, 104);
   phrase(type, page, ledger.due_date, 260, 104);
   page.images.push_back(ImageItem{ImageKind::kBarcode, 40, 40, 300, 70});
 }
 
-void rate_chart_page(const Type& type, Page& page) {
-  phrase(type, page, "Interest charges are calculated on the average daily balance.", 40, 700);
-  phrase(type, page, "INTEREST RATE CHART", 40, 660, kBody, Align::kLeft, Face::kBold);
-  phrase(type, page, "Type of balance", 40, 646, kCaption);
-  phrase(type, page, "Annual interest rate", 200, 646, kCaption);
-  phrase(type, page, "Balance subject to interest", 320, 646, kCaption);
+// The chart from `top` down, its columns ending at `rate_right` and `balance_right`.
+double rate_chart(const Type& type, Page& page, double top, double rate_right, double balance_right,
+                  const std::string& currency = "") {
+  phrase(type, page, "INTEREST RATE CHART", 40, top, kBody, Align::kLeft, Face::kBold);
+  phrase(type, page, "Type of balance", 40, top - 14, kCaption);
+  phrase(type, page, "Annual interest rate", rate_right - 40, top - 14, kCaption);
+  phrase(type, page, "Balance subject to interest", balance_right - 80, top - 14, kCaption);
   const std::array<std::pair<const char*, const char*>, 2> rows = {{{"19.99", "0.00"}, {"22.99", "0.00"}}};
   const std::array<const char*, 2> kinds = {"Purchases", "Cash Advances"};
-  double baseline = 632;
+  double baseline = top - 28;
   for (std::size_t index = 0; index < rows.size(); ++index, baseline -= kRowStep) {
     phrase(type, page, kinds[index], 40, baseline);
-    amount(page, rows[index].first, 240, baseline);
-    phrase(type, page, "%", 244, baseline);
-    amount(page, rows[index].second, 400, baseline);
+    amount(page, rows[index].first, rate_right, baseline);
+    phrase(type, page, "%", rate_right + 4, baseline);
+    amount(page, currency + rows[index].second, balance_right, baseline);
   }
+  return baseline;
+}
+
+void rate_chart_page(const Type& type, Page& page) {
+  phrase(type, page, "Interest charges are calculated on the average daily balance.", 40, 700);
+  const double baseline = rate_chart(type, page, 660, 240, 400);
   phrase(type, page, "Please retain this statement for your records.", 40, baseline - 10);
+}
+
+Page terms_page(const Type& type) {
+  Page page;
+  phrase(type, page, "Interest charges are calculated on the average daily balance.", 40, 700);
+  phrase(type, page, "Please retain this statement for your records.", 40, 686);
+  return page;
 }
 
 // The table's rows, subtotal and closing line laid out over as many pages as needed.
@@ -197,6 +231,8 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
   if (!room(1)) next_page();
   phrase(type, pages.back(), type.labels.table_closing, CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
+  // The chart in the table's column, under the closing line.
+  if (ledger.rate_chart_on_table_page) rate_chart(type, pages.back(), baseline - 2 * kRowStep, 200, 340, "$");
   return pages;
 }
 
@@ -222,7 +258,11 @@ CardTotals card_totals(const CardLedger& ledger) {
   CardTotals totals{.charges = Decimal::from_text("0.00"),
                     .payments = Decimal::from_text("0.00"),
                     .closing = Decimal::from_text("0.00")};
-  for (const CardTransaction& row : ledger.transactions) (row.payment ? totals.payments : totals.charges) += row.amount;
+  totals.by_kind.fill(Decimal::from_text("0.00"));
+  for (const CardTransaction& row : ledger.transactions) {
+    (row.payment ? totals.payments : totals.charges) += row.amount;
+    if (!row.payment) totals.by_kind[static_cast<std::size_t>(row.charge)] += row.amount;
+  }
   totals.closing = ledger.opening + totals.charges - totals.payments;
   return totals;
 }
@@ -272,6 +312,8 @@ const CardLabels& td_visa_labels() {
       .payments_label = "Payments & Credits",
       .components = {"Purchases & Other Charges", "Cash Advances", "Interest", "Fees"},
       .closing_label = "NEW BALANCE",
+      .box_subtotal = "Sub-total",
+      .box_subtotal_after = 2,
       .table_closing = "TOTAL NEW BALANCE",
       .subtotal = "NET AMOUNT OF MONTHLY",
       .subtotal_tail = "ACTIVITY",
@@ -292,6 +334,8 @@ Document card_statement(const CardLabels& labels, const CardLedger& ledger) {
   if (ledger.rate_chart_page) {
     pages.emplace_back();
     rate_chart_page(type, pages.back());
+  } else if (ledger.terms_page) {
+    pages.push_back(terms_page(type));
   }
   for (std::size_t index = 0; index < pages.size(); ++index) {
     page_marker(type, pages[index], static_cast<int>(index) + 1, static_cast<int>(pages.size()));

@@ -5,6 +5,7 @@
 // printed side of its card layout record). Every printed control is computed from the
 // ledger, so a default statement is one a reader must pass: every money-shaped word on
 // it is a row's, a control's, or one the reader excludes by name.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 #include "tests/support/fixture_placement.h"
 
 namespace cw::fixture {
+
+// What a charge is, as the balance box sorts it: each kind has its own box line, in
+// this order after the payments line.
+enum class CardCharge { kPurchase = 0, kCashAdvance = 1, kInterest = 2, kFee = 3 };
 
 struct CardTransaction {
   Date transacted;
@@ -31,6 +36,8 @@ struct CardTransaction {
   // A card's section starts before this row, under these heading lines (the holder's
   // name, the masked card number); the section before it closes with its subtotal.
   std::vector<std::string> section_heading = {};
+  // The box line a charge adds to; a payment's is never read.
+  CardCharge charge = CardCharge::kPurchase;
 };
 
 // A card's section that printed no row: its heading and a zero subtotal, before the
@@ -59,6 +66,16 @@ struct CardLedger {
   bool rate_chart_page = true;
   // Cards without activity, in order of `before`.
   std::vector<CardIdleSection> idle_sections = {};
+  // The chart printed in the table's column under the closing line, on the table's last page.
+  bool rate_chart_on_table_page = false;
+  // A terms page after the table without a chart (when the chart is not on one).
+  bool terms_page = false;
+  // The box's sub-total line after the charges that precede it (where the labels have one).
+  bool box_subtotal = false;
+  // Box lines left out, by their index among the components (only a zero one may be).
+  std::vector<std::size_t> absent_components = {};
+  // A negative box or stub figure prints its minus as a word of its own: "- $312.45".
+  bool minus_apart = false;
 };
 
 // The figures the statement prints, computed from the ledger.
@@ -66,6 +83,8 @@ struct CardTotals {
   Decimal charges;
   Decimal payments;
   Decimal closing;
+  // The charges by kind (CardCharge's order).
+  std::array<Decimal, 4> by_kind;
 };
 CardTotals card_totals(const CardLedger& ledger);
 
@@ -81,6 +100,9 @@ struct CardLabels {
   std::string payments_label;
   std::vector<std::string> components;
   std::string closing_label;
+  // The box's sub-total line, printed after this many components, where the bank prints one.
+  std::optional<std::string> box_subtotal;
+  std::size_t box_subtotal_after = 0;
   // The table's closing line, its subtotal (and the subtotal's second line, where the
   // label runs over two) and the word that ends page 1 where the table runs on.
   std::string table_closing;

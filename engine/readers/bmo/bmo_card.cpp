@@ -663,13 +663,21 @@ std::vector<ParsedStatement> BmoMastercard::read(const WordDocument& document) c
 
 namespace {
 
-// The summary generation's panel and stub on page 1, then each holder's subtotal.
+// The summary generation's panel and stub on page 1, then each holder's subtotal. A
+// component is read from the summary panel alone: the interest box under it names
+// purchases and cash advances too. The operator word printed before a component is its
+// sign: a component printed with the other operator is none of these lines. The panel's
+// own total is held by its arithmetic: the previous balance with every component.
 std::vector<Restatement> summary_restatements() {
   return {{.label = "Previous balance, .+", .restates = Restates::kOpeningBalance},
+          {.label = "Total balance|New balance",
+           .restates = Restates::kSummaryBalance,
+           .region = std::string(CLOSING_BALANCE)},
           {.label = "Total balance|New balance", .restates = Restates::kClosingBalance},
           {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
-          {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees charged)(?: \\+)?",
-           .restates = Restates::kDebitPart},
+          {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
+           .restates = Restates::kDebitPart,
+           .region = std::string(EXCLUDE_COMPONENT)},
           {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
 }
 
@@ -680,7 +688,8 @@ std::vector<Restatement> statement_date_restatements() {
           {.label = "New Balance(?: .+)?", .restates = Restates::kClosingBalance},
           {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
           {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
-           .restates = Restates::kDebitPart},
+           .restates = Restates::kDebitPart,
+           .region = std::string(EXCLUDE_COMPONENT)},
           {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
 }
 

@@ -120,8 +120,9 @@ void panel(const CardLayout& layout, const std::vector<Word>& words, int number,
     const auto binding = std::find_if(BOUND_LABELS.begin(), BOUND_LABELS.end(),
                                       [&](const Binding& candidate) { return (layout.*candidate.label).match(label); });
     if (binding == BOUND_LABELS.end()) {
+      // A minus printed apart is part of its figure, and set apart with it.
       if (const std::optional<std::string_view> rule = unbound_rule(layout, label)) {
-        exclude(reading, layout, money_words, *rule);
+        exclude(reading, layout, figure, *rule);
       }
       continue;
     }

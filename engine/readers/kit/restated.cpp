@@ -86,6 +86,9 @@ struct Walk {
   // Names that more than one statement of the input bears: a printing beside one of
   // them cannot be told apart.
   const std::set<std::string>& shared_names;
+  // What the reading named each word it set apart or bound: its exclusion rule or its
+  // control's id, for the restatements kept to one region.
+  const std::unordered_multimap<std::string_view, std::string_view>& held_as;
   ParsedStatement& statement;
   // Rows printed so far; where the last subtotal closed a section, and where the last
   // one that was no part of a larger total did.
@@ -142,6 +145,18 @@ bool names_statement(const Walk& walk, const Restatement& declared, const Match&
   return statement_names(walk.statement.identity, declared.names).contains(name);
 }
 
+// Whether the figure lies in the region its restatement is kept to.
+bool in_region(const Walk& walk, const Restatement& declared, const Line& line, const Figure& figure) {
+  if (declared.region.empty()) return true;
+  for (std::size_t index = figure.first; index < figure.end; ++index) {
+    const auto [first, last] = walk.held_as.equal_range(line[index]->word_id.str());
+    for (auto at = first; at != last; ++at) {
+      if (at->second == declared.region) return true;
+    }
+  }
+  return false;
+}
+
 using Applies = std::function<bool(const Restatement&)>;
 
 void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vector<Pattern>& below,
@@ -183,6 +198,7 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         if (!applies(*pattern.declared)) continue;
         const std::optional<Match> found = pattern.regex.fullmatch(label);
         if (!found || !names_statement(walk, *pattern.declared, *found)) continue;
+        if (!in_region(walk, *pattern.declared, line, figure)) continue;
         std::vector<Word> label_words = copied(line, start, figure.first);
         record(walk, pattern.declared->restates, pattern.declared->scope, line, figure, label_words);
         // The figures printed straight after it, one for each of `then`.
@@ -322,10 +338,23 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   for (const Exclusion& exclusion : statement.excluded) {
     if (exclusion.second == EXCLUDE_OTHER_STATEMENT) others.insert(exclusion.first.word_id.str());
   }
+  std::unordered_multimap<std::string_view, std::string_view> held_as;
+  if (std::any_of(restatements.begin(), restatements.end(),
+                  [](const Restatement& declared) { return !declared.region.empty(); })) {
+    for (const Exclusion& exclusion : statement.excluded) {
+      held_as.emplace(exclusion.first.word_id.str(), exclusion.second);
+    }
+    for (const ReadControl& control : statement.controls) {
+      if (const auto* money = std::get_if<MoneyValue>(&control.value)) {
+        for (const Word& word : money->words()) held_as.emplace(word.word_id.str(), control.control_id);
+      }
+    }
+  }
   Walk walk{.bound = bound,
             .others = others,
             .row_of_word = row_of_word,
             .shared_names = shared_names,
+            .held_as = held_as,
             .statement = statement};
   const std::vector<int> pages = statement.pages;
   const std::optional<int> document_first =

@@ -26,15 +26,30 @@ const card::CardLayout TD_VISA_LAYOUT{
     .rule_prefix = "td_visa",
     .period_rule = "date.td_statement_period",
     // The table opens and closes on the balances again, the stub prints the new balance
-    // under its caption, and the box's charges together are the table's charges.
+    // under its caption, and the box's charges together are the table's charges. The
+    // box's own lines are read from the box alone: a rate chart on the table's page
+    // prints "Cash Advances" and "Purchases" rows too. Its sub-total and new balance are
+    // held by the box's arithmetic.
     .restatements = {{.label = "PREVIOUS STATEMENT BALANCE", .restates = Restates::kOpeningBalance},
                      {.label = "TOTAL NEW BALANCE", .restates = Restates::kClosingBalance},
+                     {.label = "NEW BALANCE",
+                      .restates = Restates::kSummaryBalance,
+                      .first_page = true,
+                      .region = std::string(CLOSING_BALANCE)},
                      {.label = "NEW BALANCE", .restates = Restates::kClosingBalance},
                      {.label = R"((?<!TOTAL )\bNEW BALANCE\b)", .restates = Restates::kClosingBalance, .below = true},
-                     {.label = "Payments & Credits", .restates = Restates::kCreditPart, .first_page = true},
+                     {.label = "Payments & Credits",
+                      .restates = Restates::kCreditPart,
+                      .first_page = true,
+                      .region = std::string(TOTAL_DEBITS)},
                      {.label = "Purchases & Other Charges|Cash Advances|Interest|Fees",
                       .restates = Restates::kDebitPart,
-                      .first_page = true},
+                      .first_page = true,
+                      .region = "td_visa.balance_box_component"},
+                     {.label = "Sub-total",
+                      .restates = Restates::kSummaryBalance,
+                      .first_page = true,
+                      .region = "td_visa.balance_box_component"},
                      {.label = "NET AMOUNT OF MONTHLY",
                       .restates = Restates::kSectionNet,
                       .opens = "\\bPREVIOUS STATEMENT BALANCE\\b"}},

@@ -108,8 +108,13 @@ std::set<std::string> Workspace::locked_months(std::string_view tenant, std::str
   const Json data = state(tenant, client_id);
   std::set<std::string> locked;
   for (const auto& [month, entry] : months_of(data).items()) {
-    // An entry that is no object never counts.
-    if (entry.is_object() && readiness::stored::truthy(stored_or_null(entry, "locked"))) locked.insert(month);
+    // An empty entry is an untouched month; any other that is no object cannot
+    // be told from a lock, so it is refused as month_state refuses it.
+    if (!entry.is_object()) {
+      if (readiness::stored::truthy(entry)) throw InvalidValue("a month's entry is not an object");
+      continue;
+    }
+    if (readiness::stored::truthy(stored_or_null(entry, "locked"))) locked.insert(month);
   }
   return locked;
 }

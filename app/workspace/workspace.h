@@ -154,7 +154,8 @@ class Workspace {
   // not read, every member null: a lock not checked is never reported open.
   Json reported_state(std::string_view tenant, std::string_view client_id, std::string_view month) const;
   // The months that refuse changes; empty for a client that does not exist. A
-  // state file that cannot be read throws: no lock could be checked.
+  // state file that cannot be read, or a month entry that is neither empty nor an
+  // object, throws: no lock could be checked.
   std::set<std::string> locked_months(std::string_view tenant, std::string_view client_id) const;
 
   MonthReadiness readiness_of(std::string_view tenant, std::string_view client_id,

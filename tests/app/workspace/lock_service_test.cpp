@@ -215,14 +215,20 @@ TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {
   // Months that are no object, and a state file that does not read at all: neither
   // proves the month open.
   for (const auto& [stored, type] : std::vector<std::pair<std::string, std::string>>{
-           {"{\"months\": []}", "InvalidValue"}, {"[]", "DamagedStateFile"}}) {
+           {"{\"months\": []}", "InvalidValue"},
+           {"[]", "DamagedStateFile"},
+           {"{\"months\": {\"2024-01\": \"locked\"}}", "InvalidValue"}}) {
     SCOPED_TRACE(stored);
     std::ofstream(service_->clients().root() / "local" / a / "workspace.json") << stored;
     testing::LogCapture log("cobblewhistle.workspace");
+    const Reply codes = put_json("/api/runs/" + run.run_id + "/codes",
+                                 "{\"statement\": \"x\", \"codes\": {\"0\": {\"account\": \"Travel\"}}}");
+    EXPECT_EQ(codes.status, 409);
+    EXPECT_EQ(codes.body, detail(std::string(LOCK_UNCHECKED)));
     const Reply refused = del("/api/runs/" + run.run_id);
     EXPECT_EQ(refused.status, 409);
     EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"lock_check_failed exception=" + type});
+    EXPECT_EQ(log.lines(), std::vector<std::string>(2, "lock_check_failed exception=" + type));
     EXPECT_TRUE(fs::exists(settings_.data_dir / "runs" / run.run_id));
   }
 }

@@ -119,4 +119,24 @@ std::set<std::string> Workspace::locked_months(std::string_view tenant, std::str
   return locked;
 }
 
+std::shared_ptr<void> Workspace::start_posting(std::string_view tenant, std::string_view client_id,
+                                               const std::set<std::string>& months) {
+  std::vector<std::string> keys;
+  for (const std::string& month : months)
+    keys.push_back(std::string(tenant) + "/" + std::string(client_id) + "/" + month);
+  {
+    std::lock_guard hold(posting_lock_);
+    for (const std::string& key : keys) posting_.insert(key);
+  }
+  return std::shared_ptr<void>(static_cast<void*>(this), [this, keys](void*) {
+    std::lock_guard hold(posting_lock_);
+    for (const std::string& key : keys) posting_.erase(posting_.find(key));
+  });
+}
+
+bool Workspace::posting_into(std::string_view tenant, std::string_view client_id, std::string_view month) const {
+  std::lock_guard hold(posting_lock_);
+  return posting_.contains(std::string(tenant) + "/" + std::string(client_id) + "/" + std::string(month));
+}
+
 }  // namespace cw::workspace

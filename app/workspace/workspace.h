@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -158,6 +159,14 @@ class Workspace {
   // object, throws: no lock could be checked.
   std::set<std::string> locked_months(std::string_view tenant, std::string_view client_id) const;
 
+  // Marks a post into the client's months as under way until the handle goes:
+  // such a month is not locked meanwhile, so its records gain no event after
+  // their lock. The caller holds lock() across its own lock check and this call.
+  std::shared_ptr<void> start_posting(std::string_view tenant, std::string_view client_id,
+                                      const std::set<std::string>& months);
+  // Whether a post into the client's month is under way.
+  bool posting_into(std::string_view tenant, std::string_view client_id, std::string_view month) const;
+
   MonthReadiness readiness_of(std::string_view tenant, std::string_view client_id,
                               const std::vector<std::string>& months) const;
   readiness::Readiness readiness(std::string_view tenant, std::string_view client_id, const std::string& month) const;
@@ -207,6 +216,9 @@ class Workspace {
   // threads share it.
   std::mutex tenants_lock_;
   std::map<std::string, std::string> tenants_;
+  // "<tenant>/<client id>/<month>" of every post under way, once per post.
+  mutable std::mutex posting_lock_;
+  std::multiset<std::string> posting_;
 };
 
 }  // namespace cw::workspace

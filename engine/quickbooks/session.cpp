@@ -191,7 +191,15 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
                 .register_ids = std::move(register_ids)};
 }
 
-PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation) {
+void read_back_saved(Transport& transport, const DryRun& report, PostResult& result) {
+  if (!result.stopped_at) return;
+  std::size_t stopped = 0;
+  while (stopped < report.plan.txns.size() && report.plan.txns[stopped].source != result.stopped_at->first) ++stopped;
+  read_back(transport, report, stopped, result);
+}
+
+PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation,
+                const PostProgress& progress) {
   if (!report.ok()) throw PostRefused("the dry run reported problems; nothing is posted");
   if (confirmation != report.token) throw PostRefused(std::string(code(Reason::confirmation_mismatch)));
   const Company current = company(transport);
@@ -205,7 +213,17 @@ PostResult post(Transport& transport, const DryRun& report, const std::string& c
     throw PostRefused("the plan's requests do not pair with its transactions");
   }
   PostResult result;
+  if (progress.start) progress.start();
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (progress.sending) {
+      try {
+        progress.sending(sources[i], result);
+      } catch (const std::exception& error) {
+        // Nothing of this request left: no read-back is needed.
+        result.stopped_at = {sources[i], "exception:" + std::string(exception_type_name(error))};
+        return result;
+      }
+    }
     std::optional<Answer> answer;
     try {
       answer.emplace(transport.process(envelope(std::vector<std::string>{report.plan.requests[i]})));
@@ -233,6 +251,7 @@ PostResult post(Transport& transport, const DryRun& report, const std::string& c
       return result;
     }
     result.posted.push_back(Posted{sources[i], txn_id});
+    if (progress.answered) progress.answered(result);
   }
   return result;
 }

@@ -52,7 +52,7 @@ struct DryRunOptions {
   std::optional<std::string> posting_account = std::nullopt;
   bool allow_existing = false;
   // What earlier posts of the statement recorded: a row whose transaction the
-  // register still holds (voided or not) is never posted again.
+  // register still holds is never posted again, unless it was voided.
   std::vector<Posted> earlier_posts = {};
 };
 

@@ -149,7 +149,7 @@ TEST(SessionTest, PostThenTheBooksHoldEveryRow) {
 }
 
 // After a post, nothing the books do to the account (a charge entered by hand, a
-// void) and no leave the person gives lets a row go in a second time.
+// void of another row) and no leave the person gives lets a row go in a second time.
 TEST(SessionTest, LeaveToPostOverTheBooksNeverPostsARowTwice) {
   const auto hand_charge = [](qbsim::Simulator& simulator, const PostResult&) {
     simulator.control(Json{{"command", "add"},
@@ -175,10 +175,9 @@ TEST(SessionTest, LeaveToPostOverTheBooksNeverPostsARowTwice) {
        {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
         "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
         "document_1#3 row_already_in_books"}},
-      {"a voided row is found by the TxnID its post recorded", january(), void_second, true,
+      {"a voided row, known by the TxnID its post recorded, is no longer in the books", january(), void_second, true,
        {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
-        "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
-        "document_1#3 row_already_in_books"}},
+        "document_1#1 row_already_in_books", "document_1#3 row_already_in_books"}},
       {"without the record, the rows left whole still refuse the statement", january(), void_second, false,
        {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
         "document_1#1 row_already_in_books", "document_1#3 row_already_in_books"}},

@@ -119,6 +119,35 @@ std::set<std::string> Workspace::locked_months(std::string_view tenant, std::str
   return locked;
 }
 
+std::vector<std::string> Workspace::held_apart(std::string_view tenant, std::string_view kind, const RunMeta& meta,
+                                               std::string_view ref) {
+  const bool statement = kind == "statement";
+  // What the inbox shows must be what the month-end shows.
+  if (statement) {
+    harvest_run(tenant, meta);
+  } else {
+    harvest_batch(tenant, meta, batch_link(tenant, meta));
+  }
+  const std::string& run_id = meta.run_id;
+  const auto client = client_of(tenant, statement ? run_key(run_id) : batch_key(run_id));
+  if (!client) return {};
+  const auto of_file = [&](const std::string& name) {
+    return name == ref || (!ref.empty() && name.starts_with(std::string(ref) + ".s"));
+  };
+  std::set<std::string> months;
+  const auto take = [&](const auto& records, const auto& source) {
+    for (const auto& record : records)
+      if (source(record) == run_id && of_file(record.ref))
+        months.insert(record.held_after_lock.begin(), record.held_after_lock.end());
+  };
+  if (statement) {
+    take(statements(tenant, *client), [](const readiness::StatementRecord& record) { return record.run_id; });
+  } else {
+    take(document_list(tenant, *client), [](const readiness::DocumentRecord& record) { return record.batch_id; });
+  }
+  return {months.begin(), months.end()};
+}
+
 std::shared_ptr<void> Workspace::start_posting(std::string_view tenant, std::string_view client_id,
                                                const std::set<std::string>& months) {
   std::vector<std::string> keys;

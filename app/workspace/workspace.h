@@ -184,6 +184,12 @@ class Workspace {
   // The records held apart from the month (they arrived after it was locked)
   // count in it from now on; writes only when one was held.
   void release_held(std::string_view tenant, std::string_view client_id, std::string_view month);
+  // The locked months the records of one file of a run or batch ("statement" or
+  // "document") are held apart from, in month order, the source harvested first;
+  // `ref` stands for its split parts ("<ref>.s1") too. Empty when the source has
+  // no client or none is held.
+  std::vector<std::string> held_apart(std::string_view tenant, std::string_view kind, const RunMeta& meta,
+                                      std::string_view ref);
   // The months the run's filed statement records count in.
   std::set<std::string> run_months(std::string_view tenant, std::string_view run_id,
                                    const std::optional<std::vector<std::string>>& refs = std::nullopt) const;

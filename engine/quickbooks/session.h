@@ -36,6 +36,14 @@ struct DryRun {
   bool ok() const { return problems.empty() && plan.postable(); }
 };
 
+// A stop's status when another poster of the same statement took its first row
+// into the file first: this post's first transaction is taken back out (and kept
+// in `posted` only when that failed) and nothing more is sent.
+inline constexpr std::string_view POSTED_ELSEWHERE = "posted_elsewhere";
+// A stop's status when the register could not be read to tell whether another
+// poster took the first row first: nothing after the first transaction is sent.
+inline constexpr std::string_view CLAIM_UNCHECKED = "claim_unchecked";
+
 struct PostResult {
   std::vector<Posted> posted;
   // (source, status): a status code, "no_response" or "exception:<type name>".

@@ -131,8 +131,13 @@ std::optional<ProxyRule> FaultProxy::strike(const std::string& line) {
   if (args[1].get_ref<const std::string&>().find("AddRq>") == std::string::npos) return std::nullopt;
   std::lock_guard hold(lock_);
   ++adds_;
-  for (const ProxyRule& rule : rules_)
+  for (const ProxyRule& rule : rules_) {
+    if (rule.fault == ProxyFault::gather) {
+      if (adds_ <= rule.together) return rule;
+      continue;
+    }
     if (rule.nth_add == 0 || rule.nth_add == adds_) return rule;
+  }
   return std::nullopt;
 }
 
@@ -158,6 +163,13 @@ void FaultProxy::serve(int client) {
   while (read_line(client, from_client, line, stopping_)) {
     const std::optional<ProxyRule> rule = strike(line);
     if (rule && rule->fault == ProxyFault::delay_request) (void)pause(Clock::now() + rule->delay, false);
+    if (rule && rule->fault == ProxyFault::gather) {
+      std::unique_lock hold(lock_);
+      ++gathered_;
+      changed_.notify_all();
+      changed_.wait_until(hold, Clock::now() + rule->delay,
+                          [&] { return stopping_ || gathered_ >= rule->together; });
+    }
     if (!send_all(upstream, line) || !read_line(upstream, from_upstream, answer, stopping_)) break;
     if (rule && rule->fault == ProxyFault::hold_answer) {
       {

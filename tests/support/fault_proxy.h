@@ -25,6 +25,9 @@ enum class ProxyFault {
   hold_answer,
   // The file saves it; the connection is closed instead of answering.
   close_after_save,
+  // The first `together` Add requests wait until all of them arrived (or `delay`),
+  // then go on at once: as many posters then have read the file before any row is in it.
+  gather,
 };
 
 struct ProxyRule {
@@ -32,6 +35,7 @@ struct ProxyRule {
   // The Add request it strikes, counted from 1 over every connection; 0 strikes all.
   int nth_add = 0;
   std::chrono::milliseconds delay = std::chrono::seconds(30);
+  int together = 2;
 };
 
 class FaultProxy {
@@ -67,6 +71,7 @@ class FaultProxy {
   std::vector<ProxyRule> rules_;
   int adds_ = 0;
   int holding_ = 0;
+  int gathered_ = 0;
   long long releases_ = 0;
   std::atomic<bool> stopping_ = false;
   int listener_ = -1;

@@ -168,6 +168,31 @@ TEST_F(PostingFaultsTest, AHungPostHoldsNoOtherStatementsPostAndItsLogIsOnDiskAs
   EXPECT_EQ(log["posted"][19]["saved_reply_lost"], true);
 }
 
+TEST_F(PostingFaultsTest, TwoPostsOfOneStatementAtOnceLeaveEachRowOnce) {
+  // The same statement read twice, as two windows with their own data folders
+  // would each hold it: no lock of one program stands between the two posts.
+  const StoredRun first = coded_card();
+  const StoredRun second = stored_run(td_visa_43_pdf());
+  code_every_row(second);
+  open_company("30");
+  // Both posts' first adds reach the file together, after both dry runs read it.
+  proxy_->add_rule({.fault = fixture::ProxyFault::gather, .together = 2});
+  Reply answers[2];
+  std::thread posters[2];
+  for (int i = 0; i < 2; ++i)
+    posters[i] = std::thread([&, i] { answers[i] = post_confirmed(card_posting(i == 0 ? first : second)); });
+  for (std::thread& poster : posters) poster.join();
+
+  EXPECT_EQ(held().size(), 43u);
+  ASSERT_EQ(answers[0].status, 200) << answers[0].body;
+  ASSERT_EQ(answers[1].status, 200) << answers[1].body;
+  const int winner = answers[0].json()["posted"] == 43 ? 0 : 1;
+  EXPECT_EQ(answers[winner].json(), (Json{{"posted", 43}, {"stopped_at", nullptr}}));
+  EXPECT_EQ(answers[1 - winner].json(),
+            (Json{{"posted", 0}, {"stopped_at", {{"source", source(first, 0)}, {"status", "posted_elsewhere"}}}}));
+  EXPECT_EQ(log_of(winner == 0 ? second : first)["posted"], Json::array());
+}
+
 TEST_F(PostingFaultsTest, APostingLogThatCannotBeWrittenRefusesThePostBeforeItsFirstAdd) {
   const StoredRun run = coded_card();
   open_company("30");

@@ -58,6 +58,7 @@ Orders build() {
       "ReportTxnTypeFilter",     "ReportModifiedDateRangeFilter", "ReportModifiedDateRangeMacro",
       "ReportDetailLevelFilter", "ReportPostingStatusFilter", "IncludeColumn", "IncludeAccounts",
       "ReportCalendar",          "ReportBasis"};
+  orders["TxnDelRq"] = {"TxnDelType", "TxnID"};
   orders["ReportPeriod"] = {"FromReportDate", "ToReportDate"};
   orders["ReportAccountFilter"] = {"AccountTypeFilter", "ListID", "FullName", "ListIDWithChildren",
                                    "FullNameWithChildren"};

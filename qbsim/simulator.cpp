@@ -1,5 +1,6 @@
 #include "qbsim/simulator.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <pugixml.hpp>
@@ -240,6 +241,18 @@ std::string Simulator::answer_request(const std::string& message) {
           reply.severity = "Warn";
           reply.message = "The transaction was saved with a warning";
         }
+      }
+    } else if (kind == "TxnDelRq") {
+      const std::string type = request.child("TxnDelType").text().get();
+      const std::string id = request.child("TxnID").text().get();
+      const auto found = std::find_if(state_.transactions.begin(), state_.transactions.end(),
+                                      [&](const SimTxn& txn) { return txn.id == id && txn.type == type; });
+      if (found == state_.transactions.end()) {
+        reply = error_reply("3120", "There is no transaction of that type and id");
+      } else {
+        state_.transactions.erase(found);
+        save();
+        reply.body = "<TxnDelType>" + esc(type) + "</TxnDelType><TxnID>" + esc(id) + "</TxnID>";
       }
     } else if (kind == "GeneralDetailReportQueryRq") {
       reply = answer_report(state_, request, take_fault({Fault::empty_report_amount}, kind).has_value());

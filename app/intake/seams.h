@@ -75,6 +75,12 @@ using DuplicateKey = std::function<Bytes(std::string_view tenant)>;
 // Whether a statement or a document ("statement" or "document") counts as exported.
 using ExportedTest = std::function<bool(std::string_view tenant, std::string_view kind, std::string_view key)>;
 
+// The locked months a file's statements or documents ("statement" or "document")
+// are kept apart from, given the finished run or batch and the file's reference; a
+// reference also stands for its split parts ("<ref>.s1").
+using HeldApart = std::function<std::vector<std::string>(std::string_view tenant, std::string_view kind,
+                                                         const RunMeta& meta, std::string_view ref)>;
+
 // What the intake needs from its edition: built once, then only read, from many threads.
 struct Intake {
   std::shared_ptr<LocalIntakeStore> store;
@@ -87,6 +93,7 @@ struct Intake {
   std::shared_ptr<Scanner> scanner = nullptr;  // none: no file is scanned
   DuplicateKey duplicate_key = {};             // none: no same-bytes key, no pairing
   ExportedTest exported = {};                  // none: nothing shows as exported
+  HeldApart held_apart = {};                   // none: nothing shows as kept apart
   std::int64_t max_file = DEFAULT_MAX_FILE;
 };
 

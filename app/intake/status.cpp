@@ -1,5 +1,7 @@
 #include "app/intake/status.h"
 
+#include <array>
+
 #include "app/intake/internal/json_members.h"
 #include "app/intake/pairing.h"
 #include "app/intake/result_views.h"
@@ -16,6 +18,29 @@ Json optional_text(const std::optional<std::string>& value) { return value ? Jso
 Json reading() { return Json{{"status", status_name(Status::reading)}}; }
 
 bool is_blank(const std::optional<std::string>& value) { return !value || value->empty(); }
+
+constexpr std::array<std::string_view, 12> MONTH_NAMES = {"January", "February", "March",     "April",
+                                                          "May",     "June",     "July",      "August",
+                                                          "September", "October", "November", "December"};
+
+// "2024-01" as "January 2024"; anything else as it is.
+std::string month_words(const std::string& month) {
+  if (month.size() != 7 || month[4] != '-') return month;
+  const int number = (month[5] - '0') * 10 + (month[6] - '0');
+  if (number < 1 || number > 12) return month;
+  return std::string(MONTH_NAMES[static_cast<std::size_t>(number - 1)]) + " " + month.substr(0, 4);
+}
+
+// The sentence of a file kept apart from locked months, naming them.
+std::string kept_apart_text(const std::vector<std::string>& months) {
+  std::string named;
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    if (i > 0) named += i + 1 == months.size() ? " and " : ", ";
+    named += month_words(months[i]);
+  }
+  return "Kept apart from " + named + (months.size() == 1 ? ", which is locked" : ", which are locked") +
+         ": it counts there once the month is reopened.";
+}
 
 }  // namespace
 
@@ -67,6 +92,24 @@ Json status_of(const Intake& intake, const IntakeItem& item, const std::string& 
                        : document_view(intake, item, *attempt, *meta, *result);
   if ((view["status"] == "ready" || view["status"] == "exported") && !item.duplicates.empty())
     view["status"] = status_name(Status::duplicate);
+  // A file that reached a locked month is kept apart from it, whatever else it reads as.
+  std::vector<std::string> held;
+  try {
+    if (intake.held_apart)
+      held = intake.held_apart(item.tenant, into_run ? "statement" : "document", *meta, attempt->file_id.value_or(""));
+  } catch (const std::exception&) {
+    // Month-end files that cannot be read leave the item as its result reads; the
+    // month-end says what is damaged.
+  }
+  if (!held.empty()) {
+    const std::string text = kept_apart_text(held);
+    view["held_apart"] = Json{{"months", held}, {"text", text}};
+    // Not ready for the month it reached: it waits for the month's reopening.
+    if (view["status"] == "ready") {
+      const Json waiting = needs("kept_apart", text, {{"months", Json(held)}});
+      for (auto it = waiting.begin(); it != waiting.end(); ++it) view[it.key()] = it.value();
+    }
+  }
   return view;
 }
 

@@ -109,40 +109,133 @@ Json dry_run_report(const qb::DryRun& report) {
               {"transactions", transactions}};
 }
 
-// Writes the posting log once, never over another file; owner-only.
-void write_posting_log(const fs::path& data_dir, const PostingBody& body, const qb::PostResult& result) {
-  const fs::path folder = data_dir / LOG_DIR;
-  fs::create_directories(folder);
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-  const std::string name =
-      body.run_id + "_" + clock_text(local_now(), "%04d%02u%02u-%02d%02d%02d") + "_" + random_hex(3) + ".json";
+// The posting log could not be made; the sentence names its folder.
+class LogUnwritable : public IoError {
+ public:
+  using IoError::IoError;
+  std::string_view type_name() const override { return "LogUnwritable"; }
+};
+
+Json posted_json(const qb::PostResult& result) {
   Json posted = Json::array();
   for (const qb::Posted& each : result.posted) posted.push_back(Json{{"source", each.source}, {"txn_id", each.txn_id}});
   for (const qb::Posted& each : result.saved_reply_lost)
     posted.push_back(Json{{"source", each.source}, {"txn_id", each.txn_id}, {"saved_reply_lost", true}});
-  const Json log{{"run_id", body.run_id},
-                 {"statement", body.statement},
-                 {"override", body.override},
-                 {"allow_existing", body.allow_existing},
-                 {"posted", posted},
-                 {"stopped_at", result.stopped_at ? Json::array({result.stopped_at->first, result.stopped_at->second})
-                                                  : Json(nullptr)}};
-  const std::string text = dumps(log);
-  const fs::path path = folder / name;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw IoError("the posting log could not be created");
+  return posted;
+}
+
+bool write_all_at(int fd, std::string_view text) {
   std::size_t written = 0;
   while (written < text.size()) {
-    const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+    const ssize_t count = ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      ::close(fd);
-      throw IoError("the posting log could not be written");
-    }
+    if (count <= 0) return false;
     written += static_cast<std::size_t>(count);
   }
-  if (::close(fd) != 0) throw IoError("the posting log could not be written");
+  return true;
 }
+
+// One post's posting log, owner-only, created exclusively before its first request
+// leaves and flushed to disk before each request (naming it in "stopped_at" with
+// the status "sending": a post cut short names the request in doubt) and after
+// each answer. The file is made as large as its longest content at once, so a
+// full disk refuses the post before anything is sent and never strikes mid-post;
+// the padding is white space a JSON reader steps over, cut at the end.
+class PostingLog {
+ public:
+  PostingLog(const fs::path& data_dir, const PostingBody& body, const qb::DryRun& report)
+      : folder_(data_dir / LOG_DIR), body_(body) {
+    try {
+      fs::create_directories(folder_);
+      fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace);
+    } catch (const std::exception&) {
+      throw LogUnwritable(unwritable());
+    }
+    const std::string name =
+        body.run_id + "_" + clock_text(local_now(), "%04d%02u%02u-%02d%02d%02d") + "_" + random_hex(3) + ".json";
+    path_ = folder_ / name;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw LogUnwritable(unwritable());
+    // The longest the log can grow: every transaction saved, its reply lost, with a
+    // TxnID longer than QuickBooks gives, and a stop with a long status.
+    qb::PostResult longest;
+    std::string source = body.statement;
+    for (const qb::Txn& txn : report.plan.txns) {
+      longest.saved_reply_lost.push_back(qb::Posted{txn.source, std::string(MAX_TXN_ID, 'x')});
+      if (txn.source.size() > source.size()) source = txn.source;
+    }
+    longest.stopped_at = {source, std::string(MAX_STATUS, 'x')};
+    room_ = text(longest).size();
+    if (!write(qb::PostResult{}, std::nullopt) || ::fsync(fd_) != 0 || !synced(folder_)) {
+      ::close(fd_);
+      fd_ = -1;
+      std::error_code ignored;
+      fs::remove(path_, ignored);
+      throw LogUnwritable(unwritable());
+    }
+  }
+  ~PostingLog() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PostingLog(const PostingLog&) = delete;
+  PostingLog& operator=(const PostingLog&) = delete;
+
+  // The sentence refusing a post whose log cannot be written.
+  std::string unwritable() const {
+    return "The posting log could not be written in " + folder_.string() +
+           " (the disk may be full), so nothing was posted. Make room there and post again.";
+  }
+
+  // The log as it stands, with the request about to be sent, if any.
+  bool write(const qb::PostResult& so_far, const std::optional<std::string>& sending) {
+    qb::PostResult shown = so_far;
+    if (sending) shown.stopped_at = {*sending, "sending"};
+    std::string content = text(shown);
+    if (content.size() < room_) content.append(room_ - content.size(), ' ');
+    return write_all_at(fd_, content) && ::fdatasync(fd_) == 0;
+  }
+
+  // The last content, exactly; throws IoError when it cannot be written.
+  void finish(const qb::PostResult& result) {
+    const std::string content = text(result);
+    if (!write_all_at(fd_, content) || ::ftruncate(fd_, static_cast<off_t>(content.size())) != 0 ||
+        ::fsync(fd_) != 0) {
+      throw IoError("the posting log could not be written");
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw IoError("the posting log could not be written");
+  }
+
+ private:
+  static constexpr std::size_t MAX_TXN_ID = 128;
+  static constexpr std::size_t MAX_STATUS = 128;
+
+  static bool synced(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool done = ::fsync(fd) == 0;
+    ::close(fd);
+    return done;
+  }
+
+  std::string text(const qb::PostResult& result) const {
+    return dumps(Json{{"run_id", body_.run_id},
+                      {"statement", body_.statement},
+                      {"override", body_.override},
+                      {"allow_existing", body_.allow_existing},
+                      {"posted", posted_json(result)},
+                      {"stopped_at", result.stopped_at
+                                         ? Json::array({result.stopped_at->first, result.stopped_at->second})
+                                         : Json(nullptr)}});
+  }
+
+  fs::path folder_;
+  fs::path path_;
+  PostingBody body_;
+  int fd_ = -1;
+  std::size_t room_ = 0;
+};
 
 // What the posting logs of earlier posts of this statement recorded, saved with a
 // reply or not. A log that cannot be read is passed over with a warning: the
@@ -257,23 +350,42 @@ class Routes {
 
   Json post_route(const Principal& who, const PostingBody& body) const {
     qb::PostResult result;
+    std::optional<PostingLog> log;
     {
-      // One post at a time in this process, from its dry run to its last request:
-      // a second post of the same statement then dry-runs against the first's
-      // transactions and is refused, never posting a row twice.
-      std::lock_guard posting(posting_lock_);
+      // One post of a statement at a time in this process, from its dry run to its
+      // last request: a second post of it then dry-runs against the first's
+      // transactions and is refused. Other statements post meanwhile.
+      std::lock_guard posting(*keyed_lock(posting_locks_, body.run_id + "\n" + body.statement));
       auto [transport, report] = run_dry(who, body);
-      std::optional<std::string_view> refusal;
+      std::optional<ApiError> refusal;
+      // A log write that failed after an answer stops the post before the next request.
+      bool log_broken = false;
+      bool stopped_by_log = false;
+      const qb::PostProgress progress{
+          .start = [&] { log.emplace(core_.config.data_dir, body, report); },
+          .sending =
+              [&](const std::string& source, const qb::PostResult& so_far) {
+                if (log_broken || !log->write(so_far, source)) {
+                  stopped_by_log = true;
+                  throw IoError("the posting log could not be written");
+                }
+              },
+          .answered = [&](const qb::PostResult& so_far) { log_broken = log_broken || !log->write(so_far, std::nullopt); },
+      };
       try {
         if (!report.ok()) {
-          refusal = NOW_PROBLEMS;
+          refusal = ApiError(409, NOW_PROBLEMS);
         } else if (body.token != report.token) {
-          refusal = CHANGED;
+          refusal = ApiError(409, CHANGED);
         } else {
           try {
-            result = qb::post(*transport, report, body.token);
+            result = qb::post(*transport, report, body.token, progress);
           } catch (const qb::PostRefused&) {
-            refusal = CHANGED;
+            refusal = ApiError(409, CHANGED);
+          } catch (const LogUnwritable& unwritable) {
+            // Before the first request: nothing was sent.
+            warn("qb_log_unwritable", unwritable);
+            refusal = ApiError(507, unwritable.what());
           }
         }
       } catch (...) {
@@ -281,9 +393,14 @@ class Routes {
         throw;
       }
       close_logged(*transport);
-      if (refusal) throw ApiError(409, *refusal);
+      if (refusal) throw *refusal;
+      // A stop by a broken or given-up connection left the read-back nothing to
+      // read over: what the file saved is read over a fresh one.
+      if (result.stopped_at && result.stopped_at->second.starts_with("exception:") && !stopped_by_log &&
+          result.saved_reply_lost.empty())
+        read_back_afresh(report, result);
     }
-    write_posting_log(core_.config.data_dir, body, result);
+    log->finish(result);
     // Saved is posted, its reply lost or not: the count is what the file now holds.
     const std::size_t saved = result.posted.size() + result.saved_reply_lost.size();
     log_event(spdlog::level::info, APP_LOGGER, "qb_post",
@@ -295,6 +412,18 @@ class Routes {
                 {"stopped_at", result.stopped_at ? Json{{"source", result.stopped_at->first},
                                                         {"status", result.stopped_at->second}}
                                                  : Json(nullptr)}};
+  }
+
+  void read_back_afresh(const qb::DryRun& report, qb::PostResult& result) const {
+    std::unique_ptr<qb::Transport> transport;
+    try {
+      transport = connect_();
+      transport->begin("");
+      qb::read_back_saved(*transport, report, result);
+    } catch (const std::exception& error) {
+      warn("qb_read_back_failed", error);
+    }
+    if (transport) close_logged(*transport);
   }
 
   Json proof_route(const Principal& who, const ProofBody& body) const {
@@ -404,18 +533,21 @@ class Routes {
     return true;
   }
 
-  std::shared_ptr<std::mutex> run_lock(const std::string& run_id) const {
+  using Locks = std::map<std::string, std::shared_ptr<std::mutex>>;
+  std::shared_ptr<std::mutex> keyed_lock(Locks& locks, const std::string& key) const {
     std::lock_guard hold(run_locks_guard_);
-    auto& lock = run_locks_[run_id];
+    auto& lock = locks[key];
     if (!lock) lock = std::make_shared<std::mutex>();
     return lock;
   }
+  std::shared_ptr<std::mutex> run_lock(const std::string& run_id) const { return keyed_lock(run_locks_, run_id); }
 
   const ServiceCore& core_;
   TransportFactory connect_;
-  mutable std::mutex posting_lock_;
   mutable std::mutex run_locks_guard_;
-  mutable std::map<std::string, std::shared_ptr<std::mutex>> run_locks_;
+  mutable Locks run_locks_;
+  // By run id and statement reference.
+  mutable Locks posting_locks_;
 };
 
 Principal caller(const ServiceCore& core, const RequestContext& context) {

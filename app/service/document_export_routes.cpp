@@ -8,6 +8,7 @@
 
 #include "app/service/document_batches.h"
 #include "app/service/http_error.h"
+#include "app/store/mask.h"
 #include "engine/core/log.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
@@ -174,6 +175,9 @@ void export_batch(const ServiceCore& core, RequestContext& context) {
   const RunMeta meta = batch_meta(core, who, context.params[0]);
   Json full = batch_result(core, meta);
   if (core.books != nullptr) full = core.books->enrich(who, meta, full);
+  // Every file made below (the certificate included) is made from what the result
+  // route shows in masked mode.
+  if (core.config.mask) full = mask_documents(full);
   if (query.fmt == "xero_bills" && !query.client_id) throw ApiError(400, NO_CLIENT);
   // One moment for the certificate and every zip entry.
   const LocalDateTime when = local_now();

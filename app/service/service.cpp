@@ -145,6 +145,8 @@ Service::Service(Settings settings, ServiceOptions options)
         .submit = [worker = intake_processor_.get()](std::string_view tenant,
                                                      std::string_view arrival_id) { worker->submit(tenant, arrival_id); },
         .duplicate_key = intake::local_duplicate_key(installation_key(settings_.data_dir)),
+        .held_apart = [this](std::string_view tenant, std::string_view kind, const RunMeta& meta,
+                             std::string_view ref) { return workspace_->held_apart(tenant, kind, meta, ref); },
         .max_file = settings_.max_file_bytes});
     intake_processor_->set_intake(intake_.get());
   }

@@ -11,6 +11,8 @@ inline constexpr std::string_view LOCKED =
     "This month is locked for this client. Reopen it with a reason before changing it.";
 inline constexpr std::string_view LOCK_NEEDS_EXPORT = "Export or post this month's statements before locking it.";
 inline constexpr std::string_view LOCK_NEEDS_DOCUMENT_EXPORT = "Export this month's documents before locking it.";
+inline constexpr std::string_view POSTING_UNDER_WAY =
+    "A QuickBooks posting into this month is under way. Lock the month once it has finished.";
 inline constexpr std::string_view LOCK_UNCHECKED = "This month's lock could not be checked. Try again in a moment.";
 // Beside a statement or document that reached a month after the month was locked.
 inline constexpr std::string_view ARRIVED_AFTER_LOCK =

@@ -115,6 +115,20 @@ std::set<std::string> row_months(RunStore& runs, const RunMeta& meta, const std:
   return months;
 }
 
+// The months of every dated row of the run's statement: a post sends them all,
+// and a row's month need not be its statement's.
+std::set<std::string> posted_row_months(RunStore& runs, const RunMeta& meta, const std::string& ref) {
+  const std::optional<Json> result = runs.result(meta);
+  if (!result) return {};
+  const Run run = from_wire(*result);
+  const Statement* statement = find_statement(run, ref);
+  if (statement == nullptr) return {};
+  std::set<std::string> months;
+  for (const cw::Row& row : statement->rows)
+    if (row.date) months.insert(iso_month(*row.date));
+  return months;
+}
+
 }  // namespace
 
 std::set<std::int64_t> changed_rows(const Json& stored, const Json& body) {
@@ -237,8 +251,10 @@ void LockGuard::handle(RequestContext& context, const NextLayer& next) {
   }
 
   std::optional<std::string> refused;
+  // A posting stays under way in its months until its event is recorded.
+  std::shared_ptr<void> under_way;
   try {
-    refused = refusal(*who, *guarded, body);
+    refused = refusal(*who, *guarded, body, under_way);
   } catch (const std::exception& error) {
     // Fail closed: a lock that cannot be read may be a locked one.
     warn("lock_check_failed", error);
@@ -264,13 +280,27 @@ void LockGuard::handle(RequestContext& context, const NextLayer& next) {
 
 std::optional<std::string> LockGuard::refusal(const Principal& who, const Guarded& guarded, const std::string& body) {
   try {
-    return check(who, guarded, body);
+    return check(who, guarded, body, nullptr);
   } catch (const clients::ClientError&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> LockGuard::check(const Principal& who, const Guarded& guarded, const std::string& body) {
+std::optional<std::string> LockGuard::refusal(const Principal& who, const Guarded& guarded, const std::string& body,
+                                              std::shared_ptr<void>& under_way) {
+  // A lock route writes under the same lock, so no month is locked between a
+  // posting's check and its mark.
+  std::unique_lock<std::recursive_mutex> hold;
+  if (guarded.action == Action::post) hold = std::unique_lock(workspace_.lock());
+  try {
+    return check(who, guarded, body, &under_way);
+  } catch (const clients::ClientError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> LockGuard::check(const Principal& who, const Guarded& guarded, const std::string& body,
+                                            std::shared_ptr<void>* under_way) {
   const std::string tenant = who.tenant();
   const auto locked_at = [&](const std::optional<std::string>& client_id, const std::set<std::string>& months) {
     return client_id && touches(months, workspace_.locked_months(tenant, *client_id));
@@ -316,9 +346,14 @@ std::optional<std::string> LockGuard::check(const Principal& who, const Guarded&
       if (!meta) return std::nullopt;
       workspace_.harvest_run(tenant, *meta);
       std::optional<std::vector<std::string>> refs;
-      if (const auto statement = text_field(body, "statement")) refs = std::vector<std::string>{*statement};
+      const auto statement = text_field(body, "statement");
+      if (statement) refs = std::vector<std::string>{*statement};
       const auto client_id = workspace_.client_of(tenant, run_key(*named));
-      return locked_at(client_id, workspace_.run_months(tenant, *named, refs)) ? locked : std::nullopt;
+      std::set<std::string> months = workspace_.run_months(tenant, *named, refs);
+      if (client_id && statement) months.merge(posted_row_months(workspace_.runs, *meta, *statement));
+      if (locked_at(client_id, months)) return locked;
+      if (under_way != nullptr && client_id) *under_way = workspace_.start_posting(tenant, *client_id, months);
+      return std::nullopt;
     }
     case Action::export_run:
       return std::nullopt;

@@ -6,6 +6,7 @@
 // steps: no lock is held across them.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ class LockGuard final : public RequestLayer {
   // The sentence refusing the request, or none. Throws what the stores throw
   // (a ClientError excepted: no refusal).
   std::optional<std::string> refusal(const Principal& who, const Guarded& guarded, const std::string& body);
+  // As refusal; a posting that is not refused is marked under way in its months
+  // (Workspace::start_posting) until `under_way` goes.
+  std::optional<std::string> refusal(const Principal& who, const Guarded& guarded, const std::string& body,
+                                     std::shared_ptr<void>& under_way);
   // Records what a route that succeeded did; `read` is the run's result as the route
   // read it, if it did.
   void after(const Principal& who, const Guarded& guarded,
@@ -80,7 +85,8 @@ class LockGuard final : public RequestLayer {
              const std::string& captured, const StoredResult* read = nullptr);
 
  private:
-  std::optional<std::string> check(const Principal& who, const Guarded& guarded, const std::string& body);
+  std::optional<std::string> check(const Principal& who, const Guarded& guarded, const std::string& body,
+                                   std::shared_ptr<void>* under_way);
 
   const AuthProvider& auth_;
   Workspace& workspace_;

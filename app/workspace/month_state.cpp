@@ -108,10 +108,64 @@ std::set<std::string> Workspace::locked_months(std::string_view tenant, std::str
   const Json data = state(tenant, client_id);
   std::set<std::string> locked;
   for (const auto& [month, entry] : months_of(data).items()) {
-    // An entry that is no object never counts.
-    if (entry.is_object() && readiness::stored::truthy(stored_or_null(entry, "locked"))) locked.insert(month);
+    // An empty entry is an untouched month; any other that is no object cannot
+    // be told from a lock, so it is refused as month_state refuses it.
+    if (!entry.is_object()) {
+      if (readiness::stored::truthy(entry)) throw InvalidValue("a month's entry is not an object");
+      continue;
+    }
+    if (readiness::stored::truthy(stored_or_null(entry, "locked"))) locked.insert(month);
   }
   return locked;
+}
+
+std::vector<std::string> Workspace::held_apart(std::string_view tenant, std::string_view kind, const RunMeta& meta,
+                                               std::string_view ref) {
+  const bool statement = kind == "statement";
+  // What the inbox shows must be what the month-end shows.
+  if (statement) {
+    harvest_run(tenant, meta);
+  } else {
+    harvest_batch(tenant, meta, batch_link(tenant, meta));
+  }
+  const std::string& run_id = meta.run_id;
+  const auto client = client_of(tenant, statement ? run_key(run_id) : batch_key(run_id));
+  if (!client) return {};
+  const auto of_file = [&](const std::string& name) {
+    return name == ref || (!ref.empty() && name.starts_with(std::string(ref) + ".s"));
+  };
+  std::set<std::string> months;
+  const auto take = [&](const auto& records, const auto& source) {
+    for (const auto& record : records)
+      if (source(record) == run_id && of_file(record.ref))
+        months.insert(record.held_after_lock.begin(), record.held_after_lock.end());
+  };
+  if (statement) {
+    take(statements(tenant, *client), [](const readiness::StatementRecord& record) { return record.run_id; });
+  } else {
+    take(document_list(tenant, *client), [](const readiness::DocumentRecord& record) { return record.batch_id; });
+  }
+  return {months.begin(), months.end()};
+}
+
+std::shared_ptr<void> Workspace::start_posting(std::string_view tenant, std::string_view client_id,
+                                               const std::set<std::string>& months) {
+  std::vector<std::string> keys;
+  for (const std::string& month : months)
+    keys.push_back(std::string(tenant) + "/" + std::string(client_id) + "/" + month);
+  {
+    std::lock_guard hold(posting_lock_);
+    for (const std::string& key : keys) posting_.insert(key);
+  }
+  return std::shared_ptr<void>(static_cast<void*>(this), [this, keys](void*) {
+    std::lock_guard hold(posting_lock_);
+    for (const std::string& key : keys) posting_.erase(posting_.find(key));
+  });
+}
+
+bool Workspace::posting_into(std::string_view tenant, std::string_view client_id, std::string_view month) const {
+  std::lock_guard hold(posting_lock_);
+  return posting_.contains(std::string(tenant) + "/" + std::string(client_id) + "/" + std::string(month));
 }
 
 }  // namespace cw::workspace

@@ -79,6 +79,7 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     const std::string& month = checked_month(context.params[1]);
     const std::string tenant = who.tenant();
     refuse_unchecked_lock(workspace, who, client_id);
+    if (workspace.posting_into(tenant, client_id, month)) throw ApiError(409, POSTING_UNDER_WAY);
     // An export made a moment ago must be seen.
     workspace.harvest_for(who);
     // Whatever the month holds now is what it is locked with.
@@ -87,6 +88,9 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     if (const auto refused = lock_refusal(workspace, tenant, client_id, month)) throw ApiError(409, *refused);
     const Json entry = workspace.update_month(tenant, client_id, month, [&](Json& state) {
       if (state.value("locked", false) == true) throw ApiError(409, ALREADY_LOCKED);
+      // Checked again under the workspace's lock, which a post's lock check holds
+      // while it marks itself under way.
+      if (workspace.posting_into(tenant, client_id, month)) throw ApiError(409, POSTING_UNDER_WAY);
       state["locked"] = true;
       const auto expected = workspace.expected(tenant, client_id);
       state["expected_frozen"] = true;

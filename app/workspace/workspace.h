@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -154,8 +155,17 @@ class Workspace {
   // not read, every member null: a lock not checked is never reported open.
   Json reported_state(std::string_view tenant, std::string_view client_id, std::string_view month) const;
   // The months that refuse changes; empty for a client that does not exist. A
-  // state file that cannot be read throws: no lock could be checked.
+  // state file that cannot be read, or a month entry that is neither empty nor an
+  // object, throws: no lock could be checked.
   std::set<std::string> locked_months(std::string_view tenant, std::string_view client_id) const;
+
+  // Marks a post into the client's months as under way until the handle goes:
+  // such a month is not locked meanwhile, so its records gain no event after
+  // their lock. The caller holds lock() across its own lock check and this call.
+  std::shared_ptr<void> start_posting(std::string_view tenant, std::string_view client_id,
+                                      const std::set<std::string>& months);
+  // Whether a post into the client's month is under way.
+  bool posting_into(std::string_view tenant, std::string_view client_id, std::string_view month) const;
 
   MonthReadiness readiness_of(std::string_view tenant, std::string_view client_id,
                               const std::vector<std::string>& months) const;
@@ -174,6 +184,12 @@ class Workspace {
   // The records held apart from the month (they arrived after it was locked)
   // count in it from now on; writes only when one was held.
   void release_held(std::string_view tenant, std::string_view client_id, std::string_view month);
+  // The locked months the records of one file of a run or batch ("statement" or
+  // "document") are held apart from, in month order, the source harvested first;
+  // `ref` stands for its split parts ("<ref>.s1") too. Empty when the source has
+  // no client or none is held.
+  std::vector<std::string> held_apart(std::string_view tenant, std::string_view kind, const RunMeta& meta,
+                                      std::string_view ref);
   // The months the run's filed statement records count in.
   std::set<std::string> run_months(std::string_view tenant, std::string_view run_id,
                                    const std::optional<std::vector<std::string>>& refs = std::nullopt) const;
@@ -206,6 +222,9 @@ class Workspace {
   // threads share it.
   std::mutex tenants_lock_;
   std::map<std::string, std::string> tenants_;
+  // "<tenant>/<client id>/<month>" of every post under way, once per post.
+  mutable std::mutex posting_lock_;
+  std::multiset<std::string> posting_;
 };
 
 }  // namespace cw::workspace

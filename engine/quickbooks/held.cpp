@@ -48,7 +48,9 @@ std::vector<std::int64_t> held_rows(const Statement& statement, const std::vecto
       for (std::size_t i = 0; i < books.size(); ++i) {
         if (claimed[i] || books[i].txn_id != post.txn_id) continue;
         claimed[i] = true;
-        held.insert(row.index);
+        // Voided, the transaction reads as zero and holds the row no more: the
+        // row may be posted again. (A row of 0.00 then may be too: it moves no money.)
+        if (!books[i].amount.is_zero()) held.insert(row.index);
       }
     }
   }

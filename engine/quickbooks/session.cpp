@@ -58,6 +58,59 @@ void read_back(Transport& transport, const DryRun& report, std::size_t stopped, 
   }
 }
 
+// The order in which the file took two transactions: QuickBooks' TxnIDs begin with
+// a hexadecimal count of the file's transactions. None when either does not.
+std::optional<bool> taken_before(const std::string& a, const std::string& b) {
+  const auto count = [](const std::string& id) -> std::optional<unsigned long long> {
+    const std::size_t dash = id.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 15) return std::nullopt;
+    unsigned long long value = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+      const char c = id[i];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned long long>(digit);
+    }
+    return value;
+  };
+  const auto first = count(a);
+  const auto second = count(b);
+  if (!first || !second) return std::nullopt;
+  return *first < *second;
+}
+
+// Whether another poster of the statement took its first row before this post did:
+// the register holds, besides `mine`, a transaction of that row that the dry run did
+// not see and that the file took first. Two posters whose dry runs both came before
+// either's first add so never both go on.
+bool claimed_before(Transport& transport, const DryRun& report, const std::string& mine) {
+  const Txn& first = report.plan.txns.front();
+  const std::set<std::string> seen(report.register_ids.begin(), report.register_ids.end());
+  const std::vector<BookTxn> books = register_txns(transport, first.account);
+  const auto own = std::find_if(books.begin(), books.end(), [&](const BookTxn& txn) { return txn.txn_id == mine; });
+  for (auto it = books.begin(); it != books.end(); ++it) {
+    if (it->txn_id == mine || seen.contains(it->txn_id)) continue;
+    if (it->when != first.when || it->amount != register_amount(first) || it->memo != memo_as_kept(first.memo)) continue;
+    // Without a readable order, the register's own order tells.
+    const std::optional<bool> before = taken_before(it->txn_id, mine);
+    if (before ? *before : it < own) return true;
+  }
+  return false;
+}
+
+// Takes a transaction this post added back out of the file; whether it went.
+bool delete_txn(Transport& transport, const Txn& txn, const std::string& txn_id) {
+  const std::string type = txn.verb.substr(0, txn.verb.size() - std::string_view("Add").size());
+  try {
+    const Answer answer(transport.process(
+        envelope("<TxnDelRq><TxnDelType>" + type + "</TxnDelType><TxnID>" + text(txn_id) + "</TxnID></TxnDelRq>")));
+    (void)answer.rets("TxnDelRs");  // the status check alone
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 bool same_file(std::string_view a, std::string_view b) { return normal_path(a) == normal_path(b); }
@@ -191,7 +244,15 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
                 .register_ids = std::move(register_ids)};
 }
 
-PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation) {
+void read_back_saved(Transport& transport, const DryRun& report, PostResult& result) {
+  if (!result.stopped_at) return;
+  std::size_t stopped = 0;
+  while (stopped < report.plan.txns.size() && report.plan.txns[stopped].source != result.stopped_at->first) ++stopped;
+  read_back(transport, report, stopped, result);
+}
+
+PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation,
+                const PostProgress& progress) {
   if (!report.ok()) throw PostRefused("the dry run reported problems; nothing is posted");
   if (confirmation != report.token) throw PostRefused(std::string(code(Reason::confirmation_mismatch)));
   const Company current = company(transport);
@@ -205,7 +266,17 @@ PostResult post(Transport& transport, const DryRun& report, const std::string& c
     throw PostRefused("the plan's requests do not pair with its transactions");
   }
   PostResult result;
+  if (progress.start) progress.start();
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (progress.sending) {
+      try {
+        progress.sending(sources[i], result);
+      } catch (const std::exception& error) {
+        // Nothing of this request left: no read-back is needed.
+        result.stopped_at = {sources[i], "exception:" + std::string(exception_type_name(error))};
+        return result;
+      }
+    }
     std::optional<Answer> answer;
     try {
       answer.emplace(transport.process(envelope(std::vector<std::string>{report.plan.requests[i]})));
@@ -233,6 +304,27 @@ PostResult post(Transport& transport, const DryRun& report, const std::string& c
       return result;
     }
     result.posted.push_back(Posted{sources[i], txn_id});
+    if (i == 0 && !report.plan.txns.empty()) {
+      // The first transaction is this post's claim on the statement in the file.
+      bool lost = false;
+      try {
+        lost = claimed_before(transport, report, txn_id);
+      } catch (const std::exception&) {
+        // Not known: nothing more is sent, and what was is kept on record.
+        if (sources.size() > 1) {
+          result.stopped_at = {sources[1], std::string(CLAIM_UNCHECKED)};
+          if (progress.answered) progress.answered(result);
+          return result;
+        }
+      }
+      if (lost) {
+        if (delete_txn(transport, report.plan.txns.front(), txn_id)) result.posted.clear();
+        result.stopped_at = {sources[0], std::string(POSTED_ELSEWHERE)};
+        if (progress.answered) progress.answered(result);
+        return result;
+      }
+    }
+    if (progress.answered) progress.answered(result);
   }
   return result;
 }

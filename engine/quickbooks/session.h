@@ -2,6 +2,7 @@
 // The dry run of a posting plan against the company file open in QuickBooks
 // Desktop (every problem at once, and a token binding the exact requests to the
 // file), and the post of those requests one at a time under that token.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,14 @@ struct DryRun {
   bool ok() const { return problems.empty() && plan.postable(); }
 };
 
+// A stop's status when another poster of the same statement took its first row
+// into the file first: this post's first transaction is taken back out (and kept
+// in `posted` only when that failed) and nothing more is sent.
+inline constexpr std::string_view POSTED_ELSEWHERE = "posted_elsewhere";
+// A stop's status when the register could not be read to tell whether another
+// poster took the first row first: nothing after the first transaction is sent.
+inline constexpr std::string_view CLAIM_UNCHECKED = "claim_unchecked";
+
 struct PostResult {
   std::vector<Posted> posted;
   // (source, status): a status code, "no_response" or "exception:<type name>".
@@ -51,13 +60,29 @@ struct DryRunOptions {
   std::optional<std::string> posting_account = std::nullopt;
   bool allow_existing = false;
   // What earlier posts of the statement recorded: a row whose transaction the
-  // register still holds (voided or not) is never posted again.
+  // register still holds is never posted again, unless it was voided.
   std::vector<Posted> earlier_posts = {};
+};
+
+// What a post tells its caller as it goes, so that a record of it is on disk
+// before each request leaves and after each answer. `start` runs once the post's
+// own checks passed, before the first request; what it throws leaves post()
+// unsent. What `sending` throws stops the post before that request, as a stop
+// of its own ("exception:<type name>").
+struct PostProgress {
+  std::function<void()> start = {};
+  std::function<void(const std::string& source, const PostResult& so_far)> sending = {};
+  std::function<void(const PostResult& so_far)> answered = {};
 };
 
 DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expected_file,
                const DryRunOptions& options = {});
-PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation);
+PostResult post(Transport& transport, const DryRun& report, const std::string& confirmation,
+                const PostProgress& progress = {});
+// After a stop, the transactions the register read over `transport` holds for the
+// stopped request and those after it (PostResult::saved_reply_lost), replacing
+// what was found before; nothing when the register cannot be read.
+void read_back_saved(Transport& transport, const DryRun& report, PostResult& result);
 
 // 16 lower-case hex digits over the file, the company name and the requests.
 std::string token(const Plan& plan, const Company& company);

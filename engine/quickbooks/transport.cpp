@@ -95,12 +95,22 @@ std::optional<std::string_view> session_sentence(std::string_view reason) {
   return found ? sentence(*found) : std::nullopt;
 }
 
+double call_time_limit() {
+  const char* text = std::getenv(CALL_TIME_LIMIT_SETTING);
+  if (text == nullptr || *text == '\0') return DEFAULT_CALL_TIME_LIMIT;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  // A setting that is no positive number of seconds leaves the default.
+  if (end == text || *end != '\0' || !(seconds > 0) || seconds > 86400) return DEFAULT_CALL_TIME_LIMIT;
+  return seconds;
+}
+
 ComTransport::ComTransport() {
   const char* socket = std::getenv(PROCESSOR_SOCKET_SETTING);
   if (socket == nullptr || *socket == '\0') throw QuickBooksUnavailable("the QuickBooks connection is not installed");
   std::unique_ptr<RequestProcessor> processor;
   try {
-    processor = socket_processor(socket);
+    processor = socket_processor(socket, call_time_limit());
   } catch (const std::exception&) {
     std::throw_with_nested(QuickBooksUnavailable("QuickBooks Desktop did not accept a connection"));
   }

@@ -22,6 +22,12 @@ namespace cw::quickbooks {
 inline constexpr std::string_view APP_NAME = "Cobblewhistle";
 // The platform setting naming the request processor's socket on this build.
 inline constexpr const char* PROCESSOR_SOCKET_SETTING = "COBBLEWHISTLE_QB_SIM";
+// The platform setting giving, in seconds (a fraction allowed), how long one call
+// to QuickBooks may take before the connection is given up.
+inline constexpr const char* CALL_TIME_LIMIT_SETTING = "COBBLEWHISTLE_QB_TIME_LIMIT";
+// A company file busy with a large add answers within seconds; a minute without
+// an answer is a hung file.
+inline constexpr double DEFAULT_CALL_TIME_LIMIT = 60.0;
 
 // QuickBooks or its request processor cannot be reached, or refused a query.
 class QuickBooksUnavailable : public Error {
@@ -50,6 +56,14 @@ class RequestProcessorError : public Error {
  public:
   using Error::Error;
   std::string_view type_name() const override { return "RequestProcessorError"; }
+};
+
+// A call that got no whole answer within its time limit: the connection is given
+// up, and whether QuickBooks did what was asked is not known.
+class CallTimedOut : public RequestProcessorError {
+ public:
+  using RequestProcessorError::RequestProcessorError;
+  std::string_view type_name() const override { return "CallTimedOut"; }
 };
 
 enum class Reason {
@@ -123,13 +137,18 @@ class RequestProcessor {
 };
 
 // A client of the request processor served on a Unix-domain socket. Throws
-// RequestProcessorError when nobody accepts there.
-std::unique_ptr<RequestProcessor> socket_processor(const std::string& socket_path);
+// RequestProcessorError when nobody accepts there. A call that has no whole answer
+// within `time_limit` seconds throws CallTimedOut and breaks the connection.
+std::unique_ptr<RequestProcessor> socket_processor(const std::string& socket_path,
+                                                   double time_limit = DEFAULT_CALL_TIME_LIMIT);
+// CALL_TIME_LIMIT_SETTING when it holds a positive number of seconds, else the default.
+double call_time_limit();
 
 class ComTransport : public Transport {
  public:
   // Reaches the processor this build has: the socket named by
-  // COBBLEWHISTLE_QB_SIM; unset means the connection is not installed.
+  // COBBLEWHISTLE_QB_SIM, each call bounded by call_time_limit(); unset means
+  // the connection is not installed.
   ComTransport();
   // Over a given processor (opened here with OpenConnection2).
   explicit ComTransport(std::unique_ptr<RequestProcessor> processor);

@@ -1,10 +1,13 @@
 // The request processor of this build: QuickBooks' calls carried as one JSON line
 // each way over a Unix-domain socket to the process that stands in for it.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/json.h"
@@ -15,7 +18,8 @@ namespace {
 
 class SocketProcessor : public RequestProcessor {
  public:
-  explicit SocketProcessor(const std::string& path) {
+  SocketProcessor(const std::string& path, double time_limit)
+      : time_limit_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(time_limit))) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof(address.sun_path)) throw RequestProcessorError("the processor's socket path is too long");
@@ -50,21 +54,39 @@ class SocketProcessor : public RequestProcessor {
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // Waits until the socket is ready for `events` or the call's time is up.
+  void ready(short events, Clock::time_point deadline) {
+    while (true) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) timed_out();
+      pollfd fd{fd_, events, 0};
+      const int n = ::poll(&fd, 1, static_cast<int>(std::min<long long>(left, 1'000'000'000)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) broken();
+      if (n > 0) return;
+    }
+  }
+
   std::string call(const char* name, Json args) {
     if (fd_ < 0) throw RequestProcessorError("the request processor's connection is broken");
+    const Clock::time_point deadline = Clock::now() + time_limit_;
     const std::string line = dumps(Json{{"call", name}, {"args", std::move(args)}}) + "\n";
     std::size_t sent = 0;
     while (sent < line.size()) {
-      const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
+      ready(POLLOUT, deadline);
+      const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (n <= 0) broken();
       sent += static_cast<std::size_t>(n);
     }
     std::size_t end;
     while ((end = buffer_.find('\n')) == std::string::npos) {
+      ready(POLLIN, deadline);
       char chunk[65536];
-      const ssize_t n = ::recv(fd_, chunk, sizeof(chunk), 0);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (n <= 0) broken();
       buffer_.append(chunk, static_cast<std::size_t>(n));
     }
@@ -90,14 +112,22 @@ class SocketProcessor : public RequestProcessor {
     throw RequestProcessorError("the request processor's connection is broken");
   }
 
+  // A late answer must never be read as the next call's: the connection goes.
+  [[noreturn]] void timed_out() {
+    ::close(fd_);
+    fd_ = -1;
+    throw CallTimedOut("QuickBooks did not answer within the time limit");
+  }
+
+  Clock::duration time_limit_;
   int fd_ = -1;
   std::string buffer_;
 };
 
 }  // namespace
 
-std::unique_ptr<RequestProcessor> socket_processor(const std::string& socket_path) {
-  return std::make_unique<SocketProcessor>(socket_path);
+std::unique_ptr<RequestProcessor> socket_processor(const std::string& socket_path, double time_limit) {
+  return std::make_unique<SocketProcessor>(socket_path, time_limit);
 }
 
 }  // namespace cw::quickbooks

@@ -16,23 +16,6 @@ constexpr const char* kRowsInFile =
     "The company file already holds rows of this statement (the same date, amount and memo, or a transaction posted "
     "from it before), so the statement is never posted again.";
 
-// A month of the TD Visa card with 43 rows: the usual eleven and 32 small charges.
-std::string td_visa_43_pdf() {
-  fixture::CardLedger ledger = fixture::default_td_visa_ledger();
-  for (int i = 0; ledger.transactions.size() < 43; ++i) {
-    const Date when = *make_date(2024, 1 + (i % 2), 16 + (i % 13) - 15 * (i % 2));
-    ledger.transactions.push_back(fixture::CardTransaction{
-        .transacted = when,
-        .posted = when,
-        .description = {"TIM HORTONS #" + std::to_string(1100 + i) + " TORONTO ON"},
-        .amount = Decimal::from_text(std::to_string(3 + i) + "." + std::to_string(10 + i))});
-  }
-  std::stable_sort(
-      ledger.transactions.begin(), ledger.transactions.end(),
-      [](const fixture::CardTransaction& a, const fixture::CardTransaction& b) { return a.posted < b.posted; });
-  return fixture::to_pdf(fixture::td_visa_statement(ledger));
-}
-
 class PostedOnceTest : public QuickBooksApiTest {
  protected:
   StoredRun coded_card() {
@@ -103,8 +86,11 @@ TEST_F(PostedOnceTest, APostedStatementIsNeverPostedAgain) {
         problems.push_back(problem["source"].get<std::string>() + " " + problem["reason"].get<std::string>());
       std::vector<std::string> expected = {run.statement.ref + " overlaps_books:books_hold_transactions_in_period",
                                            run.statement.ref + " rows_already_in_company_file"};
-      // The voided row is known by the TxnID its post logged.
-      for (const std::string& source : row_sources(run, 43)) expected.push_back(source + " row_already_in_books");
+      // Every row but the voided one, known by the TxnIDs their post logged; a row of
+      // 0.00 reads as voided and moves no money.
+      for (std::size_t i = 0; i < 43; ++i)
+        if (i != 4 && !run.statement.rows[i].amount.is_zero())
+          expected.push_back(row_sources(run, 43)[i] + " row_already_in_books");
       EXPECT_EQ(problems, expected);
       const auto named = std::find_if(dry["problems"].begin(), dry["problems"].end(), [](const Json& problem) {
         return problem["reason"] == "rows_already_in_company_file";
@@ -119,6 +105,26 @@ TEST_F(PostedOnceTest, APostedStatementIsNeverPostedAgain) {
   }
   EXPECT_EQ(posting_logs().size(), 1u);
   expect_all_closed();
+}
+
+TEST_F(PostedOnceTest, OnceEveryTransactionItsLogListsIsVoidedTheStatementPostsAgain) {
+  const StoredRun run = coded_card();
+  const Json first = post_json("/api/quickbooks/dryrun", card_posting(run)).json();
+  ASSERT_TRUE(first["ok"].get<bool>()) << first["problems"].dump();
+  ASSERT_EQ(post_confirmed(card_posting(run), first["token"]).json()["posted"], 43);
+  const Json log = parse_json(service_test::read_text(posting_logs().at(0)));
+  ASSERT_EQ(log["posted"].size(), 43u);
+  for (const Json& each : log["posted"]) company().simulator().control(Json{{"command", "void"}, {"id", each["txn_id"]}});
+
+  // The books meet the printed opening again; the leave covers the 43 voided.
+  const Json dry = post_json("/api/quickbooks/dryrun", card_posting(run, true)).json();
+  ASSERT_TRUE(dry["ok"].get<bool>()) << dry["problems"].dump();
+  const Reply again = post_confirmed(card_posting(run, true), dry["token"]);
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(again.json()["posted"], 43);
+  EXPECT_EQ(held(), 86u);
+  // And posted, it is refused once more.
+  EXPECT_FALSE(post_json("/api/quickbooks/dryrun", card_posting(run, true)).json()["ok"].get<bool>());
 }
 
 TEST_F(PostedOnceTest, APostThatStoppedLogsEveryTransactionTheFileHolds) {

@@ -63,6 +63,23 @@ inline std::string one_cent_off_pdf() {
   return fixture::to_pdf(fixture::with_text(document, 1, total, fixture::one_cent_more("83.57")));
 }
 
+// A month of the TD Visa card with 43 rows: the usual eleven and 32 small charges.
+inline std::string td_visa_43_pdf() {
+  fixture::CardLedger ledger = fixture::default_td_visa_ledger();
+  for (int i = 0; ledger.transactions.size() < 43; ++i) {
+    const Date when = *make_date(2024, 1 + (i % 2), 16 + (i % 13) - 15 * (i % 2));
+    ledger.transactions.push_back(fixture::CardTransaction{
+        .transacted = when,
+        .posted = when,
+        .description = {"TIM HORTONS #" + std::to_string(1100 + i) + " TORONTO ON"},
+        .amount = Decimal::from_text(std::to_string(3 + i) + "." + std::to_string(10 + i))});
+  }
+  std::stable_sort(
+      ledger.transactions.begin(), ledger.transactions.end(),
+      [](const fixture::CardTransaction& a, const fixture::CardTransaction& b) { return a.posted < b.posted; });
+  return fixture::to_pdf(fixture::td_visa_statement(ledger));
+}
+
 struct StoredRun {
   std::string id;
   Statement statement;

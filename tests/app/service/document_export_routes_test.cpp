@@ -246,5 +246,43 @@ TEST_F(DocumentExportRoutes, RefusalsInTheirOrder) {
   EXPECT_EQ(certificate.header("content-type"), "application/pdf");
 }
 
+class MaskedDocumentExports : public DocumentExportRoutes {
+ protected:
+  void SetUp() override {
+    document_reader_ = scripted_reader();
+    start([](Settings& settings) { settings.mask = true; });
+  }
+};
+
+// Every file's text, a zip's (and a workbook's) entries opened.
+std::vector<std::string> texts_of(const std::string& bytes) {
+  if (!bytes.starts_with("PK")) return {bytes};
+  std::vector<std::string> texts;
+  for (const ZipItem& item : read_zip(bytes)) {
+    texts.push_back(item.name);
+    for (std::string& text : texts_of(item.content)) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+TEST_F(MaskedDocumentExports, NoExportShowsAFileNameOrFigureOfTheClient) {
+  Json named = invoice("document_1", "PASS");
+  named["name"] = "Westbrook March.pdf";
+  named["records"][0]["values"][4]["value"] = "INV-20417";
+  const RunMeta batch = put_batch({"Westbrook March.pdf", "b.pdf"}, "done",
+                                  wire::batch({named, invoice("document_2", "FAILED")}));
+  ASSERT_EQ(put_codes(batch, coding_body({"document_1", "document_2"})).status, 200);
+  for (const char* query : {"fmt=csv", "fmt=xlsx", "fmt=bills_iif&override=1", "fmt=certificate"}) {
+    SCOPED_TRACE(query);
+    const Reply reply = export_of(batch, query);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.header("content-disposition").find("Westbrook"), std::string::npos);
+    for (const std::string& text : texts_of(reply.body)) {
+      EXPECT_EQ(text.find("Westbrook"), std::string::npos);
+      EXPECT_EQ(text.find("20417"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cw::service_test

@@ -3,6 +3,9 @@
 // succeeded are recorded, and a deleted run takes its records with it.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <thread>
+
 #include "app/service/http_error.h"
 #include "app/workspace/api.h"
 #include "app/workspace/mount.h"
@@ -18,6 +21,7 @@ namespace {
 
 using workspace::LOCK_UNCHECKED;
 using workspace::LOCKED;
+using workspace::POSTING_UNDER_WAY;
 
 std::string detail(const std::string& sentence) { return dumps(Json{{"detail", sentence}}); }
 
@@ -149,6 +153,103 @@ TEST_F(LockServiceTest, APostingOfALockedMonthIsRefusedAndOneThatPostedIsRecorde
   }
 }
 
+// A posting route that answers three posted, and waits to answer until let go.
+struct HeldPost {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool entered = false;
+  bool let_go = false;
+  void install(std::function<void(Service&)>& before_serve) {
+    before_serve = [this](Service& service) {
+      Router routes;
+      routes.add({"POST"}, "/api/quickbooks/post", [this](RequestContext& context) {
+        (void)read_body(context);
+        {
+          std::unique_lock hold(lock);
+          entered = true;
+          changed.notify_all();
+          // Bounded: a test that fails never leaves the service waiting.
+          if (held) changed.wait_for(hold, std::chrono::seconds(30), [this] { return let_go; });
+        }
+        context.response.status = 200;
+        context.response.set_content("{\"posted\": 3, \"stopped_at\": null}", "application/json");
+      });
+      service.prepend_routes(std::move(routes));
+    };
+  }
+  bool wait_entered() {
+    std::unique_lock hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(30), [this] { return entered; });
+  }
+  void release() {
+    std::lock_guard hold(lock);
+    let_go = true;
+    changed.notify_all();
+  }
+};
+
+TEST_F(LockServiceTest, APostIsRefusedWhenAMonthAnyOfItsRowsFallsInIsLocked) {
+  HeldPost route;
+  route.install(before_serve_);
+  start();
+  const std::string a = service_->clients().create("local", "Acme").id;
+  // A card statement of 15 January to 14 February 2024: it counts in February,
+  // its first rows are dated in January.
+  const RunMeta run = testing::finished_client_run(service_->runs(), a, workspace_test::two_statement_result());
+  ws().harvest_run("local", run);
+  const Statement statement = from_wire(*service_->runs().result(run)).statements.front();
+  const std::string body = dumps(Json{{"run_id", run.run_id}, {"statement", statement.ref}, {"token", "t"}});
+  const struct {
+    const char* locked;
+    int status;
+  } cases[] = {{"2024-01", 409}, {"2024-02", 409}, {"2024-04", 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locked);
+    set_lock(a, c.locked, true);
+    const Reply reply = post_json("/api/quickbooks/post", body);
+    EXPECT_EQ(reply.status, c.status) << reply.body;
+    if (c.status == 409) EXPECT_EQ(reply.body, detail(std::string(LOCKED)));
+    set_lock(a, c.locked, false);
+  }
+}
+
+TEST_F(LockServiceTest, AMonthIsNotLockedWhileAPostIntoItIsUnderWay) {
+  HeldPost route;
+  route.held = true;
+  route.install(before_serve_);
+  start();
+  const std::string a = service_->clients().create("local", "Acme").id;
+  const RunMeta run = run_of(a);
+  const std::string ref = ws().statements("local", a).front().ref;
+  const std::string month = *ws().run_months("local", run.run_id, std::vector<std::string>{ref}).begin();
+  ASSERT_EQ(get("/api/runs/" + run.run_id + "/export?fmt=csv&statement=" + ref).status, 200);
+  const std::string lock_path = "/api/workspace/clients/" + a + "/months/" + month + "/lock";
+
+  Reply posted;
+  std::thread poster([&] {
+    posted = post_json("/api/quickbooks/post",
+                       dumps(Json{{"run_id", run.run_id}, {"statement", ref}, {"token", "t"}}));
+  });
+  const bool entered = route.wait_entered();
+  const Reply refused = entered ? post_json(lock_path, "") : Reply{};
+  route.release();
+  poster.join();
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(refused.status, 409) << refused.body;
+  EXPECT_EQ(refused.json()["detail"], POSTING_UNDER_WAY);
+  ASSERT_EQ(posted.status, 200) << posted.body;
+
+  // Once the post ended, its event is in the month and the month locks after it.
+  const Reply locked = post_json(lock_path, "");
+  ASSERT_EQ(locked.status, 200) << locked.body;
+  EXPECT_EQ(events(a)[ref], (std::vector<std::string>{"export/csv", "post/qbxml/3"}));
+  EXPECT_EQ(ws().month_state("local", a, month)["log"].size(), 1u);
+  EXPECT_EQ(post_json("/api/quickbooks/post", dumps(Json{{"run_id", run.run_id}, {"statement", ref}, {"token", "t"}}))
+                .status,
+            409);
+}
+
 TEST_F(LockServiceTest, ARowsCodeIsGuardedByTheRowsOwnMonth) {
   start();
   const std::string a = service_->clients().create("local", "Acme").id;
@@ -215,14 +316,20 @@ TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {
   // Months that are no object, and a state file that does not read at all: neither
   // proves the month open.
   for (const auto& [stored, type] : std::vector<std::pair<std::string, std::string>>{
-           {"{\"months\": []}", "InvalidValue"}, {"[]", "DamagedStateFile"}}) {
+           {"{\"months\": []}", "InvalidValue"},
+           {"[]", "DamagedStateFile"},
+           {"{\"months\": {\"2024-01\": \"locked\"}}", "InvalidValue"}}) {
     SCOPED_TRACE(stored);
     std::ofstream(service_->clients().root() / "local" / a / "workspace.json") << stored;
     testing::LogCapture log("cobblewhistle.workspace");
+    const Reply codes = put_json("/api/runs/" + run.run_id + "/codes",
+                                 "{\"statement\": \"x\", \"codes\": {\"0\": {\"account\": \"Travel\"}}}");
+    EXPECT_EQ(codes.status, 409);
+    EXPECT_EQ(codes.body, detail(std::string(LOCK_UNCHECKED)));
     const Reply refused = del("/api/runs/" + run.run_id);
     EXPECT_EQ(refused.status, 409);
     EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"lock_check_failed exception=" + type});
+    EXPECT_EQ(log.lines(), std::vector<std::string>(2, "lock_check_failed exception=" + type));
     EXPECT_TRUE(fs::exists(settings_.data_dir / "runs" / run.run_id));
   }
 }

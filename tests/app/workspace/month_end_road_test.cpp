@@ -159,5 +159,37 @@ TEST_F(MonthEndRoad, WhatArrivesAfterTheLockIsHeldApartUntilTheMonthIsReopened) 
   EXPECT_NE(pack(), packed);
 }
 
+TEST_F(MonthEndRoad, AnInboxItemKeptApartFromALockedMonthSaysSoAndNamesTheMonth) {
+  start();
+  client_id_ = new_client("Maple Plumbing");
+  const RunMeta first = harvested_run(client_id_);
+  // The month of the statement an inbox file of the same run reads as.
+  std::string month;
+  for (const auto& record : service_->workspace().statements("local", client_id_))
+    if (record.ref == "document_1") month = record.month().value_or("");
+  ASSERT_EQ(month, "2024-03");
+  const std::string month_path = client_path(client_id_, "/months/" + month);
+  ASSERT_EQ(get("/api/runs/" + first.run_id + "/export?fmt=csv&override=1").status, 200);
+  ASSERT_EQ(post_json(month_path + "/lock", "").status, 200);
+
+  const std::string late = uploaded_statement();
+  const auto inbox_item = [&] {
+    const Json inbox = get("/api/intake").json();
+    for (const Json& item : inbox["items"])
+      if (item["run"].is_object() && item["run"]["id"] == late) return item;
+    ADD_FAILURE() << "no inbox item of " << late;
+    return Json::object();
+  };
+  const std::string kept = "Kept apart from March 2024, which is locked: it counts there once the month is reopened.";
+  const Json held = inbox_item();
+  EXPECT_EQ(held["held_apart"], (Json{{"months", {month}}, {"text", kept}})) << held.dump();
+  // Never "ready" for a month it does not count in yet.
+  EXPECT_NE(held["status"], "ready");
+  if (held["reason"].is_object() && held["reason"]["code"] == "kept_apart") EXPECT_EQ(held["reason"]["text"], kept);
+
+  ASSERT_EQ(post_json(month_path + "/reopen", R"({"reason": "late statement"})").status, 200);
+  EXPECT_FALSE(inbox_item().contains("held_apart"));
+}
+
 }  // namespace
 }  // namespace cw::service_test

@@ -36,7 +36,8 @@ TEST_F(MonthStateTest, StoredValuesReadByTruthAndOtherMonthsStayAsStored) {
   write_text(state_path(),
              "{\"months\": {\"2024-01\": {\"locked\": \"yes\", \"extra\": 1}, \"2024-02\": {\"locked\": 0, \"mine\": [1]},"
              " \"2024-03\": \"\", \"2024-04\": 7}, \"note\": \"kept\"}");
-  EXPECT_EQ(workspace_->locked_months("local", a_), (std::set<std::string>{"2024-01"}));
+  // 2024-04 holds a value no month entry is: it could be a lock.
+  EXPECT_THROW((void)workspace_->locked_months("local", a_), InvalidValue);
   EXPECT_EQ(dumps(workspace_->month_state("local", a_, "2024-03")), dumps(DEFAULTS));
   EXPECT_THROW((void)workspace_->month_state("local", a_, "2024-04"), InvalidValue);
   (void)workspace_->update_month("local", a_, "2024-01", [](Json&) {});
@@ -45,6 +46,28 @@ TEST_F(MonthStateTest, StoredValuesReadByTruthAndOtherMonthsStayAsStored) {
   EXPECT_FALSE(stored["months"]["2024-01"].contains("extra"));
   EXPECT_EQ(dumps(stored["months"]["2024-02"]), "{\"locked\": 0, \"mine\": [1]}");
   EXPECT_EQ(stored["note"], "kept");
+}
+
+TEST_F(MonthStateTest, AnEntryThatIsNeitherEmptyNorAnObjectIsNoOpenMonth) {
+  const struct {
+    const char* entry;
+    bool readable;
+    bool locked;
+  } cases[] = {
+      {"\"locked\"", false, false}, {"true", false, false},   {"7", false, false},  {"[1]", false, false},
+      {"\"\"", true, false},        {"0", true, false},       {"null", true, false}, {"[]", true, false},
+      {"{}", true, false},          {"{\"locked\": \"yes\"}", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    write_text(state_path(), std::string("{\"months\": {\"2024-01\": ") + c.entry + "}}");
+    if (!c.readable) {
+      EXPECT_THROW((void)workspace_->locked_months("local", a_), InvalidValue);
+      continue;
+    }
+    EXPECT_EQ(workspace_->locked_months("local", a_),
+              c.locked ? std::set<std::string>{"2024-01"} : std::set<std::string>{});
+  }
 }
 
 TEST_F(MonthStateTest, NothingIsWrittenWhenAChangeOrTheFileRefuses) {

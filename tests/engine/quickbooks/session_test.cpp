@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "tests/engine/export/statement_fixture.h"
 #include "tests/support/sim_transport.h"
@@ -149,7 +152,7 @@ TEST(SessionTest, PostThenTheBooksHoldEveryRow) {
 }
 
 // After a post, nothing the books do to the account (a charge entered by hand, a
-// void) and no leave the person gives lets a row go in a second time.
+// void of another row) and no leave the person gives lets a row go in a second time.
 TEST(SessionTest, LeaveToPostOverTheBooksNeverPostsARowTwice) {
   const auto hand_charge = [](qbsim::Simulator& simulator, const PostResult&) {
     simulator.control(Json{{"command", "add"},
@@ -175,10 +178,9 @@ TEST(SessionTest, LeaveToPostOverTheBooksNeverPostsARowTwice) {
        {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
         "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
         "document_1#3 row_already_in_books"}},
-      {"a voided row is found by the TxnID its post recorded", january(), void_second, true,
+      {"a voided row, known by the TxnID its post recorded, is no longer in the books", january(), void_second, true,
        {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
-        "document_1#1 row_already_in_books", "document_1#2 row_already_in_books",
-        "document_1#3 row_already_in_books"}},
+        "document_1#1 row_already_in_books", "document_1#3 row_already_in_books"}},
       {"without the record, the rows left whole still refuse the statement", january(), void_second, false,
        {"document_1 overlaps_books:books_hold_transactions_in_period", "document_1 rows_already_in_company_file",
         "document_1#1 row_already_in_books", "document_1#3 row_already_in_books"}},
@@ -209,6 +211,68 @@ TEST(SessionTest, LeaveToPostOverTheBooksNeverPostsARowTwice) {
     EXPECT_THROW(post(*transport, report, report.token), PostRefused);
     EXPECT_EQ(company.simulator().state().transactions.size(), held);
   }
+}
+
+// A transport whose first Add waits, bounded, until every poster sharing the gate
+// reached its own: their dry runs have then all read the file before any row is in it.
+class GatedTransport : public Transport {
+ public:
+  struct Gate {
+    std::mutex lock;
+    std::condition_variable arrived;
+    int waiting = 0;
+    int posters = 2;
+  };
+  GatedTransport(std::unique_ptr<Transport> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
+  void begin(const std::string& company_file) override { inner_->begin(company_file); }
+  std::string current_file() override { return inner_->current_file(); }
+  std::string process(const std::string& request) override {
+    if (!passed_ && request.find("AddRq>") != std::string::npos) {
+      passed_ = true;
+      std::unique_lock hold(gate_.lock);
+      ++gate_.waiting;
+      gate_.arrived.notify_all();
+      gate_.arrived.wait_for(hold, std::chrono::seconds(30), [this] { return gate_.waiting >= gate_.posters; });
+    }
+    return inner_->process(request);
+  }
+  void close() override { inner_->close(); }
+
+ private:
+  std::unique_ptr<Transport> inner_;
+  Gate& gate_;
+  bool passed_ = false;
+};
+
+// Two posters of one statement (two programs, each with its own posting log and
+// lock), both dry runs done before either's first add: one posts every row, the
+// other takes its first row back out and stops, and the file holds each row once.
+TEST(SessionTest, TwoPostersOfOneStatementAtOnceLeaveEachRowOnce) {
+  SimCompany company;
+  GatedTransport::Gate gate;
+  const Plan plan = january_plan();
+  PostResult results[2];
+  std::thread posters[2];
+  for (int i = 0; i < 2; ++i) {
+    posters[i] = std::thread([&, i] {
+      GatedTransport transport(company.session(), gate);
+      const DryRun report = dry_run(transport, plan, kFile,
+                                    DryRunOptions{.statement = january(), .posting_account = "chequing"});
+      if (report.ok()) results[i] = post(transport, report, report.token);
+    });
+  }
+  for (std::thread& poster : posters) poster.join();
+
+  const std::vector<qbsim::SimTxn> held = company.simulator().state().transactions;
+  EXPECT_EQ(held.size(), plan.txns.size());
+  const int winner = results[0].stopped_at ? 1 : 0;
+  const PostResult& won = results[winner];
+  const PostResult& lost = results[1 - winner];
+  EXPECT_EQ(won.stopped_at, std::nullopt);
+  ASSERT_EQ(won.posted.size(), plan.txns.size());
+  for (std::size_t i = 0; i < held.size() && i < won.posted.size(); ++i) EXPECT_EQ(won.posted[i].txn_id, held[i].id);
+  EXPECT_TRUE(lost.posted.empty());
+  EXPECT_EQ(lost.stopped_at, (std::pair<std::string, std::string>{plan.txns.front().source, "posted_elsewhere"}));
 }
 
 TEST(SessionTest, APostStopsAtTheFirstRequestNotTakenWhole) {

@@ -94,16 +94,19 @@ struct Walk {
 };
 
 // A figure whose words a row or another statement already holds is never recorded.
-bool held_elsewhere(const Walk& walk, const Line& line, const Figure& figure) {
+// `named`: the label names this statement, which settles whose the figure is, however
+// the statements of the input share out the lines it stands on.
+bool held_elsewhere(const Walk& walk, const Line& line, const Figure& figure, bool named = false) {
   for (std::size_t index = figure.first; index < figure.end; ++index) {
     const std::string_view id = line[index]->word_id.str();
-    if (walk.bound.contains(id) || walk.others.contains(id)) return true;
+    if (walk.bound.contains(id) || (!named && walk.others.contains(id))) return true;
   }
   return false;
 }
 
-void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words) {
-  if (held_elsewhere(walk, line, figure)) return;
+void record(Walk& walk, Restates restates, const Line& line, const Figure& figure, std::vector<Word> label_words,
+            bool named = false) {
+  if (held_elsewhere(walk, line, figure, named)) return;
   const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
   if (!amount) return;
   RestatedFigure restated{
@@ -152,10 +155,15 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
   // elsewhere records nothing and moves nothing on: a table's every row is such a line.
   const bool any_then =
       std::any_of(same_line.begin(), same_line.end(), [](const Pattern& pattern) { return !pattern.declared->then.empty(); });
+  // An overview on the document's first page names each account: its figures are read
+  // by name even where another statement's lines take them in.
+  const bool by_name = std::any_of(same_line.begin(), same_line.end(), [](const Pattern& pattern) {
+    return pattern.declared->document_first_page && pattern.declared->names != LabelNames::kNothing;
+  });
   std::size_t label_start = 0;
   for (std::size_t at = 0; at < figures.size(); ++at) {
     const Figure& figure = figures[at];
-    if (!any_then && held_elsewhere(walk, line, figure)) {
+    if (!any_then && held_elsewhere(walk, line, figure, by_name)) {
       label_start = figure.end;
       continue;
     }
@@ -172,8 +180,14 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         if (!applies(*pattern.declared)) continue;
         const std::optional<Match> found = pattern.regex.fullmatch(label);
         if (!found || !names_statement(walk, *pattern.declared, *found)) continue;
+        // A totals line prints its figures side by side: a label of one that stands
+        // before a lone figure is a summary's line of one caption, and its figure is
+        // that caption's (a balance), no total.
+        const bool alone = at + 1 >= figures.size() || figures[at + 1].first != figure.end;
+        if (!pattern.declared->then.empty() && alone) continue;
         std::vector<Word> label_words = copied(line, start, figure.first);
-        record(walk, pattern.declared->restates, line, figure, label_words);
+        record(walk, pattern.declared->restates, line, figure, label_words,
+               pattern.declared->document_first_page && pattern.declared->names != LabelNames::kNothing);
         // The figures printed straight after it, one for each of `then`.
         for (const Restates next : pattern.declared->then) {
           if (at + 1 >= figures.size() || figures[at + 1].first != figures[at].end) break;
@@ -338,17 +352,33 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    std::vector<ParsedStatement>& statements, double line_tolerance) {
   if (restatements.empty()) return;
-  std::set<std::string> shared;
-  for (const LabelNames names : {LabelNames::kProduct, LabelNames::kAccount}) {
-    std::set<std::string> seen;
-    for (const ParsedStatement& statement : statements) {
-      for (const std::string& name : statement_names(statement.identity, names)) {
-        if (!seen.insert(name).second) shared.insert(name);
+  // The pages each statement's restatements are read from: a name two statements bear
+  // is theirs to share only where both read the same page (one file may bind several
+  // months of the same accounts).
+  const bool document_first = std::any_of(restatements.begin(), restatements.end(),
+                                          [](const Restatement& declared) { return declared.document_first_page; });
+  std::vector<std::set<int>> read_pages;
+  for (const ParsedStatement& statement : statements) {
+    std::set<int> pages(statement.pages.begin(), statement.pages.end());
+    if (document_first && !document.pages.empty()) pages.insert(document.pages.front().number);
+    read_pages.push_back(std::move(pages));
+  }
+  const auto overlap = [&](std::size_t one, std::size_t other) {
+    return std::any_of(read_pages[one].begin(), read_pages[one].end(),
+                       [&](int page) { return read_pages[other].contains(page); });
+  };
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    std::set<std::string> shared;
+    for (const LabelNames names : {LabelNames::kProduct, LabelNames::kAccount}) {
+      const std::set<std::string> own = statement_names(statements[index].identity, names);
+      for (std::size_t other = 0; other < statements.size(); ++other) {
+        if (other == index || !overlap(index, other)) continue;
+        for (const std::string& name : statement_names(statements[other].identity, names)) {
+          if (own.contains(name)) shared.insert(name);
+        }
       }
     }
-  }
-  for (ParsedStatement& statement : statements) {
-    read_restated(restatements, document, statement, line_tolerance, shared);
+    read_restated(restatements, document, statements[index], line_tolerance, shared);
   }
 }
 

@@ -39,13 +39,16 @@ std::optional<PrintedAmount> printed_amount(std::string_view text);
 
 // Every printing of the declared restatements on the statement's pages, in page and
 // line order, into `statement.restated`. A figure that a row of the statement reads is
-// passed over (a row described like a label is no summary line).
+// passed over (a row described like a label is no summary line); so is a lone figure
+// after the label of a totals line (one declaring `then`): a summary's line of one
+// caption prints that caption's figure.
 // A label naming a name of `shared_names` restates nothing: another statement of the
 // input bears that name too.
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    ParsedStatement& statement, double line_tolerance = 2.0,
                    const std::set<std::string>& shared_names = {});
-// The same for every statement of one input, the names two of them bear held shared.
+// The same for every statement of one input, a name two of them bear held shared where
+// both read one page (the months a file binds each name their own accounts).
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    std::vector<ParsedStatement>& statements, double line_tolerance = 2.0);
 // The names a statement's identity gives it under `names`: its product, or each part of

@@ -1,0 +1,311 @@
+// Account statements in the shapes their layouts take (one to three accounts, sections
+// split across pages or empty, summaries with or without their Total line, headings
+// adding a number to the product name, trailing pages present or absent, several
+// statements in one file), through the whole run from a generated text layer. Each
+// genuine variant must PASS; its copy with one row, or one restated or summary figure,
+// a cent off, or that figure's sign turned, must not.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/run/parse_run.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_bmo_business.h"
+#include "tests/support/fixture_cibc_account.h"
+#include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_servus.h"
+#include "tests/support/run_roads.h"
+
+namespace cw {
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::Document;
+using fixture::PrintedFigure;
+
+// A figure of a variant that a copy alters, and how.
+struct Alteration {
+  std::string why;
+  PrintedFigure at;
+  std::function<std::string(const std::string&)> change;
+};
+
+struct Variant {
+  std::string name;
+  Document document;
+  std::vector<Alteration> alterations;
+  // How many of the file's statements, from the first, are judged: a later statement
+  // the file binds may read no institution where the layout prints it only as a logo
+  // (the masthead band is read on the file's first page).
+  std::size_t judged = SIZE_MAX;
+};
+
+std::string cent_more(const std::string& text) { return fixture::one_cent_more(text); }
+
+class AccountVariants : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() / ("cw-variants-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  RunResult run(const Document& document) {
+    const fs::path path = folder_ / "statement.pdf";
+    fixture::write_bytes(path, fixture::to_pdf(document));
+    run::RunServices services = testing::text_layer_services();
+    // A layout printing its name only as a logo reads it from the masthead band.
+    services.recognise_pages = testing::masthead_services(document).recognise_pages;
+    return run::parse_run_with({InputDocument::make({.path = path, .currency_assertion = "CAD"})}, services);
+  }
+
+  // Every statement of the genuine variant PASSes; each altered copy has one that does not.
+  void hold(const Variant& variant) {
+    SCOPED_TRACE(variant.name);
+    const RunResult genuine = run(variant.document);
+    ASSERT_FALSE(genuine.statements.empty());
+    for (std::size_t index = 0; index < genuine.statements.size() && index < variant.judged; ++index) {
+      EXPECT_EQ(genuine.statements[index].disposition, DISPOSITION_PASS) << describe(genuine);
+    }
+    for (const Alteration& alteration : variant.alterations) {
+      SCOPED_TRACE(alteration.why);
+      const std::string& printed = variant.document.pages[alteration.at.page].words[alteration.at.word].text;
+      const RunResult altered = run(
+          fixture::with_text(variant.document, alteration.at.page, alteration.at.word, alteration.change(printed)));
+      bool any_not_pass = false;
+      for (std::size_t index = 0; index < altered.statements.size() && index < variant.judged; ++index) {
+        any_not_pass = any_not_pass || altered.statements[index].disposition != DISPOSITION_PASS;
+      }
+      EXPECT_TRUE(any_not_pass) << printed << " altered\n" << describe(altered);
+    }
+  }
+
+  static std::string describe(const RunResult& result) {
+    std::string text;
+    for (const StatementResult& statement : result.statements) {
+      text += statement.disposition + " " + statement.profile_id.value_or("-") + "\n";
+      for (const Finding& finding : statement.findings) {
+        text += "  " + finding.as_text() + " " + finding.detail.value_or("") + "\n";
+      }
+    }
+    for (const Finding& finding : result.findings) text += "run " + finding.as_text() + "\n";
+    return text;
+  }
+
+  fs::path folder_;
+};
+
+// The first word of page `page` (0-based) printing `text`.
+PrintedFigure figure_at(const Document& document, std::size_t page, const std::string& text) {
+  return PrintedFigure{.page = page, .word = fixture::word_index(document, page, text)};
+}
+
+// ---- Printed page numbers ----------------------------------------------------------
+
+TEST_F(AccountVariants, BmoBusinessPageOneOfThreeWithEveryPagePresent) {
+  fixture::BmoBusinessLedger ledger = fixture::bmo_business_ledger();
+  ledger.first_page_number = true;
+  // A third page of rows, so the statement prints "Page 1 of 3" to "Page 3 of 3".
+  ledger.pages.push_back({{.date = "Jan 14", .description = "Deposit", .amount = "610.00", .credit = true}});
+  const Document document = fixture::bmo_business_statement(ledger);
+  ASSERT_EQ(document.pages.size(), 3u);
+  hold(Variant{.name = "three pages, each numbered",
+               .document = document,
+               .alterations = {{.why = "a row a cent off", .at = figure_at(document, 2, "610.00"), .change = cent_more}}});
+}
+
+TEST_F(AccountVariants, AccountStatementsWithThePagesAfterTheirClosingPageAbsent) {
+  {
+    // Pages 1 and 2 of 3: the cheque images' page after the closing page is not in the file.
+    const Document whole = fixture::rbc_business_statement(fixture::rbc_business_ledger());
+    ASSERT_EQ(whole.pages.size(), 3u);
+    const Document document = fixture::without_page(whole, 2);
+    hold(Variant{.name = "RBC business closing on page 2 of 3",
+                 .document = document,
+                 .alterations = {{.why = "a row of page 2 a cent off", .at = figure_at(document, 1, "412.50"),
+                                  .change = cent_more}}});
+  }
+  for (const std::size_t notices : {std::size_t{1}, std::size_t{2}}) {
+    // The whole table on page 1, notices after it numbered in the count and absent.
+    fixture::CibcAccountLedger ledger = fixture::cibc_account_ledger();
+    for (fixture::BankEntry& entry : ledger.entries) entry.page_break_before = false;
+    ledger.entries.resize(6);
+    ledger.notice_pages = notices;
+    const Document whole = fixture::cibc_account_statement(ledger);
+    Document document = whole;
+    document.pages.resize(1);
+    hold(Variant{.name = "CIBC account closing on page 1 of " + std::to_string(1 + notices),
+                 .document = document,
+                 .alterations = {{.why = "a row a cent off", .at = figure_at(document, 0, "845.60"), .change = cent_more}}});
+  }
+}
+
+// ---- CIBC account: a balance forward on a page without rows -------------------------
+
+TEST_F(AccountVariants, CibcBalanceForwardOnAPageThatHoldsNoRow) {
+  fixture::CibcAccountLedger ledger = fixture::cibc_account_ledger();
+  ledger.closing_alone = true;
+  const Document document = fixture::cibc_account_statement(ledger);
+  const std::size_t last = document.pages.size() - 1;
+  const std::string closing = fixture::money_text(fixture::cibc_account_closing(ledger));
+  hold(Variant{.name = "closing balance alone on the last page under its balance forward",
+               .document = document,
+               .alterations = {{.why = "the balance forward a cent off",
+                                .at = figure_at(document, last, closing),
+                                .change = cent_more}}});
+}
+
+// ---- Servus -------------------------------------------------------------------------
+
+fixture::AccountEntry servus_row(int day, std::string description, std::string amount, bool credit) {
+  return fixture::AccountEntry{.date = "Apr " + std::to_string(day),
+                               .description = std::move(description),
+                               .amount = std::move(amount),
+                               .credit = credit};
+}
+
+// Overdrawn balances print in parentheses, so a turned sign is a printed one.
+std::string servus_turned(const std::string& text) {
+  if (text.starts_with("(")) return text.substr(1, text.size() - 2);
+  return "(" + text + ")";
+}
+
+fixture::ServusAccount servus_chequing() {
+  return fixture::ServusAccount{
+      .heading = "Business Chequing #12",
+      .summary_name = "Business Chequing",
+      .opening = "2,000.00",
+      .pages = {{servus_row(3, "Cheque 12", "45.00", false), servus_row(7, "Deposit", "1,250.00", true),
+                 servus_row(12, "Service fee", "15.00", false)}}};
+}
+
+fixture::ServusAccount servus_savings() {
+  return fixture::ServusAccount{.heading = "Business Savings #14",
+                                .summary_name = "Business Savings",
+                                .opening = "50,000.00",
+                                .pages = {{servus_row(30, "Interest", "12.34", true)}}};
+}
+
+fixture::ServusAccount servus_shares() {
+  return fixture::ServusAccount{.heading = "Membership Shares", .summary_name = "Membership Shares", .opening = "5.00"};
+}
+
+// The alterations of one month's statement whose pages start at `offset` in its file.
+std::vector<Alteration> servus_alterations(const fixture::ServusPrinted& printed, std::size_t offset,
+                                           std::mt19937& random) {
+  std::vector<Alteration> alterations;
+  const auto shifted = [&](PrintedFigure at) { return PrintedFigure{.page = at.page + offset, .word = at.word}; };
+  if (!printed.rows.empty()) {
+    const PrintedFigure at = printed.rows[random() % printed.rows.size()];
+    alterations.push_back({.why = "a row a cent off", .at = shifted(at), .change = cent_more});
+  }
+  for (const PrintedFigure& at : printed.summary) {
+    alterations.push_back({.why = "a summary balance a cent off", .at = shifted(at), .change = cent_more});
+  }
+  if (!printed.summary.empty()) {
+    const PrintedFigure at = printed.summary[random() % printed.summary.size()];
+    const std::string& text = printed.document.pages[at.page].words[at.word].text;
+    // A sign is held where it is printed: a balance turned to an unsigned print agrees
+    // in magnitude, as a layout printing its sign in one place only would.
+    if (!text.starts_with("(")) {
+      alterations.push_back({.why = "a summary balance's sign turned", .at = shifted(at), .change = servus_turned});
+    }
+  }
+  return alterations;
+}
+
+Variant servus_variant(std::string name, const std::vector<fixture::ServusMonth>& months, std::mt19937& random) {
+  Variant variant{.name = std::move(name), .document = {}, .alterations = {}};
+  std::vector<Document> documents;
+  for (const fixture::ServusMonth& month : months) {
+    const fixture::ServusPrinted printed = fixture::servus_month(month);
+    // The first month is judged: the months after it read no logo.
+    if (documents.empty()) variant.alterations = servus_alterations(printed, 0, random);
+    documents.push_back(printed.document);
+  }
+  variant.document = fixture::bound(documents);
+  variant.judged = months.front().accounts.size();
+  return variant;
+}
+
+// The month after: the same accounts, opening where the month before closed.
+fixture::ServusMonth servus_next(const fixture::ServusMonth& month) {
+  fixture::ServusMonth next = month;
+  next.period_end = "May 31, 2025";
+  next.month = "May";
+  for (fixture::ServusAccount& account : next.accounts) {
+    const Decimal closing = fixture::servus_closing(account);
+    account.opening = fixture::printed_amount(closing, "");
+    for (auto& page : account.pages) {
+      for (fixture::AccountEntry& entry : page) entry.date = "May" + entry.date.substr(3);
+    }
+  }
+  return next;
+}
+
+TEST_F(AccountVariants, ServusSummaryOfBalancesWithItsTotalHoldsEachAccountByItsHeading) {
+  std::mt19937 random(126);
+  // The summary lists each product with one figure under "Balance($)" and a Total line
+  // adding them; each heading adds its number to the product name.
+  fixture::ServusMonth month{.accounts = {servus_chequing(), servus_savings(), servus_shares()}};
+  hold(servus_variant("three accounts under Deposit & Investment Accounts", {month}, random));
+}
+
+TEST_F(AccountVariants, ServusSummaryLineACentOffInAFileOfTwoMonths) {
+  std::mt19937 random(124);
+  // The two months name the same accounts; the summary prints no Total line.
+  fixture::ServusMonth april{.summary_total = false, .accounts = {servus_chequing(), servus_shares()}};
+  hold(servus_variant("April and May bound in one file", {april, servus_next(april)}, random));
+}
+
+TEST_F(AccountVariants, ServusVariants) {
+  std::mt19937 random(20251);
+  const std::vector<fixture::ServusAccount> pool = {servus_chequing(), servus_savings(), servus_shares()};
+  for (int index = 0; index < 8; ++index) {
+    fixture::ServusMonth month;
+    month.summary = random() % 4 != 0;
+    month.summary_total = random() % 2 == 0;
+    month.summary_caption = random() % 2 == 0 ? "Deposit & Investment Accounts" : "Deposit & Lending Accounts";
+    const std::size_t count = 1 + random() % 3;
+    for (std::size_t at = 0; at < count; ++at) {
+      fixture::ServusAccount account = pool[(index + at) % pool.size()];
+      switch (random() % 4) {
+        case 0:  // Rows over two pages, the second under a continued heading.
+          account.pages.push_back({servus_row(20, "e-Transfer received", "600.00", true),
+                                   servus_row(24, "Visa payment", "228.60", false)});
+          break;
+        case 1:  // Overdrawn by the month's end.
+          account.pages = {{servus_row(9, "Wire out", "60,125.00", false)}};
+          break;
+        case 2:  // No row: the Opening Balance line alone.
+          account.pages.clear();
+          break;
+        default:
+          break;
+      }
+      // Detection reads the first page, which prints the first section's table.
+      account.new_page = at > 0 && random() % 3 == 0;
+      month.accounts.push_back(std::move(account));
+    }
+    // Without the summary, the first line at the margin after the period line heads the
+    // first section: the address, above a share account's unnumbered heading.
+    if (!month.summary && month.accounts.front().heading == "Membership Shares") month.summary = true;
+    std::vector<fixture::ServusMonth> months = {month};
+    if (random() % 3 == 0) months.push_back(servus_next(month));
+    hold(servus_variant("servus variant " + std::to_string(index), months, random));
+  }
+}
+
+}  // namespace
+}  // namespace cw

@@ -19,6 +19,7 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_cibc_account.h"
 #include "tests/support/fixture_rbc_business.h"
@@ -163,6 +164,37 @@ TEST_F(AccountVariants, CibcBalanceForwardOnAPageThatHoldsNoRow) {
                .document = document,
                .alterations = {{.why = "the balance forward a cent off",
                                 .at = figure_at(document, last, closing),
+                                .change = cent_more}}});
+}
+
+// ---- ATB consolidated: the page-1 overview -----------------------------------------
+
+// An overdrawn balance prints OD after its figure.
+std::string overdrawn(const std::string& text) { return text + "OD"; }
+
+TEST_F(AccountVariants, AtbOverviewHoldsAnAccountWhoseSectionBeginsOnPageOne) {
+  fixture::AtbConsolidatedLedger ledger = fixture::atb_consolidated_ledger();
+  ledger.loan = std::nullopt;
+  // The first account's table ends on page 1, so the second account begins there too.
+  ledger.accounts[0].pages.resize(1);
+  ledger.accounts[0].pages[0].resize(4);
+  ledger.accounts[0].cheques.clear();
+  ledger.accounts[1].pages.resize(1);
+  // A Canadian-dollar account, as the run asserts the currency.
+  ledger.accounts[1].product = "Business Savings Account";
+  ledger.accounts[1].code.clear();
+  ledger.accounts[1].caption_code.clear();
+  const Document document = fixture::atb_consolidated_statement(ledger);
+  // 1,250.00 - 250.00 + 1,850.00 - 412.35 - 2,600.00, and 2,000.00 + 1,500.00 - 700.00 - 15.00.
+  const PrintedFigure first = figure_at(document, 0, "$162.35OD");
+  const PrintedFigure second = figure_at(document, 0, "$2,785.00");
+  hold(Variant{.name = "two accounts beginning on page 1",
+               .document = document,
+               .alterations = {{.why = "the second account's overview line a cent off", .at = second, .change = cent_more},
+                               {.why = "its sign turned", .at = second, .change = overdrawn},
+                               {.why = "the first account's overview line a cent off", .at = first, .change = cent_more},
+                               {.why = "a row of the second account a cent off",
+                                .at = figure_at(document, 0, "1,500.00"),
                                 .change = cent_more}}});
 }
 

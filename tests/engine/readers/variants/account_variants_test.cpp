@@ -22,6 +22,7 @@
 #include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_cibc_account.h"
+#include "tests/support/fixture_connect_first.h"
 #include "tests/support/fixture_rbc_business.h"
 #include "tests/support/fixture_servus.h"
 #include "tests/support/run_roads.h"
@@ -196,6 +197,30 @@ TEST_F(AccountVariants, AtbOverviewHoldsAnAccountWhoseSectionBeginsOnPageOne) {
                                {.why = "a row of the second account a cent off",
                                 .at = figure_at(document, 0, "1,500.00"),
                                 .change = cent_more}}});
+}
+
+// ---- Connect First: the page-1 summary of accounts ---------------------------------
+
+std::string minus_before(const std::string& text) { return "-" + text; }
+
+TEST_F(AccountVariants, ConnectFirstSummaryOfYourAccountsHoldsEachAccountByItsHeading) {
+  fixture::ConnectFirstLedger ledger = fixture::connect_first_ledger();
+  // The chequing and savings accounts; the heading adds ACCOUNT and the number.
+  ledger.sections.resize(2);
+  ledger.sections[0].summary_name = "Business Chequing";
+  ledger.sections[1].summary_name = "Business Savings";
+  ledger.summary = true;
+  const Document document = fixture::connect_first_statement(ledger);
+  const std::string chequing = "$" + fixture::printed_amount(fixture::connect_first_closing(ledger.sections[0]), "");
+  const std::string savings = "$" + fixture::printed_amount(fixture::connect_first_closing(ledger.sections[1]), "");
+  hold(Variant{.name = "two accounts listed",
+               .document = document,
+               .alterations = {{.why = "the chequing line a cent off", .at = figure_at(document, 0, chequing),
+                                .change = cent_more},
+                               {.why = "the savings line a cent off", .at = figure_at(document, 0, savings),
+                                .change = cent_more},
+                               {.why = "the chequing line's sign turned", .at = figure_at(document, 0, chequing),
+                                .change = minus_before}}});
 }
 
 // ---- Servus -------------------------------------------------------------------------

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/run/parse_run.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_print.h"
 #include "tests/support/fixture_atb_consolidated.h"
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_cibc_account.h"
@@ -52,6 +54,9 @@ struct Variant {
 };
 
 std::string cent_more(const std::string& text) { return fixture::one_cent_more(text); }
+std::string minus_before(const std::string& text) { return "-" + text; }
+// An overdrawn balance as ATB prints it: OD after its figure.
+std::string overdrawn(const std::string& text) { return text + "OD"; }
 
 class AccountVariants : public ::testing::Test {
  protected:
@@ -113,6 +118,17 @@ PrintedFigure figure_at(const Document& document, std::size_t page, const std::s
   return PrintedFigure{.page = page, .word = fixture::word_index(document, page, text)};
 }
 
+// The first word of any page printing `text`, pages in order.
+PrintedFigure figure_anywhere(const Document& document, const std::string& text) {
+  for (std::size_t page = 0; page < document.pages.size(); ++page) {
+    const std::vector<fixture::TextItem>& words = document.pages[page].words;
+    for (std::size_t word = 0; word < words.size(); ++word) {
+      if (words[word].text == text) return PrintedFigure{.page = page, .word = word};
+    }
+  }
+  throw NotFound("no such word in the document");
+}
+
 // ---- Printed page numbers ----------------------------------------------------------
 
 TEST_F(AccountVariants, BmoBusinessPageOneOfThreeWithEveryPagePresent) {
@@ -170,9 +186,6 @@ TEST_F(AccountVariants, CibcBalanceForwardOnAPageThatHoldsNoRow) {
 
 // ---- ATB consolidated: the page-1 overview -----------------------------------------
 
-// An overdrawn balance prints OD after its figure.
-std::string overdrawn(const std::string& text) { return text + "OD"; }
-
 TEST_F(AccountVariants, AtbOverviewHoldsAnAccountWhoseSectionBeginsOnPageOne) {
   fixture::AtbConsolidatedLedger ledger = fixture::atb_consolidated_ledger();
   ledger.loan = std::nullopt;
@@ -201,8 +214,6 @@ TEST_F(AccountVariants, AtbOverviewHoldsAnAccountWhoseSectionBeginsOnPageOne) {
 
 // ---- Connect First: the page-1 summary of accounts ---------------------------------
 
-std::string minus_before(const std::string& text) { return "-" + text; }
-
 TEST_F(AccountVariants, ConnectFirstSummaryOfYourAccountsHoldsEachAccountByItsHeading) {
   fixture::ConnectFirstLedger ledger = fixture::connect_first_ledger();
   // The chequing and savings accounts; the heading adds ACCOUNT and the number.
@@ -221,6 +232,133 @@ TEST_F(AccountVariants, ConnectFirstSummaryOfYourAccountsHoldsEachAccountByItsHe
                                 .change = cent_more},
                                {.why = "the chequing line's sign turned", .at = figure_at(document, 0, chequing),
                                 .change = minus_before}}});
+}
+
+TEST_F(AccountVariants, CibcAccountVariants) {
+  std::mt19937 random(2026);
+  for (int index = 0; index < 6; ++index) {
+    fixture::CibcAccountLedger ledger = fixture::cibc_account_ledger();
+    // Some of the rows, the page broken before any of them or none.
+    const std::size_t kept = 2 + random() % (ledger.entries.size() - 1);
+    ledger.entries.resize(kept);
+    for (fixture::BankEntry& entry : ledger.entries) entry.page_break_before = false;
+    if (random() % 2 == 0) ledger.entries[1 + random() % (kept - 1)].page_break_before = true;
+    ledger.closing_alone = random() % 3 == 0;
+    ledger.notice_pages = random() % 3;
+    Document document = fixture::cibc_account_statement(ledger);
+    // The notice pages after the closing page, in the file or not.
+    if (ledger.notice_pages > 0 && random() % 2 == 0) document.pages.resize(document.pages.size() - ledger.notice_pages);
+    const fixture::BankEntry& row = ledger.entries[random() % kept];
+    const Decimal closing = fixture::cibc_account_closing(ledger);
+    std::vector<Alteration> alterations = {
+        {.why = "a row a cent off", .at = figure_anywhere(document, fixture::money_text(row.amount)), .change = cent_more},
+        {.why = "the summary's closing balance a cent off",
+         .at = figure_at(document, 0, fixture::money_text(closing, fixture::MoneyForm::kDollar)),
+         .change = cent_more},
+        {.why = "the summary's closing balance's sign turned",
+         .at = figure_at(document, 0, fixture::money_text(closing, fixture::MoneyForm::kDollar)),
+         .change = minus_before}};
+    hold(Variant{.name = "cibc variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = std::move(alterations)});
+  }
+}
+
+TEST_F(AccountVariants, ConnectFirstVariants) {
+  std::mt19937 random(1903);
+  const fixture::ConnectFirstLedger base = fixture::connect_first_ledger();
+  fixture::ConnectFirstSection chequing = base.sections[0];
+  chequing.summary_name = "Business Chequing";
+  fixture::ConnectFirstSection savings = base.sections[1];
+  savings.summary_name = "Business Savings";
+  fixture::ConnectFirstSection plus{.heading = "BUSINESS PLUS ACCOUNT 123456789004",
+                                    .opening = "740.00",
+                                    .pages = {{fixture::ConnectFirstRow{.date = "Mar07",
+                                                                        .description = "E-TRANSFER SENT",
+                                                                        .amount = "915.55",
+                                                                        .debit = true}}},
+                                    .summary_name = "Business Plus"};
+  const std::vector<fixture::ConnectFirstSection> pool = {chequing, savings, plus};
+  for (int index = 0; index < 6; ++index) {
+    fixture::ConnectFirstLedger ledger = base;
+    ledger.sections.clear();
+    ledger.summary = random() % 4 != 0;
+    const std::size_t count = 1 + random() % 3;
+    for (std::size_t at = 0; at < count; ++at) {
+      fixture::ConnectFirstSection section = pool[(static_cast<std::size_t>(index) + at) % pool.size()];
+      // The chequing rows on one page or over two.
+      if (section.pages.size() == 2 && random() % 2 == 0) {
+        section.pages[0].insert(section.pages[0].end(), section.pages[1].begin(), section.pages[1].end());
+        section.pages.resize(1);
+      }
+      section.new_page = at > 0 && random() % 3 == 0;
+      ledger.sections.push_back(std::move(section));
+    }
+    const Document document = fixture::connect_first_statement(ledger);
+    std::vector<Alteration> alterations;
+    for (const fixture::ConnectFirstSection& section : ledger.sections) {
+      if (!section.pages.empty()) {
+        const fixture::ConnectFirstRow& row = section.pages.back().back();
+        alterations.push_back({.why = "a row a cent off",
+                               .at = figure_anywhere(document, row.debit ? "-" + row.amount : row.amount),
+                               .change = cent_more});
+      }
+      if (!ledger.summary) continue;
+      const Decimal closing = fixture::connect_first_closing(section);
+      const std::string figure = (closing.is_negative() ? "-$" : "$") + fixture::printed_amount(closing.abs(), "");
+      alterations.push_back(
+          {.why = "a summary line a cent off", .at = figure_at(document, 0, figure), .change = cent_more});
+    }
+    hold(Variant{.name = "connect first variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = std::move(alterations)});
+  }
+}
+
+TEST_F(AccountVariants, AtbConsolidatedVariants) {
+  std::mt19937 random(1800);
+  for (int index = 0; index < 6; ++index) {
+    fixture::AtbConsolidatedLedger ledger = fixture::atb_consolidated_ledger();
+    ledger.loan = std::nullopt;
+    ledger.accounts[1].product = "Business Savings Account";
+    ledger.accounts[1].code.clear();
+    ledger.accounts[1].caption_code.clear();
+    if (random() % 3 == 0) ledger.accounts.resize(1);
+    for (fixture::AtbAccountLedger& account : ledger.accounts) {
+      account.cheques.clear();
+      // The rows on one page or over two; a short table lets the next account begin on its page.
+      switch (random() % 3) {
+        case 0:
+          account.pages.resize(1);
+          account.pages[0].resize(std::min<std::size_t>(account.pages[0].size(), 2 + random() % 3));
+          break;
+        case 1:
+          account.pages.resize(1);
+          break;
+        default:
+          break;
+      }
+    }
+    const Document document = fixture::atb_consolidated_statement(ledger);
+    std::vector<Alteration> alterations;
+    for (const fixture::AtbAccountLedger& account : ledger.accounts) {
+      const fixture::AccountEntry& row = account.pages.back().back();
+      alterations.push_back(
+          {.why = "a row a cent off", .at = figure_anywhere(document, row.amount), .change = cent_more});
+      // The overview line, the first figure after the account's number on page 1.
+      const std::size_t number = fixture::word_index(document, 0, account.number);
+      std::size_t figure = number + 1;
+      while (document.pages[0].words[figure].text.find('$') == std::string::npos) ++figure;
+      const PrintedFigure at{.page = 0, .word = figure};
+      alterations.push_back({.why = "an overview line a cent off", .at = at, .change = cent_more});
+      if (!document.pages[0].words[figure].text.ends_with("OD")) {
+        alterations.push_back({.why = "an overview line's sign turned", .at = at, .change = overdrawn});
+      }
+    }
+    hold(Variant{.name = "atb variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = std::move(alterations)});
+  }
 }
 
 // ---- Servus -------------------------------------------------------------------------

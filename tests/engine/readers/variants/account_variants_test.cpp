@@ -361,6 +361,73 @@ TEST_F(AccountVariants, AtbConsolidatedVariants) {
   }
 }
 
+// The closing balance an account ledger's rows leave.
+Decimal ledger_closing(const fixture::AccountLedger& ledger) {
+  Decimal balance = fixture::amount_of(ledger.opening);
+  for (const auto& page : ledger.pages) {
+    for (const fixture::AccountEntry& entry : page) {
+      balance += entry.credit ? fixture::amount_of(entry.amount) : -fixture::amount_of(entry.amount);
+    }
+  }
+  return balance;
+}
+
+TEST_F(AccountVariants, BmoBusinessVariants) {
+  std::mt19937 random(1401);
+  for (int index = 0; index < 4; ++index) {
+    fixture::BmoBusinessLedger ledger = fixture::bmo_business_ledger();
+    ledger.first_page_number = random() % 2 == 0;
+    switch (random() % 3) {
+      case 0:  // Every row on page 1.
+        ledger.pages[0].insert(ledger.pages[0].end(), ledger.pages[1].begin(), ledger.pages[1].end() - 2);
+        ledger.pages.resize(1);
+        break;
+      case 1:  // A third page of rows.
+        ledger.pages.push_back({{.date = "Jan 14", .description = "Deposit", .amount = "610.00", .credit = true}});
+        break;
+      default:
+        break;
+    }
+    const Document document = fixture::bmo_business_statement(ledger);
+    const fixture::AccountEntry& row = ledger.pages.back().back();
+    const std::string closing = fixture::printed_amount(ledger_closing(ledger), "OD");
+    hold(Variant{.name = "bmo business variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = {{.why = "a row a cent off", .at = figure_anywhere(document, row.amount), .change = cent_more},
+                                 {.why = "the summary's closing balance a cent off",
+                                  .at = figure_at(document, 0, closing),
+                                  .change = cent_more}}});
+  }
+}
+
+TEST_F(AccountVariants, RbcBusinessVariants) {
+  std::mt19937 random(1101);
+  for (int index = 0; index < 4; ++index) {
+    fixture::RbcBusinessLedger ledger = fixture::rbc_business_ledger();
+    if (random() % 2 == 0) {
+      // Every row on one activity page.
+      ledger.pages[0].insert(ledger.pages[0].end(), ledger.pages[1].begin(), ledger.pages[1].end());
+      ledger.pages.resize(1);
+      ledger.cheques.clear();
+    }
+    Document document = fixture::rbc_business_statement(ledger);
+    // The cheque images' page after the closing page, in the file or not.
+    if (!ledger.cheques.empty() && random() % 2 == 0) document.pages.pop_back();
+    const fixture::AccountEntry& row = ledger.pages.back()[random() % ledger.pages.back().size()];
+    const Decimal closing = ledger_closing(ledger);
+    const std::string summary = (closing.is_negative() ? "-$" : "$") + fixture::printed_amount(closing.abs(), "");
+    hold(Variant{.name = "rbc business variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = {{.why = "a row a cent off", .at = figure_anywhere(document, row.amount), .change = cent_more},
+                                 {.why = "the summary's closing balance a cent off",
+                                  .at = figure_at(document, 0, summary),
+                                  .change = cent_more},
+                                 {.why = "the summary's closing balance's sign turned",
+                                  .at = figure_at(document, 0, summary),
+                                  .change = minus_before}}});
+  }
+}
+
 // ---- Servus -------------------------------------------------------------------------
 
 fixture::AccountEntry servus_row(int day, std::string description, std::string amount, bool credit) {

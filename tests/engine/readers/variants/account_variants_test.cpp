@@ -25,8 +25,11 @@
 #include "tests/support/fixture_bmo_business.h"
 #include "tests/support/fixture_cibc_account.h"
 #include "tests/support/fixture_connect_first.h"
+#include "tests/support/fixture_eq_bank.h"
 #include "tests/support/fixture_rbc_business.h"
+#include "tests/support/fixture_scotia_business.h"
 #include "tests/support/fixture_servus.h"
+#include "tests/support/fixture_td_business.h"
 #include "tests/support/run_roads.h"
 
 namespace cw {
@@ -425,6 +428,70 @@ TEST_F(AccountVariants, RbcBusinessVariants) {
                                  {.why = "the summary's closing balance's sign turned",
                                   .at = figure_at(document, 0, summary),
                                   .change = minus_before}}});
+  }
+}
+
+// The first word of any page printing one of the texts, tried in order.
+PrintedFigure figure_printed_as(const Document& document, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    try {
+      return figure_anywhere(document, text);
+    } catch (const NotFound&) {
+    }
+  }
+  throw NotFound("no such word in the document");
+}
+
+// The rows of every page on the first, or left as printed.
+template <typename Pages>
+void maybe_one_page(Pages& pages, std::mt19937& random) {
+  if (pages.size() < 2 || random() % 2 != 0) return;
+  for (std::size_t page = 1; page < pages.size(); ++page) pages[0].insert(pages[0].end(), pages[page].begin(), pages[page].end());
+  pages.resize(1);
+}
+
+TEST_F(AccountVariants, EqBankVariants) {
+  std::mt19937 random(2104);
+  for (int index = 0; index < 3; ++index) {
+    fixture::EqBankLedger ledger = fixture::eq_bank_ledger();
+    ledger.spaced_minus = random() % 2 == 0;
+    maybe_one_page(ledger.pages, random);
+    const Document document = fixture::eq_bank_statement(ledger);
+    const fixture::EqBankEntry& row = ledger.pages.front()[random() % ledger.pages.front().size()];
+    const Decimal amount = fixture::amount_of(row.amount);
+    hold(Variant{.name = "eq bank variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = {{.why = "a row a cent off",
+                                  .at = figure_printed_as(document, {fixture::eq_bank_money(row.credit ? amount : -amount),
+                                                                     "- $" + row.amount, "$" + row.amount}),
+                                  .change = cent_more}}});
+  }
+}
+
+TEST_F(AccountVariants, TdBusinessVariants) {
+  std::mt19937 random(1001);
+  for (int index = 0; index < 3; ++index) {
+    fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+    maybe_one_page(ledger.pages, random);
+    const fixture::AccountEntry& row = ledger.pages[random() % ledger.pages.size()].front();
+    const Document document = fixture::td_business_statement(ledger);
+    hold(Variant{.name = "td business variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = {{.why = "a row a cent off", .at = figure_printed_as(document, {row.amount}), .change = cent_more}}});
+  }
+}
+
+TEST_F(AccountVariants, ScotiaBusinessVariants) {
+  std::mt19937 random(1201);
+  for (int index = 0; index < 3; ++index) {
+    fixture::ScotiaBusinessLedger ledger = fixture::scotia_business_ledger();
+    maybe_one_page(ledger.pages, random);
+    const auto& rows = ledger.pages.front();
+    const fixture::ScotiaBusinessEntry& row = rows[random() % rows.size()];
+    const Document document = fixture::scotia_business_statement(ledger);
+    hold(Variant{.name = "scotia business variant " + std::to_string(index),
+                 .document = document,
+                 .alterations = {{.why = "a row a cent off", .at = figure_printed_as(document, {row.amount}), .change = cent_more}}});
   }
 }
 

@@ -289,7 +289,8 @@ std::set<std::string> statement_names(const ReadIdentity& identity, LabelNames n
 }
 
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
-                   ParsedStatement& statement, double line_tolerance, const std::set<std::string>& shared_names) {
+                   ParsedStatement& statement, double line_tolerance, const std::set<std::string>& shared_names,
+                   std::optional<int> opening_page) {
   if (restatements.empty()) return;
   std::vector<Pattern> same_line;
   std::vector<Pattern> below;
@@ -329,7 +330,8 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
             .statement = statement};
   const std::vector<int> pages = statement.pages;
   const std::optional<int> document_first =
-      document.pages.empty() ? std::nullopt : std::optional<int>(document.pages.front().number);
+      opening_page ? opening_page
+                   : (document.pages.empty() ? std::nullopt : std::optional<int>(document.pages.front().number));
   std::vector<int> walked = pages;
   if (on_document_first_page && document_first &&
       std::find(walked.begin(), walked.end(), *document_first) == walked.end()) {
@@ -352,15 +354,42 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    std::vector<ParsedStatement>& statements, double line_tolerance) {
   if (restatements.empty()) return;
-  // The pages each statement's restatements are read from: a name two statements bear
-  // is theirs to share only where both read the same page (one file may bind several
-  // months of the same accounts).
+  // A name two statements bear is theirs to share only where both read a label naming
+  // it on one page: a file may bind several months of the same accounts, each month
+  // printing its own summary on its own first page.
   const bool document_first = std::any_of(restatements.begin(), restatements.end(),
                                           [](const Restatement& declared) { return declared.document_first_page; });
+  // Each month's overview stands on that month's first page: the first page of the
+  // statements that end on the same day.
+  std::vector<std::optional<int>> opening_pages(statements.size());
+  for (std::size_t index = 0; index < statements.size() && document_first; ++index) {
+    const std::optional<DateValue>& end = statements[index].identity.period_end;
+    if (!end) continue;
+    for (const ParsedStatement& other : statements) {
+      if (other.pages.empty() || !other.identity.period_end || other.identity.period_end->value() != end->value()) {
+        continue;
+      }
+      opening_pages[index] = std::min(opening_pages[index].value_or(other.pages.front()), other.pages.front());
+    }
+  }
   std::vector<std::set<int>> read_pages;
-  for (const ParsedStatement& statement : statements) {
-    std::set<int> pages(statement.pages.begin(), statement.pages.end());
-    if (document_first && !document.pages.empty()) pages.insert(document.pages.front().number);
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    const ParsedStatement& statement = statements[index];
+    std::set<int> pages;
+    for (const Restatement& declared : restatements) {
+      if (declared.names == LabelNames::kNothing) continue;
+      if (declared.document_first_page) {
+        if (opening_pages[index]) {
+          pages.insert(*opening_pages[index]);
+        } else if (!document.pages.empty()) {
+          pages.insert(document.pages.front().number);
+        }
+      } else if (declared.first_page) {
+        if (!statement.pages.empty()) pages.insert(statement.pages.front());
+      } else {
+        pages.insert(statement.pages.begin(), statement.pages.end());
+      }
+    }
     read_pages.push_back(std::move(pages));
   }
   const auto overlap = [&](std::size_t one, std::size_t other) {
@@ -378,7 +407,7 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
         }
       }
     }
-    read_restated(restatements, document, statements[index], line_tolerance, shared);
+    read_restated(restatements, document, statements[index], line_tolerance, shared, opening_pages[index]);
   }
 }
 

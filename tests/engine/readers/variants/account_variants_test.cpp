@@ -187,7 +187,26 @@ TEST_F(AccountVariants, CibcBalanceForwardOnAPageThatHoldsNoRow) {
                                 .change = cent_more}}});
 }
 
+// The closing balance an account ledger's rows leave.
+Decimal ledger_closing(const fixture::AccountLedger& ledger) {
+  Decimal balance = fixture::amount_of(ledger.opening);
+  for (const auto& page : ledger.pages) {
+    for (const fixture::AccountEntry& entry : page) {
+      balance += entry.credit ? fixture::amount_of(entry.amount) : -fixture::amount_of(entry.amount);
+    }
+  }
+  return balance;
+}
+
 // ---- ATB consolidated: the page-1 overview -----------------------------------------
+
+// The overview's figure for the account numbered `number`: the first figure after the
+// number on the statement's first page, that page `offset` pages into its file.
+PrintedFigure overview_figure(const Document& statement, const std::string& number, std::size_t offset = 0) {
+  std::size_t figure = fixture::word_index(statement, 0, number) + 1;
+  while (statement.pages[0].words[figure].text.find('$') == std::string::npos) ++figure;
+  return PrintedFigure{.page = offset, .word = figure};
+}
 
 TEST_F(AccountVariants, AtbOverviewHoldsAnAccountWhoseSectionBeginsOnPageOne) {
   fixture::AtbConsolidatedLedger ledger = fixture::atb_consolidated_ledger();
@@ -235,6 +254,44 @@ TEST_F(AccountVariants, ConnectFirstSummaryOfYourAccountsHoldsEachAccountByItsHe
                                 .change = cent_more},
                                {.why = "the chequing line's sign turned", .at = figure_at(document, 0, chequing),
                                 .change = minus_before}}});
+}
+
+TEST_F(AccountVariants, AtbOverviewOfEachMonthAFileBinds) {
+  fixture::AtbConsolidatedLedger january = fixture::atb_consolidated_ledger();
+  january.loan = std::nullopt;
+  january.accounts[1].product = "Business Savings Account";
+  january.accounts[1].code.clear();
+  january.accounts[1].caption_code.clear();
+  for (fixture::AtbAccountLedger& account : january.accounts) account.cheques.clear();
+  // The month after: the same accounts, each opening where January closed.
+  fixture::AtbConsolidatedLedger february = january;
+  february.period_start = "Feb 1, 2025";
+  february.period_end = "Feb 28, 2025";
+  for (fixture::AtbAccountLedger& account : february.accounts) {
+    account.opening = fixture::printed_amount(ledger_closing(fixture::AccountLedger{.opening = account.opening, .pages = account.pages}), "");
+    for (auto& page : account.pages) {
+      for (fixture::AccountEntry& entry : page) {
+        const int day = std::stoi(entry.date.substr(4));
+        entry.date = "Feb " + std::to_string(std::min(day, 28));
+      }
+    }
+  }
+  const Document first = fixture::atb_consolidated_statement(january);
+  const Document second = fixture::atb_consolidated_statement(february);
+  const Document document = fixture::bound({first, second});
+  // Each month's overview, on its own first page; the second account's pages do not
+  // hold it.
+  std::vector<Alteration> alterations;
+  for (const auto& [month, offset] : {std::pair{&first, std::size_t{0}}, std::pair{&second, first.pages.size()}}) {
+    for (const fixture::AtbAccountLedger& account : january.accounts) {
+      alterations.push_back({.why = "an overview line a cent off",
+                             .at = overview_figure(*month, account.number, offset),
+                             .change = cent_more});
+    }
+  }
+  hold(Variant{.name = "January and February bound in one file",
+               .document = document,
+               .alterations = std::move(alterations)});
 }
 
 TEST_F(AccountVariants, CibcAccountVariants) {
@@ -348,13 +405,9 @@ TEST_F(AccountVariants, AtbConsolidatedVariants) {
       const fixture::AccountEntry& row = account.pages.back().back();
       alterations.push_back(
           {.why = "a row a cent off", .at = figure_anywhere(document, row.amount), .change = cent_more});
-      // The overview line, the first figure after the account's number on page 1.
-      const std::size_t number = fixture::word_index(document, 0, account.number);
-      std::size_t figure = number + 1;
-      while (document.pages[0].words[figure].text.find('$') == std::string::npos) ++figure;
-      const PrintedFigure at{.page = 0, .word = figure};
+      const PrintedFigure at = overview_figure(document, account.number);
       alterations.push_back({.why = "an overview line a cent off", .at = at, .change = cent_more});
-      if (!document.pages[0].words[figure].text.ends_with("OD")) {
+      if (!document.pages[0].words[at.word].text.ends_with("OD")) {
         alterations.push_back({.why = "an overview line's sign turned", .at = at, .change = overdrawn});
       }
     }
@@ -362,17 +415,6 @@ TEST_F(AccountVariants, AtbConsolidatedVariants) {
                  .document = document,
                  .alterations = std::move(alterations)});
   }
-}
-
-// The closing balance an account ledger's rows leave.
-Decimal ledger_closing(const fixture::AccountLedger& ledger) {
-  Decimal balance = fixture::amount_of(ledger.opening);
-  for (const auto& page : ledger.pages) {
-    for (const fixture::AccountEntry& entry : page) {
-      balance += entry.credit ? fixture::amount_of(entry.amount) : -fixture::amount_of(entry.amount);
-    }
-  }
-  return balance;
 }
 
 TEST_F(AccountVariants, BmoBusinessVariants) {
@@ -475,9 +517,14 @@ TEST_F(AccountVariants, TdBusinessVariants) {
     maybe_one_page(ledger.pages, random);
     const fixture::AccountEntry& row = ledger.pages[random() % ledger.pages.size()].front();
     const Document document = fixture::td_business_statement(ledger);
+    // Page 1's box prints its debit total after the cheque count, and again after the debit count.
+    const PrintedFigure cheques{.page = 0, .word = fixture::word_index(document, 0, "CHQS") + 1};
     hold(Variant{.name = "td business variant " + std::to_string(index),
                  .document = document,
-                 .alterations = {{.why = "a row a cent off", .at = figure_printed_as(document, {row.amount}), .change = cent_more}}});
+                 .alterations = {{.why = "a row a cent off", .at = figure_printed_as(document, {row.amount}), .change = cent_more},
+                                 {.why = "the box's debit total beside the cheque count a cent off",
+                                  .at = cheques,
+                                  .change = cent_more}}});
   }
 }
 

@@ -372,12 +372,12 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
       opening_pages[index] = std::min(opening_pages[index].value_or(other.pages.front()), other.pages.front());
     }
   }
-  std::vector<std::set<int>> read_pages;
-  for (std::size_t index = 0; index < statements.size(); ++index) {
+  // The pages on which a statement reads labels naming it by each kind of name.
+  const auto named_pages = [&](std::size_t index, LabelNames names) {
     const ParsedStatement& statement = statements[index];
     std::set<int> pages;
     for (const Restatement& declared : restatements) {
-      if (declared.names == LabelNames::kNothing) continue;
+      if (declared.names != names) continue;
       if (declared.document_first_page) {
         if (opening_pages[index]) {
           pages.insert(*opening_pages[index]);
@@ -390,18 +390,19 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
         pages.insert(statement.pages.begin(), statement.pages.end());
       }
     }
-    read_pages.push_back(std::move(pages));
-  }
-  const auto overlap = [&](std::size_t one, std::size_t other) {
-    return std::any_of(read_pages[one].begin(), read_pages[one].end(),
-                       [&](int page) { return read_pages[other].contains(page); });
+    return pages;
   };
   for (std::size_t index = 0; index < statements.size(); ++index) {
     std::set<std::string> shared;
     for (const LabelNames names : {LabelNames::kProduct, LabelNames::kAccount}) {
+      const std::set<int> own_pages = named_pages(index, names);
       const std::set<std::string> own = statement_names(statements[index].identity, names);
       for (std::size_t other = 0; other < statements.size(); ++other) {
-        if (other == index || !overlap(index, other)) continue;
+        if (other == index) continue;
+        const std::set<int> other_pages = named_pages(other, names);
+        const bool overlap = std::any_of(own_pages.begin(), own_pages.end(),
+                                         [&](int page) { return other_pages.contains(page); });
+        if (!overlap) continue;
         for (const std::string& name : statement_names(statements[other].identity, names)) {
           if (own.contains(name)) shared.insert(name);
         }

@@ -372,6 +372,14 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
       opening_pages[index] = std::min(opening_pages[index].value_or(other.pages.front()), other.pages.front());
     }
   }
+  // The first month's overview is the document's first page's, whoever claims it.
+  std::optional<int> earliest;
+  for (const ParsedStatement& statement : statements) {
+    if (!statement.pages.empty()) earliest = std::min(earliest.value_or(statement.pages.front()), statement.pages.front());
+  }
+  for (std::optional<int>& opening : opening_pages) {
+    if (opening && opening == earliest) opening = std::nullopt;
+  }
   // The pages on which a statement reads labels naming it by each kind of name.
   const auto named_pages = [&](std::size_t index, LabelNames names) {
     const ParsedStatement& statement = statements[index];

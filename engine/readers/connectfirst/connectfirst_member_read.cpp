@@ -55,7 +55,12 @@ bool names_section(const std::string& name, const Section& section) {
   if (section.heading.empty() || name.empty()) return false;
   const std::string heading = upper(norm(line_text(section.heading)));
   const std::string wanted = upper(name);
-  if (heading == wanted || heading.starts_with(wanted + " ")) return true;
+  // What follows the name is the heading's own addition: ACCOUNT, or the number itself
+  // ("BUSINESS SAVINGS PLUS ACCOUNT" is no "Business Savings").
+  if (heading == wanted || heading.starts_with(wanted + " ACCOUNT") ||
+      (!section.account.empty() && heading.starts_with(wanted + " " + section.account))) {
+    return true;
+  }
   // A name ending in the account's own number.
   return !section.account.empty() && wanted.ends_with(" " + section.account);
 }

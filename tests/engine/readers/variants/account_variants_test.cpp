@@ -242,6 +242,9 @@ TEST_F(AccountVariants, ConnectFirstSummaryOfYourAccountsHoldsEachAccountByItsHe
   ledger.sections.resize(2);
   ledger.sections[0].summary_name = "Business Chequing";
   ledger.sections[1].summary_name = "Business Savings";
+  // A product whose name begins with another's: "Business Savings" is not its line.
+  ledger.sections.push_back(fixture::ConnectFirstSection{
+      .heading = "BUSINESS SAVINGS PLUS ACCOUNT 123456789005", .opening = "9,100.00", .summary_name = "Business Savings Plus"});
   ledger.summary = true;
   const Document document = fixture::connect_first_statement(ledger);
   const std::string chequing = "$" + fixture::printed_amount(fixture::connect_first_closing(ledger.sections[0]), "");

@@ -89,6 +89,28 @@ CheckResult running_balance_check(const ParsedStatement& parsed) {
                        .computed = running,
                        .detail = "row=" + std::to_string(index) + ";page=" + std::to_string(row.page())};
   }
+  // A page printing no row (its closing line alone) still prints its balance forward:
+  // held against the balance the rows of the pages before it leave.
+  for (const ReadControl& control : parsed.controls) {
+    if (control.control_id != OPENING_BALANCE || !control.page) continue;
+    const int page = *control.page;
+    const bool has_rows =
+        std::any_of(parsed.rows.begin(), parsed.rows.end(), [&](const ReadRow& row) { return row.page() == page; });
+    if (has_rows) continue;
+    Decimal carried = decimal(*opening);
+    for (const ReadRow& row : parsed.rows) {
+      if (row.page() > page) break;
+      carried += signed_amount(row);
+    }
+    if (decimal(control) == carried) continue;
+    return CheckResult{.check_id = check_id,
+                       .status = std::string(FAIL),
+                       .reason = "page_balance_forward_disagrees",
+                       .control_id = std::string(OPENING_BALANCE),
+                       .printed = decimal(control),
+                       .computed = carried,
+                       .detail = "page=" + std::to_string(page)};
+  }
   return CheckResult{.check_id = check_id, .status = std::string(PASS)};
 }
 

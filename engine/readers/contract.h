@@ -285,6 +285,9 @@ struct ParsedStatement {
   // Every printing of the figures the layout declares it prints again, a control's own
   // among them (it agrees with itself); never a row's figure.
   std::vector<RestatedFigure> restated = {};
+  // The page on which the reader read the table's closing line, where the layout lets
+  // the pages numbered after it (notices, cheque images) be left out of the file.
+  std::optional<int> closed_on = std::nullopt;
 
   // The first control with this id and exactly this page (none: a control of the
   // whole statement only), or null.

@@ -37,8 +37,12 @@ struct NumberedRun {
 // `unmarked_before` and `unmarked_after`: the unnumbered pages (a blank page, a back, an
 // insert) between the run and the numbered pages around it, which may stand for
 // numbers the run does not print. `previous`: the run before it, if any.
+// `closed_at`: the position among the run's markers of the page its statements closed
+// on, where that page prints a number; the pages numbered after it hold nothing the
+// statement reads (a page of notices or cheque images) and may be absent.
 std::optional<std::string_view> broken(const NumberedRun& run, const NumberedRun* previous,
-                                       std::size_t unmarked_before, std::size_t unmarked_after) {
+                                       std::size_t unmarked_before, std::size_t unmarked_after,
+                                       std::optional<std::size_t> closed_at) {
   const int count = run.markers.front().count;
   // A run that starts past 1 needs its unnumbered first pages in front of it.
   bool missing = static_cast<long long>(run.markers.front().number) - 1 > static_cast<long long>(unmarked_before);
@@ -46,11 +50,12 @@ std::optional<std::string_view> broken(const NumberedRun& run, const NumberedRun
   for (std::size_t index = 0; index < run.markers.size(); ++index) {
     const PageMarker& marker = run.markers[index];
     if (count > 0 && marker.number > count) past_count = true;
-    if (index == 0) continue;
+    if (index == 0 || (closed_at && index > *closed_at)) continue;
     const long long skipped = static_cast<long long>(marker.number) - run.markers[index - 1].number - 1;
     if (skipped > static_cast<long long>(run.at[index] - run.at[index - 1] - 1)) missing = true;
   }
-  if (count > 0 && static_cast<long long>(count) - run.markers.back().number > static_cast<long long>(unmarked_after)) {
+  if (!closed_at && count > 0 &&
+      static_cast<long long>(count) - run.markers.back().number > static_cast<long long>(unmarked_after)) {
     missing = true;
   }
   if (!missing) return past_count ? std::optional<std::string_view>(STATEMENT_PAGES_OUT_OF_ORDER) : std::nullopt;
@@ -96,10 +101,12 @@ void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::
   for (std::size_t index = 0; index < words.pages.size(); ++index) {
     const std::optional<PageMarker> marker = printed_page_number(words.pages[index], numbering);
     if (!marker) continue;
-    // A run ends where the numbers start again, fall back or change their count.
-    const bool starts = runs.empty() || marker->number == numbering.first ||
-                        marker->count != runs.back().markers.front().count ||
-                        marker->number <= runs.back().markers.back().number;
+    // A run ends where the numbers start again, fall back or change their count. A
+    // layout numbering from its second page may still print "1 of m" on its first: the
+    // second page then goes on with that run.
+    const bool starts = runs.empty() || marker->count != runs.back().markers.front().count ||
+                        marker->number <= runs.back().markers.back().number ||
+                        (marker->number == numbering.first && marker->number != runs.back().markers.back().number + 1);
     if (starts) runs.push_back(NumberedRun{});
     runs.back().at.push_back(index);
     runs.back().markers.push_back(*marker);
@@ -111,9 +118,6 @@ void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::
     // neighbours.
     const std::size_t from = k == 0 ? 0 : runs[k - 1].at.back() + 1;
     const std::size_t to = k + 1 == runs.size() ? words.pages.size() - 1 : runs[k + 1].at.front() - 1;
-    const std::optional<std::string_view> reason =
-        broken(run, k == 0 ? nullptr : &runs[k - 1], run.at.front() - from, to - run.at.back());
-    if (!reason) continue;
     std::set<int> spanned;
     for (std::size_t index = from; index <= to; ++index) spanned.insert(words.pages[index].number);
     const auto holds = [&](const ParsedStatement& statement) {
@@ -121,6 +125,26 @@ void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::
                          [&](int page) { return spanned.contains(page); });
     };
     const bool any_holds = std::any_of(statements.begin(), statements.end(), holds);
+    // Where every statement on the run closed on one of its numbered pages, the latest
+    // of those pages bounds the numbers that must be present.
+    std::optional<std::size_t> closed_at;
+    bool every_closed = any_holds;
+    for (const ParsedStatement& statement : statements) {
+      if (!holds(statement)) continue;
+      const std::optional<int> page = statement.closed_on;
+      const auto at = page ? std::find_if(run.at.begin(), run.at.end(),
+                                          [&](std::size_t index) { return words.pages[index].number == *page; })
+                           : run.at.end();
+      if (at == run.at.end()) {
+        every_closed = false;
+        break;
+      }
+      closed_at = std::max(closed_at.value_or(0), static_cast<std::size_t>(at - run.at.begin()));
+    }
+    if (!every_closed) closed_at = std::nullopt;
+    const std::optional<std::string_view> reason =
+        broken(run, k == 0 ? nullptr : &runs[k - 1], run.at.front() - from, to - run.at.back(), closed_at);
+    if (!reason) continue;
     const ReadFinding finding{.reason = std::string(*reason),
                               .page = words.pages[run.at.front()].number,
                               .detail = "printed=" + printed_list(run)};

@@ -25,7 +25,9 @@ std::optional<PageMarker> printed_page_number(const PageWords& page, const PageN
 // The document's pages cut into numbered runs, each starting where a page prints the
 // first number, a new count or a number not past the last one. A run must print its numbers rising one at a time up
 // to the count it prints, an unnumbered page (a blank page, a back, an unnumbered
-// first page) standing in for at most one number it skips. A broken run gives its
+// first page) standing in for at most one number it skips; where every statement on the
+// run was read closing on one of its numbered pages (`closed_on`), only the numbers up
+// to that page must be there (a page after the closing line holds nothing read). A broken run gives its
 // finding to every statement holding one of its pages, or to every statement where
 // none holds one; a statement that already carries the same reason is not given it twice.
 void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::vector<ParsedStatement>& statements);

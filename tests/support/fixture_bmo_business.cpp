@@ -139,6 +139,7 @@ AccountLayout bmo_business_layout(const BmoBusinessLedger& ledger) {
   layout.heading = [&ledger](PageOut& out, std::size_t index, std::size_t count) {
     if (index == 0) {
       first_page(ledger, out);
+      if (ledger.first_page_number) out.spaced("Page 1 of " + std::to_string(count), 520, 750, kTextSize);
     } else {
       later_page(out, index, count);
     }

@@ -27,6 +27,8 @@ struct BmoBusinessLedger : AccountLedger {
   bool later_captions = true;
   // Every page opens with a dated "Opening balance" row.
   bool opening_each_page = false;
+  // Page 1 prints its number too ("Page 1 of 3"), as later pages do.
+  bool first_page_number = false;
 };
 
 AccountLayout bmo_business_layout(const BmoBusinessLedger& ledger);

@@ -137,8 +137,22 @@ Document cibc_account_statement(const CibcAccountLedger& ledger) {
       phrase(page, row.description[line], kDescriptionX, y -= kRowStep, kBody);
     }
   }
+  if (ledger.closing_alone) {
+    phrase(pages.back(), "(continued on next page)", kLeftX, y - kRowStep, kBody);
+    pages.emplace_back();
+    later_page(pages.back(), ledger);
+    caption_line(pages.back(), kLaterCaptionY);
+    y = kLaterCaptionY - kRowStep;
+    phrase(pages.back(), "Balance forward", kDescriptionX, y, kBody);
+    amount(pages.back(), money_text(balance), CIBC_BALANCE_RIGHT, y, kBody);
+  }
   phrase(pages.back(), "Closing balance", kDescriptionX, y -= kRowStep, kBody);
   amount(pages.back(), money_text(balance), CIBC_BALANCE_RIGHT, y, kBody);
+  for (std::size_t notice = 0; notice < ledger.notice_pages; ++notice) {
+    pages.emplace_back();
+    later_page(pages.back(), ledger);
+    phrase(pages.back(), "Important information about your account", kLeftX, kLaterCaptionY, kBody);
+  }
   const std::string count = std::to_string(pages.size());
   for (std::size_t index = 0; index < pages.size(); ++index) {
     phrase(pages[index], "Page " + std::to_string(index + 1) + " of " + count, CIBC_BALANCE_RIGHT, kFooterY, kBody,

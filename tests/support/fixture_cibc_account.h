@@ -35,6 +35,10 @@ struct CibcAccountLedger {
   std::string later_account = "";
   Decimal opening;
   std::vector<BankEntry> entries;
+  // The closing balance printed on a page of its own, under that page's "Balance forward".
+  bool closing_alone = false;
+  // Pages of notices after the closing page, numbered in the count.
+  std::size_t notice_pages = 0;
 };
 
 // Dec 1 to Jan 31, 2025 over two pages, several rows under one printed date and a

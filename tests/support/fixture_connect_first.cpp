@@ -136,6 +136,14 @@ ConnectFirstRow credit(const char* date, const char* description, const char* fi
 
 }  // namespace
 
+Decimal connect_first_closing(const ConnectFirstSection& section) {
+  Decimal balance = amount_of(section.opening);
+  for (const auto& page : section.pages) {
+    for (const ConnectFirstRow& row : page) balance += row.debit ? -amount_of(row.amount) : amount_of(row.amount);
+  }
+  return balance;
+}
+
 ConnectFirstLedger connect_first_ledger() {
   ConnectFirstSection chequing{
       .heading = "BUSINESS CHEQUING ACCOUNT 123456789001",
@@ -173,6 +181,18 @@ Document connect_first_statement(const ConnectFirstLedger& ledger) {
   printer.text("Period Ending " + ledger.period_ending, kRight, 714);
   printer.text("JANE SAMPLE", kDate, 700);
   printer.y = kFirstTop;
+  if (ledger.summary) {
+    printer.text("Summary of Your Accounts", kDate, printer.y, kBody, Face::kBold);
+    printer.y -= kRowStep;
+    for (const ConnectFirstSection& section : ledger.sections) {
+      if (section.summary_name.empty()) continue;
+      const Decimal closing = connect_first_closing(section);
+      const std::string figure = (closing.is_negative() ? "-$" : "$") + printed_amount(closing.abs());
+      printer.text(section.summary_name + " .......... " + figure, kDate, printer.y);
+      printer.y -= kRowStep;
+    }
+    printer.y -= kSectionGap;
+  }
   for (const ConnectFirstSection& section : ledger.sections) printer.section(section);
   const std::size_t count = printer.pages.size();
   for (std::size_t index = 0; index < count; ++index) {

@@ -44,6 +44,9 @@ struct ConnectFirstSection {
   bool new_page = false;
   // The heading prints at the foot of the page and the captions at the top of the next.
   bool heading_at_page_foot = false;
+  // The name page 1's "Summary of Your Accounts" lists the account under, a dotted
+  // leader and its closing balance after it; empty: not listed.
+  std::string summary_name = "";
 };
 
 struct ConnectFirstLedger {
@@ -51,7 +54,12 @@ struct ConnectFirstLedger {
   std::string period_beginning = "Mar 1, 2024";
   std::string period_ending = "Mar 31, 2024";
   std::vector<ConnectFirstSection> sections;
+  // Page 1 prints the "Summary of Your Accounts" above the first section.
+  bool summary = false;
 };
+
+// The closing balance the section's rows leave.
+Decimal connect_first_closing(const ConnectFirstSection& section);
 
 // Three pages: an active chequing section whose table runs from page 1 onto page 2,
 // an idle savings section on page 2, and a line-of-credit section with a credit limit

@@ -252,4 +252,136 @@ Document servus_statement(const ServusLedger& ledger) {
   return document;
 }
 
+Decimal servus_closing(const ServusAccount& account) {
+  Decimal closing = amount_of(account.opening);
+  for (const auto& page : account.pages) {
+    for (const AccountEntry& entry : page) {
+      closing = entry.credit ? closing + amount_of(entry.amount) : closing - amount_of(entry.amount);
+    }
+  }
+  return closing;
+}
+
+namespace {
+
+// A balance as the layout prints it: an overdrawn one in parentheses.
+std::string servus_balance(const Decimal& value) {
+  const bool negative = value < Decimal::from_int(0);
+  const std::string printed = printed_amount(negative ? -value : value, "");
+  return negative ? "(" + printed + ")" : printed;
+}
+
+// The index the next word of the current page takes.
+PrintedFigure next_word(Pages& pages) {
+  return PrintedFigure{.page = pages.document().pages.size() - 1, .word = pages.page().words.size()};
+}
+
+// How many words `Pages::run` prints of the text.
+std::size_t words_in(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t stop = text.find(' ', start);
+    if (stop == std::string::npos) stop = text.size();
+    if (stop > start) ++count;
+    start = stop + 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+ServusPrinted servus_month(const ServusMonth& month) {
+  ServusLedger ledger;
+  ledger.period_end = month.period_end;
+  ledger.month = month.month;
+  ledger.member = month.member;
+  ServusPrinted printed;
+  Pages pages;
+  const auto page_break = [&](double top) {
+    pages.new_page(top);
+    masthead_block(pages, ledger);
+  };
+  page_break(650.0);
+  pages.run("NORTHERN PRAIRIE SUPPLY LTD", kLeft, 700.0);
+  pages.run("4410 GATEWAY BLVD NW", kLeft, 689.0);
+  pages.run("EDMONTON AB T6H 5C2", kLeft, 678.0);
+
+  if (month.summary) {
+    pages.run(month.summary_caption, kLeft, pages.y());
+    pages.right("Balance($)", kBalanceRight, pages.y());
+    Decimal sum = Decimal::from_parts(0, 2);
+    for (const ServusAccount& account : month.accounts) {
+      const Decimal closing = servus_closing(account);
+      sum = sum + closing;
+      pages.down(kStep);
+      pages.run(account.summary_name, kLeft, pages.y());
+      printed.summary.push_back(next_word(pages));
+      pages.right(servus_balance(closing), kBalanceRight, pages.y());
+    }
+    if (month.summary_total) {
+      pages.down(kStep);
+      pages.run("Total", kLeft, pages.y());
+      pages.right(servus_balance(sum), kBalanceRight, pages.y());
+    }
+  }
+
+  // Room for a heading, its table header, its Opening Balance line and a row.
+  constexpr double kSectionRoom = 90.0;
+  for (const ServusAccount& account : month.accounts) {
+    if (account.new_page || pages.y() - kSectionGap < kBottom + kSectionRoom) {
+      page_break(700.0);
+    } else {
+      pages.down(kSectionGap);
+    }
+    pages.run(account.heading, kLeft, pages.y(), 10.0, Face::kBold);
+    pages.down(14.0);
+    header(pages, false);
+    pages.word(month.month + " 1", kLeft, pages.y());
+    pages.run("Opening Balance", kDescriptionX, pages.y());
+    pages.right(account.opening, kBalanceRight, pages.y());
+    pages.down(kStep);
+    Decimal running = amount_of(account.opening);
+    Decimal out_total = Decimal::from_parts(0, 2);
+    Decimal in_total = Decimal::from_parts(0, 2);
+    for (std::size_t index = 0; index < account.pages.size(); ++index) {
+      if (index > 0) {
+        page_break(700.0);
+        pages.run(account.heading + " (continued)", kLeft, pages.y(), 10.0, Face::kBold);
+        pages.down(14.0);
+        header(pages, false);
+      }
+      for (const AccountEntry& entry : account.pages[index]) {
+        const Decimal amount = amount_of(entry.amount);
+        running = entry.credit ? running + amount : running - amount;
+        (entry.credit ? in_total : out_total) = (entry.credit ? in_total : out_total) + amount;
+        const PrintedFigure at = next_word(pages);
+        // The date word, then the description's words, then the amount.
+        row(pages, ledger, entry, running);
+        printed.rows.push_back(PrintedFigure{.page = at.page, .word = at.word + 1 + words_in(entry.description)});
+      }
+    }
+    total_line(pages, ServusLedger{}, withdrawal(printed_amount(out_total, "")), printed_amount(in_total, ""), "");
+  }
+
+  Document document = pages.document();
+  const std::string count = std::to_string(document.pages.size());
+  for (std::size_t index = 0; index < document.pages.size(); ++index) {
+    const std::string marker = "Page " + std::to_string(index + 1) + " of " + count;
+    std::size_t start = 0;
+    double x = 500.0;
+    while (start < marker.size()) {
+      std::size_t stop = marker.find(' ', start);
+      if (stop == std::string::npos) stop = marker.size();
+      document.pages[index].words.push_back(TextItem{.text = marker.substr(start, stop - start),
+                                                     .x = x + text_width(marker.substr(0, start), kTextSize, Face::kRegular),
+                                                     .baseline = kMarkerY,
+                                                     .size = kTextSize});
+      start = stop + 1;
+    }
+  }
+  document.masthead = {TextItem{.text = "SERVUS", .x = kLeft, .baseline = kMemberY, .size = 20.0, .face = Face::kBold}};
+  printed.document = std::move(document);
+  return printed;
+}
+
 }  // namespace cw::fixture

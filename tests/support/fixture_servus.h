@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/decimal.h"
 #include "tests/support/fixture_account_statement.h"
 #include "tests/support/fixture_document.h"
 
@@ -39,5 +40,48 @@ struct ServusLedger {
 
 ServusLedger servus_ledger();
 Document servus_statement(const ServusLedger& ledger);
+
+// Where a statement prints one figure: a page (0-based) and the word's index on it.
+struct PrintedFigure {
+  std::size_t page;
+  std::size_t word;
+};
+
+// One deposit account of a monthly statement, in the shapes the layout takes.
+struct ServusAccount {
+  // As its section heading prints it ("Business Chequing #12", or a share account's
+  // name alone), and as the summary of balances lists it ("Business Chequing").
+  std::string heading;
+  std::string summary_name;
+  std::string opening;
+  // The rows of each page the table runs over; a page after the first repeats the
+  // heading with "(continued)". None: the Opening Balance line alone.
+  std::vector<std::vector<AccountEntry>> pages = {};
+  // The section starts on a page of its own.
+  bool new_page = false;
+};
+
+struct ServusMonth {
+  std::string period_end = "April 30, 2025";
+  std::string month = "Apr";
+  std::string member = "123456";
+  // The summary of balances on the first page: its caption, and a Total line adding
+  // its balances ("Deposit & Investment Accounts" prints one).
+  bool summary = true;
+  std::string summary_caption = "Deposit & Investment Accounts";
+  bool summary_total = true;
+  std::vector<ServusAccount> accounts;
+};
+
+// A monthly statement of `month`'s accounts, "Page n of m" on every page, and where it
+// prints each row's amount and each summary figure naming an account.
+struct ServusPrinted {
+  Document document;
+  std::vector<PrintedFigure> rows;
+  std::vector<PrintedFigure> summary;
+};
+ServusPrinted servus_month(const ServusMonth& month);
+// The closing balance of an account as its rows leave it.
+Decimal servus_closing(const ServusAccount& account);
 
 }  // namespace cw::fixture

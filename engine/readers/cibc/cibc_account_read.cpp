@@ -142,7 +142,9 @@ ParsedStatement statement(const WordDocument& document, const Group& group) {
                               .account_label = account_number,
                               .period_start = printed.start,
                               .period_end = printed.end};
-  return std::move(reading.kit).freeze(identity, std::move(pages));
+  ParsedStatement parsed = std::move(reading.kit).freeze(identity, pages);
+  if (closed_index) parsed.closed_on = pages[*closed_index];
+  return parsed;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // statement that reads them. A section without a table, or one whose details print a
 // credit limit, is refused by name.
 #include <algorithm>
+#include <cctype>
 
 #include "engine/readers/connectfirst/connectfirst_member.h"
 #include "engine/readers/connectfirst/internal/connectfirst_member.h"
@@ -10,6 +11,7 @@
 #include "engine/readers/kit/final_row.h"
 #include "engine/readers/kit/identity.h"
 #include "engine/readers/kit/other_statements.h"
+#include "engine/readers/kit/restated.h"
 
 namespace cw::connectfirst_member {
 namespace {
@@ -38,6 +40,64 @@ void product_and_account(const Section& section, ReadIdentity& identity) {
   product = std::string(norm(product));
   identity.product = reader_kit::text_value(product, found->words, TEXT_RULE);
   identity.account_label = reader_kit::text_value(section.account, found->words, TEXT_RULE);
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Whether a summary's account name is the one the section's heading prints: the
+// heading adds ACCOUNT and the number (or the number alone, where the summary
+// prints it) to the product name.
+bool names_section(const std::string& name, const Section& section) {
+  if (section.heading.empty() || name.empty()) return false;
+  const std::string heading = upper(norm(line_text(section.heading)));
+  const std::string wanted = upper(name);
+  // What follows the name is the heading's own addition: ACCOUNT, or the number itself
+  // ("BUSINESS SAVINGS PLUS ACCOUNT" is no "Business Savings").
+  if (heading == wanted || heading.starts_with(wanted + " ACCOUNT") ||
+      (!section.account.empty() && heading.starts_with(wanted + " " + section.account))) {
+    return true;
+  }
+  // A name ending in the account's own number.
+  return !section.account.empty() && wanted.ends_with(" " + section.account);
+}
+
+// Page 1's "Summary of Your Accounts": each line an account's name, a dotted leader and
+// the account's closing balance. Each is held against the one statement whose heading
+// prints that name; a name no heading or more than one prints holds nothing.
+void hold_summary(const WordDocument& document, const std::vector<Section>& sections,
+                  std::vector<ParsedStatement>& statements) {
+  if (document.pages.empty()) return;
+  const std::vector<Line> lines = rows_by_y(document.pages.front().words, LINE_TOLERANCE);
+  std::size_t index = 0;
+  while (index < lines.size() && upper(compact_text(lines[index])) != SUMMARY_CAPTION) ++index;
+  for (++index; index < lines.size(); ++index) {
+    const Line& line = lines[index];
+    if (leader_figures(line).empty()) break;
+    const Line label(line.begin(), line.end() - 2);
+    const std::string name = norm(line_text(label));
+    std::optional<std::size_t> named;
+    bool twice = false;
+    for (std::size_t at = 0; at < sections.size(); ++at) {
+      if (!names_section(name, sections[at])) continue;
+      twice = twice || named.has_value();
+      named = at;
+    }
+    if (!named || twice) continue;
+    const Word& figure = line.back();
+    const std::optional<reader_kit::PrintedAmount> amount = reader_kit::printed_amount(figure.text);
+    if (!amount) continue;
+    statements[*named].restated.push_back(
+        RestatedFigure{.restates = Restates::kClosingBalance,
+                       .value = MoneyValue::make({.value = amount->amount,
+                                                  .words = {figure},
+                                                  .rule = std::string(reader_kit::RESTATED_RULE)}),
+                       .signed_print = amount->signed_print,
+                       .label_words = label});
+  }
 }
 
 }  // namespace
@@ -133,6 +193,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     excluded.insert(excluded.end(), others.begin(), others.end());
     out.push_back(statement(section, document, printed.institution, period, shared, excluded));
   }
+  hold_summary(document, walk.sections, out);
   return out;
 }
 

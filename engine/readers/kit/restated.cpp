@@ -100,10 +100,12 @@ struct Walk {
 };
 
 // A figure whose words a row or another statement already holds is never recorded.
-bool held_elsewhere(const Walk& walk, const Line& line, const Figure& figure) {
+// `named`: the label names this statement, which settles whose the figure is, however
+// the statements of the input share out the lines it stands on.
+bool held_elsewhere(const Walk& walk, const Line& line, const Figure& figure, bool named = false) {
   for (std::size_t index = figure.first; index < figure.end; ++index) {
     const std::string_view id = line[index]->word_id.str();
-    if (walk.bound.contains(id) || walk.others.contains(id)) return true;
+    if (walk.bound.contains(id) || (!named && walk.others.contains(id))) return true;
   }
   return false;
 }
@@ -114,8 +116,8 @@ bool is_section(Restates restates) {
 }
 
 void record(Walk& walk, Restates restates, SectionScope scope, const Line& line, const Figure& figure,
-            std::vector<Word> label_words) {
-  if (held_elsewhere(walk, line, figure)) return;
+            std::vector<Word> label_words, bool named = false) {
+  if (held_elsewhere(walk, line, figure, named)) return;
   const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
   if (!amount) return;
   RestatedFigure restated{
@@ -178,10 +180,15 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
   // elsewhere records nothing and moves nothing on: a table's every row is such a line.
   const bool any_then =
       std::any_of(same_line.begin(), same_line.end(), [](const Pattern& pattern) { return !pattern.declared->then.empty(); });
+  // An overview on the document's first page names each account: its figures are read
+  // by name even where another statement's lines take them in.
+  const bool by_name = std::any_of(same_line.begin(), same_line.end(), [](const Pattern& pattern) {
+    return pattern.declared->document_first_page && pattern.declared->names != LabelNames::kNothing;
+  });
   std::size_t label_start = 0;
   for (std::size_t at = 0; at < figures.size(); ++at) {
     const Figure& figure = figures[at];
-    if (!any_then && held_elsewhere(walk, line, figure)) {
+    if (!any_then && held_elsewhere(walk, line, figure, by_name)) {
       label_start = figure.end;
       continue;
     }
@@ -199,8 +206,14 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         const std::optional<Match> found = pattern.regex.fullmatch(label);
         if (!found || !names_statement(walk, *pattern.declared, *found)) continue;
         if (!in_region(walk, *pattern.declared, line, figure)) continue;
+        // A totals line prints its figures side by side: a label of one that stands
+        // before a lone figure is a summary's line of one caption, and its figure is
+        // that caption's (a balance), no total.
+        const bool alone = at + 1 >= figures.size() || figures[at + 1].first != figure.end;
+        if (!pattern.declared->then.empty() && alone) continue;
         std::vector<Word> label_words = copied(line, start, figure.first);
-        record(walk, pattern.declared->restates, pattern.declared->scope, line, figure, label_words);
+        record(walk, pattern.declared->restates, pattern.declared->scope, line, figure, label_words,
+               pattern.declared->document_first_page && pattern.declared->names != LabelNames::kNothing);
         // The figures printed straight after it, one for each of `then`.
         for (const Restates next : pattern.declared->then) {
           if (at + 1 >= figures.size() || figures[at + 1].first != figures[at].end) break;
@@ -303,7 +316,8 @@ std::set<std::string> statement_names(const ReadIdentity& identity, LabelNames n
 }
 
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
-                   ParsedStatement& statement, double line_tolerance, const std::set<std::string>& shared_names) {
+                   ParsedStatement& statement, double line_tolerance, const std::set<std::string>& shared_names,
+                   std::optional<int> opening_page) {
   if (restatements.empty()) return;
   std::vector<Pattern> same_line;
   std::vector<Pattern> below;
@@ -358,7 +372,8 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
             .statement = statement};
   const std::vector<int> pages = statement.pages;
   const std::optional<int> document_first =
-      document.pages.empty() ? std::nullopt : std::optional<int>(document.pages.front().number);
+      opening_page ? opening_page
+                   : (document.pages.empty() ? std::nullopt : std::optional<int>(document.pages.front().number));
   std::vector<int> walked = pages;
   if (on_document_first_page && document_first &&
       std::find(walked.begin(), walked.end(), *document_first) == walked.end()) {
@@ -381,17 +396,69 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    std::vector<ParsedStatement>& statements, double line_tolerance) {
   if (restatements.empty()) return;
-  std::set<std::string> shared;
-  for (const LabelNames names : {LabelNames::kProduct, LabelNames::kAccount}) {
-    std::set<std::string> seen;
-    for (const ParsedStatement& statement : statements) {
-      for (const std::string& name : statement_names(statement.identity, names)) {
-        if (!seen.insert(name).second) shared.insert(name);
+  // A name two statements bear is theirs to share only where both read a label naming
+  // it on one page: a file may bind several months of the same accounts, each month
+  // printing its own summary on its own first page.
+  const bool document_first = std::any_of(restatements.begin(), restatements.end(),
+                                          [](const Restatement& declared) { return declared.document_first_page; });
+  // Each month's overview stands on that month's first page: the first page of the
+  // statements that end on the same day.
+  std::vector<std::optional<int>> opening_pages(statements.size());
+  for (std::size_t index = 0; index < statements.size() && document_first; ++index) {
+    const std::optional<DateValue>& end = statements[index].identity.period_end;
+    if (!end) continue;
+    for (const ParsedStatement& other : statements) {
+      if (other.pages.empty() || !other.identity.period_end || other.identity.period_end->value() != end->value()) {
+        continue;
       }
+      opening_pages[index] = std::min(opening_pages[index].value_or(other.pages.front()), other.pages.front());
     }
   }
-  for (ParsedStatement& statement : statements) {
-    read_restated(restatements, document, statement, line_tolerance, shared);
+  // The first month's overview is the document's first page's, whoever claims it.
+  std::optional<int> earliest;
+  for (const ParsedStatement& statement : statements) {
+    if (!statement.pages.empty()) earliest = std::min(earliest.value_or(statement.pages.front()), statement.pages.front());
+  }
+  for (std::optional<int>& opening : opening_pages) {
+    if (opening && opening == earliest) opening = std::nullopt;
+  }
+  // The pages on which a statement reads labels naming it by each kind of name.
+  const auto named_pages = [&](std::size_t index, LabelNames names) {
+    const ParsedStatement& statement = statements[index];
+    std::set<int> pages;
+    for (const Restatement& declared : restatements) {
+      if (declared.names != names) continue;
+      if (declared.document_first_page) {
+        if (opening_pages[index]) {
+          pages.insert(*opening_pages[index]);
+        } else if (!document.pages.empty()) {
+          pages.insert(document.pages.front().number);
+        }
+      } else if (declared.first_page) {
+        if (!statement.pages.empty()) pages.insert(statement.pages.front());
+      } else {
+        pages.insert(statement.pages.begin(), statement.pages.end());
+      }
+    }
+    return pages;
+  };
+  for (std::size_t index = 0; index < statements.size(); ++index) {
+    std::set<std::string> shared;
+    for (const LabelNames names : {LabelNames::kProduct, LabelNames::kAccount}) {
+      const std::set<int> own_pages = named_pages(index, names);
+      const std::set<std::string> own = statement_names(statements[index].identity, names);
+      for (std::size_t other = 0; other < statements.size(); ++other) {
+        if (other == index) continue;
+        const std::set<int> other_pages = named_pages(other, names);
+        const bool overlap = std::any_of(own_pages.begin(), own_pages.end(),
+                                         [&](int page) { return other_pages.contains(page); });
+        if (!overlap) continue;
+        for (const std::string& name : statement_names(statements[other].identity, names)) {
+          if (own.contains(name)) shared.insert(name);
+        }
+      }
+    }
+    read_restated(restatements, document, statements[index], line_tolerance, shared, opening_pages[index]);
   }
 }
 

@@ -39,13 +39,19 @@ std::optional<PrintedAmount> printed_amount(std::string_view text);
 
 // Every printing of the declared restatements on the statement's pages, in page and
 // line order, into `statement.restated`. A figure that a row of the statement reads is
-// passed over (a row described like a label is no summary line).
+// passed over (a row described like a label is no summary line); so is a lone figure
+// after the label of a totals line (one declaring `then`): a summary's line of one
+// caption prints that caption's figure.
 // A label naming a name of `shared_names` restates nothing: another statement of the
-// input bears that name too.
+// input bears that name too. `opening_page`: the first page of the statement's own month
+// where a file binds several, read for the declarations of the document's first page.
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    ParsedStatement& statement, double line_tolerance = 2.0,
-                   const std::set<std::string>& shared_names = {});
-// The same for every statement of one input, the names two of them bear held shared.
+                   const std::set<std::string>& shared_names = {}, std::optional<int> opening_page = std::nullopt);
+// The same for every statement of one input, a name two of them bear held shared where
+// both read a label naming it on one page (the months a file binds each print their own
+// summary on their own first page, the page an overview of the document's first page
+// is read from for every statement ending the same day).
 void read_restated(const std::vector<Restatement>& restatements, const WordDocument& document,
                    std::vector<ParsedStatement>& statements, double line_tolerance = 2.0);
 // The names a statement's identity gives it under `names`: its product, or each part of

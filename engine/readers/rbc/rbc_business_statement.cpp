@@ -76,7 +76,9 @@ ParsedStatement read_statement(const Statement& statement) {
   } else if (!closed_index) {
     reading.record_finding(reader_kit::TABLE_CLOSING_LINE_NOT_FOUND);
   }
-  return std::move(reading).freeze(printed, std::move(pages));
+  ParsedStatement parsed = std::move(reading).freeze(printed, pages);
+  if (closed_index) parsed.closed_on = pages[static_cast<std::size_t>(*closed_index)];
+  return parsed;
 }
 
 }  // namespace cw::rbc_business

@@ -32,11 +32,13 @@ void outside_tables(const std::vector<Line>& lines, std::size_t index, int page,
 }
 
 // Every account the summary of balances names has its section in the pages: a section
-// cut out of the file leaves its summary line behind.
+// cut out of the file leaves its summary line behind. The summary's Total line adds the
+// balances and names no account.
 std::optional<ReadFinding> summary_accounts_unheld(const Sectioning& cut) {
   int unheld = 0;
   std::optional<int> page;
   for (const auto& [on_page, account] : cut.listed) {
+    if (account == SUMMARY_TOTAL) continue;
     const bool held = std::any_of(cut.sections.begin(), cut.sections.end(), [&](const Section& section) {
       return !account.empty() && compact_text(section.heading).starts_with(account);
     });
@@ -95,6 +97,13 @@ Sectioning sections(const WordDocument& document) {
       const std::optional<Columns> columns = header(lines[index]);
       if (!columns) {
         outside_tables(lines, index, page.number, cut);
+        // The summary of balances and the lines above it (the member's name and
+        // address) head no section: a share account's unnumbered heading below it
+        // would otherwise lose to the address's first line.
+        if (summary_caption(lines[index])) {
+          const std::vector<Line> below(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, lines.end());
+          boundary = index + 1 + summary_lines(lines[index], below).size();
+        }
         ++index;
         continue;
       }

@@ -114,6 +114,35 @@ TEST(RunningBalance, FirstPageForwardIsComparedWithTheOpening) {
   EXPECT_EQ(running_balance_check(sheet.statement()).detail, "page=1");
 }
 
+TEST(RunningBalance, APageWithoutRowsHoldsItsForwardToTheRowsBeforeIt) {
+  struct Case {
+    const char* why;
+    // The forward printed on page 3, which holds no row (its closing line alone).
+    const char* forward;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"the balance the rows of pages 1 and 2 leave", "470.00", "PASS"},
+      {"a cent off", "470.01", "FAIL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    StatementSheet sheet;
+    sheet.add_control("opening_balance", "500.00");
+    sheet.add_row("2026-01-01", ymd(2026, 1, 1), true, "15.00", "485.00", 1);
+    sheet.add_control("opening_balance", "485.00", 2);
+    sheet.add_row("2026-01-02", ymd(2026, 1, 2), true, "15.00", "470.00", 2);
+    sheet.add_control("opening_balance", c.forward, 3);
+    const CheckResult result = running_balance_check(sheet.statement());
+    EXPECT_EQ(result.status, c.status);
+    if (result.status == "FAIL") {
+      EXPECT_EQ(result.reason, "page_balance_forward_disagrees");
+      EXPECT_EQ(result.computed->to_string(), "470.00");
+      EXPECT_EQ(result.detail, "page=3");
+    }
+  }
+}
+
 TEST(RunningBalance, ReturningToAPageComparesItsForwardAgain) {
   StatementSheet sheet;
   sheet.add_control("opening_balance", "100.00");

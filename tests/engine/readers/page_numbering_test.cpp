@@ -120,6 +120,44 @@ TEST(PageNumbering, ABrokenRunFailsTheStatementsHoldingItsPages) {
   }
 }
 
+TEST(PageNumbering, PagesNumberedAfterTheClosingPageMayBeAbsent) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> markers;
+    int first;
+    // The page the reader read the table's closing line on; 0: none.
+    int closed_on;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"closing on page 2 of 3, the page of notices after it not in the file", {"1/3", "2/3"}, 1, 2, ""},
+      {"closing on page 1 of 2", {"1/2"}, 1, 1, ""},
+      {"closing on page 2 of 4, page 3 gone and page 4 there", {"1/4", "2/4", "4/4"}, 1, 2, ""},
+      {"closing on page 3 of 3, page 2 gone before it", {"1/3", "3/3"}, 1, 2, "statement_pages_missing@1"},
+      {"closing on page 2 of 3, page 1 gone before it", {"2/3"}, 1, 1, "statement_pages_missing@1"},
+      {"no closing line read", {"1/3", "2/3"}, 1, 0, "statement_pages_missing@1"},
+      // An unnumbered page stands in for one number, never for where the table closed.
+      {"closing on an unnumbered page, two numbers after page 2", {"1/4", "2/4", "-"}, 1, 3,
+       "statement_pages_missing@1"},
+      {"closing on page 2 of 3, page 3 printed twice after it", {"1/3", "2/3", "3/3", "3/3"}, 1, 2,
+       "statement_pages_out_of_order@4"},
+      // A layout numbering from page 2 may print "Page 1 of 3" on its first page too.
+      {"numbered from page 2, page 1 printing 1 of 3, all there", {"1/3", "2/3", "3/3"}, 2, 0, ""},
+      {"numbered from page 2, page 1 printing 1 of 3, page 2 gone", {"1/3", "3/3"}, 2, 0,
+       "statement_pages_missing@1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Reader reader{.id = "test", .page_numbering = page_numbering(R"(\bPage (\d{1,3}) of (\d{1,3})\b)", c.first)};
+    std::vector<int> all;
+    for (std::size_t page = 1; page <= c.markers.size(); ++page) all.push_back(static_cast<int>(page));
+    std::vector<ParsedStatement> statements = {holding(all)};
+    if (c.closed_on > 0) statements[0].closed_on = c.closed_on;
+    hold_to_page_numbers(reader, pages_printing(c.markers), statements);
+    EXPECT_EQ(reasons(statements[0]), c.expected);
+  }
+}
+
 TEST(PageNumbering, TheFirstNumberAPagePrintsIsItsOwn) {
   const PageNumbering numbering = page_n_of_m();
   EXPECT_EQ(printed_page_number(pages_printing({"2/3"}).pages[0], numbering), (PageMarker{.number = 2, .count = 3}));

@@ -83,6 +83,11 @@ std::size_t unnumbered_first_pages(std::string_view layout) {
   return layout == "bmo-business-banking-statement-text-g1" ? 1 : 0;
 }
 
+// Layouts whose fixture prints a page numbered after the table's closing page (cheque
+// images): the file without it is the statement as the layout allows it, so the last
+// page a forgery drops is the closing page itself.
+bool prints_after_closing(std::string_view layout) { return layout == "rbc-business-account-statement-text-g1"; }
+
 struct PageForgery {
   const char* name;
   std::size_t least_pages;
@@ -128,10 +133,17 @@ TEST(PrintedPages, NumberedStatementsMissingARepeatedOrMovedPageNeverPass) {
       EXPECT_TRUE(any_pass(result)) << verdict(result) << "\n" << text;
       EXPECT_FALSE(names_pages(text)) << text;
     }
+    const fixture::Document closing_last =
+        prints_after_closing(layout) ? fixture::without_page(genuine, genuine.pages.size() - 1) : genuine;
+    if (prints_after_closing(layout)) {
+      const RunResult result = read(fixture::to_pdf(closing_last), closing_last);
+      EXPECT_TRUE(any_pass(result)) << verdict(result) << "\n" << run_findings(result);
+    }
     for (const PageForgery& forgery : page_forgeries()) {
       if (genuine.pages.size() < forgery.least_pages) continue;
       SCOPED_TRACE(forgery.name);
-      const fixture::Document forged = forgery.apply(genuine);
+      const bool drops_last = std::string_view(forgery.name) == "last page dropped";
+      const fixture::Document forged = forgery.apply(drops_last ? closing_last : genuine);
       const RunResult result = read(fixture::to_pdf(forged), forged);
       const std::string text = run_findings(result);
       EXPECT_EQ(verdict(result).find("PASS"), std::string::npos) << verdict(result) << "\n" << text;

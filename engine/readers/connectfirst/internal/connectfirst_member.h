@@ -29,6 +29,8 @@ inline constexpr std::string_view TOTAL_CREDITS_LABEL = "TotalCredits";
 inline constexpr std::string_view NO_ACTIVITY = "Thereisnoactivityforthisaccount.";
 
 inline constexpr double LINE_TOLERANCE = 2.0;
+// Page 1's summary of accounts' caption, its words joined and upper-cased.
+inline constexpr std::string_view SUMMARY_CAPTION = "SUMMARYOFYOURACCOUNTS";
 // How far a figure's right edge may lie from its caption's.
 inline constexpr double COLUMN_SLACK = 10.0;
 // How far left of the "Debits/" caption the amount zone begins.

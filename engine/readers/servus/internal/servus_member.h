@@ -50,6 +50,8 @@ inline constexpr double TABLE_GAP = 30.0;
 inline constexpr std::string_view NOTICE_PREFIX = "YourtotalServusCreditUnion";
 inline constexpr double LOGO_BAND = 0.1;
 inline constexpr double FOOTER_Y = 80.0;
+// The summary of balances' last line, their sum, compacted.
+inline constexpr std::string_view SUMMARY_TOTAL = "Total";
 // A description (or a Total label) may start this little left of its caption.
 inline constexpr double DESCRIPTION_SLACK = 2.0;
 

@@ -288,5 +288,41 @@ TEST(KitRestated, ASummaryOfSeveralAccountsGivesEachItsOwnLine) {
   EXPECT_TRUE(read_texts(statements[2]).empty());
 }
 
+TEST(KitRestated, EachMonthAFileBindsHoldsItsOwnSummary) {
+  // Two months of the same two accounts: each month's first page prints its summary by
+  // product and a Total line adding the balances (one figure, under one caption); the
+  // first month's page also prints the overview by number, which the second account's
+  // pages do not hold and the first account's statement names its own.
+  const Word overview = word_at("$5.00", 150, 600);
+  const WordDocument document = word_document({
+      {word_at("Chequing", 40, 700, 40), word_at("100.00", 150, 700), word_at("Savings", 40, 690, 40),
+       word_at("50.00", 150, 690), word_at("Total", 40, 680, 20), word_at("150.00", 150, 680),
+       word_at("Account", 40, 600, 40), word_at("22222222222", 90, 600, 50), overview,
+       word_at("Total", 40, 500, 20), word_at("10.00", 150, 500), word_at("2.50", 210, 500)},
+      {word_at("Savings", 40, 700, 40)},
+      {word_at("Chequing", 40, 700, 40), word_at("200.00", 150, 700), word_at("Savings", 40, 690, 40),
+       word_at("60.00", 150, 690), word_at("Total", 40, 680, 20), word_at("260.00", 150, 680)},
+  });
+  const std::vector<Restatement> declared = {
+      {.label = "(.+)", .restates = Restates::kClosingBalance, .first_page = true, .names = LabelNames::kProduct},
+      {.label = R"(Account (\d{11}))",
+       .restates = Restates::kOpeningBalance,
+       .names = LabelNames::kAccount,
+       .document_first_page = true},
+      {.label = "Total", .restates = Restates::kDebitTotal, .then = {Restates::kCreditTotal}},
+  };
+  std::vector<ParsedStatement> statements = {
+      account_statement("Chequing", "11111111111", {1}),
+      account_statement("Savings", "22222222222", {1, 2}, {{overview, std::string(EXCLUDE_OTHER_STATEMENT)}}),
+      account_statement("Chequing", "11111111111", {3}),
+      account_statement("Savings", "33333333333", {3}),
+  };
+  read_restated(declared, document, statements);
+  EXPECT_EQ(read_texts(statements[0]), (std::vector<std::string>{"100.00", "10.00", "2.50"}));
+  EXPECT_EQ(read_texts(statements[1]), (std::vector<std::string>{"50.00", "$5.00", "10.00", "2.50"}));
+  EXPECT_EQ(read_texts(statements[2]), std::vector<std::string>{"200.00"});
+  EXPECT_EQ(read_texts(statements[3]), std::vector<std::string>{"60.00"});
+}
+
 }  // namespace
 }  // namespace cw::reader_kit

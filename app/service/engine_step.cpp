@@ -1,5 +1,8 @@
 #include "app/service/engine_step.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/ocr/page_listener.h"
 #include "engine/readers/registry.h"
 #include "engine/run/detect.h"
@@ -17,10 +20,14 @@ WireDirectory engine_wire_directory() {
 
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page) {
   const CountPages counting(on_page);
-  RunResult result = parse_run(inputs);
-  const std::size_t statement_count = result.statements.size();
-  return EngineOutput{.result_json = to_json(std::move(result), engine_wire_directory(), inputs, account_key),
-                      .statement_count = statement_count};
+  auto result = std::make_shared<RunResult>(parse_run(inputs));
+  const std::size_t statement_count = result->statements.size();
+  // Written where it is stored, and given back row by row as it is written.
+  return EngineOutput{.result_json = {},
+                      .statement_count = statement_count,
+                      .write_result = [result, inputs, account_key](const TextSink& sink) {
+                        write_json(std::move(*result), engine_wire_directory(), sink, inputs, account_key);
+                      }};
 }
 
 }  // namespace cw

@@ -44,7 +44,11 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
     const std::vector<InputDocument> inputs = input_documents(meta);
     PageCounter counter(store_, meta, options_.clock);
     const EngineOutput output = engine_(inputs, account_key_, [&counter] { counter(); });
-    store_.save_result(meta, output.result_json);
+    if (output.write_result) {
+      store_.write_result(meta, output.write_result);
+    } else {
+      store_.save_result(meta, output.result_json);
+    }
     meta.status = std::string(STATUS_DONE);
     meta.error = std::nullopt;
     log_event(spdlog::level::info, APP_LOG, "run_done",

@@ -109,10 +109,14 @@ std::optional<RunMeta> LocalRunStore::read(std::string_view run_id) const {
 }
 
 void LocalRunStore::write_if_run_exists(const fs::path& dir, const fs::path& target, std::string_view text) {
+  write_if_run_exists(dir, target, [text](const TextSink& sink) { sink(text); });
+}
+
+void LocalRunStore::write_if_run_exists(const fs::path& dir, const fs::path& target, const TextWriter& write) {
   std::lock_guard hold(lock_);
   std::error_code error;
   if (!fs::is_directory(dir, error)) return;
-  write_file_atomic(target, text, options_.write);
+  write_stream_atomic(target, write, options_.write);
 }
 
 std::vector<RunMeta> LocalRunStore::all_runs() {
@@ -207,8 +211,12 @@ std::optional<StoredResult> LocalRunStore::stored_result(const RunMeta& meta) {
 }
 
 void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {
+  write_result(meta, [text](const TextSink& sink) { sink(text); });
+}
+
+void LocalRunStore::write_result(const RunMeta& meta, const TextWriter& write) {
   const fs::path dir = existing_run_dir(meta);
-  write_if_run_exists(dir, dir / "result.json", text);
+  write_if_run_exists(dir, dir / "result.json", write);
   // What was just written is the serialiser's own text; its stamp marks it checked.
   struct stat about {};
   if (::stat((dir / "result.json").c_str(), &about) != 0) return;

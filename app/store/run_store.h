@@ -86,6 +86,14 @@ class RunStore {
     return StoredResult{.result = std::move(*parsed), .stamp = std::nullopt};
   }
   virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
+  // The same, the text being what `write` hands its sink while it runs, so a long
+  // run's result is never held as one text where the storage can take it in pieces.
+  // Here the pieces are gathered and saved whole.
+  virtual void write_result(const RunMeta& meta, const TextWriter& write) {
+    std::string text;
+    write([&text](std::string_view piece) { text += piece; });
+    save_result(meta, text);
+  }
   // Whether the run's directory existed and is gone.
   virtual bool remove(std::string_view run_id) = 0;
   // Every owner's runs, newest first.
@@ -139,6 +147,7 @@ class LocalRunStore final : public RunStore {
   std::optional<std::string> result_text(const RunMeta& meta) override;
   std::optional<StoredResult> stored_result(const RunMeta& meta) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
+  void write_result(const RunMeta& meta, const TextWriter& write) override;
   bool remove(std::string_view run_id) override;
   std::vector<RunMeta> all_runs() override;
   std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;
@@ -156,6 +165,8 @@ class LocalRunStore final : public RunStore {
   // Writes the file when the run directory still exists, under the lock.
   void write_if_run_exists(const std::filesystem::path& dir, const std::filesystem::path& target,
                            std::string_view text);
+  void write_if_run_exists(const std::filesystem::path& dir, const std::filesystem::path& target,
+                           const TextWriter& write);
   void store_uploads(RunMeta& meta, const std::filesystem::path& files_dir, std::span<const Upload> uploads,
                      std::int64_t max_file, std::int64_t max_run);
 

@@ -197,6 +197,122 @@ std::string dumps(const Json& value, const JsonStyle& style) {
 
 namespace {
 
+// Past this, the buffer goes to the sink.
+constexpr std::size_t kStreamChunk = 1 << 16;
+
+}  // namespace
+
+JsonStream::JsonStream(Sink sink, const JsonStyle& style)
+    : sink_(std::move(sink)),
+      style_(style),
+      item_separator_(style.item_separator.value_or(style.indent ? "," : ", ")),
+      key_separator_(style.key_separator.value_or(": ")) {
+  // Sorted keys need the whole object first: only the streaming order is written.
+  if (style_.sort_keys) throw InvalidValue("a JSON stream cannot sort keys");
+  out_.reserve(kStreamChunk + 4096);
+}
+
+void JsonStream::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (open_.empty()) return;
+  if (open_.back()++ > 0) out_ += item_separator_;
+  if (style_.indent) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
+  }
+}
+
+void JsonStream::begin_object() {
+  before_value();
+  out_ += '{';
+  open_.push_back(0);
+}
+
+void JsonStream::begin_array() {
+  before_value();
+  out_ += '[';
+  open_.push_back(0);
+}
+
+void JsonStream::end_object() {
+  const bool empty = open_.back() == 0;
+  open_.pop_back();
+  if (!empty && style_.indent) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
+  }
+  out_ += '}';
+  if (out_.size() > kStreamChunk) flush();
+}
+
+void JsonStream::end_array() {
+  const bool empty = open_.back() == 0;
+  open_.pop_back();
+  if (!empty && style_.indent) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
+  }
+  out_ += ']';
+  if (out_.size() > kStreamChunk) flush();
+}
+
+JsonStream& JsonStream::key(std::string_view name) {
+  before_value();
+  write_string(out_, name, style_.ensure_ascii);
+  out_ += key_separator_;
+  after_key_ = true;
+  return *this;
+}
+
+void JsonStream::text(std::string_view value) {
+  before_value();
+  write_string(out_, value, style_.ensure_ascii);
+}
+
+void JsonStream::integer(std::int64_t value) {
+  before_value();
+  out_ += std::to_string(value);
+}
+
+void JsonStream::unsigned_integer(std::uint64_t value) {
+  before_value();
+  out_ += std::to_string(value);
+}
+
+void JsonStream::real(double value) {
+  before_value();
+  out_ += python_float_repr(value);
+}
+
+void JsonStream::boolean(bool value) {
+  before_value();
+  out_ += value ? "true" : "false";
+}
+
+void JsonStream::null() {
+  before_value();
+  out_ += "null";
+}
+
+void JsonStream::value(const Json& value) {
+  before_value();
+  Writer writer{style_, item_separator_, key_separator_, std::move(out_)};
+  writer.write(value, static_cast<int>(open_.size()));
+  out_ = std::move(writer.out);
+  if (out_.size() > kStreamChunk) flush();
+}
+
+void JsonStream::flush() {
+  if (out_.empty()) return;
+  sink_(out_);
+  out_.clear();
+}
+
+namespace {
+
 // Builds the value as nlohmann's own parser does (a repeated key keeps its first
 // place and takes the last value), but finds a key of a large object through a
 // hash index: the ordered map's own insert searches every member before it, so an

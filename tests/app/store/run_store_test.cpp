@@ -276,6 +276,63 @@ TEST_F(RunStoreTest, ResultsAndSideFiles) {
   }
 }
 
+// Everything a served result file gives, read in small pieces as a reply sends it.
+std::optional<std::string> served(const std::shared_ptr<const ResultFile>& file) {
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  while (text.size() < file->size()) {
+    if (!file->read(text.size(), 7, text)) return std::nullopt;
+  }
+  return text;
+}
+
+TEST_F(RunStoreTest, AWrittenResultIsServedFromItsFileAlsoAfterARestart) {
+  const RunMeta stored = create({});
+  EXPECT_EQ(store.result_file(stored), nullptr);
+  const std::string text = "{\n \"statements\": [\n  \"caf\u00e9\"\n ]\n}";
+  store.write_result(stored, [&text](const TextSink& sink) {
+    for (std::size_t at = 0; at < text.size(); at += 5) sink(std::string_view(text).substr(at, 5));
+  });
+  EXPECT_EQ(file_text(store.root() / stored.run_id / "result.json"), text);
+  EXPECT_EQ(served(store.result_file(stored)), text);
+  // A store made afresh over the same folder, as after a restart, knows it too.
+  EXPECT_EQ(served(LocalRunStore(store.root()).result_file(stored)), text);
+
+  const fs::path file = store.root() / stored.run_id / "result.json";
+  struct Case {
+    const char* why;
+    const char* replaced_by;
+    bool serves;
+  };
+  const Case kCases[] = {
+      // Damaged after it was written: left to `result`, which answers the error.
+      {"cut short", "{\"statements\": [", false},
+      {"not JSON", "\xff\xfe", false},
+      // Written by something else but well-formed: checked once and served.
+      {"another well-formed result", "{\"statements\": [1]}", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    write_text(file, c.replaced_by);
+    LocalRunStore restarted(store.root());
+    for (LocalRunStore* reader : {&store, &restarted}) {
+      EXPECT_EQ(served(reader->result_file(stored)), c.serves ? std::optional<std::string>(c.replaced_by) : std::nullopt);
+      if (!c.serves) {
+        EXPECT_THROW(reader->result(stored), InvalidValue);
+      }
+    }
+  }
+  // A writer that fails leaves the result before it in place.
+  write_text(file, text);
+  EXPECT_THROW(store.write_result(stored,
+                                  [](const TextSink& sink) {
+                                    sink("{");
+                                    throw IoError("disk full");
+                                  }),
+               IoError);
+  EXPECT_EQ(file_text(file), text);
+}
+
 TEST_F(RunStoreTest, DeletedRunsStayDeleted) {
   RunMeta stored = create({upload_of("a.pdf", "one")});
   EXPECT_FALSE(store.remove("20250314093005-5f0c2a9e"));

@@ -57,12 +57,21 @@ std::string stamp_text(const FileStamp& stamp) {
          std::to_string(stamp.modified_ns);
 }
 
-// The stamp a mark holds; none for a missing or unreadable one.
-std::optional<FileStamp> read_mark(const fs::path& path) {
-  std::ifstream in(path);
+// The stored export view, and beside it the stamps of the result it was made from
+// and of its own file.
+constexpr const char* kViewFile = "view.jsonl";
+constexpr const char* kViewMark = "view.written";
+
+std::optional<FileStamp> read_stamp(std::istream& in) {
   FileStamp stamp{};
   if (!(in >> stamp.device >> stamp.inode >> stamp.size >> stamp.modified_ns)) return std::nullopt;
   return stamp;
+}
+
+// The stamp a mark holds; none for a missing or unreadable one.
+std::optional<FileStamp> read_mark(const fs::path& path) {
+  std::ifstream in(path);
+  return read_stamp(in);
 }
 
 std::optional<Json> read_json_file(const fs::path& path) {
@@ -277,8 +286,10 @@ void LocalRunStore::write_result(const RunMeta& meta, const TextWriter& write) {
   std::lock_guard hold(lock_);
   std::error_code error;
   if (!fs::is_directory(dir, error)) return;
-  // The mark of an earlier result goes first, so no moment pairs it with this one.
+  // The marks of an earlier result go first, so no moment pairs them with this one.
   fs::remove(dir / kWrittenMark, error);
+  fs::remove(dir / kViewMark, error);
+  fs::remove(dir / kViewFile, error);
   write_stream_atomic(dir / "result.json", write, options_.write);
   // What was just written is the serialiser's own text; its stamp marks it checked,
   // here and, in the mark beside it, for any later store over the same folder.
@@ -286,6 +297,33 @@ void LocalRunStore::write_result(const RunMeta& meta, const TextWriter& write) {
   if (!stamp) return;
   mark_well_formed(meta.run_id, *stamp);
   write_file_atomic(dir / kWrittenMark, stamp_text(*stamp), options_.write);
+}
+
+void LocalRunStore::write_view(const RunMeta& meta, const TextWriter& write) {
+  const fs::path dir = existing_run_dir(meta);
+  std::lock_guard hold(lock_);
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) return;
+  const std::optional<FileStamp> result = file_stamp(dir / "result.json");
+  if (!result) return;
+  write_stream_atomic(dir / kViewFile, write, options_.write);
+  const std::optional<FileStamp> view = file_stamp(dir / kViewFile);
+  if (!view) return;
+  write_file_atomic(dir / kViewMark, stamp_text(*result) + " " + stamp_text(*view), options_.write);
+}
+
+std::optional<std::string> LocalRunStore::view_text(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return std::nullopt;
+  std::ifstream mark(*dir / kViewMark);
+  const std::optional<FileStamp> made_from = read_stamp(mark);
+  const std::optional<FileStamp> written = read_stamp(mark);
+  // A view of another result, or one changed since it was written, is not read.
+  if (!made_from || !written || file_stamp(*dir / "result.json") != made_from) return std::nullopt;
+  const OpenedFile file(*dir / kViewFile);
+  struct stat about {};
+  if (file.descriptor < 0 || ::fstat(file.descriptor, &about) != 0 || stamp_of(about) != *written) return std::nullopt;
+  return read_whole(file.descriptor, static_cast<std::size_t>(about.st_size));
 }
 
 fs::path LocalRunStore::extra_path(const RunMeta& meta, std::string_view name) const {

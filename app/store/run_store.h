@@ -117,6 +117,13 @@ class RunStore {
     write([&text](std::string_view piece) { text += piece; });
     save_result(meta, text);
   }
+  // Writes the run's export view (engine/wire/view_file.h) beside its result, from
+  // what `write` hands its sink; made from the result stored now. A storage that keeps
+  // no view ignores it.
+  virtual void write_view(const RunMeta&, const TextWriter&) {}
+  // The stored view's text when it was made from the result stored now; none otherwise,
+  // and the caller then reads the result.
+  virtual std::optional<std::string> view_text(const RunMeta&) { return std::nullopt; }
   // Whether the run's directory existed and is gone.
   virtual bool remove(std::string_view run_id) = 0;
   // Every owner's runs, newest first.
@@ -172,6 +179,8 @@ class LocalRunStore final : public RunStore {
   std::optional<StoredResult> stored_result(const RunMeta& meta) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
   void write_result(const RunMeta& meta, const TextWriter& write) override;
+  void write_view(const RunMeta& meta, const TextWriter& write) override;
+  std::optional<std::string> view_text(const RunMeta& meta) override;
   bool remove(std::string_view run_id) override;
   std::vector<RunMeta> all_runs() override;
   std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;

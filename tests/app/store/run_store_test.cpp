@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -331,6 +333,42 @@ TEST_F(RunStoreTest, AWrittenResultIsServedFromItsFileAlsoAfterARestart) {
                                   }),
                IoError);
   EXPECT_EQ(file_text(file), text);
+}
+
+TEST_F(RunStoreTest, AViewIsReadOnlyBesideTheResultItWasMadeFrom) {
+  const RunMeta stored = create({});
+  const auto view_of = [](const char* text) { return [text](const TextSink& sink) { sink(text); }; };
+  // No result yet: nothing to make a view of.
+  store.write_view(stored, view_of("early\n"));
+  EXPECT_EQ(store.view_text(stored), std::nullopt);
+  store.save_result(stored, "{\"statements\": []}");
+  store.write_view(stored, view_of("first\n"));
+  EXPECT_EQ(store.view_text(stored), "first\n");
+  EXPECT_EQ(LocalRunStore(store.root()).view_text(stored), "first\n");
+
+  const fs::path dir = store.root() / stored.run_id;
+  struct Case {
+    const char* why;
+    std::function<void()> change;
+  };
+  const Case kCases[] = {
+      // A result stored again takes the view of the one before with it.
+      {"a new result", [&] { store.save_result(stored, "{\"statements\": [1]}"); }},
+      {"the result replaced by something else", [&] { write_text(dir / "result.json", "{\"statements\": [2]}"); }},
+      {"the view changed on disk", [&] { write_text(dir / "view.jsonl", "other\n"); }},
+      {"the view removed", [&] { fs::remove(dir / "view.jsonl"); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    store.save_result(stored, "{\"statements\": []}");
+    store.write_view(stored, view_of("made\n"));
+    ASSERT_EQ(store.view_text(stored), "made\n");
+    c.change();
+    EXPECT_EQ(store.view_text(stored), std::nullopt);
+  }
+  EXPECT_TRUE(store.remove(stored.run_id));
+  store.write_view(stored, view_of("late\n"));
+  EXPECT_FALSE(fs::exists(dir));
 }
 
 TEST_F(RunStoreTest, DeletedRunsStayDeleted) {

@@ -94,7 +94,7 @@ struct Writer {
         out += std::to_string(value.get<std::uint64_t>());
         return;
       case Json::value_t::number_float:
-        out += python_float_repr(value.get<double>());
+        append_python_float(out, value.get<double>());
         return;
       case Json::value_t::string:
         write_string(out, value.get_ref<const std::string&>(), style.ensure_ascii);
@@ -187,6 +187,22 @@ std::string python_float_repr(double value) {
     text += exp_text;
   }
   return negative ? "-" + text : text;
+}
+
+void append_python_float(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  // Where Python writes fixed notation, its shortest round-trip digits are the fewest
+  // fraction digits that round-trip, which fixed to_chars gives; near the ends of that
+  // range, and beyond it, repr's own rules.
+  if (magnitude >= 1e-4 && magnitude < 1e15) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    out += text;
+    if (text.find('.') == std::string_view::npos) out += ".0";
+    return;
+  }
+  out += python_float_repr(value);
 }
 
 std::string dumps(const Json& value, const JsonStyle& style) {
@@ -284,7 +300,7 @@ void JsonStream::unsigned_integer(std::uint64_t value) {
 
 void JsonStream::real(double value) {
   before_value();
-  out_ += python_float_repr(value);
+  append_python_float(out_, value);
 }
 
 void JsonStream::boolean(bool value) {

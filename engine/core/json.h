@@ -30,6 +30,9 @@ struct JsonStyle {
 std::string dumps(const Json& value, const JsonStyle& style = {});
 // Python's repr of a float ("1.0", "0.98765", "1e-05", "1e+16", "inf" as "Infinity").
 std::string python_float_repr(double value);
+// The same text appended to `out`; most values a document holds (points, ratios) are
+// written without a string made for each.
+void append_python_float(std::string& out, double value);
 // An empty object with room for `members` members. An ordered object that outgrows
 // its room copies every member it holds, nested values and all (its keys are const,
 // so nothing moves): objects that end up holding large values are sized first.

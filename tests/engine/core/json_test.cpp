@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -47,6 +49,28 @@ TEST(JsonTest, OneLineWithoutEnsureAscii) {
   EXPECT_EQ(dumps(value, {.ensure_ascii = false}), "{\"a\": [1, 2.5], \"c\": \"\xc3\xa9\xf0\x9f\x98\x80\"}");
   EXPECT_EQ(dumps(Json("\xf0\x9f\x98\x80")), "\"\\ud83d\\ude00\"");
   EXPECT_EQ(dumps(value, {.item_separator = ",", .key_separator = ":"}), "{\"a\":[1,2.5],\"c\":\"\\u00e9\\ud83d\\ude00\"}");
+}
+
+TEST(JsonTest, AppendedFloatsAreReprsText) {
+  // A sweep over every magnitude the fixed notation spans and past both its ends, with
+  // the digits a page's points and ratios carry, and the values at the switches.
+  std::vector<double> values = {1e-4, 9.999999999999999e-05, 1e15, 999999999999999.9, 612.0, 36.48, -0.0, 0.0, 1e16};
+  std::uint64_t seed = 88172645463325252u;
+  for (int exponent = -7; exponent <= 17; ++exponent) {
+    for (int draw = 0; draw < 400; ++draw) {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      const double mantissa = static_cast<double>(seed % 10'000'000) / 1'000'000.0;
+      values.push_back((draw % 2 == 0 ? 1 : -1) * mantissa * std::pow(10.0, exponent));
+      values.push_back(std::round(mantissa * 100) / 100 * std::pow(10.0, exponent));
+    }
+  }
+  for (const double value : values) {
+    std::string appended = "[";
+    append_python_float(appended, value);
+    EXPECT_EQ(appended, "[" + python_float_repr(value)) << value;
+  }
 }
 
 // Walks a value through the stream's calls: containers opened and closed, scalars one by

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -92,7 +94,23 @@ struct Finished {
   double seconds;
   double peak_mb;
   int code;
+  // User and system time: on a shared machine, steadier than the clock.
+  double cpu_seconds = 0;
 };
+
+// The process's user and system time so far, in seconds.
+double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int index = 1; index <= 13 && fields >> field; ++index) {
+    if (index >= 12) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // The command line over the file, alone (no format) or writing one. Its peak is read
 // from its own /proc entry until it ends: the rusage of a spawned child counts the
@@ -107,11 +125,16 @@ Finished command_line_once(const fs::path& pdf, const fs::path& root, std::strin
   const pid_t pid = spawn(args, {"QZ_DATA_DIR=" + (root / "cli-data").string()});
   double peak = 0;
   int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
     peak = std::max(peak, status_mb(pid, "VmHWM"));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return Finished{.seconds = seconds_since(start), .peak_mb = peak, .code = WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const auto time_of = [](const timeval& spent) { return static_cast<double>(spent.tv_sec) + spent.tv_usec / 1e6; };
+  return Finished{.seconds = seconds_since(start),
+                  .peak_mb = peak,
+                  .code = WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                  .cpu_seconds = time_of(usage.ru_utime) + time_of(usage.ru_stime)};
 }
 
 constexpr int kRepeats = 3;
@@ -194,9 +217,11 @@ void BM_ServiceBesideCommandLine(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double idle = status_mb(pid, "VmRSS");
     reset_peak(pid);
+    const double cpu_before = cpu_seconds(pid);
     const auto start = Clock::now();
     const std::string run_id = run_to_end(client, pdf);
     const double upload_seconds = seconds_since(start);
+    const double upload_cpu = cpu_seconds(pid) - cpu_before;
     const double upload_peak = status_mb(pid, "VmHWM") - idle;
     if (run_id.empty()) state.SkipWithError("the service's run did not finish");
     const auto stored = client.Get(("/api/runs/" + run_id).c_str());
@@ -208,7 +233,10 @@ void BM_ServiceBesideCommandLine(benchmark::State& state) {
     std::printf("%-12s %10.3f %10.1f | %10.3f %10.1f  (ratio %.2fx; service peak %.0f KB a page above idle %.1f MB)\n",
                 "to PASS", alone.seconds, alone.peak_mb, upload_seconds, upload_peak, upload_seconds / alone.seconds,
                 upload_peak * 1024.0 / pages, idle);
+    std::printf("%-12s %10.3f %10s | %10.3f %10s  (ratio %.2fx)\n", "  cpu s", alone.cpu_seconds, "",
+                upload_cpu, "", upload_cpu / alone.cpu_seconds);
     state.counters["upload_ratio"] = upload_seconds / alone.seconds;
+    state.counters["upload_cpu_ratio"] = upload_cpu / alone.cpu_seconds;
     state.counters["peak_kb_per_page"] = upload_peak * 1024.0 / pages;
 
     // Idle again: the worker has handed back what the run freed.

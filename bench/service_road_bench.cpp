@@ -1,6 +1,7 @@
 // The service beside the command line on the same generated dense TD Visa files
 // (1, 150, 300 and 1,000 pages, each statement a PASS): `cobblewhistle serve` as a
-// whole process takes the upload to PASS, then every export (the median of three, the
+// whole process takes the upload to PASS (the median of three runs, the largest peak
+// above idle), then every export (the median of three, the
 // largest peak above the size before it); `cobblewhistle run` reads the same file alone
 // and then with each format (the median of three runs, the largest peak). Printed as a
 // table per size.
@@ -216,13 +217,25 @@ void BM_ServiceBesideCommandLine(benchmark::State& state) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double idle = status_mb(pid, "VmRSS");
-    reset_peak(pid);
-    const double cpu_before = cpu_seconds(pid);
-    const auto start = Clock::now();
-    const std::string run_id = run_to_end(client, pdf);
-    const double upload_seconds = seconds_since(start);
-    const double upload_cpu = cpu_seconds(pid) - cpu_before;
-    const double upload_peak = status_mb(pid, "VmHWM") - idle;
+    // Three runs of the file, the median by time; the peak is the largest of the three.
+    std::vector<std::pair<double, double>> uploads;
+    double upload_peak = 0;
+    std::string run_id;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      // Idle again: the worker has handed back what the run before freed.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      reset_peak(pid);
+      const double cpu_before = cpu_seconds(pid);
+      const auto start = Clock::now();
+      run_id = run_to_end(client, pdf);
+      uploads.emplace_back(seconds_since(start), cpu_seconds(pid) - cpu_before);
+      upload_peak = std::max(upload_peak, status_mb(pid, "VmHWM") - idle);
+      if (run_id.empty()) break;
+    }
+    for (const auto& [wall, cpu] : uploads) std::printf("  service run: %.3f s, %.3f cpu s\n", wall, cpu);
+    std::sort(uploads.begin(), uploads.end());
+    const double upload_seconds = uploads[uploads.size() / 2].first;
+    const double upload_cpu = uploads[uploads.size() / 2].second;
     if (run_id.empty()) state.SkipWithError("the service's run did not finish");
     const auto stored = client.Get(("/api/runs/" + run_id).c_str());
     const cw::Json result = stored && stored->status == 200 ? cw::parse_json(stored->body) : cw::Json::object();

@@ -1,10 +1,15 @@
 #include "app/service/engine_step.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/ocr/page_listener.h"
 #include "engine/readers/registry.h"
 #include "engine/run/detect.h"
 #include "engine/run/parse_run.h"
+#include "engine/wire/view_file.h"
 #include "engine/wire/wire.h"
+#include "engine/wire/wire_reader.h"
 
 namespace cw {
 
@@ -17,10 +22,22 @@ WireDirectory engine_wire_directory() {
 
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page) {
   const CountPages counting(on_page);
-  RunResult result = parse_run(inputs);
-  const std::size_t statement_count = result.statements.size();
-  return EngineOutput{.result_json = to_json(std::move(result), engine_wire_directory(), inputs, account_key),
-                      .statement_count = statement_count};
+  auto result = std::make_shared<RunResult>(parse_run(inputs));
+  const std::size_t statement_count = result->statements.size();
+  // The result is written where it is stored, then given back while its export view
+  // is made from it, as the command line makes its own.
+  return EngineOutput{
+      .result_json = {},
+      .statement_count = statement_count,
+      .write_result =
+          [result, inputs, account_key](const TextSink& sink) {
+            write_json(std::as_const(*result), engine_wire_directory(), sink, inputs, account_key);
+          },
+      .write_view =
+          [result, inputs, account_key](const TextSink& sink) {
+            const Run view = from_run(to_view_wire(std::move(*result), engine_wire_directory(), inputs, account_key));
+            write_view(view, sink);
+          }};
 }
 
 }  // namespace cw

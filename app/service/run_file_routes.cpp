@@ -11,6 +11,7 @@
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 #include "engine/export/dispatch.h"
+#include "engine/wire/view_file.h"
 
 namespace cw {
 namespace {
@@ -45,6 +46,20 @@ void original_pdf(const ServiceCore& core, RequestContext& context) {
   file_reply(context, *path, "application/pdf");
 }
 
+// The run's stored export view, when it has one made from its result as stored now.
+std::optional<Run> stored_view(const ServiceCore& core, const RunMeta& meta) {
+  if (meta.status != STATUS_DONE) return std::nullopt;
+  std::optional<std::string> text = core.runs.view_text(meta);
+  if (!text) return std::nullopt;
+  try {
+    return read_view(*text);
+  } catch (const InvalidValue&) {
+    // Damaged on disk: the result it was made from still answers.
+    log_event(spdlog::level::warn, APP_LOGGER, "view_unreadable", {{"run", LogId(meta.run_id)}});
+    return std::nullopt;
+  }
+}
+
 void export_run_route(const ServiceCore& core, RequestContext& context) {
   static const Regex fmt_rule("[a-z_]{3,11}");
   static const Regex statement_rule("document_[0-9]{1,4}(\\.s[0-9]{1,4})?");
@@ -61,21 +76,31 @@ void export_run_route(const ServiceCore& core, RequestContext& context) {
   const std::string& run_id = context.params[0];
   const Principal who = core.auth.principal(context.request);
   const RunMeta meta = run_meta(core, who, run_id);
-  // Read once: the layers around the route record the export from the same reading.
-  context.stored_result = stored_run_result(core, meta);
-  const Json masked = core.config.mask ? mask_result(context.stored_result->result) : Json();
-  const Json& result = core.config.mask ? masked : context.stored_result->result;
+  // The view stored with the result holds all an export reads; without one (a run
+  // stored before views were, or a masked service, which rewrites the result) the
+  // result is read, once: the layers around the route record the export from the
+  // same reading.
+  std::optional<Run> view = core.config.mask ? std::nullopt : stored_view(core, meta);
+  Json masked;
+  if (!view) {
+    context.stored_result = stored_run_result(core, meta);
+    if (core.config.mask) masked = mask_result(context.stored_result->result);
+  }
   // The client's chart names and settings, refused before anything is written.
   coding_api::ExportSetup setup = coding_api::export_setup(core.runs, core.clients, who.tenant(), meta,
                                                            core.config.export_options, uncoded_out, uncoded_in);
   ExportBundle bundle;
   try {
-    bundle = export_run(result, *fmt,
-                        ExportRequest{.statement = statement,
-                                      .override_marked = override_text == "1",
-                                      .run_label = run_id,
-                                      .options = std::move(setup.options),
-                                      .codes = std::move(setup.codes)});
+    const ExportRequest request{.statement = statement,
+                                .override_marked = override_text == "1",
+                                .run_label = run_id,
+                                .options = std::move(setup.options),
+                                .codes = std::move(setup.codes)};
+    if (view) {
+      bundle = export_view(*view, *fmt, request);
+    } else {
+      bundle = export_run(core.config.mask ? masked : context.stored_result->result, *fmt, request);
+    }
   } catch (const ExportRefused& refusal) {
     throw ApiError(409, refusal.what());
   }

@@ -1,4 +1,5 @@
 // The routes through which the interface starts a run and follows it.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr std::array<std::string_view, 6> ALLOWED_EXTENSIONS = {".csv", ".pdf", ".jpeg", ".jpg", ".png", ".xlsx"};
 constexpr std::string_view CURRENCY = "[A-Z]{3}";
 constexpr std::string_view RUN_PATH = "/api/runs/([^/]+)";
+// A stored result is sent in pieces of this size, read as each is sent.
+constexpr std::size_t RESULT_CHUNK = 65536;
 
 Principal caller(const ServiceCore& core, const RequestContext& context) {
   return core.auth.principal(context.request);
@@ -115,12 +118,19 @@ void add_run_routes(Router& router, const ServiceCore& core) {
   router.add({"POST"}, "/api/runs", [&core](RequestContext& context) { create_run(core, context); });
   router.add({"GET"}, RUN_PATH, [&core](RequestContext& context) {
     const RunMeta meta = run_meta(core, caller(core, context), context.params[0]);
-    // The stored text is the wire object already: served as it is, not parsed and
-    // written again. A masked service rewrites members, so it reads the object.
+    // The stored text is the wire object already: served from its file as it is, not
+    // read whole, parsed or written again. A masked service rewrites members, so it
+    // reads the object.
     if (!core.config.mask && meta.status == STATUS_DONE) {
-      if (std::optional<std::string> text = core.runs.result_text(meta)) {
+      if (std::shared_ptr<const ResultFile> file = core.runs.result_file(meta)) {
         context.response.status = 200;
-        context.response.set_content(std::move(*text), "application/json");
+        context.response.set_content_provider(
+            file->size(), "application/json", [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+              std::string piece;
+              if (!file->read(offset, std::min(length, RESULT_CHUNK), piece)) return false;
+              sink.write(piece.data(), piece.size());
+              return true;
+            });
         return;
       }
     }

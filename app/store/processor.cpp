@@ -44,7 +44,21 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
     const std::vector<InputDocument> inputs = input_documents(meta);
     PageCounter counter(store_, meta, options_.clock);
     const EngineOutput output = engine_(inputs, account_key_, [&counter] { counter(); });
-    store_.save_result(meta, output.result_json);
+    if (output.write_result) {
+      store_.write_result(meta, output.write_result);
+    } else {
+      store_.save_result(meta, output.result_json);
+    }
+    if (output.write_view) {
+      // The view only spares the exports a reading of the result: a run without one
+      // is exported from its result, so the run is done all the same.
+      try {
+        store_.write_view(meta, output.write_view);
+      } catch (const std::exception& error) {
+        log_event(spdlog::level::warn, APP_LOG, "view_not_stored",
+                  {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
+      }
+    }
     meta.status = std::string(STATUS_DONE);
     meta.error = std::nullopt;
     log_event(spdlog::level::info, APP_LOG, "run_done",

@@ -25,9 +25,15 @@ inline constexpr std::string_view ENGINE_FAILED =
 using PageListener = std::function<void()>;
 
 struct EngineOutput {
-  // The run-result wire text, stored whole as "result.json".
+  // The run-result wire text, stored whole as "result.json" when `write_result` is empty.
   std::string result_json;
   std::size_t statement_count;
+  // Writes the run-result wire text to the sink it is given a piece at a time, so the
+  // stored result is written straight from the run's values; called once.
+  TextWriter write_result = {};
+  // Writes the run's export view, made from the same result, once the result is
+  // written; none when the engine gives no view.
+  TextWriter write_view = {};
 };
 
 // Reads the inputs as one run and serialises the result with the account key,

@@ -1,6 +1,8 @@
 #include "app/store/run_store.h"
 
 #include <algorithm>
+#include <fstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,32 @@ std::optional<std::string> read_whole(int descriptor, std::size_t size) {
     got += static_cast<std::size_t>(read);
   }
   return text;
+}
+
+// Beside "result.json", the stamp its file had when this store wrote it: the mark
+// that the text is the serialiser's own, whatever process wrote it.
+constexpr const char* kWrittenMark = "result.written";
+
+std::string stamp_text(const FileStamp& stamp) {
+  return std::to_string(stamp.device) + " " + std::to_string(stamp.inode) + " " + std::to_string(stamp.size) + " " +
+         std::to_string(stamp.modified_ns);
+}
+
+// The stored export view, and beside it the stamps of the result it was made from
+// and of its own file.
+constexpr const char* kViewFile = "view.jsonl";
+constexpr const char* kViewMark = "view.written";
+
+std::optional<FileStamp> read_stamp(std::istream& in) {
+  FileStamp stamp{};
+  if (!(in >> stamp.device >> stamp.inode >> stamp.size >> stamp.modified_ns)) return std::nullopt;
+  return stamp;
+}
+
+// The stamp a mark holds; none for a missing or unreadable one.
+std::optional<FileStamp> read_mark(const fs::path& path) {
+  std::ifstream in(path);
+  return read_stamp(in);
 }
 
 std::optional<Json> read_json_file(const fs::path& path) {
@@ -109,10 +137,14 @@ std::optional<RunMeta> LocalRunStore::read(std::string_view run_id) const {
 }
 
 void LocalRunStore::write_if_run_exists(const fs::path& dir, const fs::path& target, std::string_view text) {
+  write_if_run_exists(dir, target, [text](const TextSink& sink) { sink(text); });
+}
+
+void LocalRunStore::write_if_run_exists(const fs::path& dir, const fs::path& target, const TextWriter& write) {
   std::lock_guard hold(lock_);
   std::error_code error;
   if (!fs::is_directory(dir, error)) return;
-  write_file_atomic(target, text, options_.write);
+  write_stream_atomic(target, write, options_.write);
 }
 
 std::vector<RunMeta> LocalRunStore::all_runs() {
@@ -177,17 +209,56 @@ std::optional<std::string> LocalRunStore::result_text(const RunMeta& meta) {
   std::optional<std::string> read = read_whole(file.descriptor, static_cast<std::size_t>(about.st_size));
   if (!read) return std::nullopt;
   std::string& text = *read;
-  bool known = false;
+  // A damaged file is left to `result`, whose error the caller already answers.
+  if (!known_well_formed(meta.run_id, *dir, stamp) && !is_json(text)) return std::nullopt;
+  mark_well_formed(meta.run_id, stamp);
+  return text;
+}
+
+ResultFile::~ResultFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool ResultFile::read(std::size_t offset, std::size_t length, std::string& into) const {
+  const std::size_t start = into.size();
+  into.resize(start + length);
+  const ssize_t got = ::pread(descriptor_, into.data() + start, length, static_cast<off_t>(offset));
+  into.resize(start + (got > 0 ? static_cast<std::size_t>(got) : 0));
+  return got > 0;
+}
+
+std::shared_ptr<const ResultFile> LocalRunStore::result_file(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return nullptr;
+  // Served from the file that was stamped, so a result replaced meanwhile cannot lend
+  // its stamp to other text.
+  OpenedFile file(*dir / "result.json");
+  struct stat about {};
+  // A missing result and a file that is none are left to `result`, as is a damaged one.
+  if (file.descriptor < 0 || ::fstat(file.descriptor, &about) != 0 || !S_ISREG(about.st_mode)) return nullptr;
+  const FileStamp stamp = stamp_of(about);
+  if (!known_well_formed(meta.run_id, *dir, stamp)) {
+    // Written by none of this store's writes, or changed since: checked once, whole.
+    std::optional<std::string> text = read_whole(file.descriptor, static_cast<std::size_t>(about.st_size));
+    if (!text || !is_json(*text)) return nullptr;
+    mark_well_formed(meta.run_id, stamp);
+  }
+  const int descriptor = std::exchange(file.descriptor, -1);
+  return std::make_shared<const ResultFile>(descriptor, static_cast<std::size_t>(about.st_size));
+}
+
+bool LocalRunStore::known_well_formed(std::string_view run_id, const fs::path& dir, const FileStamp& stamp) {
   {
     std::lock_guard hold(checked_lock_);
-    const auto found = checked_.find(meta.run_id);
-    known = found != checked_.end() && found->second == stamp;
+    const auto found = checked_.find(run_id);
+    if (found != checked_.end() && found->second == stamp) return true;
   }
-  // A damaged file is left to `result`, whose error the caller already answers.
-  if (!known && !is_json(text)) return std::nullopt;
+  return read_mark(dir / kWrittenMark) == stamp;
+}
+
+void LocalRunStore::mark_well_formed(std::string_view run_id, const FileStamp& stamp) {
   std::lock_guard hold(checked_lock_);
-  checked_.insert_or_assign(meta.run_id, stamp);
-  return text;
+  checked_.insert_or_assign(std::string(run_id), stamp);
 }
 
 std::optional<StoredResult> LocalRunStore::stored_result(const RunMeta& meta) {
@@ -207,13 +278,52 @@ std::optional<StoredResult> LocalRunStore::stored_result(const RunMeta& meta) {
 }
 
 void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {
+  write_result(meta, [text](const TextSink& sink) { sink(text); });
+}
+
+void LocalRunStore::write_result(const RunMeta& meta, const TextWriter& write) {
   const fs::path dir = existing_run_dir(meta);
-  write_if_run_exists(dir, dir / "result.json", text);
-  // What was just written is the serialiser's own text; its stamp marks it checked.
+  std::lock_guard hold(lock_);
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) return;
+  // The marks of an earlier result go first, so no moment pairs them with this one.
+  fs::remove(dir / kWrittenMark, error);
+  fs::remove(dir / kViewMark, error);
+  fs::remove(dir / kViewFile, error);
+  write_stream_atomic(dir / "result.json", write, options_.write);
+  // What was just written is the serialiser's own text; its stamp marks it checked,
+  // here and, in the mark beside it, for any later store over the same folder.
+  const std::optional<FileStamp> stamp = file_stamp(dir / "result.json");
+  if (!stamp) return;
+  mark_well_formed(meta.run_id, *stamp);
+  write_file_atomic(dir / kWrittenMark, stamp_text(*stamp), options_.write);
+}
+
+void LocalRunStore::write_view(const RunMeta& meta, const TextWriter& write) {
+  const fs::path dir = existing_run_dir(meta);
+  std::lock_guard hold(lock_);
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) return;
+  const std::optional<FileStamp> result = file_stamp(dir / "result.json");
+  if (!result) return;
+  write_stream_atomic(dir / kViewFile, write, options_.write);
+  const std::optional<FileStamp> view = file_stamp(dir / kViewFile);
+  if (!view) return;
+  write_file_atomic(dir / kViewMark, stamp_text(*result) + " " + stamp_text(*view), options_.write);
+}
+
+std::optional<std::string> LocalRunStore::view_text(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return std::nullopt;
+  std::ifstream mark(*dir / kViewMark);
+  const std::optional<FileStamp> made_from = read_stamp(mark);
+  const std::optional<FileStamp> written = read_stamp(mark);
+  // A view of another result, or one changed since it was written, is not read.
+  if (!made_from || !written || file_stamp(*dir / "result.json") != made_from) return std::nullopt;
+  const OpenedFile file(*dir / kViewFile);
   struct stat about {};
-  if (::stat((dir / "result.json").c_str(), &about) != 0) return;
-  std::lock_guard hold(checked_lock_);
-  checked_.insert_or_assign(meta.run_id, stamp_of(about));
+  if (file.descriptor < 0 || ::fstat(file.descriptor, &about) != 0 || stamp_of(about) != *written) return std::nullopt;
+  return read_whole(file.descriptor, static_cast<std::size_t>(about.st_size));
 }
 
 fs::path LocalRunStore::extra_path(const RunMeta& meta, std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -58,6 +59,25 @@ struct StoredResult {
   std::optional<FileStamp> stamp;
 };
 
+// An open "result.json" known to hold one well-formed JSON value, read from as it
+// lies on disk: serving it needs neither its whole text in memory nor a parse.
+class ResultFile {
+ public:
+  ResultFile(int descriptor, std::size_t size) : descriptor_(descriptor), size_(size) {}
+  ~ResultFile();
+  ResultFile(const ResultFile&) = delete;
+  ResultFile& operator=(const ResultFile&) = delete;
+
+  std::size_t size() const { return size_; }
+  // Up to `length` bytes from `offset` appended to `into`; false when the read fails
+  // or finds the file ended.
+  bool read(std::size_t offset, std::size_t length, std::string& into) const;
+
+ private:
+  int descriptor_;
+  std::size_t size_;
+};
+
 // Where stored runs live; the seam at which another storage could stand.
 class RunStore {
  public:
@@ -79,6 +99,9 @@ class RunStore {
   // The text of "result.json" as stored, when it is one well-formed JSON value; none
   // when the store cannot give it so (the caller then reads `result`).
   virtual std::optional<std::string> result_text(const RunMeta&) { return std::nullopt; }
+  // "result.json" open to be served as it is, when it is one well-formed JSON value;
+  // none when the store cannot give it so (the caller then reads `result`).
+  virtual std::shared_ptr<const ResultFile> result_file(const RunMeta&) { return nullptr; }
   // What `result` gives, with the stamp of the file it was parsed from.
   virtual std::optional<StoredResult> stored_result(const RunMeta& meta) {
     std::optional<Json> parsed = result(meta);
@@ -86,6 +109,21 @@ class RunStore {
     return StoredResult{.result = std::move(*parsed), .stamp = std::nullopt};
   }
   virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
+  // The same, the text being what `write` hands its sink while it runs, so a long
+  // run's result is never held as one text where the storage can take it in pieces.
+  // Here the pieces are gathered and saved whole.
+  virtual void write_result(const RunMeta& meta, const TextWriter& write) {
+    std::string text;
+    write([&text](std::string_view piece) { text += piece; });
+    save_result(meta, text);
+  }
+  // Writes the run's export view (engine/wire/view_file.h) beside its result, from
+  // what `write` hands its sink; made from the result stored now. A storage that keeps
+  // no view ignores it.
+  virtual void write_view(const RunMeta&, const TextWriter&) {}
+  // The stored view's text when it was made from the result stored now; none otherwise,
+  // and the caller then reads the result.
+  virtual std::optional<std::string> view_text(const RunMeta&) { return std::nullopt; }
   // Whether the run's directory existed and is gone.
   virtual bool remove(std::string_view run_id) = 0;
   // Every owner's runs, newest first.
@@ -137,8 +175,12 @@ class LocalRunStore final : public RunStore {
   std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) override;
   std::optional<Json> result(const RunMeta& meta) override;
   std::optional<std::string> result_text(const RunMeta& meta) override;
+  std::shared_ptr<const ResultFile> result_file(const RunMeta& meta) override;
   std::optional<StoredResult> stored_result(const RunMeta& meta) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
+  void write_result(const RunMeta& meta, const TextWriter& write) override;
+  void write_view(const RunMeta& meta, const TextWriter& write) override;
+  std::optional<std::string> view_text(const RunMeta& meta) override;
   bool remove(std::string_view run_id) override;
   std::vector<RunMeta> all_runs() override;
   std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;
@@ -156,6 +198,8 @@ class LocalRunStore final : public RunStore {
   // Writes the file when the run directory still exists, under the lock.
   void write_if_run_exists(const std::filesystem::path& dir, const std::filesystem::path& target,
                            std::string_view text);
+  void write_if_run_exists(const std::filesystem::path& dir, const std::filesystem::path& target,
+                           const TextWriter& write);
   void store_uploads(RunMeta& meta, const std::filesystem::path& files_dir, std::span<const Upload> uploads,
                      std::int64_t max_file, std::int64_t max_run);
 
@@ -164,6 +208,12 @@ class LocalRunStore final : public RunStore {
   // Held around every write into a run directory and around its removal, so a
   // write never recreates a run that is being deleted.
   std::mutex lock_;
+  // Whether the result in `dir` whose file has `stamp` is known to be well-formed: one
+  // this store wrote (recorded beside it, so known after a restart too) or one checked
+  // once since the store was made.
+  bool known_well_formed(std::string_view run_id, const std::filesystem::path& dir, const FileStamp& stamp);
+  void mark_well_formed(std::string_view run_id, const FileStamp& stamp);
+
   // Which stored results are known to be well-formed, by the identity of the file:
   // a result this store wrote itself, or one checked once, is served again without
   // its text being checked again.

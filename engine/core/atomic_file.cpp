@@ -16,20 +16,43 @@
 
 namespace cw {
 
-void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
-  const std::filesystem::path temp =
-      target.parent_path() / ("." + target.filename().string() + "." + random_hex(options.name_bytes) + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw IoError("cannot create state file");
+namespace {
+
+// Writes every byte or fails.
+bool write_all(int fd, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
-      ::close(fd);
-      std::filesystem::remove(temp);
-      throw IoError("cannot write state file");
+      if (errno == EINTR) continue;
+      return false;
     }
     written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
+  write_stream_atomic(target, [bytes](const TextSink& sink) { sink(bytes); }, options);
+}
+
+void write_stream_atomic(const std::filesystem::path& target, const TextWriter& write,
+                         const AtomicWriteOptions& options) {
+  const std::filesystem::path temp =
+      target.parent_path() / ("." + target.filename().string() + "." + random_hex(options.name_bytes) + ".tmp");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw IoError("cannot create state file");
+  try {
+    write([fd](std::string_view piece) {
+      if (!write_all(fd, piece)) throw IoError("cannot write state file");
+    });
+  } catch (...) {
+    ::close(fd);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw;
   }
   ::fsync(fd);
   ::close(fd);

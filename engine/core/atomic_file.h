@@ -29,6 +29,13 @@ struct AtomicWriteOptions {
 // Throws IoError when the file cannot be written; the temporary file is removed.
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
+// What a writer hands its sink, a piece at a time.
+using TextSink = std::function<void(std::string_view piece)>;
+using TextWriter = std::function<void(const TextSink& sink)>;
+// The same, the file's text being what `write` hands its sink while it runs: a long
+// text is never held whole. Whatever `write` throws leaves no file behind and passes on.
+void write_stream_atomic(const std::filesystem::path& target, const TextWriter& write,
+                         const AtomicWriteOptions& options = {});
 // JSON state file: UTF-8, indent 1; serialised before the temporary file is opened,
 // so a value that cannot be written leaves nothing behind.
 void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true,

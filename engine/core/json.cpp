@@ -94,7 +94,7 @@ struct Writer {
         out += std::to_string(value.get<std::uint64_t>());
         return;
       case Json::value_t::number_float:
-        out += python_float_repr(value.get<double>());
+        append_python_float(out, value.get<double>());
         return;
       case Json::value_t::string:
         write_string(out, value.get_ref<const std::string&>(), style.ensure_ascii);
@@ -189,10 +189,142 @@ std::string python_float_repr(double value) {
   return negative ? "-" + text : text;
 }
 
+void append_python_float(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  // Where Python writes fixed notation, its shortest round-trip digits are the fewest
+  // fraction digits that round-trip, which fixed to_chars gives; near the ends of that
+  // range, and beyond it, repr's own rules.
+  if (magnitude >= 1e-4 && magnitude < 1e15) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    out += text;
+    if (text.find('.') == std::string_view::npos) out += ".0";
+    return;
+  }
+  out += python_float_repr(value);
+}
+
 std::string dumps(const Json& value, const JsonStyle& style) {
   Writer writer{style, style.item_separator.value_or(style.indent ? "," : ", "), style.key_separator.value_or(": "), {}};
   writer.write(value, 0);
   return std::move(writer.out);
+}
+
+namespace {
+
+// Past this, the buffer goes to the sink.
+constexpr std::size_t kStreamChunk = 1 << 16;
+
+}  // namespace
+
+JsonStream::JsonStream(Sink sink, const JsonStyle& style)
+    : sink_(std::move(sink)),
+      style_(style),
+      item_separator_(style.item_separator.value_or(style.indent ? "," : ", ")),
+      key_separator_(style.key_separator.value_or(": ")) {
+  // Sorted keys need the whole object first: only the streaming order is written.
+  if (style_.sort_keys) throw InvalidValue("a JSON stream cannot sort keys");
+  out_.reserve(kStreamChunk + 4096);
+}
+
+void JsonStream::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (open_.empty()) return;
+  if (open_.back()++ > 0) out_ += item_separator_;
+  if (style_.indent) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
+  }
+}
+
+void JsonStream::begin_object() {
+  before_value();
+  out_ += '{';
+  open_.push_back(0);
+}
+
+void JsonStream::begin_array() {
+  before_value();
+  out_ += '[';
+  open_.push_back(0);
+}
+
+void JsonStream::end_object() {
+  const bool empty = open_.back() == 0;
+  open_.pop_back();
+  if (!empty && style_.indent) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
+  }
+  out_ += '}';
+  if (out_.size() > kStreamChunk) flush();
+}
+
+void JsonStream::end_array() {
+  const bool empty = open_.back() == 0;
+  open_.pop_back();
+  if (!empty && style_.indent) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
+  }
+  out_ += ']';
+  if (out_.size() > kStreamChunk) flush();
+}
+
+JsonStream& JsonStream::key(std::string_view name) {
+  before_value();
+  write_string(out_, name, style_.ensure_ascii);
+  out_ += key_separator_;
+  after_key_ = true;
+  return *this;
+}
+
+void JsonStream::text(std::string_view value) {
+  before_value();
+  write_string(out_, value, style_.ensure_ascii);
+}
+
+void JsonStream::integer(std::int64_t value) {
+  before_value();
+  out_ += std::to_string(value);
+}
+
+void JsonStream::unsigned_integer(std::uint64_t value) {
+  before_value();
+  out_ += std::to_string(value);
+}
+
+void JsonStream::real(double value) {
+  before_value();
+  append_python_float(out_, value);
+}
+
+void JsonStream::boolean(bool value) {
+  before_value();
+  out_ += value ? "true" : "false";
+}
+
+void JsonStream::null() {
+  before_value();
+  out_ += "null";
+}
+
+void JsonStream::value(const Json& value) {
+  before_value();
+  Writer writer{style_, item_separator_, key_separator_, std::move(out_)};
+  writer.write(value, static_cast<int>(open_.size()));
+  out_ = std::move(writer.out);
+  if (out_.size() > kStreamChunk) flush();
+}
+
+void JsonStream::flush() {
+  if (out_.empty()) return;
+  sink_(out_);
+  out_.clear();
 }
 
 namespace {

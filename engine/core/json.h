@@ -2,10 +2,13 @@
 // JSON: parsed with nlohmann::ordered_json; written by our own writer wherever the
 // bytes are fixed, reproducing Python's json.dumps byte for byte.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +30,9 @@ struct JsonStyle {
 std::string dumps(const Json& value, const JsonStyle& style = {});
 // Python's repr of a float ("1.0", "0.98765", "1e-05", "1e+16", "inf" as "Infinity").
 std::string python_float_repr(double value);
+// The same text appended to `out`; most values a document holds (points, ratios) are
+// written without a string made for each.
+void append_python_float(std::string& out, double value);
 // An empty object with room for `members` members. An ordered object that outgrows
 // its room copies every member it holds, nested values and all (its keys are const,
 // so nothing moves): objects that end up holding large values are sized first.
@@ -36,6 +42,46 @@ Json object_with_room(std::size_t members);
 inline void add_member(Json& object, std::string_view key, Json value) {
   object.get_ref<Json::object_t&>().emplace_back(std::string(key), std::move(value));
 }
+// Writes the text dumps(value, indent=N) gives, a member at a time, without the value
+// ever being built: a long run's result is written as it is walked. Containers are
+// opened and closed; a member is a key, then one value or container. Text gathers in
+// a buffer handed to the sink whenever it grows past a chunk, and at flush.
+class JsonStream {
+ public:
+  using Sink = std::function<void(std::string_view text)>;
+  JsonStream(Sink sink, const JsonStyle& style);
+  JsonStream(const JsonStream&) = delete;
+  JsonStream& operator=(const JsonStream&) = delete;
+
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  // The next value or container is this member's.
+  JsonStream& key(std::string_view name);
+  void text(std::string_view value);
+  void integer(std::int64_t value);
+  void unsigned_integer(std::uint64_t value);
+  void real(double value);
+  void boolean(bool value);
+  void null();
+  // A value already built, written in place as dumps would write it at this depth.
+  void value(const Json& value);
+  // Hands what is buffered to the sink.
+  void flush();
+
+ private:
+  void before_value();
+
+  Sink sink_;
+  JsonStyle style_;
+  std::string item_separator_;
+  std::string key_separator_;
+  std::string out_;
+  // Per open container, how many items it holds so far.
+  std::vector<std::size_t> open_;
+  bool after_key_ = false;
+};
 // Parses JSON text; throws InvalidValue on malformed text.
 Json parse_json(std::string_view text);
 // Whether the text is one well-formed JSON value, checked without building it.

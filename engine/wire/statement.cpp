@@ -90,7 +90,75 @@ Json statement_of(Result&& statement, const std::optional<Bytes>& account_key, c
   return object;
 }
 
+// The members of statement_of, in its order, each written as soon as it is made.
+template <typename Result>
+void write_statement_of(JsonStream& out, Result&& statement, const std::optional<Bytes>& account_key,
+                        const WireDirectory& directory, RowEvidence evidence) {
+  const Json comparisons = page_comparisons(statement);
+  // Read from the rows, so made before they go.
+  const Json totals = row_totals(statement);
+  out.begin_object();
+  out.key("document_ref").text(statement.document_ref);
+  out.key("content_digest").text(statement.content_digest);
+  out.key("disposition").text(statement.disposition);
+  out.key("identity").value(statement.identity ? identity(*statement.identity, account_key) : Json(nullptr));
+  out.key("profile_id").value(text_or_null(statement.profile_id));
+  out.key("variant_id").value(text_or_null(statement.variant_id));
+  out.key("acquisition_mode").value(text_or_null(statement.acquisition_mode));
+  out.key("calibration_strategy").value(text_or_null(statement.calibration_strategy));
+  out.key("direction_strategy").value(text_or_null(statement.direction_strategy));
+  out.key("control_scope").value(text_or_null(statement.control_scope));
+  out.key("support_status").value(text_or_null(statement.support_status));
+  out.key("rows").begin_array();
+  for (std::size_t position = 0; position < statement.rows.size(); ++position) {
+    const std::optional<Decimal> from_rows = position < statement.balance_from_rows.size()
+                                                 ? std::optional<Decimal>(statement.balance_from_rows[position])
+                                                 : std::nullopt;
+    write_row(out, statement.rows[position], from_rows, evidence);
+    if constexpr (handed_over<Result>) release(statement.rows[position]);
+  }
+  out.end_array();
+  out.key("unreadable_rows").begin_array();
+  out.end_array();
+  out.key("controls").begin_array();
+  for (const BoundControl& entry : statement.controls) out.value(control(entry));
+  out.end_array();
+  out.key("checks").begin_array();
+  for (const CheckResult& entry : statement.checks) {
+    out.value(entry.check_id == PAGE_CONTROLS_CHECK ? check(entry, comparisons) : check(entry));
+  }
+  out.end_array();
+  out.key("integrity").value(integrity(statement.integrity));
+  out.key("findings").begin_array();
+  for (const Finding& entry : statement.findings) out.value(finding(entry));
+  out.end_array();
+  out.key("page_count").integer(statement.page_count);
+  out.key("fingerprint_landmarks_missing").begin_array();
+  out.end_array();
+  out.key("fingerprint_candidate_profile_ids").begin_array();
+  out.end_array();
+  out.key("row_totals").value(totals);
+  out.key("detected_institution").value(text_or_null(detected_institution(statement, directory)));
+  const std::optional<DocKind> kind = document_kind(statement.profile_id, directory);
+  if (kind) {
+    out.key("document_kind").text(to_name(*kind));
+  } else {
+    out.key("document_kind").null();
+  }
+  out.end_object();
+}
+
 }  // namespace
+
+void write_statement(JsonStream& out, const StatementResult& statement, const std::optional<Bytes>& account_key,
+                     const WireDirectory& directory, RowEvidence evidence) {
+  write_statement_of(out, statement, account_key, directory, evidence);
+}
+
+void write_statement(JsonStream& out, StatementResult&& statement, const std::optional<Bytes>& account_key,
+                     const WireDirectory& directory, RowEvidence evidence) {
+  write_statement_of(out, std::move(statement), account_key, directory, evidence);
+}
 
 Json statement(const StatementResult& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
                RowEvidence evidence) {

@@ -39,6 +39,12 @@ Json statement(const StatementResult& statement, const std::optional<Bytes>& acc
 // their wire are then never both held whole. `statement` is left with its rows emptied.
 Json statement(StatementResult&& statement, const std::optional<Bytes>& account_key, const WireDirectory& directory,
                RowEvidence evidence = RowEvidence::kWritten);
+// The statement object written straight to the stream; handed over, each row is given
+// back once written.
+void write_statement(JsonStream& out, const StatementResult& statement, const std::optional<Bytes>& account_key,
+                     const WireDirectory& directory, RowEvidence evidence = RowEvidence::kWritten);
+void write_statement(JsonStream& out, StatementResult&& statement, const std::optional<Bytes>& account_key,
+                     const WireDirectory& directory, RowEvidence evidence = RowEvidence::kWritten);
 Json row_totals(const StatementResult& statement);
 // Read from the first detect finding only, even when it names nothing.
 std::optional<std::string> detected_institution(const StatementResult& statement, const WireDirectory& directory);

@@ -129,6 +129,62 @@ Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows, RowEvide
   return object;
 }
 
+namespace {
+
+void write_box(JsonStream& out, int page, const BoundingBox& box) {
+  out.begin_object();
+  out.key("page").integer(page);
+  out.key("x0").real(box.x0);
+  out.key("y0").real(box.y0);
+  out.key("x1").real(box.x1);
+  out.key("y1").real(box.y1);
+  out.end_object();
+}
+
+template <FieldValueType T>
+void write_field(JsonStream& out, const ParsedField<T>& field, RowEvidence evidence) {
+  out.begin_object();
+  out.key("value").text(text(field.value));
+  if (evidence == RowEvidence::kWritten) {
+    const FieldProvenance& provenance = field.provenance;
+    out.key("raw_text").text(provenance.raw_text);
+    out.key("page_number").integer(provenance.page_number);
+    out.key("normalisation_rule").text(provenance.normalisation_rule);
+    out.key("extraction_path").text(provenance.extraction_path());
+    out.key("source").text(
+        to_name(provenance.extraction_path() == ACQUISITION_OCR ? WordSource::kOcr : WordSource::kText));
+    out.key("token_count").unsigned_integer(provenance.tokens.size());
+    out.key("boxes").begin_array();
+    for (const TokenRef& token : provenance.tokens) write_box(out, token.page_number, token.box);
+    out.end_array();
+  }
+  out.end_object();
+}
+
+}  // namespace
+
+void write_row(JsonStream& out, const ParsedRow& row, const std::optional<Decimal>& from_rows, RowEvidence evidence) {
+  out.begin_object();
+  out.key("row_index").integer(row.row_index);
+  out.key("page_number").integer(row.page_number);
+  out.key("baseline").real(row.region.top_baseline);
+  write_field(out.key("txn_date"), row.txn_date, evidence);
+  write_field(out.key("description"), row.description, evidence);
+  write_field(out.key("amount"), row.amount, evidence);
+  write_field(out.key("direction"), row.direction, evidence);
+  if (row.running_balance) {
+    write_field(out.key("running_balance"), *row.running_balance, evidence);
+  } else {
+    out.key("running_balance").null();
+  }
+  if (from_rows) {
+    out.key("balance_from_rows").text(text(*from_rows));
+  } else {
+    out.key("balance_from_rows").null();
+  }
+  out.end_object();
+}
+
 std::string control_value_text(const ControlValue& value) {
   return std::visit([](const auto& field) { return text(field.value); }, value);
 }

@@ -55,6 +55,10 @@ Json box(int page, const std::optional<BoundingBox>& box);
 // The account key is used only when present and not empty.
 Json identity(const StatementIdentity& identity, const std::optional<Bytes>& account_key);
 Json row(const ParsedRow& row, const std::optional<Decimal>& from_rows, RowEvidence evidence = RowEvidence::kWritten);
+// The same row written straight to the stream: a long statement is mostly rows, and
+// a row mostly the boxes of its evidence.
+void write_row(JsonStream& out, const ParsedRow& row, const std::optional<Decimal>& from_rows,
+               RowEvidence evidence = RowEvidence::kWritten);
 Json control(const BoundControl& control);
 // The text of a count or money control's value, and that value as an exact decimal.
 std::string control_value_text(const ControlValue& value);

@@ -156,23 +156,81 @@ Json to_view_wire(RunResult&& result, const WireDirectory& directory, std::span<
 
 namespace {
 
-std::string wire_text(const Json& wire) {
+JsonStyle wire_style() {
   JsonStyle style;
   style.indent = 1;
   style.ensure_ascii = false;
-  return dumps(wire, style);
+  return style;
+}
+
+// build_wire's object written member by member in its order, nothing built whole.
+template <typename Result>
+void stream_wire(Result&& result, const WireDirectory& directory, const JsonStream::Sink& sink,
+                 std::span<const InputDocument> inputs, const std::optional<Bytes>& account_key) {
+  constexpr bool consumed = handed_over<Result>;
+  JsonStream out(sink, wire_style());
+  out.begin_object();
+  out.key("schema").text(WIRE_SCHEMA);
+  out.key("parser_version").text(PARSER_VERSION);
+  out.key("inputs").begin_array();
+  for (std::size_t position = 0; position < result.inputs.size(); ++position) {
+    const InputDocument* source = position < inputs.size() ? &inputs[position] : nullptr;
+    out.value(wire::input(result.inputs[position], source));
+  }
+  out.end_array();
+  // Read before the statements go.
+  const bool inventory_complete = result.inventory_complete();
+  if constexpr (consumed) {
+    for (InputResult& entry : result.inputs) release(entry);
+  }
+  out.key("statements").begin_array();
+  for (auto& entry : result.statements) {
+    if constexpr (consumed) {
+      wire::write_statement(out, std::move(entry), account_key, directory);
+      release(entry);
+    } else {
+      wire::write_statement(out, entry, account_key, directory);
+    }
+  }
+  out.end_array();
+  out.key("chains").begin_array();
+  for (const ChainResult& entry : result.chains) out.value(wire::chain(entry));
+  out.end_array();
+  out.key("findings").begin_array();
+  for (const Finding& entry : result.findings) out.value(wire::finding(entry));
+  out.end_array();
+  out.key("inventory_complete").boolean(inventory_complete);
+  out.end_object();
+  out.flush();
+}
+
+std::string wire_text(const auto& write) {
+  std::string text;
+  write([&text](std::string_view piece) { text += piece; });
+  return text;
 }
 
 }  // namespace
 
+void write_json(const RunResult& result, const WireDirectory& directory, const JsonStream::Sink& sink,
+                std::span<const InputDocument> inputs, const std::optional<Bytes>& account_key) {
+  stream_wire(result, directory, sink, inputs, account_key);
+}
+
+void write_json(RunResult&& result, const WireDirectory& directory, const JsonStream::Sink& sink,
+                std::span<const InputDocument> inputs, const std::optional<Bytes>& account_key) {
+  stream_wire(std::move(result), directory, sink, inputs, account_key);
+}
+
 std::string to_json(const RunResult& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
                     const std::optional<Bytes>& account_key) {
-  return wire_text(to_wire(result, directory, inputs, account_key));
+  return wire_text([&](const JsonStream::Sink& sink) { write_json(result, directory, sink, inputs, account_key); });
 }
 
 std::string to_json(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs,
                     const std::optional<Bytes>& account_key) {
-  return wire_text(to_wire(std::move(result), directory, inputs, account_key));
+  return wire_text(
+      [&](const JsonStream::Sink& sink) { write_json(std::move(result), directory, sink, inputs, account_key); });
 }
 
 Json schema() { return parse_json(read_file(SCHEMA_PATH)); }

@@ -41,6 +41,13 @@ std::string to_json(const RunResult& result, const WireDirectory& directory, std
                     const std::optional<Bytes>& account_key = std::nullopt);
 std::string to_json(RunResult&& result, const WireDirectory& directory, std::span<const InputDocument> inputs = {},
                     const std::optional<Bytes>& account_key = std::nullopt);
+// The text of to_json handed to `sink` a piece at a time while the result is walked,
+// never built whole as a tree or as one text. Handed over, the result gives back each
+// input and row once written.
+void write_json(const RunResult& result, const WireDirectory& directory, const JsonStream::Sink& sink,
+                std::span<const InputDocument> inputs = {}, const std::optional<Bytes>& account_key = std::nullopt);
+void write_json(RunResult&& result, const WireDirectory& directory, const JsonStream::Sink& sink,
+                std::span<const InputDocument> inputs = {}, const std::optional<Bytes>& account_key = std::nullopt);
 // The contract document, read afresh at every call; throws IoError or InvalidValue.
 Json schema();
 

@@ -77,6 +77,45 @@ TEST_F(ProcessorTest, ARunWithoutStatementsIsStillDone) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=1 statements=0"});
 }
 
+TEST_F(ProcessorTest, AResultWrittenInPiecesIsStoredWholeOrNotAtAll) {
+  struct Case {
+    const char* why;
+    bool fails;
+  };
+  const Case kCases[] = {
+      {"every piece handed over", false},
+      // A result cut short is never stored, not even its first pieces.
+      {"the writer throws after its first piece", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    const RunMeta run = create({upload_of("a.pdf", "x")});
+    Processor processor(
+        store, key,
+        [&c](auto&&...) {
+          return EngineOutput{.result_json = "not this",
+                              .statement_count = 1,
+                              .write_result = [&c](const TextSink& sink) {
+                                sink("{\n \"statements\"");
+                                if (c.fails) throw InvalidValue("cut short");
+                                sink(": []\n}");
+                              }};
+        },
+        options);
+    processor.submit(run).get();
+    const RunMeta after = on_disk(run);
+    EXPECT_EQ(after.status, c.fails ? "failed" : "done");
+    if (c.fails) {
+      EXPECT_FALSE(fs::exists(dir_of(run) / "result.json"));
+    } else {
+      EXPECT_EQ(read_file(dir_of(run) / "result.json"), "{\n \"statements\": []\n}");
+    }
+    for (const auto& entry : fs::directory_iterator(dir_of(run))) {
+      EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
+    }
+  }
+}
+
 TEST_F(ProcessorTest, FailuresEndTheRunFailedAndLogOnlyTheErrorType) {
   struct Case {
     const char* why;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -274,6 +276,99 @@ TEST_F(RunStoreTest, ResultsAndSideFiles) {
     }
     EXPECT_THROW(store.extra(stored, name), StorageError);
   }
+}
+
+// Everything a served result file gives, read in small pieces as a reply sends it.
+std::optional<std::string> served(const std::shared_ptr<const ResultFile>& file) {
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  while (text.size() < file->size()) {
+    if (!file->read(text.size(), 7, text)) return std::nullopt;
+  }
+  return text;
+}
+
+TEST_F(RunStoreTest, AWrittenResultIsServedFromItsFileAlsoAfterARestart) {
+  const RunMeta stored = create({});
+  EXPECT_EQ(store.result_file(stored), nullptr);
+  const std::string text = "{\n \"statements\": [\n  \"caf\u00e9\"\n ]\n}";
+  store.write_result(stored, [&text](const TextSink& sink) {
+    for (std::size_t at = 0; at < text.size(); at += 5) sink(std::string_view(text).substr(at, 5));
+  });
+  EXPECT_EQ(file_text(store.root() / stored.run_id / "result.json"), text);
+  EXPECT_EQ(served(store.result_file(stored)), text);
+  // A store made afresh over the same folder, as after a restart, knows it too.
+  EXPECT_EQ(served(LocalRunStore(store.root()).result_file(stored)), text);
+
+  const fs::path file = store.root() / stored.run_id / "result.json";
+  struct Case {
+    const char* why;
+    const char* replaced_by;
+    bool serves;
+  };
+  const Case kCases[] = {
+      // Damaged after it was written: left to `result`, which answers the error.
+      {"cut short", "{\"statements\": [", false},
+      {"not JSON", "\xff\xfe", false},
+      // Written by something else but well-formed: checked once and served.
+      {"another well-formed result", "{\"statements\": [1]}", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    write_text(file, c.replaced_by);
+    LocalRunStore restarted(store.root());
+    for (LocalRunStore* reader : {&store, &restarted}) {
+      EXPECT_EQ(served(reader->result_file(stored)), c.serves ? std::optional<std::string>(c.replaced_by) : std::nullopt);
+      if (!c.serves) {
+        EXPECT_THROW(reader->result(stored), InvalidValue);
+      }
+    }
+  }
+  // A writer that fails leaves the result before it in place.
+  write_text(file, text);
+  EXPECT_THROW(store.write_result(stored,
+                                  [](const TextSink& sink) {
+                                    sink("{");
+                                    throw IoError("disk full");
+                                  }),
+               IoError);
+  EXPECT_EQ(file_text(file), text);
+}
+
+TEST_F(RunStoreTest, AViewIsReadOnlyBesideTheResultItWasMadeFrom) {
+  const RunMeta stored = create({});
+  const auto view_of = [](const char* text) { return [text](const TextSink& sink) { sink(text); }; };
+  // No result yet: nothing to make a view of.
+  store.write_view(stored, view_of("early\n"));
+  EXPECT_EQ(store.view_text(stored), std::nullopt);
+  store.save_result(stored, "{\"statements\": []}");
+  store.write_view(stored, view_of("first\n"));
+  EXPECT_EQ(store.view_text(stored), "first\n");
+  EXPECT_EQ(LocalRunStore(store.root()).view_text(stored), "first\n");
+
+  const fs::path dir = store.root() / stored.run_id;
+  struct Case {
+    const char* why;
+    std::function<void()> change;
+  };
+  const Case kCases[] = {
+      // A result stored again takes the view of the one before with it.
+      {"a new result", [&] { store.save_result(stored, "{\"statements\": [1]}"); }},
+      {"the result replaced by something else", [&] { write_text(dir / "result.json", "{\"statements\": [2]}"); }},
+      {"the view changed on disk", [&] { write_text(dir / "view.jsonl", "other\n"); }},
+      {"the view removed", [&] { fs::remove(dir / "view.jsonl"); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    store.save_result(stored, "{\"statements\": []}");
+    store.write_view(stored, view_of("made\n"));
+    ASSERT_EQ(store.view_text(stored), "made\n");
+    c.change();
+    EXPECT_EQ(store.view_text(stored), std::nullopt);
+  }
+  EXPECT_TRUE(store.remove(stored.run_id));
+  store.write_view(stored, view_of("late\n"));
+  EXPECT_FALSE(fs::exists(dir));
 }
 
 TEST_F(RunStoreTest, DeletedRunsStayDeleted) {

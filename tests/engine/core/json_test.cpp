@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/errors.h"
 
@@ -45,6 +49,102 @@ TEST(JsonTest, OneLineWithoutEnsureAscii) {
   EXPECT_EQ(dumps(value, {.ensure_ascii = false}), "{\"a\": [1, 2.5], \"c\": \"\xc3\xa9\xf0\x9f\x98\x80\"}");
   EXPECT_EQ(dumps(Json("\xf0\x9f\x98\x80")), "\"\\ud83d\\ude00\"");
   EXPECT_EQ(dumps(value, {.item_separator = ",", .key_separator = ":"}), "{\"a\":[1,2.5],\"c\":\"\\u00e9\\ud83d\\ude00\"}");
+}
+
+TEST(JsonTest, AppendedFloatsAreReprsText) {
+  // A sweep over every magnitude the fixed notation spans and past both its ends, with
+  // the digits a page's points and ratios carry, and the values at the switches.
+  std::vector<double> values = {1e-4, 9.999999999999999e-05, 1e15, 999999999999999.9, 612.0, 36.48, -0.0, 0.0, 1e16};
+  std::uint64_t seed = 88172645463325252u;
+  for (int exponent = -7; exponent <= 17; ++exponent) {
+    for (int draw = 0; draw < 400; ++draw) {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      const double mantissa = static_cast<double>(seed % 10'000'000) / 1'000'000.0;
+      values.push_back((draw % 2 == 0 ? 1 : -1) * mantissa * std::pow(10.0, exponent));
+      values.push_back(std::round(mantissa * 100) / 100 * std::pow(10.0, exponent));
+    }
+  }
+  for (const double value : values) {
+    std::string appended = "[";
+    append_python_float(appended, value);
+    EXPECT_EQ(appended, "[" + python_float_repr(value)) << value;
+  }
+}
+
+// Walks a value through the stream's calls: containers opened and closed, scalars one by
+// one, and every value nested two deep handed over whole, as a writer mixes them.
+void stream_value(JsonStream& out, const Json& value, int depth) {
+  if (depth >= 2) return out.value(value);
+  switch (value.type()) {
+    case Json::value_t::object:
+      out.begin_object();
+      for (auto it = value.begin(); it != value.end(); ++it) stream_value(out.key(it.key()), it.value(), depth + 1);
+      return out.end_object();
+    case Json::value_t::array:
+      out.begin_array();
+      for (const Json& item : value) stream_value(out, item, depth + 1);
+      return out.end_array();
+    case Json::value_t::string:
+      return out.text(value.get<std::string>());
+    case Json::value_t::number_integer:
+      return out.integer(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return out.unsigned_integer(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return out.real(value.get<double>());
+    case Json::value_t::boolean:
+      return out.boolean(value.get<bool>());
+    default:
+      return out.null();
+  }
+}
+
+TEST(JsonTest, StreamWritesWhatDumpsWrites) {
+  // Empty containers close on their own line's end ("[]", "{}") at every depth; a
+  // value handed over whole is indented from the depth it is written at.
+  const Json values[] = {
+      Json::object(),
+      Json::array(),
+      Json("caf\u00e9 \"quoted\"\n"),
+      Json(-7),
+      Json(0.1 + 0.2),
+      Json::parse(R"({"a": [], "b": {}, "c": [1, [2, []], {"d": {}}], "e": null, "f": true, "g": 1.5e-10})"),
+      Json::parse(R"([{"x": [{"y": [1, 2]}, []]}, "z", 18446744073709551615])"),
+  };
+  const JsonStyle styles[] = {{.indent = 1, .ensure_ascii = false}, {.indent = 3}, {}};
+  for (const JsonStyle& style : styles) {
+    for (const Json& value : values) {
+      SCOPED_TRACE(dumps(value));
+      std::string streamed;
+      JsonStream out([&streamed](std::string_view piece) { streamed += piece; }, style);
+      stream_value(out, value, 0);
+      out.flush();
+      EXPECT_EQ(streamed, dumps(value, style));
+    }
+  }
+}
+
+TEST(JsonTest, StreamHandsOnLongTextInPieces) {
+  Json rows = Json::array();
+  for (int row = 0; row < 20000; ++row) rows.push_back(Json{{"row", row}, {"text", "a row of a long statement"}});
+  std::vector<std::size_t> pieces;
+  std::string streamed;
+  JsonStream out(
+      [&](std::string_view piece) {
+        pieces.push_back(piece.size());
+        streamed += piece;
+      },
+      JsonStyle{.indent = 1});
+  out.begin_array();
+  for (const Json& row : rows) out.value(row);
+  out.end_array();
+  // A long text reaches the sink while it is written, not all at the end.
+  ASSERT_GT(pieces.size(), 1u);
+  out.flush();
+  EXPECT_EQ(streamed, dumps(rows, JsonStyle{.indent = 1}));
+  EXPECT_THROW(JsonStream([](std::string_view) {}, JsonStyle{.sort_keys = true}), InvalidValue);
 }
 
 TEST(JsonTest, SortKeysAndParse) {

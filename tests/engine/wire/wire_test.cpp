@@ -62,6 +62,48 @@ TEST(RunResultWireTest, GoldenRunMatchesByteForByte) {
   EXPECT_EQ(kept, golden_run());
 }
 
+// The text the wire object's tree gives when written whole: what the stream must match.
+std::string tree_text(const RunResult& result, std::span<const InputDocument> inputs,
+                      const std::optional<Bytes>& key) {
+  return dumps(to_wire(result, golden_directory(), inputs, key), JsonStyle{.indent = 1, .ensure_ascii = false});
+}
+
+TEST(RunResultWireTest, StreamWritesTheTreesBytes) {
+  RunResult no_rows = golden_run();
+  for (StatementResult& statement : no_rows.statements) statement.rows.clear();
+  RunResult refused_only = golden_run();
+  refused_only.statements.clear();
+  std::vector<InputDocument> surplus = golden_documents();
+  surplus.push_back(InputDocument::make({.path = "/in/extra.pdf", .display_name = "extra"}));
+  struct Case {
+    const char* name;
+    RunResult result;
+    std::vector<InputDocument> inputs;
+    std::optional<Bytes> key;
+  };
+  const Case cases[] = {
+      {"keyed", golden_run(), golden_documents(), golden_key()},
+      // No key: every account id null; no documents: names and assertions null.
+      {"no key", golden_run(), golden_documents(), std::nullopt},
+      {"no documents", golden_run(), {}, golden_key()},
+      {"surplus documents", golden_run(), surplus, golden_key()},
+      // Empty row lists close as "[]" where rows were.
+      {"no rows", no_rows, golden_documents(), golden_key()},
+      {"no statements", refused_only, golden_documents(), golden_key()},
+      {"empty", RunResult{}, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string expected = tree_text(c.result, c.inputs, c.key);
+    EXPECT_EQ(to_json(c.result, golden_directory(), c.inputs, c.key), expected);
+    RunResult handed = c.result;
+    std::string streamed;
+    write_json(std::move(handed), golden_directory(), [&streamed](std::string_view piece) { streamed += piece; },
+               c.inputs, c.key);
+    EXPECT_EQ(streamed, expected);
+  }
+}
+
 TEST(RunResultWireTest, GoldenTextValidatesAgainstSchemaAndRoundTrips) {
   const std::string text = read_file(kGoldenPath);
   int exit_code = 0;

@@ -26,24 +26,12 @@ struct Pending {
 // that scan is not reached.
 const std::map<std::string, Pending>& pending_rows() {
   static const std::map<std::string, Pending> rows = {
-      {"TD_BUSINESS_CHEQUING_OCR/office_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"TD_BUSINESS_CHEQUING_OCR/office_300dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
       {"TD_BUSINESS_CHEQUING_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"TD_BUSINESS_CHEQUING_ROUTE/office_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"TD_BUSINESS_CHEQUING_ROUTE/office_300dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
+       {.outcome = "FAILED (ocr_passes_disagree words=1)",
+        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
       {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
+       {.outcome = "FAILED (ocr_passes_disagree words=1)",
+        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
   };
   return rows;
 }

@@ -128,14 +128,41 @@ std::vector<OcrBox> read_or_nothing(const DisputedRead& read, int page_number, c
   }
 }
 
+std::string digits_of(std::string_view text) {
+  std::string out;
+  for (const char32_t c : to_code_points(text)) {
+    if (is_decimal(c)) out += encode_utf8(c);
+  }
+  return out;
+}
+
+// The figures a text prints, with their signs, as the second read keys them.
+std::map<std::string, int> figures_of(std::string_view text) {
+  std::map<std::string, int> figures;
+  for (const auto& [key, count] : confirm_internal::numbers(text)) {
+    if (key.find('.') != std::string::npos) figures[key] = count;
+  }
+  return figures;
+}
+
+// Whether a closer reading leaves what the first engine read of digits and figures as
+// it read them: a closer look may mend a letter, a blank or a day's mark ("Balance
+// Fonward", "1- Nov"), but the readers read the first engine's digits and figures, and
+// a second reading never puts others in their place ("31OCT2024" read closer as
+// "310CT2024" by both engines is still the first engine's "31").
+bool keeps_figures(std::string_view page, std::string_view closer) {
+  return digits_of(page) == digits_of(closer) && figures_of(page) == figures_of(closer);
+}
+
 // The first engine's closer reading of the word at `dpi` that the second engine
-// shares; none where it reads as on the page or the second engine reads otherwise.
+// shares and that keeps the word's digits and figures; none where it reads as on the
+// page, the second engine reads otherwise, or it reads another digit or figure.
 std::optional<Reading> shared_closer_reading(const Word& word, const std::string& second_text, int page_number,
                                              int dpi, const DisputedRead& read) {
   const Region region = confirm_internal::disputed_region(word);
   const std::optional<Reading> closer =
       reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
-  if (!closer || same_reading(closer->text, word.text)) return std::nullopt;
+  if (!closer || same_reading(closer->text, word.text) || !keeps_figures(word.text, closer->text)) return std::nullopt;
   if (same_reading(closer->text, second_text)) return closer;
   const std::optional<Reading> second_closer =
       reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);

@@ -182,8 +182,16 @@ struct PlannedWord {
   std::size_t word_index;
 };
 
-// The words read closer, page by page in reading order: those the page read took a
-// confirmation from, at most CLOSE_READS_PER_PAGE a page.
+// Whether a word prints a money figure: a misread amount stops a statement, a margin
+// digit the second engine never boxes does not.
+bool carries_money(std::string_view text) {
+  static const Regex figure(R"((?<![\d.,])(?:\d{1,3}(?:,\d{3})+|\d+)\.\d{2}(?!\d))");
+  return figure.search(text).has_value();
+}
+
+// The words read closer, page by page: those the page read took a confirmation from,
+// at most CLOSE_READS_PER_PAGE a page, the words printing money first, each kind in
+// reading order.
 std::vector<PlannedWord> planned_words(const WordDocument& words, const WordDocument& checked,
                                        const std::vector<OcrPage>& second) {
   std::map<int, const OcrPage*> by_number;
@@ -195,12 +203,15 @@ std::vector<PlannedWord> planned_words(const WordDocument& words, const WordDocu
     const auto found = by_number.find(page.number);
     // A page read turned is not where its words' boxes say on the page as rendered.
     if (found == by_number.end() || found->second->rotation != 0 || before.words.size() != page.words.size()) continue;
-    int reads = 0;
+    std::vector<std::size_t> money;
+    std::vector<std::size_t> rest;
     for (std::size_t index = 0; index < page.words.size(); ++index) {
       if (page.words[index].confirmed || !before.words[index].confirmed) continue;
-      if (reads++ == CLOSE_READS_PER_PAGE) break;
-      planned.push_back(PlannedWord{.page_at = at, .word_index = index});
+      (carries_money(before.words[index].text) ? money : rest).push_back(index);
     }
+    money.insert(money.end(), rest.begin(), rest.end());
+    if (money.size() > static_cast<std::size_t>(CLOSE_READS_PER_PAGE)) money.resize(CLOSE_READS_PER_PAGE);
+    for (const std::size_t index : money) planned.push_back(PlannedWord{.page_at = at, .word_index = index});
   }
   return planned;
 }

@@ -29,7 +29,8 @@ WordDocument confirm_nothing(const WordDocument& words);
 // A word the page read leaves unconfirmed is read again closer, around the word
 // alone, at this resolution, by both engines.
 inline constexpr int CLOSE_READ_DPI = 400;
-// At most this many close reads of a page; the rest stay unconfirmed.
+// At most this many close reads of a page, words printing money first; the rest stay
+// unconfirmed.
 inline constexpr int CLOSE_READS_PER_PAGE = 8;
 // The boxes (PDF points of the page) one engine reads in a region of a page, or none.
 using CloseRead = std::function<std::vector<OcrBox>(int page_number, const Region& region, std::string_view engine)>;

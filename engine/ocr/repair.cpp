@@ -61,6 +61,14 @@ struct Patterns {
   Regex trailing_stop{R"((?<=\d\.\d{2})\.(?=\s|$))"};
   Regex letter_zero{R"((?<![A-Za-z])\$?[\dOo][\dOo,]*\.[\dOo]{2}(?![\dA-Za-z]))"};
   Regex month_candidate{R"((?<![A-Za-z0-9])([A-Za-z0-9]{3})(?=\d{1,2}\b|\b))"};
+  // A month glued to what is printed before it: a figure's two decimals (a credit box
+  // running into the date column, "83.150CT15"), or a day of one or two digits that
+  // stands alone on its left, then a year or nothing ("310CT2024").
+  Regex month_after_figure{R"((?<=\d\.\d\d)([A-Za-z0-9]{3})(?=\d{1,2}\b|\b))"};
+  Regex month_after_day{
+      R"((?:(?<=(?<![\d.,:;A-Za-z])\d)|(?<=(?<![\d.,:;A-Za-z])\d\d))([A-Za-z0-9]{3})(?=(?:\d{2}|\d{4})?\b))"};
+  // A day right after a month, with a letter O among its one or two characters ("OCTO2").
+  Regex day_after_month{R"((?<![A-Za-z])((?i:JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC))([0-9Oo]{1,2})\b)"};
   Regex grouped_figure{R"(^\$?(?:\d{1,3}(?:,\d{3})+|\d+)\.\d{2}$)"};
   std::array<std::pair<Regex, std::string_view>, 5> labels{{
       {Regex(R"((?<=\d )0F(?= \d))"), "OF"},
@@ -99,6 +107,24 @@ std::string repair_month(const Match& match) {
   return std::string{folded[0], ascii_lower(folded[1]), ascii_lower(folded[2])};
 }
 
+// Only a letter O becomes a zero, and only where the day it makes is a day of a month.
+std::string day_zero(const Match& match) {
+  const std::string day = match.str(2);
+  if (std::none_of(day.begin(), day.end(), [](char c) { return c == 'O' || c == 'o'; })) return match.str();
+  std::string zeroed = day;
+  std::replace_if(zeroed.begin(), zeroed.end(), [](char c) { return c == 'O' || c == 'o'; }, '0');
+  const int number = std::stoi(zeroed);
+  if (number < 1 || number > 31) return match.str();
+  return match.str(1) + zeroed;
+}
+
+std::string repair_months(const std::string& text) {
+  std::string out = patterns().month_candidate.replace(text, repair_month);
+  out = patterns().month_after_figure.replace(out, repair_month);
+  out = patterns().month_after_day.replace(out, repair_month);
+  return patterns().day_after_month.replace(out, day_zero);
+}
+
 const std::array<std::pair<std::string_view, Step>, 11>& steps() {
   static const std::array<std::pair<std::string_view, Step>, 11> table = {{
       {REPAIR_SEPARATOR_SPACING,
@@ -126,8 +152,7 @@ const std::array<std::pair<std::string_view, Step>, 11>& steps() {
        }},
       {REPAIR_TRAILING_STOP, [](const std::string& text) { return patterns().trailing_stop.replace(text, ""); }},
       {REPAIR_LETTER_ZERO, [](const std::string& text) { return patterns().letter_zero.replace(text, letter_zero); }},
-      {REPAIR_MONTH_LETTER,
-       [](const std::string& text) { return patterns().month_candidate.replace(text, repair_month); }},
+      {REPAIR_MONTH_LETTER, repair_months},
       {REPAIR_LABEL_LETTER,
        [](const std::string& text) {
          std::string out = text;

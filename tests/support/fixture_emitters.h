@@ -60,6 +60,10 @@ struct ScanOptions {
   // The grey levels white paper and full ink come out at: a tired lamp scans both darker.
   int paper = 255;
   int ink = 0;
+  // The grey the printer laid full ink down at (0: black), and the grey it fades to in
+  // the middle of two vertical bands where its toner runs low (0: no bands).
+  int print_ink = 0;
+  int print_fade_ink = 0;
   // Keep the page's words over the degraded picture, drawn invisibly in the
   // conflicting-font mode, as a scanner's searchable PDF does: the gate refuses that
   // layer, so the scan reaches the declared OCR route. Needs the document's words.
@@ -70,6 +74,9 @@ struct ScanOptions {
 ScanOptions office_scanner(double dpi = 200.0);
 // The same scanner with a tired lamp: paper and ink come out a little darker.
 ScanOptions tired_office_scanner(double dpi = 200.0);
+// The same scanner, the statement printed lighter, as a printer low on toner prints:
+// ink about grey 105 instead of black, fading to about grey 140 in two vertical bands.
+ScanOptions light_print_office_scanner(double dpi = 200.0);
 
 // The PDF rendered, degraded and wrapped as an image-only PDF (`keep_words` refused: the
 // bytes carry no words to keep).

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -26,7 +31,37 @@ cv::Mat render_grey(poppler::page& page, double dpi) {
   return grey;
 }
 
-cv::Mat degrade(const cv::Mat& page, const ScanOptions& options, cv::RNG& random) {
+// The page as a printer low on toner lays it down: full ink comes out at `print_ink`,
+// and lighter still towards the middle of two vertical bands, where the drum is worn.
+cv::Mat printed_lighter(const cv::Mat& page, const ScanOptions& options) {
+  if (options.print_ink == 0 && options.print_fade_ink == 0) return page;
+  const int fade = std::max(options.print_fade_ink, options.print_ink);
+  // Each band's middle and half-width, as shares of the page's width.
+  constexpr std::array<std::pair<double, double>, 2> bands = {{{0.32, 0.09}, {0.71, 0.07}}};
+  cv::Mat out(page.size(), CV_8U);
+  std::vector<double> ink(static_cast<std::size_t>(page.cols));
+  for (int x = 0; x < page.cols; ++x) {
+    const double at = (x + 0.5) / page.cols;
+    double worn = 0;
+    for (const auto& [middle, half] : bands) {
+      const double from_middle = std::abs(at - middle) / half;
+      if (from_middle < 1) worn = std::max(worn, 0.5 + 0.5 * std::cos(from_middle * CV_PI));
+    }
+    ink[static_cast<std::size_t>(x)] = options.print_ink + (fade - options.print_ink) * worn;
+  }
+  for (int y = 0; y < page.rows; ++y) {
+    const unsigned char* in = page.ptr<unsigned char>(y);
+    unsigned char* row = out.ptr<unsigned char>(y);
+    for (int x = 0; x < page.cols; ++x) {
+      const double level = ink[static_cast<std::size_t>(x)];
+      row[x] = cv::saturate_cast<unsigned char>(level + in[x] * (255.0 - level) / 255.0);
+    }
+  }
+  return out;
+}
+
+cv::Mat degrade(const cv::Mat& printed, const ScanOptions& options, cv::RNG& random) {
+  const cv::Mat page = printed_lighter(printed, options);
   cv::Mat out;
   const cv::Point2f centre(static_cast<float>(page.cols) / 2, static_cast<float>(page.rows) / 2);
   cv::warpAffine(page, out, cv::getRotationMatrix2D(centre, options.skew_degrees, 1.0), page.size(), cv::INTER_LINEAR,
@@ -94,6 +129,13 @@ ScanOptions tired_office_scanner(double dpi) {
   ScanOptions options = office_scanner(dpi);
   options.paper = 228;
   options.ink = 34;
+  return options;
+}
+
+ScanOptions light_print_office_scanner(double dpi) {
+  ScanOptions options = office_scanner(dpi);
+  options.print_ink = 105;
+  options.print_fade_ink = 140;
   return options;
 }
 

@@ -58,6 +58,7 @@ const std::vector<ScanVariant>& scan_variants() {
       {.name = "office_200dpi", .options = office_scanner(200.0)},
       {.name = "office_300dpi", .options = office_scanner(300.0)},
       {.name = "tired_lamp_200dpi", .options = tired_office_scanner(200.0)},
+      {.name = "light_print_200dpi", .options = light_print_office_scanner(200.0)},
   };
   return variants;
 }

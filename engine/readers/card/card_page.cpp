@@ -82,7 +82,15 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
     if (!caption.search(line_text(view))) continue;
     // The line's words, already left to right; an OCR box holding several captions
     // ("TRANSACTION POSTING ACTIVITY DESCRIPTION") gives each caption its own edges.
-    const std::vector<Word> ordered = reader_kit::split_at_blanks(copies_of(view));
+    std::vector<Word> ordered;
+    // Which of the line's words each piece was cut from.
+    std::vector<std::size_t> cut_from;
+    for (std::size_t at = 0; at < view.size(); ++at) {
+      for (Word& piece : reader_kit::split_at_blanks(*view[at])) {
+        ordered.push_back(std::move(piece));
+        cut_from.push_back(at);
+      }
+    }
     const auto activity = std::find_if(ordered.begin(), ordered.end(), [](const Word& word) {
       return word.text.find("ACTIVITY") != std::string::npos;
     });
@@ -91,7 +99,10 @@ std::optional<Header> header(const PageWords& page, double tolerance, const Rege
 
     double amount_x1 = ordered[*amount_at].x1;
     for (std::size_t index = *amount_at + 1; index < ordered.size(); ++index) {
-      if (ordered[index].x0 - amount_x1 > CAPTION_GAP) break;
+      // Pieces of one box ("AMOUNT ($)") are one printing: the blank between them is
+      // placed by its share of the box's characters, not where the engine saw it.
+      const bool same_box = cut_from[index] == cut_from[index - 1];
+      if (!same_box && ordered[index].x0 - amount_x1 > CAPTION_GAP) break;
       amount_x1 = ordered[index].x1;
     }
     const double y = reader_kit::lowest_y0(ordered);

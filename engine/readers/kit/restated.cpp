@@ -268,6 +268,15 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
 
 std::optional<PrintedAmount> printed_amount(std::string_view text) {
   std::string rest(text);
+  // One OCR box may hold what a text layer prints as two words a blank apart: an
+  // operator before its figure ("+ $61.11": the operator is no sign, as a separate "+"
+  // is never part of a figure; a minus is, as a separate minus is), and a CR or DR
+  // after it ("403.77 CR").
+  if (rest.size() > 2 && rest[1] == ' ' && (rest[0] == '+' || rest[0] == '=' || rest[0] == ':')) {
+    rest.erase(0, 2);
+  } else if (rest.size() > 2 && rest[0] == '-' && rest[1] == ' ') {
+    rest.erase(1, 1);
+  }
   bool negative = false;
   bool signed_print = false;
   for (const std::string_view suffix : {"CR", "OD", "DR", "-"}) {
@@ -275,6 +284,7 @@ std::optional<PrintedAmount> printed_amount(std::string_view text) {
     negative = suffix != "DR";
     signed_print = true;
     rest.resize(rest.size() - suffix.size());
+    if (suffix.size() == 2 && suffix != "OD" && ends_with(rest, " ")) rest.pop_back();
     break;
   }
   if (rest.size() >= 2 && rest.front() == '(' && rest.back() == ')') {

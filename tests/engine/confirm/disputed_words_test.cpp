@@ -104,7 +104,15 @@ TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngi
        "Balance Fonward", 2, 0},
       {"nothing read closer", "Balance Fonward", {"Balance", "Forward"}, {}, {}, "Balance Fonward", 2, 0},
       {"a trailing minus on the day", "1- Nov", {"1", "-", "Nov"}, {"1 - Nov"}, {}, "1 - Nov", 1, 0},
-      {"closer the first engine reads as the second, letter for digit", "JUL02", {"JULO2"}, {"JULO2"}, {}, "JULO2", 1, 0},
+      // The readers read the first engine's digits and figures: a closer look never
+      // puts others in their place, however many readings share them.
+      {"closer a letter for a digit", "JUL02", {"JULO2"}, {"JULO2"}, {}, "JUL02", 2, 0},
+      {"closer a digit for a letter", "Date 31OCT2024", {"Date", "310CT2024"}, {"Date 310CT2024"}, {},
+       "Date 31OCT2024", 2, 0},
+      {"closer another digit", "Fee 12.40", {"Fee", "12.46"}, {"Fee 12.46"}, {}, "Fee 12.40", 2, 0},
+      {"closer a figure's sign lost", "Fee 12.40-", {"Fee", "12.40"}, {"Fee 12.40"}, {}, "Fee 12.40-", 2, 0},
+      {"closer a label mended beside its figure", "Fonward 12.40", {"Forward", "12.40"}, {"Forward 12.40"}, {},
+       "Forward 12.40", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/confirm/internal/second_read_keys.h"
 
@@ -194,6 +195,34 @@ TEST(SecondReadTest, CloseReadsOfAPageAreBounded) {
   for (const Word& w : out.pages[0].words) confirmed += w.confirmed ? 1 : 0;
   EXPECT_EQ(confirmed, CLOSE_READS_PER_PAGE);
   EXPECT_EQ(reads, 2 * CLOSE_READS_PER_PAGE);
+  EXPECT_FALSE(out.pages[0].words.back().confirmed);
+}
+
+// Margin digits the second engine never boxes come first in reading order; the
+// misread amount under them is what the close reads are spent on.
+TEST(SecondReadTest, CloseReadsGoToMoneyFirst) {
+  std::vector<Word> printed;
+  for (int row = 0; row < CLOSE_READS_PER_PAGE + 2; ++row) {
+    const double y = 700 - 20.0 * row;
+    printed.push_back(word(std::to_string(row + 1), 20, 26, y, y + 10));
+  }
+  printed.push_back(word("72.17", 300, 340, 400, 410));
+  printed.push_back(word("OCT 4", 40, 70, 380, 390));
+  const WordDocument words = document(printed);
+  const OcrPage page{.number = 1, .width = 612, .height = 792, .boxes = {box("TENT", 300, 340, 400, 410)}};
+  std::vector<double> asked;
+  const CloseRead read = [&](int, const Region& region, std::string_view) {
+    asked.push_back(region.y0);
+    if (region.x0 > 200) return std::vector<OcrBox>{box("72.17", 300, 340, 400, 410)};
+    return std::vector<OcrBox>{};
+  };
+  const WordDocument out = confirm_by_close_reads(words, confirm_by_second_pass(words, {page}), {page}, read);
+  EXPECT_TRUE(out.pages[0].words[CLOSE_READS_PER_PAGE + 2].confirmed);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_GT(asked.front(), 390.0);  // the amount is read first
+  EXPECT_LT(asked.front(), 400.0);
+  const std::set<double> regions(asked.begin(), asked.end());
+  EXPECT_EQ(regions.size(), static_cast<std::size_t>(CLOSE_READS_PER_PAGE));  // still the page's bound
   EXPECT_FALSE(out.pages[0].words.back().confirmed);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,12 +53,49 @@ TEST(Repair, RepairTable) {
       {"closing", "Closing", {"label_letter"}, "lower-case closing is capitalised"},
       {"D ebits Cred1ts Ba1ance", "Debits Credits Balance", {"label_letter"}, "the label repairs are one step"},
       {"0CT 3.046.87", "OCT 3,046.87", {"thousands_dot", "month_letter"}, "names follow step order"},
+      {"83.150CT15", "83.15OCT15", {"month_letter"}, "a month glued after a figure's two decimals"},
+      {"83.15OCT15", "83.15OCT15", {}, "a glued month read right"},
+      {"83.1510CT", "83.1510CT", {}, "three decimals: no figure ends before the month"},
+      {"310CT2024", "31OCT2024", {"month_letter"}, "a month glued after a two-digit day, then a year"},
+      {"50ct24", "5Oct24", {"month_letter"}, "after a one-digit day, a two-digit year"},
+      {"1050CT2024", "1050CT2024", {}, "three digits before: not a day"},
+      {"A10CT", "A10CT", {}, "a day glued to a letter"},
+      {"310CT123", "310CT123", {}, "three digits after: not a year"},
+      {"OCTO2", "OCT02", {"month_letter"}, "a letter O in a day after a month"},
+      {"Octo9 OCT1O", "Oct09 OCT10", {"month_letter"}, "either case, either place in the day"},
+      {"83.15OCTO2", "83.15OCT02", {"month_letter"}, "a glued month's day"},
+      {"OCTO", "OCTO", {}, "a lone O makes no day"},
+      {"OCTOO NOV4O", "OCTOO NOV4O", {}, "zeroed, not a day of a month"},
+      {"OCTOBER DOCTO2", "OCTOBER DOCTO2", {}, "no day after a month"},
+      {"0CTO2", "0CTO2", {}, "two confusions in one word"},
   };
   for (const RepairCase& c : cases) {
     SCOPED_TRACE(c.why);
     const RepairedText result = repair(c.raw);
     EXPECT_EQ(result.text, c.repaired);
     EXPECT_EQ(result.repairs, c.names);
+  }
+}
+
+// The month repairs turn a letter into a digit or a digit into a letter, never one
+// digit into another: two readings of a date box agree after them only where they
+// differed in a letter-shaped character, never where they differed in a digit.
+TEST(Repair, MonthRepairsNeverReconcileADigit) {
+  struct Readings {
+    std::string_view first;
+    std::string_view second;
+    bool agree;
+  };
+  const std::vector<Readings> cases = {
+      {"83.15OCT15", "83.150CT15", true},  {"83.15OCT15", "83.160CT15", false}, {"83.15OCT15", "83.150CT16", false},
+      {"83.15OCT15", "88.150CT15", false}, {"31OCT2024", "310CT2024", true},   {"31OCT2024", "300CT2024", false},
+      {"31OCT2024", "310CT2025", false},   {"OCT02", "OCTO2", true},          {"OCT02", "OCTO3", false},
+      {"OCT20", "OCT2O", true},            {"OCT20", "OCT3O", false},        
+  };
+  for (const Readings& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + std::string(c.second));
+    EXPECT_EQ(repair(c.first).text == repair(c.second).text, c.agree)
+        << repair(c.first).text << " / " << repair(c.second).text;
   }
 }
 

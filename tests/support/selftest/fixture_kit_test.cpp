@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -119,7 +123,8 @@ TEST(FixtureKitTest, OfficeScannerPresetsWearThePageAsAScannerDoes) {
   };
   const Case cases[] = {{"office 200 dpi", office_scanner(200.0), 1700, 255.0},
                         {"office 300 dpi", office_scanner(300.0), 2550, 255.0},
-                        {"tired lamp 200 dpi", tired_office_scanner(200.0), 1700, 228.0}};
+                        {"tired lamp 200 dpi", tired_office_scanner(200.0), 1700, 228.0},
+                        {"light print 200 dpi", light_print_office_scanner(200.0), 1700, 255.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.options.jpeg_quality, 85);
@@ -136,6 +141,50 @@ TEST(FixtureKitTest, OfficeScannerPresetsWearThePageAsAScannerDoes) {
     EXPECT_NEAR(mean[0], c.paper, 4.0);
     EXPECT_GT(deviation[0], 1.0);
   }
+}
+
+// A page inked black edge to edge: the printer's own grey under the scanner's wear.
+std::string inked_page() {
+  const std::string content = "0 0 612 792 re f\n";
+  const std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream"};
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 5\n0000000000 65535 f \n";
+  for (const std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    out += line;
+  }
+  return out + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+// A printer low on toner lays full ink down grey, and lighter in two vertical bands.
+TEST(FixtureKitTest, LightPrintFadesInTwoBands) {
+  ScanOptions options = light_print_office_scanner(200.0);
+  options.skew_degrees = 0;  // the page's own edges stay out of the columns measured
+  const cv::Mat picture = first_picture(to_scan_pdf(inked_page(), options));
+  ASSERT_EQ(picture.cols, 1700);
+  std::vector<double> columns;
+  for (int x = 20; x < picture.cols - 20; x += 10) {
+    columns.push_back(cv::mean(picture(cv::Rect(x, picture.rows / 4, 10, picture.rows / 2)))[0]);
+  }
+  const auto [darkest, lightest] = std::minmax_element(columns.begin(), columns.end());
+  EXPECT_NEAR(*darkest, 105.0, 5.0);
+  EXPECT_NEAR(*lightest, 140.0, 5.0);
+  // Two bands: the grey rises past halfway twice across the page.
+  int rises = 0;
+  for (std::size_t i = 1; i < columns.size(); ++i) {
+    if (columns[i - 1] < 122.5 && columns[i] >= 122.5) ++rises;
+  }
+  EXPECT_EQ(rises, 2);
 }
 
 TEST(FixtureKitTest, Mutators) {

@@ -104,6 +104,21 @@ TEST(CardPageTest, AmountEdgeCarriesOverACloseCurrencyMark) {
   }
 }
 
+// The first engine boxes the caption with its currency mark, "AMOUNT ($)"; cut at its
+// blank by the characters' share, the mark starts a character's width (here 5 points,
+// past the caption gap) after the caption, and still ends the column.
+TEST(CardPageTest, AmountEdgeRunsToTheEndOfTheCaptionsBox) {
+  Word amount = card_word("AMOUNT ($)", 270, 600, 50);
+  amount.source = WordSource::kOcr;
+  Word apart = card_word("X", 330, 600, 5);
+  apart.source = WordSource::kOcr;
+  const std::vector<Word> words = {card_word("DATE", 40, 600), card_word("ACTIVITY", 120, 600),
+                                   card_word("DESCRIPTION", 152, 600, 40), amount, apart};
+  const std::optional<Header> found = header(card_page(words), 5.0);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->amount_x1, 320.0);
+}
+
 TEST(CardPageTest, DateCaptionWindow) {
   for (const auto& [drop, found] : {std::pair{12.0, true}, std::pair{-12.0, true}, std::pair{12.5, false}}) {
     SCOPED_TRACE(drop);

@@ -33,6 +33,18 @@ TEST(KitRestated, PrintedAmountsReadTheirSign) {
       {"12.4", nullptr, false},
       {"NEW", nullptr, false},
       {"$", nullptr, false},
+      // One OCR box holding what a text layer prints as words a blank apart.
+      {"+ $61.11", "61.11", false},
+      {"= 1,234.56", "1234.56", false},
+      {"- $61.11", "-61.11", true},
+      {"1,948.90 CR", "-1948.90", true},
+      {"403.77 DR", "403.77", true},
+      {"1,948.90  CR", nullptr, false},
+      {"12.40 OD", nullptr, false},
+      {"12.40 -", nullptr, false},
+      {"+ + 61.11", nullptr, false},
+      {"1 948.90", nullptr, false},
+      {"+$61.11", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -26,24 +26,21 @@ struct Pending {
 // that scan is not reached.
 const std::map<std::string, Pending>& pending_rows() {
   static const std::map<std::string, Pending> rows = {
-      {"TD_BUSINESS_CHEQUING_OCR/office_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"TD_BUSINESS_CHEQUING_OCR/office_300dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
+      {"ATB_CONSOLIDATED_OCR/light_print_200dpi",
+       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (required_control_missing, ocr_passes_disagree words=8); UNIDENTIFIED (identity_not_established)",
+        .cause = "printed lighter, the USD account's balance-forward line and period are not read (its opening balance missing, its rows ambiguous, 8 words the engines read apart), so both accounts claim its pages; not looked into further"}},
+      {"ATB_CONSOLIDATED_ROUTE/light_print_200dpi",
+       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (required_control_missing, ocr_passes_disagree words=8); UNIDENTIFIED (identity_not_established)",
+        .cause = "printed lighter, the USD account's balance-forward line and period are not read (its opening balance missing, its rows ambiguous, 8 words the engines read apart), so both accounts claim its pages; not looked into further"}},
+      {"SCOTIA_BUSINESS_ACCOUNT_OCR/light_print_200dpi",
+       {.outcome = "FAILED (page_not_read page 3, unaccounted_money_words words=1)",
+        .cause = "printed lighter, page 3 is not read and one figure on it is accounted for by nothing; not looked into further"}},
       {"TD_BUSINESS_CHEQUING_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"TD_BUSINESS_CHEQUING_ROUTE/office_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
-      {"TD_BUSINESS_CHEQUING_ROUTE/office_300dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
+       {.outcome = "FAILED (ocr_passes_disagree words=1)",
+        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
       {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree)",
-        .cause = "the second engine reads a day's 0 after its month as O (OCTO2, OCTO9) and a month's O after a figure as 0 (83.150CT15), at 400 dpi too; the pinned model reads the days, but 83.150CT15 is read by every model, page segmentation and scale from 200 to 600 dpi; no shape repair names either"}},
+       {.outcome = "FAILED (ocr_passes_disagree words=1)",
+        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
   };
   return rows;
 }

@@ -199,6 +199,26 @@ TEST_F(LogFolder, AFaultRecordsTheStackOfEveryThread) {
   EXPECT_GE(count_of(crash, "libc.so"), 3u) << crash;
 }
 
+[[gnu::noinline]] int exhaust(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  return depth >= 0 ? exhaust(depth + 1) + frame[0] : frame[0];
+}
+
+// A worker's stack exhausted (a page tree read a level a frame) left the crash file
+// empty: the handler had no stack to run on.
+TEST_F(LogFolder, AStackExhaustedOnAWorkerThreadLeavesItsCrashRecord) {
+  const int status = in_child([&] {
+    setup_logging(root_);
+    spawn_thread([] { (void)exhaust(0); }).join();
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const std::string crash = read(native_crash_path(root_));
+  EXPECT_TRUE(crash.starts_with("Fatal native fault: SIGSEGV")) << crash;
+  EXPECT_NE(crash.find("\nThread "), std::string::npos) << crash;
+}
+
 TEST_F(LogFolder, AFatalGlibErrorLeavesACrashRecord) {
   const int status = in_child([&] {
     setup_logging(root_);

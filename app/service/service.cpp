@@ -214,6 +214,11 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
   });
   server_->set_read_timeout(SOCKET_TIMEOUT_S);
   server_->set_write_timeout(SOCKET_TIMEOUT_S);
+  // A stated length refused below is answered before any byte of the body is awaited.
+  server_->set_body_judge([this](std::string_view method, std::string_view path,
+                                 const std::optional<std::string>& length, bool chunked) {
+    return !length_refusal(method, path, upload_limit_, length, chunked);
+  });
 
   // The guard and the stated length, judged before any byte of the body is read.
   const auto refuse_early = [this](const httplib::Request& request, httplib::Response& response) {

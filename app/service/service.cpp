@@ -400,14 +400,9 @@ void Service::start_steps() {
   workspace_->harvest_all();
   for (RunStore* store : {runs_.get(), documents_.get()}) {
     (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});
-    // A run still waiting or in progress lost its job with the previous process.
-    for (RunMeta meta : store->all_runs()) {
-      if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
-      meta.status = std::string(STATUS_FAILED);
-      meta.error = std::string(INTERRUPTED);
-      store->update(meta);
-    }
   }
+  // A run still waiting or in progress lost its job with the previous process.
+  record_interrupted();
   // Inbox items whose claim died with its process are offered again at once, not after
   // the hourly recovery has found them old enough.
   (void)intake::recover_abandoned(*intake_store_);
@@ -415,6 +410,18 @@ void Service::start_steps() {
   std::error_code ignored;
   fs::remove_all(settings_.data_dir / "staging", ignored);
   purge_thread_ = spawn_thread([this] { purge_loop(); });
+}
+
+void Service::record_interrupted() {
+  if (hosted_) return;
+  for (RunStore* store : {runs_.get(), documents_.get()}) {
+    for (RunMeta meta : store->all_runs()) {
+      if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
+      meta.status = std::string(STATUS_FAILED);
+      meta.error = std::string(INTERRUPTED);
+      store->update(meta);
+    }
+  }
 }
 
 void Service::stop_steps() {

@@ -395,6 +395,7 @@ void Service::start_steps() {
   // temporary files of writes it never finished.
   for (RunStore* store : {runs_.get(), documents_.get()}) (void)store->remove_unreachable();
   (void)remove_stale_temporaries(settings_.data_dir);
+  (void)clients_->remove_unfinished();
   const std::string setting = retention_.get();
   // A month-end record outlives its run: what the sweep removes is recorded first.
   workspace_->harvest_all();

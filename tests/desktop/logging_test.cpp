@@ -5,6 +5,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +218,25 @@ TEST_F(LogFolder, AStackExhaustedOnAWorkerThreadLeavesItsCrashRecord) {
   const std::string crash = read(native_crash_path(root_));
   EXPECT_TRUE(crash.starts_with("Fatal native fault: SIGSEGV")) << crash;
   EXPECT_NE(crash.find("\nThread "), std::string::npos) << crash;
+}
+
+// The data and log folders followed the umask: 0755, and 0777 under umask 000.
+TEST_F(LogFolder, TheDataAndLogFoldersAreOwnerOnlyWhateverTheUmask) {
+  for (const mode_t mask : {mode_t{000}, mode_t{022}}) {
+    SCOPED_TRACE(mask);
+    static mode_t mask_set;
+    mask_set = mask;
+    static fs::path fresh;
+    fresh = root_ / ("fresh-" + std::to_string(mask));
+    const int status = in_child([] {
+      ::umask(mask_set);
+      setup_logging(fresh);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    for (const fs::path& folder : {fresh, fresh / "logs"}) {
+      EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
+  }
 }
 
 TEST_F(LogFolder, AFatalGlibErrorLeavesACrashRecord) {

@@ -16,6 +16,7 @@
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
 #include "app/store/installation_key.h"
+#include "app/store/storage_check.h"
 #include "app/workspace/files.h"
 #include "app/workspace/mount.h"
 #include "engine/core/atomic_file.h"
@@ -43,6 +44,12 @@ void crashed(httplib::Response& response, const std::exception& error) {
   // The type alone: a message may name a file.
   log_event(spdlog::level::warn, APP_LOGGER, "request_failed", {{"exception", LogId(exception_type_name(error))}});
   error_reply(response, 500, CRASHED);
+}
+
+// A failure the disk may be behind: the data folder is then asked why.
+bool write_failure(const std::exception& error) {
+  return dynamic_cast<const IoError*>(&error) != nullptr ||
+         dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;
 }
 
 // Saved files that do not read are the data's state, not a fault of the service:
@@ -270,6 +277,10 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
     } catch (const std::exception& error) {
       if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
         damaged(response, request.path, error);
+      } else if (const auto trouble = write_failure(error) ? storage_trouble(settings_.data_dir) : std::nullopt) {
+        log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
+                  {{"exception", LogId(exception_type_name(error))}});
+        error_reply(response, 507, *trouble);
       } else {
         crashed(response, error);
       }

@@ -58,11 +58,13 @@ class GtkWebWindow final : public Window {
     // being built closes it as soon as the loop runs.
     const guint on_term = g_unix_signal_add(SIGTERM, on_stop_signal, this);
     const guint on_int = g_unix_signal_add(SIGINT, on_stop_signal, this);
+    const guint on_hup = g_unix_signal_add(SIGHUP, on_stop_signal, this);
     release_stop_signals();
     build();
     gtk_main();
     g_source_remove(on_term);
     g_source_remove(on_int);
+    g_source_remove(on_hup);
     if (window_ != nullptr) {
       GtkWidget* left = window_;
       window_ = nullptr;

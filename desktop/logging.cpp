@@ -7,6 +7,7 @@
 
 #include "desktop/fault_handler.h"
 #include "desktop/rotating_file_sink.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
@@ -33,9 +34,16 @@ namespace {
 
 void setup_logging(const fs::path& data_dir) {
   const fs::path path = log_path(data_dir);
-  std::error_code failed;
-  fs::create_directories(path.parent_path(), failed);
-  if (failed) throw IoError("The log folder could not be created.");
+  // Owner-only whatever the umask, the data folder too: it holds clients' books.
+  try {
+    create_private_directories(path.parent_path());
+  } catch (const IoError&) {
+    throw IoError("The log folder could not be created.");
+  }
+  for (const fs::path& folder : {data_dir, path.parent_path()}) {
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, ignored);
+  }
   auto writer = std::make_shared<LogWriter>(std::make_shared<RotatingFileSink>(path, MAX_BYTES, BACKUPS));
   writer->add_filter(std::make_shared<PrivacyFilter>());
   set_root_writers({writer});

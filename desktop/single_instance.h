@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/service/settings.h"
+
 namespace cw {
 
-inline constexpr std::string_view LOCK_NAME = "Sheafwright.Desktop.SingleInstance.lock";
+// The data folder's lock, which `serve` takes too.
+inline constexpr std::string_view LOCK_NAME = DATA_FOLDER_LOCK;
 
 class SingleInstance {
  public:

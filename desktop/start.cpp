@@ -11,6 +11,7 @@
 #include "desktop/self_test.h"
 #include "desktop/shell.h"
 #include "desktop/single_instance.h"
+#include "desktop/stop_signals.h"
 #include "desktop/version.h"
 #include "desktop/window.h"
 #include "engine/core/log.h"
@@ -78,6 +79,8 @@ int desktop_main(const std::vector<std::string>& args, const MainSeams& seams) {
 
   SingleInstance instance(folder / std::string(LOCK_NAME));
   if (!instance.acquire()) {
+    // Nothing has started: a stop while the box waits ends the process.
+    end_on_stop_signals();
     seams.message_box(std::string(PRODUCT) + " is already open.", MB_ICONINFO);
     return 0;
   }

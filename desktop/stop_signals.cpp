@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <csignal>
+#include <initializer_list>
 
 namespace cw {
 namespace {
@@ -12,6 +13,8 @@ sigset_t stop_signals() {
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGINT);
+  // A closed terminal asks the desktop to stop as the others do.
+  sigaddset(&set, SIGHUP);
   return set;
 }
 
@@ -25,6 +28,11 @@ void hold_stop_signals() {
 void release_stop_signals() {
   const sigset_t set = stop_signals();
   (void)::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void end_on_stop_signals() {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) (void)::signal(signal, SIG_DFL);
+  release_stop_signals();
 }
 
 }  // namespace cw

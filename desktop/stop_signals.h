@@ -4,12 +4,16 @@
 // signals are held from the first line of main() and let through where a handler waits.
 namespace cw {
 
-// Blocks SIGTERM and SIGINT in the calling thread; every thread started after it
+// Blocks SIGTERM, SIGINT and SIGHUP in the calling thread; every thread started after it
 // inherits the mask, so a held stop can only reach the thread that releases it.
 void hold_stop_signals();
 
 // Unblocks them in the calling thread, once its handler is in place: a stop held so
 // far is delivered to that handler now.
 void release_stop_signals();
+
+// Where nothing is left to stop but the process (a box shown before anything
+// started): their default action, which ends it, and lets them through.
+void end_on_stop_signals();
 
 }  // namespace cw

@@ -3,11 +3,15 @@
 #include <mutex>
 
 #include "app/clients/store.h"
+#include "engine/core/atomic_file.h"
 #include "engine/categorise/json_text.h"
 
 namespace cw::clients {
 namespace fs = std::filesystem;
 namespace {
+
+// An import's folder until it is complete; no listing reads a name that begins so.
+constexpr std::string_view kStagedPrefix = ".import-";
 
 constexpr std::string_view kNotAProfile = "That file is not a Sheafwright client profile.";
 constexpr std::string_view kDamaged = "That client profile is damaged and was not imported.";
@@ -86,25 +90,49 @@ ClientProfile ClientStore::import_profile(std::string_view tenant, const Json& d
   }
   if (parts.history.size() > MAX_HISTORY) throw ClientError(std::string(kTooMuchHistory));
 
-  ClientProfile profile = create(tenant, parts.profile.name);
+  ClientProfile profile = new_profile(parts.profile.name, std::nullopt);
+  profile.settings = std::move(parts.profile.settings);
+  profile.settings.bank_accounts.clear();
+  const std::lock_guard guard(lock_);
+  const fs::path folder = client_dir(tenant, profile.id);
+  const fs::path staged = folder.parent_path() / (std::string(kStagedPrefix) + profile.id);
   try {
-    profile.settings = std::move(parts.profile.settings);
-    profile.settings.bank_accounts.clear();
-    save_profile(tenant, profile);
-    if (parts.chart) save_chart(tenant, profile.id, *parts.chart);
-    save_rules(tenant, profile.id, parts.rules);
-    const std::lock_guard guard(lock_);
-    write_store_text(existing(tenant, profile.id) / "history.json", parts.history.text());
-    touch(tenant, profile.id);
+    write_store_json(staged / "profile.json", profile.to_json());
+    if (parts.chart) write_store_json(staged / "chart.json", parts.chart->to_json());
+    Json rules = Json::array();
+    for (const categorise::Rule& rule : parts.rules) rules.push_back(rule.to_json());
+    write_store_json(staged / "rules.json", rules);
+    write_store_text(staged / "history.json", parts.history.text());
+    fs::rename(staged, folder);
   } catch (...) {
-    try {
-      delete_client(tenant, profile.id);
-    } catch (...) {
-      // Best effort: the save's own failure is what the caller needs to see.
-    }
+    std::error_code ignored;
+    fs::remove_all(staged, ignored);
     throw;
   }
+  touch(tenant, profile.id);
   return profile;
+}
+
+int ClientStore::remove_unfinished() {
+  const std::lock_guard guard(lock_);
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator firm(root_, error), end; !error && firm != end; firm.increment(error)) {
+    std::error_code ignored;
+    if (!firm->is_directory(ignored) || firm->is_symlink(ignored)) continue;
+    removed += remove_stale_temporaries(firm->path());
+    std::error_code inner;
+    for (fs::directory_iterator entry(firm->path(), inner); !inner && entry != end; entry.increment(inner)) {
+      if (!entry->is_directory(ignored) || entry->is_symlink(ignored)) continue;
+      const std::string name = entry->path().filename().string();
+      if (name.starts_with(kStagedPrefix)) {
+        removed += fs::remove_all(entry->path(), ignored) > 0 ? 1 : 0;
+      } else if (is_client_id(name)) {
+        removed += remove_stale_temporaries(entry->path());
+      }
+    }
+  }
+  return removed;
 }
 
 }  // namespace cw::clients

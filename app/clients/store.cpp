@@ -174,6 +174,14 @@ ClientProfile ClientStore::get(std::string_view tenant, std::string_view client_
 }
 
 ClientProfile ClientStore::create(std::string_view tenant, std::string_view name, std::optional<std::string> province) {
+  ClientProfile profile = new_profile(name, std::move(province));
+  const std::lock_guard guard(lock_);
+  const fs::path folder = client_dir(tenant, profile.id);
+  write_store_json(folder / "profile.json", profile.to_json());
+  return profile;
+}
+
+ClientProfile ClientStore::new_profile(std::string_view name, std::optional<std::string> province) const {
   const std::string trimmed(strip(name));
   const std::size_t length = code_point_count(trimmed);
   if (length == 0 || length > kNameMax) throw ClientError("A client needs a name of 1 to 120 characters.");
@@ -186,12 +194,8 @@ ClientProfile ClientStore::create(std::string_view tenant, std::string_view name
                                    [](const auto& code) { return code.first == "G"; });
     if (has_g) settings.default_tax_code = "G";
   }
-  ClientProfile profile{.id = "cl_" + random_hex(8), .name = trimmed, .created_at = created_at_text(local_now()),
-                        .settings = std::move(settings)};
-  const std::lock_guard guard(lock_);
-  const fs::path folder = client_dir(tenant, profile.id);
-  write_store_json(folder / "profile.json", profile.to_json());
-  return profile;
+  return ClientProfile{.id = "cl_" + random_hex(8), .name = trimmed, .created_at = created_at_text(local_now()),
+                       .settings = std::move(settings)};
 }
 
 void ClientStore::save_profile(std::string_view tenant, const ClientProfile& profile) {

@@ -91,8 +91,13 @@ class ClientStore {
   // The client profile document, as the client's files stand.
   Json export_profile(std::string_view tenant, std::string_view client_id) const;
   // A new client from a profile document; refusals are ClientErrors and leave no
-  // client behind.
+  // client behind. Its files are written under a name no listing reads and the
+  // client appears by one rename, so a kill leaves it whole or absent.
   ClientProfile import_profile(std::string_view tenant, const Json& data);
+  // What writes cut short by a kill left in the firms' and clients' folders: the
+  // temporary files of state writes and imports never published. Once, at start,
+  // before any write; returns how many went.
+  int remove_unfinished();
 
   std::vector<std::pair<std::string, std::string>> remembered_accounts(std::string_view tenant) const;
   void remember_accounts(std::string_view tenant, std::string_view client_id, const std::vector<std::string>& account_keys);
@@ -102,6 +107,8 @@ class ClientStore {
   std::filesystem::path client_dir(std::string_view tenant, std::string_view client_id) const;
   std::filesystem::path existing(std::string_view tenant, std::string_view client_id) const;
   void touch(std::string_view tenant, std::string_view client_id);
+  // A new client's record, its name checked; nothing written.
+  ClientProfile new_profile(std::string_view name, std::optional<std::string> province) const;
 
   std::filesystem::path root_;
   std::recursive_mutex lock_;

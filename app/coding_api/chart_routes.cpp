@@ -62,6 +62,10 @@ void add_chart_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
       chart = cat::parse_file(upload.name, upload.data);
     } catch (const cat::ChartError& error) {
       throw refuse(error);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw refuse_file(error);
     }
     Json answer = saved(*api, who.tenant(), context.params[0], chart);
     log_event(spdlog::level::info, CODING_LOGGER, "chart_imported",

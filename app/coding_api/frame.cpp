@@ -4,6 +4,7 @@
 #include "app/coding_api/coding_api.h"
 #include "app/quickbooks_api/company_import.h"
 #include "app/store/run_meta.h"
+#include "engine/readers/tables.h"
 
 namespace cw::coding_api {
 
@@ -16,6 +17,14 @@ ApiError refuse(const std::exception& error) {
   const bool missing =
       sentence.find("does not exist") != std::string_view::npos || sentence.find("not known") != std::string_view::npos;
   return ApiError(missing ? 404 : 400, sentence);
+}
+
+ApiError refuse_file(const std::exception& error) {
+  // The table reader's own reasons are fixed sentences about the file; others are not for a person.
+  if (dynamic_cast<const TableError*>(&error) != nullptr) {
+    return ApiError(400, "That file could not be read: " + std::string(error.what()) + ".");
+  }
+  return ApiError(400, "That file could not be read: it is damaged or is not the kind of file its name says.");
 }
 
 clients::ClientProfile profile_of(const CodingApi& api, const Principal& who, const std::string& client_id) {

@@ -50,6 +50,9 @@ Principal who_of(const CodingApi& api, const RequestContext& context);
 // A store's or reader's sentence as an answer: 404 when it says that something
 // does not exist or is not known, 400 otherwise; decided by the sentence alone.
 ApiError refuse(const std::exception& error);
+// An uploaded file that could not be read (a workbook whose sheet cannot be read, text
+// that is no table): a refusal of that file, never an answer about the client's own files.
+ApiError refuse_file(const std::exception& error);
 
 // The caller's client, or 404 "That client does not exist." / "That firm is not known.".
 clients::ClientProfile profile_of(const CodingApi& api, const Principal& who, const std::string& client_id);

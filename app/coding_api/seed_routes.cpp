@@ -77,6 +77,10 @@ void add_seed_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
       result = cat::read_file(upload.name, upload.data);
     } catch (const cat::SeedError& error) {
       throw refuse(error);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw refuse_file(error);
     }
     if (result.confirmations.empty()) throw ApiError(400, NO_ROWS);
     result.confirmations = own_tax_codes(profile, result.confirmations, result.skipped);

@@ -9,10 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/service/http_error.h"
@@ -33,14 +38,63 @@ std::size_t worker_count() {
   return std::max<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()) - 1);
 }
 
-bool wait_for(socket_t sock, short events, time_t seconds, time_t microseconds) {
+// Lists read every stored record: two at a time, the rest waiting their turn.
+constexpr std::size_t LIST_WORKERS = 2;
+constexpr std::array<std::string_view, 3> LIST_PATHS = {"/api/runs", "/api/documents", "/api/intake"};
+
+bool wait_ms(socket_t sock, short events, int timeout_ms) {
   pollfd entry{.fd = sock, .events = events, .revents = 0};
-  const int timeout_ms = static_cast<int>(seconds * 1000 + microseconds / 1000);
   for (;;) {
     const int ready = ::poll(&entry, 1, timeout_ms);
     if (ready < 0 && errno == EINTR) continue;
     return ready > 0;
   }
+}
+
+bool wait_for(socket_t sock, short events, time_t seconds, time_t microseconds) {
+  return wait_ms(sock, events, static_cast<int>(seconds * 1000 + microseconds / 1000));
+}
+
+bool same_name(std::string_view name, std::string_view wanted) {
+  return name.size() == wanted.size() && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+std::optional<std::string> field_value(const std::vector<std::pair<std::string, std::string>>& fields,
+                                       std::string_view wanted) {
+  for (const auto& [name, value] : fields) {
+    if (same_name(name, wanted)) return value;
+  }
+  return std::nullopt;
+}
+
+bool has_field(const std::vector<std::pair<std::string, std::string>>& fields, std::string_view wanted) {
+  return field_value(fields, wanted).has_value();
+}
+
+// The request line's method and path, without the query.
+std::pair<std::string_view, std::string_view> method_and_path(std::string_view head) {
+  const std::string_view line = head.substr(0, head.find("\r\n"));
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return {line, {}};
+  std::string_view target = line.substr(space + 1);
+  target = target.substr(0, target.find_first_of(" ?#"));
+  return {line.substr(0, space), target};
+}
+
+// Whether the request sends a body at all, however it states it.
+bool carries_body(const std::vector<std::pair<std::string, std::string>>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const auto& field) {
+    const auto& [name, value] = field;
+    if (same_name(name, "Transfer-Encoding") || same_name(name, "Expect")) return true;
+    return same_name(name, "Content-Length") && value.find_first_not_of('0') != std::string::npos;
+  });
+}
+
+bool is_list(std::string_view head) {
+  const auto [method, path] = method_and_path(head);
+  return method == "GET" && std::find(LIST_PATHS.begin(), LIST_PATHS.end(), path) != LIST_PATHS.end();
 }
 
 void address_of(socket_t sock, bool peer, std::string& ip, int& port) {
@@ -66,11 +120,12 @@ void address_of(socket_t sock, bool peer, std::string& ip, int& port) {
 // took, then the socket, under the transport's timeouts.
 class GatedStream final : public httplib::Stream {
  public:
-  GatedStream(socket_t sock, std::string taken, time_t read_s, time_t read_us, time_t write_s, time_t write_us)
+  GatedStream(socket_t sock, std::string taken, time_t read_s, time_t read_us, time_t write_s, time_t write_us,
+              std::chrono::milliseconds grace)
       : sock_(sock), taken_(std::move(taken)), read_s_(read_s), read_us_(read_us), write_s_(write_s),
-        write_us_(write_us) {}
+        write_us_(write_us), started_(Clock::now()), grace_(grace) {}
 
-  bool is_readable() const override { return offset_ < taken_.size() || wait_for(sock_, POLLIN, read_s_, read_us_); }
+  bool is_readable() const override { return offset_ < taken_.size() || wait_ms(sock_, POLLIN, read_wait_ms()); }
   bool is_writable() const override { return wait_for(sock_, POLLOUT, write_s_, write_us_); }
 
   ssize_t read(char* ptr, size_t size) override {
@@ -80,10 +135,12 @@ class GatedStream final : public httplib::Stream {
       offset_ += count;
       return static_cast<ssize_t>(count);
     }
-    if (!wait_for(sock_, POLLIN, read_s_, read_us_)) return -1;
+    const int wait = read_wait_ms();
+    if (wait <= 0 || !wait_ms(sock_, POLLIN, wait)) return -1;
     for (;;) {
       const ssize_t got = ::recv(sock_, ptr, size, 0);
       if (got < 0 && errno == EINTR) continue;
+      if (got > 0) received_ += static_cast<std::size_t>(got);
       return got;
     }
   }
@@ -102,10 +159,21 @@ class GatedStream final : public httplib::Stream {
   socket_t socket() const override { return sock_; }
 
  private:
+  // The read timeout, cut short where the client falls below the minimum rate:
+  // after the grace, MIN_BODY_RATE bytes a second of what it sent so far.
+  int read_wait_ms() const {
+    const auto allowed = started_ + grace_ + std::chrono::milliseconds(received_ * 1000 / MIN_BODY_RATE);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(allowed - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, read_s_ * 1000 + read_us_ / 1000));
+  }
+
   socket_t sock_;
   std::string taken_;
   std::size_t offset_ = 0;
   time_t read_s_, read_us_, write_s_, write_us_;
+  Clock::time_point started_;
+  std::chrono::milliseconds grace_;
+  std::size_t received_ = 0;
 };
 
 void close_connection(socket_t sock) {
@@ -115,16 +183,70 @@ void close_connection(socket_t sock) {
 
 }  // namespace
 
+// Threads that serve queued requests in turn; each started by spawn_thread, so a
+// fault on one is still reported. Shut down, it serves what is queued, then ends.
+class WorkerPool {
+ public:
+  explicit WorkerPool(std::size_t count) {
+    for (std::size_t index = 0; index < count; ++index) threads_.push_back(spawn_thread([this] { work(); }));
+  }
+  ~WorkerPool() { shutdown(); }
+
+  void enqueue(std::function<void()> job) {
+    {
+      std::lock_guard hold(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+  }
+
+  void shutdown() {
+    {
+      std::lock_guard hold(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock hold(mutex_);
+        ready_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
 struct GatedServer::Waiting {
   explicit Waiting(const GuardPolicy& policy, Clock::time_point deadline) : head(policy), deadline(deadline) {}
   HeadReader head;
   Clock::time_point deadline;
   // Refused: what arrives is discarded until the client closes or time is up.
   bool draining = false;
+  // Head complete: the bytes read so far, once this many, go to a worker.
+  std::size_t held_until = 0;
 };
 
 GatedServer::GatedServer(const GuardPolicy& policy, std::chrono::milliseconds head_deadline)
-    : policy_(policy), head_deadline_(head_deadline), workers_(std::make_unique<httplib::ThreadPool>(worker_count())) {
+    : policy_(policy), head_deadline_(head_deadline), workers_(std::make_unique<WorkerPool>(worker_count())),
+      body_workers_(std::make_unique<WorkerPool>(worker_count())),
+      list_workers_(std::make_unique<WorkerPool>(LIST_WORKERS)) {
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (epoll_fd_ < 0 || wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "gate");
@@ -152,6 +274,8 @@ void GatedServer::close_gate() {
   (void)::write(wake_fd_, &one, sizeof one);
   if (gate_thread_.joinable()) gate_thread_.join();
   workers_->shutdown();
+  body_workers_->shutdown();
+  list_workers_->shutdown();
 }
 
 void GatedServer::widen_backlog(int backlog) {
@@ -237,14 +361,36 @@ void GatedServer::gate_loop() {
         continue;
       }
       if (entry.draining) continue;
+      const bool holding = entry.held_until > 0;
       const HeadReader::State state = entry.head.feed({piece.data(), static_cast<std::size_t>(got)});
       if (state == HeadReader::State::kRefused) {
         refuse(sock, entry, entry.head.refusal()->status, entry.head.refusal()->detail);
       } else if (state == HeadReader::State::kComplete) {
+        if (!holding) {
+          const std::string& head = entry.head.bytes();
+          const auto& fields = entry.head.fields();
+          const std::size_t head_end = head.find("\r\n\r\n") + 4;
+          const auto [method, path] = method_and_path(head);
+          const auto length = field_value(fields, "Content-Length");
+          const bool chunked = has_field(fields, "Transfer-Encoding");
+          // A client that waits to be told to send is told by the worker.
+          const bool held = length && !chunked && !has_field(fields, "Expect") &&
+                            (!body_judge_ || body_judge_(method, path, length, chunked));
+          const std::size_t stated =
+              held && !length->empty() && length->size() <= 18 &&
+                      std::all_of(length->begin(), length->end(), [](char c) { return c >= '0' && c <= '9'; })
+                  ? static_cast<std::size_t>(std::stoll(*length))
+                  : 0;
+          entry.held_until = head_end + std::min(stated, BODY_HOLD_BYTES);
+          // The body's first part has as long again as the head had.
+          entry.deadline = Clock::now() + head_deadline_;
+        }
+        if (entry.head.bytes().size() < entry.held_until) continue;
         std::string bytes = entry.head.bytes();
         auto fields = entry.head.fields();
         forget(sock);
-        workers_->enqueue([this, sock, bytes = std::move(bytes), fields = std::move(fields)]() mutable {
+        WorkerPool& pool = is_list(bytes) ? *list_workers_ : carries_body(fields) ? *body_workers_ : *workers_;
+        pool.enqueue([this, sock, bytes = std::move(bytes), fields = std::move(fields)]() mutable {
           serve(sock, std::move(bytes), std::move(fields));
         });
       }
@@ -269,7 +415,7 @@ void GatedServer::gate_loop() {
 
 void GatedServer::serve(socket_t sock, std::string bytes, std::vector<std::pair<std::string, std::string>> fields) {
   GatedStream stream(sock, std::move(bytes), read_timeout_sec_, read_timeout_usec_, write_timeout_sec_,
-                     write_timeout_usec_);
+                     write_timeout_usec_, head_deadline_);
   bool connection_closed = false;
   // The transport decodes header values; the layers read them as they were sent.
   const auto as_sent = [&](httplib::Request& request) {

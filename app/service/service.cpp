@@ -16,6 +16,7 @@
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
 #include "app/store/installation_key.h"
+#include "app/store/storage_check.h"
 #include "app/workspace/files.h"
 #include "app/workspace/mount.h"
 #include "engine/core/atomic_file.h"
@@ -43,6 +44,12 @@ void crashed(httplib::Response& response, const std::exception& error) {
   // The type alone: a message may name a file.
   log_event(spdlog::level::warn, APP_LOGGER, "request_failed", {{"exception", LogId(exception_type_name(error))}});
   error_reply(response, 500, CRASHED);
+}
+
+// A failure the disk may be behind: the data folder is then asked why.
+bool write_failure(const std::exception& error) {
+  return dynamic_cast<const IoError*>(&error) != nullptr ||
+         dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;
 }
 
 // Saved files that do not read are the data's state, not a fault of the service:
@@ -216,6 +223,11 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
   });
   server_->set_read_timeout(SOCKET_TIMEOUT_S);
   server_->set_write_timeout(SOCKET_TIMEOUT_S);
+  // A stated length refused below is answered before any byte of the body is awaited.
+  server_->set_body_judge([this](std::string_view method, std::string_view path,
+                                 const std::optional<std::string>& length, bool chunked) {
+    return !length_refusal(method, path, upload_limit_, length, chunked);
+  });
 
   // The guard and the stated length, judged before any byte of the body is read.
   const auto refuse_early = [this](const httplib::Request& request, httplib::Response& response) {
@@ -267,6 +279,10 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
     } catch (const std::exception& error) {
       if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
         damaged(response, request.path, error);
+      } else if (const auto trouble = write_failure(error) ? storage_trouble(settings_.data_dir) : std::nullopt) {
+        log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
+                  {{"exception", LogId(exception_type_name(error))}});
+        error_reply(response, 507, *trouble);
       } else {
         crashed(response, error);
       }
@@ -392,19 +408,15 @@ void Service::start_steps() {
   // temporary files of writes it never finished.
   for (RunStore* store : {runs_.get(), documents_.get()}) (void)store->remove_unreachable();
   (void)remove_stale_temporaries(settings_.data_dir);
+  (void)clients_->remove_unfinished();
   const std::string setting = retention_.get();
   // A month-end record outlives its run: what the sweep removes is recorded first.
   workspace_->harvest_all();
   for (RunStore* store : {runs_.get(), documents_.get()}) {
     (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});
-    // A run still waiting or in progress lost its job with the previous process.
-    for (RunMeta meta : store->all_runs()) {
-      if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
-      meta.status = std::string(STATUS_FAILED);
-      meta.error = std::string(INTERRUPTED);
-      store->update(meta);
-    }
   }
+  // A run still waiting or in progress lost its job with the previous process.
+  record_interrupted();
   // Inbox items whose claim died with its process are offered again at once, not after
   // the hourly recovery has found them old enough.
   (void)intake::recover_abandoned(*intake_store_);
@@ -412,6 +424,18 @@ void Service::start_steps() {
   std::error_code ignored;
   fs::remove_all(settings_.data_dir / "staging", ignored);
   purge_thread_ = spawn_thread([this] { purge_loop(); });
+}
+
+void Service::record_interrupted() {
+  if (hosted_) return;
+  for (RunStore* store : {runs_.get(), documents_.get()}) {
+    for (RunMeta meta : store->all_runs()) {
+      if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
+      meta.status = std::string(STATUS_FAILED);
+      meta.error = std::string(INTERRUPTED);
+      store->update(meta);
+    }
+  }
 }
 
 void Service::stop_steps() {

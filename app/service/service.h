@@ -129,6 +129,9 @@ class Service {
   // Whether a run, a batch or an inbox arrival is being worked on now: after a stop,
   // the work that goes on to its end.
   bool workers_busy() const;
+  // Every run and document batch still waiting or being read recorded as failed,
+  // interrupted: for a process that ends without waiting for its workers.
+  void record_interrupted();
 
  private:
   void configure_transport(std::chrono::milliseconds head_deadline);

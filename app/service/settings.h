@@ -22,6 +22,9 @@ inline constexpr std::array<std::string_view, 2> MODES = {MODE_DESKTOP, MODE_SAA
 // The data folder's own name under the platform's per-user data folder: the
 // desktop's, so `serve` and the command line find what the desktop stored.
 inline constexpr std::string_view DATA_FOLDER_NAME = "Sheafwright";
+// The lock a process holds on the data folder it serves, the desktop's or `serve`'s:
+// one process at a time works on one data folder.
+inline constexpr std::string_view DATA_FOLDER_LOCK = "Sheafwright.Desktop.SingleInstance.lock";
 
 // A setting that cannot be served. The message names the variable and its rule,
 // never the value read.

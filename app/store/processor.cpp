@@ -1,5 +1,6 @@
 #include "app/store/processor.h"
 
+#include "app/store/storage_check.h"
 #include "engine/core/log.h"
 
 namespace cw {
@@ -44,10 +45,25 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
     const std::vector<InputDocument> inputs = input_documents(meta);
     PageCounter counter(store_, meta, options_.clock);
     const EngineOutput output = engine_(inputs, account_key_, [&counter] { counter(); });
-    if (output.write_result) {
-      store_.write_result(meta, output.write_result);
-    } else {
-      store_.save_result(meta, output.result_json);
+    try {
+      if (output.write_result) {
+        store_.write_result(meta, output.write_result);
+      } else {
+        store_.save_result(meta, output.result_json);
+      }
+    } catch (const std::exception& error) {
+      // The run was read; it is the disk that did not take its result.
+      meta.status = std::string(STATUS_FAILED);
+      meta.error = std::string(RESULT_NOT_SAVED);
+      if (const auto trouble = storage_trouble(store_.root())) *meta.error += " " + *trouble;
+      log_event(spdlog::level::warn, APP_LOG, "run_result_not_saved",
+                {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
+      try {
+        if (store_.meta(owner, run_id)) store_.update(meta);
+      } catch (const std::exception&) {
+        // Not even the record takes a write: the next start finds the run interrupted.
+      }
+      return;
     }
     if (output.write_view) {
       // The view only spares the exports a reading of the result: a run without one

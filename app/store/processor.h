@@ -20,6 +20,9 @@ namespace cw {
 // The error sentence of a run the engine did not complete.
 inline constexpr std::string_view ENGINE_FAILED =
     "The engine did not complete this run. Try again, and if it keeps happening, tell us.";
+// The error sentence of a run read whole whose result the disk did not take; the
+// reason the data folder gives follows it when it gives one.
+inline constexpr std::string_view RESULT_NOT_SAVED = "This run was read, but its result could not be saved.";
 
 // Called once for each scanned page read, on the thread that reads it.
 using PageListener = std::function<void()>;

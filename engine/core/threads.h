@@ -1,7 +1,8 @@
 #pragma once
 // Threads of this process. An exception that leaves a thread's body would end
 // the whole process; spawn_thread records it as one crash line instead, by type
-// and frames only, and lets the thread end and the process live.
+// and frames only, and lets the thread end and the process live. Each such thread
+// has a signal stack of its own, so a fault handler runs even when its stack ran out.
 #include <exception>
 #include <functional>
 #include <string_view>

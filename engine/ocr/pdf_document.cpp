@@ -11,13 +11,13 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "engine/core/atomic_file.h"
 #include "engine/ocr/image_decode.h"
 #include "engine/ocr/library_messages.h"
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/page_tree.h"
 
 namespace cw {
 namespace {
@@ -35,12 +35,16 @@ double declared_pixels(QPDFObjectHandle image) {
   return width.getNumericValue() * height.getNumericValue();
 }
 
+// As deep as the text layer runs Forms inside Forms.
+constexpr int FORM_MAX_DEPTH = 32;
+
 // Whether the resources (and every Form drawn through them) declare an image past the
 // cap. The renderer would decode and scale it whole, however small the file.
-bool draws_too_large_image(QPDFObjectHandle resources, std::set<QPDFObjGen>& seen) {
+bool draws_too_large_image(QPDFObjectHandle resources, std::set<QPDFObjGen>& seen, int depth) {
   if (!resources.isDictionary()) return false;
   QPDFObjectHandle xobjects = resources.getKey("/XObject");
   if (!xobjects.isDictionary()) return false;
+  if (depth > FORM_MAX_DEPTH) throw RenderError("the page's forms nest too deeply");
   for (const std::string& name : xobjects.getKeys()) {
     QPDFObjectHandle xobject = xobjects.getKey(name);
     if (!xobject.isStream()) continue;
@@ -50,7 +54,9 @@ bool draws_too_large_image(QPDFObjectHandle resources, std::set<QPDFObjGen>& see
     if (!subtype.isName()) continue;
     if (subtype.getName() == "/Image" && declared_pixels(dictionary) > static_cast<double>(MAX_IMAGE_PIXELS))
       return true;
-    if (subtype.getName() == "/Form" && draws_too_large_image(dictionary.getKey("/Resources"), seen)) return true;
+    if (subtype.getName() == "/Form" && draws_too_large_image(dictionary.getKey("/Resources"), seen, depth + 1)) {
+      return true;
+    }
   }
   return false;
 }
@@ -64,30 +70,47 @@ struct PdfDocument::State {
 
   // For each page, once asked: whether it declares an image past the cap.
   mutable std::vector<int> oversized;
+  // Why no page is drawn at all: a structure nested too deeply to be looked through.
+  mutable std::string refusal;
+
+  // Once: what qpdf finds of each page before the renderer is let near it.
+  void look_through() const {
+    if (!oversized.empty()) return;
+    oversized.assign(static_cast<std::size_t>(document->pages()), 0);
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    try {
+      pdf.processMemoryFile("rendered", bytes.data(), bytes.size());
+    } catch (const std::exception&) {
+      // Bytes the renderer opens and this reader does not: the renderer decides alone.
+      return;
+    }
+    try {
+      int index = 0;
+      for (QPDFPageObjectHelper& page : listed_pages(pdf)) {
+        if (index >= static_cast<int>(oversized.size())) break;
+        std::set<QPDFObjGen> seen;
+        oversized[static_cast<std::size_t>(index++)] =
+            draws_too_large_image(page.getAttribute("/Resources", false), seen, 0) ? 1 : 0;
+      }
+    } catch (const RenderError& error) {
+      refusal = error.what();
+    } catch (const std::exception&) {
+      // A page tree qpdf cannot list: the renderer decides alone.
+    }
+  }
 
   bool draws_oversized_image(int page_index) const {
-    if (oversized.empty()) {
-      oversized.assign(static_cast<std::size_t>(document->pages()), 0);
-      try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("rendered", bytes.data(), bytes.size());
-        int index = 0;
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-          if (index >= static_cast<int>(oversized.size())) break;
-          std::set<QPDFObjGen> seen;
-          oversized[static_cast<std::size_t>(index++)] =
-              draws_too_large_image(page.getAttribute("/Resources", false), seen) ? 1 : 0;
-        }
-      } catch (const std::exception&) {
-        // Bytes the renderer opens and this reader does not: the renderer decides alone.
-      }
-    }
+    look_through();
     return oversized.at(static_cast<std::size_t>(page_index)) != 0;
   }
 
   std::unique_ptr<poppler::page> page(int page_index) const {
     if (page_index < 0 || page_index >= document->pages()) throw RenderError("page index is outside the document");
+    // The renderer finds a page by walking the page tree, a check of every ancestor a
+    // level: a tree nested too deeply is refused before it is walked.
+    look_through();
+    if (!refusal.empty()) throw RenderError(refusal);
     std::unique_ptr<poppler::page> loaded(document->create_page(page_index));
     if (!loaded) throw RenderError("the page could not be loaded");
     return loaded;
@@ -138,8 +161,10 @@ cv::Mat PdfDocument::render(int page_index, double scale) const { return render_
 
 cv::Mat PdfDocument::render_region(int page_index, double scale, int x, int y, int width, int height) const {
   std::lock_guard<std::mutex> hold(renderer_lock());
+  if (page_index >= 0 && page_index < state_->document->pages() && state_->draws_oversized_image(page_index)) {
+    throw RenderError("the page draws an image too large to render");
+  }
   const auto page = state_->page(page_index);
-  if (state_->draws_oversized_image(page_index)) throw RenderError("the page draws an image too large to render");
   poppler::page_renderer renderer;
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
+#include "engine/ocr/page_tree.h"
 #include "engine/ocr/pdf_document.h"
 
 namespace cw {
@@ -26,7 +27,7 @@ void split_pdf(const std::filesystem::path& path, const std::vector<std::vector<
   } catch (const std::exception&) {
     throw RenderError("the document could not be opened");
   }
-  const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
+  const std::vector<QPDFPageObjectHelper> pages = listed_pages(source);
   for (std::size_t pair = 0; pair < std::max(groups.size(), outs.size()); ++pair) {
     if (pair >= groups.size() || pair >= outs.size()) throw InvalidValue("page groups and output paths differ in number");
     QPDF copy;

@@ -18,6 +18,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
+#include "engine/ocr/page_tree.h"
 #include "engine/ocr/pdf_document.h"
 
 namespace cw {
@@ -199,7 +200,7 @@ std::set<std::string> unseen_words(const std::filesystem::path& path, const std:
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.processMemoryFile("input", bytes.data(), bytes.size(), "");
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    std::vector<QPDFPageObjectHelper> pages = listed_pages(pdf);
     std::map<int, std::array<double, 2>> corners;
     std::map<QPDFObjGen, QPDFObjectHandle> copies;
     for (const auto& [number, page_words] : by_page) {

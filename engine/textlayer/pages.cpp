@@ -7,7 +7,8 @@
 namespace cw {
 namespace {
 
-// Page trees are shallow; a longer chain is a loop or a hostile file.
+// Page trees are shallow; a longer chain is a hostile file, refused before the walk
+// (one frame a level) runs out of stack.
 constexpr int kMaxTreeDepth = 256;
 
 // `path` holds the nodes from the root down to this one: reaching one of them again is
@@ -15,7 +16,8 @@ constexpr int kMaxTreeDepth = 256;
 // it twice, and every viewer shows its pages twice.
 void walk(QPDFObjectHandle node, int depth, std::set<const void*>& path, std::set<const void*>& visited,
           std::vector<QPDFObjectHandle>& pages) {
-  if (!node.isDictionary() || depth > kMaxTreeDepth) return;
+  if (!node.isDictionary()) return;
+  if (depth > kMaxTreeDepth) throw PageTreeTooDeep();
   const void* id = node.getObjectPtr();
   if (path.count(id)) return;
   if (!visited.insert(id).second) throw RepeatedPage();

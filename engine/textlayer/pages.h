@@ -21,8 +21,14 @@ class RepeatedPage : public std::runtime_error {
   RepeatedPage() : std::runtime_error("the page tree lists one page more than once") {}
 };
 
+// A page tree nested deeper than any real document's: a damaged file.
+class PageTreeTooDeep : public std::runtime_error {
+ public:
+  PageTreeTooDeep() : std::runtime_error("the page tree is nested too deeply") {}
+};
+
 // Depth first from the catalog's /Pages; a cycle is not followed, a node reached
-// twice otherwise throws RepeatedPage. When the walk yields no page, every /Type
+// twice otherwise throws RepeatedPage, a node nested too deeply PageTreeTooDeep. When the walk yields no page, every /Type
 // /Page object of the cross-reference sections in their order.
 std::vector<QPDFObjectHandle> enumerate_pages(QPDF& pdf);
 // An attribute found on the page or the nearest ancestor that has it; null if none.

@@ -5,6 +5,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,6 +198,45 @@ TEST_F(LogFolder, AFaultRecordsTheStackOfEveryThread) {
   EXPECT_GE(count_of(crash, "\nThread "), 3u) << crash;
   EXPECT_EQ(count_of(crash, "did not answer"), 0u) << crash;
   EXPECT_GE(count_of(crash, "libc.so"), 3u) << crash;
+}
+
+[[gnu::noinline]] int exhaust(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  return depth >= 0 ? exhaust(depth + 1) + frame[0] : frame[0];
+}
+
+// A worker's stack exhausted (a page tree read a level a frame) left the crash file
+// empty: the handler had no stack to run on.
+TEST_F(LogFolder, AStackExhaustedOnAWorkerThreadLeavesItsCrashRecord) {
+  const int status = in_child([&] {
+    setup_logging(root_);
+    spawn_thread([] { (void)exhaust(0); }).join();
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const std::string crash = read(native_crash_path(root_));
+  EXPECT_TRUE(crash.starts_with("Fatal native fault: SIGSEGV")) << crash;
+  EXPECT_NE(crash.find("\nThread "), std::string::npos) << crash;
+}
+
+// The data and log folders followed the umask: 0755, and 0777 under umask 000.
+TEST_F(LogFolder, TheDataAndLogFoldersAreOwnerOnlyWhateverTheUmask) {
+  for (const mode_t mask : {mode_t{000}, mode_t{022}}) {
+    SCOPED_TRACE(mask);
+    static mode_t mask_set;
+    mask_set = mask;
+    static fs::path fresh;
+    fresh = root_ / ("fresh-" + std::to_string(mask));
+    const int status = in_child([] {
+      ::umask(mask_set);
+      setup_logging(fresh);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    for (const fs::path& folder : {fresh, fresh / "logs"}) {
+      EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
+  }
 }
 
 TEST_F(LogFolder, AFatalGlibErrorLeavesACrashRecord) {

@@ -32,7 +32,7 @@ TEST(StopSignals, AStopHeldFromTheStartReachesTheHandlerWhenReleased) {
     const char* name;
     int signal;
   };
-  for (const Case test : {Case{"terminate", SIGTERM}, Case{"interrupt", SIGINT}}) {
+  for (const Case test : {Case{"terminate", SIGTERM}, Case{"interrupt", SIGINT}, Case{"hang up", SIGHUP}}) {
     SCOPED_TRACE(test.name);
     static int signal_sent;
     signal_sent = test.signal;
@@ -51,6 +51,26 @@ TEST(StopSignals, AStopHeldFromTheStartReachesTheHandlerWhenReleased) {
     });
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+// A second start's "already open" box waited on with every stop held ignored SIGTERM;
+// there nothing is left to stop but the process, which each stop now ends.
+TEST(StopSignals, WhereNothingStartedAStopEndsTheProcess) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    static int signal_sent;
+    signal_sent = signal;
+    const int status = in_child([] {
+      hold_stop_signals();
+      end_on_stop_signals();
+      ::kill(::getpid(), signal_sent);
+      // A box that waits: the stop must not wait with it.
+      ::sleep(5);
+      ::_exit(0);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
   }
 }
 

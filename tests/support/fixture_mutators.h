@@ -48,6 +48,10 @@ Document bound(const std::vector<Document>& documents);
 // shows `second`, and the other way round (a 1 and a 9 swapped: 12.40 shows as 92.40).
 // Throws InvalidValue when the PDF embeds no TrueType program.
 std::string with_glyphs_swapped(const std::string& pdf, char32_t first, char32_t second);
+// The PDF (bytes) with its page tree `levels` nodes deeper, one inside the next, the last
+// holding the document's pages: an incremental update restating the catalog. A tree a
+// hundred thousand deep is a few megabytes, and exhausts any reader that recurses.
+std::string with_page_tree_nested(const std::string& pdf, int levels);
 // The amount text one cent away ("1,234.56" -> "1,234.57"); keeps separators and signs.
 std::string one_cent_more(const std::string& amount);
 

@@ -185,6 +185,68 @@ TEST_F(Parser, ServeTakesInAPhotoThroughTheLoadedPhotoReader) {
   EXPECT_NE(text_of(err_file).find(PHOTO_MODULE_FILE), std::string::npos);
 }
 
+// A second `serve` on a data folder another process serves would take that one's runs
+// for interrupted ones and write the same files: it refuses, naming the folder.
+TEST_F(Parser, ServeRefusesADataFolderAnotherProcessServes) {
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  const pid_t first = start_serve(port, root_ / "first.out", root_ / "first.err", {});
+  ASSERT_GT(first, 0);
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(1);
+  EXPECT_EQ(health(client).first, 200);
+
+  const int other_port = free_port();
+  const pid_t second = start_serve(other_port, root_ / "second.out", root_ / "second.err", {});
+  ASSERT_GT(second, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(text_of(root_ / "second.err"),
+            "another Cobblewhistle is using the data folder " + (root_ / "data").string() + "; stop it first\n");
+  EXPECT_EQ(text_of(root_ / "second.out"), "");
+  // The first goes on serving.
+  EXPECT_EQ(health(client).first, 200);
+  EXPECT_EQ(stop_serve(first), 0);
+}
+
+// SIGTERM during a long run left the process reading for minutes with nothing
+// listening. The run is recorded as interrupted, as the desktop's next start records
+// it, and the process ends within seconds.
+TEST_F(Parser, ServeStopsWithinSecondsOfSigtermDuringARun) {
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  // Read afresh: pages kept from an earlier reading would end the run at once.
+  const pid_t child = start_serve(port, root_ / "serve.out", root_ / "serve.err", {"COBBLEWHISTLE_OCR_CACHE=off"});
+  ASSERT_GT(child, 0);
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(1);
+  client.set_read_timeout(30);
+  client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(port)}});
+  ASSERT_EQ(health(client).first, 200);
+  // Sixteen scanned pages: read by OCR for far longer than a stop may take.
+  const fixture::Document statement = fixture::td_visa_statement(fixture::default_td_visa_ledger());
+  const std::string scan = fixture::to_scan_pdf(fixture::bound(std::vector<fixture::Document>(8, statement)));
+  const httplib::MultipartFormDataItems form = {
+      {.name = "files", .content = scan, .filename = "scan.pdf", .content_type = "application/pdf"}};
+  const auto created = client.Post("/api/runs", form);
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 201) << created->body;
+  const std::string run_id = parse_json(created->body)["run_id"];
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    const auto progress = client.Get(("/api/runs/" + run_id + "/progress").c_str());
+    if (progress && parse_json(progress->body)["status"] == "processing") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(stop_serve(child), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
+  const Json meta = parse_json(text_of(root_ / "data" / "runs" / run_id / "meta.json"));
+  EXPECT_EQ(meta["status"], "failed") << meta.dump();
+  EXPECT_EQ(meta["error"], "The service stopped before this finished. Upload the files again.") << meta.dump();
+}
+
 TEST_F(Parser, ServeWithABadPortPrintsNothingAndExitsOne) {
   ::setenv("QZ_PORT", "abc", 1);
   const Outcome outcome = cli({"serve"});

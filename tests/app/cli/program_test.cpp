@@ -129,5 +129,17 @@ TEST_F(Program, AScannedStatementIsReadThroughTheLoadedStackAsThroughTheLinkedOn
   EXPECT_GT(tables, 0u);
 }
 
+// A statement whose page tree nests a hundred thousand levels ended the program by a
+// stack overflow, without a word: it is refused as a file that is not readable, and the
+// program ends as for any refused file.
+TEST_F(Program, AStatementWhosePageTreeNestsTooDeeplyIsRefusedAndTheProgramEndsItself) {
+  const fs::path nested = root_ / "nested.pdf";
+  fixture::write_bytes(nested, fixture::with_page_tree_nested(text_of(statement_pdf("statement.pdf")), 100000));
+  const Outcome outcome = program({"run", nested.string(), "--out", out_dir(), "--format", "csv", "--currency", "CAD"}, {});
+  EXPECT_EQ(outcome.code, 1) << outcome.out << outcome.err;
+  EXPECT_TRUE(outcome.out.starts_with("file 1: ")) << outcome.out << outcome.err;
+  EXPECT_EQ(outcome.out.find("PASS"), std::string::npos) << outcome.out;
+}
+
 }  // namespace
 }  // namespace cw::cli_test

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "app/clients/store.h"
 #include "engine/core/atomic_file.h"
@@ -86,6 +91,64 @@ TEST_F(ProfileFileTest, ExportThenImportMakesASecondClient) {
   EXPECT_EQ(store_->remembered_accounts("local"),
             (std::vector<std::pair<std::string, std::string>>{{"0123456789abcdef", first.id}}));
   for (const auto& [name, bytes] : before) EXPECT_EQ(read_file(first_folder / name), bytes) << name;
+}
+
+// Every file under the clients' folder whose name a write or an import gives while unfinished.
+std::vector<std::string> unfinished_files(const fs::path& clients) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(clients)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".tmp") || name.starts_with(".import-")) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+// A kill during an import left a client with no chart, and a retry another; the
+// temporary files of the cut writes stayed through every restart.
+TEST_F(ProfileFileTest, AKillAtAnyPointOfAnImportLeavesTheClientWholeOrAbsent) {
+  const ClientProfile original = full_client();
+  Json exported = store_->export_profile("local", original.id);
+  // A chart of some hundreds of kilobytes, as a firm's is, so a kill finds writes under way.
+  for (int index = 0; index < 4000; ++index) {
+    exported["chart"]["accounts"].push_back(
+        Json{{"name", "Expense account " + std::to_string(index)}, {"qb_type", "Expense"}, {"number", std::to_string(7000 + index)}});
+  }
+  const std::optional<categorise::Chart> expected = categorise::Chart::from_json(exported["chart"]);
+  for (const int delay_us : {0, 300, 1000, 2000, 4000, 8000, 16000, 32000}) {
+    SCOPED_TRACE(delay_us);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      store_->import_profile("local", exported);
+      std::_Exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    // As the next start finds the folder.
+    ClientStore reopened(dir_);
+    (void)reopened.remove_unfinished();
+    for (const ClientProfile& client : reopened.list_clients("local")) {
+      if (client.id == original.id) continue;
+      EXPECT_EQ(reopened.chart("local", client.id), expected) << client.id;
+      EXPECT_EQ(reopened.rules("local", client.id).size(), 1u) << client.id;
+    }
+    EXPECT_EQ(unfinished_files(dir_ / "clients"), std::vector<std::string>{});
+  }
+}
+
+TEST_F(ProfileFileTest, TheTemporaryFilesOfCutWritesAreRemovedAtTheNextStart) {
+  const ClientProfile client = full_client();
+  const fs::path folder = store_->client_path("local", client.id);
+  for (const fs::path& left : {folder / ".chart.json.0123abcd.tmp", folder.parent_path() / ".accounts.json.89abcdef.tmp",
+                               folder.parent_path() / ".import-cl_0123456789abcdef" / "profile.json"}) {
+    fs::create_directories(left.parent_path());
+    std::ofstream(left) << "cut short";
+  }
+  EXPECT_EQ(store_->remove_unfinished(), 3);
+  EXPECT_EQ(unfinished_files(dir_ / "clients"), std::vector<std::string>{});
+  // The client's own files stay as they were.
+  EXPECT_EQ(store_->get("local", client.id), client);
+  EXPECT_TRUE(store_->chart("local", client.id).has_value());
 }
 
 TEST_F(ProfileFileTest, PartsAreReadAsTheyAreGiven) {

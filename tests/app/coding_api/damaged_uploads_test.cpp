@@ -59,5 +59,23 @@ TEST_F(DamagedUploadsTest, DamagedFilesAreRefusedWithASentenceOnEveryRoute) {
   }
 }
 
+// A workbook whose sheet cannot be read (a cell naming a shared string the workbook
+// does not hold) was answered 409, "This client's saved files are damaged": the
+// client's files were intact. The file is refused as a bad file.
+TEST_F(DamagedUploadsTest, ABadFileIsRefusedAsABadFileNeverAsDamageToTheClientsFiles) {
+  const std::string client_id = new_client();
+  const std::string broken = testing::workbook_bytes(
+      {.sheets = {{.name = "Broken", .rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>99</v></c></row>"}}});
+  for (const std::string route : {"/chart/file", "/seed"}) {
+    SCOPED_TRACE(route);
+    const Reply reply = post_file(client_path(client_id, route), broken, "accounts.xlsx");
+    EXPECT_EQ(reply.status, 400) << reply.body;
+    EXPECT_TRUE(detail(reply).starts_with("That file could not be read")) << reply.body;
+    EXPECT_EQ(detail(reply).find("damaged and could not"), std::string::npos) << reply.body;
+  }
+  // The client's own files still read.
+  EXPECT_EQ(get(client_path(client_id, "")).status, 200);
+}
+
 }  // namespace
 }  // namespace cw::coding_test

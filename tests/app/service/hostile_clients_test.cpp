@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/service/gated_server.h"
 #include "app/service/head_gate.h"
 #include "tests/app/service/service_fixture.h"
 
@@ -184,6 +185,103 @@ TEST_F(HostileClients, TricklingHeadsHoldNoWorkerAndAreClosedAtTheDeadline) {
   trickling = false;
   trickler.join();
   for (const int sock : slow) ::close(sock);
+}
+
+// Whether the service closes the connection (after a reply or without one) within `timeout_ms`.
+bool closed_within(int sock, int timeout_ms) {
+  char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd entry{.fd = sock, .events = POLLIN, .revents = 0};
+    if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) return false;
+    if (::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return true;
+  }
+}
+
+// Health asked `times` times by a client that waits two seconds at most; the statuses.
+std::vector<int> health_statuses(int port, int times) {
+  std::vector<int> statuses;
+  for (int index = 0; index < times; ++index) {
+    httplib::Client health("127.0.0.1", port);
+    health.set_connection_timeout(2);
+    health.set_read_timeout(2);
+    const auto answer = health.Get("/api/health");
+    statuses.push_back(answer ? answer->status : 0);
+  }
+  return statuses;
+}
+
+// Bodies sent a byte at a time held a worker each until the 30-second read timeout:
+// fifteen of them left health unanswered. The gate holds a body's first part as it
+// holds heads, and a worker cuts off a body that falls below the minimum rate.
+TEST_F(HostileClients, TricklingBodiesHoldNoWorkerAndAreClosed) {
+  const std::string settings_head = "PUT /api/settings HTTP/1.1\r\nHost: " + host() + "\r\nOrigin: " + origin() +
+                                    "\r\nContent-Type: application/json\r\nContent-Length: 60000\r\n\r\n{";
+  // Its first part whole, then nothing: past the gate, on a worker.
+  const std::string upload_head = "POST /api/runs HTTP/1.1\r\nHost: " + host() + "\r\nOrigin: " + origin() +
+                                  "\r\nContent-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: 1000000\r\n\r\n" +
+                                  std::string(BODY_HOLD_BYTES + 100, 'x');
+  std::vector<int> trickling_bodies;
+  std::vector<int> stalled_uploads;
+  for (int index = 0; index < 200; ++index) {
+    const int sock = connect_to(port_);
+    ASSERT_GE(sock, 0);
+    ASSERT_EQ(::send(sock, settings_head.data(), settings_head.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(settings_head.size()));
+    trickling_bodies.push_back(sock);
+  }
+  for (int index = 0; index < 20; ++index) {
+    const int sock = connect_to(port_);
+    ASSERT_GE(sock, 0);
+    ASSERT_EQ(::send(sock, upload_head.data(), upload_head.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(upload_head.size()));
+    stalled_uploads.push_back(sock);
+  }
+  std::atomic<bool> trickling = true;
+  std::thread trickler([&] {
+    while (trickling) {
+      for (const int sock : trickling_bodies) (void)::send(sock, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  EXPECT_EQ(health_statuses(port_, 5), std::vector<int>(5, 200));
+  EXPECT_EQ(upload({{"files", "%PDF-1.4 a client's statement", "march.pdf"}}).status, 201);
+  // Each is told it took too long, or cut off, well before the read timeout.
+  for (const int sock : trickling_bodies) EXPECT_EQ(reply_status(sock, 10000), 408);
+  for (const int sock : stalled_uploads) EXPECT_TRUE(closed_within(sock, 15000));
+  trickling = false;
+  trickler.join();
+  for (const int sock : trickling_bodies) ::close(sock);
+  for (const int sock : stalled_uploads) ::close(sock);
+  EXPECT_EQ(health_statuses(port_, 1), std::vector<int>{200});
+}
+
+class RunListBurst : public ServiceFixture {};
+
+// A thousand run lists at once, each reading every stored run, queued health behind
+// them for half a minute. Lists are served by workers of their own.
+TEST_F(RunListBurst, HealthIsAnsweredWhileAThousandListsWait) {
+  start();
+  for (int index = 0; index < 40; ++index) {
+    ASSERT_EQ(upload({{"files", "%PDF-1.4 statement " + std::to_string(index), "march.pdf"}}).status, 201);
+  }
+  const std::string list = "GET /api/runs HTTP/1.1\r\nHost: " + host() + "\r\nOrigin: " + origin() + "\r\n\r\n";
+  std::vector<int> lists;
+  for (int index = 0; index < 1000; ++index) {
+    const int sock = connect_to(port_);
+    ASSERT_GE(sock, 0);
+    ASSERT_EQ(::send(sock, list.data(), list.size(), MSG_NOSIGNAL), static_cast<ssize_t>(list.size()));
+    lists.push_back(sock);
+  }
+  EXPECT_EQ(health_statuses(port_, 5), std::vector<int>(5, 200));
+  int answered = 0;
+  for (const int sock : lists) {
+    answered += reply_status(sock, 60000) == 200 ? 1 : 0;
+    ::close(sock);
+  }
+  EXPECT_EQ(answered, 1000);
 }
 
 long resident_bytes() {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/ocr/ocr_constants.h"
+#include "engine/ocr/pdf_pages.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
 
 namespace cw {
 namespace {
@@ -77,6 +80,41 @@ TEST(PdfDocument, APageDeclaringAnImagePastThePixelCapIsRefusedBeforeItIsDrawn) 
       EXPECT_EQ(drawn.rows, 792);
     }
   }
+}
+
+// The renderer and qpdf find a page by walking the page tree a level at a time, qpdf by
+// recursion: a tree a hundred thousand levels deep is refused before either walks it,
+// on every way in, while a tree nested twenty levels is drawn and split as before.
+TEST(PdfDocument, APageTreeNestedPastAnyRealDepthIsRefusedBeforeItIsWalked) {
+  const std::string plain = page_with_image(4, 4, false);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("cw-nested-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* name;
+    int levels;
+    bool refused;
+  };
+  const Case cases[] = {{"nested twenty levels", 20, false}, {"nested a hundred thousand levels", 100000, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string nested = fixture::with_page_tree_nested(plain, test.levels);
+    const auto document = PdfDocument::open(nested);
+    ASSERT_EQ(document->page_count(), 1);
+    const std::filesystem::path source = folder / "nested.pdf";
+    fixture::write_bytes(source, nested);
+    const auto split = [&] { split_pdf(source, {{0}}, {folder / "page.pdf"}); };
+    if (test.refused) {
+      EXPECT_THROW((void)document->render(0, 1.0), RenderError);
+      EXPECT_THROW((void)document->page_size(0), RenderError);
+      EXPECT_THROW(split(), RenderError);
+    } else {
+      EXPECT_EQ(document->render(0, 1.0).cols, 612);
+      EXPECT_EQ(document->page_size(0), (PageSize{612, 792}));
+      split();
+      EXPECT_EQ(pdf_page_count(folder / "page.pdf"), 1);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/engine/documents/reading/office_fixtures.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
 
 namespace cw::documents {
 namespace {
@@ -127,7 +128,11 @@ TEST_F(AcquireFileTest, RefusedWithoutOpeningOrLogging) {
       "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\n"
       "trailer <</Root 1 0 R /Size 3>>\n%%EOF\n";
   for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-           {"words.pdf", "Total 12.50, not a PDF"}, {"cut.pdf", valid.substr(0, 40)}, {"empty.pdf", empty_pdf}}) {
+           {"words.pdf", "Total 12.50, not a PDF"},
+           {"cut.pdf", valid.substr(0, 40)},
+           {"empty.pdf", empty_pdf},
+           // Walked a level a frame, it exhausted the stack.
+           {"nested.pdf", fixture::with_page_tree_nested(valid, 100000)}}) {
     SCOPED_TRACE(name);
     const Acquired acquired = acquire(file(name, bytes), "doc-1", engines_of({}, calls));
     EXPECT_EQ(acquired.refusal, AcquireRefusal::kFileUnreadable);

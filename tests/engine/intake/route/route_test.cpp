@@ -21,6 +21,7 @@
 #include "tests/engine/run/test_readers.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_office.h"
 #include "tests/support/fixture_td_business.h"
 #include "tests/support/logger_lines.h"
@@ -163,6 +164,15 @@ TEST(RouteRoads, SuffixesNoRoadReads) {
         << name;
   }
   EXPECT_TRUE(log.lines().empty());
+}
+
+// An inbox file whose page tree nests a hundred thousand levels ended the service by a
+// stack overflow; it is a file that cannot be read, like any broken PDF.
+TEST(RouteRoads, AStatementWhosePageTreeNestsTooDeeplyIsUnreadable) {
+  Scratch scratch;
+  const std::string genuine = fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger()));
+  EXPECT_EQ(decide_route(scratch.write("nested.pdf", fixture::with_page_tree_nested(genuine, 100000))),
+            decision(Route::not_identified, FILE_UNREADABLE));
 }
 
 TEST(RouteRoads, UnreadableAndFailingFiles) {

@@ -1,20 +1,30 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
-//   make_sample_statement <file.pdf> [--one-cent-off | --scan]
+//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --pages N]
 // With --scan, the same statement as an office scanner gives it: image-only pages
-// the service reads by OCR.
+// the service reads by OCR. With --pages, N pages (a multiple of 50) of one card's
+// consecutive long statements, dense with rows, as the benches open them.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "bench/long_statements.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 
 int main(int argc, char** argv) {
-  const std::string option = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && option != "--one-cent-off" && option != "--scan")) {
-    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan]\n";
+  const std::string option = argc >= 3 ? argv[2] : "";
+  const int pages = argc == 4 && option == "--pages" ? std::atoi(argv[3]) : 0;
+  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan")) ||
+                     (argc == 4 && pages > 0 && pages % cw::bench::kStatementPages == 0);
+  if (!known) {
+    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --pages N]\n";
     return 2;
+  }
+  if (pages > 0) {
+    cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(cw::bench::long_file(pages, /*dense=*/true)));
+    return 0;
   }
   cw::fixture::Document document = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
   if (option == "--one-cent-off") {

@@ -2,6 +2,7 @@
 // chart, which chart account each statement account posts into, the rows with
 // their suggestions, and the GST working paper of the run.
 import { useEffect, useMemo, useState } from "preact/hooks";
+import { reviewAction } from "../shortcuts";
 import {
   createClient,
   getChart,
@@ -18,7 +19,7 @@ import {
   starterChart,
   updateClient,
 } from "../api";
-import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireStatement } from "../types";
+import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
 import { PROVINCES } from "../words";
 
 const PAGE_ROWS = 50;
@@ -29,9 +30,11 @@ export interface CodingPanelProps {
   uncodedOut: string;
   uncodedIn: string;
   onUncoded: (out: string, into: string) => void;
+  // A row opened from the keyboard: its figure is lit on the page.
+  onOpenRow?: (row: WireRow) => void;
 }
 
-export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded }: CodingPanelProps) {
+export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded, onOpenRow }: CodingPanelProps) {
   const [runClient, setRunClient] = useState<RunClient | null>(null);
   const [clients, setClients] = useState<Client[]>([]);
   const [client, setClient] = useState<Client | null>(null);
@@ -95,7 +98,7 @@ export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded
           {chart.accounts.length > 0 && (
             <>
               <Uncategorised chart={chart} out={uncodedOut} into={uncodedIn} onChange={onUncoded} />
-              <CodingGrid runId={runId} statement={statement} chart={chart} client={client} />
+              <CodingGrid runId={runId} statement={statement} chart={chart} client={client} onOpenRow={onOpenRow} />
             </>
           )}
           <GstTable runId={runId} clientKey={`${client.id}:${client.confirmed}`} />
@@ -320,7 +323,19 @@ function Uncategorised({
 // What the person has changed and not yet saved: a code to set, or null to clear.
 type Edits = Record<string, RowCode | null>;
 
-function CodingGrid({ runId, statement, chart, client }: { runId: string; statement: WireStatement; chart: Chart; client: Client }) {
+function CodingGrid({
+  runId,
+  statement,
+  chart,
+  client,
+  onOpenRow,
+}: {
+  runId: string;
+  statement: WireStatement;
+  chart: Chart;
+  client: Client;
+  onOpenRow?: (row: WireRow) => void;
+}) {
   const [codes, setCodes] = useState<StatementCodes>({});
   const [suggestions, setSuggestions] = useState<Suggestions | null>(null);
   const [edits, setEdits] = useState<Edits>({});
@@ -442,7 +457,24 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
             const s = suggestions?.rows[key];
             const code = codeOf(key);
             return (
-              <tr data-code-row={key} class={key in edits ? "edited" : undefined}>
+              <tr
+                data-code-row={key}
+                class={key in edits ? "edited" : undefined}
+                tabIndex={0}
+                aria-label={`Row ${row.row_index + 1}: ${row.txn_date.value} ${row.description.value} ${row.amount.value}`}
+                onKeyDown={(event) => {
+                  // Keys typed into the row's own fields stay theirs.
+                  if (event.target !== event.currentTarget) return;
+                  const action = reviewAction(event);
+                  if (!action) return;
+                  event.preventDefault();
+                  const here = event.currentTarget as HTMLTableRowElement;
+                  if (action === "next") (here.nextElementSibling as HTMLElement | null)?.focus();
+                  if (action === "previous") (here.previousElementSibling as HTMLElement | null)?.focus();
+                  if (action === "accept") accept(key);
+                  if (action === "open") onOpenRow?.(row);
+                }}
+              >
                 <td class="nowrap">{row.txn_date.value}</td>
                 <td>{row.description.value}</td>
                 <td class="num">

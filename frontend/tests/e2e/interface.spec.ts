@@ -1,0 +1,185 @@
+// The interface at a bookkeeper's pace, over the real service: a run opens at once
+// and compressed, every verdict says why in words, the statement screen fits the
+// window, the lit figure stays readable, and the keyboard reaches everything.
+import { expect, test, type Page } from "@playwright/test";
+import { isDesktopProbe, servicePerFile, shot, writeStatement } from "./service";
+
+const service = servicePerFile();
+
+async function upload(page: Page, file: string, name: string, currency: "" | "CAD"): Promise<string> {
+  await page.goto(service.base + "/");
+  await page.getByLabel("Choose statement files").setInputFiles([file]);
+  if (currency) await page.getByLabel(`Currency of ${name}`).selectOption(currency);
+  await page.getByRole("button", { name: "Upload 1 file" }).click();
+  const line = page.locator(".run-line", { hasText: name }).first();
+  await expect(line.getByRole("progressbar")).toHaveAttribute("aria-valuenow", "100", { timeout: 90_000 });
+  return (await line.getAttribute("data-run"))!;
+}
+
+// Nothing of the screen lies beyond the window's right edge, and no text box is
+// squeezed to a sliver.
+async function fitsTheWindow(page: Page) {
+  const overflow = await page.evaluate(() => {
+    const width = document.documentElement.clientWidth;
+    const out: string[] = [];
+    if (document.documentElement.scrollWidth > width + 1) out.push(`page ${document.documentElement.scrollWidth} > ${width}`);
+    for (const el of Array.from(document.querySelectorAll<HTMLElement>(".main *"))) {
+      const box = el.getBoundingClientRect();
+      if (box.width === 0 || getComputedStyle(el).position === "fixed") continue;
+      // Inside a pane that scrolls on its own, the pane's edge is what counts.
+      if (el.closest(".page-scroll, .rows-viewport, .table-scroll")) continue;
+      if (box.right > width + 1) out.push(`${el.tagName}.${el.className} ends at ${Math.round(box.right)} > ${width}`);
+    }
+    return out.slice(0, 5);
+  });
+  expect(overflow).toEqual([]);
+}
+
+test("a run opens at once, compressed, with its statements named and every verdict in words", async ({ page }) => {
+  const errors: string[] = [];
+  page.on("console", (m) => m.type() === "error" && !isDesktopProbe(m) && errors.push(m.text()));
+  page.on("pageerror", (e) => errors.push(String(e)));
+  const twin = writeStatement(service.folder, "visa-cent-off.pdf", true);
+  const runId = await upload(page, twin, "visa-cent-off.pdf", "CAD");
+
+  // The reply is held back a moment: the screen says it is opening the run meanwhile.
+  let release = () => {};
+  const held = new Promise<void>((r) => (release = r));
+  await page.route(`**/api/runs/${runId}`, async (route) => {
+    await held;
+    await route.continue();
+  });
+  const reply = page.waitForResponse((r) => r.url().endsWith(`/api/runs/${runId}`));
+  await page.locator(`.run-line[data-run="${runId}"] .run-label`).click();
+  await expect(page.getByTestId("run-loading")).toHaveText("Opening the run…");
+  release();
+  // Compressed by the service as gzip, never the transport's slow brotli.
+  expect((await reply).headers()["content-encoding"]).toBe("gzip");
+  await page.unroute(`**/api/runs/${runId}`);
+
+  // The tab names the file, the institution, the product and the account's end.
+  const tab = page.getByRole("tab").first();
+  await expect(tab).toContainText("visa-cent-off.pdf · TD");
+  await expect(tab).toContainText(/…\d{2,4} /);
+  await expect(page.getByTestId("verdict")).toHaveText("A check below does not agree with the printed figures.");
+  // A failed check's reason in words, its code beside it, smaller.
+  const failed = page.locator('[data-testid="checks"] tr').filter({ has: page.locator(".status-FAIL") }).first();
+  await expect(failed.locator("td").last()).toContainText("does not give the printed closing balance");
+  const code = failed.locator("code.code");
+  await expect(code).toHaveText("value_disagrees_with_printed_closing");
+  const sizes = await code.evaluate((el) => [parseFloat(getComputedStyle(el).fontSize), parseFloat(getComputedStyle(el.parentElement!).fontSize)]);
+  expect(sizes[0]).toBeLessThan(sizes[1]);
+
+  // The lit box is drawn outside the word and lets the digits through.
+  await page.locator('[data-figure^="control:"]').first().click();
+  const lit = page.getByTestId("evidence-box").first();
+  await expect(lit).toBeVisible();
+  const style = await lit.evaluate((el) => {
+    const s = getComputedStyle(el);
+    return { border: s.borderTopWidth, outline: s.outlineWidth, offset: s.outlineOffset, fill: s.backgroundColor };
+  });
+  expect(style.border).toBe("0px");
+  expect(parseFloat(style.outline)).toBeGreaterThan(0);
+  expect(parseFloat(style.offset)).toBeGreaterThan(0);
+  const alpha = Number(/rgba\([^)]*,\s*([\d.]+)\)/.exec(style.fill)?.[1] ?? "1");
+  expect(alpha).toBeLessThan(0.35);
+  await shot(page, "20-lit-figure");
+  expect(errors).toEqual([]);
+});
+
+test("an unidentified statement names the missing fact and is read again with a currency", async ({ page }) => {
+  const card = writeStatement(service.folder, "visa-no-currency.pdf", false);
+  const runId = await upload(page, card, "visa-no-currency.pdf", "");
+  await page.goto(`${service.base}/runs/${runId}`);
+  await expect(page.getByTestId("verdict")).toHaveText("Not identified: the currency is not printed on the statement.");
+  // Its tab is named by the file, never by an internal reference.
+  await expect(page.getByRole("tab").first()).toContainText("visa-no-currency.pdf");
+  await expect(page.getByRole("tab").first()).not.toContainText("document_");
+  const finding = page.locator('[data-finding="identity_not_established"]');
+  await expect(finding).toContainText("The currency is not printed on the statement.");
+  await expect(finding.locator("code.code")).toContainText("identity_not_established");
+  await shot(page, "21-unidentified");
+  const again = page.getByTestId("currency-again");
+  await again.getByLabel("Currency of visa-no-currency.pdf").selectOption("CAD");
+  await again.getByRole("button", { name: "Read the file again in CAD" }).click();
+  await expect(page).not.toHaveURL(new RegExp(runId));
+  await expect(page.getByTestId("statement").locator('[data-badge="PASS"]').first()).toBeVisible({ timeout: 90_000 });
+  await expect(page.getByTestId("verdict")).toHaveText("Every printed figure agrees with the rows read.");
+});
+
+test("dialogs, skip links and review keys work from the keyboard", async ({ page }) => {
+  const twin = writeStatement(service.folder, "visa-keyboard.pdf", true);
+  const runId = await upload(page, twin, "visa-keyboard.pdf", "CAD");
+  await page.goto(`${service.base}/runs/${runId}`);
+  await expect(page.getByTestId("statement")).toBeVisible();
+
+  // The override dialog takes the focus, keeps Tab inside, closes on Escape and
+  // gives the focus back to the button that opened it.
+  const qbo = page.locator('[data-format="qbo"]');
+  await qbo.focus();
+  await page.keyboard.press("Enter");
+  const dialog = page.getByRole("dialog");
+  await expect(dialog).toBeVisible();
+  const inDialog = () => page.evaluate(() => !!document.activeElement?.closest('[role="dialog"]'));
+  expect(await inDialog()).toBe(true);
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press("Tab");
+    expect(await inDialog()).toBe(true);
+  }
+  await page.keyboard.press("Shift+Tab");
+  expect(await inDialog()).toBe(true);
+  await page.keyboard.press("Escape");
+  await expect(dialog).toHaveCount(0);
+  await expect(qbo).toBeFocused();
+
+  // The skip links pass every figure.
+  await page.getByRole("link", { name: "Skip to Export" }).focus();
+  await page.keyboard.press("Enter");
+  await expect(page.getByTestId("exports")).toBeFocused();
+  await page.getByRole("link", { name: "Skip to Coding" }).focus();
+  await page.keyboard.press("Enter");
+  await expect(page.getByTestId("coding")).toBeFocused();
+
+  // Help lists the review keys.
+  await page.goto(`${service.base}/help`);
+  const keys = page.getByTestId("shortcuts");
+  for (const words of ["Next row", "Previous row", "Accept the row's suggested account", "Open the row on the page"])
+    await expect(keys).toContainText(words);
+});
+
+test("the screens fit the window from 1000x700 up", async ({ page }) => {
+  const statement = writeStatement(service.folder, "visa-layout.pdf", false);
+  const runId = await upload(page, statement, "visa-layout.pdf", "CAD");
+  for (const [width, height] of [
+    [1000, 700],
+    [1360, 880],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.goto(`${service.base}/runs/${runId}`);
+    await expect(page.getByTestId("page-canvas")).toBeVisible();
+    await page.locator('[data-figure^="row:"]').first().click();
+    await fitsTheWindow(page);
+    // A description is given room to be read: at least 20 characters' worth.
+    const description = await page.locator(".rows-row > span:nth-child(2)").first().boundingBox();
+    expect(description!.width).toBeGreaterThan(150);
+    await shot(page, `30-statement-${width}x${height}`);
+  }
+  // Every other screen at the smallest size.
+  await page.setViewportSize({ width: 1000, height: 700 });
+  for (const [path, name] of [
+    ["/", "runs"],
+    ["/documents", "documents"],
+    ["/inbox", "inbox"],
+    ["/month-end", "month-end"],
+    ["/search", "search"],
+    ["/clients", "clients"],
+    ["/settings", "settings"],
+    ["/help", "help"],
+  ]) {
+    await page.goto(service.base + path);
+    await expect(page.locator(".main h1").first()).toBeVisible();
+    await fitsTheWindow(page);
+    await shot(page, `31-${name}-1000x700`);
+  }
+});

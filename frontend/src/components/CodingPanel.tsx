@@ -3,6 +3,7 @@
 // their suggestions, and the GST working paper of the run.
 import { useEffect, useMemo, useState } from "preact/hooks";
 import { reviewAction } from "../shortcuts";
+import { gstRule, taxCodeName } from "../gst";
 import {
   createClient,
   getChart,
@@ -101,7 +102,7 @@ export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded
               <CodingGrid runId={runId} statement={statement} chart={chart} client={client} onOpenRow={onOpenRow} />
             </>
           )}
-          <GstTable runId={runId} clientKey={`${client.id}:${client.confirmed}`} />
+          <GstTable runId={runId} client={client} clientKey={`${client.id}:${client.confirmed}`} />
         </>
       )}
     </section>
@@ -520,7 +521,7 @@ function CodingGrid({
                   >
                     <option value="">—</option>
                     {taxCodes.map((t) => (
-                      <option value={t}>{t}</option>
+                      <option value={t}>{taxCodeName(t, client.settings.tax_codes[t])}</option>
                     ))}
                   </select>
                 </td>
@@ -540,7 +541,7 @@ function CodingGrid({
   );
 }
 
-function GstTable({ runId, clientKey }: { runId: string; clientKey: string }) {
+function GstTable({ runId, client, clientKey }: { runId: string; client: Client; clientKey: string }) {
   const [paper, setPaper] = useState<GstPaper | null>(null);
   const [error, setError] = useState<string | null>(null);
   const load = () =>
@@ -609,6 +610,29 @@ function GstTable({ runId, clientKey }: { runId: string; clientKey: string }) {
           )}
           {paper.excluded_not_passed.length > 0 && (
             <p class="muted">Left out, not reconciled: {paper.excluded_not_passed.join(", ")}</p>
+          )}
+          {(paper.other_currency ?? []).length > 0 && (
+            <p class="refusal" data-testid="gst-other-currency">
+              Not added in, as the paper is in Canadian dollars: {paper.other_currency.join(", ")} (another currency).
+            </p>
+          )}
+          <div data-testid="gst-rules">
+            <h4>How each tax code is worked{client.settings.province ? ` (${client.settings.province})` : ""}</h4>
+            <ul>
+              {Object.entries(client.settings.tax_codes).map(([code, tax]) => (
+                <li>{gstRule(code, tax, client.settings.province)}</li>
+              ))}
+            </ul>
+          </div>
+          {(paper.pst_review ?? []).length > 0 && (
+            <div data-testid="gst-pst-review">
+              <h4>Rows for a PST review ({paper.pst_review.length})</h4>
+              <p class="muted">
+                Their tax code cannot tell whether the amount holds the provincial sales tax: the credit is worked as if it
+                does, the smaller one. Give each a code that says.
+              </p>
+              <p class="why">{paper.pst_review.join(", ")}</p>
+            </div>
           )}
           {paper.not_in_chart.length > 0 && <p class="muted">Coded to an account not in the chart: {paper.not_in_chart.length} rows</p>}
         </>

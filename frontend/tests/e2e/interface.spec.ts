@@ -183,3 +183,44 @@ test("the screens fit the window from 1000x700 up", async ({ page }) => {
     await shot(page, `31-${name}-1000x700`);
   }
 });
+
+test("the GST/HST paper says how each code is worked and keeps another currency apart", async ({ page, request }) => {
+  const march = writeStatement(service.folder, "visa-cad.pdf", false);
+  const april = writeStatement(service.folder, "visa-usd.pdf", "next-period");
+  await page.goto(service.base + "/");
+  await page.getByLabel("Choose statement files").setInputFiles([march, april]);
+  await page.getByLabel("Currency of visa-cad.pdf").selectOption("CAD");
+  await page.getByLabel("Currency of visa-usd.pdf").selectOption("USD");
+  await page.getByRole("button", { name: "Upload 2 files" }).click();
+  const line = page.locator(".run-line", { hasText: "visa-cad.pdf" }).first();
+  await expect(line.getByRole("progressbar")).toHaveAttribute("aria-valuenow", "100", { timeout: 90_000 });
+  const runId = (await line.getAttribute("data-run"))!;
+  const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
+  const cad = wire.statements.find((s: any) => s.identity?.currency.value === "CAD");
+  const usd = wire.statements.find((s: any) => s.identity?.currency.value === "USD");
+  expect(cad.disposition).toBe("PASS");
+  expect(usd.disposition).toBe("PASS");
+
+  // A British Columbia client with the starter chart, its rows coded G (the code that
+  // cannot tell whether the 7 % PST is in the amount).
+  const headers = { Origin: service.base };
+  const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Coast Bakery", province: "BC" }, headers })).json();
+  const chart = await (await request.post(`${service.base}/api/clients/${client.id}/chart/starter`, { headers })).json();
+  expect((await request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers })).status()).toBe(200);
+  const expense = chart.accounts.find((a: any) => /office|supplies/i.test(a.head))?.head ?? chart.accounts[0].head;
+  const set = Object.fromEntries(cad.rows.map((r: any) => [String(r.row_index), { account: expense, tax_code: "G", payee: null }]));
+  expect((await request.patch(`${service.base}/api/runs/${runId}/codes`, { data: { statement: cad.document_ref, set, clear: [] }, headers })).status()).toBe(200);
+
+  await page.goto(`${service.base}/runs/${runId}?statement=${cad.document_ref}`);
+  const gst = page.getByTestId("gst");
+  await expect(gst.getByTestId("gst-rules")).toContainText(
+    "G — GST/HST on purchases and sales: the tax is 5/112 of the amount, the 7 % provincial sales tax in BC taken as included",
+  );
+  await expect(gst.getByTestId("gst-rules")).toContainText("GP — GST and provincial sales tax");
+  await expect(gst.getByTestId("gst-pst-review")).toContainText(`Rows for a PST review (${cad.rows.length})`);
+  await expect(gst.getByTestId("gst-other-currency")).toContainText(usd.document_ref);
+  // The tax codes are named with their labels where a row is coded.
+  await expect(page.getByLabel("Tax code for row 1", { exact: true }).locator("option", { hasText: "GN — GST only" })).toHaveCount(1);
+  await gst.scrollIntoViewIfNeeded();
+  await shot(page, "22-gst-paper");
+});

@@ -91,10 +91,11 @@ export async function startService(): Promise<Service> {
   };
 }
 
-// A generated TD Visa statement that reconciles, or its twin printed a cent off.
-export function writeStatement(folder: string, name: string, oneCentOff: boolean): string {
+// A generated TD Visa statement that reconciles, or its twin printed a cent off, or
+// the same card's statement of the period after.
+export function writeStatement(folder: string, name: string, oneCentOff: boolean | "next-period"): string {
   const path = join(folder, name);
-  const args = oneCentOff ? [path, "--one-cent-off"] : [path];
+  const args = oneCentOff === "next-period" ? [path, "--next-period"] : oneCentOff ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_STATEMENT"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture statement was not written: ${made.stderr}`);
   return path;

@@ -1,9 +1,10 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
-//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --pages N]
+//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --pages N]
 // With --scan, the same statement as an office scanner gives it: image-only pages
 // the service reads by OCR. With --pages, N pages (a multiple of 50) of one card's
-// consecutive long statements, dense with rows, as the benches open them.
+// consecutive long statements, dense with rows, as the benches open them. With
+// --next-period, the statement of the period after the default one.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -16,17 +17,19 @@
 int main(int argc, char** argv) {
   const std::string option = argc >= 3 ? argv[2] : "";
   const int pages = argc == 4 && option == "--pages" ? std::atoi(argv[3]) : 0;
-  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan")) ||
+  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--next-period")) ||
                      (argc == 4 && pages > 0 && pages % cw::bench::kStatementPages == 0);
   if (!known) {
-    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --pages N]\n";
+    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --pages N]\n";
     return 2;
   }
   if (pages > 0) {
     cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(cw::bench::long_file(pages, /*dense=*/true)));
     return 0;
   }
-  cw::fixture::Document document = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
+  const cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
+  cw::fixture::Document document =
+      cw::fixture::td_visa_statement(option == "--next-period" ? cw::bench::next_period(ledger) : ledger);
   if (option == "--one-cent-off") {
     // One row printed a cent off: the statement no longer reconciles.
     const auto& words = document.pages[0].words;

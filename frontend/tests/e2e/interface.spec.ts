@@ -224,3 +224,23 @@ test("the GST/HST paper says how each code is worked and keeps another currency 
   await gst.scrollIntoViewIfNeeded();
   await shot(page, "22-gst-paper");
 });
+
+test("month-end refusals name the month and say where to go", async ({ page, request }) => {
+  const headers = { Origin: service.base };
+  const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Quiet Month Ltd", province: "ON" }, headers })).json();
+  await page.goto(`${service.base}/month-end/${client.id}/2023-05`);
+  await expect(page.getByTestId("month")).toBeVisible();
+  await page.getByRole("button", { name: "Export the month" }).click();
+  // The service's sentence as it is, led by the month and followed by where documents go.
+  await expect(page.getByTestId("month-refusal")).toHaveText("No reconciled statement this month.");
+  await expect(page.getByTestId("month-refusal-lead")).toHaveText("May 2023 was not exported:");
+  await expect(page.getByTestId("month-refusal-hint")).toContainText("exported from their batch on the Documents screen");
+  await page.getByTestId("month-refusal-hint").getByRole("link", { name: "Documents" }).click();
+  await expect(page.getByRole("heading", { name: "Documents", exact: true })).toBeVisible();
+
+  await page.goto(`${service.base}/month-end/${client.id}/2023-05`);
+  await page.getByRole("button", { name: "Lock the month" }).click();
+  await expect(page.getByTestId("month-refusal")).toHaveText("Export or post this month's statements before locking it.");
+  await expect(page.getByTestId("month-refusal-lead")).toHaveText("May 2023 was not locked:");
+  await shot(page, "23-month-refusal");
+});

@@ -2,7 +2,10 @@
 // and compressed, every verdict says why in words, the statement screen fits the
 // window, the lit figure stays readable, and the keyboard reaches everything.
 import { expect, test, type Page } from "@playwright/test";
-import { isDesktopProbe, servicePerFile, shot, writeStatement } from "./service";
+import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { isDesktopProbe, servicePerFile, shot, startService, writeStatement } from "./service";
 
 const service = servicePerFile();
 
@@ -243,4 +246,34 @@ test("month-end refusals name the month and say where to go", async ({ page, req
   await expect(page.getByTestId("month-refusal")).toHaveText("Export or post this month's statements before locking it.");
   await expect(page.getByTestId("month-refusal-lead")).toHaveText("May 2023 was not locked:");
   await shot(page, "23-month-refusal");
+});
+
+test("a run the service never finished is offered to be read again", async ({ page, request }) => {
+  const first = await startService();
+  let second: Awaited<ReturnType<typeof startService>> | null = null;
+  try {
+    // A long statement, so that the service is still reading it when it goes down.
+    const path = join(first.folder, "visa-long.pdf");
+    expect(spawnSync(process.env.SAMPLE_STATEMENT!, [path, "--pages", "150"]).status).toBe(0);
+    const form = new FormData();
+    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), "visa-long.pdf");
+    form.append("currency", "CAD");
+    const created = await request.post(`${first.base}/api/runs`, { multipart: form, headers: { Origin: first.base } });
+    expect(created.status()).toBe(201);
+    const runId = (await created.json()).run_id as string;
+    await first.crash();
+    second = await startService(first.folder);
+
+    const lost = await (await request.get(`${second.base}/api/runs/${runId}/progress`)).json();
+    expect(lost.status).toBe("failed");
+    await page.goto(`${second.base}/runs/${runId}`);
+    // The service's own sentence, and beside it the way to read the file again.
+    await expect(page.locator(".progress-words")).toHaveText(lost.error);
+    await shot(page, "24-interrupted-run");
+    await page.getByRole("button", { name: "Read visa-long.pdf again" }).click();
+    await expect(page).not.toHaveURL(new RegExp(runId));
+    await expect(page.getByRole("tab").first()).toContainText("visa-long.pdf", { timeout: 120_000 });
+  } finally {
+    await (second ?? first).stop();
+  }
 });

@@ -150,43 +150,6 @@ test("dialogs, skip links and review keys work from the keyboard", async ({ page
     await expect(keys).toContainText(words);
 });
 
-test("the screens fit the window from 1000x700 up", async ({ page }) => {
-  const statement = writeStatement(service.folder, "visa-layout.pdf", false);
-  const runId = await upload(page, statement, "visa-layout.pdf", "CAD");
-  for (const [width, height] of [
-    [1000, 700],
-    [1360, 880],
-    [1920, 1080],
-  ]) {
-    await page.setViewportSize({ width, height });
-    await page.goto(`${service.base}/runs/${runId}`);
-    await expect(page.getByTestId("page-canvas")).toBeVisible();
-    await page.locator('[data-figure^="row:"]').first().click();
-    await fitsTheWindow(page);
-    // A description is given room to be read: at least 20 characters' worth.
-    const description = await page.locator(".rows-row > span:nth-child(2)").first().boundingBox();
-    expect(description!.width).toBeGreaterThan(150);
-    await shot(page, `30-statement-${width}x${height}`);
-  }
-  // Every other screen at the smallest size.
-  await page.setViewportSize({ width: 1000, height: 700 });
-  for (const [path, name] of [
-    ["/", "runs"],
-    ["/documents", "documents"],
-    ["/inbox", "inbox"],
-    ["/month-end", "month-end"],
-    ["/search", "search"],
-    ["/clients", "clients"],
-    ["/settings", "settings"],
-    ["/help", "help"],
-  ]) {
-    await page.goto(service.base + path);
-    await expect(page.locator(".main h1").first()).toBeVisible();
-    await fitsTheWindow(page);
-    await shot(page, `31-${name}-1000x700`);
-  }
-});
-
 test("the GST/HST paper says how each code is worked and keeps another currency apart", async ({ page, request }) => {
   const march = writeStatement(service.folder, "visa-cad.pdf", false);
   const april = writeStatement(service.folder, "visa-usd.pdf", "next-period");
@@ -275,5 +238,43 @@ test("a run the service never finished is offered to be read again", async ({ pa
     await expect(page.getByRole("tab").first()).toContainText("visa-long.pdf", { timeout: 120_000 });
   } finally {
     await (second ?? first).stop();
+  }
+});
+
+// Last, so that the screens hold the runs, clients and months the tests before made.
+test("the screens fit the window from 1000x700 up", async ({ page }) => {
+  const statement = writeStatement(service.folder, "visa-layout.pdf", false);
+  const runId = await upload(page, statement, "visa-layout.pdf", "CAD");
+  for (const [width, height] of [
+    [1000, 700],
+    [1360, 880],
+    [1920, 1080],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.goto(`${service.base}/runs/${runId}`);
+    await expect(page.getByTestId("page-canvas")).toBeVisible();
+    await page.locator('[data-figure^="row:"]').first().click();
+    await fitsTheWindow(page);
+    // A description is given room to be read: at least 20 characters' worth.
+    const description = await page.locator(".rows-row > span:nth-child(2)").first().boundingBox();
+    expect(description!.width).toBeGreaterThan(150);
+    await shot(page, `30-statement-${width}x${height}`);
+  }
+  // Every other screen at the smallest size.
+  await page.setViewportSize({ width: 1000, height: 700 });
+  for (const [path, name] of [
+    ["/", "runs"],
+    ["/documents", "documents"],
+    ["/inbox", "inbox"],
+    ["/month-end", "month-end"],
+    ["/search", "search"],
+    ["/clients", "clients"],
+    ["/settings", "settings"],
+    ["/help", "help"],
+  ]) {
+    await page.goto(service.base + path);
+    await expect(page.locator(".main h1").first()).toBeVisible();
+    await fitsTheWindow(page);
+    await shot(page, `31-${name}-1000x700`);
   }
 });

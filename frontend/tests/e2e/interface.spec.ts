@@ -5,6 +5,7 @@ import { expect, test, type Page } from "@playwright/test";
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { UNREACHABLE } from "../../src/api";
 import { isDesktopProbe, servicePerFile, shot, startService, writeStatement } from "./service";
 
 const service = servicePerFile();
@@ -224,7 +225,11 @@ test("a run the service never finished is offered to be read again", async ({ pa
     const created = await request.post(`${first.base}/api/runs`, { multipart: form, headers: { Origin: first.base } });
     expect(created.status()).toBe(201);
     const runId = (await created.json()).run_id as string;
+    await page.goto(`${first.base}/runs`);
+    await expect(page.getByTestId("health")).toHaveText("Service: ok (desktop)");
     await first.crash();
+    // The footer says so once the service is gone, not half a minute later.
+    await expect(page.getByTestId("health")).toHaveText(`Service: ${UNREACHABLE}`);
     second = await startService(first.folder);
 
     const lost = await (await request.get(`${second.base}/api/runs/${runId}/progress`)).json();

@@ -136,7 +136,7 @@ function saidOf(finding: WireFinding): string {
   const bits: string[] = [];
   if (parts.figure) bits.push(`the ${parts.figure.replace(/_/g, " ")}`);
   if (parts.printed) bits.push(`printed ${parts.printed}`);
-  if (parts.expected) bits.push(`the rows give ${parts.expected}`);
+  if (parts.expected) bits.push(`where ${parts.expected} was expected`);
   if (parts.row) bits.push(`row ${Number(parts.row) + 1}`);
   const where = parts.page ? `On page ${parts.page}` : "";
   if (bits.length === 0) return where ? `${where}.` : "";

@@ -196,8 +196,10 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
   const input = result.inputs.find((i) => i.document_ref === fileOf(statement.document_ref));
   const chain = result.chains.filter((c) => c.document_ref === statement.document_ref);
 
+  const [find, setFind] = useState<{ page: number; figure: string } | null>(null);
   const select = (pick: Selected) => {
     setSelected(pick);
+    setFind(null);
     // A figure whose words lie on another page turns to it.
     const first = pick.field.boxes[0];
     setPage(first ? first.page : pick.field.page_number);
@@ -214,8 +216,11 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
     const found = line.printed ? figureOn(statement, line.page, line.printed) : null;
     if (found) select(found);
     else {
+      // A figure no row or total holds, such as a balance printed again, is found
+      // among the page's own words.
       setSelected(null);
       setPage(line.page);
+      setFind(line.printed ? { page: line.page, figure: line.printed } : null);
     }
     document.getElementById("page-view")?.scrollIntoView({ block: "nearest" });
   };
@@ -322,7 +327,19 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
               {selected.field.token_count === 1 ? "word" : "words"}, {selected.field.source === "ocr" ? "OCR" : "text layer"})
             </p>
           )}
-          <PdfPage runId={runId} fileRef={fileOf(statement.document_ref)} page={page} onPage={setPage} boxes={boxes} />
+          {find && !selected && (
+            <p class="muted" data-testid="found-words">
+              Printed {find.figure} on page {find.page}, lit where the page prints it.
+            </p>
+          )}
+          <PdfPage
+            runId={runId}
+            fileRef={fileOf(statement.document_ref)}
+            page={page}
+            onPage={setPage}
+            boxes={boxes}
+            find={find}
+          />
         </div>
       </div>
       </div>

@@ -91,6 +91,24 @@ test("a run opens at once, compressed, with its statements named and every verdi
   expect(errors).toEqual([]);
 });
 
+test("a statement whose checks agree but whose balance is printed again a cent off says so, and lights that printing", async ({ page }) => {
+  const restated = writeStatement(service.folder, "visa-restated.pdf", "restated-off");
+  const runId = await upload(page, restated, "visa-restated.pdf", "CAD");
+  await page.goto(`${service.base}/runs/${runId}`);
+  await expect(page.getByTestId("verdict")).toHaveText(
+    "Every check agrees, but something printed could not be accounted for: see the findings.",
+  );
+  const finding = page.locator('[data-finding="restated_figure_disagrees"]');
+  await expect(finding).toContainText("A figure printed a second time differs from the first.");
+  await expect(finding).toContainText("On page 2: the closing balance, printed 2480.43, where 2480.42 was expected.");
+  await expect(finding.locator("code.code")).toContainText("restated_figures restated_figure_disagrees");
+  await finding.getByRole("button", { name: "Show on page 2" }).click();
+  await expect(page.getByTestId("page-number")).toHaveText(/Page 2 of \d+/);
+  await expect(page.getByTestId("found-words")).toHaveText("Printed 2480.43 on page 2, lit where the page prints it.");
+  await expect(page.getByTestId("evidence-box")).toHaveCount(1);
+  await shot(page, "25-restated-figure");
+});
+
 test("an unidentified statement names the missing fact and is read again with a currency", async ({ page }) => {
   const card = writeStatement(service.folder, "visa-no-currency.pdf", false);
   const runId = await upload(page, card, "visa-no-currency.pdf", "");

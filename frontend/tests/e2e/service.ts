@@ -101,10 +101,11 @@ export async function startService(reuse?: string): Promise<Service> {
 }
 
 // A generated TD Visa statement that reconciles, or its twin printed a cent off, or
-// the same card's statement of the period after.
-export function writeStatement(folder: string, name: string, oneCentOff: boolean | "next-period"): string {
+// the same card's statement of the period after, or one whose closing balance is
+// printed again a cent off.
+export function writeStatement(folder: string, name: string, oneCentOff: boolean | "next-period" | "restated-off"): string {
   const path = join(folder, name);
-  const args = oneCentOff === "next-period" ? [path, "--next-period"] : oneCentOff ? [path, "--one-cent-off"] : [path];
+  const args = typeof oneCentOff === "string" ? [path, `--${oneCentOff}`] : oneCentOff ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_STATEMENT"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture statement was not written: ${made.stderr}`);
   return path;

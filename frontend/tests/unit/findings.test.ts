@@ -43,7 +43,7 @@ describe("findingLines", () => {
       finding("restated_figures", "section_subtotal_disagrees", "page=4;figure=section_subtotal;printed=9.00;expected=9.10"),
     ]);
     expect(lines).toHaveLength(2);
-    expect(lines[0].said).toBe("On page 3: the section subtotal, printed 120.00, the rows give 118.50.");
+    expect(lines[0].said).toBe("On page 3: the section subtotal, printed 120.00, where 118.50 was expected.");
     expect(lines[0].page).toBe(3);
     expect(lines[0].printed).toBe("120.00");
   });

@@ -1,6 +1,6 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
-//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --pages N]
+//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --restated-off | --pages N]
 // With --scan, the same statement as an office scanner gives it: image-only pages
 // the service reads by OCR. With --pages, N pages (a multiple of 50) of one card's
 // consecutive long statements, dense with rows, as the benches open them. With
@@ -17,10 +17,11 @@
 int main(int argc, char** argv) {
   const std::string option = argc >= 3 ? argv[2] : "";
   const int pages = argc == 4 && option == "--pages" ? std::atoi(argv[3]) : 0;
-  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--next-period")) ||
+  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--next-period" ||
+                                       option == "--restated-off")) ||
                      (argc == 4 && pages > 0 && pages % cw::bench::kStatementPages == 0);
   if (!known) {
-    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --pages N]\n";
+    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --restated-off | --pages N]\n";
     return 2;
   }
   if (pages > 0) {
@@ -38,6 +39,20 @@ int main(int argc, char** argv) {
       document = cw::fixture::with_text(document, 0, index, "84.13");
       break;
     }
+  }
+  if (option == "--restated-off") {
+    // The closing balance printed again on a later page, a cent off its first printing.
+    for (std::size_t page = document.pages.size(); page-- > 1;) {
+      const auto& words = document.pages[page].words;
+      for (std::size_t index = words.size(); index-- > 0;) {
+        if (words[index].text != "2,480.42" && words[index].text != "$2,480.42") continue;
+        document = cw::fixture::with_text(document, page, index, words[index].text == "2,480.42" ? "2,480.43" : "$2,480.43");
+        cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(document));
+        return 0;
+      }
+    }
+    std::cerr << "the closing balance is printed only once\n";
+    return 1;
   }
   if (option == "--scan") {
     // 200 dpi grey, a slight turn, half a pixel of blur, noise, JPEG at 85.

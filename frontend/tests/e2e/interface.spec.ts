@@ -129,9 +129,16 @@ test("an unidentified statement names the missing fact and is read again with a 
   await expect(page.getByTestId("verdict")).toHaveText("Every printed figure agrees with the rows read.");
 });
 
-test("dialogs, skip links and review keys work from the keyboard", async ({ page }) => {
+test("dialogs, skip links and review keys work from the keyboard", async ({ page, request }) => {
   const twin = writeStatement(service.folder, "visa-keyboard.pdf", true);
   const runId = await upload(page, twin, "visa-keyboard.pdf", "CAD");
+  // The runs list names the account once, by its end.
+  const label = page.locator(`.run-line[data-run="${runId}"] .run-label`);
+  await expect(label).toContainText(/^visa-keyboard\.pdf · TD business travel visa …\d{2,4}$/i);
+  // The file picker shows where the focus is, though its input is hidden.
+  await page.getByLabel("Choose statement files").focus();
+  const ring = await page.locator("label.button", { has: page.getByLabel("Choose statement files") }).evaluate((el) => getComputedStyle(el).outlineWidth);
+  expect(parseFloat(ring)).toBeGreaterThan(0);
   await page.goto(`${service.base}/runs/${runId}`);
   await expect(page.getByTestId("statement")).toBeVisible();
 
@@ -161,6 +168,24 @@ test("dialogs, skip links and review keys work from the keyboard", async ({ page
   await page.getByRole("link", { name: "Skip to Coding" }).focus();
   await page.keyboard.press("Enter");
   await expect(page.getByTestId("coding")).toBeFocused();
+
+  // The review keys on the coding grid's rows: next, previous, open on the page.
+  const headers = { Origin: service.base };
+  const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Keys Ltd", province: "ON" }, headers })).json();
+  await request.post(`${service.base}/api/clients/${client.id}/chart/starter`, { headers });
+  expect((await request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers })).status()).toBe(200);
+  await page.reload();
+  const rows = page.getByTestId("coding-grid").locator("tr[data-code-row]");
+  await rows.first().focus();
+  await page.keyboard.press("j");
+  await expect(rows.nth(1)).toBeFocused();
+  await page.keyboard.press("ArrowDown");
+  await expect(rows.nth(2)).toBeFocused();
+  await page.keyboard.press("k");
+  await expect(rows.nth(1)).toBeFocused();
+  await page.keyboard.press("o");
+  await expect(page.locator('[data-figure="row:1:amount"]')).toHaveClass(/selected/);
+  await expect(page.getByTestId("evidence-box").first()).toBeVisible();
 
   // Help lists the review keys.
   await page.goto(`${service.base}/help`);

@@ -1,5 +1,5 @@
 // The words of the QuickBooks Desktop screen, from a dry run's report.
-import type { QbDryRun, QbProblem } from "./types";
+import type { QbDryRun, QbProblem, QbProof } from "./types";
 
 // A refusal the service gives no sentence for still names its reason and its row.
 export function problemWords(problem: QbProblem): string {
@@ -19,4 +19,25 @@ export function postingQuestion(report: QbDryRun, statement: string): string {
 // A post is offered only for a clean dry run that has something to write.
 export function canPost(report: QbDryRun | null): boolean {
   return report !== null && report.ok && report.token !== null && report.transactions.length > 0;
+}
+
+const PROOF_STATUS_WORDS: Record<string, string> = {
+  matched: "matched and cleared",
+  matched_not_cleared: "matched, not yet cleared",
+  not_in_quickbooks: "not in QuickBooks",
+};
+
+export function proofStatusWords(status: string): string {
+  return PROOF_STATUS_WORDS[status] ?? status.replace(/_/g, " ");
+}
+
+// The proof's heading: rows just posted are in the register but not yet cleared,
+// which is no disagreement.
+export function proofHeading(proof: QbProof): string {
+  if (proof.passed) return "The register agrees with the statement.";
+  const uncleared = proof.lines.filter((l) => l.status === "matched_not_cleared").length;
+  const matched = proof.lines.every((l) => l.status === "matched" || l.status === "matched_not_cleared");
+  if (uncleared > 0 && matched && proof.books_only.length === 0)
+    return `Every row is in the register: matched, not yet cleared (${uncleared} of ${proof.lines.length}). Clear them in QuickBooks's reconciliation, then check again.`;
+  return "The register does not agree with the statement.";
 }

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "preact/hooks";
 import { getRun, listRuns, qbBooksCheck, qbDryRun, qbPost, qbProof, qbStatus, sentenceOf } from "../api";
-import { canPost, postingQuestion, problemWords } from "../quickbooks";
+import { canPost, postingQuestion, problemWords, proofHeading, proofStatusWords } from "../quickbooks";
 import type { BooksCheck, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
 import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
@@ -226,7 +226,7 @@ export function QuickBooksScreen() {
       )}
       {proof && (
         <div class="card" data-testid="qb-proof">
-          <h2>{proof.passed ? "The register agrees with the statement." : "The register does not agree with the statement."}</h2>
+          <h2>{proofHeading(proof)}</h2>
           <p>
             {Object.entries(proof.counts)
               .map(([k, n]) => `${k.replace(/_/g, " ")}: ${n}`)
@@ -245,7 +245,7 @@ export function QuickBooksScreen() {
               {proof.lines.map((l) => (
                 <tr>
                   <td>{l.source}</td>
-                  <td>{l.status.replace(/_/g, " ")}</td>
+                  <td>{proofStatusWords(l.status)}</td>
                   <td>{l.txn_id ?? ""}</td>
                 </tr>
               ))}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { canPost, postingQuestion, problemWords } from "../../src/quickbooks";
-import type { QbDryRun } from "../../src/types";
+import { canPost, postingQuestion, problemWords, proofHeading } from "../../src/quickbooks";
+import type { QbDryRun, QbProof } from "../../src/types";
 
 function report(over: Partial<QbDryRun> = {}): QbDryRun {
   return {
@@ -53,4 +53,26 @@ describe("posting", () => {
     { why: "no dry run yet", report: null, post: false },
   ];
   for (const c of offers) it(`is offered for ${c.why}: ${c.post}`, () => expect(canPost(c.report)).toBe(c.post));
+});
+
+describe("proofHeading", () => {
+  const proof = (statuses: string[], over: Partial<QbProof> = {}): QbProof => ({
+    passed: false,
+    counts: {},
+    books_only: [],
+    lines: statuses.map((status, i) => ({ source: `row ${i + 1}`, status, txn_id: null })),
+    statements: [],
+    ...over,
+  });
+  const cases: [QbProof, string, string][] = [
+    [proof(["matched"], { passed: true }), "The register agrees with the statement.", "a proof that passed"],
+    [
+      proof(["matched_not_cleared", "matched_not_cleared", "matched"]),
+      "Every row is in the register: matched, not yet cleared (2 of 3). Clear them in QuickBooks's reconciliation, then check again.",
+      "rows just posted, not yet cleared",
+    ],
+    [proof(["matched_not_cleared", "not_in_quickbooks"]), "The register does not agree with the statement.", "a row missing from the books"],
+    [proof(["matched_not_cleared"], { books_only: [{}] }), "The register does not agree with the statement.", "a transaction only in the books"],
+  ];
+  for (const [given, want, why] of cases) it(why, () => expect(proofHeading(given)).toBe(want));
 });

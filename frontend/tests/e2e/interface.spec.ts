@@ -2,8 +2,7 @@
 // and compressed, every verdict says why in words, the statement screen fits the
 // window, the lit figure stays readable, and the keyboard reaches everything.
 import { expect, test, type Page } from "@playwright/test";
-import { spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { UNREACHABLE } from "../../src/api";
 import { isDesktopProbe, servicePerFile, shot, startService, writeStatement } from "./service";
@@ -259,20 +258,27 @@ test("a run the service never finished is offered to be read again", async ({ pa
   const first = await startService();
   let second: Awaited<ReturnType<typeof startService>> | null = null;
   try {
-    // A long statement, so that the service is still reading it when it goes down.
-    const path = join(first.folder, "visa-long.pdf");
-    expect(spawnSync(process.env.SAMPLE_STATEMENT!, [path, "--pages", "150"]).status).toBe(0);
+    const path = writeStatement(first.folder, "visa-interrupted.pdf", false);
     const form = new FormData();
-    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), "visa-long.pdf");
+    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), "visa-interrupted.pdf");
     form.append("currency", "CAD");
     const created = await request.post(`${first.base}/api/runs`, { multipart: form, headers: { Origin: first.base } });
     expect(created.status()).toBe(201);
     const runId = (await created.json()).run_id as string;
+    await expect
+      .poll(async () => (await (await request.get(`${first.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
+      .toBe("done");
     await page.goto(`${first.base}/runs`);
     await expect(page.getByTestId("health")).toHaveText("Service: ok (desktop)");
     await first.crash();
     // The footer says so once the service is gone, not half a minute later.
     await expect(page.getByTestId("health")).toHaveText(`Service: ${UNREACHABLE}`);
+    // The run's folder as a crash in the middle of the reading leaves it, whatever
+    // the speed of the machine: its record still "processing", no result written.
+    const run = join(first.folder, "data", "runs", runId);
+    const meta = JSON.parse(readFileSync(join(run, "meta.json"), "utf8"));
+    writeFileSync(join(run, "meta.json"), JSON.stringify({ ...meta, status: "processing" }, null, 1));
+    rmSync(join(run, "result.json"));
     second = await startService(first.folder);
 
     const lost = await (await request.get(`${second.base}/api/runs/${runId}/progress`)).json();
@@ -281,9 +287,9 @@ test("a run the service never finished is offered to be read again", async ({ pa
     // The service's own sentence, and beside it the way to read the file again.
     await expect(page.locator(".progress-words")).toHaveText(lost.error);
     await shot(page, "24-interrupted-run");
-    await page.getByRole("button", { name: "Read visa-long.pdf again" }).click();
+    await page.getByRole("button", { name: "Read visa-interrupted.pdf again" }).click();
     await expect(page).not.toHaveURL(new RegExp(runId));
-    await expect(page.getByRole("tab").first()).toContainText("visa-long.pdf", { timeout: 120_000 });
+    await expect(page.getByRole("tab").first()).toContainText("visa-interrupted.pdf", { timeout: 120_000 });
   } finally {
     await (second ?? first).stop();
   }

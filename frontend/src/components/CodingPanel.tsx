@@ -3,7 +3,7 @@
 // their suggestions, and the GST working paper of the run.
 import { useEffect, useMemo, useState } from "preact/hooks";
 import { reviewAction } from "../shortcuts";
-import { gstRule, taxCodeName } from "../gst";
+import { gstRule, otherCurrencyParts, taxCodeName } from "../gst";
 import {
   createClient,
   getChart,
@@ -33,9 +33,12 @@ export interface CodingPanelProps {
   onUncoded: (out: string, into: string) => void;
   // A row opened from the keyboard: its figure is lit on the page.
   onOpenRow?: (row: WireRow) => void;
+  // Every statement of the run and its name, for the parts of the paper kept apart.
+  statements?: WireStatement[];
+  names?: Map<string, string>;
 }
 
-export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded, onOpenRow }: CodingPanelProps) {
+export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded, onOpenRow, statements = [], names = new Map() }: CodingPanelProps) {
   const [runClient, setRunClient] = useState<RunClient | null>(null);
   const [clients, setClients] = useState<Client[]>([]);
   const [client, setClient] = useState<Client | null>(null);
@@ -102,7 +105,7 @@ export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded
               <CodingGrid runId={runId} statement={statement} chart={chart} client={client} onOpenRow={onOpenRow} />
             </>
           )}
-          <GstTable runId={runId} client={client} clientKey={`${client.id}:${client.confirmed}`} />
+          <GstTable runId={runId} client={client} clientKey={`${client.id}:${client.confirmed}`} statements={statements} names={names} />
         </>
       )}
     </section>
@@ -541,7 +544,19 @@ function CodingGrid({
   );
 }
 
-function GstTable({ runId, client, clientKey }: { runId: string; client: Client; clientKey: string }) {
+function GstTable({
+  runId,
+  client,
+  clientKey,
+  statements,
+  names,
+}: {
+  runId: string;
+  client: Client;
+  clientKey: string;
+  statements: WireStatement[];
+  names: Map<string, string>;
+}) {
   const [paper, setPaper] = useState<GstPaper | null>(null);
   const [error, setError] = useState<string | null>(null);
   const load = () =>
@@ -611,11 +626,37 @@ function GstTable({ runId, client, clientKey }: { runId: string; client: Client;
           {paper.excluded_not_passed.length > 0 && (
             <p class="muted">Left out, not reconciled: {paper.excluded_not_passed.join(", ")}</p>
           )}
-          {(paper.other_currency ?? []).length > 0 && (
-            <p class="refusal" data-testid="gst-other-currency">
-              Not added in, as the paper is in Canadian dollars: {paper.other_currency.join(", ")} (another currency).
-            </p>
-          )}
+          {otherCurrencyParts(paper.other_currency ?? [], statements, names).map((part) => (
+            <div data-testid="gst-other-currency" data-currency={part.currency}>
+              <h4>{part.heading}</h4>
+              <table class="table">
+                <thead>
+                  <tr>
+                    <th>Statement</th>
+                    <th>Period</th>
+                    <th class="num">Debits ({part.currency})</th>
+                    <th class="num">Credits ({part.currency})</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {part.statements.map((s) => (
+                    <tr data-statement={s.ref}>
+                      <td>
+                        {s.name} <code class="code">{s.ref}</code>
+                      </td>
+                      <td>{s.period}</td>
+                      <td class="num">
+                        {s.debits.amount} <span class="muted">({s.debits.count} rows)</span>
+                      </td>
+                      <td class="num">
+                        {s.credits.amount} <span class="muted">({s.credits.count} rows)</span>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
+          ))}
           <div data-testid="gst-rules">
             <h4>How each tax code is worked{client.settings.province ? ` (${client.settings.province})` : ""}</h4>
             <ul>

@@ -376,6 +376,8 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
       <CodingPanel
         runId={runId}
         statement={statement}
+        statements={result.statements}
+        names={statementNames(result)}
         uncodedOut={uncodedOut}
         uncodedIn={uncodedIn}
         onUncoded={(out, into) => {

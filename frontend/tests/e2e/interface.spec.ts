@@ -227,7 +227,14 @@ test("the GST/HST paper says how each code is worked and keeps another currency 
   );
   await expect(gst.getByTestId("gst-rules")).toContainText("GP — GST and provincial sales tax");
   await expect(gst.getByTestId("gst-pst-review")).toContainText(`Rows for a PST review (${cad.rows.length})`);
-  await expect(gst.getByTestId("gst-other-currency")).toContainText(usd.document_ref);
+  // The US-dollar statement is its own part of the paper, with its own totals, none of it in the Canadian figures.
+  const apart = gst.getByTestId("gst-other-currency");
+  await expect(apart).toHaveAttribute("data-currency", "USD");
+  await expect(apart.locator("h4")).toHaveText("In US dollars (USD): kept apart, never added to the Canadian figures");
+  const usdLine = apart.locator(`tr[data-statement="${usd.document_ref}"]`);
+  await expect(usdLine).toContainText("visa-usd.pdf");
+  await expect(usdLine).toContainText(usd.row_totals.debit.amount);
+  await expect(apart.locator(`tr[data-statement="${cad.document_ref}"]`)).toHaveCount(0);
   // The tax codes are named with their labels where a row is coded.
   await expect(page.getByLabel("Tax code for row 1", { exact: true }).locator("option", { hasText: "GN — GST only" })).toHaveCount(1);
   await gst.scrollIntoViewIfNeeded();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { gstRule, percent } from "../../src/gst";
+import { gstRule, otherCurrencyParts, percent } from "../../src/gst";
 
 describe("gstRule", () => {
   const cases = [
@@ -51,4 +51,33 @@ describe("percent", () => {
     ["1", "100"],
   ])
     it(`${rate} is ${want} %`, () => expect(percent(rate)).toBe(want));
+});
+
+describe("statements in another currency", () => {
+  const statement = (ref: string, currency: string, debit: string) => ({
+    document_ref: ref,
+    identity: { currency: { value: currency }, period_start: { value: "2024-01-01" }, period_end: { value: "2024-01-31" } },
+    row_totals: { debit: { count: "3", amount: debit }, credit: { count: "1", amount: "500.00" } },
+  });
+  const statements = [statement("document_1", "CAD", "10.00"), statement("document_2", "USD", "40,532.53"), statement("document_3", "USD", "1.00"), statement("document_4", "EUR", "2.00")];
+  const names = new Map([["document_2", "visa-usd.pdf · TD US Dollar Visa …12"]]);
+
+  it("are one part per currency, each statement with its own totals in its own money", () => {
+    const parts = otherCurrencyParts(["document_2", "document_4", "document_3"], statements as never, names);
+    expect(parts.map((p) => [p.currency, p.heading, p.statements.map((s) => s.ref)])).toEqual([
+      ["USD", "In US dollars (USD): kept apart, never added to the Canadian figures", ["document_2", "document_3"]],
+      ["EUR", "In euros (EUR): kept apart, never added to the Canadian figures", ["document_4"]],
+    ]);
+    expect(parts[0]!.statements[0]).toEqual({
+      ref: "document_2",
+      name: "visa-usd.pdf · TD US Dollar Visa …12",
+      period: "2024-01-01 to 2024-01-31",
+      debits: { count: "3", amount: "40,532.53" },
+      credits: { count: "1", amount: "500.00" },
+    });
+  });
+
+  it("lists nothing when every statement is Canadian", () => {
+    expect(otherCurrencyParts([], statements as never, names)).toEqual([]);
+  });
 });

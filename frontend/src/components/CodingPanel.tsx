@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
 import { reviewAction } from "../shortcuts";
 import { gstRule, otherCurrencyParts, taxCodeName } from "../gst";
+import { changedElsewhere, conflictSentence } from "../conflicts";
 import {
   createClient,
   getChart,
@@ -390,6 +391,16 @@ function CodingGrid({
       else clear.push(key);
     }
     try {
+      // Another window may have saved these rows since this one read them: say so
+      // rather than silently keep whichever save comes last.
+      const now = (await getCodes(runId))[ref] ?? {};
+      const clashes = changedElsewhere(Object.keys(edits), codes, now);
+      if (clashes.length > 0) {
+        setCodes(now);
+        setSaved(null);
+        setError(conflictSentence(clashes, now));
+        return;
+      }
       const stored = await patchCodes(runId, { statement: ref, set, clear });
       setCodes(stored);
       setEdits({});

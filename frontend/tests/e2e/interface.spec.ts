@@ -241,6 +241,45 @@ test("the GST/HST paper says how each code is worked and keeps another currency 
   await shot(page, "22-gst-paper");
 });
 
+test("coding one row in two windows says so instead of keeping the last save", async ({ page, context, request }) => {
+  const statement = writeStatement(service.folder, "visa-two-windows.pdf", false);
+  const runId = await upload(page, statement, "visa-two-windows.pdf", "CAD");
+  const headers = { Origin: service.base };
+  const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Two Windows Ltd", province: "ON" }, headers })).json();
+  const chart = await (await request.post(`${service.base}/api/clients/${client.id}/chart/starter`, { headers })).json();
+  expect((await request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers })).status()).toBe(200);
+  const [mine, theirs] = chart.accounts.filter((a: any) => !a.is_bank).map((a: any) => a.head);
+  const stored = async () => {
+    const codes = await (await request.get(`${service.base}/api/runs/${runId}/codes`)).json();
+    return (Object.values(codes)[0] as Record<string, { account: string }>)["0"]?.account ?? null;
+  };
+
+  // Both windows open the statement before either saves.
+  const other = await context.newPage();
+  for (const p of [page, other]) {
+    await p.goto(`${service.base}/runs/${runId}`);
+    await expect(p.getByLabel("Account for row 1", { exact: true })).toBeVisible();
+  }
+  await other.getByLabel("Account for row 1", { exact: true }).fill(theirs);
+  await other.getByRole("button", { name: "Save codes" }).click();
+  await expect(other.getByText(/^Saved\./)).toBeVisible();
+  expect(await stored()).toBe(theirs);
+
+  // This window's change of the same row is not saved over theirs without a word.
+  await page.getByLabel("Account for row 1", { exact: true }).fill(mine);
+  await page.getByRole("button", { name: "Save codes" }).click();
+  await expect(page.getByTestId("coding-grid").getByRole("alert")).toHaveText(
+    `Saved in another window since this one opened: row 1 (now ${theirs}). Nothing was saved; your change is still here. Save again to replace it with yours.`,
+  );
+  expect(await stored()).toBe(theirs);
+  await expect(page.getByLabel("Account for row 1", { exact: true })).toHaveValue(mine);
+  // Saved again, knowingly: now it replaces theirs.
+  await page.getByRole("button", { name: "Save codes" }).click();
+  await expect(page.getByTestId("coding-grid").getByText(/^Saved\./)).toBeVisible();
+  expect(await stored()).toBe(mine);
+  await other.close();
+});
+
 test("month-end refusals name the month and say where to go", async ({ page, request }) => {
   const headers = { Origin: service.base };
   const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Quiet Month Ltd", province: "ON" }, headers })).json();

@@ -1,6 +1,7 @@
 #include "app/store/processor.h"
 
 #include "engine/core/log.h"
+#include "engine/ocr/page_listener.h"
 
 namespace cw {
 namespace {
@@ -43,6 +44,11 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
   try {
     const std::vector<InputDocument> inputs = input_documents(meta);
     PageCounter counter(store_, meta, options_.clock);
+    // Each file read is written at once: the progress tells the files apart.
+    const CountInputs files_read([&meta, &counter] {
+      ++meta.files_done;
+      counter.save();
+    });
     const EngineOutput output = engine_(inputs, account_key_, [&counter] { counter(); });
     store_.save_result(meta, output.result_json);
     meta.status = std::string(STATUS_DONE);

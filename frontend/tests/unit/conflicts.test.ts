@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { changedElsewhere, conflictSentence } from "../../src/conflicts";
+import type { StatementCodes } from "../../src/types";
 
 const supplies = { account: "6400 · Office Supplies", tax_code: "G", payee: null };
 const travel = { account: "6800 · Travel", tax_code: "G", payee: null };
 
 describe("rows saved in another window", () => {
-  const cases = [
+  const cases: { why: string; edited: string[]; seen: StatementCodes; stored: StatementCodes; clashes: string[] }[] = [
     { why: "nothing changed elsewhere", edited: ["0"], seen: { "0": supplies }, stored: { "0": supplies }, clashes: [] },
     { why: "the row this window changed was saved with another account", edited: ["0"], seen: { "0": supplies }, stored: { "0": travel }, clashes: ["0"] },
     { why: "a row this window saw uncoded was coded elsewhere", edited: ["2"], seen: {}, stored: { "2": travel }, clashes: ["2"] },

@@ -94,6 +94,11 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
               timer = window.setTimeout(load, RETRY_MS);
               return;
             }
+            // Done between the two answers: its result is there now, so ask again.
+            if (p.status === "done") {
+              timer = window.setTimeout(load, RETRY_MS);
+              return;
+            }
           } catch {
             // The sentence of the first refusal says enough.
           }

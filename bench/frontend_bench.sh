@@ -13,4 +13,7 @@ trap 'rm -rf "$out"' EXIT
 cd "$here/frontend"
 [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error
 npx vite build --outDir "$out/dist" --emptyOutDir --logLevel error
-FRONTEND_DIST="$out/dist" E2E_ARTIFACTS="$out" E2E_DIR=bench npx playwright test
+build=${BUILD_DIR:-$here/build}
+export COBBLEWHISTLE=${COBBLEWHISTLE:-$build/app/cobblewhistle}
+export SAMPLE_STATEMENT=${SAMPLE_STATEMENT:-$build/tests/app/cli/make_sample_statement}
+FRONTEND_DIST="$out/dist" E2E_ARTIFACTS="$out" E2E_DIR=bench npx playwright test "$@"

@@ -17,6 +17,9 @@ namespace cat = categorise;
 namespace doc = documents;
 
 constexpr std::string_view NO_TAX_CODES = "Set this client's tax codes first (the client's settings).";
+// The paper's figures are Canadian dollars: a statement in another currency is
+// listed apart, never added in.
+constexpr std::string_view PAPER_CURRENCY = "CAD";
 
 std::string row_id(const Statement& statement, const Row& row) {
   return statement.ref + "#" + std::to_string(row.index);
@@ -75,6 +78,7 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
 
     const Run run = from_wire(result);
     std::vector<std::string> excluded;
+    std::vector<std::string> other_currency;
     std::vector<std::string> undated;
     std::vector<std::string> not_in_chart;
     std::vector<doc::CodedRow> rows;
@@ -83,6 +87,10 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
       // aside like an unreconciled one rather than failing the whole paper.
       if (!reconciled(statement) || !is_bank_or_card(statement)) {
         if (was_read(statement)) excluded.push_back(statement.ref);
+        continue;
+      }
+      if (statement.currency != PAPER_CURRENCY) {
+        other_currency.push_back(statement.ref);
         continue;
       }
       const bool on_card = statement.document_kind == CARD_STATEMENT;
@@ -118,6 +126,7 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
     json_reply(context, 200,
                Json{{"note", paper.note},
                     {"excluded_not_passed", id_list(excluded)},
+                    {"other_currency", id_list(other_currency)},
                     {"unresolved", id_list(paper.unresolved)},
                     {"undated_rows", id_list(undated)},
                     {"not_in_chart", id_list(not_in_chart)},

@@ -129,11 +129,15 @@ Json run_progress(const RunMeta& meta, bool mask) {
   Json files = Json::array();
   long long position = 0;
   for (const StoredFile& file : meta.files) {
+    // While the run is read, its files are read one after another.
+    std::string state = meta.status;
+    if (meta.status == STATUS_PROCESSING)
+      state = position < meta.files_done ? "done" : position == meta.files_done ? "processing" : "queued";
     ++position;
     files.push_back(Json{{"file_id", file.file_id},
                          {"name", mask ? masked_name(position) : file.name},
                          {"size", file.size},
-                         {"state", meta.status}});
+                         {"state", state}});
   }
   return Json{{"run_id", meta.run_id},
               {"created_at", meta.created_at},

@@ -15,6 +15,7 @@
 #include "app/service/gated_server.h"
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
+#include "app/service/reply_compression.h"
 #include "app/store/installation_key.h"
 #include "app/store/storage_check.h"
 #include "app/workspace/files.h"
@@ -276,6 +277,7 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
         error_reply(response, 400, NOT_READ);
       }
       guard_headers(response);
+      compress_reply(request, response);
     } catch (const std::exception& error) {
       if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
         damaged(response, request.path, error);
@@ -304,7 +306,8 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
   // The transport's own refusals (a request line it cannot parse) in the one shape.
   server_->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return HandlerResponse::Unhandled;
+    // A reply handed over compressed is a body of known length, not an empty one.
+    if (!response.body.empty() || response.content_length_ > 0) return HandlerResponse::Unhandled;
     error_reply(response, response.status, status_sentence(response.status));
     return HandlerResponse::Handled;
   }));

@@ -2,6 +2,7 @@
 
 #include "app/store/storage_check.h"
 #include "engine/core/log.h"
+#include "engine/ocr/page_listener.h"
 
 namespace cw {
 namespace {
@@ -44,6 +45,11 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
   try {
     const std::vector<InputDocument> inputs = input_documents(meta);
     PageCounter counter(store_, meta, options_.clock);
+    // Each file read is written at once: the progress tells the files apart.
+    const CountInputs files_read([&meta, &counter] {
+      ++meta.files_done;
+      counter.save();
+    });
     const EngineOutput output = engine_(inputs, account_key_, [&counter] { counter(); });
     try {
       if (output.write_result) {

@@ -73,6 +73,21 @@ Figure total_figure(const Statement& statement, std::string_view control_id, std
   };
 }
 
+// "debits=13/14;credits=2/2" (rows read / printed, per side), as the counts check
+// states a disagreement: the printed count of one side, or none.
+std::optional<Decimal> printed_in_detail(const std::optional<std::string>& detail, std::string_view side) {
+  if (!detail) return std::nullopt;
+  const std::string key = std::string(side) + "s=";
+  const std::size_t at = detail->find(key);
+  if (at == std::string::npos || (at > 0 && (*detail)[at - 1] != ';')) return std::nullopt;
+  const std::size_t slash = detail->find('/', at);
+  const std::size_t end = std::min(detail->find(';', at), detail->size());
+  if (slash == std::string::npos || slash > end) return std::nullopt;
+  const std::string digits = detail->substr(slash + 1, end - slash - 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return Decimal::from_text(digits);
+}
+
 Figure count_figure(const Statement& statement, std::string_view control_id, std::string_view side) {
   if (const Check* counts = find_check(statement, COUNTS_CHECK)) {
     for (const Comparison& comparison : counts->comparisons) {
@@ -81,6 +96,15 @@ Figure count_figure(const Statement& statement, std::string_view control_id, std
       const Decimal computed = Decimal::from_text(comparison.compared);
       return Figure{.printed = printed, .computed = computed, .delta = computed - printed, .status = counts->status};
     }
+    // The check compares both printed counts at once, so its own comparison names
+    // no side. Each side's printed count is where the check states it: in its
+    // detail when they disagree, and equal to the rows read on that side when it
+    // passed, as it passes only then.
+    const std::optional<Decimal> read = side_count(statement, side);
+    std::optional<Decimal> printed;
+    if (counts->status == FAIL) printed = printed_in_detail(counts->detail, side);
+    if (counts->status == PASS && counts->printed && counts->computed && *counts->printed == *counts->computed) printed = read;
+    if (printed && read) return Figure{.printed = printed, .computed = read, .delta = *read - *printed, .status = counts->status};
   }
   return Figure{.printed = std::nullopt, .computed = side_count(statement, side), .delta = std::nullopt,
                 .status = std::nullopt, .note = "not printed"};

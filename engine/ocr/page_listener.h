@@ -24,4 +24,21 @@ class CountPages {
 // Calls this thread's listener when one is set. A listener's error propagates.
 void page_read();
 
+// The same for a run's inputs: called after each input of a run has been read on
+// the registering thread, one that stopped with an error included, so that a run's
+// progress can say which of its files are read.
+class CountInputs {
+ public:
+  explicit CountInputs(PageListener listener);
+  ~CountInputs();
+  CountInputs(const CountInputs&) = delete;
+  CountInputs& operator=(const CountInputs&) = delete;
+
+ private:
+  PageListener listener_;
+  const PageListener* previous_;
+};
+
+void input_read();
+
 }  // namespace cw

@@ -5,6 +5,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/ocr/page_listener.h"
 #include "engine/run/chain.h"
 #include "engine/run/parse_input.h"
 #include "engine/run/vocabulary.h"
@@ -46,6 +47,7 @@ RunResult parse_run_with(const std::vector<InputDocument>& inputs, const RunServ
     result.inputs.push_back(std::move(outcome.input));
     for (StatementResult& statement : outcome.statements) result.statements.push_back(std::move(statement));
     for (Finding& finding : outcome.findings) result.findings.push_back(std::move(finding));
+    input_read();
   }
   PeriodJoins joins;
   for (const Reader* reader : services.readers) joins.emplace(reader->id, reader->period_join);

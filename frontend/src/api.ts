@@ -392,6 +392,9 @@ export const restoreRecord = (clientId: string, recordId: string) =>
 // --- QuickBooks Desktop ---
 
 export const qbStatus = () => json<QbStatus>("/api/quickbooks/status");
+// Desktop only: the company file's own chart of accounts becomes the client's chart.
+export const chartFromQuickBooks = (clientId: string, companyFile: string) =>
+  json<Chart>(`/api/clients/${seg(clientId)}/chart/quickbooks`, { method: "POST", json: { company_file: companyFile } });
 export const qbDryRun = (body: QbPosting) => json<QbDryRun>("/api/quickbooks/dryrun", { method: "POST", json: body });
 export const qbPost = (body: QbPosting, token: string) =>
   json<QbPosted>("/api/quickbooks/post", { method: "POST", json: { ...body, token } });

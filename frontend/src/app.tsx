@@ -99,6 +99,8 @@ export function App() {
   );
 }
 
+const HEALTH_PROBE_MS = 5000;
+
 function HealthFooter() {
   const [text, setText] = useState("Checking the service…");
   const [ok, setOk] = useState<boolean | null>(null);
@@ -117,7 +119,8 @@ function HealthFooter() {
           setText(`Service: ${sentenceOf(failure)}`);
         });
     probe();
-    const timer = window.setInterval(probe, 30000);
+    // Often enough that a service that stopped is not shown as running for long.
+    const timer = window.setInterval(probe, HEALTH_PROBE_MS);
     return () => {
       live = false;
       window.clearInterval(timer);

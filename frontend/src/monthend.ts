@@ -37,3 +37,38 @@ export function exceptionsOf(r: MonthReadiness): string[] {
   if (unmatched > 0) out.push(`${plural(unmatched, "row has", "rows have")} no receipt.`);
   return out;
 }
+
+const MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+
+// "2024-02" → "February 2024"; anything else as it is.
+export function monthName(month: string): string {
+  const parts = /^(\d{4})-(\d{2})$/.exec(month);
+  const index = parts ? Number(parts[2]) - 1 : -1;
+  return parts && index >= 0 && index < 12 ? `${MONTHS[index]} ${parts[1]}` : month;
+}
+
+export type MonthAction = "lock" | "reopen" | "export" | "pack";
+
+// What a refusal of an action on a month leads with, and where to go next: the
+// service's own sentence follows it unchanged.
+export function monthRefusalLead(action: MonthAction | null, month: string): string {
+  const name = monthName(month);
+  switch (action) {
+    case "lock":
+      return `${name} was not locked:`;
+    case "reopen":
+      return `${name} was not reopened:`;
+    case "export":
+      return `${name} was not exported:`;
+    case "pack":
+      return `The pack of ${name} was not made:`;
+    default:
+      return "";
+  }
+}
+
+export function monthRefusalHint(action: MonthAction | null, sentence: string): string {
+  if (action === "export" && /No reconciled statement/.test(sentence))
+    return "Export the month takes the reconciled statements; a month's documents (invoices, receipts, payroll) are exported from their batch on the Documents screen.";
+  return "";
+}

@@ -41,3 +41,20 @@ export function useProgress(
   }, [activeKey, reload]);
   return [progress, note];
 }
+
+// The bar's share and its words: while a run is read, how many of its files are
+// read and which one is being read, as the service reports each file's state.
+export function progressWords(progress: RunProgress): { fraction: number; words: string } {
+  const { status, files, pages_read: pages } = progress;
+  const n = files.length;
+  const plural = `${n} ${n === 1 ? "file" : "files"}`;
+  if (status === "queued") return { fraction: 0.05, words: `Waiting to start: ${plural}` };
+  if (status === "done") return { fraction: 1, words: "Done" };
+  if (status === "failed") return { fraction: 1, words: progress.error ?? "This run did not complete." };
+  const read = files.filter((f) => f.state === "done").length;
+  const reading = files.findIndex((f) => f.state === "processing");
+  const ocr = pages > 0 ? `, ${pages} pages read by OCR` : "";
+  if (n > 1 && reading >= 0)
+    return { fraction: (read + 0.5) / n, words: `Reading file ${reading + 1} of ${n}, ${files[reading]!.name}: ${read} read${ocr}` };
+  return { fraction: n > 0 ? Math.max(0.5, read / n) : 0.5, words: `Reading ${plural}${ocr}` };
+}

@@ -1,5 +1,5 @@
 // The words of the QuickBooks Desktop screen, from a dry run's report.
-import type { QbDryRun, QbProblem } from "./types";
+import type { QbDryRun, QbProblem, QbProof } from "./types";
 
 // A refusal the service gives no sentence for still names its reason and its row.
 export function problemWords(problem: QbProblem): string {
@@ -19,4 +19,106 @@ export function postingQuestion(report: QbDryRun, statement: string): string {
 // A post is offered only for a clean dry run that has something to write.
 export function canPost(report: QbDryRun | null): boolean {
   return report !== null && report.ok && report.token !== null && report.transactions.length > 0;
+}
+
+const PROOF_STATUS_WORDS: Record<string, string> = {
+  matched: "matched and cleared",
+  matched_not_cleared: "matched, not yet cleared",
+  not_in_quickbooks: "not in QuickBooks",
+};
+
+export function proofStatusWords(status: string): string {
+  return PROOF_STATUS_WORDS[status] ?? status.replace(/_/g, " ");
+}
+
+// The proof's heading: rows just posted are in the register but not yet cleared,
+// which is no disagreement.
+export function proofHeading(proof: QbProof): string {
+  if (proof.passed) return "The register agrees with the statement.";
+  const uncleared = proof.lines.filter((l) => l.status === "matched_not_cleared").length;
+  const matched = proof.lines.every((l) => l.status === "matched" || l.status === "matched_not_cleared");
+  if (uncleared > 0 && matched && proof.books_only.length === 0)
+    return `Every row is in the register: matched, not yet cleared (${uncleared} of ${proof.lines.length}). Clear them in QuickBooks's reconciliation, then check again.`;
+  return "The register does not agree with the statement.";
+}
+
+const ALREADY_IN_BOOKS = "row_already_in_books";
+// The statement-level problems that only say rows are already there; the rows say it.
+const ROWS_THERE = ["rows_already_in_company_file", "overlaps_books:overlap_through_row"];
+
+function rowNumber(source: string): number | null {
+  const hash = source.lastIndexOf("#");
+  const n = hash < 0 ? NaN : Number(source.slice(hash + 1));
+  return Number.isInteger(n) ? n : null;
+}
+
+// "rows 1–3, 5 and 7" from the row numbers, runs of three or more joined by a dash.
+export function rowRanges(numbers: number[]): string {
+  const sorted = [...new Set(numbers)].sort((a, b) => a - b);
+  const parts: string[] = [];
+  for (let i = 0; i < sorted.length; ) {
+    let j = i;
+    while (j + 1 < sorted.length && sorted[j + 1] === sorted[j]! + 1) j++;
+    if (j - i >= 2) parts.push(`${sorted[i]}–${sorted[j]}`);
+    else for (let k = i; k <= j; k++) parts.push(String(sorted[k]));
+    i = j + 1;
+  }
+  const listed = parts.length > 1 ? `${parts.slice(0, -1).join(", ")} and ${parts.at(-1)}` : (parts[0] ?? "");
+  return `${sorted.length === 1 ? "row" : "rows"} ${listed}`;
+}
+
+export interface DryRunReading {
+  // The plan's rows the company file already holds: never posted again.
+  held: Set<string>;
+  // Every row of the plan is already there: the statement was posted before.
+  allPosted: boolean;
+  // In words, or null when no row is there yet.
+  heldWords: string | null;
+  // The service's own sentence for the statement's rows being there, shown beside.
+  said: string | null;
+  // The problems still to settle, each a red line.
+  others: QbProblem[];
+}
+
+// A dry run after a post finds the posted rows in the books: that is the state to
+// say in one sentence, not a refusal per row.
+export function readDryRun(report: QbDryRun): DryRunReading {
+  const held = new Set(report.problems.filter((p) => p.reason === ALREADY_IN_BOOKS).map((p) => p.source));
+  const folded = (p: QbProblem) => held.size > 0 && ROWS_THERE.includes(p.reason);
+  const others = report.problems.filter((p) => p.reason !== ALREADY_IN_BOOKS && !folded(p));
+  // The file's rows first: it says why nothing is posted again.
+  const statementLevel = ROWS_THERE.map((reason) => report.problems.find((p) => folded(p) && p.reason === reason && p.sentence?.trim()));
+  const said = statementLevel.find((p) => p !== undefined)?.sentence?.trim() ?? null;
+  const total = report.transactions.length;
+  const allPosted = total > 0 && report.transactions.every((t) => held.has(t.source));
+  let heldWords: string | null = null;
+  if (held.size > 0) {
+    const numbers = [...held].map(rowNumber).filter((n): n is number => n !== null);
+    const which = numbers.length === held.size ? ` (${rowRanges(numbers)})` : "";
+    heldWords = allPosted
+      ? `Every row of this statement is already in the company file (${total} of ${total}): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.`
+      : `${held.size} of ${total} rows ${held.size === 1 ? "is" : "are"} already in the company file${which} and ${held.size === 1 ? "is" : "are"} never posted again.`;
+  }
+  return { held, allPosted, heldWords, said, others };
+}
+
+// QuickBooks's own comparison of company-file paths: slashes either way, case aside.
+export function sameCompanyFile(a: string, b: string): boolean {
+  const normal = (p: string) => p.replace(/\//g, "\\").trim().toLowerCase();
+  return normal(a) === normal(b);
+}
+
+const MAX_FILES = 8;
+
+// The company files read before, the latest first, each once.
+export function withFile(files: string[], file: string): string[] {
+  const chosen = file.trim();
+  if (chosen.length < 3) return files;
+  return [chosen, ...files.filter((f) => !sameCompanyFile(f, chosen))].slice(0, MAX_FILES);
+}
+
+// What storage kept, when it is still a list of paths; anything else is dropped.
+export function knownFiles(kept: unknown): string[] {
+  if (!Array.isArray(kept)) return [];
+  return kept.filter((f): f is string => typeof f === "string" && f.trim().length >= 3 && f.length <= 400).slice(0, MAX_FILES);
 }

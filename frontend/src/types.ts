@@ -238,6 +238,9 @@ export interface TaxCode {
   rate: string;
   itc_share: string;
   label: string;
+  // The province's sales tax an amount at this code may hold beside the GST.
+  pst_rate?: string;
+  pst?: "none" | "included" | "unknown";
 }
 
 export interface ClientSettings {
@@ -352,12 +355,16 @@ export interface GstQuarter {
 export interface GstPaper {
   note: string;
   excluded_not_passed: string[];
+  // Statements in a currency other than Canadian dollars: listed, never added in.
+  other_currency: string[];
   unresolved: string[];
   undated_rows: string[];
   not_in_chart: string[];
   unknown_codes: string[];
   transfers: string[];
   card_credits_uncoded: string[];
+  // Rows whose code cannot tell whether the amount holds the province's sales tax.
+  pst_review: string[];
   both_ways: boolean;
   revenue_accounts: string[];
   quarters: GstQuarter[];

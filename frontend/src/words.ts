@@ -210,3 +210,14 @@ export function splitPages(text: string, pageCount: number | null): number[] | n
   }
   return pages.sort((a, b) => a - b);
 }
+
+// A run's account as the list names it: "TD td business travel visa ****56" reads
+// "TD business travel visa …56", the institution once and the account by its end.
+export function accountWords(label: string): string {
+  const words = label.trim().split(/\s+/);
+  if (words.length > 1 && words[0].toLowerCase() === words[1].toLowerCase()) words.splice(1, 1);
+  const last = words.length - 1;
+  const end = /^[*•xX]+(\d{2,4})$/.exec(words[last] ?? "");
+  if (end) words[last] = `…${end[1]}`;
+  return words.join(" ");
+}

@@ -159,7 +159,10 @@ require "the status says QuickBooks is available" page wait "QuickBooks Desktop 
 wmctrl -i -a "$(window_of)"
 require "the run is chosen" page choose "Run to post" "statement.pdf"
 require "the company file is typed" type_into "Company file" 'C:\Books\Maple.QBW'
-require "the posting account is typed" type_into "Posting account" "Visa"
+# The accounts to post to are the company file's own, read from it into the client's chart.
+require "the chart is imported from the company file" page press "push button" "Import the chart from QuickBooks"
+check "the window says the chart is the client's now" page wait "C:\\Books\\Maple.QBW is now this client's: 7 accounts, 2 of them bank or card accounts."
+require "the posting account is picked from the chart" page choose "Posting account" "2100 · Visa"
 
 echo "== the dry run"
 # Charges without the file's non-taxable code could have tax added on top: refused.
@@ -198,8 +201,8 @@ check "it holds no description, name or amount" \
 
 echo "== the proof"
 require "the proof is asked for" page press "push button" "Prove against the register"
-check "posted but not yet cleared: the register does not agree yet" \
-  page wait "The register does not agree with the statement." "matched not cleared: 11"
+check "posted but not yet cleared: every row is in the register, matched, not yet cleared" \
+  page wait "Every row is in the register: matched, not yet cleared (11 of 11)." "matched not cleared: 11"
 "$QBSIM" "$SOCKET" clear > /dev/null
 require "the proof is asked for again after the bank cleared them" page press "push button" "Prove against the register"
 check "every row matched a cleared transaction" page wait "The register agrees with the statement." "matched: 11"
@@ -213,8 +216,9 @@ check "the books check says why a card statement is not compared" \
 echo "== posting the same statement again"
 require "the dry run is asked for once more" page press "push button" "Dry run"
 require "the new plan is shown" page wait "Plan for Maple Plumbing"
-check "the plan says the company file already holds the statement's rows" \
-  page wait "The company file already holds rows of this statement"
+check "the plan says every row is already there, in words, beside the service's sentence" \
+  page wait "Every row of this statement is already in the company file (11 of 11)" \
+  "The company file already holds rows of this statement"
 check "and offers no post" page absent "push button" "Post…"
 screenshot quickbooks-again.png
 check "the company file still holds each row exactly once" holds_each_row_once

@@ -85,9 +85,15 @@ def read_groff_font(path):
         if line.startswith("charset"):
             in_charset = True
             continue
-        if not in_charset or not line or line.startswith("#"):
+        if not in_charset or not line:
             continue
         fields = line.split("\t")
+        # In the charset a line "#<tab>metrics..." is the glyph # (numbersign), not a
+        # comment: skipping it left # without a width, so every word holding it was
+        # boxed one glyph short, and made the ditto line after it (sh) repeat the
+        # glyph before.
+        if line.startswith("#") and fields[0] != "#":
+            continue
         if len(fields) >= 2 and fields[1] == '"':
             if previous is not None:
                 glyphs[fields[0]] = glyphs[previous]

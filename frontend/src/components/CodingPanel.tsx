@@ -2,6 +2,9 @@
 // chart, which chart account each statement account posts into, the rows with
 // their suggestions, and the GST working paper of the run.
 import { useEffect, useMemo, useState } from "preact/hooks";
+import { reviewAction } from "../shortcuts";
+import { gstRule, otherCurrencyParts, taxCodeName } from "../gst";
+import { changedElsewhere, conflictSentence } from "../conflicts";
 import {
   createClient,
   getChart,
@@ -18,7 +21,7 @@ import {
   starterChart,
   updateClient,
 } from "../api";
-import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireStatement } from "../types";
+import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
 import { PROVINCES } from "../words";
 
 const PAGE_ROWS = 50;
@@ -29,9 +32,14 @@ export interface CodingPanelProps {
   uncodedOut: string;
   uncodedIn: string;
   onUncoded: (out: string, into: string) => void;
+  // A row opened from the keyboard: its figure is lit on the page.
+  onOpenRow?: (row: WireRow) => void;
+  // Every statement of the run and its name, for the parts of the paper kept apart.
+  statements?: WireStatement[];
+  names?: Map<string, string>;
 }
 
-export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded }: CodingPanelProps) {
+export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded, onOpenRow, statements = [], names = new Map() }: CodingPanelProps) {
   const [runClient, setRunClient] = useState<RunClient | null>(null);
   const [clients, setClients] = useState<Client[]>([]);
   const [client, setClient] = useState<Client | null>(null);
@@ -95,10 +103,10 @@ export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded
           {chart.accounts.length > 0 && (
             <>
               <Uncategorised chart={chart} out={uncodedOut} into={uncodedIn} onChange={onUncoded} />
-              <CodingGrid runId={runId} statement={statement} chart={chart} client={client} />
+              <CodingGrid runId={runId} statement={statement} chart={chart} client={client} onOpenRow={onOpenRow} />
             </>
           )}
-          <GstTable runId={runId} clientKey={`${client.id}:${client.confirmed}`} />
+          <GstTable runId={runId} client={client} clientKey={`${client.id}:${client.confirmed}`} statements={statements} names={names} />
         </>
       )}
     </section>
@@ -320,7 +328,19 @@ function Uncategorised({
 // What the person has changed and not yet saved: a code to set, or null to clear.
 type Edits = Record<string, RowCode | null>;
 
-function CodingGrid({ runId, statement, chart, client }: { runId: string; statement: WireStatement; chart: Chart; client: Client }) {
+function CodingGrid({
+  runId,
+  statement,
+  chart,
+  client,
+  onOpenRow,
+}: {
+  runId: string;
+  statement: WireStatement;
+  chart: Chart;
+  client: Client;
+  onOpenRow?: (row: WireRow) => void;
+}) {
   const [codes, setCodes] = useState<StatementCodes>({});
   const [suggestions, setSuggestions] = useState<Suggestions | null>(null);
   const [edits, setEdits] = useState<Edits>({});
@@ -371,6 +391,16 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
       else clear.push(key);
     }
     try {
+      // Another window may have saved these rows since this one read them: say so
+      // rather than silently keep whichever save comes last.
+      const now = (await getCodes(runId))[ref] ?? {};
+      const clashes = changedElsewhere(Object.keys(edits), codes, now);
+      if (clashes.length > 0) {
+        setCodes(now);
+        setSaved(null);
+        setError(conflictSentence(clashes, now));
+        return;
+      }
       const stored = await patchCodes(runId, { statement: ref, set, clear });
       setCodes(stored);
       setEdits({});
@@ -442,7 +472,24 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
             const s = suggestions?.rows[key];
             const code = codeOf(key);
             return (
-              <tr data-code-row={key} class={key in edits ? "edited" : undefined}>
+              <tr
+                data-code-row={key}
+                class={key in edits ? "edited" : undefined}
+                tabIndex={0}
+                aria-label={`Row ${row.row_index + 1}: ${row.txn_date.value} ${row.description.value} ${row.amount.value}`}
+                onKeyDown={(event) => {
+                  // Keys typed into the row's own fields stay theirs.
+                  if (event.target !== event.currentTarget) return;
+                  const action = reviewAction(event);
+                  if (!action) return;
+                  event.preventDefault();
+                  const here = event.currentTarget as HTMLTableRowElement;
+                  if (action === "next") (here.nextElementSibling as HTMLElement | null)?.focus();
+                  if (action === "previous") (here.previousElementSibling as HTMLElement | null)?.focus();
+                  if (action === "accept") accept(key);
+                  if (action === "open") onOpenRow?.(row);
+                }}
+              >
                 <td class="nowrap">{row.txn_date.value}</td>
                 <td>{row.description.value}</td>
                 <td class="num">
@@ -488,7 +535,7 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
                   >
                     <option value="">—</option>
                     {taxCodes.map((t) => (
-                      <option value={t}>{t}</option>
+                      <option value={t}>{taxCodeName(t, client.settings.tax_codes[t])}</option>
                     ))}
                   </select>
                 </td>
@@ -508,7 +555,19 @@ function CodingGrid({ runId, statement, chart, client }: { runId: string; statem
   );
 }
 
-function GstTable({ runId, clientKey }: { runId: string; clientKey: string }) {
+function GstTable({
+  runId,
+  client,
+  clientKey,
+  statements,
+  names,
+}: {
+  runId: string;
+  client: Client;
+  clientKey: string;
+  statements: WireStatement[];
+  names: Map<string, string>;
+}) {
   const [paper, setPaper] = useState<GstPaper | null>(null);
   const [error, setError] = useState<string | null>(null);
   const load = () =>
@@ -577,6 +636,55 @@ function GstTable({ runId, clientKey }: { runId: string; clientKey: string }) {
           )}
           {paper.excluded_not_passed.length > 0 && (
             <p class="muted">Left out, not reconciled: {paper.excluded_not_passed.join(", ")}</p>
+          )}
+          {otherCurrencyParts(paper.other_currency ?? [], statements, names).map((part) => (
+            <div data-testid="gst-other-currency" data-currency={part.currency}>
+              <h4>{part.heading}</h4>
+              <table class="table">
+                <thead>
+                  <tr>
+                    <th>Statement</th>
+                    <th>Period</th>
+                    <th class="num">Debits ({part.currency})</th>
+                    <th class="num">Credits ({part.currency})</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {part.statements.map((s) => (
+                    <tr data-statement={s.ref}>
+                      <td>
+                        {s.name} <code class="code">{s.ref}</code>
+                      </td>
+                      <td>{s.period}</td>
+                      <td class="num">
+                        {s.debits.amount} <span class="muted">({s.debits.count} rows)</span>
+                      </td>
+                      <td class="num">
+                        {s.credits.amount} <span class="muted">({s.credits.count} rows)</span>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
+          ))}
+          <div data-testid="gst-rules">
+            <h4>How each tax code is worked{client.settings.province ? ` (${client.settings.province})` : ""}</h4>
+            <ul>
+              {Object.entries(client.settings.tax_codes).map(([code, tax]) => (
+                <li>{gstRule(code, tax, client.settings.province)}</li>
+              ))}
+            </ul>
+          </div>
+          {(paper.pst_review ?? []).length > 0 && (
+            <div data-testid="gst-pst-review">
+              <h4>Rows for a PST review ({paper.pst_review.length})</h4>
+              <p class="muted">
+                Their tax code cannot tell whether the amount holds the provincial sales tax: the credit is worked as if it
+                does, the smaller one. Give each a code that says.
+              </p>
+              <p class="why">{paper.pst_review.join(", ")}</p>
+            </div>
           )}
           {paper.not_in_chart.length > 0 && <p class="muted">Coded to an account not in the chart: {paper.not_in_chart.length} rows</p>}
         </>

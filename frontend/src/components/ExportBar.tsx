@@ -1,5 +1,6 @@
 import { useState } from "preact/hooks";
 import { exportRun, sentenceOf } from "../api";
+import { Dialog } from "./Dialog";
 import { EXPORT_FORMATS, POSTING_FORMATS, type ExportFormat, type WireStatement } from "../types";
 
 const LABELS: Record<ExportFormat, string> = {
@@ -76,7 +77,7 @@ export function ExportBar({ runId, statement, statementName, others, uncodedOut,
   };
 
   return (
-    <div class="card" data-testid="exports">
+    <div class="card" data-testid="exports" id="export">
       <h3>Export</h3>
       <div class="exports">
         {others.length > 1 && (
@@ -108,8 +109,7 @@ export function ExportBar({ runId, statement, statementName, others, uncodedOut,
         </div>
       )}
       {asking && (
-        <div class="dialog-back">
-          <div class="dialog" role="dialog" aria-modal="true" aria-labelledby="override-title">
+        <Dialog labelledBy="override-title" onClose={() => setAsking(null)}>
             <h2 id="override-title">Export a statement that did not pass?</h2>
             {unproven.map((u) => (
               <p>
@@ -134,8 +134,7 @@ export function ExportBar({ runId, statement, statementName, others, uncodedOut,
                 Export the marked file
               </button>
             </div>
-          </div>
-        </div>
+        </Dialog>
       )}
     </div>
   );

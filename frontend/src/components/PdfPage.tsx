@@ -5,6 +5,7 @@ import type { PDFDocumentProxy, RenderTask } from "pdfjs-dist";
 import { runPdf, sentenceOf } from "../api";
 import { boxToPixels, enclosing, type PixelRect, type Transform } from "../boxes";
 import type { WireBox } from "../types";
+import { printedAs } from "../figures";
 
 type PdfJs = typeof import("pdfjs-dist");
 let loading: Promise<PdfJs> | null = null;
@@ -30,11 +31,13 @@ export interface PdfPageProps {
   page: number;
   onPage: (page: number) => void;
   boxes: WireBox[];
+  // A figure a finding names on a page, lit where it is printed there.
+  find?: { page: number; figure: string } | null;
   // Where the file's bytes come from: a run's statement by default, or a batch's document.
   load?: (owner: string, fileRef: string) => Promise<ArrayBuffer>;
 }
 
-export function PdfPage({ runId, fileRef, page, onPage, boxes, load = runPdf }: PdfPageProps) {
+export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, load = runPdf }: PdfPageProps) {
   const [doc, setDoc] = useState<PDFDocumentProxy | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [zoom, setZoom] = useState(1.25);
@@ -107,7 +110,29 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, load = runPdf }: 
     };
   }, [doc, shown, zoom, turn]);
 
-  const onThisPage = boxes.filter((b) => b.page === shown);
+  // The named figure's printed words on its page, from the page's own text.
+  const [found, setFound] = useState<WireBox[]>([]);
+  useEffect(() => {
+    setFound([]);
+    if (!doc || !find) return;
+    let live = true;
+    (async () => {
+      const pdfPage = await doc.getPage(find.page);
+      const text = await pdfPage.getTextContent();
+      const hits: WireBox[] = [];
+      for (const item of text.items) {
+        if (!("str" in item) || !printedAs(item.str, find.figure)) continue;
+        const [, , , , x, y] = item.transform as number[];
+        hits.push({ page: find.page, x0: x, y0: y, x1: x + item.width, y1: y + item.height });
+      }
+      if (live) setFound(hits);
+    })();
+    return () => {
+      live = false;
+    };
+  }, [doc, find?.page, find?.figure]);
+
+  const onThisPage = [...boxes, ...found].filter((b) => b.page === shown);
   const rects: PixelRect[] = view ? onThisPage.map((b) => boxToPixels(b, view.transform)) : [];
 
   // Bring the selected words into sight.

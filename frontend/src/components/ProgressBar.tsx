@@ -1,18 +1,11 @@
 import type { RunProgress } from "../types";
+import { progressWords } from "../progress";
 
-// A run is read as a whole, so the bar shows the run's state and the OCR pages
-// read so far; every file carries the run's own state.
+// The run's state, the file being read among its files, and the OCR pages read so
+// far; each file is listed with its own state while there are several.
 export function ProgressBar({ progress }: { progress: RunProgress }) {
-  const { status, files, pages_read: pages } = progress;
-  const fraction = status === "done" || status === "failed" ? 1 : status === "processing" ? 0.5 : 0.05;
-  const words =
-    status === "queued"
-      ? `Waiting to start: ${files.length} ${files.length === 1 ? "file" : "files"}`
-      : status === "processing"
-        ? `Reading ${files.length} ${files.length === 1 ? "file" : "files"}` + (pages > 0 ? `, ${pages} pages read by OCR` : "")
-        : status === "done"
-          ? "Done"
-          : progress.error ?? "This run did not complete.";
+  const { status, files } = progress;
+  const { fraction, words } = progressWords(progress);
   return (
     <div class="progress" data-status={status}>
       <div
@@ -26,6 +19,17 @@ export function ProgressBar({ progress }: { progress: RunProgress }) {
         <div class={status === "failed" ? "progress-fill failed" : "progress-fill"} style={{ width: `${fraction * 100}%` }} />
       </div>
       <div class="progress-words">{words}</div>
+      {status === "processing" && files.length > 1 && (
+        <ul class="progress-files muted">
+          {files.map((f) => (
+            <li data-state={f.state}>
+              {f.name}: {FILE_STATE_WORDS[f.state] ?? f.state}
+            </li>
+          ))}
+        </ul>
+      )}
     </div>
   );
 }
+
+const FILE_STATE_WORDS: Record<string, string> = { queued: "waiting", processing: "being read", done: "read", failed: "not read" };

@@ -2,6 +2,7 @@ import { useEffect, useState } from "preact/hooks";
 import { desktopAbout, diagnosticsPreview, sendDiagnostics, sentenceOf } from "../api";
 import type { DesktopAbout } from "../types";
 import { useAction } from "../action";
+import { KEY_WORDS, REVIEW_SHORTCUTS } from "../shortcuts";
 
 // The desktop window's about data and the diagnostics a person may look at, then send.
 export function HelpScreen() {
@@ -27,6 +28,23 @@ export function HelpScreen() {
           <dd>{about.channel}</dd>
         </dl>
       )}
+      <div class="card" data-testid="shortcuts">
+        <h2>Keyboard</h2>
+        <p class="muted">On a statement's rows and their accounts, with a row selected (Tab to it):</p>
+        <dl class="facts">
+          {REVIEW_SHORTCUTS.map((s) => (
+            <>
+              <dt>{s.keys.map((k) => <kbd>{KEY_WORDS[k] ?? k}</kbd>)}</dt>
+              <dd>{s.words}</dd>
+            </>
+          ))}
+          <dt>
+            <kbd>Esc</kbd>
+          </dt>
+          <dd>Close a dialog; the focus goes back where it was</dd>
+        </dl>
+        <p class="muted">On a statement, the first links skip past its figures to Export and to Coding.</p>
+      </div>
       <div class="card">
         <h2>Diagnostics</h2>
         <p class="muted">A report of this installation, without any client's data. Look at it before you send it.</p>

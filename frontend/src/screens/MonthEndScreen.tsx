@@ -14,7 +14,7 @@ import {
   setRecordAside,
   yearPack,
 } from "../api";
-import { exceptionsOf } from "../monthend";
+import { exceptionsOf, monthName, monthRefusalHint, monthRefusalLead, type MonthAction } from "../monthend";
 import { save } from "../components/ExportBar";
 import { hrefOf, onLink, type Route } from "../router";
 import {
@@ -174,14 +174,20 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
   }, [clientId, month]);
   useEffect(refresh, [refresh]);
 
-  const { busy, refusal, act } = useAction(refresh);
-  const fetchFile = (make: () => Promise<DownloadedFile>) =>
+  const { busy, refusal, act: run } = useAction(refresh);
+  // The action last tried, so that its refusal names the month and where to go.
+  const [doing, setDoing] = useState<MonthAction | null>(null);
+  const act = (action: () => Promise<unknown>, what: MonthAction | null = null) => {
+    setDoing(what);
+    return run(action);
+  };
+  const fetchFile = (make: () => Promise<DownloadedFile>, what: MonthAction) =>
     act(async () => {
       setDownloaded(null);
       const file = await make();
       save(file.name, file.bytes);
       setDownloaded(file.name);
-    });
+    }, what);
 
   const back = { screen: "monthend" as const };
   const receipts = { screen: "receipts" as const, clientId, month };
@@ -216,7 +222,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
               {detail.readiness.blocking} blocking
             </p>
             {!state.locked && (
-              <button class="primary" disabled={busy} onClick={() => act(() => lockMonth(clientId, month))}>
+              <button class="primary" disabled={busy} onClick={() => act(() => lockMonth(clientId, month), "lock")}>
                 Lock the month
               </button>
             )}
@@ -230,22 +236,33 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                   onInput={(e) => setReason((e.currentTarget as HTMLInputElement).value)}
                 />
                 <button
-                  disabled={busy}
+                  disabled={busy || !reason.trim()}
+                  title={reason.trim() ? undefined : `Say why ${monthName(month)} is reopened first`}
                   onClick={() =>
                     act(async () => {
                       await reopenMonth(clientId, month, reason);
                       setReason("");
-                    })
+                    }, "reopen")
                   }
                 >
-                  Reopen
+                  Reopen {monthName(month)}
                 </button>
+                {!reason.trim() && <span class="muted">Say why it is reopened first.</span>}
               </div>
             )}
             {refusal && (
-              <p class="refusal" role="alert" data-testid="month-refusal">
-                {refusal}
-              </p>
+              <div class="refusal" role="alert">
+                {doing && <div data-testid="month-refusal-lead">{monthRefusalLead(doing, month)}</div>}
+                <div data-testid="month-refusal">{refusal}</div>
+                {monthRefusalHint(doing, refusal) && (
+                  <p data-testid="month-refusal-hint">
+                    {monthRefusalHint(doing, refusal)}{" "}
+                    <a href={hrefOf({ screen: "documents" })} onClick={onLink({ screen: "documents" })}>
+                      Documents
+                    </a>
+                  </p>
+                )}
+              </div>
             )}
             <Assignment
               key={`${state.assignee ?? ""}|${state.due ?? ""}`}
@@ -350,13 +367,13 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                   <option value={f}>{FORMAT_LABELS[f]}</option>
                 ))}
               </select>
-              <button disabled={busy} onClick={() => fetchFile(() => exportMonth(clientId, month, fmt))}>
+              <button disabled={busy} onClick={() => fetchFile(() => exportMonth(clientId, month, fmt), "export")}>
                 Export the month
               </button>
-              <button disabled={busy} onClick={() => fetchFile(() => monthPack(clientId, month))}>
+              <button disabled={busy} onClick={() => fetchFile(() => monthPack(clientId, month), "pack")}>
                 Month pack
               </button>
-              <button disabled={busy} onClick={() => fetchFile(() => yearPack(clientId, monthsBack(month, 12)))}>
+              <button disabled={busy} onClick={() => fetchFile(() => yearPack(clientId, monthsBack(month, 12)), "pack")}>
                 Year-end pack (12 months to {month})
               </button>
             </div>

@@ -1,9 +1,41 @@
 import { useEffect, useState } from "preact/hooks";
-import { getRun, listRuns, qbBooksCheck, qbDryRun, qbPost, qbProof, qbStatus, sentenceOf } from "../api";
-import { canPost, postingQuestion, problemWords } from "../quickbooks";
-import type { BooksCheck, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
+import {
+  chartFromQuickBooks,
+  getChart,
+  getRun,
+  getRunClient,
+  listRuns,
+  qbBooksCheck,
+  qbDryRun,
+  qbPost,
+  qbProof,
+  qbStatus,
+  sentenceOf,
+} from "../api";
+import {
+  canPost,
+  knownFiles,
+  postingQuestion,
+  problemWords,
+  proofHeading,
+  proofStatusWords,
+  readDryRun,
+  sameCompanyFile,
+  withFile,
+} from "../quickbooks";
+import type { BooksCheck, Chart, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
 import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
+
+const FILES_KEY = "cobblewhistle.qb.company-files";
+
+function storedFiles(): unknown {
+  try {
+    return JSON.parse(window.localStorage.getItem(FILES_KEY) ?? "[]");
+  } catch {
+    return [];
+  }
+}
 
 export function QuickBooksScreen() {
   const [status, setStatus] = useState<QbStatus | null>(null);
@@ -21,6 +53,10 @@ export function QuickBooksScreen() {
   const [posted, setPosted] = useState<QbPosted | null>(null);
   const [proof, setProof] = useState<QbProof | null>(null);
   const [check, setCheck] = useState<BooksCheck | null>(null);
+  const [clientId, setClientId] = useState<string | null>(null);
+  const [chart, setChart] = useState<Chart | null>(null);
+  const [files, setFiles] = useState<string[]>(() => knownFiles(storedFiles()));
+  const [imported, setImported] = useState<string | null>(null);
 
   const checkStatus = () =>
     qbStatus()
@@ -35,7 +71,17 @@ export function QuickBooksScreen() {
   useEffect(() => {
     setStatements([]);
     setStatement("");
+    setClientId(null);
+    setChart(null);
+    setImported(null);
     if (!runId) return;
+    // The accounts to post to come from the run's client's chart, once it holds the company file's.
+    getRunClient(runId)
+      .then(async (c) => {
+        setClientId(c.client_id);
+        if (c.client_id) setChart(await getChart(c.client_id));
+      })
+      .catch((failure) => setRefusal(sentenceOf(failure)));
     getRun(runId)
       .then((r) => {
         const refs = r.statements.map((s) => s.document_ref);
@@ -69,7 +115,30 @@ export function QuickBooksScreen() {
       setPosted(null);
       setProof(null);
       setConfirming(false);
-      setReport(await qbDryRun(body()));
+      const answer = await qbDryRun(body());
+      setReport(answer);
+      if (sameCompanyFile(answer.company.file, companyFile)) keepFile(companyFile);
+    });
+  const keepFile = (file: string) => {
+    const next = withFile(files, file);
+    setFiles(next);
+    try {
+      window.localStorage.setItem(FILES_KEY, JSON.stringify(next));
+    } catch {
+      // not kept; the list is offered again once a dry run reads the file
+    }
+  };
+  const importChart = () =>
+    act(async () => {
+      setImported(null);
+      const saved = await chartFromQuickBooks(clientId!, companyFile);
+      setChart(saved);
+      keepFile(companyFile);
+      const banks = saved.accounts.filter((a) => a.is_bank);
+      setImported(
+        `The chart of ${companyFile} is now this client's: ${saved.accounts.length} accounts, ${banks.length} of them bank or card accounts.`,
+      );
+      if (!banks.some((a) => a.name === account)) setAccount(banks[0]?.name ?? "");
     });
   const post = () =>
     act(async () => {
@@ -86,6 +155,10 @@ export function QuickBooksScreen() {
       setCheck(await qbBooksCheck({ run_id: runId, statement, company_file: companyFile, posting_account: account }));
     });
   const ready = runId && statement && companyFile.length >= 3 && account;
+  const banks = chart?.accounts.filter((a) => a.is_bank) ?? [];
+  const reading = report ? readDryRun(report) : null;
+  // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
+  const openFile = report && report.company.file && !sameCompanyFile(report.company.file, companyFile) ? report.company.file : null;
 
   return (
     <section class="screen" data-testid="quickbooks">
@@ -121,11 +194,31 @@ export function QuickBooksScreen() {
           </label>
           <label>
             Company file
-            <input aria-label="Company file" maxLength={400} value={companyFile} onInput={(e) => setCompanyFile((e.currentTarget as HTMLInputElement).value)} />
+            <input
+              aria-label="Company file"
+              list="qb-company-files"
+              maxLength={400}
+              value={companyFile}
+              onInput={(e) => setCompanyFile((e.currentTarget as HTMLInputElement).value)}
+            />
+            <datalist id="qb-company-files">
+              {files.map((f) => (
+                <option value={f} />
+              ))}
+            </datalist>
           </label>
           <label>
             Bank or card account in QuickBooks
-            <input aria-label="Posting account" maxLength={159} value={account} onInput={(e) => setAccount((e.currentTarget as HTMLInputElement).value)} />
+            {banks.length > 0 ? (
+              <select aria-label="Posting account" value={account} onChange={(e) => setAccount((e.currentTarget as HTMLSelectElement).value)}>
+                <option value="">Choose an account…</option>
+                {banks.map((a) => (
+                  <option value={a.name}>{a.head}</option>
+                ))}
+              </select>
+            ) : (
+              <input aria-label="Posting account" maxLength={159} value={account} onInput={(e) => setAccount((e.currentTarget as HTMLInputElement).value)} />
+            )}
           </label>
           <label>
             Non-taxable sales tax code
@@ -140,6 +233,31 @@ export function QuickBooksScreen() {
             Post although the books hold other transactions in its period
           </label>
         </div>
+        <p class="muted" data-testid="qb-chart">
+          {!runId
+            ? "Choose a run; its client's chart gives the accounts to post to."
+            : clientId === null
+              ? "This run has no client yet: choose one on its Coding tab to import the company file's chart and pick its accounts."
+              : banks.length > 0
+                ? `The accounts are those of this client's chart (${chart?.source === "qbxml" ? "read from QuickBooks" : "not read from QuickBooks"}).`
+                : "This client's chart holds no bank or card account yet: import the company file's chart to pick from its accounts."}
+        </p>
+        {imported && (
+          <p class="ok" data-testid="qb-imported">
+            {imported}
+          </p>
+        )}
+        {openFile && (
+          <p>
+            QuickBooks has {report!.company.name || "another file"} open: {openFile}.{" "}
+            <button class="quiet" onClick={() => setCompanyFile(openFile)}>
+              Use the open file
+            </button>
+          </p>
+        )}
+        <button disabled={busy || !clientId || companyFile.length < 3} onClick={importChart}>
+          Import the chart from QuickBooks
+        </button>{" "}
         <button class="primary" disabled={busy || !ready} onClick={dryRun}>
           Dry run
         </button>{" "}
@@ -161,14 +279,24 @@ export function QuickBooksScreen() {
           <p>
             {report.transactions.length} transactions, movement {report.movement}.
           </p>
-          {report.problems.length > 0 && (
+          {reading!.heldWords && (
+            <p class={reading!.allPosted && reading!.others.length === 0 ? "ok" : ""} data-testid="qb-held">
+              {reading!.heldWords}
+            </p>
+          )}
+          {reading!.said && (
+            <p class="muted" data-testid="qb-held-said">
+              {reading!.said}
+            </p>
+          )}
+          {reading!.others.length > 0 && (
             <ul class="refusal" data-testid="qb-problems">
-              {report.problems.map((p) => (
+              {reading!.others.map((p) => (
                 <li data-reason={p.reason}>{problemWords(p)}</li>
               ))}
             </ul>
           )}
-          {report.overlap && (
+          {report.overlap && !reading!.heldWords && (
             <p class="muted">
               Already in the register: {report.overlap.status.replace(/_/g, " ")}, {report.overlap.in_period} in the period.
             </p>
@@ -182,6 +310,7 @@ export function QuickBooksScreen() {
                 <th>Account</th>
                 <th class="num">Amount</th>
                 <th>Memo</th>
+                <th>In the company file</th>
               </tr>
             </thead>
             <tbody>
@@ -193,6 +322,7 @@ export function QuickBooksScreen() {
                   <td>{t.account ?? ""}</td>
                   <td class="num">{t.amount}</td>
                   <td>{t.memo}</td>
+                  <td>{reading!.held.has(t.source) ? "already there" : ""}</td>
                 </tr>
               ))}
             </tbody>
@@ -226,7 +356,7 @@ export function QuickBooksScreen() {
       )}
       {proof && (
         <div class="card" data-testid="qb-proof">
-          <h2>{proof.passed ? "The register agrees with the statement." : "The register does not agree with the statement."}</h2>
+          <h2>{proofHeading(proof)}</h2>
           <p>
             {Object.entries(proof.counts)
               .map(([k, n]) => `${k.replace(/_/g, " ")}: ${n}`)
@@ -245,7 +375,7 @@ export function QuickBooksScreen() {
               {proof.lines.map((l) => (
                 <tr>
                   <td>{l.source}</td>
-                  <td>{l.status.replace(/_/g, " ")}</td>
+                  <td>{proofStatusWords(l.status)}</td>
                   <td>{l.txn_id ?? ""}</td>
                 </tr>
               ))}

@@ -8,8 +8,10 @@ import { RowsTable, type Selected } from "../components/RowsTable";
 import { CodingPanel } from "../components/CodingPanel";
 import { ChequeImages } from "../components/ChequeImages";
 import { navigate, onLink, hrefOf } from "../router";
-import type { RunProgress, RunResult, WireCheck, WireInput, WireStatement } from "../types";
-import { checkName, controlName, reasonWords } from "../words";
+import type { RunProgress, RunResult, WireCheck, WireField, WireInput, WireStatement } from "../types";
+import { checkName, controlName } from "../words";
+import { codeSentence, findingLines, missingIdentity, repeatWords, verdictWords, type FindingLine } from "../findings";
+import { readAgain } from "../rereading";
 
 const RETRY_MS = 800;
 
@@ -20,33 +22,65 @@ export function fileOf(statementRef: string): string {
 
 export function statementTitle(s: WireStatement): string {
   const id = s.identity;
-  if (!id) return s.document_ref;
+  if (!id) return s.detected_institution ?? "Not identified";
   const institution = id.institution_family?.value ?? "";
   const product = id.product_type?.value ?? "";
   // "TD" and "TD Business Travel Visa" read once, not twice.
   const parts = product.startsWith(institution) ? [product] : [institution, product];
-  return [...parts, id.account_label_masked].filter(Boolean).join(" ");
+  return [...parts, accountEnd(id.account_label_masked)].filter(Boolean).join(" ");
+}
+
+// "****1234" is shown as "…1234": the end that tells accounts apart.
+export function accountEnd(masked: string | null | undefined): string {
+  const digits = /(\d{2,4})\s*$/.exec(masked ?? "");
+  return digits ? `…${digits[1]}` : masked ?? "";
+}
+
+export function fileName(result: RunResult, s: WireStatement): string {
+  const input = result.inputs.find((i) => i.document_ref === fileOf(s.document_ref));
+  return input?.display_name ?? fileOf(s.document_ref);
+}
+
+// A statement named by its file, institution, product and account end; statements
+// that would share that name are told apart by their period.
+export function statementNames(result: RunResult): Map<string, string> {
+  const plain = result.statements.map((s) => `${fileName(result, s)} · ${statementTitle(s)}`);
+  const names = new Map<string, string>();
+  result.statements.forEach((s, index) => {
+    const shared = plain.filter((name) => name === plain[index]).length > 1;
+    const end = s.identity?.period_end?.value;
+    names.set(s.document_ref, shared && end ? `${plain[index]} to ${end}` : plain[index]);
+  });
+  return names;
 }
 
 function nameOf(result: RunResult, s: WireStatement): string {
-  const input = result.inputs.find((i) => i.document_ref === fileOf(s.document_ref));
-  return `${statementTitle(s)} (${input?.display_name ?? s.document_ref})`;
+  return statementNames(result).get(s.document_ref) ?? s.document_ref;
 }
 
 export function RunScreen({ runId, statement }: { runId: string; statement: string | null }) {
   const [result, setResult] = useState<RunResult | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [progress, setProgress] = useState<RunProgress | null>(null);
+  // The list of statements is drawn first; the chosen one's rows the frame after.
+  const [rowsShown, setRowsShown] = useState(false);
 
   useEffect(() => {
     let live = true;
     let timer = 0;
+    setResult(null);
+    setError(null);
+    setProgress(null);
+    setRowsShown(false);
     const load = async () => {
       try {
         const run = await getRun(runId);
         if (live) {
           setResult(run);
           setError(null);
+          requestAnimationFrame(() => {
+            timer = window.setTimeout(() => live && setRowsShown(true), 0);
+          });
         }
       } catch (failure) {
         if (!live) return;
@@ -57,6 +91,11 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
             if (!live) return;
             setProgress(p);
             if (p.status === "queued" || p.status === "processing") {
+              timer = window.setTimeout(load, RETRY_MS);
+              return;
+            }
+            // Done between the two answers: its result is there now, so ask again.
+            if (p.status === "done") {
               timer = window.setTimeout(load, RETRY_MS);
               return;
             }
@@ -75,6 +114,7 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
   }, [runId]);
 
   const chosen = result?.statements.find((s) => s.document_ref === statement) ?? result?.statements[0] ?? null;
+  const names = useMemo(() => (result ? statementNames(result) : new Map<string, string>()), [result]);
 
   return (
     <section class="screen">
@@ -89,20 +129,20 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
           {error}
         </p>
       )}
+      {!result && !error && !progress && (
+        <p class="loading" role="status" data-testid="run-loading">
+          Opening the run…
+        </p>
+      )}
       {!result && progress && <ProgressBar progress={progress} />}
+      {!result && progress?.status === "failed" && <ReadAgain runId={runId} progress={progress} />}
       {result && (
         <>
           <RunInputs inputs={result.inputs} />
           {result.findings.length > 0 && (
             <div class="card">
               <h3>Findings about the run</h3>
-              <ul>
-                {result.findings.map((f) => (
-                  <li>
-                    {reasonWords(f.reason) || f.reason} <code>{f.reason}</code>
-                  </li>
-                ))}
-              </ul>
+              <FindingsList lines={findingLines(result.findings)} />
             </div>
           )}
           {result.statements.length === 0 && <p class="muted">No statement was found in this run's files.</p>}
@@ -115,11 +155,18 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
                 data-statement={s.document_ref}
                 onClick={() => navigate({ screen: "run", runId, statement: s.document_ref })}
               >
-                {statementTitle(s)} <DispositionBadge badge={s.disposition} />
+                {names.get(s.document_ref)} <DispositionBadge badge={s.disposition} />
               </button>
             ))}
           </div>
-          {chosen && <StatementView key={chosen.document_ref} runId={runId} result={result} statement={chosen} />}
+          {chosen && !rowsShown && (
+            <p class="loading" role="status">
+              Opening {names.get(chosen.document_ref)}…
+            </p>
+          )}
+          {chosen && rowsShown && (
+            <StatementView key={chosen.document_ref} runId={runId} result={result} statement={chosen} />
+          )}
         </>
       )}
     </section>
@@ -135,7 +182,8 @@ function RunInputs({ inputs }: { inputs: WireInput[] }) {
       <ul>
         {refused.map((i) => (
           <li>
-            <DispositionBadge badge="NOT READ" /> {i.display_name ?? i.document_ref}: {reasonWords(i.reason) || i.reason}
+            <DispositionBadge badge="NOT READ" /> {i.display_name ?? i.document_ref}: {codeSentence(i.reason)}{" "}
+            {i.reason && <code class="code">{i.reason}</code>}
           </li>
         ))}
       </ul>
@@ -148,36 +196,77 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
   const [page, setPage] = useState(1);
   const [uncodedOut, setUncodedOut] = useState("");
   const [uncodedIn, setUncodedIn] = useState("");
+  // The rows at the window's full width, the page below them.
+  const [wide, setWide] = useState(false);
   const input = result.inputs.find((i) => i.document_ref === fileOf(statement.document_ref));
   const chain = result.chains.filter((c) => c.document_ref === statement.document_ref);
-  const title = statementTitle(statement);
 
+  const [find, setFind] = useState<{ page: number; figure: string } | null>(null);
   const select = (pick: Selected) => {
     setSelected(pick);
+    setFind(null);
     // A figure whose words lie on another page turns to it.
     const first = pick.field.boxes[0];
     setPage(first ? first.page : pick.field.page_number);
   };
   const boxes = useMemo(() => selected?.field.boxes ?? [], [selected]);
   const id = statement.identity;
+  const missing = missingIdentity(statement);
+  const fact = (name: string, value: string | null | undefined) =>
+    value ?? (missing.includes(name) ? "Not printed on the statement" : id ? "Not established" : "Read, but the statement is not identified");
+  // A finding that names a page turns to it; one that names a printed figure lights
+  // the figure read there.
+  const pick = (line: FindingLine) => {
+    if (line.page === null) return;
+    const found = line.printed ? figureOn(statement, line.page, line.printed) : null;
+    if (found) select(found);
+    else {
+      // A figure no row or total holds, such as a balance printed again, is found
+      // among the page's own words.
+      setSelected(null);
+      setPage(line.page);
+      setFind(line.printed ? { page: line.page, figure: line.printed } : null);
+    }
+    document.getElementById("page-view")?.scrollIntoView({ block: "nearest" });
+  };
 
   return (
     <div data-testid="statement" data-ref={statement.document_ref}>
+      <nav class="skip-links" aria-label="Skip to">
+        <a href="#export" onClick={(e) => skipTo(e, "export")}>
+          Skip to Export
+        </a>
+        <a href="#coding" onClick={(e) => skipTo(e, "coding")}>
+          Skip to Coding
+        </a>
+      </nav>
       <div class="card">
         <h2>
-          {title} <DispositionBadge badge={statement.disposition} />
+          {nameOf(result, statement)} <DispositionBadge badge={statement.disposition} />
         </h2>
+        <p class={statement.disposition === "PASS" ? "verdict" : "verdict refusal"} data-testid="verdict">
+          {verdictWords(statement)}
+        </p>
+        {missing.includes("currency") && input && (
+          <CurrencyAgain runId={runId} fileRef={input.document_ref} name={input.display_name ?? input.document_ref} />
+        )}
         <dl class="facts">
           <dt>Institution</dt>
-          <dd>{id?.institution_family?.value ?? statement.detected_institution ?? "Not established"}</dd>
+          <dd>{fact("institution", id?.institution_family?.value ?? statement.detected_institution)}</dd>
           <dt>Product</dt>
-          <dd>{id?.product_type?.value ?? "Not established"}</dd>
+          <dd>{fact("product", id?.product_type?.value)}</dd>
           <dt>Account</dt>
-          <dd>{id?.account_label_masked ?? "Not established"}</dd>
+          <dd>{fact("account", id?.account_label_masked)}</dd>
           <dt>Period</dt>
-          <dd>{id ? `${id.period_start?.value ?? "?"} to ${id.period_end?.value ?? "?"}` : "Not established"}</dd>
+          <dd>
+            {id
+              ? `${id.period_start?.value ?? "?"} to ${id.period_end?.value ?? "?"}`
+              : missing.includes("period_start") || missing.includes("period_end")
+                ? "Not printed on the statement"
+                : fact("period", null)}
+          </dd>
           <dt>Currency</dt>
-          <dd>{id ? `${id.currency.value} (${id.currency.note})` : "Not established"}</dd>
+          <dd>{id ? `${id.currency.value} (${id.currency.note})` : fact("currency", null)}</dd>
           <dt>From</dt>
           <dd>
             {input?.display_name ?? fileOf(statement.document_ref)}, {statement.page_count}{" "}
@@ -193,8 +282,8 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
         {chain.map((c) => (
           <p class="chain-line" data-testid="chain">
             Chain across periods: {c.status}
-            {c.predecessor_document_ref ? `, after ${c.predecessor_document_ref}` : ""} — {reasonWords(c.reason) || c.reason}{" "}
-            <code>{c.reason}</code>
+            {c.predecessor_document_ref ? `, after ${c.predecessor_document_ref}` : ""} — {codeSentence(c.reason)}{" "}
+            <code class="code">{c.reason}</code>
           </p>
         ))}
       </div>
@@ -224,21 +313,40 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
         </div>
       )}
 
-      <div class="statement-grid">
+      <div class="statement-fit">
+      <div class={wide ? "statement-grid stacked" : "statement-grid"}>
         <div>
-          <h3>Rows ({statement.rows.length})</h3>
+          <h3>
+            Rows ({statement.rows.length}){" "}
+            <button class="quiet" aria-pressed={wide} onClick={() => setWide(!wide)}>
+              {wide ? "Page beside the rows" : "Wider rows, page below"}
+            </button>
+          </h3>
           <p class="muted">Select a date, amount or balance to see the words it was read from.</p>
           <RowsTable rows={statement.rows} selected={selected?.key ?? null} onSelect={select} />
         </div>
-        <div>
+        <div id="page-view">
           {selected && (
             <p class="muted" data-testid="selected-words">
               Read from “{selected.field.raw_text}” on page {selected.field.page_number} ({selected.field.token_count}{" "}
               {selected.field.token_count === 1 ? "word" : "words"}, {selected.field.source === "ocr" ? "OCR" : "text layer"})
             </p>
           )}
-          <PdfPage runId={runId} fileRef={fileOf(statement.document_ref)} page={page} onPage={setPage} boxes={boxes} />
+          {find && !selected && (
+            <p class="muted" data-testid="found-words">
+              Printed {find.figure} on page {find.page}, lit where the page prints it.
+            </p>
+          )}
+          <PdfPage
+            runId={runId}
+            fileRef={fileOf(statement.document_ref)}
+            page={page}
+            onPage={setPage}
+            boxes={boxes}
+            find={find}
+          />
         </div>
+      </div>
       </div>
 
       <ChecksTable title="Checks" checks={statement.checks} />
@@ -254,19 +362,7 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
       {statement.findings.length > 0 && (
         <div class="card">
           <h3>Findings</h3>
-          <table class="table">
-            <tbody>
-              {statement.findings.map((f) => (
-                <tr>
-                  <td>{checkName(f.check_id)}</td>
-                  <td>
-                    {reasonWords(f.reason)} <code>{f.reason}</code>
-                  </td>
-                  <td class="muted">{f.detail}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <FindingsList lines={findingLines(statement.findings)} onPick={pick} />
         </div>
       )}
 
@@ -285,11 +381,17 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
       <CodingPanel
         runId={runId}
         statement={statement}
+        statements={result.statements}
+        names={statementNames(result)}
         uncodedOut={uncodedOut}
         uncodedIn={uncodedIn}
         onUncoded={(out, into) => {
           setUncodedOut(out);
           setUncodedIn(into);
+        }}
+        onOpenRow={(row) => {
+          select({ key: `row:${row.row_index}:amount`, field: row.amount });
+          document.getElementById("page-view")?.scrollIntoView({ block: "nearest" });
         }}
       />
     </div>
@@ -321,7 +423,7 @@ function ChecksTable({ title, checks }: { title: string; checks: WireCheck[] }) 
                 <td class="num">{c.computed ?? ""}</td>
                 <td class="num">{c.delta ?? ""}</td>
                 <td>
-                  {reasonWords(c.reason)} {c.reason && <code>{c.reason}</code>}
+                  {c.reason && codeSentence(c.reason)} {c.reason && <code class="code">{c.reason}</code>}
                   {c.detail && <div class="why">{c.detail}</div>}
                 </td>
               </tr>
@@ -341,6 +443,134 @@ function ChecksTable({ title, checks }: { title: string; checks: WireCheck[] }) 
           ))}
         </tbody>
       </table>
+    </div>
+  );
+}
+
+// The skip links move the focus past every figure, not only the view.
+function skipTo(event: Event, id: string) {
+  event.preventDefault();
+  const target = document.getElementById(id);
+  if (!target) return;
+  target.setAttribute("tabindex", "-1");
+  target.scrollIntoView({ block: "start" });
+  target.focus({ preventScroll: true });
+}
+
+// A figure of `statement` printed on `page` as `printed`, among its totals and rows.
+function figureOn(statement: WireStatement, page: number, printed: string): Selected | null {
+  const same = (field: WireField | null) =>
+    field !== null && field.value === printed && (field.boxes[0]?.page ?? field.page_number) === page;
+  for (const c of statement.controls) {
+    if (same(c.value)) return { key: `control:${c.control_id}`, field: c.value! };
+  }
+  for (const row of statement.rows) {
+    if (same(row.amount)) return { key: `row:${row.row_index}:amount`, field: row.amount };
+    if (same(row.running_balance)) return { key: `row:${row.row_index}:balance`, field: row.running_balance! };
+  }
+  return null;
+}
+
+function FindingsList({ lines, onPick }: { lines: FindingLine[]; onPick?: (line: FindingLine) => void }) {
+  return (
+    <table class="table findings" data-testid="findings">
+      <tbody>
+        {lines.map((line) => (
+          <tr data-finding={line.reason}>
+            <td>
+              {line.sentence} {line.said}
+              {line.count > 1 && <span class="muted"> ({repeatWords(line)})</span>}
+              <div>
+                <code class="code">
+                  {line.check_id} {line.reason}
+                  {line.detail ? ` ${line.detail}` : ""}
+                </code>
+              </div>
+            </td>
+            <td class="num">
+              {onPick && line.page !== null && (
+                <button class="small" onClick={() => onPick(line)}>
+                  Show on page {line.page}
+                </button>
+              )}
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+// A statement that prints no currency is read again with the one a person gives.
+function CurrencyAgain({ runId, fileRef, name }: { runId: string; fileRef: string; name: string }) {
+  const [currency, setCurrency] = useState<"" | "CAD" | "USD">("");
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const reread = async () => {
+    setBusy(true);
+    setError(null);
+    try {
+      const created = await readAgain(runId, [{ fileRef, name, currency }]);
+      navigate({ screen: "run", runId: created.run_id, statement: null });
+    } catch (failure) {
+      setError(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <div class="again" data-testid="currency-again">
+      <label>
+        Currency of {name}{" "}
+        <select value={currency} onChange={(e) => setCurrency((e.currentTarget as HTMLSelectElement).value as "" | "CAD" | "USD")}>
+          <option value="">Choose…</option>
+          <option value="CAD">CAD</option>
+          <option value="USD">USD</option>
+        </select>
+      </label>{" "}
+      <button disabled={!currency || busy} onClick={reread}>
+        Read the file again in {currency || "this currency"}
+      </button>
+      {error && (
+        <p class="refusal" role="alert">
+          {error}
+        </p>
+      )}
+    </div>
+  );
+}
+
+// A run that did not complete is read again from the files it holds.
+function ReadAgain({ runId, progress }: { runId: string; progress: RunProgress }) {
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const pdfs = progress.files.filter((f) => /\.pdf$/i.test(f.name));
+  if (pdfs.length === 0) return null;
+  const reread = async () => {
+    setBusy(true);
+    setError(null);
+    try {
+      const created = await readAgain(
+        runId,
+        pdfs.map((f) => ({ fileRef: f.file_id, name: f.name, currency: "" })),
+      );
+      navigate({ screen: "run", runId: created.run_id, statement: null });
+    } catch (failure) {
+      setError(sentenceOf(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <div class="again">
+      <button disabled={busy} onClick={reread}>
+        Read {pdfs.length === 1 ? pdfs[0].name : `its ${pdfs.length} files`} again
+      </button>
+      {error && (
+        <p class="refusal" role="alert">
+          {error}
+        </p>
+      )}
     </div>
   );
 }

@@ -8,6 +8,7 @@ import { onLink, hrefOf } from "../router";
 import type { RunProgress, RunSummary, UploadFile } from "../types";
 import { useLoaded } from "../loading";
 import { Confirm } from "../components/Confirm";
+import { accountWords } from "../words";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
 
@@ -50,7 +51,7 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
   const [confirming, setConfirming] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const route = { screen: "run" as const, runId: run.run_id, statement: null };
-  const label = [run.first_file ?? "No files", ...run.accounts].join(" · ");
+  const label = [run.first_file ?? "No files", ...run.accounts.map(accountWords)].join(" · ");
   // The list is read after the last poll when a run has just finished.
   const shown: RunProgress = progress && progress.status === run.status ? progress : {
     run_id: run.run_id,

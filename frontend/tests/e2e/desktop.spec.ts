@@ -158,6 +158,105 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await expect(page.getByTestId("diagnostics-preview")).toContainText('"runs": 1');
 });
 
+test("QuickBooks Desktop: the chart imported from the company file gives the accounts to pick, the open file is offered, and a dry run after the post says the rows are there", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd-again.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
+  form.append("currency", "CAD");
+  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
+  const runId: string = (await made.json()).run_id;
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const client = await request.post(`${service.base}/api/clients`, { headers: { Origin: service.base }, data: { name: "Harbour Joinery", province: "BC" } });
+  const clientId: string = (await client.json()).id;
+  await request.put(`${service.base}/api/runs/${runId}/client`, { headers: { Origin: service.base }, data: { client_id: clientId } });
+
+  await desktop(page, []);
+  // The chart route reads the open file only; the chart it gives is saved through the service's own chart route.
+  const imports: string[] = [];
+  await page.route("**/api/clients/*/chart/quickbooks", async (r) => {
+    const file = (r.request().postDataJSON() as { company_file: string }).company_file;
+    imports.push(file);
+    if (file !== COMPANY)
+      return r.fulfill({ status: 409, contentType: "application/json", body: JSON.stringify({ detail: "The company file open in QuickBooks is not the one chosen." }) });
+    const saved = await request.put(`${service.base}/api/clients/${clientId}/chart`, {
+      headers: { Origin: service.base },
+      data: {
+        accounts: [
+          { name: "Chequing", qb_type: "Bank", number: "1010" },
+          { name: "TD Visa", qb_type: "CreditCard", number: "" },
+          { name: "Office Supplies", qb_type: "Expense", number: "6400" },
+        ],
+      },
+    });
+    return r.fulfill({ status: 200, contentType: "application/json", body: await saved.text() });
+  });
+  // What the dry run answers next: the file open is another one, then the statement before and after its post.
+  const INFILE =
+    "The company file already holds rows of this statement (the same date, amount and memo, or a transaction posted from it before), so the statement is never posted again.";
+  const posted = ["row_already_in_books", "This row is already in the books, so it is never posted again."] as const;
+  let answers = [
+    { ...dryRun([{ source: "company", reason: "company_file_mismatch", sentence: "The company file open in QuickBooks is not the one chosen." }]) },
+    {
+      ...dryRun([
+        { source: "document_1", reason: "overlaps_books:overlap_through_row", sentence: "The books already reach into this statement. Nothing is posted until the overlap is settled." },
+        { source: "document_1#1", reason: posted[0], sentence: posted[1] },
+        { source: "document_1#2", reason: posted[0], sentence: posted[1] },
+        { source: "document_1", reason: "rows_already_in_company_file", sentence: INFILE },
+      ]),
+      transactions: dryRun([]).transactions.map((t, i) => ({ ...t, source: `document_1#${i + 1}` })),
+    },
+  ];
+  await page.route("**/api/quickbooks/dryrun", (r) => {
+    const [next, ...rest] = answers;
+    answers = rest;
+    return r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(next) });
+  });
+
+  await page.goto(`${service.base}/runs`);
+  await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
+  await page.getByLabel("Run to post").selectOption(runId);
+  await expect(page.getByTestId("qb-chart")).toHaveText(
+    "This client's chart holds no bank or card account yet: import the company file's chart to pick from its accounts.",
+  );
+  // Another file than the one open: the import is refused in the service's sentence.
+  await page.getByLabel("Company file").fill("C:/Books/harbour-2023.qbw");
+  await page.getByRole("button", { name: "Import the chart from QuickBooks" }).click();
+  await expect(page.getByTestId("qb-refusal")).toHaveText("The company file open in QuickBooks is not the one chosen.");
+  await page.getByLabel("Posting account").fill("TD Visa");
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.locator("[data-testid=qb-problems] li")).toHaveText(["The company file open in QuickBooks is not the one chosen. (company)"]);
+  // The file QuickBooks has open is offered, and taken only when asked.
+  await page.getByRole("button", { name: "Use the open file" }).click();
+  await expect(page.getByLabel("Company file")).toHaveValue(COMPANY);
+  await page.getByRole("button", { name: "Import the chart from QuickBooks" }).click();
+  await expect(page.getByTestId("qb-imported")).toHaveText(
+    `The chart of ${COMPANY} is now this client's: 3 accounts, 2 of them bank or card accounts.`,
+  );
+  expect(imports).toEqual(["C:/Books/harbour-2023.qbw", COMPANY]);
+  // The account is one of the chart's bank and card accounts, as the chart prints it.
+  const account = page.getByLabel("Posting account");
+  await expect(account.locator("option")).toHaveText(["Choose an account…", "1010 · Chequing", "TD Visa"]);
+  await expect(account).toHaveValue("TD Visa");
+
+  // Right after the post the rows are in the company file: said once, in words, not as refusals.
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-held")).toHaveText(
+    "Every row of this statement is already in the company file (2 of 2): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.",
+  );
+  await expect(page.getByTestId("qb-held-said")).toHaveText(INFILE);
+  await expect(page.getByTestId("qb-problems")).toHaveCount(0);
+  await expect(page.locator("[data-testid=qb-plan] tbody td:last-child")).toHaveText(["already there", "already there"]);
+  await expect(page.getByRole("button", { name: "Post…" })).toHaveCount(0);
+  await shot(page, "32-quickbooks-second-dry-run");
+
+  // The file read is offered again the next time.
+  await page.reload();
+  await expect(page.locator("#qb-company-files option")).toHaveCount(1);
+  await expect(page.locator("#qb-company-files option").first()).toHaveAttribute("value", COMPANY);
+});
+
 test("outside the desktop the QuickBooks and Help screens are not offered", async ({ page }) => {
   await page.goto(`${service.base}/runs`);
   await expect(page.getByRole("link", { name: "Search" })).toBeVisible();

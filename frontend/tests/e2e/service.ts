@@ -11,6 +11,8 @@ export interface Service {
   base: string;
   folder: string;
   stop: () => Promise<void>;
+  // Killed at once, as a power cut would, its folder kept for the next start.
+  crash: () => Promise<void>;
 }
 
 function required(name: string): string {
@@ -52,9 +54,10 @@ export async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: false });
 }
 
-export async function startService(): Promise<Service> {
+// Over `reuse`, a folder a crashed service left, when given.
+export async function startService(reuse?: string): Promise<Service> {
   const program = required("COBBLEWHISTLE");
-  const folder = mkdtempSync(join(tmpdir(), "cw-interface-"));
+  const folder = reuse ?? mkdtempSync(join(tmpdir(), "cw-interface-"));
   const port = await freePort();
   const child: ChildProcess = spawn(program, ["serve"], {
     env: {
@@ -84,17 +87,25 @@ export async function startService(): Promise<Service> {
     base,
     folder,
     stop: async () => {
-      child.kill("SIGTERM");
-      await new Promise((r) => child.once("exit", r));
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill("SIGTERM");
+        await new Promise((r) => child.once("exit", r));
+      }
       rmSync(folder, { recursive: true, force: true });
+    },
+    crash: async () => {
+      child.kill("SIGKILL");
+      await new Promise((r) => child.once("exit", r));
     },
   };
 }
 
-// A generated TD Visa statement that reconciles, or its twin printed a cent off.
-export function writeStatement(folder: string, name: string, oneCentOff: boolean): string {
+// A generated TD Visa statement that reconciles, or its twin printed a cent off, or
+// the same card's statement of the period after, or one whose closing balance is
+// printed again a cent off.
+export function writeStatement(folder: string, name: string, oneCentOff: boolean | "next-period" | "restated-off"): string {
   const path = join(folder, name);
-  const args = oneCentOff ? [path, "--one-cent-off"] : [path];
+  const args = typeof oneCentOff === "string" ? [path, `--${oneCentOff}`] : oneCentOff ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_STATEMENT"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture statement was not written: ${made.stderr}`);
   return path;

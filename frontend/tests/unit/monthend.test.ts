@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { exceptionsOf, type MonthReadiness } from "../../src/monthend";
+import { exceptionsOf, type MonthReadiness, monthName, monthRefusalHint } from "../../src/monthend";
 import { splitPages } from "../../src/words";
 
 const READY: MonthReadiness = { ready_to_close: true, blocking: 0, sentence: "Ready to close.", month: "2026-03" };
@@ -47,4 +47,21 @@ describe("the pages a document is split after", () => {
     { text: "two", pages: 4, cuts: null },
   ];
   for (const c of cases) it(`"${c.text}" of ${c.pages ?? "unknown"} pages`, () => expect(splitPages(c.text, c.pages)).toEqual(c.cuts));
+});
+
+describe("monthName", () => {
+  for (const [month, want] of [
+    ["2024-02", "February 2024"],
+    ["2023-12", "December 2023"],
+    ["2023-13", "2023-13"], // not a month: shown as it is
+    ["", ""],
+  ])
+    it(`${month || "nothing"} reads ${want || "nothing"}`, () => expect(monthName(month)).toBe(want));
+});
+
+describe("monthRefusalHint", () => {
+  it("an export with no reconciled statement says where documents go", () =>
+    expect(monthRefusalHint("export", "No reconciled statement this month.")).toContain("Documents screen"));
+  it("any other refusal is the service's sentence alone", () =>
+    expect(monthRefusalHint("lock", "Export or post this month's statements before locking it.")).toBe(""));
 });

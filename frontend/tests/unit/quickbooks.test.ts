@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { canPost, postingQuestion, problemWords } from "../../src/quickbooks";
-import type { QbDryRun } from "../../src/types";
+import { canPost, knownFiles, postingQuestion, problemWords, proofHeading, readDryRun, rowRanges, sameCompanyFile, withFile } from "../../src/quickbooks";
+import type { QbDryRun, QbProof } from "../../src/types";
 
 function report(over: Partial<QbDryRun> = {}): QbDryRun {
   return {
@@ -53,4 +53,100 @@ describe("posting", () => {
     { why: "no dry run yet", report: null, post: false },
   ];
   for (const c of offers) it(`is offered for ${c.why}: ${c.post}`, () => expect(canPost(c.report)).toBe(c.post));
+});
+
+describe("proofHeading", () => {
+  const proof = (statuses: string[], over: Partial<QbProof> = {}): QbProof => ({
+    passed: false,
+    counts: {},
+    books_only: [],
+    lines: statuses.map((status, i) => ({ source: `row ${i + 1}`, status, txn_id: null })),
+    statements: [],
+    ...over,
+  });
+  const cases: [QbProof, string, string][] = [
+    [proof(["matched"], { passed: true }), "The register agrees with the statement.", "a proof that passed"],
+    [
+      proof(["matched_not_cleared", "matched_not_cleared", "matched"]),
+      "Every row is in the register: matched, not yet cleared (2 of 3). Clear them in QuickBooks's reconciliation, then check again.",
+      "rows just posted, not yet cleared",
+    ],
+    [proof(["matched_not_cleared", "not_in_quickbooks"]), "The register does not agree with the statement.", "a row missing from the books"],
+    [proof(["matched_not_cleared"], { books_only: [{}] }), "The register does not agree with the statement.", "a transaction only in the books"],
+  ];
+  for (const [given, want, why] of cases) it(why, () => expect(proofHeading(given)).toBe(want));
+});
+
+describe("a dry run that finds rows already in the company file", () => {
+  const txn = (n: number) => ({ source: `document_1#${n}`, verb: "Check", date: "2026-03-04", amount: "1.00", account: "Materials", memo: "M" });
+  const rows = (...ns: number[]) => ns.map((n) => ({ source: `document_1#${n}`, reason: "row_already_in_books", sentence: "This row is already in the books, so it is never posted again." }));
+  const through = { source: "document_1", reason: "overlaps_books:overlap_through_row", sentence: "The books already reach into this statement. Nothing is posted until the overlap is settled." };
+  const inFile = { source: "document_1", reason: "rows_already_in_company_file", sentence: "The company file already holds rows of this statement." };
+  const uncoded = { source: "document_1#3", reason: "uncoded", sentence: "A row has no account code." };
+  const cases = [
+    {
+      why: "the second dry run after a full post: one sentence, no red line",
+      problems: [through, ...rows(1, 2, 3), inFile, ...rows(1, 2, 3)],
+      txns: [1, 2, 3],
+      held: "Every row of this statement is already in the company file (3 of 3): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.",
+      all: true,
+      said: "The company file already holds rows of this statement.",
+      others: [],
+    },
+    {
+      why: "a post that stopped part way: the rows there are named, the rest still posts",
+      problems: [through, ...rows(1, 2, 3)],
+      txns: [1, 2, 3, 4, 5],
+      held: "3 of 5 rows are already in the company file (rows 1–3) and are never posted again.",
+      all: false,
+      said: "The books already reach into this statement. Nothing is posted until the overlap is settled.",
+      others: [],
+    },
+    {
+      why: "the other problems stay red lines beside the rows already there",
+      problems: [inFile, ...rows(2), uncoded],
+      txns: [1, 2, 3],
+      held: "1 of 3 rows is already in the company file (row 2) and is never posted again.",
+      all: false,
+      said: "The company file already holds rows of this statement.",
+      others: [uncoded],
+    },
+    {
+      why: "an overlap that names no row stays a refusal",
+      problems: [{ ...through, reason: "overlaps_books:books_balance_differs_from_opening" }],
+      txns: [1],
+      held: null,
+      all: false,
+      said: null,
+      others: [{ ...through, reason: "overlaps_books:books_balance_differs_from_opening" }],
+    },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const reading = readDryRun(report({ ok: false, token: null, problems: c.problems, transactions: c.txns.map(txn) }));
+      expect(reading.heldWords).toBe(c.held);
+      expect(reading.allPosted).toBe(c.all);
+      expect(reading.said).toBe(c.said);
+      expect(reading.others).toEqual(c.others);
+    });
+
+  it("names rows in runs", () => {
+    expect(rowRanges([5, 1, 2, 3, 7, 8])).toBe("rows 1–3, 5, 7 and 8");
+    expect(rowRanges([4])).toBe("row 4");
+  });
+});
+
+describe("the company files offered", () => {
+  it("compares paths as QuickBooks does, slashes either way and case aside", () => {
+    expect(sameCompanyFile("C:/Books/Harbour.QBW ", "c:\\books\\harbour.qbw")).toBe(true);
+    expect(sameCompanyFile("C:\\Books\\harbour.qbw", "C:\\Books\\old\\harbour.qbw")).toBe(false);
+  });
+  it("keeps the latest first and each file once", () => {
+    expect(withFile(["C:\\a.qbw", "C:\\b.qbw"], "c:/B.qbw")).toEqual(["c:/B.qbw", "C:\\a.qbw"]);
+    expect(withFile(["C:\\a.qbw"], "  ")).toEqual(["C:\\a.qbw"]);
+  });
+  it("drops what storage kept when it is not a list of paths", () => {
+    expect(knownFiles('"C:\\a.qbw"')).toEqual([]);
+    expect(knownFiles(["C:\\a.qbw", 3, ""])).toEqual(["C:\\a.qbw"]);
+  });
 });

@@ -1,22 +1,36 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
-//   make_sample_statement <file.pdf> [--one-cent-off | --scan]
+//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --restated-off | --pages N]
 // With --scan, the same statement as an office scanner gives it: image-only pages
-// the service reads by OCR.
+// the service reads by OCR. With --pages, N pages (a multiple of 50) of one card's
+// consecutive long statements, dense with rows, as the benches open them. With
+// --next-period, the statement of the period after the default one.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "bench/long_statements.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 
 int main(int argc, char** argv) {
-  const std::string option = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && option != "--one-cent-off" && option != "--scan")) {
-    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan]\n";
+  const std::string option = argc >= 3 ? argv[2] : "";
+  const int pages = argc == 4 && option == "--pages" ? std::atoi(argv[3]) : 0;
+  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--next-period" ||
+                                       option == "--restated-off")) ||
+                     (argc == 4 && pages > 0 && pages % cw::bench::kStatementPages == 0);
+  if (!known) {
+    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --restated-off | --pages N]\n";
     return 2;
   }
-  cw::fixture::Document document = cw::fixture::td_visa_statement(cw::fixture::default_td_visa_ledger());
+  if (pages > 0) {
+    cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(cw::bench::long_file(pages, /*dense=*/true)));
+    return 0;
+  }
+  const cw::fixture::CardLedger ledger = cw::fixture::default_td_visa_ledger();
+  cw::fixture::Document document =
+      cw::fixture::td_visa_statement(option == "--next-period" ? cw::bench::next_period(ledger) : ledger);
   if (option == "--one-cent-off") {
     // One row printed a cent off: the statement no longer reconciles.
     const auto& words = document.pages[0].words;
@@ -25,6 +39,20 @@ int main(int argc, char** argv) {
       document = cw::fixture::with_text(document, 0, index, "84.13");
       break;
     }
+  }
+  if (option == "--restated-off") {
+    // The closing balance printed again on a later page, a cent off its first printing.
+    for (std::size_t page = document.pages.size(); page-- > 1;) {
+      const auto& words = document.pages[page].words;
+      for (std::size_t index = words.size(); index-- > 0;) {
+        if (words[index].text != "2,480.42" && words[index].text != "$2,480.42") continue;
+        document = cw::fixture::with_text(document, page, index, words[index].text == "2,480.42" ? "2,480.43" : "$2,480.43");
+        cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(document));
+        return 0;
+      }
+    }
+    std::cerr << "the closing balance is printed only once\n";
+    return 1;
   }
   if (option == "--scan") {
     // 200 dpi grey, a slight turn, half a pixel of blur, noise, JPEG at 85.

@@ -18,10 +18,12 @@ EngineOutput failing(const std::vector<InputDocument>&, const Bytes&, const Page
   throw std::runtime_error("no result");
 }
 
-// An engine answering the golden run changed by `change`.
-EngineStep golden_with(std::function<void(Json&)> change) {
-  return [change](const std::vector<InputDocument>&, const Bytes&, const PageListener&) {
+// An engine answering the golden run changed by `change`, its second statement, in
+// US dollars as the golden prints it, first made Canadian unless `keep_currency`.
+EngineStep golden_with(std::function<void(Json&)> change, bool keep_currency = false) {
+  return [change, keep_currency](const std::vector<InputDocument>&, const Bytes&, const PageListener&) {
     Json result = parse_json(service_test::golden_result());
+    if (!keep_currency) result["statements"][1]["identity"]["currency"]["value"] = "CAD";
     change(result);
     return EngineOutput{.result_json = dumps(result), .statement_count = 3};
   };
@@ -102,6 +104,7 @@ TEST_F(GstRouteTest, ConfirmedCodesGiveTheQuartersFigures) {
   const Json expected = Json::parse(R"({
       "note": ")" + std::string(NOTE) + R"(",
       "excluded_not_passed": [],
+      "other_currency": [],
       "unresolved": ["document_1#2", "document_2#0"],
       "undated_rows": [],
       "not_in_chart": [],
@@ -150,7 +153,7 @@ TEST_F(GstRouteTest, NoCreditIsClaimedOnBritishColumbiasSalesTax) {
 }
 
 TEST_F(GstRouteTest, UnreconciledStatementsAreListedAndUnreadOnesLeftOut) {
-  start();
+  start({}, golden_with([](Json&) {}));
   const auto [run_id, client_id] = tied_run();
   // Tax codes but no default: nothing to show the other way.
   ASSERT_EQ(put_json(client_path(client_id),
@@ -174,6 +177,23 @@ TEST_F(GstRouteTest, UnreconciledStatementsAreListedAndUnreadOnesLeftOut) {
   EXPECT_TRUE(answer["quarters"][0]["line_103_if_uncoded_taxable"].is_null());
   EXPECT_TRUE(answer["quarters"][0]["line_109_if_uncoded_taxable"].is_null());
   EXPECT_EQ(reply.body.find("document_3"), std::string::npos);
+}
+
+TEST_F(GstRouteTest, AStatementInAnotherCurrencyIsListedNeverAddedIn) {
+  // document_2 is reconciled and in US dollars: its 250.00 in is in no quarter.
+  start({}, golden_with(first_passed, /*keep_currency=*/true));
+  const auto [run_id, client_id] = tied_run();
+  ASSERT_EQ(put_codes(run_id, R"({"statement": "document_2", "codes": {"0": {"account": "Sales", "tax_code": "G"}}})")
+                .status,
+            200);
+  const Reply reply = paper(run_id);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const Json answer = reply.json();
+  EXPECT_EQ(answer["other_currency"], Json::array({"document_2"}));
+  EXPECT_EQ(answer["excluded_not_passed"], Json::array());
+  EXPECT_EQ(reply.body.find("document_2#"), std::string::npos);
+  ASSERT_EQ(answer["quarters"].size(), 1u);
+  EXPECT_EQ(answer["quarters"][0]["label"], "2024 Q1");
 }
 
 TEST_F(GstRouteTest, AReconciledStatementOfNoBankOrCardKindIsSetAside) {

@@ -101,6 +101,37 @@ TEST_F(RunSummary, RunsNotDoneReadNoResult) {
   }
 }
 
+// While a run is read its files are read one after another: those read, the one
+// being read, those waiting. Once the run ends every file carries its state.
+TEST(RunProgressBody, EachFileHasItsOwnState) {
+  struct Case {
+    std::string status;
+    std::int64_t files_done;
+    std::vector<std::string> states;
+  };
+  const Case cases[] = {
+      {"queued", 0, {"queued", "queued", "queued"}},
+      {"processing", 0, {"processing", "queued", "queued"}},
+      {"processing", 1, {"done", "processing", "queued"}},
+      {"processing", 3, {"done", "done", "done"}},
+      {"done", 3, {"done", "done", "done"}},
+      {"failed", 1, {"failed", "failed", "failed"}},
+  };
+  for (const Case& c : cases) {
+    RunMeta meta{.run_id = "20240101000000-0000abcd", .created_at = "2024-01-01T00:00:00", .status = c.status,
+                 .owner = "local"};
+    for (int i = 1; i <= 3; ++i)
+      meta.files.push_back({.file_id = "document_" + std::to_string(i), .name = "f.pdf",
+                            .stored_name = "f" + std::to_string(i) + ".pdf", .size = 1,
+                            .currency_assertion = std::nullopt});
+    meta.files_done = c.files_done;
+    std::vector<std::string> states;
+    const Json progress = run_progress(meta, false);
+    for (const Json& file : progress["files"]) states.push_back(file["state"].get<std::string>());
+    EXPECT_EQ(states, c.states) << c.status << " " << c.files_done;
+  }
+}
+
 TEST(RunProgressBody, FieldsInOrder) {
   const RunMeta meta{.run_id = "20240101000000-0000abcd",
                      .created_at = "2024-01-01T00:00:00",

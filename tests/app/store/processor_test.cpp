@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/ocr/page_listener.h"
 #include "store_test_support.h"
 
 namespace cw {
@@ -65,6 +66,28 @@ TEST_F(ProcessorTest, ARunReachesDoneWithItsResultAndCounts) {
   EXPECT_EQ(done.files_done, 0);
   EXPECT_EQ(read_file(dir_of(run) / "result.json"), "{\n \"statements\": []\n}");
   EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=2 statements=1"});
+}
+
+// Each file the engine has read is written at once, so the progress can say which
+// of the run's files are read while the next one is.
+TEST_F(ProcessorTest, EachFileReadIsWrittenAsItIsRead) {
+  const RunMeta run = create({upload_of("a.pdf", "x"), upload_of("b.pdf", "y"), upload_of("c.pdf", "z")});
+  std::vector<std::pair<std::string, std::int64_t>> seen_on_disk;
+  Processor processor(
+      store, key,
+      [&](const std::vector<InputDocument>& inputs, const Bytes&, const PageListener&) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+          input_read();
+          seen_on_disk.emplace_back(on_disk(run).status, on_disk(run).files_done);
+        }
+        return EngineOutput{.result_json = "{}", .statement_count = 0};
+      },
+      options);
+  processor.submit(run).get();
+  EXPECT_EQ(seen_on_disk, (std::vector<std::pair<std::string, std::int64_t>>{
+                              {"processing", 1}, {"processing", 2}, {"processing", 3}}));
+  EXPECT_EQ(on_disk(run).status, "done");
+  EXPECT_EQ(on_disk(run).files_done, 3);
 }
 
 TEST_F(ProcessorTest, ARunWithoutStatementsIsStillDone) {

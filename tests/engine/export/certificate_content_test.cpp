@@ -43,6 +43,53 @@ TEST(CertificateContent, AComparisonOfTheCheckedControlIsSkippedWhenPrinted) {
   EXPECT_EQ(check_lines(total)[1].difference, "0.00");
 }
 
+// The counts check compares both printed counts at once, its own comparison named
+// "counts" after the check: each side's printed count is taken from what it states.
+TEST(CertificateContent, PrintedCountsComeFromTheCountsCheckAsTheEngineWritesIt) {
+  const auto d = [](int n) { return Decimal::from_int(n); };
+  struct Case {
+    const char* why;
+    std::string status;
+    std::optional<std::string> detail;
+    Figure debit;
+    Figure credit;
+  };
+  const Case cases[] = {
+      {"passed: the printed counts are the rows read on each side", "PASS", std::nullopt,
+       Figure{.printed = d(13), .computed = d(13), .delta = d(0), .status = "PASS"},
+       Figure{.printed = d(2), .computed = d(2), .delta = d(0), .status = "PASS"}},
+      {"failed: the printed counts stated in its detail", "FAIL", "debits=13/14;credits=2/2",
+       Figure{.printed = d(14), .computed = d(13), .delta = d(-1), .status = "FAIL"},
+       Figure{.printed = d(2), .computed = d(2), .delta = d(0), .status = "FAIL"}},
+      {"not printed: nothing is made up", "NOT_APPLICABLE", std::nullopt,
+       Figure{.printed = {}, .computed = d(13), .delta = {}, .status = {}, .note = "not printed"},
+       Figure{.printed = {}, .computed = d(2), .delta = {}, .status = {}, .note = "not printed"}},
+      {"a detail that does not state a side leaves that side not printed", "FAIL", "debits=13/14",
+       Figure{.printed = d(14), .computed = d(13), .delta = d(-1), .status = "FAIL"},
+       Figure{.printed = {}, .computed = d(2), .delta = {}, .status = {}, .note = "not printed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Statement statement = testing::bank_statement();
+    statement.row_totals = {{"debit", RowTotal{.count = 13, .amount = Decimal::from_text("40.00")}},
+                            {"credit", RowTotal{.count = 2, .amount = Decimal::from_text("9.00")}}};
+    Check counts = check("counts", c.status);
+    counts.detail = c.detail;
+    if (c.status != "NOT_APPLICABLE") {
+      // As the wire writes it: the check's own figures, rows read against the printed sum.
+      counts.printed = c.status == "PASS" ? d(15) : d(16);
+      counts.computed = d(15);
+      counts.comparisons = {Comparison{.control_id = "counts", .unit = "count",
+                                       .printed = counts.printed->to_string(), .basis = "rows_read",
+                                       .compared = "15", .difference = std::nullopt}};
+    }
+    statement.checks = {counts};
+    const Figures result = figures(statement);
+    EXPECT_EQ(result.debit_count, c.debit);
+    EXPECT_EQ(result.credit_count, c.credit);
+  }
+}
+
 TEST(CertificateContent, FiguresFallBackToRowsRead) {
   Statement statement = testing::bank_statement();
   statement.row_totals = {{"debit", RowTotal{.count = 13, .amount = Decimal::from_text("40.00")}},

@@ -109,6 +109,34 @@ TEST(ExtractInput, StandardFontWithoutWidthsUsesItsOwnMetrics) {
   EXPECT_NEAR(tokens[1].box.x1, 84.0, 1e-9);
 }
 
+// The # has its own width in each standard font: without it a word holding one
+// ("#123", a store's number) was boxed one glyph short.
+TEST(ExtractInput, StandardFontWithoutWidthsBoxesTheNumberSign) {
+  struct Case {
+    const char* font;
+    const char* text;
+    double x1;  // from x=72 at 10 pt, by Adobe's metrics
+  };
+  const Case cases[] = {
+      {"Helvetica", "#123", 72 + 4 * 5.56},                     // # and digits 556
+      {"Times-Bold", "No#5", 72 + 7.22 + 5.0 + 5.0 + 5.0},      // N 722, o # 5 500
+      {"Courier", "#", 72 + 6.0},                               // 600 throughout
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    PdfBuilder builder;
+    const std::string font = std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + c.font +
+                             " /Encoding /WinAnsiEncoding >>";
+    ExtractedInput input = extract_bytes(pdf_of_pages(
+        builder, {PageSpec{.content = std::string("BT /F1 10 Tf 72 700 Td (") + c.text + ") Tj ET",
+                           .resources = "<< /Font << /F1 " + font + " >> >>"}}));
+    const auto& tokens = input.document.pages[0].tokens;
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].text, c.text);
+    EXPECT_NEAR(tokens[0].box.x1, c.x1, 1e-9);
+  }
+}
+
 TEST(ExtractInput, TokenIdsSkipBlankRuns) {
   PdfBuilder builder;
   ExtractedInput input = extract_bytes(pdf_of_pages(

@@ -1,0 +1,71 @@
+import { describe, expect, it } from "vitest";
+import { codeSentence, findingLines, missingIdentity, repeatWords, verdictWords } from "../../src/findings";
+import type { WireFinding, WireStatement } from "../../src/types";
+
+const statement = (fields: Partial<WireStatement>): WireStatement =>
+  ({
+    document_ref: "document_1.s1",
+    disposition: "FAILED",
+    identity: null,
+    rows: [],
+    controls: [],
+    checks: [],
+    integrity: { checks: [], unaccounted_token_count: 0, unaccounted_pages: [], unaccounted_words: [], exclusion_counts: [] },
+    findings: [],
+    ...fields,
+  }) as WireStatement;
+
+const finding = (check_id: string, reason: string, detail: string | null = null): WireFinding => ({ check_id, reason, detail });
+
+describe("codeSentence", () => {
+  const cases = [
+    { why: "a reader's finding", code: "ambiguous_row", has: "exactly one row" },
+    { why: "a file not read", code: "ExtractionError", has: "could not be read as a PDF" },
+    { why: "a check's reason kept in the run's words", code: "running_balance_disagrees", has: "running balance" },
+    { why: "a code no table knows is still said in words", code: "brand_new_reason", has: "Brand new reason." },
+  ];
+  for (const c of cases) it(c.why, () => expect(codeSentence(c.code)).toContain(c.has));
+  it("says nothing for no code", () => expect(codeSentence(null)).toBe(""));
+});
+
+describe("findingLines", () => {
+  it("folds one finding on many lines into one line with its pages", () => {
+    const many = [3, 1, 2, 2].map((page) => finding("read", "ambiguous_row", `page=${page}`));
+    const lines = findingLines(many);
+    expect(lines).toHaveLength(1);
+    expect(lines[0].count).toBe(4);
+    expect(repeatWords(lines[0])).toBe("4 times, on pages 1 to 3");
+  });
+
+  it("keeps each restated figure on its own line, with its page and figure", () => {
+    const lines = findingLines([
+      finding("restated_figures", "section_subtotal_disagrees", "page=3;figure=section_subtotal;printed=120.00;expected=118.50"),
+      finding("restated_figures", "section_subtotal_disagrees", "page=4;figure=section_subtotal;printed=9.00;expected=9.10"),
+    ]);
+    expect(lines).toHaveLength(2);
+    expect(lines[0].said).toBe("On page 3: the section subtotal, printed 120.00, where 118.50 was expected.");
+    expect(lines[0].page).toBe(3);
+    expect(lines[0].printed).toBe("120.00");
+  });
+
+  it("names the identity fact that is missing", () => {
+    const [line] = findingLines([finding("identity", "identity_not_established", "missing=currency")]);
+    expect(line.said).toBe("The currency is not printed on the statement.");
+  });
+});
+
+describe("verdictWords", () => {
+  it("an unidentified statement names only what is missing", () => {
+    const s = statement({
+      disposition: "UNIDENTIFIED",
+      findings: [finding("identity", "identity_not_established", "missing=period_end,currency")],
+    });
+    expect(missingIdentity(s)).toEqual(["period_end", "currency"]);
+    expect(verdictWords(s)).toBe("Not identified: the end of the period and the currency are not printed on the statement.");
+  });
+
+  it("a statement that failed with every check agreeing points at its findings", () => {
+    const s = statement({ findings: [finding("restated_figures", "section_subtotal_disagrees", "page=3")] });
+    expect(verdictWords(s)).toContain("see the findings");
+  });
+});

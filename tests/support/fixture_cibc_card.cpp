@@ -71,10 +71,11 @@ void barcode(Page& page, double top) {
   }
 }
 
-// A balance: "$1,234.56", or in the holder's favour "$312.45 CR", its "CR" a word of its
-// own; never with a minus.
-std::string balance_text(const Decimal& value) {
-  return value.is_negative() ? dollars(value.abs()) + " CR" : dollars(value);
+// A balance: "$1,234.56", or in the holder's favour "$312.45 CR" (or "$312.45CR"); never
+// with a minus.
+std::string balance_text(const Decimal& value, const CibcCardLedger& ledger) {
+  if (!value.is_negative()) return dollars(value);
+  return dollars(value.abs()) + (ledger.cr_glued ? "CR" : " CR");
 }
 
 // A figure ending at `right`; a separate "CR" is a word of its own after the font's blank.
@@ -171,7 +172,7 @@ void first_page(Page& page, const CibcCardLedger& ledger, const Totals& totals) 
   double y = 630;
   const Decimal credits = totals.payments + totals.other_credits;
   const Decimal charges = totals.purchases + totals.interest;
-  panel_line(page, "Previous balance", "", balance_text(ledger.opening), y);
+  panel_line(page, "Previous balance", "", balance_text(ledger.opening, ledger), y);
   panel_line(page, "Payments", "", dollars(totals.payments), y -= kRowStep);
   panel_line(page, "Other credits", "", dollars(totals.other_credits), y -= kRowStep);
   panel_line(page, "Total credits", "-", dollars(credits), y -= kRowStep);
@@ -180,7 +181,7 @@ void first_page(Page& page, const CibcCardLedger& ledger, const Totals& totals) 
   panel_line(page, "Interest", "", dollars(totals.interest), y -= kRowStep);
   panel_line(page, "Fees", "", "$0.00", y -= kRowStep);
   panel_line(page, "Total charges", "+", dollars(charges), y -= kRowStep);
-  panel_line(page, "Total balance", ledger.closing_operator, balance_text(cibc_card_balance(ledger)),
+  panel_line(page, "Total balance", ledger.closing_operator, balance_text(cibc_card_balance(ledger), ledger),
              y -= kRowStep);
   panel_line(page, "Minimum payment", "", dollars(ledger.minimum_payment), y -= 2 * kRowStep);
   phrase(page, "Payment due date " + ledger.due_date, kLabelX, y -= kRowStep, kBody);
@@ -198,7 +199,7 @@ void first_page(Page& page, const CibcCardLedger& ledger, const Totals& totals) 
 
   // The payment slip at the foot of the page.
   phrase(page, "Payment slip", kPanelX, 200, 10, Align::kLeft, Face::kBold);
-  right_line(page, "New balance", "", balance_text(cibc_card_balance(ledger)), 184);
+  right_line(page, "New balance", "", balance_text(cibc_card_balance(ledger), ledger), 184);
   phrase(page, "Minimum payment due by", kPanelX, 170, kBody);
   right_line(page, ledger.due_date, "", dollars(ledger.minimum_payment), 157);
 }

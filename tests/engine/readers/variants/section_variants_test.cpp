@@ -312,13 +312,14 @@ std::vector<Variant> variants() {
     list.push_back(
         {"amex card credit balance" + name, "amex-card-statement-text-g1", fixture::amex_card_statement(statement)});
   }
-  for (const bool payments : {true, false}) {
+  for (const bool glued : {false, true}) {
     fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
-    if (!payments) {
+    ledger.cr_glued = glued;
+    if (glued) {
       std::erase_if(ledger.entries, [](const auto& entry) { return entry.kind == fixture::CibcCardKind::kPayment; });
     }
     ledger.opening = ledger.opening - fixture::cibc_card_balance(ledger) - in_favour;
-    list.push_back({std::string("cibc card credit balance") + (payments ? "" : ", no payments"),
+    list.push_back({std::string("cibc card credit balance") + (glued ? ", CR glued, no payments" : ""),
                     "cibc-card-statement-text-g1", fixture::cibc_card_statement(ledger)});
   }
   return list;

@@ -34,6 +34,8 @@ Decimal amount_of(const std::string& printed) {
   for (char c : printed) {
     if (c != ',') digits += c;
   }
+  // A trailing minus, as printed_amount(value, "-") writes a negative.
+  if (digits.size() > 1 && digits.back() == '-') return -Decimal::from_text(digits.substr(0, digits.size() - 1));
   return Decimal::from_text(digits);
 }
 

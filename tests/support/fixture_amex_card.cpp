@@ -5,6 +5,7 @@
 
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_print.h"
 
 namespace cw::fixture {
 namespace {
@@ -118,7 +119,7 @@ void summary_page(const Type& type, Page& page, const CardLedger& ledger, const 
   type.print(page, "Cash Advance Limit", kRight, 647);
   figure(page, "$2,000.00", kRightFigure, 647);
   type.print(page, "New Balance", kRight, 621);
-  figure(page, "$" + money_text(totals.closing), kRightFigure, 621);
+  figure(page, money_text(totals.closing, MoneyForm::kDollar), kRightFigure, 621);
   type.print(page, "Minimum Amount Due", kRight, 608);
   figure(page, "$" + money_text(ledger.minimum_payment), kRightFigure, 608);
   type.print(page, "Payment Due Date", kRight, 595);
@@ -133,7 +134,7 @@ void summary_page(const Type& type, Page& page, const CardLedger& ledger, const 
   type.print(page, "Please return this portion with your payment, payable to Amex Bank of Canada.", kLeft, 150,
              kCaption);
   type.print(page, "New Balance", kLeft, 120, kCaption);
-  figure(page, "$" + money_text(totals.closing), 200, 120);
+  figure(page, money_text(totals.closing, MoneyForm::kDollar), 200, 120);
   type.print(page, "Minimum Amount Due", 230, 120, kCaption);
   figure(page, "$" + money_text(ledger.minimum_payment), 370, 120);
   type.print(page, "Amount Paid", 410, 120, kCaption);

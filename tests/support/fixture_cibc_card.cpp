@@ -71,18 +71,34 @@ void barcode(Page& page, double top) {
   }
 }
 
+// A balance: "$1,234.56", or in the holder's favour "$312.45 CR" (or "$312.45CR"); never
+// with a minus.
+std::string balance_text(const Decimal& value, const CibcCardLedger& ledger) {
+  if (!value.is_negative()) return dollars(value);
+  return dollars(value.abs()) + (ledger.cr_glued ? "CR" : " CR");
+}
+
+// A figure ending at `right`; a separate "CR" is a word of its own after the font's blank.
+void figure_at(Page& page, const std::string& figure, double right, double y) {
+  if (figure.find(' ') != std::string::npos) {
+    phrase(page, figure, right, y, kBody, Align::kRight);
+  } else {
+    amount(page, figure, right, y, kBody);
+  }
+}
+
 void panel_line(Page& page, const std::string& label, const std::string& operation, const std::string& figure,
                 double y) {
   phrase(page, label, kLabelX, y, kBody);
   if (!operation.empty()) phrase(page, operation, kOperatorX, y, kBody);
-  amount(page, figure, kSummaryRight, y, kBody);
+  figure_at(page, figure, kSummaryRight, y);
 }
 
 void right_line(Page& page, const std::string& label, const std::string& operation, const std::string& figure,
                 double y) {
   phrase(page, label, kPanelX, y, kBody);
   if (!operation.empty()) phrase(page, operation, 520, y, kBody);
-  amount(page, figure, kPanelRight, y, kBody);
+  figure_at(page, figure, kPanelRight, y);
 }
 
 // The two caption lines: "Trans" and "Post" over "date", "date", the description and
@@ -156,7 +172,7 @@ void first_page(Page& page, const CibcCardLedger& ledger, const Totals& totals) 
   double y = 630;
   const Decimal credits = totals.payments + totals.other_credits;
   const Decimal charges = totals.purchases + totals.interest;
-  panel_line(page, "Previous balance", "", dollars(ledger.opening), y);
+  panel_line(page, "Previous balance", "", balance_text(ledger.opening, ledger), y);
   panel_line(page, "Payments", "", dollars(totals.payments), y -= kRowStep);
   panel_line(page, "Other credits", "", dollars(totals.other_credits), y -= kRowStep);
   panel_line(page, "Total credits", "-", dollars(credits), y -= kRowStep);
@@ -165,7 +181,8 @@ void first_page(Page& page, const CibcCardLedger& ledger, const Totals& totals) 
   panel_line(page, "Interest", "", dollars(totals.interest), y -= kRowStep);
   panel_line(page, "Fees", "", "$0.00", y -= kRowStep);
   panel_line(page, "Total charges", "+", dollars(charges), y -= kRowStep);
-  panel_line(page, "Total balance", ledger.closing_operator, dollars(cibc_card_balance(ledger)), y -= kRowStep);
+  panel_line(page, "Total balance", ledger.closing_operator, balance_text(cibc_card_balance(ledger), ledger),
+             y -= kRowStep);
   panel_line(page, "Minimum payment", "", dollars(ledger.minimum_payment), y -= 2 * kRowStep);
   phrase(page, "Payment due date " + ledger.due_date, kLabelX, y -= kRowStep, kBody);
 
@@ -182,7 +199,7 @@ void first_page(Page& page, const CibcCardLedger& ledger, const Totals& totals) 
 
   // The payment slip at the foot of the page.
   phrase(page, "Payment slip", kPanelX, 200, 10, Align::kLeft, Face::kBold);
-  right_line(page, "New balance", "", dollars(cibc_card_balance(ledger)), 184);
+  right_line(page, "New balance", "", balance_text(cibc_card_balance(ledger), ledger), 184);
   phrase(page, "Minimum payment due by", kPanelX, 170, kBody);
   right_line(page, ledger.due_date, "", dollars(ledger.minimum_payment), 157);
 }

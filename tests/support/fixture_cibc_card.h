@@ -45,6 +45,9 @@ struct CibcCardLedger {
   std::string closing_operator = "=";
   // The payments table printed on page 1, under the summary.
   bool payments_on_first_page = false;
+  // A balance in the holder's favour prints "CR" after its figure as a word of its own;
+  // true: glued to it ("$312.45CR").
+  bool cr_glued = false;
 };
 
 // December 16 to January 15, 2024: payments, charges with a refund and a foreign

@@ -124,7 +124,7 @@ Document scotia_visa_statement(const ScotiaVisaLedger& ledger) {
     panel(first, 704, "Interest +", "$0.00");
     panel(first, 692, "Payments/credits -", "$" + printed_amount(payments));
     panel(first, 680, "Purchases/charges +", "$" + printed_amount(charges));
-    panel(first, 668, ledger.new_balance_operator ? "New balance =" : "New balance", "$" + printed_amount(closing));
+    panel(first, 668, ledger.new_balance_operator ? "New balance =" : "New balance", "$" + printed_amount(closing, "-"));
     panel(first, 620, "Credit limit", "$" + ledger.credit_limit);
     panel(first, 608, "Credit available", "$" + printed_amount(amount_of(ledger.credit_limit) - closing));
     panel(first, 596, "Total minimum payment", "$" + ledger.minimum_payment);

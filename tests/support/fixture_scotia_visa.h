@@ -44,6 +44,7 @@ struct ScotiaVisaLedger {
   std::string period = "Statement Period Jan 5, 2024 - Feb 4, 2024";
   // As the summary's previous balance prints its date.
   std::string previous_date = "Jan 5/24";
+  // A balance in the holder's favour prints its minus after the figure, as the rows do: "312.45-".
   std::string opening = "1,234.56";
   std::vector<ScotiaVisaCard> cards = {};
   std::string credit_limit = "5,000.00";

@@ -14,6 +14,11 @@ const Regex& FIGURE() {
   return pattern;
 }
 
+const Regex& FIGURE_CR() {
+  static const Regex pattern(R"(^\$?\d[\d,]*\.\d\dCR$)");
+  return pattern;
+}
+
 const Regex& HEADER() {
   static const Regex pattern(R"(^datedateDescription(SpendCategories|Annualinterestrate)?Amount\(\$\)$)");
   return pattern;
@@ -90,10 +95,14 @@ double tolerance(const WordDocument& document) { return on_ocr_route(document) ?
 
 bool is_figure(const Word& word) { return FIGURE().fullmatch(compact_text({word})).has_value(); }
 
+bool is_figure_cr(const Word& word) { return FIGURE_CR().fullmatch(compact_text({word})).has_value(); }
+
 std::string left_label(const Line& line) {
   std::vector<Word> label;
   for (const Word& word : line) {
-    if (word.x0 >= PANEL_X || is_figure(word)) break;
+    // A balance in the holder's favour may print "$312.45CR": a figure all the same, so
+    // "Previous balance" keeps its label and still opens the statement.
+    if (word.x0 >= PANEL_X || is_figure(word) || is_figure_cr(word)) break;
     label.push_back(word);
   }
   return compact_text(label);

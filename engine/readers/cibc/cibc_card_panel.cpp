@@ -15,11 +15,6 @@ namespace {
 constexpr std::array<std::string_view, 6> COMPONENTS = {"Payments",     "Othercredits", "Purchases",
                                                         "Cashadvances", "Interest",     "Fees"};
 
-const Regex& FIGURE_CR() {
-  static const Regex pattern(R"(^\$?\d[\d,]*\.\d\dCR$)");
-  return pattern;
-}
-
 const Regex& DUE() {
   static const Regex pattern(R"((?i)minimumpayment|^amountdue|thisamountby)");
   return pattern;
@@ -54,7 +49,7 @@ const Regex& SLIP_DATE() {
   return pattern;
 }
 
-bool is_panel_figure(const Word& word) { return is_figure(word) || FIGURE_CR().fullmatch(compact_text({word})); }
+bool is_panel_figure(const Word& word) { return is_figure(word) || is_figure_cr(word); }
 
 std::vector<Word> cr_words(const Word& figure, const Line& line) {
   std::vector<Word> found;

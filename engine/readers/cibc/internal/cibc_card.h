@@ -81,6 +81,8 @@ double tolerance(const WordDocument& document);
 std::string left_label(const Line& line);
 // Whether the word prints one figure, whatever blanks the text layer left in it.
 bool is_figure(const Word& word);
+// Whether the word prints one figure with "CR" glued to it.
+bool is_figure_cr(const Word& word);
 // The caption line (OCR: Amount(S) too).
 struct Columns {
   double trans_x0;

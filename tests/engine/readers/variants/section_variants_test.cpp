@@ -1,9 +1,10 @@
 // Card statements of the shapes their layouts allow (one to three cards or cardholders,
 // sections empty first, middle or last or run over a page break, payments present or
-// not, refunds, a fee section, signs glued or set apart), generated from seeded ledgers
-// and read through the whole run from their text layer. Each genuine shape must PASS;
-// its copy with one row a cent off, or one section subtotal or restated figure a cent
-// off or with its sign turned, must not.
+// not, refunds, a fee section, signs glued or set apart, a credit balance as each layout
+// prints it), generated from seeded ledgers and read through the whole run from their
+// text layer. Each genuine shape must PASS; its copy with one row a cent off, one section
+// subtotal or restated figure a cent off or with its sign turned, or its closing balance
+// a cent off or with its sign turned, must not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/errors.h"
@@ -19,6 +21,7 @@
 #include "engine/readers/kit/restated.h"
 #include "engine/readers/registry.h"
 #include "engine/run/parse_run.h"
+#include "tests/support/fixture_account_statement.h"
 #include "tests/support/fixture_amex_card.h"
 #include "tests/support/fixture_atb_card.h"
 #include "tests/support/fixture_card_statement.h"
@@ -86,10 +89,18 @@ struct Printing {
   Drawn at;
 };
 
-// What the reader reads of the document: its rows' figures and the figures printed again.
+// A closing balance's figure, and its minus or CR where it is a word of its own.
+struct Balance {
+  Drawn digits;
+  std::optional<Drawn> sign;
+};
+
+// What the reader reads of the document: its rows' figures, the figures printed again
+// and the closing balances.
 struct Read {
   std::vector<Drawn> rows;
   std::vector<Printing> printed;
+  std::vector<Balance> closing;
 };
 
 Read read_of(const Reader& reader, const Document& document) {
@@ -101,6 +112,15 @@ Read read_of(const Reader& reader, const Document& document) {
     for (const ReadRow& row : statement.rows) read.rows.push_back(drawn(digits_of(row.amount().words())));
     for (const RestatedFigure& figure : statement.restated) {
       read.printed.push_back({.restates = figure.restates, .at = drawn(digits_of(figure.value.words()))});
+    }
+    for (const ReadControl& control : statement.controls) {
+      const MoneyValue* value = std::get_if<MoneyValue>(&control.value);
+      if (control.control_id != CLOSING_BALANCE || value == nullptr) continue;
+      Balance balance{.digits = drawn(digits_of(value->words())), .sign = std::nullopt};
+      for (const Word& word : value->words()) {
+        if (word.text == "-" || word.text == "CR") balance.sign = drawn(word);
+      }
+      read.closing.push_back(balance);
     }
   }
   return read;
@@ -121,6 +141,22 @@ std::string sign_turned(const std::string& text) {
 }
 
 bool is_zero_figure(const std::string& text) { return text.find_first_of("123456789") == std::string::npos; }
+
+Document without_item(Document document, const Drawn& at) {
+  auto& words = document.pages.at(at.page).words;
+  words.erase(words.begin() + static_cast<std::ptrdiff_t>(at.item));
+  return document;
+}
+
+// The balance with its sign turned: a minus or CR of its own taken away, a glued one
+// taken off, or a minus put before a balance owed.
+Document balance_sign_turned(const Document& document, const Balance& balance) {
+  if (balance.sign) return without_item(document, *balance.sign);
+  std::string text = balance.digits.text;
+  if (text.ends_with("CR")) return fixture::with_text(document, balance.digits.page, balance.digits.item,
+                                                      text.substr(0, text.size() - 2));
+  return fixture::with_text(document, balance.digits.page, balance.digits.item, sign_turned(text));
+}
 
 struct Variant {
   std::string name;
@@ -236,6 +272,56 @@ std::vector<Variant> variants() {
     list.push_back({"cibc card " + std::to_string(index), "cibc-card-statement-text-g1",
                     fixture::cibc_card_statement(ledger)});
   }
+  // A credit balance, each as its layout prints one: the card template's minus glued or
+  // set apart, Scotiabank's trailing minus, ATB's and Amex's leading minus, CIBC's "CR".
+  const Decimal in_favour = Decimal::from_text("312.45");
+  for (int index = 0; index < 4; ++index) {
+    const bool rbc = index < 2;
+    CardLedger ledger =
+        card_variant(rbc ? fixture::default_rbc_card_ledger() : fixture::default_td_visa_ledger(), random, true);
+    ledger.opening = -fixture::card_totals(ledger).charges - in_favour;
+    ledger.minus_apart = index % 2 == 1;
+    const std::string name = std::string(ledger.minus_apart ? " credit balance minus apart" : " credit balance");
+    if (rbc) {
+      list.push_back({"rbc card" + name, "rbc-business-card-statement-text-g1", fixture::rbc_card_statement(ledger)});
+    } else {
+      list.push_back({"td visa" + name, "td-visa-statement-text-g1", fixture::td_visa_statement(ledger)});
+    }
+  }
+  {
+    fixture::ScotiaVisaLedger ledger = fixture::scotia_visa_ledger();
+    Decimal charges = Decimal::from_text("0.00");
+    for (const fixture::ScotiaVisaCard& card : ledger.cards) {
+      for (const fixture::ScotiaVisaRow& row : card.rows) {
+        if (!row.payment) charges += fixture::amount_of(row.amount);
+      }
+    }
+    ledger.opening = fixture::printed_amount(-charges - in_favour, "-");
+    list.push_back({"scotia visa credit balance", "scotia-visa-statement-text-g1", fixture::scotia_visa_statement(ledger)});
+  }
+  {
+    fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
+    ledger.opening = ledger.opening - fixture::atb_card_balance(ledger) - in_favour;
+    list.push_back({"atb card credit balance", "atb-business-card-statement-text-g1", fixture::atb_card_statement(ledger)});
+  }
+  for (const fixture::AmexText text : {fixture::AmexText::kWordByWord, fixture::AmexText::kJoinedCaptions}) {
+    fixture::AmexCardStatement statement = fixture::amex_card_ledger(text);
+    CardLedger& ledger = statement.ledger;
+    ledger.opening = ledger.opening - fixture::amex_totals(ledger).closing - in_favour;
+    const std::string name = text == fixture::AmexText::kWordByWord ? "" : ", captions joined";
+    list.push_back(
+        {"amex card credit balance" + name, "amex-card-statement-text-g1", fixture::amex_card_statement(statement)});
+  }
+  for (const bool glued : {false, true}) {
+    fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
+    ledger.cr_glued = glued;
+    if (glued) {
+      std::erase_if(ledger.entries, [](const auto& entry) { return entry.kind == fixture::CibcCardKind::kPayment; });
+    }
+    ledger.opening = ledger.opening - fixture::cibc_card_balance(ledger) - in_favour;
+    list.push_back({std::string("cibc card credit balance") + (glued ? ", CR glued, no payments" : ""),
+                    "cibc-card-statement-text-g1", fixture::cibc_card_statement(ledger)});
+  }
   return list;
 }
 
@@ -260,6 +346,16 @@ TEST(SectionVariants, GenuineShapesPassAndOneFigureAlteredNeverDoes) {
       if (is_section(printing.restates) && !is_zero_figure(at.text)) {
         altered.emplace_back(kind + " " + at.text + " with its sign turned",
                              fixture::with_text(variant.document, at.page, at.item, sign_turned(at.text)));
+      }
+    }
+    ASSERT_FALSE(read.closing.empty());
+    for (const Balance& closing : read.closing) {
+      const Drawn& at = closing.digits;
+      altered.emplace_back("closing balance " + at.text + " a cent more",
+                           fixture::with_text(variant.document, at.page, at.item, fixture::one_cent_more(at.text)));
+      if (!is_zero_figure(at.text)) {
+        altered.emplace_back("closing balance " + at.text + " with its sign turned",
+                             balance_sign_turned(variant.document, closing));
       }
     }
     for (const auto& [what, document] : altered) {

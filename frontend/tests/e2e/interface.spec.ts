@@ -38,7 +38,7 @@ async function fitsTheWindow(page: Page) {
   expect(overflow).toEqual([]);
 }
 
-test("a run opens at once, compressed, with its statements named and every verdict in words", async ({ page }) => {
+test("a run opens at once, from its stored file, with its statements named and every verdict in words", async ({ page }) => {
   const errors: string[] = [];
   page.on("console", (m) => m.type() === "error" && !isDesktopProbe(m) && errors.push(m.text()));
   page.on("pageerror", (e) => errors.push(String(e)));
@@ -56,8 +56,8 @@ test("a run opens at once, compressed, with its statements named and every verdi
   await page.locator(`.run-line[data-run="${runId}"] .run-label`).click();
   await expect(page.getByTestId("run-loading")).toHaveText("Opening the run…");
   release();
-  // Compressed by the service as gzip, never the transport's slow brotli.
-  expect((await reply).headers()["content-encoding"]).toBe("gzip");
+  // Sent from its stored file as it lies, never through the transport's slow brotli.
+  expect((await reply).headers()["content-encoding"]).toBeUndefined();
   await page.unroute(`**/api/runs/${runId}`);
 
   // The tab names the file, the institution, the product and the account's end.

@@ -88,27 +88,24 @@ TEST_F(CompressedReplies, ARunsResultReachesEachClientWhole) {
   const std::string stored = read_text(settings_.data_dir / "runs" / run_id / "result.json");
   ASSERT_GT(stored.size(), COMPRESS_FROM_BYTES);
 
-  struct Case {
-    const char* offered;  // the Accept-Encoding line, or none
-    const char* encoding;
+  // The result goes out from its file as it was stored, whatever the client offers:
+  // never the transport's brotli, and never a copy made in memory to compress.
+  constexpr std::array<const char*, 4> kOffers = {
+      "Accept-Encoding: gzip, deflate, br, zstd\r\n",
+      "Accept-Encoding: br\r\n",
+      "Accept-Encoding: gzip;q=0, br\r\n",
+      "",
   };
-  constexpr std::array<Case, 4> kCases = {{
-      {"Accept-Encoding: gzip, deflate, br, zstd\r\n", "gzip"},
-      {"Accept-Encoding: br\r\n", ""},  // never the transport's brotli
-      {"Accept-Encoding: gzip;q=0, br\r\n", ""},
-      {"", ""},
-  }};
-  for (const Case& test : kCases) {
-    SCOPED_TRACE(test.offered);
+  for (const char* offered : kOffers) {
+    SCOPED_TRACE(offered);
     const Reply reply = raw_request(port_, "GET /api/runs/" + run_id + " HTTP/1.1\r\nHost: " + host() + "\r\n" +
-                                               test.offered + "\r\n");
+                                               offered + "\r\n");
     ASSERT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.header("content-encoding"), test.encoding);
+    EXPECT_EQ(reply.header("content-encoding"), "");
     EXPECT_EQ(reply.header("content-type"), "application/json");
     EXPECT_EQ(reply.headers.count("content-type"), 1u);
-    EXPECT_EQ(reply.header("vary"), "Accept-Encoding");
     EXPECT_EQ(std::stoul(reply.header("content-length")), reply.body.size());
-    EXPECT_EQ(*test.encoding ? gunzipped(reply.body) : reply.body, stored);
+    EXPECT_EQ(reply.body, stored);
   }
   // A refusal keeps its own sentence however it is sent.
   const Reply missing = raw_request(port_, "GET /api/runs/" + run_id + "/files/document_9/pdf HTTP/1.1\r\nHost: " +

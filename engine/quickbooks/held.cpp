@@ -49,9 +49,8 @@ std::vector<std::int64_t> held_rows(const Statement& statement, const std::vecto
         if (claimed[i] || books[i].txn_id != post.txn_id) continue;
         claimed[i] = true;
         // Voided, the transaction reads as zero and holds the row no more: the
-        // row may be posted again. A row of 0.00 reads as zero posted or voided, so
-        // its transaction always holds it: it is never posted twice.
-        if (!books[i].amount.is_zero() || row.amount.is_zero()) held.insert(row.index);
+        // row may be posted again. (A row of 0.00 then may be too: it moves no money.)
+        if (!books[i].amount.is_zero()) held.insert(row.index);
       }
     }
   }

@@ -216,8 +216,10 @@ check "the books check says why a card statement is not compared" \
 echo "== posting the same statement again"
 require "the dry run is asked for once more" page press "push button" "Dry run"
 require "the new plan is shown" page wait "Plan for Maple Plumbing"
-check "the plan says every row is already there, in words, beside the service's sentence" \
-  page wait "Every row of this statement is already in the company file (11 of 11)" \
+# The statement's row of 0.00 reads in the register as a voided one does and moves no
+# money, so it is not counted as held; the statement is refused whole all the same.
+check "the plan says the rows are already there, in words, beside the service's sentence" \
+  page wait "10 of 11 rows are already in the company file" \
   "The company file already holds rows of this statement"
 check "and offers no post" page absent "push button" "Post…"
 screenshot quickbooks-again.png

@@ -25,8 +25,6 @@ TEST(HeldTest, RowsTheRegisterHolds) {
   unclean.disposition = "FAIL";
   Statement long_memo = coffee_month();
   long_memo.rows.edit()[3].description = std::string(5000, 'X');
-  Statement waived_fee = coffee_month();
-  waived_fee.rows.edit().push_back(row(5, "2025-01-06", "FEE WAIVED", "0.00", DEBIT));
   struct Case {
     const char* why;
     Statement statement;
@@ -59,8 +57,6 @@ TEST(HeldTest, RowsTheRegisterHolds) {
        {{"K", day("2025-01-04"), dec("-11.00"), "CAFE NORD (edited)"}}, {{"document_1#3", "K"}}, {3}},
       {"a row whose recorded transaction was voided is not held, by its TxnID or its memo", coffee_month(),
        {{"K", day("2025-01-04"), dec("0.00"), "CAFE NORD"}}, {{"document_1#3", "K"}}, {}},
-      {"a row of 0.00 reads as zero posted or voided: its recorded transaction holds it", waived_fee,
-       {{"M", day("2025-01-06"), dec("0.00"), "FEE WAIVED"}}, {{"document_1#5", "M"}}, {5}},
       {"a TxnID the register no longer holds, or recorded for another statement", coffee_month(),
        {{"L", day("2025-01-04"), dec("0.00"), "CAFE NORD"}},
        {{"document_1#3", "GONE"}, {"document_2#3", "L"}}, {}},

@@ -495,6 +495,15 @@ void maybe_one_page(Pages& pages, std::mt19937& random) {
   pages.resize(1);
 }
 
+// A summary figure's sign turned as EQ Bank prints it: a line's operator swapped ("+ $"
+// and "- $"), a balance's minus set before its dollar sign or taken away.
+std::string eq_turned(const std::string& text) {
+  if (text.starts_with("+ ")) return "- " + text.substr(2);
+  if (text.starts_with("- ")) return "+ " + text.substr(2);
+  if (text.starts_with("= ")) return "= " + eq_turned(text.substr(2));
+  return text.starts_with("-") ? text.substr(1) : "-" + text;
+}
+
 TEST_F(AccountVariants, EqBankVariants) {
   std::mt19937 random(2104);
   for (int index = 0; index < 3; ++index) {
@@ -504,12 +513,20 @@ TEST_F(AccountVariants, EqBankVariants) {
     const Document document = fixture::eq_bank_statement(ledger);
     const fixture::EqBankEntry& row = ledger.pages.front()[random() % ledger.pages.front().size()];
     const Decimal amount = fixture::amount_of(row.amount);
+    std::vector<Alteration> alterations = {
+        {.why = "a row a cent off",
+         .at = figure_printed_as(document, {fixture::eq_bank_money(row.credit ? amount : -amount), "- $" + row.amount,
+                                            "$" + row.amount}),
+         .change = cent_more}};
+    // The summary's four labelled figures, each one word with its operator.
+    for (const std::string_view label : {"Opening balance", "Total deposits", "Total withdrawals", "Closing balance"}) {
+      const PrintedFigure at{.page = 0, .word = fixture::word_index(document, 0, std::string(label)) + 1};
+      alterations.push_back({.why = std::string(label) + " a cent off", .at = at, .change = cent_more});
+      alterations.push_back({.why = std::string(label) + "'s sign turned", .at = at, .change = eq_turned});
+    }
     hold(Variant{.name = "eq bank variant " + std::to_string(index),
                  .document = document,
-                 .alterations = {{.why = "a row a cent off",
-                                  .at = figure_printed_as(document, {fixture::eq_bank_money(row.credit ? amount : -amount),
-                                                                     "- $" + row.amount, "$" + row.amount}),
-                                  .change = cent_more}}});
+                 .alterations = std::move(alterations)});
   }
 }
 
@@ -531,6 +548,55 @@ TEST_F(AccountVariants, TdBusinessVariants) {
   }
 }
 
+// A Scotiabank box's figures: the counts and totals of the rows it covers.
+struct ScotiaBox {
+  int debits = 0;
+  int credits = 0;
+  Decimal debit_total = Decimal::from_parts(0, 2);
+  Decimal credit_total = Decimal::from_parts(0, 2);
+};
+
+ScotiaBox scotia_box(const std::vector<std::vector<fixture::ScotiaBusinessEntry>>& pages) {
+  ScotiaBox box;
+  for (const auto& rows : pages) {
+    for (const fixture::ScotiaBusinessEntry& entry : rows) {
+      (entry.credit ? box.credits : box.debits) += 1;
+      (entry.credit ? box.credit_total : box.debit_total) += fixture::amount_of(entry.amount);
+    }
+  }
+  return box;
+}
+
+// The last word of page `page` printing `text`: a page's own box follows its rows.
+PrintedFigure last_figure_at(const Document& document, std::size_t page, const std::string& text) {
+  const std::vector<fixture::TextItem>& words = document.pages[page].words;
+  for (std::size_t word = words.size(); word-- > 0;) {
+    if (words[word].text == text) return PrintedFigure{.page = page, .word = word};
+  }
+  throw NotFound("no such word on the page");
+}
+
+// A debit or credit printed with its minus after it, as the box's grammar reads a sign.
+std::string minus_after(const std::string& text) { return text + "-"; }
+
+// Each total of a box a cent off and its sign turned, and each count one more.
+void scotia_box_alterations(std::vector<Alteration>& alterations, const Document& document, std::size_t page,
+                            const ScotiaBox& box, const std::string& whose,
+                            PrintedFigure (*find)(const Document&, std::size_t, const std::string&)) {
+  for (const auto& [what, total] : {std::pair{"debit total", box.debit_total}, std::pair{"credit total", box.credit_total}}) {
+    if (total.is_zero()) continue;
+    const PrintedFigure at = find(document, page, fixture::printed_amount(total));
+    alterations.push_back({.why = whose + " " + what + " a cent off", .at = at, .change = cent_more});
+    alterations.push_back({.why = whose + " " + what + "'s sign turned", .at = at, .change = minus_after});
+  }
+  for (const auto& [what, count] : {std::pair{"debit count", box.debits}, std::pair{"credit count", box.credits}}) {
+    if (count == 0) continue;
+    alterations.push_back({.why = whose + " " + what + " one more",
+                           .at = find(document, page, std::to_string(count)),
+                           .change = cent_more});
+  }
+}
+
 TEST_F(AccountVariants, ScotiaBusinessVariants) {
   std::mt19937 random(1201);
   for (int index = 0; index < 3; ++index) {
@@ -539,9 +605,18 @@ TEST_F(AccountVariants, ScotiaBusinessVariants) {
     const auto& rows = ledger.pages.front();
     const fixture::ScotiaBusinessEntry& row = rows[random() % rows.size()];
     const Document document = fixture::scotia_business_statement(ledger);
+    std::vector<Alteration> alterations = {
+        {.why = "a row a cent off", .at = figure_printed_as(document, {row.amount}), .change = cent_more}};
+    // Page 1's summary box, printed above the table, then each transaction page's own box.
+    const ScotiaBox statement = scotia_box(ledger.pages);
+    scotia_box_alterations(alterations, document, 0, statement, "the summary box's", figure_at);
+    for (std::size_t page = 0; page < ledger.pages.size(); ++page) {
+      scotia_box_alterations(alterations, document, page, scotia_box({ledger.pages[page]}), "a page box's",
+                             last_figure_at);
+    }
     hold(Variant{.name = "scotia business variant " + std::to_string(index),
                  .document = document,
-                 .alterations = {{.why = "a row a cent off", .at = figure_printed_as(document, {row.amount}), .change = cent_more}}});
+                 .alterations = std::move(alterations)});
   }
 }
 

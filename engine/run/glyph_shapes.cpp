@@ -153,6 +153,13 @@ std::vector<std::int64_t> lying_codes(const GlyphSheet& sheet, const SheetReader
   return codes;
 }
 
+void forget_kept_verdicts() {
+  Verdicts& kept = verdicts();
+  std::lock_guard<std::mutex> hold(kept.guard);
+  kept.by_key.clear();
+  kept.order.clear();
+}
+
 std::vector<Finding> glyph_findings(const ParsedStatement& parsed, const GlyphFonts& fonts, std::string_view document_ref,
                                     const SheetReader& read_sheet) {
   if (fonts.sheets.empty() || !read_sheet) return {};

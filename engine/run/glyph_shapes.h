@@ -48,6 +48,10 @@ GlyphFonts glyph_fonts(const TokenDocument& document, std::vector<GlyphSheet> sh
 // The lying codes of one sheet, read once per digest; throws what the reader throws,
 // and InvalidValue for a sheet that could not be made.
 std::vector<std::int64_t> lying_codes(const GlyphSheet& sheet, const SheetReader& read_sheet);
+// Drops the verdicts kept for the process. They are kept by the sheet's digest alone,
+// which holds while one reader answers for the process's life, as the engine's own
+// services do; a caller that hands in another reader (a test's stand-in) starts afresh.
+void forget_kept_verdicts();
 
 // One finding per sheet that draws a word of the statement's figures, dates or
 // identity and either lies or could not be read, in sheet order.

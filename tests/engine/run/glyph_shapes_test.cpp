@@ -36,7 +36,18 @@ std::string embedded(const fixture::Document& document) {
   return fixture::to_pdf(document, fixture::FontMode::kEmbeddedAgreeing);
 }
 
-TEST(GlyphShapes, AFigureFontIsNamedByTheIdOfTheWordMadeOfItsToken) {
+// Verdicts on fonts are kept for the process by the sheet's digest, as the engine's one
+// recogniser gives them. The stand-in readers here would answer for each other's sheets
+// and, in later tests, for the real recogniser's: each test starts and ends with none.
+class GlyphShapes : public ::testing::Test {
+ protected:
+  void SetUp() override { forget_kept_verdicts(); }
+  void TearDown() override { forget_kept_verdicts(); }
+};
+
+class GlyphShapesRecognised : public GlyphShapes {};
+
+TEST_F(GlyphShapes, AFigureFontIsNamedByTheIdOfTheWordMadeOfItsToken) {
   PageWords page{.number = 1, .width = 600, .height = 800, .words = {}};
   for (const char* id : {"document_1.p1.t0000", "document_1.p1.t0001", "document_1.p1.t0002", "document_1.p1.t0003"}) {
     page.words.push_back(Word{.word_id = SharedText(id), .text = "1", .page = 1, .source = WordSource::kText,
@@ -100,7 +111,7 @@ RunResult read(const fixture::Document& document, const std::string& pdf, const 
   return testing::run_pdf(pdf, services);
 }
 
-TEST(GlyphShapes, EachFontThatDrawsAProvenValueIsReadOnceAndAnswersForItsGlyphs) {
+TEST_F(GlyphShapes, EachFontThatDrawsAProvenValueIsReadOnceAndAnswersForItsGlyphs) {
   const fixture::Document visa = statement("td-visa-statement-text-g1");
 
   const FakeReader truthful{as_claimed};
@@ -118,8 +129,7 @@ TEST(GlyphShapes, EachFontThatDrawsAProvenValueIsReadOnceAndAnswersForItsGlyphs)
   EXPECT_EQ(*unused.sheets, 0);
 }
 
-TEST(GlyphShapes, AGlyphReadAsAnotherFigureCharacterFailsEveryStatementItDraws) {
-  // Another layout's statement, so no verdict on its fonts is kept from before.
+TEST_F(GlyphShapes, AGlyphReadAsAnotherFigureCharacterFailsEveryStatementItDraws) {
   const fixture::Document business = statement("td-business-chequing-statement-g1");
   const RunResult result = read(business, embedded(business), FakeReader{nine_for_one}.reader());
   EXPECT_EQ(verdict(result), "FAILED") << run_findings(result);
@@ -132,7 +142,7 @@ TEST(GlyphShapes, AGlyphReadAsAnotherFigureCharacterFailsEveryStatementItDraws) 
   EXPECT_NE(text.find(";codes=49"), std::string::npos) << text;
 }
 
-TEST(GlyphShapes, GlyphsThatCannotBeReadLeaveNothingToPass) {
+TEST_F(GlyphShapes, GlyphsThatCannotBeReadLeaveNothingToPass) {
   const fixture::Document card = statement("amex-card-statement-text-g1");
   const SheetReader failing = [](const GlyphSheet&) -> SheetReading { throw std::runtime_error("no recogniser"); };
   const RunResult result = read(card, embedded(card), failing);
@@ -173,7 +183,7 @@ class KeptReadings {
 // A later process finds the recogniser's reading of a font kept by the sheet's digest
 // and the engine's signature, and needs no recogniser: a reading planted there (one
 // that reads every 1 as a 9) is what answers for the sheet.
-TEST(GlyphShapes, AReadingKeptOnDiskAnswersForItsSheetWithoutTheRecogniser) {
+TEST_F(GlyphShapes, AReadingKeptOnDiskAnswersForItsSheetWithoutTheRecogniser) {
   const KeptReadings kept;
   const std::vector<GlyphSheet> sheets = sheets_of(statement("rbc-business-account-statement-text-g1"));
   ASSERT_FALSE(sheets.empty());
@@ -209,7 +219,7 @@ constexpr const char* kLayouts[] = {
 };
 
 // With the first engine's recogniser (labelled slow).
-TEST(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
+TEST_F(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
   struct Forgery {
     const char* why;
     char32_t first;
@@ -238,9 +248,35 @@ TEST(GlyphShapesRecognised, NoSwappedGlyphReadsPassWhileTheGenuineFilesDo) {
   }
 }
 
+// A long-lived process reads one statement after another: a forgery and the genuine
+// file it was made from get the same findings whichever the recogniser reads first.
+TEST_F(GlyphShapesRecognised, AForgeryAndItsGenuineFileGetTheSameFindingsInEitherOrder) {
+  const fixture::Document document = statement("amex-card-statement-text-g1");
+  const RunServices services = run::services(document);
+  const std::string genuine = embedded(document);
+  const std::string forged = fixture::with_glyphs_swapped(genuine, U'1', U'9');
+  // Each order from nothing kept, so the recogniser reads both sheets, one after the other.
+  const auto read_in_order = [&services](const std::string& first, const std::string& second) {
+    forget_kept_verdicts();
+    const auto outcome = [&services](const std::string& pdf) {
+      const RunResult result = testing::run_pdf(pdf, services);
+      return verdict(result) + "\n" + run_findings(result);
+    };
+    std::string read_first = outcome(first);
+    return std::pair{std::move(read_first), outcome(second)};
+  };
+  const auto [genuine_first, forged_after] = read_in_order(genuine, forged);
+  const auto [forged_first, genuine_after] = read_in_order(forged, genuine);
+  EXPECT_EQ(genuine_first.substr(0, genuine_first.find('\n')), "PASS") << genuine_first;
+  EXPECT_EQ(forged_first.find("PASS"), std::string::npos) << forged_first;
+  EXPECT_NE(forged_first.find("extraction.font_mapping:glyph_shape_disagrees"), std::string::npos) << forged_first;
+  EXPECT_EQ(genuine_after, genuine_first);
+  EXPECT_EQ(forged_after, forged_first);
+}
+
 // A kept reading that does not fit its sheet (a cell missing) is read again, and the
 // fresh reading replaces it.
-TEST(GlyphShapesRecognised, AKeptReadingThatDoesNotFitItsSheetIsReadAgain) {
+TEST_F(GlyphShapesRecognised, AKeptReadingThatDoesNotFitItsSheetIsReadAgain) {
   const KeptReadings kept;
   const std::vector<GlyphSheet> sheets = sheets_of(statement("rbc-business-account-statement-text-g1"));
   ASSERT_FALSE(sheets.empty());
@@ -260,7 +296,7 @@ TEST(GlyphShapesRecognised, AKeptReadingThatDoesNotFitItsSheetIsReadAgain) {
 
 // A real producer's PDF: cairo embeds a subset of the face it draws with, named by a
 // subset tag, with only the glyphs used. Its figures' glyphs read as their mapping says.
-TEST(GlyphShapesRecognised, ARealProducersEmbeddedSubsetShowsWhatItsMappingSays) {
+TEST_F(GlyphShapesRecognised, ARealProducersEmbeddedSubsetShowsWhatItsMappingSays) {
   const std::string pdf = testing::make_pdf(
       {{.width = 612,
         .height = 792,

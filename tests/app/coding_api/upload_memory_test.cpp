@@ -3,6 +3,8 @@
 // its size before them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/heap.h"
@@ -16,7 +18,44 @@ constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kTolerance = 50 * kMiB;
 constexpr int kUploads = 20;
 
-class UploadMemoryTest : public CodingFixture {};
+// What is measured is a service process as its own main() starts one: arenas bounded
+// before any thread, then the uploads. The binary's earlier tests leave threads that made
+// arenas of their own before any bound, and a heap of their own, so the test runs again
+// alone in a process of its own (the child the threadsafe death-test style starts) and
+// measures there.
+class UploadMemoryTest : public CodingFixture {
+ protected:
+  void SetUp() override {
+    style_before_ = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+  void TearDown() override {
+    GTEST_FLAG_SET(death_test_style, style_before_);
+    CodingFixture::TearDown();
+  }
+
+  // In the child: ends the process, 0 where every expectation held.
+  [[noreturn]] void measure_in_a_service_of_its_own() {
+    // As the service's own main() does before any thread.
+    bound_heap_arenas();
+    start();
+    if (!HasFatalFailure()) uploads_leave_the_service_near_its_size();
+    ServiceFixture::TearDown();
+    // The parent shows what the child wrote to stderr: each failure, as the child saw it.
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int part = 0; part < result.total_part_count(); ++part) {
+      const ::testing::TestPartResult& failure = result.GetTestPartResult(part);
+      if (failure.failed()) std::fprintf(stderr, "%s:%d: %s\n", failure.file_name(), failure.line_number(), failure.message());
+    }
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
+  }
+
+  void uploads_leave_the_service_near_its_size();
+
+ private:
+  std::string style_before_;
+};
 
 // A small file whose sheet inflates to tens of megabytes: one account row repeated.
 std::string inflating_workbook() {
@@ -38,9 +77,7 @@ std::string long_chart_csv() {
   return csv;
 }
 
-TEST_F(UploadMemoryTest, RepeatedChartAndSeedUploadsLeaveTheIdleServiceNearItsSizeBeforeThem) {
-  // As the service's own main() does before any thread.
-  bound_heap_arenas();
+void UploadMemoryTest::uploads_leave_the_service_near_its_size() {
   const std::string client_id = new_client();
   struct Case {
     const char* name;
@@ -69,6 +106,10 @@ TEST_F(UploadMemoryTest, RepeatedChartAndSeedUploadsLeaveTheIdleServiceNearItsSi
     const std::size_t after = resident_bytes();
     EXPECT_LT(after, before + kTolerance) << "before " << before / kMiB << " MiB, after " << after / kMiB << " MiB";
   }
+}
+
+TEST_F(UploadMemoryTest, RepeatedChartAndSeedUploadsLeaveTheIdleServiceNearItsSizeBeforeThem) {
+  EXPECT_EXIT(measure_in_a_service_of_its_own(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -359,10 +359,12 @@ TEST_F(IntakeRoutes, RetryOnlyWhatWasInterruptedAndDeleteOnce) {
   const Reply removed = del("/api/intake/" + archive.item_id);
   EXPECT_EQ(removed.status, 204);
   EXPECT_TRUE(removed.body.empty());
-  EXPECT_EQ(log.lines().back(), "info intake_deleted item=" + archive.item_id);
   const Reply gone = del("/api/intake/" + archive.item_id);
   EXPECT_EQ(gone.status, 404);
   EXPECT_EQ(gone.json()["detail"], kGone);
+  // Logged once, by the removal that took it. The worker may still be logging the retried
+  // statement's arrival meanwhile, so the line is counted among them, not taken as the last.
+  EXPECT_EQ(std::ranges::count(log.lines(), "info intake_deleted item=" + archive.item_id), 1);
 }
 
 // An edition's hooks, recording every call.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The run list and the statement screen as the real window shows them: the desktop
+# The run list, the statement screen and the search as the real window shows them: the desktop
 # executable in a virtual display, over a data folder in which the service read a
 # generated statement; its page driven through the accessibility tree as a person
 # would reach it. Each screen is kept as a screenshot at the window's own size and
-# at 1000x700, and each must show the page (not a blank or one-colour window).
+# at 1000x700, and each must show the page (not a blank or one-colour window); then
+# the search finds the statement's row by its payee and a word of its description.
 # Usage: screens_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE and
 # SAMPLE_STATEMENT naming the programs. Exit 77: a tool is missing.
 set -uo pipefail
@@ -92,6 +93,21 @@ curl -sf "$API/api/runs/$RUN_ID" > "$WORK/run.json"
 ROW=$(jq -r '.statements[0].rows[0].description.value' "$WORK/run.json")
 passes() { jq -e '.statements[0].disposition == "PASS"' "$WORK/run.json" > /dev/null; }
 require "the statement passes" passes
+# The run is a client's, its first row coded with the supplier paid: the search
+# finds the row by that name and a word of its description.
+api() {
+  local method=$1 path=$2
+  shift 2
+  curl -sf -X "$method" -H "Origin: $API" -H 'Content-Type: application/json' "$@" "$API$path"
+}
+CLIENT=$(api POST /api/clients -d '{"name": "Window Joinery"}' | jq -r .id)
+api PUT "/api/runs/$RUN_ID/client" -d "{\"client_id\": \"$CLIENT\"}" > /dev/null
+STATEMENT=$(jq -r '.statements[0].document_ref' "$WORK/run.json")
+jq -n --arg ref "$STATEMENT" '{statement: $ref, codes: {"0": {account: "Office Supplies", payee: "Westbrook Timber Supply"}}}' \
+  > "$WORK/codes.json"
+require "the first row is coded with its payee" api PUT "/api/runs/$RUN_ID/codes" -d @"$WORK/codes.json" -o /dev/null
+# A word of the first row's description, for the search.
+WORD=$(grep -oE '[A-Za-z]{4,}' <<< "$ROW" | head -1)
 kill -TERM "$SERVICE"
 wait "$SERVICE"
 
@@ -104,14 +120,19 @@ has_window() { [ -n "$(window_of)" ]; }
 require "the window opened" wait_for has_window
 page() { "$PY" "$HERE/e2e_window.py" "$APP" "$@"; }
 # A screenshot of the window, kept, that holds a page: enough different greys and
-# no single colour over nearly all of it.
+# no single colour over nearly all of it. The page's tree is there a moment before
+# the window first paints it, so a blank picture is taken again, for up to 10 s.
 screenshot() {
   xdotool mousemove 1599 999
   sleep 0.5
-  import -window "$(window_of)" "$OUT/$1" || return 1
-  local spread colours
-  spread=$(convert "$OUT/$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-  colours=$(convert "$OUT/$1" -format '%k' info:)
+  local spread colours tries
+  for tries in $(seq 20); do
+    import -window "$(window_of)" "$OUT/$1" || return 1
+    spread=$(convert "$OUT/$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+    colours=$(convert "$OUT/$1" -format '%k' info:)
+    awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }' && break
+    sleep 0.5
+  done
   echo "   $1: $(identify -format '%wx%h' "$OUT/$1"), grey spread $spread, $colours colours"
   awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }'
 }
@@ -132,6 +153,15 @@ check "the statement screen is shown in the window" screenshot window-statement.
 at_size 1000 700
 check "the statement screen still shows its rows at 1000x700" page wait "$ROW"
 check "the statement screen is shown at 1000x700" screenshot window-statement-1000x700.png
+
+at_size 1360 880
+require "the search screen is opened" page press link "Search"
+require "the client is chosen" page choose "Client to search" "Window Joinery"
+wmctrl -i -a "$(window_of)"
+require "the payee and a word of the row are typed" page type "Search for" "Westbrook $WORD"
+require "the search is asked for" page press "push button" "Search"
+check "the hit names the row with its payee" page wait "Row 1: $ROW" "payee Westbrook Timber Supply"
+check "the search screen is shown in the window" screenshot window-search.png
 
 wmctrl -c Sheafwright
 is_gone() { ! kill -0 "$APP" 2> /dev/null || [ "$(ps -o stat= -p "$APP")" = Z ]; }

@@ -3,12 +3,14 @@
 #include "app/binderquill/search_index.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <unordered_set>
 
 #include "app/binderquill/binderquill.h"
 #include "app/binderquill/constants.h"
 #include "app/binderquill/kept_files.h"
+#include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 #include "engine/documents/search/search.h"
 #include "engine/documents/wire_members.h"
@@ -16,7 +18,11 @@
 namespace cw::binderquill {
 namespace {
 
-constexpr std::string_view RUN_STAMP = "1";
+// A run's entries are of a version: "1" held the statement's own fields only; "2"
+// adds each row's description and confirmed payee, followed by a digest of those
+// payees when there are any, so that a payee confirmed later remakes the entries.
+// A kept source of any other stamp is made again.
+constexpr std::string_view RUN_STAMP = "2";
 
 Json member_or_null(const Json& object, const char* name) {
   if (!object.is_object()) return nullptr;
@@ -51,6 +57,42 @@ Json entries_json(const std::vector<documents::Entry>& made) {
   Json list = Json::array();
   for (const documents::Entry& entry : made) list.push_back(entry.to_json());
   return list;
+}
+
+// The payees confirmed for the run's rows, from its codes side file. Codes that do
+// not read give no payees: the rows are still found by their descriptions, and the
+// coding screens name the damage.
+documents::RowPayees run_payees(RunStore& runs, const RunMeta& meta) {
+  documents::RowPayees payees;
+  std::optional<Json> codes;
+  try {
+    codes = runs.extra(meta, "codes");
+  } catch (const InvalidValue&) {  // not JSON
+    return payees;
+  }
+  if (!codes || !codes->is_object()) return payees;
+  const Json statements = member_or_null(*codes, "statements");
+  if (!statements.is_object()) return payees;
+  for (const auto& [ref, rows] : statements.items()) {
+    if (!rows.is_object()) continue;
+    for (const auto& [key, code] : rows.items()) {
+      const Json payee = member_or_null(code, "payee");
+      if (!payee.is_string() || payee.get<std::string>().empty()) continue;
+      std::int64_t index = 0;
+      const auto [stop, error] = std::from_chars(key.data(), key.data() + key.size(), index);
+      if (key.empty() || error != std::errc() || stop != key.data() + key.size()) continue;
+      payees[ref][index] = payee.get<std::string>();
+    }
+  }
+  return payees;
+}
+
+std::string run_stamp(const documents::RowPayees& payees) {
+  if (payees.empty()) return std::string(RUN_STAMP);
+  Json listed = Json::array();
+  for (const auto& [ref, rows] : payees)
+    for (const auto& [index, payee] : rows) listed.push_back(Json::array({ref, index, payee}));
+  return std::string(RUN_STAMP) + ":" + sha256_hex(dumps(listed)).substr(0, 16);
 }
 
 }  // namespace
@@ -123,10 +165,13 @@ Json Binderquill::search(const Principal& who, std::string_view client_id, std::
     for (const auto& [meta, result] : client_runs(who, client_id)) {
       const std::string key = "runs:" + meta.run_id;
       live.insert(key);
-      // A run's entries are made once and never remade.
-      if (kept_stamp(sources, entries, key)) continue;
-      entries[key] = entries_json(documents::statement_entries(result, meta.run_id));
-      sources[key] = RUN_STAMP;
+      // A run's result never changes: its entries are remade only when they are of
+      // an older version or its confirmed payees changed.
+      const documents::RowPayees payees = run_payees(runs, meta);
+      const std::string stamp_now = run_stamp(payees);
+      if (kept_stamp(sources, entries, key) == stamp_now) continue;
+      entries[key] = entries_json(documents::statement_entries(result, meta.run_id, payees));
+      sources[key] = stamp_now;
       changed = true;
     }
 
@@ -147,7 +192,8 @@ Json Binderquill::search(const Principal& who, std::string_view client_id, std::
   std::optional<documents::EntryKind> wanted;
   if (kind) wanted = from_name<documents::EntryKind>(*kind);
   Json results = Json::array();
-  for (const documents::Entry& found : documents::search(all, query, wanted)) results.push_back(found.to_json());
+  for (const documents::Entry& found : documents::search(all, query, wanted))
+    results.push_back(documents::found_form(found, query));
   return Json{{"client_id", std::string(client_id)}, {"results", std::move(results)}};
 }
 

@@ -3,6 +3,10 @@
 // of eight one-page statements and one of 150 dense pages (goal: under a second).
 // The statements are the fixture kit's generated TD Visa files; the service is the
 // built `cobblewhistle serve` (COBBLEWHISTLE and SAMPLE_STATEMENT name them).
+// Measured here (16 cores), the stored result sent as stored: at load 8, eight
+// statements' first statement 25 ms, rows 42 ms (0.31 MB in 4 ms), 150 pages' first
+// statement 272 ms, rows 282 ms (15.13 MB uncompressed in 43 ms); at load 42, 85 and
+// 121 ms, and 402 and 408 ms (the reply in 101 ms).
 import { expect, test, type APIRequestContext } from "@playwright/test";
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";

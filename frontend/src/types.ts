@@ -720,6 +720,14 @@ export interface Match {
 
 // --- search of a client's documents and statements ---
 
+// A statement's row a word of the query found: its printed description and the
+// payee confirmed for it.
+export interface SearchRow {
+  index: number;
+  description: string;
+  payee: string | null;
+}
+
 export interface SearchEntry {
   id: string;
   type: "document" | "statement";
@@ -733,6 +741,8 @@ export interface SearchEntry {
   account: string | null;
   period_start: string | null;
   period_end: string | null;
+  // Statements only; absent for an entry kept before rows were searched.
+  rows?: SearchRow[];
 }
 
 export interface SearchResult {

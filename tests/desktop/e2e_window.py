@@ -7,6 +7,8 @@ pressed, options chosen, and text typed as key presses into the focused field.
     e2e_window.py <pid> absent <role> <name>      no such element on the page
     e2e_window.py <pid> press <role> <name>       a link or a button (waits 60 s for it
                                                   to be there and enabled)
+    e2e_window.py <pid> follow <role> <start>     the first such element whose name
+                                                  begins so (a run's link names its accounts too)
     e2e_window.py <pid> choose <combo name> <start of an option's text>  (typed)
     e2e_window.py <pid> type <entry name> <text>
 
@@ -95,12 +97,13 @@ def tree_lines(pid):
     return lines
 
 
-def element(pid, role, name, enabled=False):
+def element(pid, role, name, enabled=False, starts=False):
     page = document(pid)
     if page is None:
         return None
     for node in nodes(page):
-        if node.get_role_name() != role or node.get_name() != name:
+        named = node.get_name()
+        if node.get_role_name() != role or not (named.startswith(name) if starts else named == name):
             continue
         if enabled and not node.get_state_set().contains(Atspi.StateType.ENABLED):
             continue
@@ -123,8 +126,8 @@ def until(find, what):
         time.sleep(POLL_S)
 
 
-def press(pid, role, name):
-    node = until(lambda: element(pid, role, name, enabled=True), f"no enabled {role} {name!r}")
+def press(pid, role, name, starts=False):
+    node = until(lambda: element(pid, role, name, enabled=True, starts=starts), f"no enabled {role} {name!r}")
     node.get_action_iface().do_action(0)
 
 
@@ -179,6 +182,8 @@ def main(argv):
                 raise LookupError(f"the page still offers {args[0]} {args[1]!r}")
         elif command == "press":
             press(pid, args[0], args[1])
+        elif command == "follow":
+            press(pid, args[0], args[1], starts=True)
         elif command == "choose":
             choose(pid, args[0], args[1])
         elif command == "type":

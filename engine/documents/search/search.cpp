@@ -77,6 +77,22 @@ bool amount_matches(const Entry& entry, const std::string& token) {
   return amount && total && *amount == *total;
 }
 
+// Whether a text field holds the word key `key` as a run of characters.
+bool names(const Json& field, const std::string& key) {
+  const std::string text = text_field(field);
+  return !text.empty() && name_key(text).find(key) != std::string::npos;
+}
+
+bool row_names(const Json& row, const std::string& key) {
+  if (!row.is_object()) return false;
+  const Json& description = optional_member(row, "description");
+  const Json& payee = optional_member(row, "payee");
+  return names(description, key) || names(payee, key);
+}
+
+// A token that is a day or a month decides by dates alone and names no row.
+bool is_word(const std::string& token) { return !day_of_token(token) && !month_pattern().fullmatch(token); }
+
 bool matches(const Entry& entry, const std::string& token) {
   if (amount_matches(entry, token)) return true;
   if (const std::optional<Date> day = day_of_token(token)) {
@@ -95,10 +111,10 @@ bool matches(const Entry& entry, const std::string& token) {
   const std::string key = name_key(token);
   if (key.empty()) return false;
   for (const Json* field : {&entry.supplier, &entry.invoice_number, &entry.account, &entry.status, &entry.type}) {
-    const std::string text = text_field(*field);
-    if (!text.empty() && name_key(text).find(key) != std::string::npos) return true;
+    if (names(*field, key)) return true;
   }
-  return false;
+  if (!entry.rows.is_array()) return false;
+  return std::any_of(entry.rows.begin(), entry.rows.end(), [&key](const Json& row) { return row_names(row, key); });
 }
 
 std::pair<std::string, std::string> sort_key(const Entry& entry) {
@@ -123,6 +139,7 @@ Json Entry::to_json() const {
   object["account"] = account;
   object["period_start"] = period_start;
   object["period_end"] = period_end;
+  if (!rows.is_null()) object["rows"] = rows;
   return object;
 }
 
@@ -141,7 +158,8 @@ Entry Entry::from_json(const Json& data) {
                .invoice_number = field("invoice_number"),
                .account = field("account"),
                .period_start = field("period_start"),
-               .period_end = field("period_end")};
+               .period_end = field("period_end"),
+               .rows = field("rows")};
 }
 
 std::vector<Entry> document_entries(const Json& wire, std::string_view batch_id, const SupplierNames& suppliers) {
@@ -175,7 +193,7 @@ std::vector<Entry> document_entries(const Json& wire, std::string_view batch_id,
   return entries;
 }
 
-std::vector<Entry> statement_entries(const Json& wire, std::string_view run_id) {
+std::vector<Entry> statement_entries(const Json& wire, std::string_view run_id, const RowPayees& payees) {
   Run run;
   try {
     run = from_wire(wire);
@@ -193,6 +211,15 @@ std::vector<Entry> statement_entries(const Json& wire, std::string_view run_id) 
          {statement.institution, statement.product, statement.account_masked}) {
       if (part && !part->empty()) label += (label.empty() ? "" : " ") + *part;
     }
+    const auto confirmed_payees = payees.find(statement.ref);
+    Json rows = Json::array();
+    for (const Row& row : statement.rows) {
+      Json payee = nullptr;
+      if (confirmed_payees != payees.end())
+        if (const auto found = confirmed_payees->second.find(row.index); found != confirmed_payees->second.end())
+          payee = found->second;
+      rows.push_back(Json{{"index", row.index}, {"description", row.description}, {"payee", std::move(payee)}});
+    }
     entries.push_back(Entry{.id = "runs:" + std::string(run_id) + "/" + statement.ref,
                             .type = std::string(to_name(EntryKind::kStatement)),
                             .source_id = std::string(run_id),
@@ -200,7 +227,8 @@ std::vector<Entry> statement_entries(const Json& wire, std::string_view run_id) 
                             .status = statement.disposition,
                             .account = label.empty() ? Json(nullptr) : Json(label),
                             .period_start = statement.period_start ? Json(iso(*statement.period_start)) : Json(nullptr),
-                            .period_end = statement.period_end ? Json(iso(*statement.period_end)) : Json(nullptr)});
+                            .period_end = statement.period_end ? Json(iso(*statement.period_end)) : Json(nullptr),
+                            .rows = std::move(rows)});
   }
   return entries;
 }
@@ -218,6 +246,23 @@ std::vector<Entry> search(const std::vector<Entry>& entries, std::string_view qu
   std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) { return sort_key(a) > sort_key(b); });
   if (kept.size() > MAX_RESULTS) kept.resize(MAX_RESULTS);
   return kept;
+}
+
+Json found_form(const Entry& entry, std::string_view query) {
+  Json form = entry.to_json();
+  if (!entry.rows.is_array()) return form;
+  std::vector<std::string> keys;
+  for (const std::string& token : split_whitespace(query)) {
+    if (!is_word(token)) continue;
+    if (std::string key = name_key(token); !key.empty()) keys.push_back(std::move(key));
+  }
+  Json named = Json::array();
+  for (const Json& row : entry.rows) {
+    if (std::any_of(keys.begin(), keys.end(), [&row](const std::string& key) { return row_names(row, key); }))
+      named.push_back(row);
+  }
+  form["rows"] = std::move(named);
+  return form;
 }
 
 }  // namespace cw::documents

@@ -50,45 +50,48 @@ export function BillCoding({ batchId, documents, codes }: { batchId: string; doc
   return (
     <div class="card" data-testid="bill-coding">
       <h2>Bill codes</h2>
-      <table class="table">
-        <thead>
-          <tr>
-            <th>Document</th>
-            {FIELDS.map((f) => (
-              <th>{f.label}</th>
-            ))}
-            <th>Written as</th>
-          </tr>
-        </thead>
-        <tbody>
-          {documents.map((d) => (
-            <tr data-document={d.document_ref}>
-              <td>{d.name || d.document_ref}</td>
+      {/* A field per column: on a narrow window the table scrolls, not the page. */}
+      <div class="table-scroll">
+        <table class="table">
+          <thead>
+            <tr>
+              <th>Document</th>
               {FIELDS.map((f) => (
-                <td>
-                  <input
-                    aria-label={`${f.label} of ${d.name || d.document_ref}`}
-                    maxLength={f.max}
-                    value={(entries[d.document_ref]?.[f.key] as string | undefined) ?? ""}
-                    onInput={(e) => change(d.document_ref, f.key, (e.currentTarget as HTMLInputElement).value)}
-                  />
-                </td>
+                <th>{f.label}</th>
               ))}
-              <td>
-                <select
-                  aria-label={`Written as, ${d.name || d.document_ref}`}
-                  value={(entries[d.document_ref]?.publish_type as string | undefined) ?? ""}
-                  onChange={(e) => change(d.document_ref, "publish_type", (e.currentTarget as HTMLSelectElement).value)}
-                >
-                  <option value="">As the file's kind says</option>
-                  <option value="bill">A bill</option>
-                  <option value="expense">An expense paid</option>
-                </select>
-              </td>
+              <th>Written as</th>
             </tr>
-          ))}
-        </tbody>
-      </table>
+          </thead>
+          <tbody>
+            {documents.map((d) => (
+              <tr data-document={d.document_ref}>
+                <td>{d.name || d.document_ref}</td>
+                {FIELDS.map((f) => (
+                  <td>
+                    <input
+                      aria-label={`${f.label} of ${d.name || d.document_ref}`}
+                      maxLength={f.max}
+                      value={(entries[d.document_ref]?.[f.key] as string | undefined) ?? ""}
+                      onInput={(e) => change(d.document_ref, f.key, (e.currentTarget as HTMLInputElement).value)}
+                    />
+                  </td>
+                ))}
+                <td>
+                  <select
+                    aria-label={`Written as, ${d.name || d.document_ref}`}
+                    value={(entries[d.document_ref]?.publish_type as string | undefined) ?? ""}
+                    onChange={(e) => change(d.document_ref, "publish_type", (e.currentTarget as HTMLSelectElement).value)}
+                  >
+                    <option value="">As the file's kind says</option>
+                    <option value="bill">A bill</option>
+                    <option value="expense">An expense paid</option>
+                  </select>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
       <button class="primary" disabled={busy} onClick={save}>
         Save the codes
       </button>

@@ -46,7 +46,7 @@ export function SearchScreen() {
   return (
     <section class="screen" data-testid="search">
       <h1>Search</h1>
-      <p class="muted">Finds what was read from a client's documents and statements: a supplier, an invoice number, a total, a date or month, an account, a result.</p>
+      <p class="muted">Finds what was read from a client's documents and statements: a supplier or payee, a word of a row's description, an invoice number, a total, a date or month, an account, a result.</p>
       <form class="choice" onSubmit={search}>
         <select aria-label="Client to search" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
           {clients.length === 0 && <option value="">No clients yet</option>}
@@ -89,7 +89,19 @@ export function SearchScreen() {
                     </a>
                   </td>
                   <td>{entry.type === "statement" ? `${entry.period_start ?? "?"} – ${entry.period_end ?? "?"}` : entry.date ?? ""}</td>
-                  <td>{entry.supplier ?? entry.account ?? ""}</td>
+                  <td>
+                    {entry.supplier ?? entry.account ?? ""}
+                    {entry.rows && entry.rows.length > 0 && (
+                      <ul class="found-rows" aria-label={`Rows found in ${entry.ref}`}>
+                        {entry.rows.map((row) => (
+                          <li data-row={row.index}>
+                            Row {row.index + 1}: {row.description}
+                            {row.payee && <span class="muted"> — payee {row.payee}</span>}
+                          </li>
+                        ))}
+                      </ul>
+                    )}
+                  </td>
                   <td>{entry.invoice_number ?? ""}</td>
                   <td class="num">{entry.total ?? ""}</td>
                   <td>{entry.status ?? ""}</td>

@@ -130,6 +130,48 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   await expect(page.getByRole("alert")).toHaveText("The request could not be read. Check it and try again.");
 });
 
+test("search: a statement found by the payee confirmed on a row and a word of the row's description, the row named", async ({ page, request }) => {
+  const headers = { Origin: service.base };
+  const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Pine Ridge Carpentry", province: "BC" }, headers })).json();
+  const chart = await (await request.post(`${service.base}/api/clients/${client.id}/chart/starter`, { headers })).json();
+  const statement = writeStatement(service.folder, "td-visa-search.pdf", false);
+  const runId = await upload(request, "/api/runs", [statement], { currency: "CAD" });
+  expect((await request.put(`${service.base}/api/runs/${runId}/client`, { headers, data: { client_id: client.id } })).ok()).toBe(true);
+  const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
+  const read = wire.statements[0];
+  // A row whose printed description holds a word, and that word.
+  const row = read.rows.find((r: any) => /[A-Za-z]{4,}/.test(r.description.value));
+  const word: string = row.description.value.match(/[A-Za-z]{4,}/)[0];
+  const payee = "Westbrook Timber Supply";
+  const code = { account: chart.accounts[0].head, tax_code: null, payee };
+  const coded = await request.patch(`${service.base}/api/runs/${runId}/codes`, {
+    headers,
+    data: { statement: read.document_ref, set: { [String(row.row_index)]: code }, clear: [] },
+  });
+  expect(coded.status()).toBe(200);
+
+  await page.goto(`${service.base}/search`);
+  await page.getByLabel("Client to search").selectOption(client.id);
+  const hits = page.locator("[data-testid=search-results] tbody tr");
+  for (const query of [`Westbrook ${word.toLowerCase()}`, "timber", word]) {
+    await page.getByLabel("Search for").fill(query);
+    await page.getByRole("button", { name: "Search" }).click();
+    const hit = hits.filter({ has: page.locator(`a[href^="/runs/${runId}"]`) });
+    await expect(hit, query).toHaveCount(1);
+    await expect(hit.locator(`li[data-row="${row.row_index}"]`), query).toContainText(`Row ${row.row_index + 1}: ${row.description.value}`);
+  }
+  // A supplier's name and the word together: the row carries both, and is named with its payee.
+  await page.getByLabel("Search for").fill(`Westbrook ${word}`);
+  await page.getByRole("button", { name: "Search" }).click();
+  const found = hits.locator(`li[data-row="${row.row_index}"]`);
+  await expect(found).toContainText(`payee ${payee}`);
+  await shot(page, "23-search-row");
+  // Words no row holds find nothing.
+  await page.getByLabel("Search for").fill(`Westbrook gravelpit`);
+  await page.getByRole("button", { name: "Search" }).click();
+  await expect(page.getByText("Nothing found.")).toBeVisible();
+});
+
 test("receipts: a month's rows in their buckets, a receipt matched and undone, a row set aside and counted again", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "td-visa-receipts.pdf", false);
   const runId = await upload(request, "/api/runs", [statement], { currency: "CAD" });

@@ -250,6 +250,10 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   await expect(page.locator("[data-testid=qb-plan] tbody td:last-child")).toHaveText(["already there", "already there"]);
   await expect(page.getByRole("button", { name: "Post…" })).toHaveCount(0);
   await shot(page, "32-quickbooks-second-dry-run");
+  // The screen at the smallest window, its plan included: nothing beyond the right edge.
+  await page.setViewportSize({ width: 1000, height: 700 });
+  expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(1000);
+  await shot(page, "31-quickbooks-1000x700");
 
   // The file read is offered again the next time.
   await page.reload();

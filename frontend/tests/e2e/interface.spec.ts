@@ -5,7 +5,7 @@ import { expect, test, type Page } from "@playwright/test";
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { UNREACHABLE } from "../../src/api";
-import { isDesktopProbe, servicePerFile, shot, startService, writeStatement } from "./service";
+import { isDesktopProbe, servicePerFile, shot, startService, writeInvoice, writeStatement } from "./service";
 
 const service = servicePerFile();
 
@@ -342,7 +342,7 @@ test("a run the service never finished is offered to be read again", async ({ pa
 });
 
 // Last, so that the screens hold the runs, clients and months the tests before made.
-test("the screens fit the window from 1000x700 up", async ({ page }) => {
+test("the screens fit the window from 1000x700 up", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "visa-layout.pdf", false);
   const runId = await upload(page, statement, "visa-layout.pdf", "CAD");
   for (const [width, height] of [
@@ -360,20 +360,47 @@ test("the screens fit the window from 1000x700 up", async ({ page }) => {
     expect(description!.width).toBeGreaterThan(150);
     await shot(page, `30-statement-${width}x${height}`);
   }
+  // A client whose run and batch the screens of one client show.
+  const headers = { Origin: service.base };
+  const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Layout Joinery", province: "ON" }, headers })).json();
+  expect((await request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers })).status()).toBe(200);
+  const invoice = writeInvoice(service.folder, "layout-invoice.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "layout-invoice.pdf");
+  form.append("kind", "invoice");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
+  const month: string = wire.statements[0].identity.period_end.value.slice(0, 7);
+
   // Every other screen at the smallest size.
   await page.setViewportSize({ width: 1000, height: 700 });
   for (const [path, name] of [
     ["/", "runs"],
     ["/documents", "documents"],
+    [`/documents/${batchId}`, "batch"],
     ["/inbox", "inbox"],
     ["/month-end", "month-end"],
+    [`/month-end/${client.id}/${month}`, "month"],
+    [`/month-end/${client.id}/${month}/receipts`, "receipts"],
     ["/search", "search"],
     ["/clients", "clients"],
+    [`/clients/${client.id}/suppliers`, "suppliers"],
     ["/settings", "settings"],
     ["/help", "help"],
   ]) {
     await page.goto(service.base + path);
     await expect(page.locator(".main h1").first()).toBeVisible();
+    if (name === "batch") {
+      // The document's page drawn, not its empty frame.
+      await expect(page.getByTestId("page-canvas")).toBeVisible();
+      await expect.poll(() => page.getByTestId("page-canvas").evaluate((c: HTMLCanvasElement) => c.width)).toBeGreaterThan(0);
+    }
     await fitsTheWindow(page);
     await shot(page, `31-${name}-1000x700`);
   }

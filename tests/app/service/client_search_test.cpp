@@ -57,7 +57,7 @@ TEST_F(ClientSearchTest, TheFirstSearchMakesOneSourceEachAndASecondWritesNothing
   ASSERT_EQ(first.status, 200) << first.body;
   const Json stored = index();
   ASSERT_EQ(stored["sources"].size(), 2u);
-  EXPECT_EQ(stored["sources"]["runs:" + run.run_id], "1");
+  EXPECT_EQ(stored["sources"]["runs:" + run.run_id], "2");
   EXPECT_EQ(stored["sources"]["documents:" + batch.run_id].get<std::string>().size(), 16u);
   EXPECT_EQ(stored["entries"]["documents:" + batch.run_id].size(), 2u);
   const Json body = first.json();
@@ -92,7 +92,7 @@ TEST_F(ClientSearchTest, ASupplierChangeRemakesEveryBatchSourceAndNoRun) {
   const std::string run_key = "runs:" + run.run_id;
 
   const auto stamps_all_changed = [&](const Json& was, const Json& now) {
-    EXPECT_EQ(now["sources"][run_key], "1");
+    EXPECT_EQ(now["sources"][run_key], "2");
     EXPECT_EQ(now["entries"][run_key], was["entries"][run_key]);
     for (const RunMeta* meta : {&batch, &other})
       EXPECT_NE(now["sources"]["documents:" + meta->run_id], was["sources"]["documents:" + meta->run_id]);
@@ -153,6 +153,48 @@ TEST_F(ClientSearchTest, SourcesComeAndGoAndADamagedIndexIsRebuilt) {
   EXPECT_EQ(refused.status, 409);
   EXPECT_EQ(refused.json()["detail"], std::string(binderquill::UNREADABLE));
   EXPECT_EQ(read_text(index_path()), bytes);
+}
+
+// A statement is found by a word of a row's description and by the payee a person
+// confirmed for the row, and the answer names the rows found. An index kept before
+// rows were kept is made again, losing nothing; a payee confirmed later remakes the
+// run's entries; codes that do not read leave the descriptions to find.
+TEST_F(ClientSearchTest, RowsAreFoundByDescriptionAndConfirmedPayee) {
+  begin();
+  const RunMeta run = stored_run();
+  const std::string key = "runs:" + run.run_id;
+  ASSERT_EQ(search().status, 200);
+  Json old_index = index();
+  for (Json& entry : old_index["entries"][key]) entry.erase("rows");
+  old_index["sources"][key] = "1";
+  std::ofstream(index_path(), std::ios::binary) << dumps(old_index);
+
+  const Json hydro = search("?q=hydro").json()["results"];
+  ASSERT_EQ(hydro.size(), 1u);
+  EXPECT_EQ(hydro[0]["type"], "statement");
+  ASSERT_EQ(hydro[0]["rows"].size(), 1u);
+  EXPECT_EQ(hydro[0]["rows"][0]["description"], "HYDRO BILL");
+  EXPECT_EQ(hydro[0]["rows"][0]["payee"], nullptr);
+  EXPECT_EQ(index()["sources"][key], "2");
+  EXPECT_EQ(search("?q=gravel").json()["results"], Json::array());
+
+  const std::string ref = hydro[0]["ref"];
+  const std::string row = std::to_string(hydro[0]["rows"][0]["index"].get<std::int64_t>());
+  service_->runs().save_extra(
+      run, "codes",
+      dumps(Json{{"statements", {{ref, {{row, {{"account", "Utilities"}, {"payee", "Northgate Power"}}}}}}}}));
+  const Json both = search("?q=Northgate%20bill").json()["results"];
+  ASSERT_EQ(both.size(), 1u);
+  ASSERT_EQ(both[0]["rows"].size(), 1u);
+  EXPECT_EQ(both[0]["rows"][0]["payee"], "Northgate Power");
+  EXPECT_EQ(both[0]["rows"][0]["description"], "HYDRO BILL");
+  const std::string coded_stamp = index()["sources"][key];
+  EXPECT_TRUE(coded_stamp.starts_with("2:")) << coded_stamp;
+
+  service_->runs().save_extra(run, "codes", "{");
+  EXPECT_EQ(search("?q=Northgate").json()["results"], Json::array());
+  EXPECT_EQ(search("?q=hydro").json()["results"].size(), 1u);
+  EXPECT_EQ(index()["sources"][key], "2");
 }
 
 // A batch whose stored result lacks what a document needs is no source of entries;

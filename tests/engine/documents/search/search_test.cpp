@@ -147,6 +147,55 @@ TEST(SearchTest, Words) {
   });
 }
 
+Json row(std::int64_t index, const char* description, const char* payee = nullptr) {
+  return Json{{"index", index}, {"description", description}, {"payee", text_or_null(payee)}};
+}
+
+Entry with_rows(Entry entry, Json rows) {
+  entry.rows = std::move(rows);
+  return entry;
+}
+
+// A statement's rows are words too: the printed description and the payee a person
+// confirmed. An entry kept from before rows were kept is found by what it holds.
+TEST(SearchTest, RowDescriptionsAndPayees) {
+  const Entry statement =
+      with_rows(statement_entry("document_1", "td BUSINESS CHEQUING ****12", "2026-07-01", "2026-07-31"),
+                Json::array({row(0, "POS PURCHASE HOME HARDWARE #7041", "Kestrel Supply"),
+                             row(1, "D\xc3\xa9p\xc3\xb4t au comptoir"), row(2, "E-TRANSFER RIVERSIDE LUMBER")}));
+  const Entry older = statement_entry("document_2", "td BUSINESS CHEQUING ****12", "2026-06-01", "2026-06-30");
+  expect_matches({
+      {"a word of a description", statement, "lumber", true},
+      {"part of a word of a description", statement, "riversi", true},
+      {"accents of a description dropped", statement, "depot", true},
+      {"a confirmed payee", statement, "kestrel", true},
+      {"words of two rows and the account", statement, "chequing lumber comptoir", true},
+      {"a word no row holds", statement, "lumber gravel", false},
+      {"digits of a description", statement, "7041", true},
+      {"a day still decides by the period", statement, "2026-08-01", false},
+      {"an entry without rows, by its account", older, "chequing", true},
+      {"an entry without rows holds no description", older, "lumber", false},
+  });
+}
+
+// The answer names the rows a word of the query found; days, months and an empty
+// query name none; an entry without rows answers its twelve fields alone.
+TEST(SearchTest, TheFoundFormNamesTheRowsFound) {
+  const Entry statement = with_rows(statement_entry("document_1", "td ****12", "2026-07-01", "2026-07-31"),
+                                    Json::array({row(0, "HOME DEPOT #7041", "Home Depot"), row(1, "SERVICE FEE"),
+                                                 row(2, "E-TRANSFER RIVERSIDE LUMBER", "Riverside Lumber Co")}));
+  const auto rows_found = [&statement](const char* query) { return found_form(statement, query)["rows"]; };
+  EXPECT_EQ(rows_found("riverside 2026-07"), Json::array({statement.rows[2]}));
+  EXPECT_EQ(rows_found("depot fee"), Json::array({statement.rows[0], statement.rows[1]}));
+  EXPECT_EQ(rows_found("td"), Json::array());
+  EXPECT_EQ(rows_found("2026-07-31 2026-07"), Json::array());
+  EXPECT_EQ(rows_found(""), Json::array());
+  EXPECT_EQ(rows_found("#"), Json::array());
+  const Entry older = statement_entry("document_2", "td ****12", "2026-06-01", "2026-06-30");
+  EXPECT_EQ(found_form(older, "td"), older.to_json());
+  EXPECT_EQ(older.to_json().size(), 12u);
+}
+
 TEST(SearchTest, KindOrderAndTheCut) {
   const std::vector<Entry> entries = {
       document_entry("doc_1", "1.00", "2026-07-31"),
@@ -221,11 +270,26 @@ TEST(SearchEntriesTest, StatementsOfTheGoldenRun) {
   Json run_result = golden_run();
   const std::vector<Entry> entries = statement_entries(run_result, "r1");
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0],
+  const auto fields = [](Entry entry) {
+    entry.rows = nullptr;
+    return entry;
+  };
+  EXPECT_EQ(fields(entries[0]),
             statement_entry("document_1", "northbank business_chequing ****67", "2024-03-01", "2024-03-31", "FAILED"));
-  EXPECT_EQ(entries[1],
+  EXPECT_EQ(fields(entries[1]),
             statement_entry("document_2", "northbank business_chequing ****67", "2024-04-01", "2024-04-30"));
-  EXPECT_EQ(entries[2], statement_entry("document_3", nullptr, nullptr, nullptr, "UNSUPPORTED"));
+  EXPECT_EQ(fields(entries[2]), statement_entry("document_3", nullptr, nullptr, nullptr, "UNSUPPORTED"));
+  // Every row, as printed, in the statement's order.
+  ASSERT_EQ(entries[0].rows.size(), 3u);
+  EXPECT_EQ(entries[0].rows[0], row(0, "D\xc3\xa9p\xc3\xb4t au comptoir"));
+  EXPECT_EQ(entries[0].rows[2], row(2, "Service fee"));
+  EXPECT_EQ(entries[2].rows, Json::array());
+  // A confirmed payee joins its row; one for a row or statement the run lacks joins nothing.
+  const std::vector<Entry> coded =
+      statement_entries(run_result, "r1", {{"document_1", {{1, "Riverside Lumber"}, {9, "Nowhere"}}}, {"other", {{0, "x"}}}});
+  EXPECT_EQ(coded[0].rows[1], row(1, "Cheque 101", "Riverside Lumber"));
+  EXPECT_EQ(coded[0].rows[0], entries[0].rows[0]);
+  EXPECT_EQ(coded[1].rows, entries[1].rows);
 
   run_result["statements"][0]["identity"].erase("product_type");
   EXPECT_EQ(statement_entries(run_result, "r1").front().account, "northbank ****67");
@@ -245,6 +309,8 @@ TEST(SearchEntriesTest, JsonFormRoundTrips) {
             "{\"id\": \"runs:r1/document_1\", \"type\": \"statement\", \"source_id\": \"r1\", \"ref\": \"document_1\", "
             "\"status\": \"PASS\", \"supplier\": null, \"date\": null, \"total\": null, \"invoice_number\": null, "
             "\"account\": \"td ****12\", \"period_start\": \"2026-07-01\", \"period_end\": \"2026-07-31\"}");
+  const Entry listed = with_rows(entry, Json::array({row(4, "HOME DEPOT", "Home Depot")}));
+  EXPECT_EQ(Entry::from_json(listed.to_json()), listed);
   const Entry odd = Entry::from_json(Json::parse(R"({"id": "x", "type": "folder", "total": 12, "extra": 1})"));
   EXPECT_EQ(odd.type, "folder");
   EXPECT_EQ(odd.total, 12);

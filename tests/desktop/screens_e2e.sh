@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The run list, the statement screen and the search as the real window shows them: the desktop
+# executable in a virtual display, over a data folder in which the service read a
+# generated statement; its page driven through the accessibility tree as a person
+# would reach it. Each screen is kept as a screenshot at the window's own size and
+# at 1000x700, and each must show the page (not a blank or one-colour window); then
+# the search finds the statement's row by its payee and a word of its description.
+# Usage: screens_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE and
+# SAMPLE_STATEMENT naming the programs. Exit 77: a tool is missing.
+set -uo pipefail
+
+BIN=$(readlink -f "${1:?the sheafwright executable}")
+OUT=${2:?an output folder}
+HERE=$(cd "$(dirname "$0")" && pwd)
+FRONTEND=$HERE/../../frontend
+# Debian's Python, where the accessibility bindings are installed.
+PY=/usr/bin/python3
+BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+
+for tool in xvfb-run dbus-run-session openbox wmctrl xdotool import convert curl jq npx; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+if [ ! -x "$BUS_LAUNCHER" ] || ! "$PY" -c 'import gi; gi.require_version("Atspi", "2.0")' 2> /dev/null; then
+  echo "SKIP: the accessibility bus or its Python bindings are not installed (scripts/install-deps.sh installs them)"
+  exit 77
+fi
+if [ ! -d "$FRONTEND/node_modules" ]; then
+  echo "SKIP: the interface's packages are not installed (the frontend_packages test installs them)"
+  exit 77
+fi
+
+if [ -z "${SCREENS_E2E_DISPLAY:-}" ]; then
+  mkdir -p "$OUT"
+  exec env SCREENS_E2E_DISPLAY=1 dbus-run-session -- \
+    xvfb-run -a -n 160 -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT" 2> >(grep -v 'Failed to set fd limit' >&2)
+fi
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2> /dev/null; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2> /dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# shellcheck source=tests/desktop/e2e_common.sh
+source "$HERE/e2e_common.sh"
+DATA=$XDG_DATA_HOME/Sheafwright
+
+require() {
+  local what=$1
+  shift
+  if "$@"; then
+    pass "$what"
+  else
+    fail "$what"
+    finish
+  fi
+}
+finish() {
+  [ "$FAILED" != 0 ] && [ -n "${APP:-}" ] && kill -0 "$APP" 2> /dev/null &&
+    "$PY" "$HERE/e2e_window.py" "$APP" tree > "$OUT/last-page.txt" 2> /dev/null
+  [ -f "$LOG" ] && cp "$LOG" "$OUT/sheafwright.log"
+  [ "$FAILED" = 0 ] && echo "all passed"
+  exit "$FAILED"
+}
+
+require "the window manager started" start_window_manager
+"$BUS_LAUNCHER" --launch-immediately > "$OUT/at-spi-bus.out" 2>&1 &
+PIDS+=($!)
+
+echo "== a statement read into the desktop's data folder"
+"$SAMPLE_STATEMENT" "$WORK/window-statement.pdf" > /dev/null
+require "the interface was built" bash -c "cd '$FRONTEND' && npm_config_update_notifier=false \
+  npx vite build --outDir '$WORK/built/frontend/dist' --emptyOutDir --logLevel error"
+PORT=$("$PY" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+API=http://127.0.0.1:$PORT
+QZ_PORT=$PORT QZ_DATA_DIR=$DATA "$COBBLEWHISTLE" serve > "$OUT/service.out" 2>&1 &
+SERVICE=$!
+PIDS+=("$SERVICE")
+require "the service answers" wait_for curl -sf "$API/api/health"
+curl -sf -X POST -H "Origin: $API" -F "files=@$WORK/window-statement.pdf" -F currency=CAD "$API/api/runs" > /dev/null
+run_done() { curl -sf "$API/api/runs" | jq -e '.runs[0].status == "done"' > /dev/null; }
+require "the service read the statement" wait_for run_done
+RUN_ID=$(curl -sf "$API/api/runs" | jq -r '.runs[0].run_id')
+curl -sf "$API/api/runs/$RUN_ID" > "$WORK/run.json"
+# The first row's printed description: the statement screen shows it among the rows.
+ROW=$(jq -r '.statements[0].rows[0].description.value' "$WORK/run.json")
+passes() { jq -e '.statements[0].disposition == "PASS"' "$WORK/run.json" > /dev/null; }
+require "the statement passes" passes
+# The run is a client's, its first row coded with the supplier paid: the search
+# finds the row by that name and a word of its description.
+api() {
+  local method=$1 path=$2
+  shift 2
+  curl -sf -X "$method" -H "Origin: $API" -H 'Content-Type: application/json' "$@" "$API$path"
+}
+CLIENT=$(api POST /api/clients -d '{"name": "Window Joinery"}' | jq -r .id)
+api PUT "/api/runs/$RUN_ID/client" -d "{\"client_id\": \"$CLIENT\"}" > /dev/null
+STATEMENT=$(jq -r '.statements[0].document_ref' "$WORK/run.json")
+jq -n --arg ref "$STATEMENT" '{statement: $ref, codes: {"0": {account: "Office Supplies", payee: "Westbrook Timber Supply"}}}' \
+  > "$WORK/codes.json"
+require "the first row is coded with its payee" api PUT "/api/runs/$RUN_ID/codes" -d @"$WORK/codes.json" -o /dev/null
+# A word of the first row's description, for the search.
+WORD=$(grep -oE '[A-Za-z]{4,}' <<< "$ROW" | head -1)
+kill -TERM "$SERVICE"
+wait "$SERVICE"
+
+echo "== the window"
+CW_SOURCE_DIR=$WORK/built "$BIN" > "$OUT/sheafwright.out" 2>&1 &
+APP=$!
+PIDS+=("$APP")
+window_of() { xdotool search --onlyvisible --pid "$APP" --name '^Sheafwright$' | head -1; }
+has_window() { [ -n "$(window_of)" ]; }
+require "the window opened" wait_for has_window
+page() { "$PY" "$HERE/e2e_window.py" "$APP" "$@"; }
+# A screenshot of the window, kept, that holds a page: enough different greys and
+# no single colour over nearly all of it. The page's tree is there a moment before
+# the window first paints it, so a blank picture is taken again, for up to 10 s.
+screenshot() {
+  xdotool mousemove 1599 999
+  sleep 0.5
+  local spread colours tries
+  for tries in $(seq 20); do
+    import -window "$(window_of)" "$OUT/$1" || return 1
+    spread=$(convert "$OUT/$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+    colours=$(convert "$OUT/$1" -format '%k' info:)
+    awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }' && break
+    sleep 0.5
+  done
+  echo "   $1: $(identify -format '%wx%h' "$OUT/$1"), grey spread $spread, $colours colours"
+  awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }'
+}
+at_size() {
+  xdotool windowsize "$(window_of)" "$1" "$2"
+  sleep 1
+}
+
+require "the run list names the statement's file" page wait "Runs" "window-statement.pdf"
+check "the run list is shown in the window" screenshot window-runs.png
+at_size 1000 700
+check "the run list is shown at 1000x700" screenshot window-runs-1000x700.png
+at_size 1360 880
+
+require "the run is opened from its line" page follow link "window-statement.pdf"
+require "the statement screen shows its tab and its rows" page wait "window-statement.pdf" "$ROW"
+check "the statement screen is shown in the window" screenshot window-statement.png
+at_size 1000 700
+check "the statement screen still shows its rows at 1000x700" page wait "$ROW"
+check "the statement screen is shown at 1000x700" screenshot window-statement-1000x700.png
+
+at_size 1360 880
+require "the search screen is opened" page press link "Search"
+require "the client is chosen" page choose "Client to search" "Window Joinery"
+wmctrl -i -a "$(window_of)"
+require "the payee and a word of the row are typed" page type "Search for" "Westbrook $WORD"
+require "the search is asked for" page press "push button" "Search"
+check "the hit names the row with its payee" page wait "Row 1: $ROW" "payee Westbrook Timber Supply"
+check "the search screen is shown in the window" screenshot window-search.png
+
+wmctrl -c Sheafwright
+is_gone() { ! kill -0 "$APP" 2> /dev/null || [ "$(ps -o stat= -p "$APP")" = Z ]; }
+wait_for is_gone || fail "closing the window ends the desktop process"
+finish

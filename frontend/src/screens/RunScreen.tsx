@@ -12,47 +12,9 @@ import type { RunProgress, RunResult, WireCheck, WireField, WireInput, WireState
 import { checkName, controlName } from "../words";
 import { codeSentence, findingLines, missingIdentity, repeatWords, verdictWords, type FindingLine } from "../findings";
 import { readAgain } from "../rereading";
+import { fileOf, statementNames } from "../naming";
 
 const RETRY_MS = 800;
-
-// "document_2.s3" is read from the file "document_2".
-export function fileOf(statementRef: string): string {
-  return statementRef.replace(/\.s\d+$/, "");
-}
-
-export function statementTitle(s: WireStatement): string {
-  const id = s.identity;
-  if (!id) return s.detected_institution ?? "Not identified";
-  const institution = id.institution_family?.value ?? "";
-  const product = id.product_type?.value ?? "";
-  // "TD" and "TD Business Travel Visa" read once, not twice.
-  const parts = product.startsWith(institution) ? [product] : [institution, product];
-  return [...parts, accountEnd(id.account_label_masked)].filter(Boolean).join(" ");
-}
-
-// "****1234" is shown as "…1234": the end that tells accounts apart.
-export function accountEnd(masked: string | null | undefined): string {
-  const digits = /(\d{2,4})\s*$/.exec(masked ?? "");
-  return digits ? `…${digits[1]}` : masked ?? "";
-}
-
-export function fileName(result: RunResult, s: WireStatement): string {
-  const input = result.inputs.find((i) => i.document_ref === fileOf(s.document_ref));
-  return input?.display_name ?? fileOf(s.document_ref);
-}
-
-// A statement named by its file, institution, product and account end; statements
-// that would share that name are told apart by their period.
-export function statementNames(result: RunResult): Map<string, string> {
-  const plain = result.statements.map((s) => `${fileName(result, s)} · ${statementTitle(s)}`);
-  const names = new Map<string, string>();
-  result.statements.forEach((s, index) => {
-    const shared = plain.filter((name) => name === plain[index]).length > 1;
-    const end = s.identity?.period_end?.value;
-    names.set(s.document_ref, shared && end ? `${plain[index]} to ${end}` : plain[index]);
-  });
-  return names;
-}
 
 function nameOf(result: RunResult, s: WireStatement): string {
   return statementNames(result).get(s.document_ref) ?? s.document_ref;

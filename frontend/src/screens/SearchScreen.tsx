@@ -1,7 +1,16 @@
-import { useEffect, useState } from "preact/hooks";
-import { listClients, searchClient, sentenceOf } from "../api";
+import { useEffect, useRef, useState } from "preact/hooks";
+import { getBatch, getRun, listClients, searchClient, sentenceOf } from "../api";
+import { documentNames, hitName, sourcesToName, type Names, type Source } from "../hits";
+import { statementNames } from "../naming";
 import { hrefOf, onLink, type Route } from "../router";
 import type { Client, SearchEntry } from "../types";
+
+// Runs and batches read at once for their hits' names.
+const NAME_READS = 4;
+
+async function namesOf(source: Source): Promise<Names> {
+  return source.type === "document" ? documentNames(await getBatch(source.id)) : statementNames(await getRun(source.id));
+}
 
 // Where a hit opens: a document in its batch, a statement in its run.
 function routeOf(entry: SearchEntry): Route {
@@ -18,6 +27,29 @@ export function SearchScreen() {
   const [results, setResults] = useState<SearchEntry[] | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // The names each hit's run or batch gives, kept while the screen is open: a
+  // run's or batch's names do not change once it is read.
+  const [named, setNamed] = useState<ReadonlyMap<string, Names>>(new Map());
+  const asked = useRef(new Set<string>());
+
+  useEffect(() => {
+    if (!results) return;
+    const queue = sourcesToName(results, asked.current);
+    for (const source of queue) asked.current.add(source.key);
+    const readNext = async () => {
+      for (let source = queue.shift(); source; source = queue.shift()) {
+        const key = source.key;
+        try {
+          const names = await namesOf(source);
+          setNamed((known) => new Map(known).set(key, names));
+        } catch {
+          // Its hits keep their refs; the next search asks again.
+          asked.current.delete(key);
+        }
+      }
+    };
+    for (let i = 0; i < NAME_READS; i++) void readNext();
+  }, [results]);
 
   useEffect(() => {
     listClients()
@@ -81,18 +113,19 @@ export function SearchScreen() {
           <tbody>
             {results.map((entry) => {
               const route = routeOf(entry);
+              const name = hitName(entry, named);
               return (
                 <tr data-hit={entry.id}>
                   <td>
                     <a href={hrefOf(route)} onClick={onLink(route)}>
-                      {entry.type === "document" ? "Document" : "Statement"} {entry.ref}
+                      {name}
                     </a>
                   </td>
                   <td>{entry.type === "statement" ? `${entry.period_start ?? "?"} – ${entry.period_end ?? "?"}` : entry.date ?? ""}</td>
                   <td>
                     {entry.supplier ?? entry.account ?? ""}
                     {entry.rows && entry.rows.length > 0 && (
-                      <ul class="found-rows" aria-label={`Rows found in ${entry.ref}`}>
+                      <ul class="found-rows" aria-label={`Rows found in ${name}`}>
                         {entry.rows.map((row) => (
                           <li data-row={row.index}>
                             Row {row.index + 1}: {row.description}

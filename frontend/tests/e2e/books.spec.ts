@@ -81,6 +81,8 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   await expect(hits).toHaveCount(2);
   await expect(hits.first()).toContainText(number);
   await expect(page.getByTestId("search-results")).toContainText("Westbrook Timber Supply");
+  // Each copy named by its file, as its batch lists it.
+  for (const copy of [firstDoc, second]) await expect(hits.locator(`a[href$="document=${copy.document_ref}"]`)).toHaveText(copy.name);
   await shot(page, "21-search-hit");
   await hits.first().getByRole("link").click();
   await expect(page.getByTestId("batch")).toBeVisible();
@@ -160,16 +162,23 @@ test("search: a statement found by the payee confirmed on a row and a word of th
     await expect(hit, query).toHaveCount(1);
     await expect(hit.locator(`li[data-row="${row.row_index}"]`), query).toContainText(`Row ${row.row_index + 1}: ${row.description.value}`);
   }
+  // Words no row holds find nothing.
+  await page.getByLabel("Search for").fill(`Westbrook gravelpit`);
+  await page.getByRole("button", { name: "Search" }).click();
+  await expect(page.getByText("Nothing found.")).toBeVisible();
   // A supplier's name and the word together: the row carries both, and is named with its payee.
   await page.getByLabel("Search for").fill(`Westbrook ${word}`);
   await page.getByRole("button", { name: "Search" }).click();
   const found = hits.locator(`li[data-row="${row.row_index}"]`);
   await expect(found).toContainText(`payee ${payee}`);
+  // The hit is named as its run's tab names the statement: file, institution, product, account end.
+  const end = read.identity.account_label_masked.match(/(\d{2,4})$/)[1];
+  const link = hits.getByRole("link");
+  await expect(link).toHaveText(new RegExp(`^td-visa-search\\.pdf · TD .+ …${end}$`));
+  const name = await link.innerText();
   await shot(page, "23-search-row");
-  // Words no row holds find nothing.
-  await page.getByLabel("Search for").fill(`Westbrook gravelpit`);
-  await page.getByRole("button", { name: "Search" }).click();
-  await expect(page.getByText("Nothing found.")).toBeVisible();
+  await link.click();
+  await expect(page.getByRole("tab").first()).toContainText(name);
 });
 
 test("receipts: a month's rows in their buckets, a receipt matched and undone, a row set aside and counted again", async ({ page, request }) => {

@@ -4,7 +4,8 @@
 # generated statement; its page driven through the accessibility tree as a person
 # would reach it. Each screen is kept as a screenshot at the window's own size and
 # at 1000x700, and each must show the page (not a blank or one-colour window); then
-# the search finds the statement's row by its payee and a word of its description.
+# the search finds the statement's row by its payee and a word of its description,
+# and names the statement as its tab does.
 # Usage: screens_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE and
 # SAMPLE_STATEMENT naming the programs. Exit 77: a tool is missing.
 set -uo pipefail
@@ -161,7 +162,10 @@ wmctrl -i -a "$(window_of)"
 require "the payee and a word of the row are typed" page type "Search for" "Westbrook $WORD"
 require "the search is asked for" page press "push button" "Search"
 check "the hit names the row with its payee" page wait "Row 1: $ROW" "payee Westbrook Timber Supply"
+check "the hit is named as the statement's tab is, by its file first" page wait "window-statement.pdf · "
 check "the search screen is shown in the window" screenshot window-search.png
+check "the hit is opened by its name" page follow link "window-statement.pdf · "
+check "the hit opens its statement" page wait "Skip to Coding" "$ROW"
 
 wmctrl -c Sheafwright
 is_gone() { ! kill -0 "$APP" 2> /dev/null || [ "$(ps -o stat= -p "$APP")" = Z ]; }

@@ -6,6 +6,7 @@
 #include "app/workspace/workspace.h"
 #include "engine/core/log.h"
 #include "engine/readiness/records/harvest.h"
+#include "engine/wire/view_file.h"
 
 namespace cw::workspace {
 namespace {
@@ -44,6 +45,18 @@ std::string Workspace::stamp(const fs::path& folder, const std::string& client_i
          ":" + std::to_string(mtime_ns(folder / "books_check.json")) + ":" + client_id;
 }
 
+std::optional<Run> Workspace::stored_view(const RunMeta& meta) const {
+  if (meta.status != STATUS_DONE) return std::nullopt;
+  const std::optional<std::string> text = runs.view_text(meta);
+  if (!text) return std::nullopt;
+  try {
+    return read_view(*text);
+  } catch (const InvalidValue&) {
+    // Damaged on disk, or of another format: the result it was made from answers.
+    return std::nullopt;
+  }
+}
+
 void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read) {
   if (meta.status != STATUS_DONE) return;
   std::lock_guard hold(lock_);
@@ -74,9 +87,10 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const 
 
   std::optional<Json> fresh;
   const Json* result = nullptr;
+  std::optional<Run> view;
   if (read != nullptr && read->stamp && file_stamp(result_file) == read->stamp) {
     result = &read->result;
-  } else {
+  } else if (view = stored_view(meta); !view) {
     fresh = runs.result(meta);
     if (!fresh) return;
     result = &*fresh;
@@ -92,8 +106,11 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const 
 
   std::vector<readiness::StatementRecord> built;
   try {
-    built = readiness::statement_records(*result, meta.run_id, codes, now_text(), &previous,
-                                         books.reports ? &*books.reports : nullptr, books.unreadable);
+    const Json* reports = books.reports ? &*books.reports : nullptr;
+    built = view ? readiness::statement_records(*view, meta.run_id, codes, now_text(), &previous, reports,
+                                                books.unreadable)
+                 : readiness::statement_records(*result, meta.run_id, codes, now_text(), &previous, reports,
+                                                books.unreadable);
   } catch (const Error&) {
     log_event(LogLevel::warn, std::string(LOGGER), "harvest_skipped", {{"run", LogId(meta.run_id)}});
     return;

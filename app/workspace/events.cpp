@@ -1,6 +1,7 @@
 // Export and posting events and set-asides on period records, and the months a
 // change to a run or batch touches.
 #include "app/clients/profile.h"
+#include "app/service/stored_view.h"
 #include "app/workspace/workspace.h"
 #include "engine/readiness/records/harvest.h"
 #include "engine/wire/wire_reader.h"
@@ -106,7 +107,7 @@ std::set<std::string> Workspace::run_months(std::string_view tenant, std::string
 
 std::set<std::string> Workspace::result_months(const RunMeta& meta) const {
   if (meta.status != STATUS_DONE) return {};
-  const std::optional<Run> view = stored_view(meta);
+  const std::optional<Run> view = cw::stored_view(runs, meta);
   const std::optional<Json> result = view ? std::nullopt : runs.result(meta);
   if (!view && !result) return {};
   std::vector<readiness::StatementRecord> records;

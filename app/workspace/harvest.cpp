@@ -6,7 +6,7 @@
 #include "app/workspace/workspace.h"
 #include "engine/core/log.h"
 #include "engine/readiness/records/harvest.h"
-#include "engine/wire/view_file.h"
+#include "app/service/stored_view.h"
 
 namespace cw::workspace {
 namespace {
@@ -45,18 +45,6 @@ std::string Workspace::stamp(const fs::path& folder, const std::string& client_i
          ":" + std::to_string(mtime_ns(folder / "books_check.json")) + ":" + client_id;
 }
 
-std::optional<Run> Workspace::stored_view(const RunMeta& meta) const {
-  if (meta.status != STATUS_DONE) return std::nullopt;
-  const std::optional<std::string> text = runs.view_text(meta);
-  if (!text) return std::nullopt;
-  try {
-    return read_view(*text);
-  } catch (const InvalidValue&) {
-    // Damaged on disk, or of another format: the result it was made from answers.
-    return std::nullopt;
-  }
-}
-
 void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read) {
   if (meta.status != STATUS_DONE) return;
   std::lock_guard hold(lock_);
@@ -90,7 +78,7 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const 
   std::optional<Run> view;
   if (read != nullptr && read->stamp && file_stamp(result_file) == read->stamp) {
     result = &read->result;
-  } else if (view = stored_view(meta); !view) {
+  } else if (view = cw::stored_view(runs, meta); !view) {
     fresh = runs.result(meta);
     if (!fresh) return;
     result = &*fresh;

@@ -7,6 +7,7 @@
 
 #include "app/clients/profile.h"
 #include "app/service/http_error.h"
+#include "app/service/stored_view.h"
 #include "app/store/run_ids.h"
 #include "app/workspace/api.h"
 #include "app/workspace/files.h"
@@ -96,7 +97,7 @@ std::map<std::int64_t, Json> by_row(const Json& codes) {
 // The months of the rows the request would change, each by the row's own date.
 // The run's export view, from its stored view or else its result; none without a result.
 std::optional<Run> run_view(const Workspace& workspace, const RunMeta& meta) {
-  if (std::optional<Run> view = workspace.stored_view(meta)) return view;
+  if (std::optional<Run> view = stored_view(workspace.runs, meta)) return view;
   const std::optional<Json> result = workspace.runs.result(meta);
   if (!result) return std::nullopt;
   return from_wire(*result);

@@ -28,7 +28,6 @@
 #include "engine/readiness/records/documents.h"
 #include "engine/readiness/readiness/expected.h"
 #include "engine/readiness/readiness/readiness.h"
-#include "engine/wire/view.h"
 #include "engine/readiness/records/records.h"
 
 namespace cw::workspace {
@@ -121,11 +120,6 @@ class Workspace {
   // result as a caller already read it: used while "result.json" is still the file
   // read, else the file is read again.
   void harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read = nullptr);
-  // A done run's export view as stored beside its result, when it was made from the
-  // result stored now and reads back; none otherwise, and the result answers. It
-  // holds all a record reads, without the rows' evidence, so a long run's result is
-  // not parsed whole for its records.
-  std::optional<Run> stored_view(const RunMeta& meta) const;
   // Removes every record a run or batch left under the client, with its stamp,
   // and saves the file. Unlocked.
   void drop_source(std::string_view tenant, std::string_view client_id, std::string_view key);

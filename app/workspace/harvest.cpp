@@ -3,10 +3,10 @@
 
 #include "app/clients/profile.h"
 #include "app/coding_api/coding_api.h"
+#include "app/service/stored_view.h"
 #include "app/workspace/workspace.h"
 #include "engine/core/log.h"
 #include "engine/readiness/records/harvest.h"
-#include "app/service/stored_view.h"
 
 namespace cw::workspace {
 namespace {

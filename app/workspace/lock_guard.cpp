@@ -94,7 +94,6 @@ std::map<std::int64_t, Json> by_row(const Json& codes) {
   return rows;
 }
 
-// The months of the rows the request would change, each by the row's own date.
 // The run's export view, from its stored view or else its result; none without a result.
 std::optional<Run> run_view(const Workspace& workspace, const RunMeta& meta) {
   if (std::optional<Run> view = stored_view(workspace.runs, meta)) return view;
@@ -103,6 +102,7 @@ std::optional<Run> run_view(const Workspace& workspace, const RunMeta& meta) {
   return from_wire(*result);
 }
 
+// The months of the rows the request would change, each by the row's own date.
 std::set<std::string> row_months(const Workspace& workspace, const RunMeta& meta, const std::string& body) {
   RunStore& runs = workspace.runs;
   const auto ref = json_field(body, "statement");

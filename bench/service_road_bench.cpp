@@ -5,6 +5,11 @@
 // largest peak above the size before it); `cobblewhistle run` reads the same file alone
 // and then with each format (the median of three runs, the largest peak). Printed as a
 // table per size.
+// With CW_BENCH_INSTRUCTIONS=N, files of up to N pages are also read under valgrind's
+// callgrind (valgrind must be installed): the instructions of the command line's run,
+// and of the service's upload to PASS on a service that has read the file once
+// already, all its threads counted. Unlike the clock and the CPU time, these do not
+// swing with the machine's load.
 // Goals: the service's upload to PASS within 1.15x of the command line's from 150
 // pages on; its peak under 120 KB a page above idle; any export at 300 pages under
 // 0.3 s and under +20 MB of peak; 8 clients reading a 150-page result at once add
@@ -151,6 +156,35 @@ Finished command_line(const fs::path& pdf, const fs::path& root, std::string_vie
   return median;
 }
 
+constexpr const char* kValgrind = "/usr/bin/valgrind";
+constexpr const char* kCallgrindControl = "/usr/bin/callgrind_control";
+
+// The instructions a callgrind output file counts, or 0.
+double callgrind_total(const fs::path& file) {
+  std::ifstream text(file);
+  std::string line;
+  while (std::getline(text, line)) {
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) return std::stod(line.substr(line.find(':') + 1));
+  }
+  return 0;
+}
+
+void wait_for(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
+
+// The command line's run of the file under callgrind, in instructions.
+double command_line_instructions(const fs::path& pdf, const fs::path& root) {
+  const fs::path out = root / "callgrind.cli";
+  const pid_t pid = spawn({kValgrind, "--tool=callgrind", "--callgrind-out-file=" + out.string(), program(), "run",
+                           pdf.string(), "--out", (root / "out").string(), "--currency", "CAD"},
+                          {"QZ_DATA_DIR=" + (root / "cli-data").string()});
+  if (pid == 0) return 0;
+  wait_for(pid);
+  return callgrind_total(out);
+}
+
 httplib::Client service_client() {
   httplib::Client client("127.0.0.1", kPort);
   client.set_read_timeout(600);
@@ -168,8 +202,9 @@ bool answers(httplib::Client& client) {
   return false;
 }
 
-// The upload until the run is done; its id, or empty.
-std::string run_to_end(httplib::Client& client, const std::string& pdf) {
+// The upload until the run is done, its progress asked every `poll`; its id, or empty.
+std::string run_to_end(httplib::Client& client, const std::string& pdf,
+                       std::chrono::milliseconds poll = std::chrono::milliseconds(20)) {
   httplib::MultipartFormDataItems form = {
       {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
       {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
@@ -178,11 +213,36 @@ std::string run_to_end(httplib::Client& client, const std::string& pdf) {
   const std::string run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
   std::string status;
   while (status != "done" && status != "failed") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(poll);
     const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
     if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
   }
   return status == "done" ? run_id : std::string();
+}
+
+// The service's upload to PASS under callgrind, in instructions: the count is zeroed
+// after a first upload of the file and dumped once the second is done.
+double service_instructions(const std::string& pdf, const fs::path& root) {
+  const pid_t pid = spawn({kValgrind, "--tool=callgrind", "--trace-children=yes",
+                           "--callgrind-out-file=" + (root / "callgrind.serve.%p").string(), program(), "serve"},
+                          {"QZ_PORT=" + std::to_string(kPort), "QZ_DATA_DIR=" + (root / "callgrind-data").string()});
+  if (pid == 0) return 0;
+  httplib::Client client = service_client();
+  bool up = false;
+  // Slow to start under valgrind.
+  for (int wait = 0; wait < 10 && !up; ++wait) up = answers(client);
+  double instructions = 0;
+  // About as many progress requests as at full speed: the run takes some 50 times as long.
+  const std::chrono::milliseconds poll(1000);
+  if (up && !run_to_end(client, pdf, poll).empty()) {
+    wait_for(spawn({kCallgrindControl, "-z", std::to_string(pid)}, {}));
+    const bool done = !run_to_end(client, pdf, poll).empty();
+    wait_for(spawn({kCallgrindControl, "-d", std::to_string(pid)}, {}));
+    if (done) instructions = callgrind_total(root / ("callgrind.serve." + std::to_string(pid) + ".1"));
+  }
+  ::kill(pid, SIGTERM);
+  wait_for(pid);
+  return instructions;
 }
 
 std::string file_of(int pages) {
@@ -304,6 +364,17 @@ void BM_ServiceBesideCommandLine(benchmark::State& state) {
     std::fflush(stdout);
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
+
+    const char* instructions_up_to = std::getenv("CW_BENCH_INSTRUCTIONS");
+    if (instructions_up_to != nullptr && pages <= std::atoi(instructions_up_to)) {
+      const double cli = command_line_instructions(pdf_path, root);
+      const double service = service_instructions(pdf, root);
+      if (cli <= 0 || service <= 0) state.SkipWithError("the run under callgrind did not finish");
+      std::printf("%-12s %10.3f %10s | %10.3f %10s  (ratio %.3fx; instructions, G)\n", "  instr", cli / 1e9, "",
+                  service / 1e9, "", service / cli);
+      std::fflush(stdout);
+      state.counters["upload_instruction_ratio"] = cli > 0 ? service / cli : 0;
+    }
   }
   fs::remove_all(root);
 }

@@ -15,6 +15,7 @@
 #include "app/cli/cli.h"
 #include "app/service/service.h"
 #include "app/service/settings.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
 
@@ -50,6 +51,8 @@ int lock_data_folder(const std::filesystem::path& data_dir) {
 }  // namespace
 
 int serve_command(std::ostream& out, std::ostream& err) {
+  // A service reads one statement after another: what a run freed goes back.
+  bound_kept_heap();
   const Settings settings = load_settings();
   if (settings.mode == MODE_SAAS) {
     // The hosted edition is not part of this build; serving its mode without it

@@ -9,6 +9,7 @@
 #include "app/coding_api/frame.h"
 #include "app/coding_api/learning.h"
 #include "app/service/shape.h"
+#include "app/service/stored_view.h"
 #include "engine/wire/wire_reader.h"
 
 namespace cw::coding_api {
@@ -22,6 +23,7 @@ Json optional_text(const std::optional<std::string>& value) { return value ? Jso
 
 std::optional<Run> view_of(CodingApi& api, const RunMeta& meta) {
   if (meta.status != STATUS_DONE) return std::nullopt;
+  if (std::optional<Run> view = stored_view(api.runs, meta)) return view;
   const std::optional<Json> result = api.runs.result(meta);
   if (!result) return std::nullopt;
   return from_wire(*result);

@@ -5,13 +5,13 @@
 #include "app/coding_api/export_setup.h"
 #include "app/service/http_error.h"
 #include "app/service/service_core.h"
+#include "app/service/stored_view.h"
 #include "app/store/blank_pdf.h"
 #include "app/store/mask.h"
 #include "engine/core/log.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 #include "engine/export/dispatch.h"
-#include "engine/wire/view_file.h"
 
 namespace cw {
 namespace {
@@ -46,20 +46,6 @@ void original_pdf(const ServiceCore& core, RequestContext& context) {
   file_reply(context, *path, "application/pdf");
 }
 
-// The run's stored export view, when it has one made from its result as stored now.
-std::optional<Run> stored_view(const ServiceCore& core, const RunMeta& meta) {
-  if (meta.status != STATUS_DONE) return std::nullopt;
-  std::optional<std::string> text = core.runs.view_text(meta);
-  if (!text) return std::nullopt;
-  try {
-    return read_view(*text);
-  } catch (const InvalidValue&) {
-    // Damaged on disk: the result it was made from still answers.
-    log_event(spdlog::level::warn, APP_LOGGER, "view_unreadable", {{"run", LogId(meta.run_id)}});
-    return std::nullopt;
-  }
-}
-
 void export_run_route(const ServiceCore& core, RequestContext& context) {
   static const Regex fmt_rule("[a-z_]{3,11}");
   static const Regex statement_rule("document_[0-9]{1,4}(\\.s[0-9]{1,4})?");
@@ -80,7 +66,7 @@ void export_run_route(const ServiceCore& core, RequestContext& context) {
   // stored before views were, or a masked service, which rewrites the result) the
   // result is read, once: the layers around the route record the export from the
   // same reading.
-  std::optional<Run> view = core.config.mask ? std::nullopt : stored_view(core, meta);
+  std::optional<Run> view = core.config.mask ? std::nullopt : stored_view(core.runs, meta);
   Json masked;
   if (!view) {
     context.stored_result = stored_run_result(core, meta);

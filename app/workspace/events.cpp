@@ -1,6 +1,7 @@
 // Export and posting events and set-asides on period records, and the months a
 // change to a run or batch touches.
 #include "app/clients/profile.h"
+#include "app/service/stored_view.h"
 #include "app/workspace/workspace.h"
 #include "engine/readiness/records/harvest.h"
 #include "engine/wire/wire_reader.h"
@@ -106,11 +107,13 @@ std::set<std::string> Workspace::run_months(std::string_view tenant, std::string
 
 std::set<std::string> Workspace::result_months(const RunMeta& meta) const {
   if (meta.status != STATUS_DONE) return {};
-  const std::optional<Json> result = runs.result(meta);
-  if (!result) return {};
+  const std::optional<Run> view = cw::stored_view(runs, meta);
+  const std::optional<Json> result = view ? std::nullopt : runs.result(meta);
+  if (!view && !result) return {};
   std::vector<readiness::StatementRecord> records;
   try {
-    records = readiness::statement_records(*result, meta.run_id, Json::object(), now_text());
+    records = view ? readiness::statement_records(*view, meta.run_id, Json::object(), now_text())
+                   : readiness::statement_records(*result, meta.run_id, Json::object(), now_text());
   } catch (const ExportInputError&) {
     return {};
   } catch (const WireShapeError&) {

@@ -3,6 +3,7 @@
 
 #include "app/clients/profile.h"
 #include "app/coding_api/coding_api.h"
+#include "app/service/stored_view.h"
 #include "app/workspace/workspace.h"
 #include "engine/core/log.h"
 #include "engine/readiness/records/harvest.h"
@@ -74,9 +75,10 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const 
 
   std::optional<Json> fresh;
   const Json* result = nullptr;
+  std::optional<Run> view;
   if (read != nullptr && read->stamp && file_stamp(result_file) == read->stamp) {
     result = &read->result;
-  } else {
+  } else if (view = cw::stored_view(runs, meta); !view) {
     fresh = runs.result(meta);
     if (!fresh) return;
     result = &*fresh;
@@ -92,8 +94,11 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const 
 
   std::vector<readiness::StatementRecord> built;
   try {
-    built = readiness::statement_records(*result, meta.run_id, codes, now_text(), &previous,
-                                         books.reports ? &*books.reports : nullptr, books.unreadable);
+    const Json* reports = books.reports ? &*books.reports : nullptr;
+    built = view ? readiness::statement_records(*view, meta.run_id, codes, now_text(), &previous, reports,
+                                                books.unreadable)
+                 : readiness::statement_records(*result, meta.run_id, codes, now_text(), &previous, reports,
+                                                books.unreadable);
   } catch (const Error&) {
     log_event(LogLevel::warn, std::string(LOGGER), "harvest_skipped", {{"run", LogId(meta.run_id)}});
     return;

@@ -7,6 +7,7 @@
 
 #include "app/clients/profile.h"
 #include "app/service/http_error.h"
+#include "app/service/stored_view.h"
 #include "app/store/run_ids.h"
 #include "app/workspace/api.h"
 #include "app/workspace/files.h"
@@ -93,8 +94,17 @@ std::map<std::int64_t, Json> by_row(const Json& codes) {
   return rows;
 }
 
+// The run's export view, from its stored view or else its result; none without a result.
+std::optional<Run> run_view(const Workspace& workspace, const RunMeta& meta) {
+  if (std::optional<Run> view = stored_view(workspace.runs, meta)) return view;
+  const std::optional<Json> result = workspace.runs.result(meta);
+  if (!result) return std::nullopt;
+  return from_wire(*result);
+}
+
 // The months of the rows the request would change, each by the row's own date.
-std::set<std::string> row_months(RunStore& runs, const RunMeta& meta, const std::string& body) {
+std::set<std::string> row_months(const Workspace& workspace, const RunMeta& meta, const std::string& body) {
+  RunStore& runs = workspace.runs;
   const auto ref = json_field(body, "statement");
   if (!ref || !ref->is_string()) return {};
   const Json parsed = parse_json(body);
@@ -104,10 +114,9 @@ std::set<std::string> row_months(RunStore& runs, const RunMeta& meta, const std:
     stored = (*codes)["statements"].value(ref->get<std::string>(), Json::object());
   const std::set<std::int64_t> changed = changed_rows(stored, parsed);
   if (changed.empty()) return {};
-  const std::optional<Json> result = runs.result(meta);
-  if (!result) return {};
-  const Run run = from_wire(*result);
-  const Statement* statement = find_statement(run, ref->get<std::string>());
+  const std::optional<Run> run = run_view(workspace, meta);
+  if (!run) return {};
+  const Statement* statement = find_statement(*run, ref->get<std::string>());
   if (statement == nullptr) return {};
   std::set<std::string> months;
   for (const cw::Row& row : statement->rows)
@@ -117,11 +126,10 @@ std::set<std::string> row_months(RunStore& runs, const RunMeta& meta, const std:
 
 // The months of every dated row of the run's statement: a post sends them all,
 // and a row's month need not be its statement's.
-std::set<std::string> posted_row_months(RunStore& runs, const RunMeta& meta, const std::string& ref) {
-  const std::optional<Json> result = runs.result(meta);
-  if (!result) return {};
-  const Run run = from_wire(*result);
-  const Statement* statement = find_statement(run, ref);
+std::set<std::string> posted_row_months(const Workspace& workspace, const RunMeta& meta, const std::string& ref) {
+  const std::optional<Run> run = run_view(workspace, meta);
+  if (!run) return {};
+  const Statement* statement = find_statement(*run, ref);
   if (statement == nullptr) return {};
   std::set<std::string> months;
   for (const cw::Row& row : statement->rows)
@@ -321,7 +329,7 @@ std::optional<std::string> LockGuard::check(const Principal& who, const Guarded&
         if (!present) return std::nullopt;
         const std::set<std::string> locked_months = workspace_.locked_months(tenant, *present);
         if (locked_months.empty()) return std::nullopt;
-        return touches(row_months(workspace_.runs, *meta, body), locked_months) ? locked : std::nullopt;
+        return touches(row_months(workspace_, *meta, body), locked_months) ? locked : std::nullopt;
       }
       if (guarded.action != Action::client) return std::nullopt;
       const auto requested = text_field(body, "client_id");
@@ -350,7 +358,7 @@ std::optional<std::string> LockGuard::check(const Principal& who, const Guarded&
       if (statement) refs = std::vector<std::string>{*statement};
       const auto client_id = workspace_.client_of(tenant, run_key(*named));
       std::set<std::string> months = workspace_.run_months(tenant, *named, refs);
-      if (client_id && statement) months.merge(posted_row_months(workspace_.runs, *meta, *statement));
+      if (client_id && statement) months.merge(posted_row_months(workspace_, *meta, *statement));
       if (locked_at(client_id, months)) return locked;
       if (under_way != nullptr && client_id) *under_way = workspace_.start_posting(tenant, *client_id, months);
       return std::nullopt;

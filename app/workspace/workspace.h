@@ -118,7 +118,8 @@ class Workspace {
 
   // Brings one run's records up to date under the run's client. `read` is the run's
   // result as a caller already read it: used while "result.json" is still the file
-  // read, else the file is read again.
+  // read, else the view stored with the result, and where there is none made from it,
+  // the file is read again.
   void harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read = nullptr);
   // Removes every record a run or batch left under the client, with its stamp,
   // and saves the file. Unlocked.

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // Before anything that takes time or starts a thread.
   cw::hold_stop_signals();
   cw::bound_heap_arenas();
+  cw::bound_kept_heap();
   const std::vector<std::string> args(argv, argv + argc);
   try {
     return cw::desktop_main(args);

@@ -16,6 +16,13 @@ void bound_heap_arenas() {
 #endif
 }
 
+void bound_kept_heap() {
+#if defined(__GLIBC__)
+  (void)::mallopt(M_MMAP_THRESHOLD, HEAP_KEPT_BYTES);
+  (void)::mallopt(M_TRIM_THRESHOLD, HEAP_KEPT_BYTES);
+#endif
+}
+
 void return_free_heap() {
 #if defined(__GLIBC__)
   (void)::malloc_trim(0);

@@ -151,6 +151,9 @@ struct Statement {
   // Keyed by direction.
   std::map<std::string, RowTotal> row_totals;
   std::vector<ChainFinding> chain_findings = {};
+  // The statement its own chain entry follows, when the entry names one: where a
+  // period gap opens.
+  std::optional<std::string> predecessor_ref = std::nullopt;
   bool operator==(const Statement&) const = default;
 };
 

@@ -114,7 +114,8 @@ Json statement_line(const Statement& statement) {
                       text_or_null(statement.chain_status),
                       text_or_null(statement.chain_reason),
                       std::move(totals),
-                      std::move(chain_findings)});
+                      std::move(chain_findings),
+                      text_or_null(statement.predecessor_ref)});
 }
 
 Statement statement_of(const Json& line) {
@@ -145,7 +146,8 @@ Statement statement_of(const Json& line) {
                       .chain_status = optional_text(line.at(24)),
                       .chain_reason = optional_text(line.at(25)),
                       .row_totals = {},
-                      .chain_findings = {}};
+                      .chain_findings = {},
+                      .predecessor_ref = optional_text(line.at(28))};
   for (const Json& entry : line.at(22)) statement.checks.push_back(check_of(entry));
   for (const Json& entry : line.at(23)) {
     statement.findings.push_back(StatementFinding{.check_id = entry.at(0).get<std::string>(),

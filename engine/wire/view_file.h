@@ -11,7 +11,7 @@
 
 namespace cw {
 
-inline constexpr std::string_view VIEW_FILE_FORMAT = "cobblewhistle.run-view.1";
+inline constexpr std::string_view VIEW_FILE_FORMAT = "cobblewhistle.run-view.2";
 
 // Hands the lines to `sink` a statement or a row at a time.
 void write_view(const Run& run, const TextSink& sink);

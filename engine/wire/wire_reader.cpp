@@ -324,6 +324,7 @@ Statement read_statement(const Json& body, const std::map<std::string, std::opti
       .chain_reason = optional_text(chain, "reason"),
       .row_totals = std::move(row_totals),
       .chain_findings = chain_findings(ref, all_chains),
+      .predecessor_ref = optional_text(chain, "predecessor_document_ref"),
   };
 }
 

@@ -105,25 +105,21 @@ BooksCheck books_check_of(const Json& report) {
 std::vector<StatementRecord> statement_records(const Json& wire, const std::string& run_id, const Json& codes,
                                                const std::string& now, const PreviousRecords* previous,
                                                const Json* books, bool books_unreadable) {
-  const Run run = from_wire(wire);
-  // Later chain entries for one ref win.
-  std::map<std::string, Text> predecessors;
-  for (const Json& chain : wire.at("chains")) {
-    const auto before = chain.find("predecessor_document_ref");
-    predecessors[chain.at("document_ref").get<std::string>()] =
-        before != chain.end() && before->is_string() ? Text(before->get<std::string>()) : std::nullopt;
-  }
+  return statement_records(from_wire(wire), run_id, codes, now, previous, books, books_unreadable);
+}
+
+std::vector<StatementRecord> statement_records(const Run& run, const std::string& run_id, const Json& codes,
+                                               const std::string& now, const PreviousRecords* previous,
+                                               const Json* books, bool books_unreadable) {
   const bool reports_unreadable = books_unreadable || (books && !books->is_null() && !books->is_object());
 
   std::vector<StatementRecord> out;
   for (const Statement& statement : run.statements) {
     std::optional<Gap> gap;
-    if (statement.chain_reason == PERIOD_GAP && statement.period_start) {
-      const auto it = predecessors.find(statement.ref);
-      if (it != predecessors.end() && it->second && !it->second->empty()) {
-        const Statement* before = find_statement(run, *it->second);
-        if (before && before->period_end) gap = Gap{iso(*before->period_end), iso(*statement.period_start)};
-      }
+    if (statement.chain_reason == PERIOD_GAP && statement.period_start && statement.predecessor_ref &&
+        !statement.predecessor_ref->empty()) {
+      const Statement* before = find_statement(run, *statement.predecessor_ref);
+      if (before && before->period_end) gap = Gap{iso(*before->period_end), iso(*statement.period_start)};
     }
     const std::string record_id = run_id + "/" + statement.ref;
     const StatementRecord* earlier = nullptr;

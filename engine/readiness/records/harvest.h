@@ -10,6 +10,7 @@
 
 #include "engine/core/json.h"
 #include "engine/readiness/records/records.h"
+#include "engine/wire/view.h"
 
 namespace cw::readiness {
 
@@ -18,6 +19,11 @@ using PreviousRecords = std::map<std::string, StatementRecord>;
 // One record per statement of the run, in the run's order. Throws what the export
 // view's reading throws on a result it cannot read.
 std::vector<StatementRecord> statement_records(const Json& wire, const std::string& run_id, const Json& codes,
+                                               const std::string& now, const PreviousRecords* previous = nullptr,
+                                               const Json* books = nullptr, bool books_unreadable = false);
+// The same from the run's export view, as read from its result or from the view
+// stored beside it.
+std::vector<StatementRecord> statement_records(const Run& run, const std::string& run_id, const Json& codes,
                                                const std::string& now, const PreviousRecords* previous = nullptr,
                                                const Json* books = nullptr, bool books_unreadable = false);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/readiness/records/harvest.h"
+#include "engine/wire/view_file.h"
+#include "engine/wire/wire_reader.h"
 #include "tests/app/workspace/workspace_fixture.h"
 
 namespace cw::workspace_test {
@@ -78,6 +80,30 @@ TEST_F(RunHarvestTest, AResultAlreadyReadIsUsedOnlyWhileItsFileIsTheOneRead) {
   const StoredResult held{.result = marked, .stamp = again->stamp};
   runs_->save_extra(run_, "codes", dumps(Json{{"statements", Json::object()}}));
   workspace_->harvest_run("local", run_, &held);
+  EXPECT_EQ(workspace_->statements("local", a_).size(), 2u);
+}
+
+TEST_F(RunHarvestTest, TheStoredViewIsReadWhileItIsTheStoredResultsOwn) {
+  // A view of one statement stored beside the two-statement result, as if made from it:
+  // the records come from the view, not from a reading of the whole result.
+  cw::Run view = from_wire(parse_json(two_statement_result()));
+  view.statements.pop_back();
+  runs_->write_view(run_, [&view](const TextSink& sink) { write_view(view, sink); });
+  harvest();
+  EXPECT_EQ(workspace_->statements("local", a_).size(), 1u);
+  EXPECT_EQ(workspace_->result_months(run_), workspace_->run_months("local", run_.run_id));
+
+  // Damaged on disk (and so no longer the file its mark names): the result answers.
+  write_text(run_file(run_, "view.jsonl"), "damaged\n");
+  runs_->save_extra(run_, "codes", dumps(Json{{"statements", Json::object()}}));
+  harvest();
+  EXPECT_EQ(workspace_->statements("local", a_).size(), 2u);
+
+  // Made again, then the result replaced: the view is another result's and is not read.
+  runs_->write_view(run_, [&view](const TextSink& sink) { write_view(view, sink); });
+  runs_->save_result(run_, two_statement_result());
+  set_mtime(run_file(run_, "result.json"), RESULT_TIME + 1);
+  harvest();
   EXPECT_EQ(workspace_->statements("local", a_).size(), 2u);
 }
 

@@ -20,11 +20,13 @@ std::string view_text(const Run& run) {
 }
 
 // Beside the golden run: texts a line could split at or a writer could mangle, money
-// whose trailing zeros are its own, absent dates and balances, flags and chain findings.
+// whose trailing zeros are its own, absent dates and balances, flags, chain findings
+// and the statement a gap opens after.
 cw::Run awkward_run() {
   Statement statement = testing::bank_statement();
   statement.source_name = "relev\xC3\xA9\nmars \"2024\".pdf";
   statement.chain_findings = {{.status = "FAIL", .reason = "period_gap", .other_ref = std::nullopt}};
+  statement.predecessor_ref = "document_0.s2";
   statement.rows = {testing::row(0, "2024-03-01", "line one\nline two", "-15.500", "debit"),
                     Row{.index = 1, .page = 2, .date = std::nullopt, .date_text = "31/02", .description = "",
                         .amount = Decimal::from_text("0.00"), .direction = "credit", .balance = std::nullopt,
@@ -51,6 +53,10 @@ TEST(ViewFile, ReadsBackTheViewItWrote) {
 TEST(ViewFile, RefusesWhatItDidNotWrite) {
   const std::string text = view_text(awkward_run());
   const std::size_t first_line = text.find('\n') + 1;
+  // The format before a view kept the statement a gap opens after: its records would
+  // lose the gap, so it is read from the result instead.
+  std::string earlier_format = text;
+  earlier_format.replace(earlier_format.find("run-view.2"), 10, "run-view.1");
   std::string bad_money = text;
   bad_money.replace(bad_money.find("\"-15.500\""), 9, "\"-15,500\"");
   struct Case {
@@ -60,6 +66,7 @@ TEST(ViewFile, RefusesWhatItDidNotWrite) {
   const Case kCases[] = {
       {"empty", ""},
       {"another format", "[\"cobblewhistle.run-view.0\",\"1b.0\",true,[],0]\n"},
+      {"the format before", earlier_format},
       {"a run result instead", "{\"schema\": \"cobblewhistle.run-result.v1\"}\n"},
       {"cut short inside a line", text.substr(0, text.size() - 4)},
       {"a row missing", text.substr(0, text.rfind('\n', text.size() - 2) + 1)},

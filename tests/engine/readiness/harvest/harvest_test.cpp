@@ -8,7 +8,9 @@
 #include "engine/run/detect.h"
 #include "engine/run/parse_run.h"
 #include "engine/textlayer/extract.h"
+#include "engine/wire/view_file.h"
 #include "engine/wire/wire.h"
+#include "engine/wire/wire_reader.h"
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
 
@@ -107,6 +109,18 @@ TEST_F(HarvestTest, GapFailuresAndIdentityComeFromTheStoredResult) {
   EXPECT_EQ(record.failures[chain_at].reason, std::optional<std::string>("period_gap"));
   // The stored form reads back equal.
   for (const StatementRecord& each : records) EXPECT_EQ(StatementRecord::from_json(each.to_json()), each);
+}
+
+TEST_F(HarvestTest, TheStoredViewGivesTheRecordsTheResultGives) {
+  // The gap's months come from the statement before it, which the view must name.
+  std::string text;
+  write_view(from_wire(wire()), [&text](std::string_view piece) { text += piece; });
+  const Json codes = {{ref(0), {{"0", {{"account", "Travel"}}}}}};
+  const Json books = {{ref(1), {{"status", "nothing_to_review"}, {"counts", Json::object()}}}};
+  const auto from_view = statement_records(read_view(text), "run7", codes, "t", nullptr, &books);
+  EXPECT_EQ(from_view, statement_records(wire(), "run7", codes, "t", nullptr, &books));
+  ASSERT_EQ(from_view.size(), 2u);
+  EXPECT_TRUE(from_view[1].gap);
 }
 
 TEST_F(HarvestTest, ConfirmedHeadsGiveTheUncodedCounts) {

@@ -75,13 +75,14 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
   }
 
   // The credit box and the rewards box, right of the panel.
-  phrase(page, "Credit limit", kRight, 643, kBody);
-  amount(page, "$5,000.00", kRightFigure, 643, kBody);
-  phrase(page, "Available credit", kRight, 629, kBody);
-  amount(page, "$3,765.44", kRightFigure, 629, kBody);
-  phrase(page, "Minimum payment due", kRight, 615, kBody);
-  amount(page, "$10.00", kRightFigure, 615, kBody);
-  phrase(page, "Payment due date Oct. 29, 2024", kRight, 601, kBody);
+  const double credit_box = 650 - ledger.credit_box_drop;
+  phrase(page, "Credit limit", kRight, credit_box, kBody);
+  amount(page, "$5,000.00", kRightFigure, credit_box, kBody);
+  phrase(page, "Available credit", kRight, credit_box - 14, kBody);
+  amount(page, "$3,765.44", kRightFigure, credit_box - 14, kBody);
+  phrase(page, "Minimum payment due", kRight, credit_box - 28, kBody);
+  amount(page, "$10.00", kRightFigure, credit_box - 28, kBody);
+  phrase(page, "Payment due date Oct. 29, 2024", kRight, credit_box - 42, kBody);
   phrase(page, "BMO Rewards", kRight, 573, kBody, Align::kLeft, Face::kBold);
   phrase(page, "Rewards points this period", kRight, 559, kBody);
   amount(page, "$12.50", kRightFigure, 559, kBody);

@@ -57,6 +57,9 @@ struct BmoCardLedger {
   std::optional<std::pair<std::string, std::string>> second_card = std::nullopt;
   // Summary lines left out, by label (only a zero one may be).
   std::vector<std::string> absent_lines = {};
+  // How far, in points, each line of the first generation's credit box stands under the
+  // panel line beside it; the panel's lines are 14 points apart.
+  double credit_box_drop = 7.0;
 };
 
 // Four pages: the summary page, two transaction pages and a notice page.

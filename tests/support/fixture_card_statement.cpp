@@ -302,6 +302,14 @@ CardLedger default_td_visa_ledger() {
   return ledger;
 }
 
+CardLedger td_visa_long_description_ledger() {
+  CardLedger ledger = default_td_visa_ledger();
+  for (CardTransaction& row : ledger.transactions) {
+    if (row.description.front() == "STAPLES 4411 OTTAWA ON") row.description.front() = "STAPLES BUSINESS DEPOT 4411 ORLEANS ON";
+  }
+  return ledger;
+}
+
 const CardLabels& td_visa_labels() {
   static const CardLabels labels{
       .period_line = [](const CardLedger& ledger) {

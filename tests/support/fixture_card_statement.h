@@ -119,6 +119,10 @@ const CardLabels& td_visa_labels();
 // A 3-page statement: page 1 with the panel, rewards, box, stub and the word that
 // ends it; page 2 ending the table; page 3 the interest rate chart.
 CardLedger default_td_visa_ledger();
+// The same with one row's description printed long, ending about 7 points before its
+// amount ("STAPLES BUSINESS DEPOT 4411 ORLEANS ON", then 17.89): a recogniser boxes the
+// two together.
+CardLedger td_visa_long_description_ledger();
 Document card_statement(const CardLabels& labels, const CardLedger& ledger);
 Document td_visa_statement(const CardLedger& ledger);
 

@@ -57,6 +57,9 @@ struct Patterns {
   Regex earned_caption{R"(\bAmount earned$)"};
   Regex notice_page{R"((?i)^Important information about your\b)"};
   Regex cr{"^CR$"};
+  // A figure the recogniser misread ("1,000.0O"): digits, then a point or comma and two
+  // characters that end the word.
+  Regex misread_figure{R"(\d[.,]\S{2}$)"};
   Regex table_opens{"^Transactions since your last statement$"};
   Regex table_ends{R"(^Continued on page\b|^Page \d{1,2} of \d{1,2}$|RATE ?\(%\))"};
   Regex page_marker{R"(^Page (\d{1,2}) of (\d{1,2})$)"};
@@ -111,6 +114,24 @@ bool notice_page(const std::vector<Line>& page_lines) {
 
 Date calendar(const std::string& year, const std::string& month, const std::string& day) {
   return *make_date(std::stoi(year), static_cast<unsigned>(months().at(month)), static_cast<unsigned>(std::stoi(day)));
+}
+
+// Whether a balance line's label runs on past its caption over a misread figure or into
+// another box's label ("Previous balance, Sept. 4, 2024 1,000.0O Credit limit"): the
+// figure after it is that box's, never the balance.
+bool runs_past_its_figure(const std::string& label, const Regex& caption) {
+  const std::optional<Match> found = caption.match(label);
+  if (!found) return false;
+  const std::string rest = label.substr(found->end());
+  if (re().panel.search(rest)) return true;
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    std::size_t stop = rest.find(' ', start);
+    if (stop == std::string::npos) stop = rest.size();
+    if (stop > start && re().misread_figure.search(rest.substr(start, stop - start))) return true;
+    start = stop + 1;
+  }
+  return false;
 }
 
 bool calendar_ok(const std::string& year, const std::string& month, const std::string& day) {
@@ -270,6 +291,10 @@ Summary BmoMastercard::summary(const std::vector<Word>& words, double width, std
     }
     const bool opening = re().previous.match(line_label).has_value();
     const bool balance = opening || closing.match(line_label).has_value();
+    if (balance && runs_past_its_figure(line_label, opening ? re().previous : closing)) {
+      unreadable();
+      continue;
+    }
     std::optional<MoneyValue> value;
     std::optional<std::string> control;
     if (balance) {

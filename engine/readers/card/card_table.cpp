@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "engine/readers/dates.h"
 #include "engine/readers/kit/findings.h"
+#include "engine/readers/kit/ocr_words.h"
 
 namespace cw::card {
 namespace {
@@ -98,6 +101,40 @@ const Word* sign_apart(const std::vector<Word>& line, const Word& figure) {
     if (word.text == "-" && gap >= 0 && gap <= SIGN_GAP) sign = &word;
   }
   return sign;
+}
+
+// The first engine may box a description with its amount printed a few points after it
+// ("STAPLES 4411 OTTAWA ON 17.89"). Such a box, ending at the amount column with one
+// figure and that figure last, is read as its pieces between blanks, each placed by its
+// share of the box's characters: the figure stands in the column and the words before
+// it are the description. A box of a sign or a currency and its figure stays whole.
+std::vector<Word> amount_boxes_apart(std::vector<Word> words, const Header& header) {
+  // A letter, or any character beyond ASCII (accented letters among them).
+  const auto has_letter = [](const Word& piece) {
+    return std::any_of(piece.text.begin(), piece.text.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0x80 || std::isalpha(byte) != 0;
+    });
+  };
+  std::vector<Word> out;
+  out.reserve(words.size());
+  for (Word& word : words) {
+    if (word.source != WordSource::kOcr || std::abs(word.x1 - header.amount_x1) > COLUMN_SLACK) {
+      out.push_back(std::move(word));
+      continue;
+    }
+    std::vector<Word> pieces = reader_kit::split_at_blanks(word);
+    const auto before = pieces.begin() + (pieces.empty() ? 0 : static_cast<std::ptrdiff_t>(pieces.size() - 1));
+    const bool apart = pieces.size() >= 2 && is_money_shaped(pieces.back().text) &&
+                       std::none_of(pieces.begin(), before, [](const Word& piece) { return is_money_shaped(piece.text); }) &&
+                       std::any_of(pieces.begin(), before, has_letter);
+    if (!apart) {
+      out.push_back(std::move(word));
+      continue;
+    }
+    for (Word& piece : pieces) out.push_back(std::move(piece));
+  }
+  return out;
 }
 
 // The walk over one page's lines; the current row is always the last row appended.
@@ -263,7 +300,7 @@ void TableWalk::row(std::vector<Word>&& line, DateWords&& row_dates, std::vector
 
 bool table(const CardLayout& layout, std::vector<Word> words, const Header& header, int number,
            const std::optional<StatementPeriod>& period, double tolerance, Reading& reading) {
-  std::vector<std::vector<Word>> lines = rows_by_y(std::move(words), tolerance);
+  std::vector<std::vector<Word>> lines = rows_by_y(amount_boxes_apart(std::move(words), header), tolerance);
   std::vector<bool> over_masked_card(lines.size(), false);
   for (std::size_t index = 0; index + 1 < lines.size(); ++index) {
     over_masked_card[index] =

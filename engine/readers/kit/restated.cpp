@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/regex.h"
+#include "engine/readers/kit/turned_lines.h"
 #include "engine/readers/shared/figure_words.h"
 
 namespace cw::reader_kit {
@@ -389,6 +390,8 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
       std::find(walked.begin(), walked.end(), *document_first) == walked.end()) {
     walked.insert(walked.begin(), *document_first);
   }
+  const bool scanned =
+      document.acquisition == ACQUISITION_OCR || document.acquisition == ACQUISITION_OCR_TEXT_REFUSED;
   for (const int page : walked) {
     if (!document.has_page(page)) continue;
     const bool own = std::find(pages.begin(), pages.end(), page) != pages.end();
@@ -396,7 +399,10 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
       if (declared.document_first_page) return page == *document_first;
       return own && (!declared.first_page || page == pages.front());
     };
-    const std::vector<Line> lines = row_views_by_y(document.page(page).words, line_tolerance);
+    // A scan's lines are followed along the page's turn: a box beside a summary, a few
+    // points off its lines, must not take a label from its figure.
+    const std::vector<Line> lines = scanned ? row_views_along_slope(document.page(page).words, line_tolerance)
+                                            : row_views_by_y(document.page(page).words, line_tolerance);
     for (std::size_t index = 0; index < lines.size(); ++index) {
       read_line(walk, same_line, below, opens, lines, index, applies);
     }

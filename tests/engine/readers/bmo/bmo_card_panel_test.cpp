@@ -111,6 +111,20 @@ TEST(BmoCardSummary, PanelLinesInBothGenerations) {
        "opening_balance=1000.00/1 excluded=1,012.34, used=2 summary_line_unreadable"},
       {"a g2 panel is read from its own side only", G2_ROUTE_READER, {previous, closing},
        "excluded= used=0 summary_not_found"},
+      // The recogniser misread the balance's own figure, so the label runs on over it to
+      // the box printed beside it on the line: that box's figure is no balance.
+      {"a previous balance read past its misread figure into the credit box", READER,
+       {at(700, {{"Previous balance, Sept. 4,2024", 40}, {"1,000.0O", 170}, {"Credit limit", 230}, {"$5,000.00", 320}}),
+        closing},
+       "closing_balance=1012.34/1 excluded= used=1 summary_line_unreadable"},
+      {"a previous balance read past its misread figure", G2_ROUTE_READER,
+       {at(700, {{"Previous total balance, Dec. 7,2024", 370}, {"1,000.0O", 460}, {"$5,000.00", 540}}),
+        at(600, {{"New Balance", 370}, {"1,012.34", 540}})},
+       "closing_balance=1012.34/1 excluded= used=1 summary_line_unreadable"},
+      {"a new balance read into the stub's label beside it", G2_ROUTE_READER,
+       {at(700, {{"Previous Balance", 370}, {"1,000.00", 540}}),
+        at(600, {{"New Balance Jan. 7,2025", 370}, {"Minimum Payment Due", 460}, {"$10.00", 540}})},
+       "opening_balance=1000.00/1 excluded= used=1 summary_line_unreadable summary_line_unreadable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/readers/td/td_visa.h"
 #include "tests/engine/readers/card_words.h"
 
@@ -172,6 +174,50 @@ TEST(CardTableTest, ARowsPrintedWordsAreItsLineAsPrinted) {
   }
   EXPECT_TRUE(read.reading.rows[0].words().empty());
   EXPECT_EQ(read.reading.rows[1].words().size(), 5u);
+}
+
+// The first engine boxes a description with the amount printed a few points after it.
+// Such a box at the amount column is read as its pieces between blanks; a box whose
+// pieces are not one description and then one figure stays whole, and its line is no row.
+TEST(CardTableTest, ADescriptionBoxedWithItsAmountIsReadApart) {
+  struct Case {
+    const char* why;
+    std::string_view box;
+    const char* description;  // none: no row
+  };
+  const Case cases[] = {
+      {"a description and its amount", "STAPLES DEPOT 4411 OTTAWA ON 17.89", "STAPLES DEPOT 4411 OTTAWA ON"},
+      {"a payment's minus glued to its figure", "PAYMENT THANK YOU -500.00", "PAYMENT THANK YOU"},
+      {"two figures in the box", "SHOP 1.00 17.89", nullptr},
+      {"the figure not last", "SHOP 17.89 CAD", nullptr},
+      {"a minus apart from the figure", "- 17.89", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Word box = right_word(c.box, 300, 500, 170);
+    box.source = WordSource::kOcr;
+    const Read read = read_lines({{card_word("JAN05", 40, 500, 30), card_word("JAN07", 80, 500, 30), box}});
+    if (c.description == nullptr) {
+      EXPECT_TRUE(read.reading.rows.empty());
+      EXPECT_FALSE(read.reading.findings.empty());
+      continue;
+    }
+    ASSERT_EQ(read.reading.rows.size(), 1u) << ::testing::PrintToString(reasons(read.reading));
+    const ReadRow& row = read.reading.rows.front();
+    EXPECT_EQ(row.description().value(), c.description);
+    const std::string figure(c.box.substr(c.box.rfind(' ') + 1));
+    EXPECT_EQ(row.amount().value(), Decimal::from_text(figure[0] == '-' ? figure.substr(1) : figure));
+    EXPECT_EQ(row.is_debit(), figure[0] == '-');
+    // The figure is the box's last piece, ending where the box ends.
+    ASSERT_EQ(row.amount().words().size(), 1u);
+    const auto pieces = std::count(c.box.begin(), c.box.end(), ' ') + 1;
+    EXPECT_EQ(row.amount().words().front().word_id.str(), std::string(box.word_id.str()) + "." + std::to_string(pieces));
+    EXPECT_EQ(row.amount().words().front().x1, 300);
+  }
+  // The same text from a text layer is one word as printed: never taken apart.
+  const Read printed = read_lines({{card_word("JAN05", 40, 500, 30), card_word("JAN07", 80, 500, 30),
+                                    right_word("STAPLES DEPOT 17.89", 300, 500, 170)}});
+  EXPECT_TRUE(printed.reading.rows.empty());
 }
 
 TEST(CardTableTest, OpeningSubtotalAndClosingLinesAreSetAsideByName) {

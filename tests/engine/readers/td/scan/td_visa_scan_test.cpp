@@ -2,7 +2,9 @@
 
 #include "tests/support/fixture_card_statement.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/ocr_table.h"
 #include "tests/support/real_runs.h"
 #include "tests/support/run_roads.h"
 
@@ -55,6 +57,32 @@ TEST(TdVisaScanTest, OfficeScanPassesCleanAndNotACentOff) {
   const std::string read_twin = disposition(twin);
   EXPECT_NE(read_twin.substr(0, read_twin.find('\n')), "PASS") << read_twin;
 }
+
+// A description ending a few points before its amount, which the first engine boxes
+// with the amount, at an office scanner's 200 and 300 dpi: the row is read and the
+// statement passes; printed a cent more elsewhere, it does not.
+class TdVisaLongDescriptionScan : public ::testing::TestWithParam<double> {};
+
+TEST_P(TdVisaLongDescriptionScan, CleanPassesAndTwinDoesNot) {
+  const fixture::Document clean = fixture::td_visa_statement(fixture::td_visa_long_description_ledger());
+  // The shape itself: the description ends 6 to 9 points before the amount's left edge.
+  const double gap = (fixture::CARD_AMOUNT_RIGHT - fixture::text_width("17.89", 8.0, fixture::Face::kRegular)) -
+                     (fixture::CARD_DESCRIPTION_X +
+                      fixture::text_width("STAPLES BUSINESS DEPOT 4411 ORLEANS ON", 8.0, fixture::Face::kRegular));
+  EXPECT_GT(gap, 6.0);
+  EXPECT_LT(gap, 9.0);
+  const fixture::ScanOptions office = fixture::office_scanner(GetParam());
+  const fixture::OcrTableRow row{.instance = "TD_VISA_OCR", .twin_page = 0, .twin_figure = "84.12"};
+  const RunResult twin = fixture::run_table_scan(fixture::table_scan(fixture::table_twin(row, clean), "ocr", office));
+  EXPECT_FALSE(fixture::first_statement_passes(twin)) << "one cent off: " << fixture::table_outcome(twin);
+  const RunResult read = fixture::run_table_scan(fixture::table_scan(clean, "ocr", office));
+  EXPECT_TRUE(fixture::table_passes(row, read, nullptr)) << fixture::table_outcome(read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, TdVisaLongDescriptionScan, ::testing::Values(200.0, 300.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return std::to_string(static_cast<int>(info.param)) + "dpi";
+                         });
 
 }  // namespace
 }  // namespace cw::testing

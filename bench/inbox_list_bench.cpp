@@ -4,7 +4,8 @@
 // shapes: the run they went into still being read, and 200 finished runs of 50
 // files each. Each case lists three times and reports the median time of one list,
 // its bytes as sent, and its bytes when the client takes gzip.
-// Goal: a list of 10,000 items well under a second, linear in the items.
+// Goal: linear in the items and in the size of their runs' results, each run's result
+// read once per list however many items went into it.
 // CW_BENCH_PROGRAM names another build of the program and CW_BENCH_DATA a folder the
 // data is made in once and kept, so two builds are compared over the same data.
 #include <benchmark/benchmark.h>

@@ -6,6 +6,12 @@
 // its bytes as sent, and its bytes when the client takes gzip.
 // Goal: linear in the items and in the size of their runs' results, each run's result
 // read once per list however many items went into it.
+// Measured on a shared machine (load about 37 on 16 cores), median of three lists:
+//   run still being read: 1,979 ms before, 1,005 ms after (server CPU about 1.5-2.1 s
+//     before, 0.85-1.2 s after); 9.27 MB sent, 0.35 MB gzipped, the same bytes both;
+//   200 finished runs: no answer from one list within 18 minutes before (each item
+//     parsed its run's 621 KB result afresh), 8,342 ms after (200 results parsed once,
+//     124 MB of JSON); 14.5 MB sent, 0.54 MB gzipped.
 // CW_BENCH_PROGRAM names another build of the program and CW_BENCH_DATA a folder the
 // data is made in once and kept, so two builds are compared over the same data.
 #include <benchmark/benchmark.h>

@@ -46,17 +46,25 @@ std::string_view why_of(std::string_view kind) { return sentence_of(WHY, kind).v
 
 Json result_keys(const Intake& intake, const IntakeItem& item, std::string_view route, const Json& result,
                  std::string_view ref) {
+  RunReads reads;
+  return result_keys(intake, item, route, result, ref, reads);
+}
+
+Json result_keys(const Intake& intake, const IntakeItem& item, std::string_view route, const Json& result,
+                 std::string_view ref, RunReads& reads) {
   Json pairs = Json::array();
   if (!intake.duplicate_key) return pairs;
   const Bytes firm_key = intake.duplicate_key(item.tenant);
-  if (route == "statement") {
-    for (const auto& [statement_ref, key] : statement_keys(firm_key, result)) {
+  const bool statements = route == "statement";
+  const KeyTexts& keys = reads.keys(result, statements, firm_key);
+  if (statements) {
+    for (const auto& [statement_ref, key] : keys) {
       const auto cut = statement_ref.find(".s");
       if (std::string_view(statement_ref).substr(0, cut) == ref) pairs.push_back(Json::array({"same_statement", key}));
     }
     return pairs;
   }
-  for (const auto& [document_ref, key] : document_keys(firm_key, result)) {
+  for (const auto& [document_ref, key] : keys) {
     if (document_ref == ref) {
       pairs.push_back(Json::array({"same_document", key}));
       break;

@@ -233,8 +233,7 @@ Json item_json(const IntakeItem& item) {
   out["confirmation_code"] = optional_json(item.confirmation_code);
   out["content_key"] = optional_json(item.content_key);
   out["decision"] = item.decision ? *item.decision : Json(nullptr);
-  out["attempts"] = Json::array();
-  for (const Attempt& attempt : item.attempts) out["attempts"].push_back(attempt_json(attempt));
+  out["attempts"] = attempts_json(item);
   out["duplicates"] = Json::array();
   for (const Json& entry : item.duplicates) out["duplicates"].push_back(entry);
   out["released_at"] = optional_json(item.released_at);
@@ -242,6 +241,12 @@ Json item_json(const IntakeItem& item) {
   out["claimed_at"] = optional_json(item.claimed_at);
   out["currency_assertion"] = optional_json(item.currency_assertion);
   out["route_mode"] = optional_json(item.route_mode);
+  return out;
+}
+
+Json attempts_json(const IntakeItem& item) {
+  Json out = Json::array();
+  for (const Attempt& attempt : item.attempts) out.push_back(attempt_json(attempt));
   return out;
 }
 

@@ -213,6 +213,8 @@ struct IntakeItem {
 
 // Every field in declared order, nulls included.
 Json item_json(const IntakeItem& item);
+// The "attempts" member of item_json alone.
+Json attempts_json(const IntakeItem& item);
 // The exact text of "item.json": indent 1, pure ASCII.
 std::string item_text(const IntakeItem& item);
 

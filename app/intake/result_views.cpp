@@ -99,6 +99,12 @@ std::string document_export_key(std::string_view batch_id, std::string_view ref)
 
 Json statement_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
                     const Json& result) {
+  RunReads reads;
+  return statement_view(intake, item, attempt, meta, result, reads);
+}
+
+Json statement_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
+                    const Json& result, RunReads& reads) {
   const std::string ref = reference_of(attempt);
   for (const Json& input : list_member(result, "inputs")) {
     if (member(input, "document_ref") != ref) continue;
@@ -130,7 +136,7 @@ Json statement_view(const Intake& intake, const IntakeItem& item, const Attempt&
   }
   const Json view = {{"label", label},
                      {"statements", std::move(entries)},
-                     {std::string(KEYS_MEMBER), result_keys(intake, item, "statement", result, ref)}};
+                     {std::string(KEYS_MEMBER), result_keys(intake, item, "statement", result, ref, reads)}};
 
   // The first statement that is not clean decides, its chain included.
   for (const Json& statement : mine) {
@@ -147,32 +153,39 @@ Json statement_view(const Intake& intake, const IntakeItem& item, const Attempt&
   }
 
   // A run without a client is never held for its codes.
-  const Json client = intake.runs->extra(meta, "client").value_or(Json::object());
+  const Json client = reads.extra(*intake.runs, meta, "client").value_or(Json::object());
   if (!blank(member(client, "client_id"))) {
-    const Json codes = intake.runs->extra(meta, "codes").value_or(Json::object());
+    const Json codes = reads.extra(*intake.runs, meta, "codes").value_or(Json::object());
     const std::int64_t uncoded = uncoded_rows(mine, codes);
     if (uncoded > 0)
       return with_outcome(view, needs("uncoded_rows", std::to_string(uncoded) + " rows have no confirmed head",
                                       {{"rows", uncoded}}));
   }
-  if (intake.exported && statements_exported(intake, item, meta, mine))
+  if (intake.exported && statements_exported(intake, item, meta, mine, reads))
     return with_outcome(view, status_only("exported"));
   return with_outcome(view, status_only("ready"));
 }
 
 bool statements_exported(const Intake& intake, const IntakeItem& item, const RunMeta& meta, const Json& mine) {
+  RunReads reads;
+  return statements_exported(intake, item, meta, mine, reads);
+}
+
+bool statements_exported(const Intake& intake, const IntakeItem& item, const RunMeta& meta, const Json& mine,
+                         RunReads& reads) {
   std::set<std::string> refs;
   for (const Json& statement : mine)
     if (const Json ref = member(statement, "document_ref"); ref.is_string()) refs.insert(ref.get<std::string>());
-  Run run;
+  const Run* run = nullptr;
   try {
-    run = from_run(intake.runs->result(meta).value_or(Json::object()));
+    run = reads.view(*intake.runs, meta);
   } catch (...) {
-    // Anything the export view cannot read was never exported from it.
-    return false;
+    run = nullptr;
   }
+  // Anything the export view cannot read was never exported from it.
+  if (run == nullptr) return false;
   bool any = false;
-  for (const Statement& statement : run.statements) {
+  for (const Statement& statement : run->statements) {
     if (!was_read(statement) || !refs.contains(statement.ref)) continue;
     any = true;
     if (!intake.exported(item.tenant, "statement", statement_export_key(meta.run_id, statement.ref))) return false;
@@ -182,6 +195,12 @@ bool statements_exported(const Intake& intake, const IntakeItem& item, const Run
 
 Json document_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
                    const Json& result) {
+  RunReads reads;
+  return document_view(intake, item, attempt, meta, result, reads);
+}
+
+Json document_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
+                   const Json& result, RunReads& reads) {
   const std::string ref = reference_of(attempt);
   Json document = nullptr;
   for (const Json& entry : list_member(result, "documents")) {
@@ -207,7 +226,7 @@ Json document_view(const Intake& intake, const IntakeItem& item, const Attempt& 
   const Json view = {{"label", label},
                      {"figures", figures(checks)},
                      {"kind", member(document, "kind")},
-                     {std::string(KEYS_MEMBER), result_keys(intake, item, "document", result, ref)}};
+                     {std::string(KEYS_MEMBER), result_keys(intake, item, "document", result, ref, reads)}};
   if (label == "FAILED")
     return with_outcome(view,
                         needs("doesnt_reconcile", "Doesn't reconcile", failing_check(first_fail(checks), true)));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/intake/run_reads.h"
 #include "app/intake/seams.h"
 #include "engine/core/json.h"
 
@@ -31,11 +32,17 @@ std::string document_export_key(std::string_view batch_id, std::string_view ref)
 // The view of an item whose latest attempt went into a finished run.
 Json statement_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
                     const Json& result);
+Json statement_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
+                    const Json& result, RunReads& reads);
 // Whether every read statement among `mine` is on the record of exports; false when
 // the stored result cannot be read into the export view. Needs `intake.exported`.
 bool statements_exported(const Intake& intake, const IntakeItem& item, const RunMeta& meta, const Json& mine);
+bool statements_exported(const Intake& intake, const IntakeItem& item, const RunMeta& meta, const Json& mine,
+                         RunReads& reads);
 // The view of an item whose latest attempt went into a finished document batch.
 Json document_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
                    const Json& result);
+Json document_view(const Intake& intake, const IntakeItem& item, const Attempt& attempt, const RunMeta& meta,
+                   const Json& result, RunReads& reads);
 
 }  // namespace cw::intake

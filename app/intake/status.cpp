@@ -44,7 +44,9 @@ std::string kept_apart_text(const std::vector<std::string>& months) {
 
 }  // namespace
 
-Json status_of(const Intake& intake, const IntakeItem& item, const std::string& who) {
+Json status_of(const Intake& intake, const IntakeItem& item, const std::string& who, RunReads* shared) {
+  RunReads own;
+  RunReads& reads = shared != nullptr ? *shared : own;
   // A quarantine code wins over every state.
   if (item.is(State::quarantined) || item.quarantine) {
     const std::string code = is_blank(item.quarantine) ? std::string("quarantined") : *item.quarantine;
@@ -77,10 +79,10 @@ Json status_of(const Intake& intake, const IntakeItem& item, const std::string& 
                                                       : *attempt->refusal);
   const bool into_run = attempt->target == target_name(Target::runs);
   RunStore& store = into_run ? *intake.runs : *intake.documents;
-  const std::optional<RunMeta> meta = store.meta(who, *attempt->run_id);
+  const std::optional<RunMeta> meta = reads.meta(store, who, *attempt->run_id);
   if (!meta) return needs("result_gone", "Its result is no longer kept (retention).");
   if (meta->status == STATUS_QUEUED || meta->status == STATUS_PROCESSING) return reading();
-  const std::optional<Json> result = meta->status == STATUS_DONE ? store.result(*meta) : std::nullopt;
+  const Json* result = meta->status == STATUS_DONE ? reads.result(store, *meta) : nullptr;
   if (!result) {
     // The item still holds its file: choosing its route again reads it, where a new
     // upload would only make a second item of the same file.
@@ -88,8 +90,8 @@ Json status_of(const Intake& intake, const IntakeItem& item, const std::string& 
     return needs("refused", is_blank(meta->error) ? std::string("The file could not be read.") : *meta->error);
   }
 
-  Json view = into_run ? statement_view(intake, item, *attempt, *meta, *result)
-                       : document_view(intake, item, *attempt, *meta, *result);
+  Json view = into_run ? statement_view(intake, item, *attempt, *meta, *result, reads)
+                       : document_view(intake, item, *attempt, *meta, *result, reads);
   if ((view["status"] == "ready" || view["status"] == "exported") && !item.duplicates.empty())
     view["status"] = status_name(Status::duplicate);
   // A file that reached a locked month is kept apart from it, whatever else it reads as.
@@ -113,7 +115,7 @@ Json status_of(const Intake& intake, const IntakeItem& item, const std::string& 
   return view;
 }
 
-Json describe(const Intake& intake, const IntakeItem& item, const std::string& who, bool keys) {
+Json describe(const Intake& intake, const IntakeItem& item, const std::string& who, bool keys, RunReads* reads) {
   const std::optional<Attempt> latest = item.latest();
   const Json decision = item.decision ? *item.decision : Json(nullptr);
   Json run = nullptr;
@@ -140,10 +142,10 @@ Json describe(const Intake& intake, const IntakeItem& item, const std::string& w
       {"document_kind", latest ? optional_text(latest->kind) : member(decision, "kind")},
       {"run", std::move(run)},
       // Every field of each attempt in its declared order, as the record writes it.
-      {"attempts", item_json(item)["attempts"]},
+      {"attempts", attempts_json(item)},
       {"duplicates", std::move(duplicates)},
   };
-  const Json status = status_of(intake, item, who);
+  const Json status = status_of(intake, item, who, reads);
   for (auto it = status.begin(); it != status.end(); ++it) view[it.key()] = it.value();
 
   const std::string keys_member(KEYS_MEMBER);

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 #include "app/store/run_meta.h"
 #include "engine/core/errors.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr std::string_view kRecord = "item.json";
 // Beside the record rather than in it: the record's form is read by other editions.
 constexpr std::string_view kClaim = "claim.json";
+// How old a record must be, by its file's time, before it is remembered by its stamp.
+constexpr time_t SETTLED_SECONDS = 2;
 
 // A file of the item's folder named by its record: a plain name, never a path.
 bool plain_name(std::string_view name) {
@@ -79,6 +83,31 @@ bool newest_first(const IntakeItem& a, const IntakeItem& b) {
   return std::tie(a.received_at, a.item_id) > std::tie(b.received_at, b.item_id);
 }
 
+// The whole of an open file.
+std::optional<std::string> read_all(int fd) {
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// The record's text as one value; none for a text that is no record.
+std::optional<IntakeItem> parse_record(const std::string& text) {
+  if (!is_valid_utf8(text)) return std::nullopt;
+  try {
+    return IntakeItem::from_json(parse_json(text));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 bool in_states(const IntakeItem& item, const std::set<State>& states) {
   const auto state = state_from_name(item.state);
   return state && states.contains(*state);
@@ -94,6 +123,11 @@ LocalIntakeStore::LocalIntakeStore(const fs::path& root, AtomicWriteOptions writ
 
 std::optional<fs::path> LocalIntakeStore::dir(std::string_view item_id) const {
   if (!is_item_id(item_id)) return std::nullopt;
+  // An id is a plain name and the root is resolved: only a link in its place can
+  // lead elsewhere, and only a link needs resolving.
+  fs::path direct = root_ / std::string(item_id);
+  struct stat seen {};
+  if (::lstat(direct.c_str(), &seen) == 0 ? !S_ISLNK(seen.st_mode) : errno == ENOENT) return direct;
   std::error_code error;
   const fs::path resolved = fs::weakly_canonical(root_ / std::string(item_id), error);
   if (error || resolved.parent_path() != root_) return std::nullopt;
@@ -286,21 +320,63 @@ void LocalIntakeStore::forget_file(IntakeItem& item) {
   item.stored_name = std::nullopt;
 }
 
+LocalIntakeStore::Stamp LocalIntakeStore::stamp_of(const struct stat& seen) {
+  return Stamp{.device = seen.st_dev,
+               .inode = seen.st_ino,
+               .size = seen.st_size,
+               .modified_ns = static_cast<std::int64_t>(seen.st_mtim.tv_sec) * 1'000'000'000 + seen.st_mtim.tv_nsec,
+               .changed_ns = static_cast<std::int64_t>(seen.st_ctim.tv_sec) * 1'000'000'000 + seen.st_ctim.tv_nsec};
+}
+
+void LocalIntakeStore::remember(const std::string& item_id, const Stamp& stamp,
+                                const std::optional<IntakeItem>& item) const {
+  std::lock_guard<std::mutex> hold(remembered_lock_);
+  remembered_.insert_or_assign(item_id, Remembered{.stamp = stamp, .item = item});
+}
+
+void LocalIntakeStore::forget(const std::string& item_id) const {
+  std::lock_guard<std::mutex> hold(remembered_lock_);
+  remembered_.erase(item_id);
+}
+
+std::optional<IntakeItem> LocalIntakeStore::read_record(const fs::path& folder, const std::string& item_id) const {
+  const fs::path record = folder / kRecord;
+  struct stat seen {};
+  if (::stat(record.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) {
+    forget(item_id);
+    return std::nullopt;
+  }
+  {
+    std::lock_guard<std::mutex> hold(remembered_lock_);
+    const auto found = remembered_.find(item_id);
+    if (found != remembered_.end() && found->second.stamp == stamp_of(seen)) return found->second.item;
+  }
+  // The stamp is taken from the file that is read, so a record replaced meanwhile is
+  // never remembered under the newer file's stamp.
+  const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat opened {};
+  const bool stated = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+  const std::optional<std::string> text = stated ? read_all(fd) : std::nullopt;
+  ::close(fd);
+  if (!text) return std::nullopt;
+  std::optional<IntakeItem> item = parse_record(*text);
+  // A file changed in place keeps its identity, and its time may not move within the
+  // clock's tick: only a record already a while old when read is known by its stamp.
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (opened.st_mtim.tv_sec + SETTLED_SECONDS < now.tv_sec) {
+    remember(item_id, stamp_of(opened), item);
+  } else {
+    forget(item_id);
+  }
+  return item;
+}
+
 std::optional<IntakeItem> LocalIntakeStore::read(std::string_view item_id) const {
   const auto folder = dir(item_id);
   if (!folder) return std::nullopt;
-  const fs::path record = *folder / kRecord;
-  std::error_code error;
-  if (!fs::is_regular_file(record, error)) return std::nullopt;
-  try {
-    const std::string text = read_file(record);
-    if (!is_valid_utf8(text)) return std::nullopt;
-    return IntakeItem::from_json(parse_json(text));
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return read_record(*folder, std::string(item_id));
 }
 
 std::optional<IntakeItem> LocalIntakeStore::get(std::string_view tenant, std::string_view item_id) const {
@@ -311,9 +387,22 @@ std::optional<IntakeItem> LocalIntakeStore::get(std::string_view tenant, std::st
 
 std::vector<IntakeItem> LocalIntakeStore::all_items() const {
   std::vector<IntakeItem> found;
+  std::unordered_set<std::string> listed;
   std::error_code error;
   for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
-    if (auto item = read(entry->path().filename().string())) found.push_back(std::move(*item));
+    std::string name = entry->path().filename().string();
+    std::error_code kind_error;
+    // A folder (not a link) directly in the resolved root is where `dir` resolves its
+    // id to; anything else is looked up through `dir`.
+    const bool own_folder = is_item_id(name) && entry->is_directory(kind_error) && !entry->is_symlink(kind_error);
+    auto item = own_folder ? read_record(entry->path(), name) : read(name);
+    if (item) found.push_back(std::move(*item));
+    listed.insert(std::move(name));
+  }
+  if (!error) {
+    // Folders removed behind the store's back are not remembered for ever.
+    std::lock_guard<std::mutex> hold(remembered_lock_);
+    std::erase_if(remembered_, [&listed](const auto& entry) { return !listed.contains(entry.first); });
   }
   std::sort(found.begin(), found.end(), newest_first);
   return found;
@@ -379,6 +468,12 @@ std::optional<fs::path> LocalIntakeStore::file_path(const IntakeItem& item, std:
   } else {
     return std::nullopt;
   }
+  // A plain name of a regular file, not a link, is its own resolved path.
+  if (plain_name(wanted)) {
+    fs::path direct = *folder / wanted;
+    struct stat seen {};
+    if (::lstat(direct.c_str(), &seen) == 0 && S_ISREG(seen.st_mode)) return direct;
+  }
   std::error_code error;
   const fs::path resolved = fs::weakly_canonical(*folder / wanted, error);
   if (error || resolved.parent_path() != *folder || !fs::is_regular_file(resolved, error)) return std::nullopt;
@@ -403,6 +498,7 @@ bool LocalIntakeStore::remove(std::string_view item_id) {
   const auto folder = dir(item_id);
   std::error_code error;
   if (!folder || !fs::exists(*folder, error)) return false;
+  forget(std::string(item_id));
   fs::remove_all(*folder, error);
   return !fs::exists(*folder, error) && !error;
 }

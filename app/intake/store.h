@@ -2,6 +2,11 @@
 // The intake item store: one folder per item under the store's root, holding the
 // record "item.json" and the item's bytes under a fixed name. Writes of records and the
 // three locked moves share one re-entrant lock; reads take none and see whole records.
+// Records read are remembered with the identity of their file, so a listing of the
+// whole inbox looks each record up by one stat and parses only what changed.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/intake/claimant.h"
@@ -107,13 +113,36 @@ class LocalIntakeStore {
   virtual void saved(const IntakeItem& item) { (void)item; }
 
  private:
+  // Which file a remembered record was read from: a record rewritten by its rename is
+  // a new file, and one rewritten in place has a newer time, so either reads afresh.
+  struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // A record that does not read is remembered as absent until its file changes.
+  struct Remembered {
+    Stamp stamp;
+    std::optional<IntakeItem> item;
+  };
+  static Stamp stamp_of(const struct stat& seen);
+
   void write(const IntakeItem& item);
   std::filesystem::path new_folder(IntakeItem& item);
   std::filesystem::path folder_of(std::string_view item_id) const;
+  void remember(const std::string& item_id, const Stamp& stamp, const std::optional<IntakeItem>& item) const;
+  void forget(const std::string& item_id) const;
+  // The record in `folder`, which `dir` gives for `item_id`.
+  std::optional<IntakeItem> read_record(const std::filesystem::path& folder, const std::string& item_id) const;
 
   std::filesystem::path root_;
   AtomicWriteOptions write_options_;
   mutable std::recursive_mutex lock_;
+  mutable std::mutex remembered_lock_;
+  mutable std::unordered_map<std::string, Remembered> remembered_;
 };
 
 // What the month-end workspace reads of a firm's items, newest first.

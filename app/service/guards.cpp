@@ -21,14 +21,18 @@ bool is_safe(std::string_view method) { return method == "GET" || method == "HEA
 
 bool is_measured(std::string_view method) { return !is_safe(method) && method != "DELETE"; }
 
-std::int64_t body_limit(std::string_view path, std::int64_t upload_limit) {
+bool is_upload_path(std::string_view path) {
   static const Regex link_upload(LINK_UPLOAD);
+  // The classes are ASCII: a path that is not UTF-8 is in none of them.
+  if (!is_valid_utf8(path)) return false;
+  return std::find(UPLOAD_PATHS.begin(), UPLOAD_PATHS.end(), path) != UPLOAD_PATHS.end() || link_upload.fullmatch(path);
+}
+
+std::int64_t body_limit(std::string_view path, std::int64_t upload_limit) {
   static const Regex client_uploads(CLIENT_UPLOADS);
   static const Regex large_json(LARGE_JSON);
-  // The classes are ASCII: a path that is not UTF-8 is in none of them.
   if (!is_valid_utf8(path)) return SMALL_BODY;
-  if (std::find(UPLOAD_PATHS.begin(), UPLOAD_PATHS.end(), path) != UPLOAD_PATHS.end() || link_upload.fullmatch(path))
-    return upload_limit;
+  if (is_upload_path(path)) return upload_limit;
   if (client_uploads.fullmatch(path)) return CLIENT_UPLOAD_LIMIT;
   if (large_json.fullmatch(path)) return LARGE_JSON_LIMIT;
   return SMALL_BODY;

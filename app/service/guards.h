@@ -36,6 +36,8 @@ struct Refusal {
 bool is_measured(std::string_view method);
 // The body limit of a path, in bytes.
 std::int64_t body_limit(std::string_view path, std::int64_t upload_limit);
+// A path whose body is files to be stored (a run, a batch or an inbox upload).
+bool is_upload_path(std::string_view path);
 // Host, then Origin; none when the request may pass. The values are compared
 // whole and exactly as sent.
 std::optional<Refusal> guard_refusal(const GuardPolicy& policy, std::string_view method, std::string_view path,

@@ -1,5 +1,6 @@
 #include "app/service/service.h"
 
+#include <charconv>
 #include <chrono>
 #include <stdexcept>
 
@@ -48,6 +49,23 @@ void crashed(httplib::Response& response, const std::exception& error) {
 }
 
 // A failure the disk may be behind: the data folder is then asked why.
+// An upload's declared size and the free space of the data folder's disk as it began.
+struct UploadRoom {
+  std::int64_t bytes;
+  std::int64_t free;
+};
+
+std::optional<UploadRoom> upload_room(const httplib::Request& request, const std::filesystem::path& data_dir) {
+  if (!is_upload_path(request.path)) return std::nullopt;
+  const std::string length = request.get_header_value("Content-Length");
+  std::int64_t bytes = 0;
+  const auto [end, failed] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+  if (failed != std::errc() || end != length.data() + length.size() || bytes <= 0) return std::nullopt;
+  const std::optional<std::int64_t> free = free_bytes(data_dir);
+  if (!free) return std::nullopt;
+  return UploadRoom{.bytes = bytes, .free = *free};
+}
+
 bool write_failure(const std::exception& error) {
   return dynamic_cast<const IoError*>(&error) != nullptr ||
          dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;
@@ -264,6 +282,9 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
 
   const auto handle = [this](const httplib::Request& request, httplib::Response& response,
                              const httplib::ContentReader* body) {
+    // The room an upload finds, taken before it writes anything: a write of it that
+    // fails is judged against what it needed.
+    const std::optional<UploadRoom> room = body != nullptr ? upload_room(request, settings_.data_dir) : std::nullopt;
     try {
       RequestContext context{.request = request,
                              .response = response,
@@ -285,6 +306,14 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
         log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
                   {{"exception", LogId(exception_type_name(error))}});
         error_reply(response, 507, *trouble);
+      } else if (const auto short_of = write_failure(error) && room ? upload_space_trouble(settings_.data_dir, room->bytes,
+                                                                                          room->free)
+                                                                    : std::nullopt) {
+        // The disk takes writes again once the upload's copies are gone; what it
+        // could not take was the upload.
+        log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
+                  {{"exception", LogId(exception_type_name(error))}});
+        error_reply(response, 507, *short_of);
       } else {
         crashed(response, error);
       }

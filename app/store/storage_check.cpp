@@ -1,6 +1,7 @@
 #include "app/store/storage_check.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,29 @@ std::string unwritable(const std::filesystem::path& folder) {
   return "The folder " + folder.string() + " cannot be written to. Make it writable and try again.";
 }
 
+// Bytes in megabytes of 1,048,576, to one decimal.
+std::string megabytes(std::int64_t bytes) {
+  const std::int64_t tenths = (bytes * 10 + 524288) / 1048576;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
 }  // namespace
+
+std::optional<std::int64_t> free_bytes(const std::filesystem::path& folder) {
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
+}
+
+std::optional<std::string> upload_space_trouble(const std::filesystem::path& folder, std::int64_t upload_bytes,
+                                                std::int64_t free) {
+  const std::int64_t needed = 2 * upload_bytes;
+  if (needed <= free) return std::nullopt;
+  return "The disk that holds " + folder.string() + " is short of space for this upload: its " +
+         megabytes(upload_bytes) + " are written twice while they are stored (as received, then where they are kept), " +
+         "so it needs " + megabytes(needed) + ", and " + megabytes(free) +
+         " is free. Free some space on it and try again.";
+}
 
 std::optional<std::string> storage_trouble(const std::filesystem::path& folder) {
   const std::filesystem::path probe = folder / (".write-check." + random_hex(4) + ".tmp");

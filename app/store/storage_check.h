@@ -12,4 +12,14 @@ namespace cw {
 // of leave to write, none when the folder takes it (the failure was something else).
 std::optional<std::string> storage_trouble(const std::filesystem::path& folder);
 
+// The free bytes of the disk that holds `folder`, none when they cannot be told.
+std::optional<std::int64_t> free_bytes(const std::filesystem::path& folder);
+
+// An upload's files are written twice before it is answered: spooled as they are
+// received, then copied into their run, batch or inbox item, the spooled copy going
+// only once the copy is made. The sentence of an upload of `upload_bytes` that this
+// cannot fit in `free` bytes, none when it fits.
+std::optional<std::string> upload_space_trouble(const std::filesystem::path& folder, std::int64_t upload_bytes,
+                                                std::int64_t free);
+
 }  // namespace cw

@@ -2,7 +2,7 @@
 # The desktop executable end to end, in a virtual display with a window manager:
 # launch, cookie and route order proven by a diagnostics report that reaches a
 # stand-in support service; the guard's refusals; a second start; closing the
-# window and SIGTERM; quitting while a scan is read by OCR; an empty interface
+# window, SIGTERM and SIGHUP; quitting while a scan is read by OCR; an empty interface
 # folder; no display at all.
 # Usage: e2e.sh <sheafwright> <output folder>. Exit 77: a tool is missing.
 set -uo pipefail
@@ -178,6 +178,16 @@ check "the window opened again" wait_for has_window "$APP"
 kill -TERM "$APP"
 check "SIGTERM ends with 0" ended_with "$APP" 0
 check "the log ends with stop" last_line_is stop
+
+echo "== SIGHUP"
+# A hang-up (the terminal the window was started from closing) ends it as SIGTERM does.
+start_app hung_up
+check "the window opened again" wait_for has_window "$APP"
+kill -HUP "$APP"
+check "SIGHUP ends with 0" ended_with "$APP" 0
+check "the log ends with stop" last_line_is stop
+check "the data folder's lock went with the process" \
+  flock -n "$XDG_DATA_HOME/Sheafwright/Sheafwright.Desktop.SingleInstance.lock" true
 
 echo "== the built interface"
 # The interface of frontend/, built here so the test needs no earlier step.

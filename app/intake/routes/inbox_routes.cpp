@@ -71,7 +71,10 @@ void list_items(const Inbox& inbox, RequestContext& context) {
   const Principal who = inbox.who(context);
 
   Json views = Json::array();
-  for (const IntakeItem& item : firm_items(inbox, who)) views.push_back(describe(inbox.intake, item, who.id, true));
+  // The items of one run share its reads.
+  RunReads reads;
+  for (const IntakeItem& item : firm_items(inbox, who))
+    views.push_back(describe(inbox.intake, item, who.id, true, &reads));
   // Across the whole inbox of the firm, before any filter.
   pair_results(views);
   keep_views(views, [&](const Json& view) {
@@ -96,8 +99,9 @@ void get_item(const Inbox& inbox, RequestContext& context) {
   const IntakeItem item = inbox.item_of(who, context.params[0]);
   // Pairing only pairs items of one client, so the client's items give the same flags.
   Json views = Json::array();
+  RunReads reads;
   for (const IntakeItem& other : firm_items(inbox, who))
-    if (other.client_id == item.client_id) views.push_back(describe(inbox.intake, other, who.id, true));
+    if (other.client_id == item.client_id) views.push_back(describe(inbox.intake, other, who.id, true, &reads));
   pair_results(views);
   Json own = Json::array();
   for (Json& view : views)

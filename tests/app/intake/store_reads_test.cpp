@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -130,6 +131,64 @@ TEST(IntakeStoreReads, ListingsAndTenants) {
   EXPECT_FALSE(store.claim("local", first.item_id).has_value());
   EXPECT_FALSE(store.transition("local", first.item_id, {State::received}, State::refused, kAccept));
   EXPECT_TRUE(store.claim_arrival("local", "ar_1").empty());
+}
+
+// Listings remember the records they read: whatever changes a record afterwards, by
+// the store or behind its back, the next read gives the record as it now stands.
+TEST(IntakeStoreReads, ARecordChangedAfterItWasListedReadsAsItNowStands) {
+  const auto age = [](const fs::path& record, std::chrono::seconds by) {
+    fs::last_write_time(record, fs::last_write_time(record) - by);
+  };
+  const struct Case {
+    const char* why;
+    // Changes the record of `item` at `record`; the name the item then reads with, none when gone.
+    std::function<void(LocalIntakeStore& store, IntakeItem& item, const fs::path& record)> change;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"rewritten by the store",
+       [](LocalIntakeStore& store, IntakeItem& item, const fs::path&) {
+         item.name = "b.pdf";
+         store.update(item);
+       },
+       "b.pdf"},
+      // The same length, the same file: only its time tells it changed.
+      {"rewritten in place by another process",
+       [](LocalIntakeStore&, IntakeItem& item, const fs::path& record) {
+         item.name = "b.pdf";
+         std::fstream(record, std::ios::in | std::ios::out | std::ios::binary) << item_text(item);
+       },
+       "b.pdf"},
+      {"damaged", [](LocalIntakeStore&, IntakeItem&, const fs::path& record) { std::ofstream(record) << "{"; },
+       std::nullopt},
+      {"removed with its folder",
+       [](LocalIntakeStore&, IntakeItem&, const fs::path& record) { fs::remove_all(record.parent_path()); },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    // A record read moments after it was written, and one read long after.
+    for (const auto written_ago : {std::chrono::seconds(0), std::chrono::seconds(3600)}) {
+      SCOPED_TRACE(std::string(c.why) + (written_ago.count() > 0 ? ", an hour old" : ", just written"));
+      TempDir temp;
+      LocalIntakeStore store(temp.path());
+      IntakeItem item = stored(store);
+      const fs::path record = store.root() / item.item_id / "item.json";
+      age(record, written_ago);
+      ASSERT_EQ(store.all_items().size(), 1u);
+      ASSERT_EQ(store.read(item.item_id)->name, "a.pdf");
+      c.change(store, item, record);
+      const auto listed = store.all_items();
+      const auto read = store.get("local", item.item_id);
+      if (!c.name) {
+        EXPECT_TRUE(listed.empty());
+        EXPECT_FALSE(read.has_value());
+        continue;
+      }
+      ASSERT_EQ(listed.size(), 1u);
+      EXPECT_EQ(listed[0].name, *c.name);
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(read->name, *c.name);
+    }
+  }
 }
 
 TEST(IntakeStoreMoves, ClaimsAndTransitionsTestTheStoredState) {

@@ -90,5 +90,44 @@ TEST_F(FullDisk, ARunWhoseResultDoesNotFitSaysSoNotThatTheEngineFailed) {
       << meta.dump();
 }
 
+TEST_F(FullDisk, AnUploadTheDiskCannotHoldTwiceSaysSoWithWhatItNeedsAndWhatIsFree) {
+  // An upload is written twice before it is answered (as received, then where it is
+  // kept): 2.7 MB with 3.3 MB free failed half-way through its second copy, and once
+  // both copies were gone the disk took writes again, so the refusal said nothing.
+  start_on_disk();
+  const std::string data = (disk_ / "data").string();
+  const std::string statement = "%PDF-1.4\n" + std::string(2'831'155 - 9, 'p');  // 2.7 MB
+  const std::string small = "%PDF-1.4\n" + std::string(524'288 - 9, 'p');        // 0.5 MB
+  const auto left_behind = [this] {
+    std::size_t files = 0;
+    for (const char* folder : {"staging", "runs", "intake"}) {
+      std::error_code missing;
+      for (fs::recursive_directory_iterator it(disk_ / "data" / folder, missing), end; !missing && it != end; ++it)
+        files += it->is_regular_file() ? 1 : 0;
+    }
+    return files;
+  };
+  const std::vector<const char*> paths = {"/api/runs", "/api/intake"};
+  fill(3'460'300);  // 3.3 MB left
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    const Reply refused = from_result(client().Post(path, form({{"files", statement, "march.pdf"}})));
+    EXPECT_EQ(refused.status, 507) << refused.body;
+    EXPECT_EQ(refused.json()["detail"],
+              "The disk that holds " + data +
+                  " is short of space for this upload: its 2.7 MB are written twice while they are stored (as "
+                  "received, then where they are kept), so it needs 5.4 MB, and 3.3 MB is free. Free some space on "
+                  "it and try again.")
+        << refused.body;
+    EXPECT_EQ(left_behind(), 0u);
+  }
+  // What the disk can hold twice is taken: the rule is the two copies, not a reserve.
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    const Reply taken = from_result(client().Post(path, form({{"files", small, "april.pdf"}})));
+    EXPECT_EQ(taken.status, 201) << taken.body;
+  }
+}
+
 }  // namespace
 }  // namespace cw::service_test

@@ -4,11 +4,14 @@
 // only sees arrivals that are submitted.
 #include <algorithm>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <set>
 
 #include "app/intake/recovery.h"
 #include "app/intake/routes/mount.h"
 #include "app/service/http_error.h"
+#include "app/intake/status.h"
 #include "app/intake/store.h"
 #include "tests/app/intake/intake_log.h"
 #include "tests/app/service/service_fixture.h"
@@ -251,6 +254,83 @@ TEST_F(IntakeRoutes, TheListFiltersAfterPairingTheWholeInbox) {
                                                   R"("], "why": "the same file already came in for this client"})"));
   for (const Json& entry : one["duplicates"]) EXPECT_EQ(entry["partners"], Json::array({second.item_id}));
   EXPECT_FALSE(one.contains("_keys"));
+}
+
+TEST_F(IntakeRoutes, AnInboxOfTenThousandFilesListsEveryItemWithItsOwnRunsView) {
+  // A list reads each run once for all its items: every item must still get the view of
+  // its own run and file, as it reads when described alone.
+  const auto finished_run = [this] {
+    Upload upload{.name = "a.pdf", .stream = bytes_of(kPdf), .extension = ".pdf"};
+    RunMeta meta = service_->runs().create("local", std::span<const Upload>(&upload, 1), 1 << 20, 1 << 20);
+    service_->runs().save_result(meta, golden_result());
+    meta.status = std::string(STATUS_DONE);
+    service_->runs().update(meta);
+    return meta.run_id;
+  };
+  const std::vector<std::string> runs = {finished_run(), finished_run()};
+  const std::string arrival = intake::new_arrival_id();
+  std::vector<intake::IntakeItem> items;
+  std::set<std::string> paired;
+  for (int index = 0; index < 10'000; ++index) {
+    const bool into_run = index % 10 == 0;
+    const int sent = index / 10;
+    // Two files sent in a row share a client; one pair in fifty are the same bytes.
+    char client[20];
+    std::snprintf(client, sizeof client, "cl_%016x", sent / 2);
+    intake::IntakeItem item{.item_id = intake::new_item_id(),
+                            .arrival_id = arrival,
+                            .tenant = "local",
+                            .owner = "local",
+                            .client_id = into_run ? std::optional<std::string>(client) : std::nullopt,
+                            .channel = "upload",
+                            .received_at = intake::utc_now(),
+                            .name = "file-" + std::to_string(index) + ".pdf",
+                            .kind = std::nullopt,
+                            .state = "refused",
+                            .refusal = "type_not_accepted"};
+    if (into_run) {
+      item.state = "dispatched";
+      item.refusal = std::nullopt;
+      const bool same_bytes = (sent / 2) % 50 == 0;
+      item.content_key = same_bytes ? "bytes-" + std::to_string(sent / 2) : "bytes-of-" + std::to_string(index);
+      if (same_bytes) paired.insert(item.item_id);
+      item.attempts = {intake::Attempt{.n = 1, .route = "statement", .source = "engine", .at = item.received_at,
+                                       .target = "runs", .run_id = runs[static_cast<std::size_t>(sent % 2)],
+                                       .file_id = "document_" + std::to_string(sent % 3 + 1)}};
+    }
+    // Laid down as the store lays records down, without a flush to disk for each.
+    const fs::path folder = store().root() / item.item_id;
+    fs::create_directory(folder);
+    std::ofstream(folder / "item.json", std::ios::binary) << intake::item_text(item);
+    items.push_back(std::move(item));
+  }
+  ASSERT_EQ(paired.size(), 20u);
+
+  const Reply reply = get("/api/intake");
+  ASSERT_EQ(reply.status, 200);
+  const Json answer = reply.json();
+  const Json& views = answer["items"];
+  ASSERT_EQ(views.size(), items.size());
+  // Newest first, each item once.
+  std::sort(items.begin(), items.end(), [](const intake::IntakeItem& a, const intake::IntakeItem& b) {
+    return std::tie(a.received_at, a.item_id) > std::tie(b.received_at, b.item_id);
+  });
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const intake::IntakeItem& item = items[index];
+    const Json& view = views[index];
+    ASSERT_EQ(view["item_id"], item.item_id) << index;
+    if (!paired.contains(item.item_id)) {
+      EXPECT_EQ(view, intake::describe(*service_->intake(), item, "local")) << item.item_id;
+      continue;
+    }
+    // Only the same bytes pair, and with their own partner alone.
+    ASSERT_EQ(view["duplicates"].size(), 1u) << view.dump();
+    EXPECT_EQ(view["duplicates"][0]["key"], "same_bytes");
+    ASSERT_EQ(view["duplicates"][0]["partners"].size(), 1u);
+    EXPECT_TRUE(paired.contains(view["duplicates"][0]["partners"][0].get<std::string>()));
+    EXPECT_NE(view["duplicates"][0]["partners"][0], view["item_id"]);
+  }
+  EXPECT_EQ(answer["statuses"].size(), 6u);
 }
 
 TEST_F(IntakeRoutes, PerItemRoutesAnswerGoneForWhatTheCallerCannotHave) {

@@ -35,12 +35,6 @@ const std::map<std::string, Pending>& pending_rows() {
       {"SCOTIA_BUSINESS_ACCOUNT_OCR/light_print_200dpi",
        {.outcome = "FAILED (page_not_read page 3, unaccounted_money_words words=1)",
         .cause = "printed lighter, page 3 is not read and one figure on it is accounted for by nothing; not looked into further"}},
-      {"TD_BUSINESS_CHEQUING_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree words=1)",
-        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
-      {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree words=1)",
-        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
   };
   return rows;
 }

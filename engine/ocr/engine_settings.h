@@ -64,8 +64,18 @@ inline constexpr double kWordScale = 1.5;
 // columns (4) read the numbers of 200 as printed, one block (6) 222, one line (7) 189,
 // one word (8) and a raw line (13) 100; columns read a lone count ("7") as nothing or
 // as another word. The pinned integer model read 216 as one block (226 unscaled) and
-// moved no row, so the model and the scale stay the page read's.
+// moved no row, so the scale stays the page read's (the model is below).
 inline constexpr int kCloseReadPageSegmentation = 6;
+
+// The model a close read is read with. The page read's model repeats its own misreads
+// of a glyph at every resolution and scale it is shown: on the kit's TD Business scan
+// under a tired lamp the system's model reads the day of "OCT09" as "OCTOS9" on the
+// page and "OCTOS" closer at 300 and 400 dpi, at scales 0.75 to 1.5 and one block or
+// one line alike, so the close read only repeated the page read. The pinned integer
+// model, trained apart from it, reads "OCTO9" (a day the repairs read "09") at both
+// resolutions at the page read's scale; it reads where the system's model stands in
+// only when the pinned model is not installed.
+inline constexpr WordModel kCloseReadWordModel = WordModel::kPinnedBestInt;
 
 // The least orientation-classifier confidence at which a page is turned.
 inline constexpr double UPSIDE_DOWN_CONFIDENCE = 0.9;

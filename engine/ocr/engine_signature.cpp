@@ -160,6 +160,12 @@ std::optional<fs::path> default_word_datapath() {
   return std::nullopt;
 }
 
+std::optional<fs::path> close_read_datapath() {
+  const fs::path pinned = pinned_tessdata_dir();
+  if (kCloseReadWordModel == WordModel::kPinnedBestInt && holds_model(pinned, kWordLanguage)) return pinned;
+  return std::nullopt;
+}
+
 std::string engine_signature(std::string_view recogniser) {
   std::string text;
   add(text, "recogniser", std::string(recogniser));
@@ -183,6 +189,8 @@ std::string engine_signature(std::string_view recogniser) {
     add(text, "page_segmentation", std::to_string(kWordPageSegmentation));
     add(text, "scale", number_text(kWordScale));
     add(text, "close_read_page_segmentation", std::to_string(kCloseReadPageSegmentation));
+    const fs::path close_folder = close_read_datapath().value_or(system_tessdata_dir());
+    add(text, "close_read_model", file_digest(trained_file(close_folder, kWordLanguage)));
   } else if (recogniser == ORIENTATION_CLASSIFIER) {
     add(text, "revision", std::to_string(kOrientationRevision));
     add(text, "tesseract", CW_TESSERACT_VERSION);

@@ -23,6 +23,9 @@ bool holds_model(const std::filesystem::path& folder, std::string_view language)
 // The folder the word engine reads from when given none: the pinned one where it is
 // the default and holds the model, else none (the system's search).
 std::optional<std::filesystem::path> default_word_datapath();
+// The folder a close read's word engine reads from: the pinned one where it is the
+// close reads' model and holds it, else none.
+std::optional<std::filesystem::path> close_read_datapath();
 
 // The recogniser whose configuration `engine_signature` digests: an engine id
 // (ENGINE_RAPIDOCR, ENGINE_ONNXTR) or ORIENTATION_CLASSIFIER.

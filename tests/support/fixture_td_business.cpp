@@ -27,8 +27,13 @@ void heading(const TdBusinessLedger& ledger, PageOut& out, std::size_t index, st
   // The title's words one blank apart, as printed.
   out.spaced("Statement of Account", 380, 750, 10);
   if (index == 0) {
-    if (ledger.ocr_boxes)
+    if (ledger.ocr_boxes && ledger.printed_margin) {
+      // The mark in the logo's place: "TD" large, the name's rest beside it.
+      out.words({TextItem{.text = "TD", .x = 50, .baseline = 738, .size = 30, .face = Face::kBold},
+                 TextItem{.text = "Canada Trust", .x = 100, .baseline = 738, .size = 16, .face = Face::kBold}});
+    } else if (ledger.ocr_boxes) {
       out.words({TextItem{.text = "TD Canada Trust", .x = 50, .baseline = 758, .size = 16, .face = Face::kBold}});
+    }
     if (ledger.logo_text) out.words({TextItem{.text = "TD", .x = 50, .baseline = 735, .size = 36, .face = Face::kBold}});
     out.words({left("BUSINESS", 50, 700), left("CHEQUING", 105, 700), left("1234", 200, 700),
                left("5678-1234567", 240, 700), left("Overdraft limit", 300, 670), left("1,000.00", 370, 670)});
@@ -38,7 +43,7 @@ void heading(const TdBusinessLedger& ledger, PageOut& out, std::size_t index, st
              left(ledger.period.substr(space + 3), 448, 685)});
   if (ledger.page_markers) page_marker(out, index + 1, page_count);
   out.words({left("TDCDA1034", 20, 400, 6)});
-  if (ledger.ocr_boxes) out.words({TextItem{.text = "1", .x = 8, .baseline = 300, .size = 48}});
+  if (ledger.ocr_boxes && !ledger.printed_margin) out.words({TextItem{.text = "1", .x = 8, .baseline = 300, .size = 48}});
 }
 
 // The page's count and total lines: cheques, then credits and debits beside the date column.
@@ -75,12 +80,15 @@ AccountLayout td_business_layout(const TdBusinessLedger& ledger) {
       .joined_phrases = ledger.ocr_boxes,
       .page_images = {ImageItem{.kind = ImageKind::kLogo, .x0 = 50, .y0 = 730, .x1 = 110, .y1 = 770}},
   };
+  // The mark is the logo: no picture under it.
+  if (ledger.ocr_boxes && ledger.printed_margin) layout.page_images.clear();
   if (!ledger.ocr_boxes) layout.masthead = {TextItem{.text = "TD", .x = 50, .baseline = 735, .size = 36}};
   layout.heading = [&ledger](PageOut& out, std::size_t index, std::size_t count) {
     heading(ledger, out, index, count);
   };
-  // One barcode digit per line on the text layer; a scan reads the barcode as tall boxes instead.
-  if (!ledger.ocr_boxes) {
+  // One barcode digit per line as printed; the kit's scan shape reads the barcode as
+  // tall boxes instead.
+  if (!ledger.ocr_boxes || ledger.printed_margin) {
     layout.line_mark = [](PageOut& out, double y) {
       out.words({left(std::to_string(static_cast<int>(y) % 2), kBarcodeX, y, 7)});
     };
@@ -145,6 +153,12 @@ TdBusinessLedger td_business_ocr_ledger() {
   ledger.ocr_boxes = true;
   ledger.merged_credit_label = true;
   ledger.shifts = {0.0, 24.0, -10.0};
+  return ledger;
+}
+
+TdBusinessLedger td_business_printed_margin_ledger() {
+  TdBusinessLedger ledger = td_business_ocr_ledger();
+  ledger.printed_margin = true;
   return ledger;
 }
 

@@ -28,6 +28,11 @@ struct TdBusinessLedger : AccountLedger {
   bool merged_credit_label = false;
   // The logo's "TD" drawn as text in the masthead band, for a real OCR of the band.
   bool logo_text = false;
+  // The scanned shape of a statement printed as the layout prints it (with ocr_boxes):
+  // the barcode down the left margin as one digit per printed line, on the row's
+  // baseline just left of the description, and the bank's name only in the logo, the
+  // "TD" mark with "Canada Trust" beside it, in place of a name printed over it.
+  bool printed_margin = false;
   // Where each cheque's caption is printed: below its image, just above it as one
   // line ("CHEQUE # 101" and the amount), or just above it as an account line over
   // "Cheque #000000000101 $250.00".
@@ -43,6 +48,9 @@ TdBusinessLedger td_business_ledger();
 // The same statement as a scan would be read: October dates with "0CT5", a credit
 // glued to its date, a merged "Credits 7", the second page shifted sideways.
 TdBusinessLedger td_business_ocr_ledger();
+// That statement printed with its margin barcode digits and its logo mark as the layout
+// prints them (printed_margin).
+TdBusinessLedger td_business_printed_margin_ledger();
 Document td_business_statement(const TdBusinessLedger& ledger);
 
 // The index of the first word of page `page` (0-based) whose text is `text`; throws

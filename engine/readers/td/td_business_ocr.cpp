@@ -65,10 +65,19 @@ const Regex& FORWARD() {
   return pattern;
 }
 
+namespace {
+
+bool margin_digit(const Word& word) {
+  static const Regex digit(R"(^\d$)");
+  return word.x0 < BARCODE_MARGIN && digit.search(stripped(word.text)).has_value();
+}
+
+}  // namespace
+
 std::vector<Word> page_words(const PageWords& page) {
   std::vector<Word> kept;
   for (const Word& word : page.words) {
-    if (word.height() <= BARCODE_HEIGHT) kept.push_back(word);
+    if (word.height() <= BARCODE_HEIGHT && !margin_digit(word)) kept.push_back(word);
   }
   return kept;
 }

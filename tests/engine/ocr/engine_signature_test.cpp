@@ -121,6 +121,21 @@ TEST_F(EngineSignature, NothingIsKeptWhileTheCacheIsOff) {
   EXPECT_FALSE(fs::exists(folder_ / "cache"));
 }
 
+// The close reads read with the pinned model: another pinned model is another
+// second engine, and so is none, when the system's model stands in.
+TEST_F(EngineSignature, TheSecondEngineFollowsTheCloseReadsModel) {
+  testing::EnvGuard pinned{"CW_TESSDATA_DIR", (folder_ / "pinned").string()};
+  write(folder_ / "pinned" / (std::string(kWordLanguage) + ".traineddata"), "pinned");
+  ASSERT_EQ(close_read_datapath(), folder_ / "pinned");
+  const std::string before = engine_signature(ENGINE_ONNXTR);
+  write(folder_ / "pinned" / (std::string(kWordLanguage) + ".traineddata"), "pinned, retrained");
+  const std::string retrained = engine_signature(ENGINE_ONNXTR);
+  EXPECT_NE(retrained, before);
+  fs::remove(folder_ / "pinned" / (std::string(kWordLanguage) + ".traineddata"));
+  EXPECT_EQ(close_read_datapath(), std::nullopt);
+  EXPECT_NE(engine_signature(ENGINE_ONNXTR), retrained);
+}
+
 TEST_F(EngineSignature, EachRecogniserHasItsOwn) {
   EXPECT_NE(engine_signature(ENGINE_RAPIDOCR), engine_signature(ENGINE_ONNXTR));
   EXPECT_NE(engine_signature(ENGINE_ONNXTR), engine_signature(ORIENTATION_CLASSIFIER));

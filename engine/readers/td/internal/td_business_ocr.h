@@ -27,6 +27,11 @@ namespace cw::td_business_ocr {
 
 // A recognised box taller than this is the page's barcode, not text.
 inline constexpr double BARCODE_HEIGHT = 40.0;
+// The barcode read as it is printed, one digit a line down the left margin: a box of
+// one digit alone whose left edge lies left of this. A page turned a little sets such
+// a digit more than the line tolerance below or above its row's figures at the far
+// edge of the page, and it would read as a line of its own.
+inline constexpr double BARCODE_MARGIN = 40.0;
 inline constexpr double LINE_TOLERANCE = 3.5;
 // The fewest date boxes from which a date column is calibrated.
 inline constexpr std::size_t MIN_DATES = 3;
@@ -65,7 +70,8 @@ struct Page {
 
 using Reading = reader_kit::Reading;
 
-// Preparation and the division into statements.
+// Preparation and the division into statements. A page's words less its barcode,
+// tall boxes and margin digits alike.
 std::vector<Word> page_words(const PageWords& page);
 Page prepare(const PageWords& page);
 std::vector<ParsedStatement> read(const WordDocument& document);

@@ -35,12 +35,6 @@ const std::map<std::string, Pending>& pending_rows() {
       {"SCOTIA_BUSINESS_ACCOUNT_OCR/light_print_200dpi",
        {.outcome = "FAILED (page_not_read page 3, unaccounted_money_words words=1)",
         .cause = "printed lighter, the first engine's box of the service charge notice ends three pixels short of its faint closing full stop, so the notice reads \"... will be charged $16.70\" and the page, whose notice must end with its full stop, is not read; stretching a faint page's ink darker before the first engine reads it keeps the stop, but moved the TD business lighter-print rows to FAILED (row_figure_unreadable page 1), so it is not made"}},
-      {"TD_BUSINESS_CHEQUING_OCR/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree words=1)",
-        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
-      {"TD_BUSINESS_CHEQUING_ROUTE/tired_lamp_200dpi",
-       {.outcome = "FAILED (ocr_passes_disagree words=1)",
-        .cause = "the second engine reads the day of \"1,200.00 OCT09\" as \"OCTOS9\", a glyph more, on the page and at 400 dpi; no shape repair inserts or removes a letter"}},
   };
   return rows;
 }

@@ -7,6 +7,7 @@
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
 #include "tests/support/run_findings.h"
+#include "tests/support/word_at.h"
 
 namespace cw::td_business_ocr {
 namespace {
@@ -65,6 +66,25 @@ TEST(TdBusinessOcrStatement, BarcodeBoxesTallerThanFortyPointsAreDropped) {
   for (const Word& word : words.pages.front().words) tall += word.height() > BARCODE_HEIGHT ? 1 : 0;
   EXPECT_EQ(tall, 1);
   EXPECT_EQ(page_words(words.pages.front()).size(), words.pages.front().words.size() - 1);
+}
+
+// The barcode printed one digit a line down the left margin never reaches a line;
+// what else stands at the margin is read.
+TEST(TdBusinessOcrStatement, MarginBarcodeDigitsAreDropped) {
+  struct Case {
+    const char* text;
+    double x0;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"4", 14.0, false},   {" 7 ", 39.9, false},           {"4", 40.0, true},
+      {"12", 14.0, true},   {"8 MOBILE DEPOSIT", 35.0, true}, {"I", 14.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const WordDocument words = testing::word_document({{testing::word_at(c.text, c.x0, 600.0, 5.0)}}, "ocr");
+    EXPECT_EQ(page_words(words.pages.front()).size(), c.kept ? 1u : 0u);
+  }
 }
 
 TEST(TdBusinessOcrStatement, StatementsSplitAtFirstPagesAndChangedPeriods) {

@@ -11,6 +11,7 @@
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_td_business.h"
+#include "tests/support/ocr_table.h"
 
 namespace cw::testing {
 namespace {
@@ -66,6 +67,36 @@ TEST_F(TdBusinessScan, ScannedStatementReadByTheOcrReader) {
     EXPECT_EQ(finding.as_text(), "integrity.route_confirmation:ocr_passes_disagree") << detailed_findings(statement);
   }
   RecordProperty("disposition", statement.disposition);
+}
+
+// The statement as the layout prints it, not as the kit's scan shape draws it: a
+// barcode digit in the margin on every row's line, close to the description, and the
+// bank's name only in the logo mark. Scanned at the office, the genuine statement
+// passes and a copy a cent off on one row does not.
+TEST_F(TdBusinessScan, PrintedMarginAndLogoMarkPassWhenRightOnly) {
+  const fixture::Document genuine = fixture::td_business_statement(fixture::td_business_printed_margin_ledger());
+  struct Case {
+    const char* why;
+    fixture::Document document;
+    std::string_view disposition;
+  };
+  const Case cases[] = {
+      {"genuine", genuine, DISPOSITION_PASS},
+      {"one row a cent more", fixture::with_text(genuine, 0, fixture::word_index(genuine, 0, "183.40"), "183.41"),
+       DISPOSITION_FAILED},
+  };
+  // Every scan the scan table makes of the kit's statements.
+  for (const fixture::ScanVariant& scan : fixture::scan_variants()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + ", " + scan.name);
+      const RunResult result = run(fixture::to_scan_pdf(fixture::to_pdf(c.document), scan.options));
+      ASSERT_EQ(result.statements.size(), 1u);
+      const StatementResult& statement = result.statements.front();
+      EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-ocr-g1");
+      EXPECT_EQ(statement.disposition, c.disposition) << detailed_findings(statement);
+      EXPECT_EQ(statement.rows.size(), 10u) << detailed_findings(statement);
+    }
+  }
 }
 
 // A picture of each page under an invisible text layer, the way scanners make PDFs

@@ -13,66 +13,11 @@ set -uo pipefail
 BIN=$(readlink -f "${1:?the sheafwright executable}")
 OUT=${2:?an output folder}
 HERE=$(cd "$(dirname "$0")" && pwd)
-FRONTEND=$HERE/../../frontend
-# Debian's Python, where the accessibility bindings are installed.
-PY=/usr/bin/python3
-BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
-
-for tool in xvfb-run dbus-run-session openbox wmctrl xdotool import curl jq npx; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-if [ ! -x "$BUS_LAUNCHER" ] || ! "$PY" -c 'import gi; gi.require_version("Atspi", "2.0")' 2> /dev/null; then
-  echo "SKIP: the accessibility bus or its Python bindings are not installed (scripts/install-deps.sh installs them)"
-  exit 77
-fi
-if [ ! -d "$FRONTEND/node_modules" ]; then
-  echo "SKIP: the interface's packages are not installed (the frontend_packages test installs them)"
-  exit 77
-fi
-
-if [ -z "${QB_E2E_DISPLAY:-}" ]; then
-  mkdir -p "$OUT"
-  # Its own session bus for the accessibility bus, and its own display.
-  exec env QB_E2E_DISPLAY=1 dbus-run-session -- \
-    xvfb-run -a -n 140 -s "-screen 0 1600x1000x24" bash "$0" "$BIN" "$OUT" 2> >(grep -v 'Failed to set fd limit' >&2)
-fi
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2> /dev/null; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2> /dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# shellcheck source=tests/desktop/e2e_common.sh
-source "$HERE/e2e_common.sh"
-DATA=$XDG_DATA_HOME/Sheafwright
-
-# Stops the test at once: what follows would only fail for the same reason.
-require() {
-  local what=$1
-  shift
-  if "$@"; then
-    pass "$what"
-  else
-    fail "$what"
-    finish
-  fi
-}
-finish() {
-  # What the window showed when a step failed.
-  [ "$FAILED" != 0 ] && [ -n "${APP:-}" ] && kill -0 "$APP" 2> /dev/null &&
-    "$PY" "$HERE/e2e_window.py" "$APP" tree > "$OUT/last-page.txt" 2> /dev/null
-  [ -f "$LOG" ] && cp "$LOG" "$OUT/sheafwright.log"
-  [ "$FAILED" = 0 ] && echo "all passed"
-  exit "$FAILED"
-}
+# shellcheck source=tests/desktop/window_session.sh
+source "$HERE/window_session.sh"
+window_preflight xvfb-run dbus-run-session openbox wmctrl xdotool import curl jq npx
+window_display QB_E2E_DISPLAY 140
+window_workspace
 
 require "the window manager started" start_window_manager
 "$BUS_LAUNCHER" --launch-immediately > "$OUT/at-spi-bus.out" 2>&1 &

@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,10 +33,9 @@
 
 #include "app/intake/store.h"
 #include "app/store/run_store.h"
+#include "bench/service_process.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/json.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,11 +45,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPort = 18943;
 constexpr int kItems = 10'000;
 constexpr int kFilesPerRun = 50;
-
-std::string program() {
-  const char* other = std::getenv("CW_BENCH_PROGRAM");
-  return other != nullptr ? other : CW_PROGRAM_PATH;
-}
 
 cw::ByteStream bytes_of(std::string bytes) {
   auto left = std::make_shared<std::string>(std::move(bytes));
@@ -127,25 +120,8 @@ fs::path data_folder(bool finished) {
 }
 
 pid_t serve(const fs::path& data) {
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-  variables.push_back("QZ_DATA_DIR=" + data.string());
-  variables.push_back("QZ_PORT=" + std::to_string(kPort));
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = {program(), "serve"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return cw::bench::spawn({cw::bench::program(), "serve"},
+                          {"QZ_DATA_DIR=" + data.string(), "QZ_PORT=" + std::to_string(kPort)});
 }
 
 void BM_InboxListOfTenThousand(benchmark::State& state) {

@@ -19,23 +19,27 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <httplib.h>
 
 #include "bench/long_statements.h"
+#include "bench/service_process.h"
 #include "engine/core/json.h"
 #include "tests/support/fixture_emitters.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using cw::bench::answers;
+
+constexpr std::chrono::milliseconds kPoll{100};
+
+std::string run_to_end(httplib::Client& client, const std::string& pdf) {
+  return cw::bench::run_to_end(client, pdf, kPoll);
+}
 
 constexpr int kRuns = 30;
 constexpr int kPages = 150;
@@ -51,28 +55,8 @@ double resident_mb(pid_t pid) {
 }
 
 pid_t start_service(const fs::path& data) {
-  const std::string port = "QZ_PORT=" + std::to_string(kPort);
-  const std::string folder = "QZ_DATA_DIR=" + data.string();
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-  variables.push_back(port);
-  variables.push_back(folder);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  // Another build named by CW_BENCH_PROGRAM, so two builds are compared on one machine.
-  const char* other = std::getenv("CW_BENCH_PROGRAM");
-  std::string program = other != nullptr ? other : CW_PROGRAM_PATH;
-  std::string serve = "serve";
-  char* argv[] = {program.data(), serve.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return cw::bench::spawn({cw::bench::program(), "serve"},
+                          {"QZ_PORT=" + std::to_string(kPort), "QZ_DATA_DIR=" + data.string()});
 }
 
 httplib::Client service_client() {
@@ -80,34 +64,6 @@ httplib::Client service_client() {
   client.set_read_timeout(120);
   client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(kPort)}});
   return client;
-}
-
-// Whether the service came up and answers its health route.
-bool answers(httplib::Client& client) {
-  for (int wait = 0; wait < 200; ++wait) {
-    const auto health = client.Get("/api/health");
-    if (health && health->status == 200) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-// One run of the file through the service until it is done or failed; its id, or
-// empty when the upload was refused.
-std::string run_to_end(httplib::Client& client, const std::string& pdf) {
-  httplib::MultipartFormDataItems form = {
-      {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
-      {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
-  const auto created = client.Post("/api/runs", form);
-  if (!created || created->status != 201) return {};
-  const std::string run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
-  std::string status;
-  while (status != "done" && status != "failed") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
-    if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
-  }
-  return run_id;
 }
 
 void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
@@ -132,7 +88,7 @@ void BM_ServiceMemoryOverThirtyRuns(benchmark::State& state) {
     for (int run = 0; run < kRuns; ++run) {
       const std::string run_id = run_to_end(client, pdf);
       if (run_id.empty()) {
-        state.SkipWithError("the upload was refused");
+        state.SkipWithError("the upload was refused or its run failed");
         break;
       }
       // As the interface does: the run's result is read once it is done.

@@ -29,9 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,14 +37,17 @@
 #include <httplib.h>
 
 #include "bench/long_statements.h"
+#include "bench/service_process.h"
 #include "engine/core/json.h"
 #include "tests/support/fixture_emitters.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using cw::bench::answers;
+using cw::bench::program;
+using cw::bench::run_to_end;
+using cw::bench::spawn;
 
 constexpr int kPort = 18937;
 constexpr std::string_view kFormats[] = {"xlsx", "csv", "qbo", "iif", "qbcsv", "xero_csv", "xero_ofx", "certificate"};
@@ -56,32 +57,6 @@ constexpr int kReaderPages = 150;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::string program() {
-  // Another build named by CW_BENCH_PROGRAM, so two builds are compared on one machine.
-  const char* other = std::getenv("CW_BENCH_PROGRAM");
-  return other != nullptr ? other : CW_PROGRAM_PATH;
-}
-
-pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& extra_environment) {
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-  variables.insert(variables.end(), extra_environment.begin(), extra_environment.end());
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 // A value of /proc/<pid>/status in MB ("VmRSS", "VmHWM").
 double status_mb(pid_t pid, std::string_view field) {
@@ -193,33 +168,6 @@ httplib::Client service_client() {
   return client;
 }
 
-bool answers(httplib::Client& client) {
-  for (int wait = 0; wait < 200; ++wait) {
-    const auto health = client.Get("/api/health");
-    if (health && health->status == 200) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-// The upload until the run is done, its progress asked every `poll`; its id, or empty.
-std::string run_to_end(httplib::Client& client, const std::string& pdf,
-                       std::chrono::milliseconds poll = std::chrono::milliseconds(20)) {
-  httplib::MultipartFormDataItems form = {
-      {.name = "files", .content = pdf, .filename = "statement.pdf", .content_type = "application/pdf"},
-      {.name = "currency", .content = "CAD", .filename = "", .content_type = ""}};
-  const auto created = client.Post("/api/runs", form);
-  if (!created || created->status != 201) return {};
-  const std::string run_id = cw::parse_json(created->body)["run_id"].get<std::string>();
-  std::string status;
-  while (status != "done" && status != "failed") {
-    std::this_thread::sleep_for(poll);
-    const auto meta = client.Get(("/api/runs/" + run_id + "/progress").c_str());
-    if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
-  }
-  return status == "done" ? run_id : std::string();
-}
-
 // The service's upload to PASS under callgrind, in instructions: the count is zeroed
 // after a first upload of the file and dumped once the second is done.
 double service_instructions(const std::string& pdf, const fs::path& root) {
@@ -287,7 +235,7 @@ void BM_ServiceBesideCommandLine(benchmark::State& state) {
       reset_peak(pid);
       const double cpu_before = cpu_seconds(pid);
       const auto start = Clock::now();
-      run_id = run_to_end(client, pdf);
+      run_id = run_to_end(client, pdf, std::chrono::milliseconds(20));
       uploads.emplace_back(seconds_since(start), cpu_seconds(pid) - cpu_before);
       upload_peak = std::max(upload_peak, status_mb(pid, "VmHWM") - idle);
       if (run_id.empty()) break;

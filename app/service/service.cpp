@@ -48,7 +48,6 @@ void crashed(httplib::Response& response, const std::exception& error) {
   error_reply(response, 500, CRASHED);
 }
 
-// A failure the disk may be behind: the data folder is then asked why.
 // An upload's declared size and the free space of the data folder's disk as it began.
 struct UploadRoom {
   std::int64_t bytes;
@@ -66,6 +65,7 @@ std::optional<UploadRoom> upload_room(const httplib::Request& request, const std
   return UploadRoom{.bytes = bytes, .free = *free};
 }
 
+// A failure the disk may be behind: the data folder is then asked why.
 bool write_failure(const std::exception& error) {
   return dynamic_cast<const IoError*>(&error) != nullptr ||
          dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;

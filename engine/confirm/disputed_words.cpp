@@ -12,9 +12,15 @@
 #include "engine/confirm/internal/second_read_keys.h"
 #include "engine/confirm/second_read.h"
 #include "engine/core/unicode.h"
+#include "engine/ocr/engine_settings.h"
 #include "engine/ocr/ocr_constants.h"
 
 namespace cw {
+
+// The word engine reads a close region as drawn (kCloseReadScale), which holds only
+// while every region is drawn at least as fine as the page read brings a page up to.
+static_assert(CLOSE_READ_DPI >= DEFAULT_DPI * kWordScale);
+static_assert(*std::min_element(DISPUTED_READ_DPIS.begin(), DISPUTED_READ_DPIS.end()) >= DEFAULT_DPI * kWordScale);
 namespace confirm_internal {
 namespace {
 

@@ -63,9 +63,15 @@ inline constexpr double kWordScale = 1.5;
 // dpi), each digit-bearing box of the first engine read closer at 400 dpi (232 boxes):
 // columns (4) read the numbers of 200 as printed, one block (6) 222, one line (7) 189,
 // one word (8) and a raw line (13) 100; columns read a lone count ("7") as nothing or
-// as another word. The pinned integer model read 216 as one block (226 unscaled) and
-// moved no row, so the scale stays the page read's (the model is below).
+// as another word. The pinned integer model (below) read 216 as one block brought up
+// by the page read's scale and 226 read as drawn.
 inline constexpr int kCloseReadPageSegmentation = 6;
+
+// The factor a close region is brought up by before the word engine reads it. The
+// region is drawn at 300 or 400 dpi, already as fine as the page read's 200 dpi
+// brought up by kWordScale or finer; bringing it up again shows the model glyphs of
+// 450 to 600 dpi, above the sizes it reads best (the counts above).
+inline constexpr double kCloseReadScale = 1.0;
 
 // The model a close read is read with. The page read's model repeats its own misreads
 // of a glyph at every resolution and scale it is shown: on the kit's TD Business scan

@@ -189,6 +189,7 @@ std::string engine_signature(std::string_view recogniser) {
     add(text, "page_segmentation", std::to_string(kWordPageSegmentation));
     add(text, "scale", number_text(kWordScale));
     add(text, "close_read_page_segmentation", std::to_string(kCloseReadPageSegmentation));
+    add(text, "close_read_scale", number_text(kCloseReadScale));
     const fs::path close_folder = close_read_datapath().value_or(system_tessdata_dir());
     add(text, "close_read_model", file_digest(trained_file(close_folder, kWordLanguage)));
   } else if (recogniser == ORIENTATION_CLASSIFIER) {

@@ -153,7 +153,7 @@ std::shared_ptr<const WordEngine> second_engine() {
 
 std::shared_ptr<const WordEngine> close_read_engine() {
   static auto* built = new std::shared_ptr<const WordEngine>;
-  return built_once(*built, close_read_datapath(), kCloseReadPageSegmentation, kWordScale);
+  return built_once(*built, close_read_datapath(), kCloseReadPageSegmentation, kCloseReadScale);
 }
 
 std::shared_ptr<const OrientationModel> orientation_model() {

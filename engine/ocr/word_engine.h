@@ -100,8 +100,8 @@ double orientation_confidence(double log_odds_margin);
 // thread bound is read, so a malformed bound throws InvalidValue. A failed build
 // leaves nothing behind and is tried again, reading the environment again.
 std::shared_ptr<const WordEngine> second_engine();
-// The word engine with the page read's model and scale that reads a close region
-// (one word and a little paper) as one block of text; an instance of its own, so a
+// The word engine that reads a close region (one word and a little paper) as one
+// block of text, with the close reads' model and scale; an instance of its own, so a
 // close read never waits on a page read.
 std::shared_ptr<const WordEngine> close_read_engine();
 std::shared_ptr<const OrientationModel> orientation_model();

@@ -21,6 +21,7 @@ namespace cw {
 // while every region is drawn at least as fine as the page read brings a page up to.
 static_assert(CLOSE_READ_DPI >= DEFAULT_DPI * kWordScale);
 static_assert(*std::min_element(DISPUTED_READ_DPIS.begin(), DISPUTED_READ_DPIS.end()) >= DEFAULT_DPI * kWordScale);
+
 namespace confirm_internal {
 namespace {
 
@@ -160,20 +161,49 @@ bool keeps_figures(std::string_view page, std::string_view closer) {
   return digits_of(page) == digits_of(closer) && figures_of(page) == figures_of(closer);
 }
 
-// The first engine's closer reading of the word at `dpi` that the second engine
-// shares and that keeps the word's digits and figures; none where it reads as on the
-// page, the second engine reads otherwise, or it reads another digit or figure.
-std::optional<Reading> shared_closer_reading(const Word& word, const std::string& second_text, int page_number,
-                                             int dpi, const DisputedRead& read) {
+// What one resolution's closer reads make of a disputed word.
+enum class CloserOutcome {
+  // Nothing settled: the next resolution is tried.
+  kOpen,
+  // Both engines read the word closer as the first engine read it on the page: the
+  // page reading stands, and no other resolution's reading is taken in its place.
+  kStands,
+  // The first engine's closer reading, which the second engine shares, is taken.
+  kTaken,
+};
+
+struct CloserRead {
+  CloserOutcome outcome = CloserOutcome::kOpen;
+  std::optional<Reading> reading = std::nullopt;
+};
+
+// The first engine's closer reading of the word at `dpi` where the second engine
+// shares it and it keeps the word's digits and figures; the page reading standing
+// where both engines read the word closer as it reads on the page. The first engine
+// does not always read a word one way at every resolution ("Balance forward" on the
+// page and at 300 dpi, "Balance fonward" at 400, as the second engine's page read
+// has it): a resolution where both engines agree with the page outweighs one where
+// the first engine alone turns to the second engine's page reading.
+CloserRead closer_reading(const Word& word, const std::string& second_text, int page_number, int dpi,
+                          const DisputedRead& read) {
   const Region region = confirm_internal::disputed_region(word);
   const std::optional<Reading> closer =
       reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
-  if (!closer || same_reading(closer->text, word.text) || !keeps_figures(word.text, closer->text)) return std::nullopt;
-  if (same_reading(closer->text, second_text)) return closer;
+  if (!closer) return {};
+  if (same_reading(closer->text, word.text)) {
+    const std::optional<Reading> second_closer =
+        reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
+    if (second_closer && same_reading(second_closer->text, word.text)) return {.outcome = CloserOutcome::kStands};
+    return {};
+  }
+  if (!keeps_figures(word.text, closer->text)) return {};
+  if (same_reading(closer->text, second_text)) return {.outcome = CloserOutcome::kTaken, .reading = closer};
   const std::optional<Reading> second_closer =
       reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
-  if (second_closer && same_reading(closer->text, second_closer->text)) return closer;
-  return std::nullopt;
+  if (second_closer && same_reading(closer->text, second_closer->text)) {
+    return {.outcome = CloserOutcome::kTaken, .reading = closer};
+  }
+  return {};
 }
 
 }  // namespace
@@ -194,12 +224,13 @@ WordDocument reread_disputed_words(const WordDocument& words, const std::vector<
       std::vector<Disputed> still;
       for (Disputed& disputed : open) {
         Word& word = page.words[disputed.index];
-        const std::optional<Reading> closer =
-            shared_closer_reading(word, disputed.second_text, page.number, dpi, read);
-        if (!closer) {
+        const CloserRead found_closer = closer_reading(word, disputed.second_text, page.number, dpi, read);
+        if (found_closer.outcome == CloserOutcome::kStands) continue;
+        if (found_closer.outcome == CloserOutcome::kOpen) {
           still.push_back(std::move(disputed));
           continue;
         }
+        const Reading* closer = &*found_closer.reading;
         word.text = closer->text;
         word.set_raw_text(closer->raw_text);
         word.confidence = closer->confidence;

@@ -35,7 +35,8 @@ using DisputedRead =
 
 // `words` (the first engine's) with each word the second engine's page read `second`
 // reads a glyph or two otherwise (no more than a third of its characters) replaced by
-// the first engine's closer reading where the second engine agrees with it. Pages
+// the first engine's closer reading where the second engine agrees with it, unless
+// both engines read it closer, at a resolution tried before, as on the page. Pages
 // read turned are left alone; a failed read gives nothing.
 WordDocument reread_disputed_words(const WordDocument& words, const std::vector<OcrPage>& second,
                                    const DisputedRead& read);

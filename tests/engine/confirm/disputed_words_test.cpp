@@ -100,8 +100,10 @@ TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngi
        {"Balance", "Forward"}, "Balance Forward", 1, 1},
       {"a close reading no second reading shares", "Balance Fonward", {"Balanse", "Forward"}, {"Balance Forwand"},
        {"Balance", "Forward"}, "Balance Fonward", 2, 2},
+      // The second engine is asked closer where the first repeats its page reading: its
+      // agreeing would settle the word.
       {"closer it reads as on the page", "Balance Fonward", {"Balance", "Forward"}, {"Balance Fonward"}, {},
-       "Balance Fonward", 2, 0},
+       "Balance Fonward", 2, 2},
       {"nothing read closer", "Balance Fonward", {"Balance", "Forward"}, {}, {}, "Balance Fonward", 2, 0},
       {"a trailing minus on the day", "1- Nov", {"1", "-", "Nov"}, {"1 - Nov"}, {}, "1 - Nov", 1, 0},
       // The readers read the first engine's digits and figures: a closer look never
@@ -174,8 +176,25 @@ TEST(DisputedWordsTest, ALaterResolutionIsReadWhereTheFirstGivesNoSharedReading)
   const WordDocument out = reread_disputed_words(words, {page_of(second)}, closer.read());
   EXPECT_EQ(out.pages[0].words[0].text, "Nov 1 - Nov 30,2024");
   EXPECT_EQ(closer.first_dpis, std::vector<int>(DISPUTED_READ_DPIS.begin(), DISPUTED_READ_DPIS.end()));
-  // Shared with the second engine's page read, the second engine is not asked again.
-  EXPECT_EQ(closer.asked[std::string(SECOND_ENGINE)], 0);
+  // Asked closer only where the first engine repeated its page reading; the reading
+  // taken is shared with its page read.
+  EXPECT_EQ(closer.asked[std::string(SECOND_ENGINE)], 1);
+}
+
+TEST(DisputedWordsTest, APageReadingBothEnginesReadCloserStands) {
+  // The first engine reads the word right on the page and at the first resolution, then
+  // at the next turns to the second engine's page misread: the two engines reading it
+  // closer as on the page outweigh it, and the later resolution is not read.
+  const WordDocument words = document({word("Balance forward", 40, 160)});
+  const std::vector<OcrBox> second = {box("Balance", 40, 96), box("fonward", 100, 160)};
+  Closer agreeing{.first = {"Balance forward"}, .second = {"Balance", "forward"}, .first_later = {"Balance fonward"}};
+  EXPECT_EQ(reread_disputed_words(words, {page_of(second)}, agreeing.read()), words);
+  EXPECT_EQ(agreeing.first_dpis, std::vector<int>{DISPUTED_READ_DPIS.front()});
+  // Where the second engine does not read it so closer, nothing stands against the
+  // later resolution's shared reading.
+  Closer otherwise{.first = {"Balance forward"}, .second = {"Balance", "fonward"}, .first_later = {"Balance fonward"}};
+  EXPECT_EQ(reread_disputed_words(words, {page_of(second)}, otherwise.read()).pages[0].words[0].text,
+            "Balance fonward");
 }
 
 TEST(DisputedWordsTest, APagesWordsAreReadAtOneResolutionBeforeTheNext) {

@@ -70,7 +70,11 @@ inline constexpr int kCloseReadPageSegmentation = 6;
 // The factor a close region is brought up by before the word engine reads it. The
 // region is drawn at 300 or 400 dpi, already as fine as the page read's 200 dpi
 // brought up by kWordScale or finer; bringing it up again shows the model glyphs of
-// 450 to 600 dpi, above the sizes it reads best (the counts above).
+// 450 to 600 dpi, above the sizes it reads best (the counts above). On the scan
+// table's ATB consolidated (four noise seeds), TD Business, Scotia business and TD
+// Visa office scans at 200 dpi, each digit-bearing box of the first engine read
+// closer gave the first engine's numbers 581 times of 584 at 400 dpi as drawn, 574
+// brought up by 1.5 (at 300 dpi: 574 and 573).
 inline constexpr double kCloseReadScale = 1.0;
 
 // The model a close read is read with. The page read's model repeats its own misreads

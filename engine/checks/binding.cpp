@@ -44,10 +44,20 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
   baselines.erase(std::unique(baselines.begin(), baselines.end()), baselines.end());
 
   const MoneyValue& amount = read_row.amount();
+  ParsedField<Decimal> amount_field = field(amount, "amount", ctx);
   const std::string direction(read_row.is_debit() ? DIRECTION_DEBIT : DIRECTION_CREDIT);
-  // The direction is the column the amount was printed in; its evidence is the amount's words.
-  const TextValue direction_value = TextValue::make(
-      {.value = direction, .words = amount.words().copies(), .rule = std::string(DIRECTION_COLUMN) + ":" + direction});
+  // The direction is the column the amount was printed in; its evidence is the amount's
+  // words, so it holds the amount's own references to them rather than copies.
+  const FieldProvenance& read_from = amount_field.provenance;
+  const std::string rule = std::string(DIRECTION_COLUMN) + ":" + direction;
+  ParsedField<std::string> direction_field{
+      .value = direction,
+      .provenance = FieldProvenance{.field_name = SharedText::named("direction"),
+                                    .raw_text = read_from.raw_text,
+                                    .tokens = read_from.tokens,
+                                    .normalisation_rule = SharedText::named(rule),
+                                    .page_number = read_from.page_number,
+                                    .origin = read_from.origin}};
   std::vector<SharedText> consumed;
   consumed.reserve(words.size());
   for (const Word* word : words) consumed.push_back(word->word_id);
@@ -60,8 +70,8 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
               .page_number = read_row.page(), .top_baseline = baselines.front(), .bottom_baseline = baselines.back()},
       .txn_date = field(read_row.date(), "txn_date", ctx),
       .description = field(read_row.description(), "description", ctx),
-      .amount = field(amount, "amount", ctx),
-      .direction = field(direction_value, "direction", ctx),
+      .amount = std::move(amount_field),
+      .direction = std::move(direction_field),
       .running_balance =
           read_row.balance() ? std::optional(field(*read_row.balance(), "running_balance", ctx)) : std::nullopt,
       .association = AssociationEvidence{.assembly_rule = ctx.parser_name,
@@ -69,7 +79,7 @@ ParsedRow row(int index, const ReadRow& read_row, const Context& ctx) {
                                          .baseline_tolerance = 0.0,
                                          .continuation_max_gap = 0.0,
                                          .page_number = read_row.page(),
-                                         .member_baselines = baselines},
+                                         .member_baselines = std::move(baselines)},
       .consumed_token_ids = std::move(consumed),
   };
 }

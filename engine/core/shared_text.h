@@ -4,15 +4,21 @@
 // over and over, or keep a word's id for as long as the run holds its figures; each
 // copy costs one pointer instead of a string of its own. The count, the length and
 // the characters are one allocation: an id longer than a short string's inline room
-// would otherwise take a second one. Compares, orders and prints as its text.
+// would otherwise take a second one. Texts made together (a page's word ids) can share
+// one allocation too, given back with the last of them. Compares, orders and prints
+// as its text.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -49,15 +55,19 @@ class SharedText {
   // table stops growing and a name gets a buffer of its own, so names made from data
   // cannot grow a long-lived process.
   static SharedText named(std::string_view text);
+  // The texts in order, held in one allocation: a page's word ids would otherwise take
+  // a block of their own each, most of it the allocator's rounding and bookkeeping.
+  // The allocation goes with the last of them and whatever copies they have.
+  static std::vector<SharedText> together(const std::vector<std::string_view>& texts);
 
   std::string_view str() const {
-    return block_ != nullptr ? std::string_view(block_->chars(), block_->size) : std::string_view();
+    return block_ != nullptr ? std::string_view(block_->chars(), block_->length()) : std::string_view();
   }
   operator std::string_view() const { return str(); }
   // Null-terminated, for the C interfaces.
   const char* c_str() const { return block_ != nullptr ? block_->chars() : ""; }
-  bool empty() const { return block_ == nullptr || block_->size == 0; }
-  std::size_t size() const { return block_ != nullptr ? block_->size : 0; }
+  bool empty() const { return block_ == nullptr || block_->length() == 0; }
+  std::size_t size() const { return block_ != nullptr ? block_->length() : 0; }
   // The same for every copy of one text and different for every other text made, so a
   // copy can be found again by address; every text made by default shares one (none).
   const void* identity() const { return block_; }
@@ -72,19 +82,39 @@ class SharedText {
   friend std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.str(); }
 
  private:
-  // The characters follow the block in the same allocation, null-terminated.
+  // The characters follow the block in the same allocation, null-terminated. A block
+  // made among others (`together`) is marked in its size, and its count field holds
+  // instead how far before it the allocation's own block lies, which counts the
+  // holders of all of them. Thirty-two bits count far more holders than a run makes
+  // (a document's drawn characters are bounded at five million).
   struct Block {
-    std::atomic<std::size_t> count;
-    std::size_t size;
+    std::atomic<std::uint32_t> count;
+    std::uint32_t size;
+
+    static constexpr std::uint32_t kAmongOthers = 0x80000000U;
 
     const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
+    std::size_t length() const { return size & ~kAmongOthers; }
+    // The block that counts this one's holders.
+    Block* owner() {
+      if ((size & kAmongOthers) == 0) return this;
+      return reinterpret_cast<Block*>(reinterpret_cast<char*>(this) - count.load(std::memory_order_relaxed));
+    }
 
-    static Block* make(std::string_view text) {
-      void* memory = ::operator new(sizeof(Block) + text.size() + 1);
-      Block* block = new (memory) Block{.count{1}, .size = text.size()};
+    // The room a text takes after the block that holds its length.
+    static std::size_t room(std::size_t length) {
+      if (length >= kAmongOthers) throw std::length_error("SharedText");
+      return sizeof(Block) + length + 1;
+    }
+    static void fill(Block* block, std::string_view text) {
       char* chars = reinterpret_cast<char*>(block + 1);
       if (!text.empty()) std::memcpy(chars, text.data(), text.size());
       chars[text.size()] = '\0';
+    }
+    static Block* make(std::string_view text) {
+      void* memory = ::operator new(room(text.size()));
+      Block* block = new (memory) Block{.count{1}, .size = static_cast<std::uint32_t>(text.size())};
+      fill(block, text);
       return block;
     }
     static void free(Block* block) {
@@ -92,13 +122,19 @@ class SharedText {
       ::operator delete(block);
     }
   };
+  static_assert(sizeof(Block) == 8);
+
+  explicit SharedText(Block* block) : block_(block) {}
 
   void hold() const {
-    if (block_ != nullptr) block_->count.fetch_add(1, std::memory_order_relaxed);
+    if (block_ != nullptr) block_->owner()->count.fetch_add(1, std::memory_order_relaxed);
   }
   void release() {
     // The last holder frees the block; acquire-release so its reads come before.
-    if (block_ != nullptr && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) Block::free(block_);
+    if (block_ != nullptr) {
+      Block* owner = block_->owner();
+      if (owner->count.fetch_sub(1, std::memory_order_acq_rel) == 1) Block::free(owner);
+    }
     block_ = nullptr;
   }
   Block* block_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/char_text.h"
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
+#include "engine/core/fixed_sequence.h"
 #include "engine/core/shared_text.h"
 #include "engine/model/evidence.h"
 
@@ -52,7 +53,7 @@ struct AssociationEvidence {
   double baseline_tolerance;
   double continuation_max_gap;
   int page_number;
-  std::vector<double> member_baselines;
+  FixedSequence<double> member_baselines;
   SharedText anchor_position = anchored_at_top();
   bool operator==(const AssociationEvidence&) const = default;
 };
@@ -86,8 +87,10 @@ struct FieldOrigin {
 struct FieldProvenance {
   // One of a few names, shared by every field that carries it.
   SharedText field_name;
-  std::string raw_text;
-  std::vector<TokenRef> tokens;
+  // A figure's or a date's few characters are kept inside the record.
+  CharText raw_text;
+  // A row's direction is read from its amount's words, so the two share them.
+  FixedSequence<TokenRef> tokens;
   // The same for many fields of a statement, so its fields share it.
   SharedText normalisation_rule;
   int page_number;

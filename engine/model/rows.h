@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/fixed_sequence.h"
 #include "engine/core/rare_optional.h"
 #include "engine/model/provenance.h"
 #include "engine/model/vocabulary.h"
@@ -33,7 +34,7 @@ struct ParsedRow {
   // Absent on every row of a statement that prints no balance.
   RareOptional<ParsedField<Decimal>> running_balance;
   AssociationEvidence association;
-  std::vector<SharedText> consumed_token_ids;
+  FixedSequence<SharedText> consumed_token_ids;
   bool operator==(const ParsedRow&) const = default;
 };
 
@@ -46,7 +47,7 @@ struct BoundControl {
   std::string role;
   std::string presence;
   std::optional<ControlValue> value;
-  std::vector<SharedText> consumed_token_ids;
+  FixedSequence<SharedText> consumed_token_ids;
   bool operator==(const BoundControl&) const = default;
 };
 

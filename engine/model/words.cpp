@@ -138,12 +138,21 @@ PageWords words_of_page(Page&& token_page, const std::unordered_set<std::string>
   constexpr bool consumed = handed_over<Page>;
   std::vector<Word> words;
   words.reserve(token_page.tokens.size());
-  for (auto& token : token_page.tokens) {
+  // A handed-over token's id was allocated among its characters; the words take copies
+  // of their own so the ids do not pin the freed characters' memory, all of a page's in
+  // one allocation: the bound rows keep nearly every word's id until the run is done.
+  std::vector<SharedText> own_ids;
+  if constexpr (consumed) {
+    std::vector<std::string_view> ids;
+    ids.reserve(token_page.tokens.size());
+    for (const auto& token : token_page.tokens) ids.push_back(token.token_id.str());
+    own_ids = SharedText::together(ids);
+  }
+  for (std::size_t index = 0; index < token_page.tokens.size(); ++index) {
+    auto& token = token_page.tokens[index];
     // Most documents name no token unconfirmed: no id is hashed then.
     const bool confirmed = unconfirmed_ids.empty() || !unconfirmed_ids.contains(std::string(token.token_id));
-    // A handed-over token's id was allocated among its characters; the word takes a
-    // copy of its own so the id does not pin the freed characters' memory.
-    words.push_back(Word{.word_id = consumed ? SharedText(token.token_id.str()) : token.token_id,
+    words.push_back(Word{.word_id = consumed ? std::move(own_ids[index]) : token.token_id,
                          .text = token.text,
                          .page = token_page.number,
                          .source = WordSource::kText,

@@ -11,10 +11,10 @@ Expected<ReadRow, InvalidValue> ReadRow::create(ReadRowFields fields) {
 
 ReadRow::ReadRow(ReadRowFields fields)
     : page_(fields.page),
+      debit_(fields.debit.has_value()),
       date_(std::move(fields.date)),
       description_(std::move(fields.description)),
-      debit_(std::move(fields.debit)),
-      credit_(std::move(fields.credit)),
+      amount_(std::move(fields.debit ? *fields.debit : *fields.credit)),
       balance_(std::move(fields.balance)),
       words_(std::move(fields.words)) {
   words_.shrink_to_fit();

@@ -112,14 +112,15 @@ class ReadRow {
   int page() const { return page_; }
   const DateValue& date() const { return date_; }
   const TextValue& description() const { return description_; }
-  const std::optional<MoneyValue>& debit() const { return debit_; }
-  const std::optional<MoneyValue>& credit() const { return credit_; }
+  // Copies: the row holds its one amount and the side it was printed on.
+  std::optional<MoneyValue> debit() const { return debit_ ? std::optional(amount_) : std::nullopt; }
+  std::optional<MoneyValue> credit() const { return debit_ ? std::nullopt : std::optional(amount_); }
   const RareOptional<MoneyValue>& balance() const { return balance_; }
   const std::vector<Word>& words() const { return words_; }
 
   // The amount that is set: the debit, else the credit.
-  const MoneyValue& amount() const { return debit_ ? *debit_ : *credit_; }
-  bool is_debit() const { return debit_.has_value(); }
+  const MoneyValue& amount() const { return amount_; }
+  bool is_debit() const { return debit_; }
   // `words`, or when empty the words of date, description, amount and balance.
   std::vector<Word> printed_words() const;
   // The same words in the same order, as views of this row's own.
@@ -150,10 +151,12 @@ class ReadRow {
  private:
   explicit ReadRow(ReadRowFields fields);
   int page_;
+  // Whether the amount is the debit; a row has exactly one of the two, so it holds
+  // room for one (a long statement holds every row until its checks).
+  bool debit_;
   DateValue date_;
   TextValue description_;
-  std::optional<MoneyValue> debit_;
-  std::optional<MoneyValue> credit_;
+  MoneyValue amount_;
   // A card statement prints no running balance: held as a pointer, the absent balance
   // takes 8 bytes of every row a long statement holds until its checks, not 88.
   RareOptional<MoneyValue> balance_;
@@ -303,8 +306,7 @@ void each_value_words(const ParsedStatement& statement, Visit&& visit) {
   for (const ReadRow& row : statement.rows) {
     visit(row.date().words());
     visit(row.description().words());
-    if (row.debit()) visit(row.debit()->words());
-    if (row.credit()) visit(row.credit()->words());
+    visit(row.amount().words());
     if (row.balance()) visit(row.balance()->words());
   }
   for (const ReadControl& control : statement.controls) {

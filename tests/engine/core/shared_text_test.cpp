@@ -100,5 +100,56 @@ TEST(SharedText, ANamedTextIsOneBufferWhoeverAsks) {
   EXPECT_EQ(SharedText::named(""), SharedText());
 }
 
+// A page's ids made together: each reads, compares and copies as a text of its own, and
+// any of them, or a copy, outlives the others and the list they were made in.
+TEST(SharedText, TextsMadeTogetherAreTextsOfTheirOwn) {
+  const std::vector<std::string_view> ids = {"document_1.p12.t0000", "", "document_1.p12.t0001",
+                                             "a font resource reference longer than a short string"};
+  SharedText kept;
+  SharedText copy;
+  {
+    std::vector<SharedText> made = SharedText::together(ids);
+    ASSERT_EQ(made.size(), ids.size());
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+      SCOPED_TRACE(index);
+      EXPECT_EQ(made[index], ids[index]);
+      EXPECT_EQ(made[index].size(), ids[index].size());
+      EXPECT_STREQ(made[index].c_str(), std::string(ids[index]).c_str());
+      EXPECT_EQ(made[index], SharedText(ids[index]));
+    }
+    EXPECT_TRUE(made[1].empty());
+    EXPECT_NE(made[0].identity(), made[2].identity());
+    EXPECT_LT(made[0], made[2]);
+    copy = made[2];
+    EXPECT_EQ(copy.identity(), made[2].identity());
+    kept = std::move(made[3]);
+    made[0] = made[2];
+    EXPECT_EQ(made[0], "document_1.p12.t0001");
+  }
+  EXPECT_EQ(copy, "document_1.p12.t0001");
+  copy = SharedText();
+  EXPECT_EQ(kept, "a font resource reference longer than a short string");
+  EXPECT_TRUE(SharedText::together({}).empty());
+}
+
+// Copies of texts made together are made and dropped on many threads at once; the last
+// of them gives the allocation back, and until then every text reads as it was made.
+TEST(SharedText, TextsMadeTogetherOutliveCopiesDroppedOnManyThreads) {
+  std::vector<SharedText> made = SharedText::together({"document_1.p3.t0007", "document_1.p3.t0008"});
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 8; ++worker) {
+    workers.emplace_back([&made, worker] {
+      for (int round = 0; round < 20000; ++round) {
+        std::vector<SharedText> copies(3, made[static_cast<std::size_t>(worker) % 2]);
+        copies.front() = made[static_cast<std::size_t>(worker + 1) % 2];
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  const SharedText last = made[1];
+  made.clear();
+  EXPECT_EQ(last, "document_1.p3.t0008");
+}
+
 }  // namespace
 }  // namespace cw

@@ -8,7 +8,7 @@ namespace cw {
 
 // Raised whenever a change to a recogniser's own code changes the boxes or words it
 // reads from the same page: entries read by the earlier code are then read again.
-inline constexpr int kRapidOcrRevision = 2;
+inline constexpr int kRapidOcrRevision = 3;
 inline constexpr int kWordEngineRevision = 1;
 inline constexpr int kOrientationRevision = 2;
 

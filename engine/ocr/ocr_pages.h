@@ -29,7 +29,8 @@ struct OcrPagesOptions {
   // distinct crop needs its own non-empty key.
   std::string region_key = {};
   // The region is one word with a little paper around it (a close read): the second
-  // engine reads it as one block of text rather than looking for columns.
+  // engine reads it as one block of text rather than looking for columns, and the
+  // first brings its ink to black.
   bool one_word = false;
   // The file's bytes when the caller holds them; the path is then not used.
   std::optional<std::string> data = std::nullopt;

@@ -109,7 +109,7 @@ Quad widened_left(const Quad& box, float by) {
 // once more with half a height more of the page before it, never reaching another box
 // of the line; only a reading that is the same figure behind a minus is taken.
 void keep_edge_minus(const LineRecogniser& recogniser, const cv::Mat& image, const std::vector<Quad>& boxes,
-                     std::vector<LineReading>& lines) {
+                     LineContrast contrast, std::vector<LineReading>& lines) {
   std::vector<std::size_t> figures;
   std::vector<cv::Mat> crops;
   for (std::size_t index = 0; index < boxes.size(); ++index) {
@@ -131,7 +131,7 @@ void keep_edge_minus(const LineRecogniser& recogniser, const cv::Mat& image, con
     figures.push_back(index);
     crops.push_back(crop_line(image, widened_left(box, room)));
   }
-  const std::vector<LineReading> again = recogniser.read_lines(crops);
+  const std::vector<LineReading> again = recogniser.read_lines(crops, contrast);
   for (std::size_t k = 0; k < figures.size(); ++k) {
     LineReading& line = lines[figures[k]];
     if (again[k].confidence >= kTextScore && again[k].text == "-" + line.text) line.text = again[k].text;
@@ -168,12 +168,12 @@ LineRecogniser::LineRecogniser(const fs::path& models, int threads, float space_
 
 LineRecogniser::~LineRecogniser() = default;
 
-std::vector<LineReading> LineRecogniser::read_lines(const std::vector<cv::Mat>& crops) const {
+std::vector<LineReading> LineRecogniser::read_lines(const std::vector<cv::Mat>& crops, LineContrast contrast) const {
   opencv_on_callers_thread();
   std::vector<LineReading> readings;
   if (crops.empty()) return readings;
   const std::vector<ocr_internal::RecognisedLine> lines =
-      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_, line_helpers_.get());
+      ocr_internal::recognise_lines(*recogniser_, characters_, crops, space_weight_, line_helpers_.get(), contrast);
   readings.reserve(lines.size());
   for (const ocr_internal::RecognisedLine& line : lines) {
     readings.push_back(LineReading{.text = line.text, .confidence = line.score});
@@ -216,14 +216,14 @@ DetectedLines RapidOcr::detect(const cv::Mat& image) const {
   return found;
 }
 
-std::vector<PixelBox> RapidOcr::read_detected(const DetectedLines& found) const {
+std::vector<PixelBox> RapidOcr::read_detected(const DetectedLines& found, LineContrast contrast) const {
   opencv_on_callers_thread();
   if (found.outlines.empty()) return {};
   std::vector<cv::Mat> crops;
   crops.reserve(found.outlines.size());
   for (const Quad& box : found.outlines) crops.push_back(crop_line(found.prepared, box));
-  std::vector<LineReading> lines = lines_->read_lines(crops);
-  keep_edge_minus(*lines_, found.prepared, found.outlines, lines);
+  std::vector<LineReading> lines = lines_->read_lines(crops, contrast);
+  keep_edge_minus(*lines_, found.prepared, found.outlines, contrast, lines);
 
   std::vector<PixelBox> result;
   for (std::size_t index = 0; index < found.outlines.size(); ++index) {
@@ -240,7 +240,9 @@ std::vector<PixelBox> RapidOcr::read_detected(const DetectedLines& found) const 
   return result;
 }
 
-std::vector<PixelBox> RapidOcr::read(const cv::Mat& image) const { return read_detected(detect(image)); }
+std::vector<PixelBox> RapidOcr::read(const cv::Mat& image, LineContrast contrast) const {
+  return read_detected(detect(image), contrast);
+}
 
 namespace {
 

@@ -31,6 +31,15 @@ struct PixelBox {
 };
 
 
+// How a line's pixels reach the recogniser. Faint print (a printer low on toner, a pale
+// scan) reaches it as grey on grey, where strokes set close together run into one glyph
+// ("forward" read as "fonward") at every resolution the scan is drawn at.
+// A word cut out with a little paper around it (a close read) holds one ink and one
+// paper, so there the crop's own ink is brought to black and its paper to white; a whole
+// page's lines are read as scanned, since a line may cross a tint or a rule whose grey
+// would be taken for its ink.
+enum class LineContrast : int { kAsScanned = 0, kInkToBlack = 1 };
+
 // What the first engine's detector found on an image: the image as the detector
 // was given it (resized and padded), the line outlines in its pixels, and how they
 // map back to the pixels of the image read.
@@ -56,7 +65,8 @@ class LineRecogniser {
   LineRecogniser& operator=(const LineRecogniser&) = delete;
 
   // Each 8-bit three-channel crop read as one line, in the crops' order, none dropped.
-  std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops) const;
+  std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops,
+                                      LineContrast contrast = LineContrast::kAsScanned) const;
 
  private:
   std::unique_ptr<ocr_internal::OnnxModel> recogniser_;
@@ -83,10 +93,11 @@ class RapidOcr {
 
   // The lines of an 8-bit three-channel image, in reading order; lines whose
   // recognition score is below 0.5 are dropped.
-  std::vector<PixelBox> read(const cv::Mat& image) const;
+  std::vector<PixelBox> read(const cv::Mat& image, LineContrast contrast = LineContrast::kAsScanned) const;
   // The two halves of `read`: the detector's lines, then their recognition.
   DetectedLines detect(const cv::Mat& image) const;
-  std::vector<PixelBox> read_detected(const DetectedLines& found) const;
+  std::vector<PixelBox> read_detected(const DetectedLines& found,
+                                      LineContrast contrast = LineContrast::kAsScanned) const;
   // Each crop read as one line by the recogniser alone (LineRecogniser::read_lines).
   std::vector<LineReading> read_lines(const std::vector<cv::Mat>& crops) const { return lines_->read_lines(crops); }
 

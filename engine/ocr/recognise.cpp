@@ -12,7 +12,7 @@ std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine, 
   // The second engine is read only by its own id and never stands in for the
   // first, nor the first for it: a second reading must be independent.
   if (engine == ENGINE_ONNXTR) return (one_word ? close_read_engine() : second_engine())->read(image);
-  return first_engine()->read(image);
+  return first_engine()->read(image, one_word ? LineContrast::kInkToBlack : LineContrast::kAsScanned);
 }
 
 std::vector<OcrBox> to_pdf_boxes(const std::vector<PixelBox>& boxes, double scale, double x_offset, double y_top) {

@@ -13,7 +13,8 @@ namespace cw {
 
 // The engine's boxes in the image's pixels, in the engine's order. Every id other
 // than ENGINE_ONNXTR is read by the first engine. `one_word`: the image is one word
-// with its paper, which the second engine reads as one block of text. Throws
+// with its paper, which the second engine reads as one block of text and the first
+// with each line's ink brought to black (LineContrast::kInkToBlack). Throws
 // OcrUnavailable when the engine cannot be built.
 std::vector<PixelBox> recognised(const cv::Mat& image, std::string_view engine, bool one_word = false);
 

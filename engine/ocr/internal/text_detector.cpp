@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 #include <polyclipping/clipper.hpp>
@@ -24,6 +26,12 @@ constexpr double kWideCellHeights = 0.5;
 // of the shorter box's height: the blank of a word space between detector margins.
 constexpr float kJoinGapHeights = 0.3F;
 constexpr float kJoinLineOverlap = 0.5F;
+// How far past its right end a box may be carried over ink it cuts or a mark it left
+// out, and the paper it keeps after that ink, as shares of its height: a trailing stop
+// or comma is narrower than half a height, and the detector leaves about a tenth of a
+// height of paper after a line's last glyph (the mark it left out begins within that).
+constexpr float kCutInkReachHeights = 0.5F;
+constexpr float kCutInkMarginHeights = 0.1F;
 
 // Python's round: halves go to the even neighbour.
 double round_half_even(double value) { return std::nearbyint(value); }
@@ -259,6 +267,86 @@ std::vector<Quad> split_at_blank_paper(const cv::Mat& image, const Quad& box) {
   return cells;
 }
 
+Quad carried_over_cut_ink(const cv::Mat& image, const Quad& box, const std::vector<Quad>& others) {
+  const cv::Point2f along = box[1] - box[0];
+  const float length = static_cast<float>(cv::norm(along));
+  const float height = static_cast<float>(cv::norm(box[3] - box[0]));
+  const int width = static_cast<int>(length);
+  const int rows = static_cast<int>(height);
+  if (width < 2 || rows < 4 || image.empty()) return box;
+  const Extent own = extent_of(box);
+  float reach = kCutInkReachHeights * height;
+  for (const Quad& other : others) {
+    const Extent near = extent_of(other);
+    if (other == box || near.left < own.right - 1) continue;
+    if (std::min(own.bottom, near.bottom) - std::max(own.top, near.top) <= 0) continue;
+    reach = std::min(reach, near.left - own.right - 1);
+  }
+  const int extra = static_cast<int>(reach);
+  if (extra < 1) return box;
+  // The box and the room after it, straightened along the box's own line.
+  const cv::Point2f unit = along / length;
+  const std::array<cv::Point2f, 4> source = {box[0], box[1] + unit * static_cast<float>(extra),
+                                             box[2] + unit * static_cast<float>(extra), box[3]};
+  const std::array<cv::Point2f, 4> target = {cv::Point2f(0, 0), cv::Point2f(static_cast<float>(width + extra), 0),
+                                             cv::Point2f(static_cast<float>(width + extra), static_cast<float>(rows)),
+                                             cv::Point2f(0, static_cast<float>(rows))};
+  cv::Mat strip;
+  cv::warpPerspective(image, strip, cv::getPerspectiveTransform(source.data(), target.data()),
+                      cv::Size(width + extra, rows), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(255));
+  cv::Mat gray;
+  cv::cvtColor(strip, gray, cv::COLOR_RGB2GRAY);
+  cv::Mat ink;
+  const double threshold =
+      cv::threshold(gray(cv::Rect(0, 0, width, rows)), ink, 0, 1, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+  // The rows the box's own text takes up.
+  cv::Mat row_ink;
+  cv::reduce(ink, row_ink, 1, cv::REDUCE_SUM, CV_32S);
+  int text_top = rows;
+  int text_bottom = -1;
+  for (int y = 0; y < rows; ++y) {
+    if (row_ink.at<int>(y, 0) == 0) continue;
+    text_top = std::min(text_top, y);
+    text_bottom = y;
+  }
+  if (text_bottom < text_top) return box;
+  const int middle = (text_top + text_bottom + 1) / 2;
+  // The rows of a column that hold ink, top and bottom; none when it is blank.
+  const auto inked = [&](int column) -> std::optional<std::pair<int, int>> {
+    std::optional<std::pair<int, int>> found;
+    for (int y = 0; y < rows; ++y) {
+      if (gray.at<unsigned char>(y, column) > threshold) continue;
+      if (!found) found = std::pair<int, int>(y, y);
+      found->second = y;
+    }
+    return found;
+  };
+  const int margin = std::max(1, static_cast<int>(kCutInkMarginHeights * height));
+  int start = width - 1;
+  bool cut = inked(start).has_value();
+  if (!cut) {
+    // Ink beginning closer after the box than the paper the detector leaves after a
+    // glyph is a mark it left out: taken only where it is a mark at the foot of the line
+    // (a full stop, a comma), never a rule or the next cell's figure.
+    start = width;
+    while (start < width + std::min(margin, extra) && !inked(start)) ++start;
+    if (start == width + std::min(margin, extra)) return box;
+  }
+  int end = start;
+  int mark_top = rows;
+  while (end < width + extra) {
+    const std::optional<std::pair<int, int>> column = inked(end);
+    if (!column) break;
+    if (end >= width) mark_top = std::min(mark_top, column->first);
+    ++end;
+  }
+  // Ink running on to the limit is not a glyph the box cut short: the box stays.
+  if (end == width + extra || end <= width) return box;
+  if (!cut && mark_top < middle) return box;
+  const float by = std::min(static_cast<float>(end - width) + kCutInkMarginHeights * height, static_cast<float>(extra));
+  return {box[0], box[1] + unit * by, box[2] + unit * by, box[3]};
+}
+
 Quad clockwise(const Quad& points) {
   Quad by_x = points;
   std::stable_sort(by_x.begin(), by_x.end(), [](const cv::Point2f& a, const cv::Point2f& b) { return a.x < b.x; });
@@ -373,10 +461,13 @@ std::vector<Quad> detect_text(const OnnxModel& model, const cv::Mat& image, cons
     found_boxes.push_back(box);
   }
   // Joined before parting: a cell's own blank parts it again, a word's never does.
-  std::vector<Quad> boxes;
+  std::vector<Quad> cells;
   for (const Quad& line : join_same_line(found_boxes, width, height)) {
-    for (const Quad& cell : split_at_blank_paper(image, line)) boxes.push_back(cell);
+    for (const Quad& cell : split_at_blank_paper(image, line)) cells.push_back(cell);
   }
+  std::vector<Quad> boxes;
+  boxes.reserve(cells.size());
+  for (const Quad& cell : cells) boxes.push_back(carried_over_cut_ink(image, cell, cells));
   sort_reading_order(boxes);
   return boxes;
 }

@@ -62,6 +62,15 @@ std::vector<Quad> join_same_line(const std::vector<Quad>& boxes, int width, int 
 // parted at.
 std::vector<Quad> split_at_blank_paper(const cv::Mat& image, const Quad& box);
 
+// The box carried on past its right end, to where the ink there ends and a little paper
+// after it, where that end cuts through ink or a mark at the foot of the line (a full
+// stop, a comma) begins closer after it than the paper the detector leaves after a
+// glyph; by at most half its height and never into `others` on its line; otherwise the
+// box as given. A faint small mark ending a line is weak in the detector's map, so its
+// box ends inside the mark or just before it, and the line is read without it. Ink is
+// what lies darker than the box's own Otsu threshold.
+Quad carried_over_cut_ink(const cv::Mat& image, const Quad& box, const std::vector<Quad>& others);
+
 // Corners ordered top-left, top-right, bottom-right, bottom-left.
 Quad clockwise(const Quad& points);
 

@@ -24,14 +24,19 @@ constexpr std::size_t kBatch = 6;
 // The minus class's probability in the steps before a line's first figure that keeps
 // the minus the greedy reading dropped.
 constexpr float kLeadingMinusShare = 0.1F;
+// The least difference, in grey levels, between a crop's ink and its paper for the crop
+// to hold print whose contrast is worth bringing up: below it the two levels are the
+// paper's own grain.
+constexpr double kLeastInkContrast = 24.0;
 
 // Resized to the batch's height keeping its aspect ratio, normalised to [-1, 1]
 // and padded with zeros on the right to `batch_width`, channels first.
-void put_normalised(const cv::Mat& crop, int batch_width, float* destination) {
+void put_normalised(const cv::Mat& crop, LineContrast contrast, int batch_width, float* destination) {
   const double ratio = static_cast<double>(crop.cols) / crop.rows;
   const int resized_width = std::min(batch_width, static_cast<int>(std::ceil(kHeight * ratio)));
   cv::Mat resized;
-  cv::resize(crop, resized, cv::Size(std::max(resized_width, 1), kHeight));
+  const cv::Mat levelled = contrast == LineContrast::kInkToBlack ? with_ink_black(crop) : crop;
+  cv::resize(levelled, resized, cv::Size(std::max(resized_width, 1), kHeight));
   cv::Mat normalised;
   resized.convertTo(normalised, CV_32FC3, 2.0 / 255.0, -1.0);
   for (int y = 0; y < kHeight; ++y) {
@@ -62,6 +67,23 @@ bool leading_minus_lost(const float* probabilities, int first_step, int classes,
 }
 
 }  // namespace
+
+cv::Mat with_ink_black(const cv::Mat& crop) {
+  if (crop.empty()) return crop;
+  cv::Mat grey;
+  cv::cvtColor(crop, grey, cv::COLOR_RGB2GRAY);
+  cv::Mat paper_mask;
+  const double threshold = cv::threshold(grey, paper_mask, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+  const cv::Mat ink_mask = grey <= threshold;
+  if (cv::countNonZero(ink_mask) == 0 || cv::countNonZero(paper_mask) == 0) return crop;
+  const double ink = cv::mean(grey, ink_mask)[0];
+  const double paper = cv::mean(grey, paper_mask)[0];
+  if (paper - ink < kLeastInkContrast) return crop;
+  const double gain = 255.0 / (paper - ink);
+  cv::Mat out;
+  crop.convertTo(out, CV_8U, gain, -ink * gain);
+  return out;
+}
 
 int HelperThreads::take(int wanted) {
   int free = free_.load();
@@ -138,7 +160,7 @@ RecognisedLine decode_ctc(const float* probabilities, int steps, int classes, co
 
 std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
                                             const std::vector<cv::Mat>& crops, float space_weight,
-                                            HelperThreads* helpers) {
+                                            HelperThreads* helpers, LineContrast contrast) {
   std::vector<RecognisedLine> lines(crops.size());
   std::vector<std::size_t> order(crops.size());
   std::iota(order.begin(), order.end(), 0);
@@ -162,7 +184,7 @@ std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::v
     const std::size_t image_size = static_cast<std::size_t>(3) * kHeight * batch.width;
     std::vector<float> input(image_size * (batch.end - batch.begin), 0.0F);
     for (std::size_t i = batch.begin; i < batch.end; ++i) {
-      put_normalised(crops[order[i]], batch.width, input.data() + image_size * (i - batch.begin));
+      put_normalised(crops[order[i]], contrast, batch.width, input.data() + image_size * (i - batch.begin));
     }
     const Tensor output = model.run(input, {static_cast<std::int64_t>(batch.end - batch.begin), 3, kHeight,
                                             static_cast<std::int64_t>(batch.width)});

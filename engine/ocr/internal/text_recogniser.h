@@ -35,15 +35,21 @@ class HelperThreads {
   std::atomic<int> free_;
 };
 
-// One reading per crop, in the crops' order. Crops are read in batches of six,
-// sorted by their aspect ratio, each resized to a height of 48. The caller's thread
-// reads batches, and so do the helper threads it can take, each a whole batch at a
-// time. A batch's reading depends only on its crops, so the lines are the same
-// however many threads read them. The first error of any batch is rethrown once
-// every thread has stopped.
+// One reading per crop, in the crops' order, each crop's levels as `contrast` says.
+// Crops are read in batches of six, sorted by their aspect ratio, each resized to a
+// height of 48. The caller's thread reads batches, and so do the helper threads it
+// can take, each a whole batch at a time. A batch's reading depends only on its
+// crops, so the lines are the same however many threads read them. The first error
+// of any batch is rethrown once every thread has stopped.
 std::vector<RecognisedLine> recognise_lines(const OnnxModel& model, const std::vector<std::string>& characters,
                                             const std::vector<cv::Mat>& crops, float space_weight,
-                                            HelperThreads* helpers = nullptr);
+                                            HelperThreads* helpers = nullptr,
+                                            LineContrast contrast = LineContrast::kAsScanned);
+
+// The crop's own ink brought to black and its own paper to white, each level the mean
+// of the pixels on its side of the crop's Otsu threshold (LineContrast::kInkToBlack); a
+// crop without two levels further apart than the paper's own grain is left as it is.
+cv::Mat with_ink_black(const cv::Mat& crop);
 
 // Greedy CTC decoding of one sequence of class probabilities (`steps` x `classes`):
 // a step the blank wins becomes a space where the space class (the last of

@@ -261,6 +261,63 @@ TEST(TextDetection, BoxesOfOneLineJoinAcrossAGapUnderAThirdOfTheirHeight) {
   }
 }
 
+TEST(TextDetection, ABoxIsCarriedOverAMarkItCutsOrLeftOutAtItsEnd) {
+  // Text 12 pixels tall (rows 20 to 31) in a box 30 tall ending at x 100: half its
+  // height is the most it is carried, and a tenth of its height of paper is kept after.
+  struct Mark {
+    cv::Rect ink;
+    int grey;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Mark> marks;
+    std::vector<Quad> others;
+    float right;
+  };
+  const Quad box = rect(10, 11, 100, 41);
+  const Case cases[] = {
+      {"a faint stop the end cuts is taken whole", {{cv::Rect(98, 28, 4, 4), 150}}, {}, 105},
+      {"a faint comma just after the end is taken", {{cv::Rect(101, 28, 3, 6), 150}}, {}, 107},
+      {"a bar of the line's height after the end is not", {{cv::Rect(101, 20, 2, 12), 0}}, {}, 100},
+      {"a mark further off than the kept paper is not", {{cv::Rect(106, 28, 3, 4), 0}}, {}, 100},
+      {"ink the end cuts that runs on past reach is not", {{cv::Rect(96, 20, 40, 12), 0}}, {}, 100},
+      {"a box whose end is on paper stays", {}, {}, 100},
+      {"the next box on the line bounds the reach", {{cv::Rect(98, 28, 4, 4), 0}}, {rect(103, 11, 160, 41)}, 100},
+      {"a box on another line does not", {{cv::Rect(98, 28, 4, 4), 0}}, {rect(103, 50, 160, 80)}, 105},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat image(90, 200, CV_8UC3, cv::Scalar(245, 245, 245));
+    image(cv::Rect(20, 20, 70, 12)).setTo(cv::Scalar(150, 150, 150));
+    for (const Mark& mark : c.marks) image(mark.ink).setTo(cv::Scalar::all(mark.grey));
+    std::vector<Quad> all = c.others;
+    all.push_back(box);
+    const Quad carried = ocr_internal::carried_over_cut_ink(image, box, all);
+    EXPECT_EQ(carried[0], box[0]);
+    EXPECT_EQ(carried[3], box[3]);
+    EXPECT_NEAR(carried[1].x, c.right, 1.0);
+    EXPECT_NEAR(carried[2].x, c.right, 1.0);
+    EXPECT_FLOAT_EQ(carried[1].y, box[1].y);
+    EXPECT_FLOAT_EQ(carried[2].y, box[2].y);
+  }
+}
+
+TEST(TextRecognition, ACropsInkIsBroughtToBlackAndItsPaperToWhite) {
+  // Faint ink (grey 170) on grey paper (247): the two levels become 0 and 255.
+  cv::Mat faint(20, 40, CV_8UC3, cv::Scalar::all(247));
+  faint(cv::Rect(5, 5, 20, 10)).setTo(cv::Scalar::all(170));
+  const cv::Mat black = ocr_internal::with_ink_black(faint);
+  EXPECT_EQ(black.at<cv::Vec3b>(10, 10), cv::Vec3b(0, 0, 0));
+  EXPECT_EQ(black.at<cv::Vec3b>(2, 2), cv::Vec3b(255, 255, 255));
+  // Grain on blank paper is no ink to bring up: the crop stays as it is.
+  cv::Mat grain(20, 40, CV_8UC3, cv::Scalar::all(247));
+  grain(cv::Rect(5, 5, 20, 10)).setTo(cv::Scalar::all(240));
+  const cv::Mat kept = ocr_internal::with_ink_black(grain);
+  EXPECT_EQ(cv::norm(kept, grain, cv::NORM_INF), 0.0);
+  const cv::Mat blank(20, 40, CV_8UC3, cv::Scalar::all(255));
+  EXPECT_EQ(cv::norm(ocr_internal::with_ink_black(blank), blank, cv::NORM_INF), 0.0);
+}
+
 TEST(FirstEngine, ABlankImageHasNoLines) {
   const cv::Mat blank(300, 400, CV_8UC3, cv::Scalar(255, 255, 255));
   EXPECT_TRUE(recognise(blank, 1.0, 0.0, 300.0).empty());

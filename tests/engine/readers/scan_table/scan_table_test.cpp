@@ -27,14 +27,11 @@ struct Pending {
 const std::map<std::string, Pending>& pending_rows() {
   static const std::map<std::string, Pending> rows = {
       {"ATB_CONSOLIDATED_OCR/light_print_200dpi",
-       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (required_control_missing, ocr_passes_disagree words=8); UNIDENTIFIED (identity_not_established)",
-        .cause = "printed lighter, the first engine reads the USD account's \"Your balance forward on Jan 1, 2025\" as \"fonward\" (the tight \"rw\") on the page and closer at 300 and 400 dpi, where the second engine reads \"forward\"; a second reading never replaces the first engine's text, so the account has no balance-forward line (no opening balance, no period, its rows ambiguous) and both accounts claim its pages"}},
+       {.outcome = "FAILED (page_claimed_twice page 3); UNIDENTIFIED (unaccounted_money_words words=1, ambiguous_row page 3, table_end_not_found); UNIDENTIFIED (identity_not_established)",
+        .cause = "printed lighter, the first engine reads the USD account's \"Closing balance\" row on page 3 as \"Closing balan ce\": in the faint \"nc\" the decoding's weight on the space class opens a blank (at weights 1 and 3 it reads as printed); the second engine reads \"balance\", and two readings that differ only in a blank are not a disputed word, so nothing reads it again; the USD account's table has no end and both accounts claim page 3"}},
       {"ATB_CONSOLIDATED_ROUTE/light_print_200dpi",
-       {.outcome = "FAILED (page_claimed_twice); UNIDENTIFIED (required_control_missing, ocr_passes_disagree words=8); UNIDENTIFIED (identity_not_established)",
-        .cause = "printed lighter, the first engine reads the USD account's \"Your balance forward on Jan 1, 2025\" as \"fonward\" (the tight \"rw\") on the page and closer at 300 and 400 dpi, where the second engine reads \"forward\"; a second reading never replaces the first engine's text, so the account has no balance-forward line (no opening balance, no period, its rows ambiguous) and both accounts claim its pages"}},
-      {"SCOTIA_BUSINESS_ACCOUNT_OCR/light_print_200dpi",
-       {.outcome = "FAILED (page_not_read page 3, unaccounted_money_words words=1)",
-        .cause = "printed lighter, the first engine's box of the service charge notice ends three pixels short of its faint closing full stop, so the notice reads \"... will be charged $16.70\" and the page, whose notice must end with its full stop, is not read; stretching a faint page's ink darker before the first engine reads it keeps the stop, but moved the TD business lighter-print rows to FAILED (row_figure_unreadable page 1), so it is not made"}},
+       {.outcome = "FAILED (page_claimed_twice page 3); UNIDENTIFIED (unaccounted_money_words words=1, ambiguous_row page 3, table_end_not_found); UNIDENTIFIED (identity_not_established)",
+        .cause = "printed lighter, the first engine reads the USD account's \"Closing balance\" row on page 3 as \"Closing balan ce\": in the faint \"nc\" the decoding's weight on the space class opens a blank (at weights 1 and 3 it reads as printed); the second engine reads \"balance\", and two readings that differ only in a blank are not a disputed word, so nothing reads it again; the USD account's table has no end and both accounts claim page 3"}},
   };
   return rows;
 }

@@ -39,6 +39,34 @@ bool same_reading(std::string_view a, std::string_view b) {
   return without_blanks(a) == without_blanks(b) && numbers(a) == numbers(b);
 }
 
+bool blank_parts_a_word(std::string_view a, std::string_view b) {
+  if (!same_reading(a, b)) return false;
+  // Each reading's characters other than blanks, each with whether a blank came before it.
+  const auto marked = [](std::string_view text) {
+    std::vector<std::pair<char32_t, bool>> out;
+    bool blank = false;
+    for (const char32_t c : to_code_points(text)) {
+      if (c == U' ' || c == U'\t') {
+        blank = !out.empty();
+        continue;
+      }
+      out.emplace_back(c, blank);
+      blank = false;
+    }
+    return out;
+  };
+  const auto first = marked(a);
+  const auto other = marked(b);
+  if (first.size() != other.size()) return false;
+  for (std::size_t index = 1; index < first.size(); ++index) {
+    if (first[index].second != other[index].second && is_alpha(first[index - 1].first) &&
+        is_alpha(first[index].first)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // As the second read's close reads see a word: blank paper around it, half its
 // height above and below and a height to either side.
 Region disputed_region(const Word& word) {
@@ -50,6 +78,7 @@ Region disputed_region(const Word& word) {
 
 namespace {
 
+using confirm_internal::blank_parts_a_word;
 using confirm_internal::same_line;
 using confirm_internal::same_reading;
 
@@ -100,6 +129,10 @@ struct Disputed {
   // The share of the word's characters the two readings differ in: the nearest are
   // read first.
   double apart;
+  // The readings differ only where a blank parts two letters: read after every word
+  // whose readings differ in a character, and settled only by a reading that places
+  // its blanks as both engines do.
+  bool blank_only = false;
 };
 
 // Readings further apart than this are not a glyph or two misread but the engines
@@ -112,15 +145,24 @@ std::vector<Disputed> disputed_on(const PageWords& page, const OcrPage& second) 
   for (std::size_t index = 0; index < page.words.size(); ++index) {
     const Word& word = page.words[index];
     const std::optional<Reading> other = reading_at(word, second.boxes, false);
-    if (!other || same_reading(word.text, other->text)) continue;
+    if (!other) continue;
+    if (same_reading(word.text, other->text)) {
+      // A label read "Closing balan ce" is not the label: a blank the engines place
+      // apart between two letters is read closer, as a misread glyph is.
+      if (blank_parts_a_word(word.text, other->text)) {
+        disputed.push_back(Disputed{.index = index, .second_text = other->text, .apart = 0.0, .blank_only = true});
+      }
+      continue;
+    }
     const double longer = static_cast<double>(
         std::max<std::size_t>({to_code_points(word.text).size(), to_code_points(other->text).size(), 1}));
     const double apart = static_cast<double>(distance(word.text, other->text)) / longer;
     if (apart > DISPUTED_APART) continue;
     disputed.push_back(Disputed{.index = index, .second_text = other->text, .apart = apart});
   }
-  std::stable_sort(disputed.begin(), disputed.end(),
-                   [](const Disputed& a, const Disputed& b) { return a.apart < b.apart; });
+  std::stable_sort(disputed.begin(), disputed.end(), [](const Disputed& a, const Disputed& b) {
+    return a.blank_only != b.blank_only ? b.blank_only : a.apart < b.apart;
+  });
   if (disputed.size() > static_cast<std::size_t>(DISPUTED_READS_PER_PAGE)) disputed.resize(DISPUTED_READS_PER_PAGE);
   return disputed;
 }
@@ -184,23 +226,29 @@ struct CloserRead {
 // page and at 300 dpi, "Balance fonward" at 400, as the second engine's page read
 // has it): a resolution where both engines agree with the page outweighs one where
 // the first engine alone turns to the second engine's page reading.
-CloserRead closer_reading(const Word& word, const std::string& second_text, int page_number, int dpi,
+CloserRead closer_reading(const Word& word, const Disputed& disputed, int page_number, int dpi,
                           const DisputedRead& read) {
+  // Where the readings differ only in a blank, a reading is the same only with its
+  // blanks where the other has them.
+  const auto same = [&](std::string_view a, std::string_view b) {
+    return same_reading(a, b) && !(disputed.blank_only && blank_parts_a_word(a, b));
+  };
+  const std::string& second_text = disputed.second_text;
   const Region region = confirm_internal::disputed_region(word);
   const std::optional<Reading> closer =
       reading_at(word, read_or_nothing(read, page_number, region, ENGINE_RAPIDOCR, dpi), true);
   if (!closer) return {};
-  if (same_reading(closer->text, word.text)) {
+  if (same(closer->text, word.text)) {
     const std::optional<Reading> second_closer =
         reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
-    if (second_closer && same_reading(second_closer->text, word.text)) return {.outcome = CloserOutcome::kStands};
+    if (second_closer && same(second_closer->text, word.text)) return {.outcome = CloserOutcome::kStands};
     return {};
   }
   if (!keeps_figures(word.text, closer->text)) return {};
-  if (same_reading(closer->text, second_text)) return {.outcome = CloserOutcome::kTaken, .reading = closer};
+  if (same(closer->text, second_text)) return {.outcome = CloserOutcome::kTaken, .reading = closer};
   const std::optional<Reading> second_closer =
       reading_at(word, read_or_nothing(read, page_number, region, SECOND_ENGINE, dpi), true);
-  if (second_closer && same_reading(closer->text, second_closer->text)) {
+  if (second_closer && same(closer->text, second_closer->text)) {
     return {.outcome = CloserOutcome::kTaken, .reading = closer};
   }
   return {};
@@ -224,7 +272,7 @@ WordDocument reread_disputed_words(const WordDocument& words, const std::vector<
       std::vector<Disputed> still;
       for (Disputed& disputed : open) {
         Word& word = page.words[disputed.index];
-        const CloserRead found_closer = closer_reading(word, disputed.second_text, page.number, dpi, read);
+        const CloserRead found_closer = closer_reading(word, disputed, page.number, dpi, read);
         if (found_closer.outcome == CloserOutcome::kStands) continue;
         if (found_closer.outcome == CloserOutcome::kOpen) {
           still.push_back(std::move(disputed));

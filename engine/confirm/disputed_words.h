@@ -50,6 +50,9 @@ namespace confirm_internal {
 // Whether two readings of one place read the same: the same characters but for
 // blanks, and the same numbers as the second read compares them.
 bool same_reading(std::string_view a, std::string_view b);
+// Whether two readings that read the same place a blank apart between two letters
+// ("Closing balan ce" and "Closing balance"), which a reader matching a label sees.
+bool blank_parts_a_word(std::string_view a, std::string_view b);
 // The region of the page a disputed word is read again in.
 Region disputed_region(const Word& word);
 

@@ -13,6 +13,7 @@
 namespace cw {
 namespace {
 
+using confirm_internal::blank_parts_a_word;
 using confirm_internal::same_reading;
 
 Word word(std::string text, double x0, double x1, double y0 = 100, double y1 = 110) {
@@ -79,6 +80,13 @@ TEST(DisputedWordsTest, ReadingsCompareBlanksAsideAndNumbersAsTheSecondReadDoes)
   // The same characters, but one reads a trailing minus on the day.
   EXPECT_FALSE(same_reading("1- Nov", "1 - Nov"));
   EXPECT_TRUE(same_reading("1,234.56", "1,234.56"));
+  // A blank placed apart between two letters is what a label match sees.
+  EXPECT_TRUE(blank_parts_a_word("Closing balan ce", "Closing balance"));
+  EXPECT_TRUE(blank_parts_a_word("Closingbalance", "Closing balance"));
+  EXPECT_FALSE(blank_parts_a_word("Balance Forward", "Balance  Forward"));
+  EXPECT_FALSE(blank_parts_a_word("Cheque 123", "Cheque123"));
+  EXPECT_FALSE(blank_parts_a_word("$ 12.40", "$12.40"));
+  EXPECT_FALSE(blank_parts_a_word("Closing balan ce", "Closing balanse"));
 }
 
 TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngineReadsItSo) {
@@ -115,6 +123,15 @@ TEST(DisputedWordsTest, TheFirstEnginesCloseReadingIsTakenOnlyWhereTheSecondEngi
       {"closer a figure's sign lost", "Fee 12.40-", {"Fee", "12.40"}, {"Fee 12.40"}, {}, "Fee 12.40-", 2, 0},
       {"closer a label mended beside its figure", "Fonward 12.40", {"Forward", "12.40"}, {"Forward 12.40"}, {},
        "Forward 12.40", 1, 0},
+      // A blank parting a word is read closer as a misread glyph is, and settled only
+      // by a reading with its blanks where both engines place them.
+      {"a blank parting a word, closed closer", "Closing balan ce", {"Closing", "balance"}, {"Closing balance"}, {},
+       "Closing balance", 1, 0},
+      {"a blank parting a word, repeated closer", "Closing balan ce", {"Closing", "balance"}, {"Closing balan ce"},
+       {}, "Closing balan ce", 2, 2},
+      {"a blank parting a word, both engines' blank closer", "Closing balan ce", {"Closing", "balance"},
+       {"Closing balan ce"}, {"Closing", "balan", "ce"}, "Closing balan ce", 1, 1},
+      {"a blank between a label and its figure", "Fee12.40", {"Fee", "12.40"}, {"Fee 12.40"}, {}, "Fee12.40", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,7 +254,9 @@ TEST(DisputedWordsTest, APageReadsAtMostItsShareCloserNearestFirst) {
   };
   // Two characters apart, first on the page, wait behind a page's share of rows one
   // character apart; readings further apart than a glyph or two are never read.
-  std::vector<Row> rows(3, Row{"Fonwand", "Forward", false});
+  // A blank parting a word waits behind every reading that differs in a character.
+  std::vector<Row> rows = {Row{"Clos ing", "Closing", false}};
+  rows.insert(rows.end(), 3, Row{"Fonwand", "Forward", false});
   rows.insert(rows.end(), DISPUTED_READS_PER_PAGE, Row{"Fonward", "Forward", true});
   rows.push_back(Row{"Previous Balance", "Piece Beers", false});
   std::vector<Word> printed;

@@ -25,14 +25,7 @@ struct Pending {
 // Keyed by instance, or by instance and scan ("TD_VISA_OCR/office_300dpi") where only
 // that scan is not reached.
 const std::map<std::string, Pending>& pending_rows() {
-  static const std::map<std::string, Pending> rows = {
-      {"ATB_CONSOLIDATED_OCR/light_print_200dpi",
-       {.outcome = "FAILED (page_claimed_twice page 3); UNIDENTIFIED (unaccounted_money_words words=1, ambiguous_row page 3, table_end_not_found); UNIDENTIFIED (identity_not_established)",
-        .cause = "printed lighter, the first engine reads the USD account's \"Closing balance\" row on page 3 as \"Closing balan ce\": in the faint \"nc\" the decoding's weight on the space class opens a blank (at weights 1 and 3 it reads as printed); the second engine reads \"balance\", and two readings that differ only in a blank are not a disputed word, so nothing reads it again; the USD account's table has no end and both accounts claim page 3"}},
-      {"ATB_CONSOLIDATED_ROUTE/light_print_200dpi",
-       {.outcome = "FAILED (page_claimed_twice page 3); UNIDENTIFIED (unaccounted_money_words words=1, ambiguous_row page 3, table_end_not_found); UNIDENTIFIED (identity_not_established)",
-        .cause = "printed lighter, the first engine reads the USD account's \"Closing balance\" row on page 3 as \"Closing balan ce\": in the faint \"nc\" the decoding's weight on the space class opens a blank (at weights 1 and 3 it reads as printed); the second engine reads \"balance\", and two readings that differ only in a blank are not a disputed word, so nothing reads it again; the USD account's table has no end and both accounts claim page 3"}},
-  };
+  static const std::map<std::string, Pending> rows = {};
   return rows;
 }
 

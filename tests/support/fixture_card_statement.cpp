@@ -36,13 +36,17 @@ void amount(Page& page, const std::string& text, double x_right, double baseline
   fixture::amount(page, text, x_right, baseline, kBody);
 }
 
-void table_header(const Type& type, Page& page) {
+void table_header(const Type& type, Page& page, const CardLedger& ledger) {
   phrase(type, page, "TRANSACTION", 40, 688, kCaption);
   phrase(type, page, "POSTING", 96, 688, kCaption);
   phrase(type, page, "DATE", 40, 678, kCaption);
   phrase(type, page, "DATE", 96, 678, kCaption);
   phrase(type, page, "ACTIVITY DESCRIPTION", CARD_DESCRIPTION_X, 678, kCaption);
-  amount(page, "AMOUNT($)", CARD_AMOUNT_RIGHT, 678);
+  if (ledger.amount_caption.find(' ') == std::string::npos) {
+    amount(page, ledger.amount_caption, CARD_AMOUNT_RIGHT, 678);
+  } else {
+    phrase(type, page, ledger.amount_caption, CARD_AMOUNT_RIGHT, 678, kBody, Align::kRight);
+  }
 }
 
 void page_marker(const Type& type, Page& page, int number, int count) {
@@ -338,7 +342,7 @@ Document card_statement(const CardLabels& labels, const CardLedger& ledger) {
   const CardTotals totals = card_totals(ledger);
   std::vector<Page> pages = table_pages(type, ledger, totals);
   const std::size_t table_count = pages.size();
-  for (Page& page : pages) table_header(type, page);
+  for (Page& page : pages) table_header(type, page, ledger);
   if (ledger.rate_chart_page) {
     pages.emplace_back();
     rate_chart_page(type, pages.back());

@@ -76,6 +76,8 @@ struct CardLedger {
   std::vector<std::size_t> absent_components = {};
   // A negative box or stub figure prints its minus as a word of its own: "- $312.45".
   bool minus_apart = false;
+  // The table's amount caption; "AMOUNT ($)" prints a blank before its unit.
+  std::string amount_caption = "AMOUNT($)";
 };
 
 // The figures the statement prints, computed from the ledger.

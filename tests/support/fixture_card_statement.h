@@ -78,6 +78,8 @@ struct CardLedger {
   bool minus_apart = false;
   // The table's amount caption; "AMOUNT ($)" prints a blank before its unit.
   std::string amount_caption = "AMOUNT($)";
+  // Points between a rate in the chart and its "%".
+  double rate_percent_gap = 4.0;
 };
 
 // The figures the statement prints, computed from the ledger.

@@ -85,7 +85,13 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
   phrase(page, "Payment due date Oct. 29, 2024", kRight, credit_box - 42, kBody);
   phrase(page, "BMO Rewards", kRight, 573, kBody, Align::kLeft, Face::kBold);
   phrase(page, "Rewards points this period", kRight, 559, kBody);
-  amount(page, "$12.50", kRightFigure, 559, kBody);
+  if (ledger.rewards_figure_gap) {
+    phrase(page, "$12.50",
+           kRight + text_width("Rewards points this period", kBody, Face::kRegular) + *ledger.rewards_figure_gap, 559,
+           kBody);
+  } else {
+    amount(page, "$12.50", kRightFigure, 559, kBody);
+  }
 
   // The interest box, below the panel.
   phrase(page, "Interest rates", kPanelLabel, 520, kBody, Align::kLeft, Face::kBold);
@@ -130,6 +136,19 @@ double table_row(Page& page, const BmoCardLedger& ledger, const BmoCardRow& row,
     phrase(page, row.description[i], kDescription, y, kBody);
   }
   return y - kRowStep;
+}
+
+// A card's subtotal, its credit "CR" glued or a blank apart as the ledger says.
+void subtotal_line(Page& page, const BmoCardLedger& ledger, const std::string& holder, const Decimal& subtotal,
+                   double y) {
+  phrase(page, "Subtotal for " + holder, kDescription, y, kBody);
+  if (!ledger.subtotal_cr_apart || !subtotal.is_negative()) {
+    amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
+    return;
+  }
+  amount(page, printed_amount(subtotal, ""), kAmountRight, y, kBody);
+  page.words.push_back(
+      TextItem{.text = "CR", .x = kAmountRight + text_width(" ", kBody, Face::kRegular), .baseline = y, .size = kBody});
 }
 
 Page notice_page() {
@@ -178,8 +197,12 @@ void g2_panel_page(Page& page, const BmoCardLedger& ledger) {
   double y = 686;
   for (const PanelLine& line : panel) {
     box(page, line.label, kG2Label, y);
-    if (!line.op.empty()) box(page, line.op, kG2Operator, y);
-    box(page, line.value, kG2Figure, y, kBody, Align::kRight);
+    if (!line.op.empty() && ledger.g2_operator_boxed) {
+      box(page, line.op + " $" + line.value, kG2Figure, y, kBody, Align::kRight);
+    } else {
+      if (!line.op.empty()) box(page, line.op, kG2Operator, y);
+      box(page, line.value, kG2Figure, y, kBody, Align::kRight);
+    }
     y -= 14;
   }
   box(page, "Credit limit", kG2Label, 580);
@@ -237,7 +260,8 @@ Document g2_statement(const BmoCardLedger& ledger) {
       box(page, "Continued on page " + std::to_string(p + 2), 420, y);
     } else {
       box(page, "Subtotal for " + ledger.holder, kDescription, y);
-      box(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody, Align::kRight);
+      box(page, printed_amount(subtotal, ledger.subtotal_cr_apart ? " CR" : "CR"), kAmountRight, y, kBody,
+          Align::kRight);
     }
     document.pages.push_back(page);
   }
@@ -329,13 +353,11 @@ Document bmo_card_statement(const BmoCardLedger& ledger) {
     }
     if (!last && ledger.second_card && p + 2 == ledger.pages.size()) {
       // The first card closes here; the second card's rows follow on the next page.
-      phrase(page, "Subtotal for " + ledger.holder, kDescription, y, kBody);
-      amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
+      subtotal_line(page, ledger, ledger.holder, subtotal, y);
     } else if (!last) {
       phrase(page, "Continued on page " + std::to_string(document.pages.size() + 2), 420, y, kBody);
     } else {
-      phrase(page, "Subtotal for " + holder, kDescription, y, kBody);
-      amount(page, printed_amount(subtotal, "CR"), kAmountRight, y, kBody);
+      subtotal_line(page, ledger, holder, subtotal, y);
       if (ledger.earned_block) {
         y -= 30;
         phrase(page, "Cash back earned this period", 40, y, kBody, Align::kLeft, Face::kBold);

@@ -60,6 +60,16 @@ struct BmoCardLedger {
   // How far, in points, each line of the first generation's credit box stands under the
   // panel line beside it; the panel's lines are 14 points apart.
   double credit_box_drop = 7.0;
+  // A subtotal in credit prints its "CR" a blank after the figure rather than glued to it:
+  // a word of its own in the first generation, as its rows print theirs; in one box with
+  // the figure in the second ("403.77 CR").
+  bool subtotal_cr_apart = false;
+  // The second generation's operators boxed with their figures, which print a dollar
+  // sign: "+ $61.11".
+  bool g2_operator_boxed = false;
+  // Points between the first generation's rewards label and its figure; none: the figure
+  // at the box's right edge.
+  std::optional<double> rewards_figure_gap = std::nullopt;
 };
 
 // Four pages: the summary page, two transaction pages and a notice page.

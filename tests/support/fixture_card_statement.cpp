@@ -36,13 +36,17 @@ void amount(Page& page, const std::string& text, double x_right, double baseline
   fixture::amount(page, text, x_right, baseline, kBody);
 }
 
-void table_header(const Type& type, Page& page) {
+void table_header(const Type& type, Page& page, const CardLedger& ledger) {
   phrase(type, page, "TRANSACTION", 40, 688, kCaption);
   phrase(type, page, "POSTING", 96, 688, kCaption);
   phrase(type, page, "DATE", 40, 678, kCaption);
   phrase(type, page, "DATE", 96, 678, kCaption);
   phrase(type, page, "ACTIVITY DESCRIPTION", CARD_DESCRIPTION_X, 678, kCaption);
-  amount(page, "AMOUNT($)", CARD_AMOUNT_RIGHT, 678);
+  if (ledger.amount_caption.find(' ') == std::string::npos) {
+    amount(page, ledger.amount_caption, CARD_AMOUNT_RIGHT, 678);
+  } else {
+    phrase(type, page, ledger.amount_caption, CARD_AMOUNT_RIGHT, 678, kBody, Align::kRight);
+  }
 }
 
 void page_marker(const Type& type, Page& page, int number, int count) {
@@ -125,7 +129,7 @@ void payment_stub(const Type& type, Page& page, const CardLedger& ledger, const 
 
 // The chart from `top` down, its columns ending at `rate_right` and `balance_right`.
 double rate_chart(const Type& type, Page& page, double top, double rate_right, double balance_right,
-                  const std::string& currency = "") {
+                  double percent_gap, const std::string& currency = "") {
   phrase(type, page, "INTEREST RATE CHART", 40, top, kBody, Align::kLeft, Face::kBold);
   phrase(type, page, "Type of balance", 40, top - 14, kCaption);
   phrase(type, page, "Annual interest rate", rate_right - 40, top - 14, kCaption);
@@ -136,15 +140,15 @@ double rate_chart(const Type& type, Page& page, double top, double rate_right, d
   for (std::size_t index = 0; index < rows.size(); ++index, baseline -= kRowStep) {
     phrase(type, page, kinds[index], 40, baseline);
     amount(page, rows[index].first, rate_right, baseline);
-    phrase(type, page, "%", rate_right + 4, baseline);
+    phrase(type, page, "%", rate_right + percent_gap, baseline);
     amount(page, currency + rows[index].second, balance_right, baseline);
   }
   return baseline;
 }
 
-void rate_chart_page(const Type& type, Page& page) {
+void rate_chart_page(const Type& type, Page& page, double percent_gap) {
   phrase(type, page, "Interest charges are calculated on the average daily balance.", 40, 700);
-  const double baseline = rate_chart(type, page, 660, 240, 400);
+  const double baseline = rate_chart(type, page, 660, 240, 400, percent_gap);
   phrase(type, page, "Please retain this statement for your records.", 40, baseline - 10);
 }
 
@@ -232,7 +236,9 @@ std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const 
   phrase(type, pages.back(), type.labels.table_closing, CARD_DESCRIPTION_X, baseline);
   amount(pages.back(), money_text(totals.closing), CARD_AMOUNT_RIGHT, baseline);
   // The chart in the table's column, under the closing line.
-  if (ledger.rate_chart_on_table_page) rate_chart(type, pages.back(), baseline - 2 * kRowStep, 200, 340, "$");
+  if (ledger.rate_chart_on_table_page) {
+    rate_chart(type, pages.back(), baseline - 2 * kRowStep, 200, 340, ledger.rate_percent_gap, "$");
+  }
   return pages;
 }
 
@@ -338,10 +344,10 @@ Document card_statement(const CardLabels& labels, const CardLedger& ledger) {
   const CardTotals totals = card_totals(ledger);
   std::vector<Page> pages = table_pages(type, ledger, totals);
   const std::size_t table_count = pages.size();
-  for (Page& page : pages) table_header(type, page);
+  for (Page& page : pages) table_header(type, page, ledger);
   if (ledger.rate_chart_page) {
     pages.emplace_back();
-    rate_chart_page(type, pages.back());
+    rate_chart_page(type, pages.back(), ledger.rate_percent_gap);
   } else if (ledger.terms_page) {
     pages.push_back(terms_page(type));
   }

@@ -76,6 +76,10 @@ struct CardLedger {
   std::vector<std::size_t> absent_components = {};
   // A negative box or stub figure prints its minus as a word of its own: "- $312.45".
   bool minus_apart = false;
+  // The table's amount caption; "AMOUNT ($)" prints a blank before its unit.
+  std::string amount_caption = "AMOUNT($)";
+  // Points between a rate in the chart and its "%".
+  double rate_percent_gap = 4.0;
 };
 
 // The figures the statement prints, computed from the ledger.

@@ -52,14 +52,15 @@ void control_box(const TdBusinessLedger& ledger, PageOut& out, double y, const P
   out.phrase({std::to_string(totals.debits), "CHQS"}, kDescriptionX, y);
   out.words({right(printed_amount(totals.debit_total), kDebitRight, y)});
   y -= kLineStep;
+  const double label_x = kLabelX - ledger.control_label_shift;
   if (ledger.merged_credit_label && ledger.ocr_boxes) {
-    out.words({left("Credits " + std::to_string(totals.credits), kLabelX, y)});
+    out.words({left("Credits " + std::to_string(totals.credits), label_x, y)});
   } else {
-    out.words({left("Credits", kLabelX, y), right(std::to_string(totals.credits), kCountRight, y)});
+    out.words({left("Credits", label_x, y), right(std::to_string(totals.credits), kCountRight, y)});
   }
   out.words({right(printed_amount(totals.credit_total), kBalanceRight, y)});
   y -= kLineStep;
-  out.words({left("Debits", kLabelX, y), right(std::to_string(totals.debits), kCountRight, y),
+  out.words({left("Debits", label_x, y), right(std::to_string(totals.debits), kCountRight, y),
              right(printed_amount(totals.debit_total), kBalanceRight, y)});
 }
 

@@ -38,6 +38,9 @@ struct TdBusinessLedger : AccountLedger {
   // "Cheque #000000000101 $250.00".
   enum class ChequeCaption { kBelow, kAbove, kAccountLineAbove };
   ChequeCaption cheque_captions = ChequeCaption::kBelow;
+  // How far left of where the layout prints them the control box's "Credits" and
+  // "Debits" labels stand, in points.
+  double control_label_shift = 0.0;
 };
 
 // The layout's description for this ledger's printing options.

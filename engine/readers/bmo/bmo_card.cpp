@@ -648,7 +648,21 @@ ParsedStatement BmoMastercard::read_pages(const std::vector<PageWords>& pages, s
         exclude_all(EXCLUDE_EARNED);
         continue;
       }
-      if (first_page && (!table || ended) && panel(line, figures, page.width, excluded)) continue;
+      if (first_page && (!table || ended)) {
+        if (panel(line, figures, page.width, excluded)) continue;
+        // The first engine may box a panel's figure with its label ("Rewards points this
+        // period $12.50"): read between its blanks, the line is the panel line printed.
+        if (ocr_route(acquisition)) {
+          const Line pieces = reader_kit::split_at_blanks(line);
+          std::vector<Word> piece_figures;
+          for (const Word& piece : pieces) {
+            if (!has_id(read_summary.used, piece.word_id) && is_money_shaped(piece.text)) {
+              piece_figures.push_back(piece);
+            }
+          }
+          if (pieces.size() > line.size() && panel(pieces, piece_figures, page.width, excluded)) continue;
+        }
+      }
       if (table && !table->amount_words(line).empty()) {
         finding(UNREADABLE_LINE, page.number);
       } else {

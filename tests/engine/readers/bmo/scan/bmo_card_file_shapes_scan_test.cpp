@@ -21,10 +21,6 @@ RunResult scanned(const fixture::Document& document) {
 
 // The rewards figure printed a few points after its label, which the first engine boxes
 // with it ("Rewards points this period $12.50"): a rewards figure, not an unaccounted one.
-// Not reached yet: the panel sets a rewards figure apart only as a word of its own with
-// the label left of it, so the box's figure stays unaccounted (FAILED,
-// unaccounted_money_words words=1 and page_not_read page 1). Skipped, not passed, until
-// it PASSes; a twin never does.
 TEST(BmoCardFileShapesScan, RewardsFigureBoxedWithItsLabel) {
   fixture::BmoCardLedger ledger = fixture::bmo_card_ledger();
   ledger.rewards_figure_gap = 4.0;
@@ -33,8 +29,7 @@ TEST(BmoCardFileShapesScan, RewardsFigureBoxedWithItsLabel) {
   const RunResult twin = scanned(fixture::table_twin(kRow, clean));
   EXPECT_FALSE(fixture::first_statement_passes(twin)) << "one cent off: " << fixture::table_outcome(twin);
   const RunResult read = scanned(clean);
-  ASSERT_FALSE(fixture::table_passes(kRow, read, nullptr)) << "this shape now PASSes: hold it to PASS";
-  GTEST_SKIP() << "not reached yet; today: " << fixture::table_outcome(read);
+  EXPECT_TRUE(fixture::table_passes(kRow, read, nullptr)) << fixture::table_outcome(read);
 }
 
 // The next month's rows, dated a month on.

@@ -14,6 +14,8 @@ import type {
   CreatedRun,
   DownloadedFile,
   ExportQuery,
+  FileAgain,
+  ReadAgainBody,
   Grid,
   GstPaper,
   Health,
@@ -48,6 +50,7 @@ import type {
   QbPosted,
   QbPosting,
   QbProof,
+  QbCompany,
   QbStatus,
   SearchResult,
   SupplierChoice,
@@ -174,6 +177,10 @@ export function createRun(files: UploadFile[]): Promise<CreatedRun> {
   return json<CreatedRun>("/api/runs", { method: "POST", form });
 }
 
+// A new run of the files a run holds, each in the currency given at upload unless
+// another is named; without a list, every file of the run.
+export const readRunAgain = (runId: string, files?: FileAgain[]) =>
+  json<CreatedRun>(`/api/runs/${seg(runId)}/again`, { method: "POST", json: files ? ({ files } satisfies ReadAgainBody) : undefined });
 export const getRun = (runId: string) => json<RunResult>(`/api/runs/${seg(runId)}`);
 export const runProgress = (runId: string) => json<RunProgress>(`/api/runs/${seg(runId)}/progress`);
 export const deleteRun = (runId: string) => empty(`/api/runs/${seg(runId)}`, { method: "DELETE" });
@@ -395,6 +402,13 @@ export const qbStatus = () => json<QbStatus>("/api/quickbooks/status");
 // Desktop only: the company file's own chart of accounts becomes the client's chart.
 export const chartFromQuickBooks = (clientId: string, companyFile: string) =>
   json<Chart>(`/api/clients/${seg(clientId)}/chart/quickbooks`, { method: "POST", json: { company_file: companyFile } });
+// The file open in QuickBooks, with its tax codes and bank and card accounts.
+export const qbCompany = () => json<QbCompany>("/api/quickbooks/company");
+// The company file a client was last posted to, kept by the service.
+export const getClientCompanyFile = (clientId: string) =>
+  json<{ company_file: string | null }>(`/api/clients/${seg(clientId)}/quickbooks`);
+export const putClientCompanyFile = (clientId: string, companyFile: string) =>
+  json<{ company_file: string }>(`/api/clients/${seg(clientId)}/quickbooks`, { method: "PUT", json: { company_file: companyFile } });
 export const qbDryRun = (body: QbPosting) => json<QbDryRun>("/api/quickbooks/dryrun", { method: "POST", json: body });
 export const qbPost = (body: QbPosting, token: string) =>
   json<QbPosted>("/api/quickbooks/post", { method: "POST", json: { ...body, token } });

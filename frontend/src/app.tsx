@@ -1,5 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
-import { desktopAbout, health, qbStatus, sentenceOf } from "./api";
+import { desktopAbout, health, sentenceOf } from "./api";
 import { hrefOf, onLink, useRoute, type Route } from "./router";
 import { RunsScreen } from "./screens/RunsScreen";
 import { RunScreen } from "./screens/RunScreen";
@@ -28,16 +28,14 @@ const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
   { label: "Settings", route: { screen: "settings" }, active: (r) => r.screen === "settings" },
 ];
 
-// The desktop's own screens, offered only where the window or QuickBooks answers.
-function useDesktop(): { quickbooks: boolean; help: boolean } {
-  const [seen, setSeen] = useState({ quickbooks: false, help: false });
+// QuickBooks Desktop is offered only in the window, the one place its routes are
+// mounted: outside it nothing asks for them.
+function useDesktop(): { quickbooks: boolean } {
+  const [seen, setSeen] = useState({ quickbooks: false });
   useEffect(() => {
     let live = true;
     desktopAbout()
-      .then(() => live && setSeen({ quickbooks: true, help: true }))
-      .catch(() => undefined);
-    qbStatus()
-      .then((s) => live && s.available && setSeen((was) => ({ ...was, quickbooks: true })))
+      .then(() => live && setSeen({ quickbooks: true }))
       .catch(() => undefined);
     return () => {
       live = false;
@@ -74,7 +72,7 @@ export function App() {
       </nav>
       <main class="main">
         {route.screen === "runs" && <RunsScreen />}
-        {route.screen === "run" && <RunScreen runId={route.runId} statement={route.statement} />}
+        {route.screen === "run" && <RunScreen runId={route.runId} statement={route.statement} row={route.row ?? null} />}
         {route.screen === "inbox" && <InboxScreen />}
         {route.screen === "documents" && <DocumentsScreen />}
         {route.screen === "batch" && <BatchScreen batchId={route.batchId} document={route.document} />}
@@ -92,7 +90,7 @@ export function App() {
       <nav class="nav nav-more" aria-label="More">
         <NavLink label="Search" target={{ screen: "search" }} active={route.screen === "search"} />
         {desktop.quickbooks && <NavLink label="QuickBooks Desktop" target={{ screen: "quickbooks" }} active={route.screen === "quickbooks"} />}
-        {desktop.help && <NavLink label="Help" target={{ screen: "help" }} active={route.screen === "help"} />}
+        <NavLink label="Help" target={{ screen: "help" }} active={route.screen === "help"} />
       </nav>
       <HealthFooter />
     </div>

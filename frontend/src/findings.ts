@@ -49,6 +49,120 @@ export const FINDING_SENTENCES: Record<string, string> = {
   cheque_caption_account_unmatched: "A cheque image names another account.",
   font_mapping: "A font's letters could not all be mapped to text.",
   font_resource_unattributable: "A font on the page could not be told apart.",
+  account_differs_between_pages: "The account number differs from page to page.",
+  page_account_differs: "A page names another account than the first page.",
+  account_kind_not_read: "The kind of account (chequing, savings or card) could not be read.",
+  account_line_not_read: "An account's line could not be read.",
+  amount_zone_word_not_a_figure: "A word in the amount columns is not a money figure.",
+  not_a_whole_figure: "A money figure is printed only in part.",
+  balance_forward_repeated: "The balance brought forward is printed more than once on a page.",
+  balance_without_row: "A balance is printed on a line with no transaction.",
+  card_subtotal_unreadable: "A card's subtotal could not be read.",
+  closing_balance_repeats_disagree: "The closing balance is printed twice with different figures.",
+  opening_balance_repeats_disagree: "The opening balance is printed twice with different figures.",
+  closing_totals_not_found: "The closing totals line was not found.",
+  closing_totals_repeat_disagrees: "The closing totals are printed twice with different figures.",
+  closing_totals_unexpected_balance: "The closing totals line prints a balance the layout does not print there.",
+  currency_evidence_conflict: "The statement names two different currencies.",
+  date_column_split: "The column of dates is split across two places.",
+  dated_line_after_closing_totals: "A dated line is printed after the closing totals.",
+  description_without_amount: "A description is printed with no amount.",
+  row_without_description: "A row has an amount but no description.",
+  row_description_missing: "A row's description is missing.",
+  figure_above_table: "A money figure is printed above the table of transactions.",
+  figure_below_table: "A money figure is printed below the table of transactions.",
+  figure_outside_columns: "A money figure lies outside the table's columns.",
+  two_figures_in_one_column: "Two figures are printed in one column of a row.",
+  glyph_shape_disagrees: "A letter's drawn shape differs from the letter the text layer gives.",
+  glyph_shapes_unread: "The drawn shapes of the letters could not be compared with the text layer.",
+  interest_panel_ambiguous: "The interest panel could not be told apart from the table.",
+  money_figure_invisible: "A money figure in the text layer is not visible on the page.",
+  no_account_section: "No account section was found.",
+  no_rows_read: "No row of transactions could be read.",
+  page_box_not_found: "A page's box of totals was not found.",
+  page_marker_unreadable: "A page's number (\u201cpage 2 of 3\u201d) could not be read.",
+  period_longer_than_a_year: "The period read is longer than a year.",
+  period_dates_reversed: "The period's start is printed after its end.",
+  row_balance_unreadable: "A row's balance could not be read.",
+  row_before_opening_balance: "A row is printed before the opening balance.",
+  row_after_closing_balance: "A row is printed after the closing balance.",
+  row_date_not_printed_on_page: "A page's rows carry no printed date.",
+  row_outside_a_table: "A row lies outside any table of transactions.",
+  row_sign_not_in_text_layer: "A row's sign is drawn on the page but missing from the text layer.",
+  row_year_ambiguous: "The year of a row's date could not be told.",
+  several_accounts_not_read: "Some of the statement's several accounts were not read.",
+  sign_or_grammar: "A figure's sign or form is not one the layout prints.",
+  statement_boundary_ambiguous: "Where one statement ends and the next begins could not be told.",
+  statement_date_differs_between_pages: "The statement date differs from page to page.",
+  statement_pages_missing: "Pages of the statement are missing.",
+  statement_pages_out_of_order: "The statement's pages are not in their printed order.",
+  statement_start_not_found: "The start of the statement was not found.",
+  summary_account_not_found: "The account summary does not list this account.",
+  summary_account_not_held: "An account in the summary has no statement section.",
+  summary_box_not_found: "The summary box was not found.",
+  summary_caption_outside_period: "A summary caption names a date outside the period.",
+  summary_captions_not_found: "The captions of the summary were not found.",
+  summary_figure_unreadable: "A figure of the summary could not be read.",
+  summary_line_ambiguous: "A line of the summary could not be read as one figure.",
+  summary_line_repeated: "A line of the summary is printed twice.",
+  summary_printed_twice: "The summary is printed twice.",
+  summary_product_not_found: "The product named in the summary was not found.",
+  table_after_closing_balance: "Rows are printed after the closing balance.",
+  table_after_total: "Rows are printed after the table's total.",
+  table_balance_forward_missing: "A table's balance brought forward is missing.",
+  table_end_not_found: "The end of the table of transactions was not found.",
+  table_header_not_found: "The heading of the table of transactions was not found.",
+  table_header_repeated: "The table's heading is printed twice on a page.",
+  table_not_closed: "The table of transactions has no closing line.",
+  table_opening_balance_not_found: "The table's opening balance was not found.",
+  table_opening_balance_repeated: "The table's opening balance is printed twice.",
+  table_opening_balance_unreadable: "The table's opening balance could not be read.",
+  transaction_table_not_found: "The table of transactions was not found.",
+  word_between_zones: "A word lies between two parts of the page.",
+  word_segmentation_uncertain: "Where one printed word ends and the next begins is uncertain.",
+  text_fragments_split: "Printed words are split into pieces in the text layer.",
+  column_header_not_found: "A column's heading was not found.",
+  label_not_printed: "A figure's label is not printed.",
+  printed_value_not_read: "A printed value was not read.",
+  several_markers: "More than one page marker is printed on a page.",
+  stub_missing_between: "A stub between two others is missing.",
+  ytd_not_read: "The year-to-date figures were not read.",
+  // documents
+  amount_column_not_found: "The column of amounts was not found.",
+  page_without_header: "A page has no heading.",
+  text_before_first_row: "Text is printed before the first row.",
+  statement_of_account: "This is a statement of account, not an invoice.",
+  card_end_digits: "The card's last digits are printed.",
+  card_end_digits_ambiguous: "More than one card ending is printed.",
+  date_ambiguous: "The date could be read more than one way.",
+  date_not_found: "No date was found.",
+  total_not_labelled: "The total is printed without its label.",
+  unlabelled_totals_block: "The totals are printed without labels.",
+  subtotal_or_tax_printed_not_read: "A printed subtotal or tax was not read.",
+  multi_document_input: "The file holds more than one document.",
+  nothing_printed_to_check: "Nothing is printed to check the figures against.",
+  registration_number_ambiguous: "More than one GST/HST registration number is printed.",
+  registration_number_check_digit_fails: "The GST/HST registration number fails its check digit.",
+  registration_number_without_program: "The GST/HST registration number lacks its program part (RT0001).",
+  business_number_other_program: "The business number printed is for another program than GST/HST.",
+  form_field_over_printed_text: "A form field is filled in over printed text.",
+  form_field_values_read: "Values typed into the form's fields were read.",
+  form_fields_not_read_rotated_page: "The form fields of a turned page were not read.",
+  form_fields_overlap: "Two form fields overlap.",
+  form_fields_unreadable: "The form's fields could not be read.",
+  text_layer_blocked_read_by_ocr: "The text layer could not be used, so the pages were read by OCR.",
+  photo_and_native: "The same document is here both as a photo and as a PDF.",
+  same_bytes: "The same file was sent twice.",
+  same_number_and_total: "Another document has the same number and total.",
+  difference: "The printed figures do not add up.",
+  read_by_ocr: "Read by OCR.",
+  parts_not_read: "The figures it adds up were not read.",
+  amount_not_single: "More than one amount is printed.",
+  no_printed_total: "No total is printed.",
+  ambiguous: "More than one figure could be the one meant.",
+  fail: "The figures do not agree.",
+  not_run: "It was not checked.",
+  pages_without_text: "Some pages hold no text.",
   // figures printed again
   restated_figure_disagrees: "A figure printed a second time differs from the first.",
   summary_components_disagree: "The summary's charges and credits differ from the rows.",
@@ -214,4 +328,60 @@ export function verdictWords(statement: WireStatement): string {
     default:
       return "";
   }
+}
+
+// A check's status as a person reads it; the code stays beside it.
+const STATUS_WORDS: Record<string, string> = {
+  PASS: "Agrees",
+  FAIL: "Does not agree",
+  NOT_APPLICABLE: "Not applicable",
+  NOT_RUN: "Not run",
+  NOT_ASSESSED: "Not assessed",
+};
+
+export function statusWords(status: string): string {
+  return STATUS_WORDS[status] ?? codeSentence(status).replace(/\.$/, "");
+}
+
+// What each of a document's checks holds, by its id.
+const DOCUMENT_CHECKS: Record<string, string> = {
+  "invoice.total": "The total",
+  "invoice.tax": "The tax",
+  "invoice.arithmetic": "Subtotal plus tax against the total",
+  "figures.confirmed": "A second reading of the figures",
+  "cra.amount": "The amount",
+  "cra.marker": "The page marker",
+  "cra.controls": "The printed total",
+  "paystub.pages": "The pages",
+  "subcontract.columns": "The columns",
+  "subcontract.figures": "The figures",
+  "subcontract.period": "The period",
+};
+
+export function documentCheckName(id: string): string {
+  return DOCUMENT_CHECKS[id] ?? codeSentence(id).replace(/\.$/, "");
+}
+
+// Sentences for a check and its reason together, where the pair says more than each.
+const DOCUMENT_REASONS: Record<string, string> = {
+  "invoice.arithmetic:difference": "The subtotal and the tax do not add up to the printed total.",
+  "invoice.total:difference": "The printed lines do not add up to the printed total.",
+  "invoice.tax:difference": "The printed tax is not the tax the rate gives on the subtotal.",
+};
+
+// A document's reason ("invoice.arithmetic:difference", "page_without_header:p2",
+// "read_by_ocr") in words.
+export function documentReasonWords(reason: string): string {
+  const known = DOCUMENT_REASONS[reason];
+  if (known) return known;
+  const [head, ...rest] = reason.split(":");
+  const tail = rest.join(":");
+  const page = /^p(\d+)$/.exec(tail);
+  if (page) return `${codeSentence(head).replace(/\.$/, "")} (page ${page[1]}).`;
+  if (head.includes(".") && tail) {
+    const why = tail === "fail" ? "does not agree" : tail === "not_run" ? "was not checked" : null;
+    return why ? `${documentCheckName(head)} ${why}.` : `${documentCheckName(head)}: ${codeSentence(tail).replace(/^./, (c) => c.toLowerCase())}`;
+  }
+  if (head === "adapter" && tail) return `Read with the layout for ${tail.replace(/_/g, " ")}.`;
+  return codeSentence(reason.replace(/=.*/, ""));
 }

@@ -7,9 +7,35 @@ export function fileOf(statementRef: string): string {
   return statementRef.replace(/\.s\d+$/, "");
 }
 
+// The names the engine prints for the institutions it detects by key ("td" is TD), as
+// its certificates and exports name them.
+const INSTITUTION_NAMES: Record<string, string> = {
+  rbc: "RBC",
+  td: "TD",
+  scotiabank: "Scotiabank",
+  bmo: "BMO",
+  cibc: "CIBC",
+  national: "National Bank",
+  atb: "ATB",
+  servus: "Servus",
+  connectfirst: "Connect First",
+  cwb: "CWB",
+  hsbc: "HSBC",
+  eqbank: "EQ Bank",
+  pcfinancial: "PC Financial",
+  amex: "American Express",
+};
+
+// The institution a statement's layout was detected for, by its name; a text that is
+// no key stays as it is.
+export function institutionName(detected: string | null | undefined): string | null {
+  if (!detected) return null;
+  return INSTITUTION_NAMES[detected.toLowerCase()] ?? detected;
+}
+
 export function statementTitle(s: WireStatement): string {
   const id = s.identity;
-  if (!id) return s.detected_institution ?? "Not identified";
+  if (!id) return institutionName(s.detected_institution) ?? "Not identified";
   const institution = id.institution_family?.value ?? "";
   const product = id.product_type?.value ?? "";
   // "TD" and "TD Business Travel Visa" read once, not twice.

@@ -53,7 +53,7 @@ export function progressWords(progress: RunProgress): { fraction: number; words:
   if (status === "failed") return { fraction: 1, words: progress.error ?? "This run did not complete." };
   const read = files.filter((f) => f.state === "done").length;
   const reading = files.findIndex((f) => f.state === "processing");
-  const ocr = pages > 0 ? `, ${pages} pages read by OCR` : "";
+  const ocr = pages > 0 ? `, ${pages} ${pages === 1 ? "page" : "pages"} read by OCR` : "";
   if (n > 1 && reading >= 0)
     return { fraction: (read + 0.5) / n, words: `Reading file ${reading + 1} of ${n}, ${files[reading]!.name}: ${read} read${ocr}` };
   return { fraction: n > 0 ? Math.max(0.5, read / n) : 0.5, words: `Reading ${plural}${ocr}` };

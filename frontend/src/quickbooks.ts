@@ -1,12 +1,88 @@
 // The words of the QuickBooks Desktop screen, from a dry run's report.
 import type { QbDryRun, QbProblem, QbProof } from "./types";
 
+// What a problem's source names, for the statement-level sources that are no row.
+const SOURCE_WORDS: Record<string, string> = {
+  company: "the company file",
+  posting_account: "the account to post to",
+};
+
+// A problem's source in words: the part of the posting it names, or the statement
+// or row a reference names (given by `named`), else as it came.
+export function sourceWords(source: string, named?: (ref: string) => string): string {
+  return SOURCE_WORDS[source] ?? (named ? named(source) : source);
+}
+
 // A refusal the service gives no sentence for still names its reason and its row.
-export function problemWords(problem: QbProblem): string {
+export function problemWords(problem: QbProblem, named?: (ref: string) => string): string {
   const said = problem.sentence?.trim();
-  const where = problem.source ? ` (${problem.source})` : "";
+  const where = problem.source ? ` (${sourceWords(problem.source, named)})` : "";
   if (said) return `${said}${where}`;
   return `This cannot be posted: ${problem.reason.replace(/_/g, " ")}${where}.`;
+}
+
+// The QuickBooks account type a statement posts into: a card's charges go to a
+// credit card account, a bank's cheques and deposits to a bank account.
+export function accountTypeFor(documentKind: string | null | undefined): "CreditCard" | "Bank" | null {
+  if (documentKind === "card_statement") return "CreditCard";
+  if (documentKind === "bank_statement") return "Bank";
+  return null;
+}
+
+export interface PostingAccount {
+  name: string;
+  qb_type: string;
+}
+
+// The account to propose: the one chosen while it is of the statement's kind, else
+// the first of that kind, else the one chosen.
+export function proposedAccount(accounts: PostingAccount[], documentKind: string | null | undefined, chosen: string): string {
+  const wanted = accountTypeFor(documentKind);
+  if (!wanted) return chosen;
+  const current = accounts.find((a) => a.name === chosen);
+  if (current && current.qb_type === wanted) return chosen;
+  return accounts.find((a) => a.qb_type === wanted)?.name ?? chosen;
+}
+
+// Said when the account chosen is of the other kind; null when it fits or is not known.
+export function wrongKindWords(accounts: PostingAccount[], documentKind: string | null | undefined, chosen: string): string | null {
+  const wanted = accountTypeFor(documentKind);
+  const current = accounts.find((a) => a.name === chosen);
+  if (!wanted || !current || current.qb_type === wanted) return null;
+  const is = current.qb_type === "Bank" ? "a bank account" : current.qb_type === "CreditCard" ? "a credit card account" : `of the type ${current.qb_type}`;
+  return wanted === "CreditCard"
+    ? `${chosen} is ${is} in the company file, and this is a card statement: choose a credit card account.`
+    : `${chosen} is ${is} in the company file, and this is a bank statement: choose a bank account.`;
+}
+
+export interface FileTaxCode {
+  name: string;
+  taxable: boolean | null;
+}
+
+export function taxCodeWords(code: FileTaxCode): string {
+  const says = code.taxable === false ? "not taxable" : code.taxable === true ? "taxable" : "the file does not say whether it is taxable";
+  return `${code.name} (${says})`;
+}
+
+// The file's one non-taxable code, proposed while none is chosen.
+export function proposedTaxCode(codes: FileTaxCode[], chosen: string): string {
+  if (chosen.trim()) return chosen;
+  const untaxed = codes.filter((c) => c.taxable === false);
+  return untaxed.length === 1 ? untaxed[0].name : chosen;
+}
+
+// QuickBooks's kinds of transaction as a bookkeeper names them.
+const VERB_WORDS: Record<string, string> = {
+  Check: "Cheque",
+  Deposit: "Deposit",
+  CreditCardCharge: "Card charge",
+  CreditCardCredit: "Card credit",
+  JournalEntry: "Journal entry",
+};
+
+export function verbWords(verb: string): string {
+  return VERB_WORDS[verb] ?? verb.replace(/([a-z])([A-Z])/g, "$1 $2");
 }
 
 // The question asked before anything is written to the company file.

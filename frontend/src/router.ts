@@ -4,7 +4,8 @@ import { useEffect, useState } from "preact/hooks";
 
 export type Route =
   | { screen: "runs" }
-  | { screen: "run"; runId: string; statement: string | null }
+  // `row`: a row of that statement to open at, as a link to a row names it.
+  | { screen: "run"; runId: string; statement: string | null; row?: number | null }
   | { screen: "documents" }
   | { screen: "batch"; batchId: string; document: string | null }
   | { screen: "inbox" }
@@ -21,8 +22,10 @@ export type Route =
 export function parseRoute(path: string, search = ""): Route {
   const parts = path.split("/").filter(Boolean).map(decodeURIComponent);
   if (parts[0] === "runs" && parts[1]) {
-    const statement = new URLSearchParams(search).get("statement");
-    return { screen: "run", runId: parts[1], statement };
+    const query = new URLSearchParams(search);
+    const statement = query.get("statement");
+    const row = query.get("row");
+    return { screen: "run", runId: parts[1], statement, ...(statement && row && /^\d{1,6}$/.test(row) ? { row: Number(row) } : {}) };
   }
   if (parts[0] === "documents" && parts[1]) {
     const document = new URLSearchParams(search).get("document");
@@ -48,7 +51,11 @@ export function hrefOf(route: Route): string {
     case "runs":
       return "/runs";
     case "run":
-      return `/runs/${encodeURIComponent(route.runId)}` + (route.statement ? `?statement=${encodeURIComponent(route.statement)}` : "");
+      return (
+        `/runs/${encodeURIComponent(route.runId)}` +
+        (route.statement ? `?statement=${encodeURIComponent(route.statement)}` : "") +
+        (route.statement && route.row != null ? `&row=${route.row}` : "")
+      );
     case "documents":
       return "/documents";
     case "batch":

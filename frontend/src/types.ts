@@ -54,6 +54,16 @@ export interface Health {
   mode: string;
 }
 
+// A file of a run read again, in the currency named, or the one given at upload.
+export interface FileAgain {
+  file_id: string;
+  currency?: "CAD" | "USD";
+}
+
+export interface ReadAgainBody {
+  files: FileAgain[];
+}
+
 // One file of an upload and the currency asserted for it ("" for none).
 export interface UploadFile {
   file: Blob;
@@ -806,6 +816,14 @@ export interface MonthBody {
 export interface QbStatus {
   available: boolean;
   reason: string | null;
+}
+
+export interface QbCompany {
+  name: string;
+  file: string;
+  // taxable null: the file does not say.
+  tax_codes: { name: string; taxable: boolean | null }[];
+  accounts: { name: string; qb_type: string; number: string | null }[];
 }
 
 export interface QbPosting {

@@ -4,13 +4,20 @@ pressed, options chosen, and text typed as key presses into the focused field.
 
     e2e_window.py <pid> tree                      every element: role, name and text
     e2e_window.py <pid> wait <text> [<text>...]   every text is on the page (60 s)
+    e2e_window.py <pid> line <text> [<text>...]   one line of the page holds every text (60 s)
+    e2e_window.py <pid> gone <text>               no line holds the text (60 s)
+    e2e_window.py <pid> unsaid <text>             no line holds the text now
+    e2e_window.py <pid> focused <role> <name>     the element has the keyboard's focus (60 s)
     e2e_window.py <pid> absent <role> <name>      no such element on the page
+    e2e_window.py <pid> offers <role> <name>      the element is there (60 s)
     e2e_window.py <pid> press <role> <name>       a link or a button (waits 60 s for it
                                                   to be there and enabled)
     e2e_window.py <pid> follow <role> <start>     the first such element whose name
                                                   begins so (a run's link names its accounts too)
     e2e_window.py <pid> choose <combo name> <start of an option's text>  (typed)
     e2e_window.py <pid> type <entry name> <text>
+    e2e_window.py <pid> fits                      the page is no wider than the window, and
+                                                  every field shows its whole value
 
 Exit 1 with a line on standard error when the page does not show what is asked.
 """
@@ -30,6 +37,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 WAIT_S = 60
 POLL_S = 0.25
+TYPEAHEAD_S = 1.2
 OBJECT_MARK = "\ufffc"
 
 
@@ -148,7 +156,20 @@ def choose(pid, combo_name, option_start):
 
     combo = until(option, f"no option {option_start!r} in {combo_name!r}")
     combo.get_component_iface().grab_focus()
+    # A list joins keys typed within about a second into one search: keys typed just
+    # after an earlier choice would look for both ("NoneE") and find nothing.
+    time.sleep(TYPEAHEAD_S)
     subprocess.run(["xdotool", "type", "--delay", "15", "--clearmodifiers", option_start], check=True)
+
+    def chosen():
+        menu = combo.get_child_at_index(0)
+        for index in range(menu.get_child_count()):
+            item = menu.get_child_at_index(index)
+            if item is not None and item.get_state_set().contains(Atspi.StateType.SELECTED):
+                return item.get_name().startswith(option_start)
+        return False
+
+    until(chosen, f"the option {option_start!r} of {combo_name!r} was not taken")
 
 
 def type_into(pid, entry_name, text):
@@ -164,6 +185,38 @@ def type_into(pid, entry_name, text):
     until(holds_text, f"the field {entry_name!r} does not hold {text!r}")
 
 
+def extents(node):
+    box = node.get_component_iface().get_extents(Atspi.CoordType.WINDOW)
+    return box.x, box.width
+
+
+def overflow(pid):
+    """What does not fit the window: the page wider than the view that shows it, and
+    each field whose value is wider than the field. The page's own extents are those
+    of all it lays out, so a part wider than the window widens it; a pane that scrolls
+    on its own (the page viewer, the rows) does not."""
+    page = document(pid)
+    if page is None:
+        return ["no page is shown"]
+    view_x, view_width = extents(page.get_parent())
+    page_x, page_width = extents(page)
+    out = []
+    if page_x + page_width > view_x + view_width + 1:
+        out.append(f"the page is {page_width} px wide in a {view_width} px window")
+    for node in nodes(page):
+        if node.get_role_name() != "entry" or not node.get_state_set().contains(Atspi.StateType.SHOWING):
+            continue
+        text = node.get_text_iface()
+        count = text.get_character_count() if text is not None else 0
+        if count == 0:
+            continue
+        shown = text.get_range_extents(0, count, Atspi.CoordType.WINDOW)
+        _, width = extents(node)
+        if shown.width > width + 1:
+            out.append(f"the field {node.get_name()!r} shows {width} px of a {shown.width} px value")
+    return out[:8]
+
+
 def main(argv):
     pid = int(argv[1])
     command = argv[2]
@@ -177,9 +230,31 @@ def main(argv):
                 return all(any(text in line for line in lines) for text in args)
 
             until(shown, "the page does not show " + " and ".join(repr(text) for text in args))
+        elif command == "line":
+            until(
+                lambda: any(all(text in line for text in args) for line in page_lines(pid)),
+                "no line of the page shows " + " and ".join(repr(text) for text in args),
+            )
+        elif command == "gone":
+            until(
+                lambda: page_lines(pid) and not any(args[0] in line for line in page_lines(pid)),
+                f"the page still shows {args[0]!r}",
+            )
+        elif command == "unsaid":
+            said = [line for line in page_lines(pid) if args[0] in line]
+            if said:
+                raise LookupError(f"the page shows {args[0]!r}: {said[0][:160]!r}")
+        elif command == "focused":
+            until(
+                lambda: (node := element(pid, args[0], args[1])) is not None
+                and node.get_state_set().contains(Atspi.StateType.FOCUSED),
+                f"{args[0]} {args[1]!r} does not have the focus",
+            )
         elif command == "absent":
             if element(pid, args[0], args[1]) is not None:
                 raise LookupError(f"the page still offers {args[0]} {args[1]!r}")
+        elif command == "offers":
+            until(lambda: element(pid, args[0], args[1]), f"the page does not offer {args[0]} {args[1]!r}")
         elif command == "press":
             press(pid, args[0], args[1])
         elif command == "follow":
@@ -188,6 +263,12 @@ def main(argv):
             choose(pid, args[0], args[1])
         elif command == "type":
             type_into(pid, args[0], args[1])
+        elif command == "fits":
+            # The page is laid out again a moment after the window is resized.
+            time.sleep(POLL_S)
+            misfits = overflow(pid)
+            if misfits:
+                raise LookupError("; ".join(misfits))
         else:
             print(f"unknown command {command}", file=sys.stderr)
             return 2

@@ -5,7 +5,8 @@
 # keyboard as a person would: the status, a statement's dry run and its plan, the
 # post behind its confirmation, then the proof. The simulated company file must
 # hold each of the statement's rows exactly once, also after a second attempt.
-# A screenshot of the posting screen stays in the output folder.
+# Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
+# output folder.
 # Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
 # and MAKE_QB_FIXTURE naming the programs beside it. Exit 77: a tool is missing.
 set -uo pipefail
@@ -61,7 +62,10 @@ require "every row is coded" api PUT "/api/runs/$RUN_ID/codes" -H 'Content-Type:
 kill -TERM "$SERVICE"
 wait "$SERVICE"
 
-SOCKET=$WORK/qb.sock
+# A socket's path must fit its 108-byte address, which a long TMPDIR leaves no room for.
+SOCKETS=$(mktemp -d /tmp/cw-sock-XXXXXX)
+trap 'cleanup; rm -rf "$SOCKETS"' EXIT
+SOCKET=$SOCKETS/qb.sock
 "$QBSIMD" "$WORK/company" "$SOCKET" > "$OUT/qbsimd.out" 2>&1 &
 PIDS+=($!)
 require "the simulated QuickBooks listens" wait_for "$QBSIM" "$SOCKET" dump
@@ -79,59 +83,57 @@ holds_nothing() { [ "$("$QBSIM" "$SOCKET" dump | jq '.transactions | length')" =
 check "the company file holds none of the rows yet" holds_nothing
 
 echo "== the window"
-COBBLEWHISTLE_QB_SIM=$SOCKET CW_SOURCE_DIR=$WORK/built "$BIN" > "$OUT/sheafwright.out" 2>&1 &
-APP=$!
-PIDS+=("$APP")
-window_of() { xdotool search --onlyvisible --pid "$APP" --name '^Sheafwright$' | head -1; }
-has_window() { [ -n "$(window_of)" ]; }
-require "the window opened" wait_for has_window
+window_open COBBLEWHISTLE_QB_SIM="$SOCKET"
+# The smallest window the desktop opens.
+xdotool windowsize "$(window_of)" 1000 700
 wmctrl -i -a "$(window_of)"
-page() { "$PY" "$HERE/e2e_window.py" "$APP" "$@"; }
 # Typing goes to the window that has the keyboard.
 type_into() {
   wmctrl -i -a "$(window_of)"
   page type "$@"
-}
-screenshot() {
-  # The pointer off the page, so no hover colours the picture.
-  xdotool mousemove 1599 999
-  sleep 0.5
-  import -window "$(window_of)" "$OUT/$1" && pass "screenshot kept: $OUT/$1"
 }
 
 require "the navigation offers QuickBooks Desktop" page press link "QuickBooks Desktop"
 require "the status says QuickBooks is available" page wait "QuickBooks Desktop is available."
 wmctrl -i -a "$(window_of)"
 require "the run is chosen" page choose "Run to post" "statement.pdf"
-require "the company file is typed" type_into "Company file" 'C:\Books\Maple.QBW'
+# The file open in QuickBooks is offered, and taken only when asked.
+require "the open company file is offered" page wait 'QuickBooks has Maple Plumbing open: C:\Books\Maple.QBW.'
+require "the open company file is taken" page press "push button" "Use the open file"
 # The accounts to post to are the company file's own, read from it into the client's chart.
 require "the chart is imported from the company file" page press "push button" "Import the chart from QuickBooks"
 check "the window says the chart is the client's now" page wait "C:\\Books\\Maple.QBW is now this client's: 7 accounts, 2 of them bank or card accounts."
-require "the posting account is picked from the chart" page choose "Posting account" "2100 · Visa"
+# The card statement is proposed the chart's card account, not its first bank
+# account: it is not chosen here, and the post below goes to the card.
 
 echo "== the dry run"
-# Charges without the file's non-taxable code could have tax added on top: refused.
+# The file's tax codes are offered; charges without its non-taxable code could have
+# tax added on top: refused.
+require "no tax code is chosen" page choose "Non-taxable tax code" "None"
 require "the dry run is asked for" page press "push button" "Dry run"
 check "without the non-taxable tax code the plan says it is needed" \
   page wait "Name the company file's non-taxable sales tax code."
 check "and offers no post" page absent "push button" "Post…"
-require "the non-taxable tax code is typed" type_into "Non-taxable tax code" "E"
+require "the non-taxable tax code is picked from the file's" page choose "Non-taxable tax code" "E"
 require "the dry run is asked for again" page press "push button" "Dry run"
 require "the plan shows eleven transactions for Maple Plumbing" \
   page wait "Plan for Maple Plumbing" "11 transactions, movement"
-check "the plan lists the first and last rows" page wait "$STATEMENT#0" "$STATEMENT#10"
+check "the plan lists the first and last rows by their place" page wait "Row 1" "Row 11"
 check "the dry run wrote nothing" holds_nothing
 
 echo "== the post, behind its confirmation"
 require "Post is offered" page press "push button" "Post…"
+# The statement is named as its tab names it, never by its reference.
 require "the confirmation names the count, the statement and the company file" \
-  page wait "Post 11 transactions from statement $STATEMENT to the company file C:\\Books\\Maple.QBW?"
+  page wait "Post 11 transactions from statement statement.pdf · " " to the company file C:\\Books\\Maple.QBW?"
 screenshot quickbooks-confirm.png
+check "and it fits the window" page fits
 check "nothing is written before it is confirmed" holds_nothing
 require "the post is confirmed" page press "push button" "Post to QuickBooks"
 require "the window says the eleven transactions are in the company file" \
   page wait "11 transactions are now in the company file."
 screenshot quickbooks-posted.png
+check "and it fits the window" page fits
 check "the company file holds each row of the statement exactly once" holds_each_row_once
 # The posting log: the run, the statement and each row's QuickBooks id, never a
 # description, a name or an amount.
@@ -152,6 +154,7 @@ check "posted but not yet cleared: every row is in the register, matched, not ye
 require "the proof is asked for again after the bank cleared them" page press "push button" "Prove against the register"
 check "every row matched a cleared transaction" page wait "The register agrees with the statement." "matched: 11"
 screenshot quickbooks-proof.png
+check "and it fits the window" page fits
 require "the books check is asked for" page press "push button" "Check the books"
 # A card register's sign is not confirmed for the books check: it says so rather
 # than compare.
@@ -168,10 +171,35 @@ check "the plan says the rows are already there, in words, beside the service's 
   "The company file already holds rows of this statement"
 check "and offers no post" page absent "push button" "Post…"
 screenshot quickbooks-again.png
+check "and it fits the window" page fits
 check "the company file still holds each row exactly once" holds_each_row_once
 check "the refused attempt wrote no second posting log" one_posting_log
 
 page tree > "$OUT/last-page.txt"
+wmctrl -c Sheafwright
+no_window() { ! has_window; }
+require "the window closed" wait_for no_window
+# Its service and its hold on the data folder end with it.
+wait "$APP"
+
+echo "== the window again: the client's company file is kept"
+COBBLEWHISTLE_QB_SIM=$SOCKET CW_SOURCE_DIR=$WORK/built "$BIN" > "$OUT/sheafwright-again.out" 2>&1 &
+APP=$!
+PIDS+=("$APP")
+require "the window opened again" wait_for has_window
+xdotool windowsize "$(window_of)" 1000 700
+wmctrl -i -a "$(window_of)"
+require "the navigation offers QuickBooks Desktop again" page press link "QuickBooks Desktop"
+require "the status says QuickBooks is available again" page wait "QuickBooks Desktop is available."
+wmctrl -i -a "$(window_of)"
+require "the run is chosen again" page choose "Run to post" "statement.pdf"
+require "the client's chart is read" page wait "The accounts are those of this client's chart (read from QuickBooks)."
+check "the company file posted to before is filled in, the open file not offered over it" \
+  page absent "push button" "Use the open file"
+check "it is the file posted to" page wait 'C:\Books\Maple.QBW'
+screenshot quickbooks-window-again.png
+check "and it fits the window" page fits
+page tree > "$OUT/last-page-again.txt"
 wmctrl -c Sheafwright
 is_gone() { ! kill -0 "$APP" 2> /dev/null || [ "$(ps -o stat= -p "$APP")" = Z ]; }
 if wait_for is_gone; then

@@ -3,7 +3,8 @@
 # executable in a virtual display, over a data folder in which the service read a
 # generated statement; its page driven through the accessibility tree as a person
 # would reach it. Each screen is kept as a screenshot at the window's own size and
-# at 1000x700, and each must show the page (not a blank or one-colour window); then
+# at 1000x700, and each must show the page (not a blank or one-colour window) and fit
+# the window (nothing beyond its right edge, every field's value whole); then
 # the search finds the statement's row by its payee and a word of its description,
 # and names the statement as its tab does.
 # Usage: screens_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE and
@@ -51,6 +52,8 @@ api() {
 }
 CLIENT=$(api POST /api/clients -d '{"name": "Window Joinery"}' | jq -r .id)
 api PUT "/api/runs/$RUN_ID/client" -d "{\"client_id\": \"$CLIENT\"}" > /dev/null
+# The starter chart, so that the statement screen shows its coding grid.
+require "the client has the starter chart" api POST "/api/clients/$CLIENT/chart/starter" -d '' -o /dev/null
 STATEMENT=$(jq -r '.statements[0].document_ref' "$WORK/run.json")
 jq -n --arg ref "$STATEMENT" '{statement: $ref, codes: {"0": {account: "Office Supplies", payee: "Westbrook Timber Supply"}}}' \
   > "$WORK/codes.json"
@@ -61,30 +64,7 @@ kill -TERM "$SERVICE"
 wait "$SERVICE"
 
 echo "== the window"
-CW_SOURCE_DIR=$WORK/built "$BIN" > "$OUT/sheafwright.out" 2>&1 &
-APP=$!
-PIDS+=("$APP")
-window_of() { xdotool search --onlyvisible --pid "$APP" --name '^Sheafwright$' | head -1; }
-has_window() { [ -n "$(window_of)" ]; }
-require "the window opened" wait_for has_window
-page() { "$PY" "$HERE/e2e_window.py" "$APP" "$@"; }
-# A screenshot of the window, kept, that holds a page: enough different greys and
-# no single colour over nearly all of it. The page's tree is there a moment before
-# the window first paints it, so a blank picture is taken again, for up to 10 s.
-screenshot() {
-  xdotool mousemove 1599 999
-  sleep 0.5
-  local spread colours tries
-  for tries in $(seq 20); do
-    import -window "$(window_of)" "$OUT/$1" || return 1
-    spread=$(convert "$OUT/$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-    colours=$(convert "$OUT/$1" -format '%k' info:)
-    awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }' && break
-    sleep 0.5
-  done
-  echo "   $1: $(identify -format '%wx%h' "$OUT/$1"), grey spread $spread, $colours colours"
-  awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }'
-}
+window_open
 at_size() {
   xdotool windowsize "$(window_of)" "$1" "$2"
   sleep 1
@@ -92,16 +72,23 @@ at_size() {
 
 require "the run list names the statement's file" page wait "Runs" "window-statement.pdf"
 check "the run list is shown in the window" screenshot window-runs.png
+check "it fits the window" page fits
 at_size 1000 700
 check "the run list is shown at 1000x700" screenshot window-runs-1000x700.png
+check "it fits at 1000x700" page fits
 at_size 1360 880
 
 require "the run is opened from its line" page follow link "window-statement.pdf"
 require "the statement screen shows its tab and its rows" page wait "window-statement.pdf" "$ROW"
 check "the statement screen is shown in the window" screenshot window-statement.png
+check "it fits the window, the coding grid's account whole" page fits
 at_size 1000 700
 check "the statement screen still shows its rows at 1000x700" page wait "$ROW"
 check "the statement screen is shown at 1000x700" screenshot window-statement-1000x700.png
+require "the coding grid is reached by its skip link" page press link "Skip to Coding"
+check "the coding grid shows its rows" page wait "Rows and their accounts" "Account and suggestion"
+check "the coding grid is shown at 1000x700" screenshot window-coding-1000x700.png
+check "it fits at 1000x700, the account whole" page fits
 
 at_size 1360 880
 require "the search screen is opened" page press link "Search"
@@ -112,6 +99,7 @@ require "the search is asked for" page press "push button" "Search"
 check "the hit names the row with its payee" page wait "Row 1: $ROW" "payee Westbrook Timber Supply"
 check "the hit is named as the statement's tab is, by its file first" page wait "window-statement.pdf · "
 check "the search screen is shown in the window" screenshot window-search.png
+check "it fits the window" page fits
 check "the hit is opened by its name" page follow link "window-statement.pdf · "
 check "the hit opens its statement" page wait "Skip to Coding" "$ROW"
 

@@ -1,6 +1,6 @@
-# What the scripts that drive the real window through its accessibility tree share
-# before their first step: the tools they need, a session bus and display of their
-# own, a work folder removed on exit, and the steps that stop the test at once.
+# What the scripts that drive the real window through its accessibility tree share:
+# the tools they need, a session bus and display of their own, a work folder removed
+# on exit, the window opened and looked at, and the steps that stop the test at once.
 # Sourced with BIN, OUT and HERE set.
 
 FRONTEND=$HERE/../../frontend
@@ -55,6 +55,37 @@ cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2> /dev/null; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2> /dev/null; done
   rm -rf "$WORK"
+}
+
+# The window of $BIN over the built interface, its NAME=value arguments added to its
+# environment: APP is its process, window_of its X window, page asks the accessibility
+# helper about its page.
+window_open() {
+  env "$@" CW_SOURCE_DIR="$WORK/built" "$BIN" > "$OUT/sheafwright.out" 2>&1 &
+  APP=$!
+  PIDS+=("$APP")
+  require "the window opened" wait_for has_window
+}
+window_of() { xdotool search --onlyvisible --pid "$APP" --name '^Sheafwright$' | head -1; }
+has_window() { [ -n "$(window_of)" ]; }
+page() { "$PY" "$HERE/e2e_window.py" "$APP" "$@"; }
+# A screenshot of the window, kept, that holds a page: enough different greys and no
+# single colour over nearly all of it, the pointer off the page so no hover colours
+# it. The page's tree is there a moment before the window first paints it, so a blank
+# picture is taken again, for up to 10 s.
+screenshot() {
+  xdotool mousemove 1599 999
+  sleep 0.5
+  local spread colours tries
+  for tries in $(seq 20); do
+    import -window "$(window_of)" "$OUT/$1" || return 1
+    spread=$(convert "$OUT/$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+    colours=$(convert "$OUT/$1" -format '%k' info:)
+    awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }' && break
+    sleep 0.5
+  done
+  echo "   $1: $(identify -format '%wx%h' "$OUT/$1"), grey spread $spread, $colours colours"
+  awk -v s="$spread" -v c="$colours" 'BEGIN { exit !(s > 0.05 && c > 64) }'
 }
 
 # Stops the test at once: what follows would only fail for the same reason.

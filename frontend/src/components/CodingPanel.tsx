@@ -4,8 +4,13 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
 import { reviewAction } from "../shortcuts";
 import { gstRule, otherCurrencyParts, taxCodeName } from "../gst";
+import { RefLink, RefList } from "./References";
 import { changedElsewhere, conflictSentence } from "../conflicts";
+import { lockedAmong, periodMonths } from "../locked";
+import { monthName } from "../monthend";
+import { hrefOf, onLink } from "../router";
 import {
+  ApiError,
   createClient,
   getChart,
   getClient,
@@ -346,6 +351,8 @@ function CodingGrid({
   const [edits, setEdits] = useState<Edits>({});
   const [error, setError] = useState<string | null>(null);
   const [saved, setSaved] = useState<string | null>(null);
+  // The locked months of the statement that refused the last save.
+  const [locked, setLocked] = useState<string[]>([]);
   const [page, setPage] = useState(0);
   const ref = statement.document_ref;
 
@@ -406,8 +413,14 @@ function CodingGrid({
       setEdits({});
       setError(null);
       setSaved(`Saved. ${Object.keys(stored).length} of ${statement.rows.length} rows confirmed.`);
+      setLocked([]);
     } catch (failure) {
       setError(sentenceOf(failure));
+      setLocked([]);
+      if (failure instanceof ApiError && failure.status === 409) {
+        const id = statement.identity;
+        setLocked(await lockedAmong(client.id, periodMonths(id?.period_start?.value, id?.period_end?.value)));
+      }
     }
   };
 
@@ -444,9 +457,29 @@ function CodingGrid({
         )}
       </div>
       {error && (
-        <p class="refusal" role="alert">
-          {error}
-        </p>
+        <div class="refusal" role="alert">
+          {locked.length > 0 && (
+            <div data-testid="locked-lead">
+              Not saved: {locked.map(monthName).join(" and ")} {locked.length === 1 ? "is" : "are"} locked for {client.name}.
+            </div>
+          )}
+          <div>{error}</div>
+          {locked.length > 0 && (
+            <p data-testid="locked-where">
+              {locked.map((month, i) => {
+                const route = { screen: "month" as const, clientId: client.id, month };
+                return (
+                  <>
+                    {i > 0 && " · "}
+                    <a href={hrefOf(route)} onClick={onLink(route)}>
+                      Reopen {monthName(month)} on the Month-end screen
+                    </a>
+                  </>
+                );
+              })}
+            </p>
+          )}
+        </div>
       )}
       {saved && <p class="ok">{saved}</p>}
       <datalist id={listId}>
@@ -454,16 +487,23 @@ function CodingGrid({
           <option value={h} />
         ))}
       </datalist>
-      <table class="table">
+      {/* Fixed columns: the tax menu's long labels would otherwise take the width
+          the account's head needs to be read. */}
+      <table class="table coding-table">
+        <colgroup>
+          <col class="col-date" />
+          <col class="col-description" />
+          <col class="col-amount" />
+          <col class="col-account" />
+          <col class="col-tax" />
+        </colgroup>
         <thead>
           <tr>
             <th>Date</th>
             <th>Description</th>
             <th class="num">Amount</th>
-            <th>Suggestion</th>
-            <th>Account</th>
+            <th>Account and suggestion</th>
             <th>Tax</th>
-            <th />
           </tr>
         </thead>
         <tbody>
@@ -496,8 +536,20 @@ function CodingGrid({
                   {row.amount.value} <span class="why">{row.direction.value}</span>
                 </td>
                 <td>
+                  <input
+                    type="search"
+                    class="code-input"
+                    list={listId}
+                    aria-label={`Account for row ${row.row_index + 1}`}
+                    title={code?.account ?? undefined}
+                    value={code?.account ?? ""}
+                    onInput={(e) => {
+                      const account = (e.currentTarget as HTMLInputElement).value;
+                      setCode(key, account ? { account, tax_code: code?.tax_code ?? null, payee: code?.payee ?? null } : null);
+                    }}
+                  />
                   {s?.account ? (
-                    <>
+                    <div class="suggested" data-testid="suggestion">
                       <button class="link" onClick={() => accept(key)} title="Accept this suggestion">
                         {s.account}
                       </button>
@@ -505,27 +557,16 @@ function CodingGrid({
                         {s.source}
                         {s.confidence !== null ? ` · ${Math.round(s.confidence * 100)} %` : ""} · {s.why}
                       </div>
-                    </>
+                    </div>
                   ) : (
-                    <span class="why">{s?.why ?? ""}</span>
+                    s?.why && <div class="why">{s.why}</div>
                   )}
                 </td>
-                <td>
-                  <input
-                    type="search"
-                    class="code-input"
-                    list={listId}
-                    aria-label={`Account for row ${row.row_index + 1}`}
-                    value={code?.account ?? ""}
-                    onInput={(e) => {
-                      const account = (e.currentTarget as HTMLInputElement).value;
-                      setCode(key, account ? { account, tax_code: code?.tax_code ?? null, payee: code?.payee ?? null } : null);
-                    }}
-                  />
-                </td>
-                <td>
+                <td class="tax">
                   <select
+                    class="code-input"
                     aria-label={`Tax code for row ${row.row_index + 1}`}
+                    title={code?.tax_code ? taxCodeName(code.tax_code, client.settings.tax_codes[code.tax_code]) : undefined}
                     value={code?.tax_code ?? ""}
                     disabled={!code}
                     onChange={(e) => {
@@ -538,10 +579,8 @@ function CodingGrid({
                       <option value={t}>{taxCodeName(t, client.settings.tax_codes[t])}</option>
                     ))}
                   </select>
-                </td>
-                <td>
                   {code && (
-                    <button class="quiet" onClick={() => setCode(key, null)} aria-label={`Clear row ${row.row_index + 1}`}>
+                    <button class="quiet small" onClick={() => setCode(key, null)} aria-label={`Clear row ${row.row_index + 1}`}>
                       Clear
                     </button>
                   )}
@@ -599,7 +638,7 @@ function GstTable({
           {paper.quarters.length === 0 ? (
             <p class="muted">No quarter has confirmed rows of a reconciled statement yet.</p>
           ) : (
-            <table class="table">
+            <table class="table gst-table">
               <thead>
                 <tr>
                   <th>Quarter</th>
@@ -635,7 +674,10 @@ function GstTable({
             </table>
           )}
           {paper.excluded_not_passed.length > 0 && (
-            <p class="muted">Left out, not reconciled: {paper.excluded_not_passed.join(", ")}</p>
+            <div class="muted" data-testid="gst-left-out">
+              Left out, not reconciled:
+              <RefList runId={runId} result={{ statements }} names={names} refs={paper.excluded_not_passed} />
+            </div>
           )}
           {otherCurrencyParts(paper.other_currency ?? [], statements, names).map((part) => (
             <div data-testid="gst-other-currency" data-currency={part.currency}>
@@ -653,7 +695,7 @@ function GstTable({
                   {part.statements.map((s) => (
                     <tr data-statement={s.ref}>
                       <td>
-                        {s.name} <code class="code">{s.ref}</code>
+                        <RefLink runId={runId} result={{ statements }} names={names} refText={s.ref} /> <code class="code">{s.ref}</code>
                       </td>
                       <td>{s.period}</td>
                       <td class="num">
@@ -683,7 +725,7 @@ function GstTable({
                 Their tax code cannot tell whether the amount holds the provincial sales tax: the credit is worked as if it
                 does, the smaller one. Give each a code that says.
               </p>
-              <p class="why">{paper.pst_review.join(", ")}</p>
+              <RefList runId={runId} result={{ statements }} names={names} refs={paper.pst_review} testId="gst-pst-rows" />
             </div>
           )}
           {paper.not_in_chart.length > 0 && <p class="muted">Coded to an account not in the chart: {paper.not_in_chart.length} rows</p>}

@@ -33,11 +33,13 @@ export interface PdfPageProps {
   boxes: WireBox[];
   // A figure a finding names on a page, lit where it is printed there.
   find?: { page: number; figure: string } | null;
+  // Told how many printings of `find` the page holds, once it has looked.
+  onFound?: (count: number) => void;
   // Where the file's bytes come from: a run's statement by default, or a batch's document.
   load?: (owner: string, fileRef: string) => Promise<ArrayBuffer>;
 }
 
-export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, load = runPdf }: PdfPageProps) {
+export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFound, load = runPdf }: PdfPageProps) {
   const [doc, setDoc] = useState<PDFDocumentProxy | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [zoom, setZoom] = useState(1.25);
@@ -125,8 +127,13 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, load
         const [, , , , x, y] = item.transform as number[];
         hits.push({ page: find.page, x0: x, y0: y, x1: x + item.width, y1: y + item.height });
       }
-      if (live) setFound(hits);
-    })();
+      if (!live) return;
+      setFound(hits);
+      onFound?.(hits.length);
+    })().catch(() => {
+      // A page whose text cannot be read lights nothing, and says so.
+      if (live) onFound?.(0);
+    });
     return () => {
       live = false;
     };
@@ -152,7 +159,9 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, load
         <button disabled={shown <= 1} onClick={() => onPage(shown - 1)} aria-label="Previous page">
           ‹
         </button>
-        <span data-testid="page-number">
+        {/* A status, so the window's screen reader hears the page turn: WebKit keeps no
+            text of a bare span between buttons. */}
+        <span role="status" data-testid="page-number">
           Page {shown} of {pageCount || "…"}
         </span>
         <button disabled={shown >= pageCount} onClick={() => onPage(shown + 1)} aria-label="Next page">

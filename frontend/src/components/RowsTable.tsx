@@ -24,6 +24,17 @@ export function RowsTable({
   useEffect(() => {
     if (pane.current) setHeight(pane.current.clientHeight || 520);
   }, []);
+  // A row chosen from elsewhere (a link to it, a finding) is brought into the pane.
+  const chosenRow = /^row:(\d+):/.exec(selected ?? "")?.[1];
+  useEffect(() => {
+    const view = pane.current;
+    if (!view || chosenRow === undefined) return;
+    const index = rows.findIndex((r) => r.row_index === Number(chosenRow));
+    if (index < 0) return;
+    const top = index * ROW_HEIGHT;
+    if (top < view.scrollTop || top + ROW_HEIGHT > view.scrollTop + view.clientHeight)
+      view.scrollTop = Math.max(0, top - view.clientHeight / 2);
+  }, [chosenRow, rows]);
   const { first, last } = visibleRows(scrollTop, height, ROW_HEIGHT, rows.length);
   const figure = (key: string, field: WireField | null, label: string) =>
     field ? (

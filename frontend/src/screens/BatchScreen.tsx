@@ -25,6 +25,7 @@ import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateS
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
 import { batchClientOf } from "../batch";
+import { codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
 
 const RETRY_MS = 800;
 
@@ -204,7 +205,7 @@ function DocumentsTable({
                   {d.disposition.replace(/_/g, " ")}
                 </span>
               </td>
-              <td>{d.reason ?? DOCUMENT_DISPOSITION_WORDS[d.disposition] ?? ""}</td>
+              <td>{d.reason ? documentReasonWords(d.reason) : DOCUMENT_DISPOSITION_WORDS[d.disposition] ?? ""}</td>
             </tr>
           ))}
         </tbody>
@@ -255,7 +256,8 @@ function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: s
           <span class={documentBadgeClass(doc.disposition)} data-badge={doc.disposition} data-testid="document-disposition">
             {doc.disposition.replace(/_/g, " ")}
           </span>{" "}
-          <span data-testid="document-reason">{doc.reason ?? DOCUMENT_DISPOSITION_WORDS[doc.disposition] ?? ""}</span>
+          <span data-testid="document-reason">{doc.reason ? documentReasonWords(doc.reason) : DOCUMENT_DISPOSITION_WORDS[doc.disposition] ?? ""}</span>
+          {doc.reason && <code class="code">{doc.reason}</code>}
         </dd>
         {doc.acquisition_mode && (
           <>
@@ -269,7 +271,9 @@ function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: s
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
-            <li>{f}</li>
+            <li>
+              {documentReasonWords(f)} <code class="code">{f}</code>
+            </li>
           ))}
         </ul>
       )}
@@ -509,14 +513,20 @@ function DocChecks({ title, checks }: { title: string; checks: DocCheck[] }) {
         <tbody>
           {checks.map((c) => (
             <tr data-check={c.check_id}>
-              <td>{c.check_id.replace(/_/g, " ")}</td>
-              <td class={`status-${c.status}`}>{c.status}</td>
+              <td>
+                {documentCheckName(c.check_id)} <code class="code">{c.check_id}</code>
+              </td>
+              <td class={`status-${c.status}`}>{statusWords(c.status)}</td>
               <td class="num">{c.printed ?? ""}</td>
               <td class="num">{c.computed ?? ""}</td>
               <td class="num">{c.delta ?? ""}</td>
               <td>
-                {c.reason && <code>{c.reason}</code>}
-                {c.detail && <div class="why">{c.detail}</div>}
+                {c.reason && codeSentence(c.reason)} {c.reason && <code class="code">{c.reason}</code>}
+                {c.detail && (
+                  <div class="why">
+                    <code class="code">{c.detail}</code>
+                  </div>
+                )}
               </td>
             </tr>
           ))}

@@ -1,5 +1,5 @@
 import { useState } from "preact/hooks";
-import { batchProgress, createBatch, deleteBatch, listBatches, sentenceOf } from "../api";
+import { ApiError, batchProgress, createBatch, deleteBatch, listBatches, sentenceOf } from "../api";
 import { DropZone } from "../components/DropZone";
 import { ProgressBar } from "../components/ProgressBar";
 import { useProgress } from "../progress";
@@ -8,6 +8,7 @@ import { DOCUMENT_KINDS, type BatchSummary, type Client, type DocumentKind, type
 import { DOCUMENT_KIND_WORDS } from "../words";
 import { useLoaded, useClientList } from "../loading";
 import { Confirm } from "../components/Confirm";
+import { Refusal } from "../components/Refusal";
 
 const ACCEPT = ".pdf,.docx,.xlsx,.jpg,.jpeg,.png";
 
@@ -68,6 +69,7 @@ function BatchLine({
 }) {
   const [confirming, setConfirming] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [locked, setLocked] = useState(false);
   const route = { screen: "batch" as const, batchId: batch.batch_id, document: null };
   const kind = batch.kind ? DOCUMENT_KIND_WORDS[batch.kind] ?? batch.kind : "Documents";
   const label = [kind, `${batch.file_count} ${batch.file_count === 1 ? "file" : "files"}`, client].filter(Boolean).join(" · ");
@@ -82,6 +84,8 @@ function BatchLine({
       onDeleted();
     } catch (failure) {
       setError(sentenceOf(failure));
+      // A deletion is refused with a conflict only by the period lock.
+      setLocked(failure instanceof ApiError && failure.status === 409);
     }
   };
   const counts = [
@@ -111,14 +115,14 @@ function BatchLine({
       </div>
       {(progress || batch.status !== "done") && <ProgressBar progress={shown} />}
       {confirming && (
-        <Confirm label="Confirm deletion" question="Delete this batch, its files and its codes? This cannot be undone.">
+        <Confirm onCancel={() => setConfirming(false)} label="Confirm deletion" question="Delete this batch, its files and its codes? This cannot be undone.">
           <button class="danger" onClick={remove}>
             Delete batch
           </button>
           <button onClick={() => setConfirming(false)}>Keep it</button>
         </Confirm>
       )}
-      {error && <p class="refusal" role="alert">{error}</p>}
+      {error && <Refusal sentence={error} locked={locked} />}
     </li>
   );
 }

@@ -1,10 +1,12 @@
 import { useEffect, useState } from "preact/hooks";
-import { desktopAbout, diagnosticsPreview, sendDiagnostics, sentenceOf } from "../api";
+import { desktopAbout, diagnosticsPreview, sendDiagnostics } from "../api";
 import type { DesktopAbout } from "../types";
 import { useAction } from "../action";
 import { KEY_WORDS, REVIEW_SHORTCUTS } from "../shortcuts";
 
-// The desktop window's about data and the diagnostics a person may look at, then send.
+// The keys of the review everywhere; in the desktop window also its about data and
+// the diagnostics a person may look at, then send. Outside the window those routes
+// are not there, and their absence is no fault to report.
 export function HelpScreen() {
   const [about, setAbout] = useState<DesktopAbout | null>(null);
   const [preview, setPreview] = useState<string | null>(null);
@@ -13,9 +15,9 @@ export function HelpScreen() {
   useEffect(() => {
     desktopAbout()
       .then(setAbout)
-      .catch((failure) => setRefusal(sentenceOf(failure)));
+      .catch(() => setAbout(null));
   }, []);
-  const { busy, refusal, setRefusal, act } = useAction();
+  const { busy, refusal, act } = useAction();
 
   return (
     <section class="screen" data-testid="help">
@@ -45,7 +47,8 @@ export function HelpScreen() {
         </dl>
         <p class="muted">On a statement, the first links skip past its figures to Export and to Coding.</p>
       </div>
-      <div class="card">
+      {about && (
+      <div class="card" data-testid="diagnostics">
         <h2>Diagnostics</h2>
         <p class="muted">A report of this installation, without any client's data. Look at it before you send it.</p>
         <button disabled={busy} onClick={() => act(async () => setPreview(JSON.stringify(await diagnosticsPreview(), null, 2)))}>
@@ -66,6 +69,7 @@ export function HelpScreen() {
         {sent && <p class="ok">Sent. Its number is {sent}.</p>}
         {preview && <pre data-testid="diagnostics-preview">{preview}</pre>}
       </div>
+      )}
       {refusal && (
         <p class="refusal" role="alert">
           {refusal}

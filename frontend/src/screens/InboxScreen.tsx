@@ -156,7 +156,7 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
         </div>
       )}
       {confirming && (
-        <Confirm label="Confirm deletion" question="Remove this file from the inbox? Runs and batches already made from it stay.">
+        <Confirm onCancel={() => setConfirming(false)} label="Confirm deletion" question="Remove this file from the inbox? Runs and batches already made from it stay.">
           <button class="danger" disabled={busy} onClick={() => act(() => deleteInboxItem(item.item_id))}>
             Remove it
           </button>

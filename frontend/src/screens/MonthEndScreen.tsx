@@ -533,7 +533,13 @@ function ExpectedAccounts({ clientId, onChanged }: { clientId: string; onChanged
           ? "Not confirmed yet: these are suggestions from the chart and the statements read."
           : `${view.confirmed.length} confirmed.`}
       </p>
-      <table class="table">
+      <table class="table accounts-table">
+        <colgroup>
+          <col />
+          <col />
+          <col class="col-closed" />
+          <col class="col-remove" />
+        </colgroup>
         <thead>
           <tr>
             <th>Account</th>

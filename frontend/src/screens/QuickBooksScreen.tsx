@@ -2,6 +2,9 @@ import { useEffect, useState } from "preact/hooks";
 import {
   chartFromQuickBooks,
   getChart,
+  getClientCompanyFile,
+  putClientCompanyFile,
+  qbCompany,
   getRun,
   getRunClient,
   listRuns,
@@ -19,11 +22,22 @@ import {
   problemWords,
   proofHeading,
   proofStatusWords,
+  proposedAccount,
+  proposedTaxCode,
   readDryRun,
   sameCompanyFile,
+  sourceWords,
+  taxCodeWords,
+  verbWords,
   withFile,
+  wrongKindWords,
+  type PostingAccount,
 } from "../quickbooks";
-import type { BooksCheck, Chart, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunSummary } from "../types";
+import type { BooksCheck, Chart, QbCompany, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunResult, RunSummary } from "../types";
+import { statementNames } from "../naming";
+import { nameReference, referenceWords } from "../references";
+import { hrefOf, onLink, type Route } from "../router";
+import { codeSentence } from "../findings";
 import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
 
@@ -41,6 +55,7 @@ export function QuickBooksScreen() {
   const [status, setStatus] = useState<QbStatus | null>(null);
   const [runs, setRuns] = useState<RunSummary[]>([]);
   const [runId, setRunId] = useState("");
+  const [result, setResult] = useState<RunResult | null>(null);
   const [statements, setStatements] = useState<string[]>([]);
   const [statement, setStatement] = useState("");
   const [companyFile, setCompanyFile] = useState("");
@@ -57,10 +72,26 @@ export function QuickBooksScreen() {
   const [chart, setChart] = useState<Chart | null>(null);
   const [files, setFiles] = useState<string[]>(() => knownFiles(storedFiles()));
   const [imported, setImported] = useState<string | null>(null);
+  // The file open in QuickBooks, read when it is reachable; or why it could not be.
+  const [open, setOpen] = useState<QbCompany | null>(null);
+  const [openSaid, setOpenSaid] = useState<string | null>(null);
 
+  const readOpen = () =>
+    qbCompany()
+      .then((company) => {
+        setOpen(company);
+        setOpenSaid(null);
+      })
+      .catch((failure) => {
+        setOpen(null);
+        setOpenSaid(sentenceOf(failure));
+      });
   const checkStatus = () =>
     qbStatus()
-      .then(setStatus)
+      .then((answer) => {
+        setStatus(answer);
+        if (answer.available) void readOpen();
+      })
       .catch((failure) => setRefusal(sentenceOf(failure)));
   useEffect(() => {
     void checkStatus();
@@ -69,6 +100,7 @@ export function QuickBooksScreen() {
       .catch((failure) => setRefusal(sentenceOf(failure)));
   }, []);
   useEffect(() => {
+    setResult(null);
     setStatements([]);
     setStatement("");
     setClientId(null);
@@ -79,11 +111,16 @@ export function QuickBooksScreen() {
     getRunClient(runId)
       .then(async (c) => {
         setClientId(c.client_id);
-        if (c.client_id) setChart(await getChart(c.client_id));
+        if (!c.client_id) return;
+        // The file this client was posted to before, kept by the service.
+        const kept = await getClientCompanyFile(c.client_id);
+        if (kept.company_file) setCompanyFile(kept.company_file);
+        setChart(await getChart(c.client_id));
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
     getRun(runId)
       .then((r) => {
+        setResult(r);
         const refs = r.statements.map((s) => s.document_ref);
         setStatements(refs);
         setStatement(refs[0] ?? "");
@@ -120,6 +157,7 @@ export function QuickBooksScreen() {
       if (sameCompanyFile(answer.company.file, companyFile)) keepFile(companyFile);
     });
   const keepFile = (file: string) => {
+    if (clientId) putClientCompanyFile(clientId, file).catch((failure) => setRefusal(sentenceOf(failure)));
     const next = withFile(files, file);
     setFiles(next);
     try {
@@ -156,9 +194,28 @@ export function QuickBooksScreen() {
     });
   const ready = runId && statement && companyFile.length >= 3 && account;
   const banks = chart?.accounts.filter((a) => a.is_bank) ?? [];
+  const chosen = result?.statements.find((s) => s.document_ref === statement);
+  const names = result ? statementNames(result) : new Map<string, string>();
+  const statementName = names.get(statement) ?? statement;
+  // The accounts the file open holds stand in while the client's chart has none.
+  const openIsChosen = open !== null && sameCompanyFile(open.file, companyFile);
+  const postable: PostingAccount[] = banks.length > 0 ? banks : openIsChosen ? open!.accounts : [];
+  const taxCodes = openIsChosen ? open!.tax_codes : [];
+  // The account of the statement's kind, and the file's one non-taxable code, proposed.
+  useEffect(() => {
+    const proposed = proposedAccount(postable, chosen?.document_kind, account);
+    if (proposed !== account) setAccount(proposed);
+  }, [statement, chart, open, companyFile, result]);
+  useEffect(() => {
+    const proposed = proposedTaxCode(taxCodes, taxCode);
+    if (proposed !== taxCode) setTaxCode(proposed);
+  }, [open, companyFile]);
+  const wrongKind = wrongKindWords(postable, chosen?.document_kind, account);
+  const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
   // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
-  const openFile = report && report.company.file && !sameCompanyFile(report.company.file, companyFile) ? report.company.file : null;
+  const openCompany = report?.company.file ? report.company : open;
+  const openFile = openCompany && openCompany.file && !sameCompanyFile(openCompany.file, companyFile) ? openCompany.file : null;
 
   return (
     <section class="screen" data-testid="quickbooks">
@@ -188,7 +245,7 @@ export function QuickBooksScreen() {
             Statement
             <select aria-label="Statement to post" value={statement} onChange={(e) => setStatement((e.currentTarget as HTMLSelectElement).value)}>
               {statements.map((s) => (
-                <option value={s}>{s}</option>
+                <option value={s}>{names.get(s) ?? s}</option>
               ))}
             </select>
           </label>
@@ -216,13 +273,29 @@ export function QuickBooksScreen() {
                   <option value={a.name}>{a.head}</option>
                 ))}
               </select>
+            ) : postable.length > 0 ? (
+              <select aria-label="Posting account" value={account} onChange={(e) => setAccount((e.currentTarget as HTMLSelectElement).value)}>
+                <option value="">Choose an account…</option>
+                {postable.map((a) => (
+                  <option value={a.name}>{a.name}</option>
+                ))}
+              </select>
             ) : (
               <input aria-label="Posting account" maxLength={159} value={account} onInput={(e) => setAccount((e.currentTarget as HTMLInputElement).value)} />
             )}
           </label>
           <label>
             Non-taxable sales tax code
-            <input aria-label="Non-taxable tax code" maxLength={31} value={taxCode} onInput={(e) => setTaxCode((e.currentTarget as HTMLInputElement).value)} />
+            {taxCodes.length > 0 ? (
+              <select aria-label="Non-taxable tax code" value={taxCode} onChange={(e) => setTaxCode((e.currentTarget as HTMLSelectElement).value)}>
+                <option value="">None</option>
+                {taxCodes.map((c) => (
+                  <option value={c.name}>{taxCodeWords(c)}</option>
+                ))}
+              </select>
+            ) : (
+              <input aria-label="Non-taxable tax code" maxLength={31} value={taxCode} onInput={(e) => setTaxCode((e.currentTarget as HTMLInputElement).value)} />
+            )}
           </label>
           <label class="choice">
             <input type="checkbox" checked={override} onChange={(e) => setOverride((e.currentTarget as HTMLInputElement).checked)} />
@@ -240,19 +313,31 @@ export function QuickBooksScreen() {
               ? "This run has no client yet: choose one on its Coding tab to import the company file's chart and pick its accounts."
               : banks.length > 0
                 ? `The accounts are those of this client's chart (${chart?.source === "qbxml" ? "read from QuickBooks" : "not read from QuickBooks"}).`
-                : "This client's chart holds no bank or card account yet: import the company file's chart to pick from its accounts."}
+                : postable.length > 0
+                  ? "The accounts are the bank and card accounts of the file open in QuickBooks; this client's chart holds none yet."
+                  : "This client's chart holds no bank or card account yet: import the company file's chart to pick from its accounts."}
         </p>
         {imported && (
           <p class="ok" data-testid="qb-imported">
             {imported}
           </p>
         )}
+        {wrongKind && (
+          <p class="refusal" data-testid="qb-wrong-kind">
+            {wrongKind}
+          </p>
+        )}
         {openFile && (
-          <p>
-            QuickBooks has {report!.company.name || "another file"} open: {openFile}.{" "}
+          <p data-testid="qb-open-file">
+            QuickBooks has {openCompany!.name || "another file"} open: {openFile}.{" "}
             <button class="quiet" onClick={() => setCompanyFile(openFile)}>
               Use the open file
             </button>
+          </p>
+        )}
+        {!openFile && openSaid && status?.available && (
+          <p class="muted" data-testid="qb-open-said">
+            {openSaid}
           </p>
         )}
         <button disabled={busy || !clientId || companyFile.length < 3} onClick={importChart}>
@@ -292,7 +377,7 @@ export function QuickBooksScreen() {
           {reading!.others.length > 0 && (
             <ul class="refusal" data-testid="qb-problems">
               {reading!.others.map((p) => (
-                <li data-reason={p.reason}>{problemWords(p)}</li>
+                <li data-reason={p.reason}>{problemWords(p, named)}</li>
               ))}
             </ul>
           )}
@@ -315,10 +400,12 @@ export function QuickBooksScreen() {
             </thead>
             <tbody>
               {report.transactions.map((t) => (
-                <tr>
-                  <td>{t.source}</td>
+                <tr data-source={t.source}>
+                  <td class="nowrap">
+                    <RowLink runId={runId} result={result} names={names} source={t.source} />
+                  </td>
                   <td>{t.date}</td>
-                  <td>{t.verb}</td>
+                  <td>{verbWords(t.verb)}</td>
                   <td>{t.account ?? ""}</td>
                   <td class="num">{t.amount}</td>
                   <td>{t.memo}</td>
@@ -333,7 +420,7 @@ export function QuickBooksScreen() {
             </button>
           )}
           {confirming && (
-            <Confirm label="Confirm posting" question={postingQuestion(report, statement)}>
+            <Confirm onCancel={() => setConfirming(false)} label="Confirm posting" question={postingQuestion(report, statementName)}>
               <button class="danger" disabled={busy} onClick={post}>
                 Post to QuickBooks
               </button>
@@ -349,7 +436,8 @@ export function QuickBooksScreen() {
           </p>
           {posted.stopped_at && (
             <p class="refusal">
-              Posting stopped at {posted.stopped_at.source}: {posted.stopped_at.status}.
+              Posting stopped at {sourceWords(posted.stopped_at.source, named)}: {codeSentence(posted.stopped_at.status.replace(/^exception:/, ""))}{" "}
+              <code class="code">{posted.stopped_at.status}</code>
             </p>
           )}
         </div>
@@ -373,8 +461,10 @@ export function QuickBooksScreen() {
             </thead>
             <tbody>
               {proof.lines.map((l) => (
-                <tr>
-                  <td>{l.source}</td>
+                <tr data-source={l.source}>
+                  <td class="nowrap">
+                    <RowLink runId={runId} result={result} names={names} source={l.source} />
+                  </td>
                   <td>{proofStatusWords(l.status)}</td>
                   <td>{l.txn_id ?? ""}</td>
                 </tr>
@@ -383,13 +473,13 @@ export function QuickBooksScreen() {
           </table>
         </div>
       )}
-      {check && <BooksCheckView check={check} />}
+      {check && <BooksCheckView check={check} named={named} />}
     </section>
   );
 }
 
 // The books check: the balances compared, then every item in its bucket.
-function BooksCheckView({ check }: { check: BooksCheck }) {
+function BooksCheckView({ check, named }: { check: BooksCheck; named: (ref: string) => string }) {
   const buckets = [...new Set(check.items.map((i) => i.bucket))];
   return (
     <div class="card" data-testid="qb-books-check" data-status={check.status}>
@@ -436,7 +526,7 @@ function BooksCheckView({ check }: { check: BooksCheck }) {
               .filter((i) => i.bucket === bucket)
               .map((i) => (
                 <li>
-                  {i.side === "statement" ? "Statement" : "Books"} {i.ref} · {i.date ?? "no date"} · {i.amount}
+                  {i.side === "statement" ? "Statement" : "Books"} {i.side === "statement" ? named(i.ref) : i.ref} · {i.date ?? "no date"} · {i.amount}
                   {i.reason_sentence ? ` — ${i.reason_sentence}` : ""}
                 </li>
               ))}
@@ -444,5 +534,19 @@ function BooksCheckView({ check }: { check: BooksCheck }) {
         </div>
       ))}
     </div>
+  );
+}
+
+// A plan's or proof's row named by its place in the statement, linked to it there;
+// a source that names no row is shown as it came.
+function RowLink({ runId, result, names, source }: { runId: string; result: RunResult | null; names: Map<string, string>; source: string }) {
+  const ref = result ? nameReference(source, result, names) : null;
+  if (!ref || ref.row === null || ref.statement === null) return <span>{source}</span>;
+  // The table beside it gives the row's date, amount and memo.
+  const route: Route = { screen: "run", runId, statement: ref.statement, row: ref.row };
+  return (
+    <a href={hrefOf(route)} onClick={onLink(route)} title={referenceWords(ref)} data-ref={source}>
+      Row {ref.row + 1}
+    </a>
   );
 }

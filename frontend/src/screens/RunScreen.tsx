@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
-import { getRun, runProgress, sentenceOf, ApiError } from "../api";
+import { getRun, readRunAgain, runProgress, sentenceOf, ApiError } from "../api";
 import { DispositionBadge } from "../components/Badges";
 import { ExportBar } from "../components/ExportBar";
 import { PdfPage } from "../components/PdfPage";
@@ -10,9 +10,20 @@ import { ChequeImages } from "../components/ChequeImages";
 import { navigate, onLink, hrefOf } from "../router";
 import type { RunProgress, RunResult, WireCheck, WireField, WireInput, WireStatement } from "../types";
 import { checkName, controlName } from "../words";
-import { codeSentence, findingLines, missingIdentity, repeatWords, verdictWords, type FindingLine } from "../findings";
-import { readAgain } from "../rereading";
-import { fileOf, statementNames } from "../naming";
+import {
+  codeSentence,
+  detailParts,
+  findingLines,
+  missingIdentity,
+  repeatWords,
+  statusWords,
+  verdictWords,
+  type FindingLine,
+} from "../findings";
+import { RefLink } from "../components/References";
+
+import { fileOf, institutionName, statementNames } from "../naming";
+import { readingWords, scanVerdict, unreadFactsSentence, unreadScan } from "../scans";
 
 const RETRY_MS = 800;
 
@@ -20,7 +31,7 @@ function nameOf(result: RunResult, s: WireStatement): string {
   return statementNames(result).get(s.document_ref) ?? s.document_ref;
 }
 
-export function RunScreen({ runId, statement }: { runId: string; statement: string | null }) {
+export function RunScreen({ runId, statement, row = null }: { runId: string; statement: string | null; row?: number | null }) {
   const [result, setResult] = useState<RunResult | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [progress, setProgress] = useState<RunProgress | null>(null);
@@ -61,6 +72,8 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
               timer = window.setTimeout(load, RETRY_MS);
               return;
             }
+            // The progress says the run's own sentence once; the refusal would say it again.
+            if (p.status === "failed") return;
           } catch {
             // The sentence of the first refusal says enough.
           }
@@ -127,7 +140,13 @@ export function RunScreen({ runId, statement }: { runId: string; statement: stri
             </p>
           )}
           {chosen && rowsShown && (
-            <StatementView key={chosen.document_ref} runId={runId} result={result} statement={chosen} />
+            <StatementView
+              key={chosen.document_ref}
+              runId={runId}
+              result={result}
+              statement={chosen}
+              row={chosen.document_ref === statement ? row : null}
+            />
           )}
         </>
       )}
@@ -153,7 +172,17 @@ function RunInputs({ inputs }: { inputs: WireInput[] }) {
   );
 }
 
-function StatementView({ runId, result, statement }: { runId: string; result: RunResult; statement: WireStatement }) {
+function StatementView({
+  runId,
+  result,
+  statement,
+  row = null,
+}: {
+  runId: string;
+  result: RunResult;
+  statement: WireStatement;
+  row?: number | null;
+}) {
   const [selected, setSelected] = useState<Selected | null>(null);
   const [page, setPage] = useState(1);
   const [uncodedOut, setUncodedOut] = useState("");
@@ -164,29 +193,44 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
   const chain = result.chains.filter((c) => c.document_ref === statement.document_ref);
 
   const [find, setFind] = useState<{ page: number; figure: string } | null>(null);
+  // How often the page prints the figure looked for; null while it is looked for.
+  const [foundCount, setFoundCount] = useState<number | null>(null);
   const select = (pick: Selected) => {
     setSelected(pick);
     setFind(null);
+    setFoundCount(null);
     // A figure whose words lie on another page turns to it.
     const first = pick.field.boxes[0];
     setPage(first ? first.page : pick.field.page_number);
   };
+  // A link to a row opens the statement at it, its amount lit on the page.
+  useEffect(() => {
+    const linked = row === null ? undefined : statement.rows.find((r) => r.row_index === row);
+    if (linked) select({ key: `row:${linked.row_index}:amount`, field: linked.amount });
+  }, [row]);
   const boxes = useMemo(() => selected?.field.boxes ?? [], [selected]);
   const id = statement.identity;
   const missing = missingIdentity(statement);
+  // A scan that gave no row says what it could not read, never that the statement
+  // does not print it.
+  const unread = unreadScan(statement, input);
+  const notPrinted = unread ? "Not read from the scan" : "Not printed on the statement";
+  const reading = readingWords(statement, input);
   const fact = (name: string, value: string | null | undefined) =>
-    value ?? (missing.includes(name) ? "Not printed on the statement" : id ? "Not established" : "Read, but the statement is not identified");
+    value ??
+    (missing.includes(name) || unread ? notPrinted : id ? "Not established" : "Read, but the statement is not identified");
   // A finding that names a page turns to it; one that names a printed figure lights
   // the figure read there.
   const pick = (line: FindingLine) => {
     if (line.page === null) return;
-    const found = line.printed ? figureOn(statement, line.page, line.printed) : null;
+    const found = line.printed ? figureOn(statement, line.page, line.printed) : rowFigureOf(statement, line);
     if (found) select(found);
     else {
       // A figure no row or total holds, such as a balance printed again, is found
       // among the page's own words.
       setSelected(null);
       setPage(line.page);
+      setFoundCount(null);
       setFind(line.printed ? { page: line.page, figure: line.printed } : null);
     }
     document.getElementById("page-view")?.scrollIntoView({ block: "nearest" });
@@ -207,14 +251,14 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
           {nameOf(result, statement)} <DispositionBadge badge={statement.disposition} />
         </h2>
         <p class={statement.disposition === "PASS" ? "verdict" : "verdict refusal"} data-testid="verdict">
-          {verdictWords(statement)}
+          {scanVerdict(statement, input) ?? verdictWords(statement)}
         </p>
         {missing.includes("currency") && input && (
           <CurrencyAgain runId={runId} fileRef={input.document_ref} name={input.display_name ?? input.document_ref} />
         )}
         <dl class="facts">
           <dt>Institution</dt>
-          <dd>{fact("institution", id?.institution_family?.value ?? statement.detected_institution)}</dd>
+          <dd>{fact("institution", id?.institution_family?.value ?? institutionName(statement.detected_institution))}</dd>
           <dt>Product</dt>
           <dd>{fact("product", id?.product_type?.value)}</dd>
           <dt>Account</dt>
@@ -223,8 +267,8 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
           <dd>
             {id
               ? `${id.period_start?.value ?? "?"} to ${id.period_end?.value ?? "?"}`
-              : missing.includes("period_start") || missing.includes("period_end")
-                ? "Not printed on the statement"
+              : missing.includes("period_start") || missing.includes("period_end") || unread
+                ? notPrinted
                 : fact("period", null)}
           </dd>
           <dt>Currency</dt>
@@ -233,7 +277,7 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
           <dd>
             {input?.display_name ?? fileOf(statement.document_ref)}, {statement.page_count}{" "}
             {statement.page_count === 1 ? "page" : "pages"}
-            {statement.acquisition_mode ? `, read from the ${statement.acquisition_mode.replace(/_/g, " ")}` : ""}
+            {reading ? `, ${reading}` : ""}
           </dd>
           <dt>Rows</dt>
           <dd>
@@ -243,9 +287,14 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
         </dl>
         {chain.map((c) => (
           <p class="chain-line" data-testid="chain">
-            Chain across periods: {c.status}
-            {c.predecessor_document_ref ? `, after ${c.predecessor_document_ref}` : ""} — {codeSentence(c.reason)}{" "}
-            <code class="code">{c.reason}</code>
+            Chain across periods: {statusWords(c.status).toLowerCase()}
+            {c.predecessor_document_ref && (
+              <>
+                , after{" "}
+                <RefLink runId={runId} result={result} names={statementNames(result)} refText={c.predecessor_document_ref} />
+              </>
+            )}{" "}
+            — {codeSentence(c.reason)} <code class="code">{c.status} {c.reason}</code>
           </p>
         ))}
       </div>
@@ -294,9 +343,11 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
               {selected.field.token_count === 1 ? "word" : "words"}, {selected.field.source === "ocr" ? "OCR" : "text layer"})
             </p>
           )}
-          {find && !selected && (
+          {find && !selected && foundCount !== null && (
             <p class="muted" data-testid="found-words">
-              Printed {find.figure} on page {find.page}, lit where the page prints it.
+              {foundCount > 0
+                ? `Printed ${find.figure} on page ${find.page}, lit where the page prints it.`
+                : `Page ${find.page} prints no word reading ${find.figure}, so nothing is lit: the figure was read from words the page's text does not hold as one.`}
             </p>
           )}
           <PdfPage
@@ -306,6 +357,7 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
             onPage={setPage}
             boxes={boxes}
             find={find}
+            onFound={setFoundCount}
           />
         </div>
       </div>
@@ -324,7 +376,7 @@ function StatementView({ runId, result, statement }: { runId: string; result: Ru
       {statement.findings.length > 0 && (
         <div class="card">
           <h3>Findings</h3>
-          <FindingsList lines={findingLines(statement.findings)} onPick={pick} />
+          <FindingsList lines={unread ? scanLines(findingLines(statement.findings), missing) : findingLines(statement.findings)} onPick={pick} />
         </div>
       )}
 
@@ -380,7 +432,7 @@ function ChecksTable({ title, checks }: { title: string; checks: WireCheck[] }) 
             <>
               <tr data-check={c.check_id}>
                 <td>{checkName(c.check_id)}</td>
-                <td class={`status-${c.status}`}>{c.status}</td>
+                <td class={`status-${c.status}`}>{statusWords(c.status)}</td>
                 <td class="num">{c.printed ?? ""}</td>
                 <td class="num">{c.computed ?? ""}</td>
                 <td class="num">{c.delta ?? ""}</td>
@@ -419,6 +471,18 @@ function skipTo(event: Event, id: string) {
   target.focus({ preventScroll: true });
 }
 
+// The figure a finding that names a row points at: the row's printed balance where
+// the finding is about balances, else its amount.
+function rowFigureOf(statement: WireStatement, line: FindingLine): Selected | null {
+  const index = detailParts(line.detail).row;
+  if (index === undefined || !/^\d+$/.test(index)) return null;
+  const row = statement.rows.find((r) => r.row_index === Number(index));
+  if (!row) return null;
+  if (row.running_balance && /balance/.test(line.reason))
+    return { key: `row:${row.row_index}:balance`, field: row.running_balance };
+  return { key: `row:${row.row_index}:amount`, field: row.amount };
+}
+
 // A figure of `statement` printed on `page` as `printed`, among its totals and rows.
 function figureOn(statement: WireStatement, page: number, printed: string): Selected | null {
   const same = (field: WireField | null) =>
@@ -431,6 +495,14 @@ function figureOn(statement: WireStatement, page: number, printed: string): Sele
     if (same(row.running_balance)) return { key: `row:${row.row_index}:balance`, field: row.running_balance! };
   }
   return null;
+}
+
+// On a scan that gave no row, the facts the identity lacks were not read, whatever
+// the statement prints: the finding keeps its code, its words say so.
+function scanLines(lines: FindingLine[], missing: string[]): FindingLine[] {
+  return lines.map((line) =>
+    line.reason === "identity_not_established" && line.said && missing.length > 0 ? { ...line, said: unreadFactsSentence(missing) } : line,
+  );
 }
 
 function FindingsList({ lines, onPick }: { lines: FindingLine[]; onPick?: (line: FindingLine) => void }) {
@@ -472,7 +544,8 @@ function CurrencyAgain({ runId, fileRef, name }: { runId: string; fileRef: strin
     setBusy(true);
     setError(null);
     try {
-      const created = await readAgain(runId, [{ fileRef, name, currency }]);
+      if (!currency) return;
+      const created = await readRunAgain(runId, [{ file_id: fileRef, currency }]);
       navigate({ screen: "run", runId: created.run_id, statement: null });
     } catch (failure) {
       setError(sentenceOf(failure));
@@ -502,20 +575,18 @@ function CurrencyAgain({ runId, fileRef, name }: { runId: string; fileRef: strin
   );
 }
 
-// A run that did not complete is read again from the files it holds.
+// A run that did not complete is read again from every file it holds, photos too,
+// each in the currency given at upload.
 function ReadAgain({ runId, progress }: { runId: string; progress: RunProgress }) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const pdfs = progress.files.filter((f) => /\.pdf$/i.test(f.name));
-  if (pdfs.length === 0) return null;
+  const files = progress.files;
+  if (files.length === 0) return null;
   const reread = async () => {
     setBusy(true);
     setError(null);
     try {
-      const created = await readAgain(
-        runId,
-        pdfs.map((f) => ({ fileRef: f.file_id, name: f.name, currency: "" })),
-      );
+      const created = await readRunAgain(runId);
       navigate({ screen: "run", runId: created.run_id, statement: null });
     } catch (failure) {
       setError(sentenceOf(failure));
@@ -524,10 +595,17 @@ function ReadAgain({ runId, progress }: { runId: string; progress: RunProgress }
     }
   };
   return (
-    <div class="again">
+    <div class="again" data-testid="read-again">
       <button disabled={busy} onClick={reread}>
-        Read {pdfs.length === 1 ? pdfs[0].name : `its ${pdfs.length} files`} again
+        Read {files.length === 1 ? files[0].name : `its ${files.length} files`} again
       </button>
+      {/* A paragraph, not a bare span: WebKit leaves a span of this flex row out of the
+          window's accessibility tree, and a screen reader would not hear what is read. */}
+      <p class="muted">
+        {files.length === 1
+          ? `${files[0].name}, in the currency given at upload.`
+          : `${files.map((f) => f.name).join(", ")}: each in the currency given at upload.`}
+      </p>
       {error && (
         <p class="refusal" role="alert">
           {error}

@@ -1,5 +1,5 @@
 import { useState } from "preact/hooks";
-import { createRun, deleteRun, listRuns, runProgress, sentenceOf } from "../api";
+import { ApiError, createRun, deleteRun, listRuns, runProgress, sentenceOf } from "../api";
 import { DispositionBadge, runBadges } from "../components/Badges";
 import { DropZone } from "../components/DropZone";
 import { ProgressBar } from "../components/ProgressBar";
@@ -8,6 +8,7 @@ import { onLink, hrefOf } from "../router";
 import type { RunProgress, RunSummary, UploadFile } from "../types";
 import { useLoaded } from "../loading";
 import { Confirm } from "../components/Confirm";
+import { Refusal } from "../components/Refusal";
 import { accountWords } from "../words";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
@@ -50,6 +51,7 @@ export function RunsScreen() {
 function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: RunProgress; onDeleted: () => void }) {
   const [confirming, setConfirming] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [locked, setLocked] = useState(false);
   const route = { screen: "run" as const, runId: run.run_id, statement: null };
   const label = [run.first_file ?? "No files", ...run.accounts.map(accountWords)].join(" · ");
   // The list is read after the last poll when a run has just finished.
@@ -68,6 +70,8 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
       onDeleted();
     } catch (failure) {
       setError(sentenceOf(failure));
+      // A deletion is refused with a conflict only by the period lock.
+      setLocked(failure instanceof ApiError && failure.status === 409);
     }
   };
   return (
@@ -88,14 +92,14 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
       </div>
       {(progress || run.status !== "done") && <ProgressBar progress={shown} />}
       {confirming && (
-        <Confirm label="Confirm deletion" question="Delete this run, its files and its exports’ codes? This cannot be undone.">
+        <Confirm onCancel={() => setConfirming(false)} label="Confirm deletion" question="Delete this run, its files and its exports’ codes? This cannot be undone.">
           <button class="danger" onClick={remove}>
             Delete run
           </button>
           <button onClick={() => setConfirming(false)}>Keep it</button>
         </Confirm>
       )}
-      {error && <p class="refusal" role="alert">{error}</p>}
+      {error && <Refusal sentence={error} locked={locked} />}
     </li>
   );
 }

@@ -40,6 +40,8 @@ async function desktop(page: Page, problems: { source: string; reason: string; s
   await page.route("**/api/quickbooks/**", (r) => {
     const path = new URL(r.request().url()).pathname;
     if (path.endsWith("/status")) return answer(r, { available: true, reason: null });
+    // No file is open in this QuickBooks: nothing is offered before a dry run.
+    if (path.endsWith("/company")) return answer(r, { detail: "QuickBooks Desktop is not reachable from this computer." }, 503);
     const body = r.request().postDataJSON() as Record<string, unknown>;
     posted.push({ path, body });
     if (path.endsWith("/dryrun")) return answer(r, dryRun(problems));
@@ -130,8 +132,9 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await expect(page.locator("[data-testid=qb-plan] tbody tr")).toHaveCount(2);
   expect(posted[0]!.body.gross_tax_code).toBe("E");
   await page.getByRole("button", { name: "Post…" }).click();
+  // The statement named as its tab names it, never by its reference.
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
-    `Post 2 transactions from statement document_1 to the company file ${COMPANY}?`,
+    /Post 2 transactions from statement td-visa-qbd\.pdf · TD .+ to the company file \/home\/books\/harbour-joinery\.qbw\?/,
   );
   await shot(page, "30-quickbooks-confirm");
   await page.getByRole("button", { name: "Post to QuickBooks" }).click();
@@ -226,7 +229,7 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   await expect(page.getByTestId("qb-refusal")).toHaveText("The company file open in QuickBooks is not the one chosen.");
   await page.getByLabel("Posting account").fill("TD Visa");
   await page.getByRole("button", { name: "Dry run" }).click();
-  await expect(page.locator("[data-testid=qb-problems] li")).toHaveText(["The company file open in QuickBooks is not the one chosen. (company)"]);
+  await expect(page.locator("[data-testid=qb-problems] li")).toHaveText(["The company file open in QuickBooks is not the one chosen. (the company file)"]);
   // The file QuickBooks has open is offered, and taken only when asked.
   await page.getByRole("button", { name: "Use the open file" }).click();
   await expect(page.getByLabel("Company file")).toHaveValue(COMPANY);
@@ -261,9 +264,9 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   await expect(page.locator("#qb-company-files option").first()).toHaveAttribute("value", COMPANY);
 });
 
-test("outside the desktop the QuickBooks and Help screens are not offered", async ({ page }) => {
+test("outside the desktop the QuickBooks screen is not offered, and Help is", async ({ page }) => {
   await page.goto(`${service.base}/runs`);
   await expect(page.getByRole("link", { name: "Search" })).toBeVisible();
   await expect(page.getByRole("link", { name: "QuickBooks Desktop" })).toHaveCount(0);
-  await expect(page.getByRole("link", { name: "Help" })).toHaveCount(0);
+  await expect(page.getByRole("link", { name: "Help" })).toHaveCount(1);
 });

@@ -163,7 +163,7 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   const expense = heads.find((h) => /office|supplies/i.test(h)) ?? heads[0];
   for (const r of statement.rows) {
     const cell = grid.locator(`[data-code-row="${r.row_index}"]`);
-    const suggested = cell.locator("td").nth(3).locator("button.link");
+    const suggested = cell.getByTestId("suggestion").locator("button.link");
     if (await suggested.count()) await suggested.click();
     else await cell.getByLabel(`Account for row ${r.row_index + 1}`, { exact: true }).fill(expense);
   }

@@ -6,6 +6,7 @@ import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { UNREACHABLE } from "../../src/api";
 import { isDesktopProbe, servicePerFile, shot, startService, writeInvoice, writeStatement } from "./service";
+import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 
 const service = servicePerFile();
 
@@ -17,25 +18,6 @@ async function upload(page: Page, file: string, name: string, currency: "" | "CA
   const line = page.locator(".run-line", { hasText: name }).first();
   await expect(line.getByRole("progressbar")).toHaveAttribute("aria-valuenow", "100", { timeout: 90_000 });
   return (await line.getAttribute("data-run"))!;
-}
-
-// Nothing of the screen lies beyond the window's right edge, and no text box is
-// squeezed to a sliver.
-async function fitsTheWindow(page: Page) {
-  const overflow = await page.evaluate(() => {
-    const width = document.documentElement.clientWidth;
-    const out: string[] = [];
-    if (document.documentElement.scrollWidth > width + 1) out.push(`page ${document.documentElement.scrollWidth} > ${width}`);
-    for (const el of Array.from(document.querySelectorAll<HTMLElement>(".main *"))) {
-      const box = el.getBoundingClientRect();
-      if (box.width === 0 || getComputedStyle(el).position === "fixed") continue;
-      // Inside a pane that scrolls on its own, the pane's edge is what counts.
-      if (el.closest(".page-scroll, .rows-viewport, .table-scroll")) continue;
-      if (box.right > width + 1) out.push(`${el.tagName}.${el.className} ends at ${Math.round(box.right)} > ${width}`);
-    }
-    return out.slice(0, 5);
-  });
-  expect(overflow).toEqual([]);
 }
 
 test("a run opens at once, from its stored file, with its statements named and every verdict in words", async ({ page }) => {
@@ -345,11 +327,7 @@ test("a run the service never finished is offered to be read again", async ({ pa
 test("the screens fit the window from 1000x700 up", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "visa-layout.pdf", false);
   const runId = await upload(page, statement, "visa-layout.pdf", "CAD");
-  for (const [width, height] of [
-    [1000, 700],
-    [1360, 880],
-    [1920, 1080],
-  ]) {
+  for (const { width, height } of WINDOW_SIZES) {
     await page.setViewportSize({ width, height });
     await page.goto(`${service.base}/runs/${runId}`);
     await expect(page.getByTestId("page-canvas")).toBeVisible();
@@ -378,9 +356,8 @@ test("the screens fit the window from 1000x700 up", async ({ page, request }) =>
   const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
   const month: string = wire.statements[0].identity.period_end.value.slice(0, 7);
 
-  // Every other screen at the smallest size.
-  await page.setViewportSize({ width: 1000, height: 700 });
-  for (const [path, name] of [
+  // Every other screen at each size.
+  const screens = [
     ["/", "runs"],
     ["/documents", "documents"],
     [`/documents/${batchId}`, "batch"],
@@ -393,15 +370,19 @@ test("the screens fit the window from 1000x700 up", async ({ page, request }) =>
     [`/clients/${client.id}/suppliers`, "suppliers"],
     ["/settings", "settings"],
     ["/help", "help"],
-  ]) {
-    await page.goto(service.base + path);
-    await expect(page.locator(".main h1").first()).toBeVisible();
-    if (name === "batch") {
-      // The document's page drawn, not its empty frame.
-      await expect(page.getByTestId("page-canvas")).toBeVisible();
-      await expect.poll(() => page.getByTestId("page-canvas").evaluate((c: HTMLCanvasElement) => c.width)).toBeGreaterThan(0);
+  ];
+  for (const size of WINDOW_SIZES) {
+    await page.setViewportSize(size);
+    for (const [path, name] of screens) {
+      await page.goto(service.base + path);
+      await expect(page.locator(".main h1").first()).toBeVisible();
+      if (name === "batch") {
+        // The document's page drawn, not its empty frame.
+        await expect(page.getByTestId("page-canvas")).toBeVisible();
+        await expect.poll(() => page.getByTestId("page-canvas").evaluate((c: HTMLCanvasElement) => c.width)).toBeGreaterThan(0);
+      }
+      await fitsTheWindow(page);
+      await shot(page, `31-${name}-${size.width}x${size.height}`);
     }
-    await fitsTheWindow(page);
-    await shot(page, `31-${name}-1000x700`);
   }
 });

@@ -102,8 +102,10 @@ export async function startService(reuse?: string): Promise<Service> {
 
 // A generated TD Visa statement that reconciles, or its twin printed a cent off, or
 // the same card's statement of the period after, or one whose closing balance is
-// printed again a cent off.
-export function writeStatement(folder: string, name: string, oneCentOff: boolean | "next-period" | "restated-off"): string {
+// printed again a cent off; or the first as an office scanner gives it, fed in
+// askew and out of focus, or at 75 dpi.
+export type StatementVariant = boolean | "next-period" | "restated-off" | "scan" | "tilted-scan" | "coarse-scan";
+export function writeStatement(folder: string, name: string, oneCentOff: StatementVariant): string {
   const path = join(folder, name);
   const args = typeof oneCentOff === "string" ? [path, `--${oneCentOff}`] : oneCentOff ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_STATEMENT"), args, { encoding: "utf8" });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { codeSentence, findingLines, missingIdentity, repeatWords, verdictWords } from "../../src/findings";
+import { codeSentence, documentReasonWords, findingLines, missingIdentity, repeatWords, statusWords, verdictWords } from "../../src/findings";
 import type { WireFinding, WireStatement } from "../../src/types";
 
 const statement = (fields: Partial<WireStatement>): WireStatement =>
@@ -68,4 +68,33 @@ describe("verdictWords", () => {
     const s = statement({ findings: [finding("restated_figures", "section_subtotal_disagrees", "page=3")] });
     expect(verdictWords(s)).toContain("see the findings");
   });
+});
+
+describe("codes a person was shown bare", () => {
+  // Each was seen on screen as the code's own words or as the code itself.
+  const cases = [
+    { code: "glyph_shape_disagrees", words: "A letter's drawn shape differs from the letter the text layer gives." },
+    { code: "statement_pages_out_of_order", words: "The statement's pages are not in their printed order." },
+    { code: "word_segmentation_uncertain", words: "Where one printed word ends and the next begins is uncertain." },
+  ];
+  for (const c of cases) it(c.code, () => expect(codeSentence(c.code)).toBe(c.words));
+
+  it("says a check's status in words", () => {
+    expect(["PASS", "FAIL", "NOT_ASSESSED", "NOT_APPLICABLE", "NOT_RUN"].map(statusWords)).toEqual([
+      "Agrees",
+      "Does not agree",
+      "Not assessed",
+      "Not applicable",
+      "Not run",
+    ]);
+  });
+
+  const documents = [
+    { why: "an invoice whose parts do not add up", reason: "invoice.arithmetic:difference", words: "The subtotal and the tax do not add up to the printed total." },
+    { why: "a check that failed without a reason", reason: "cra.amount:fail", words: "The amount does not agree." },
+    { why: "a check with its reason", reason: "invoice.total:multi_document_input", words: "The total: the file holds more than one document." },
+    { why: "a finding on a page", reason: "page_without_header:p2", words: "A page has no heading (page 2)." },
+    { why: "a finding of its own", reason: "statement_of_account", words: "This is a statement of account, not an invoice." },
+  ];
+  for (const c of documents) it(c.why, () => expect(documentReasonWords(c.reason)).toBe(c.words));
 });

@@ -37,6 +37,7 @@ const run = {
     { document_ref: "document_2.s1", identity: identity("RBC", "Business Chequing", "*****0815", "2024-01-31") },
     { document_ref: "document_2.s2", identity: identity("RBC", "Business Chequing", "*****0815", "2024-02-29") },
     { document_ref: "document_3", identity: null, detected_institution: null },
+    { document_ref: "document_4", identity: null, detected_institution: "td" },
   ],
 } as unknown as RunResult;
 
@@ -56,6 +57,7 @@ describe("a search hit is named as its run or batch names it", () => {
     { why: "a statement by file, institution, product and account end", hit: entry("statement", "run_a", "document_1"), name: "td-visa-march.pdf · TD Business Travel Visa …4417" },
     { why: "two months of one file told apart by their period", hit: entry("statement", "run_a", "document_2.s2"), name: "rbc-chequing-q1.pdf · RBC Business Chequing …0815 to 2024-02-29" },
     { why: "a statement read from a file of no name and no identity", hit: entry("statement", "run_a", "document_3"), name: "document_3 · Not identified" },
+    { why: "an unidentified statement by the name of the institution its layout was detected for", hit: entry("statement", "run_a", "document_4"), name: "document_4 · TD" },
     { why: "a document by the file name its batch lists", hit: entry("document", "batch_b", "document_1"), name: "westbrook-20417.pdf" },
     { why: "a document of no name by its ref, as its batch lists it", hit: entry("document", "batch_b", "document_2"), name: "document_2" },
     // A batch and a run may share an id; each names only its own hits.

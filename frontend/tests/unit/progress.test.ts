@@ -19,6 +19,7 @@ describe("a run's progress in words, file by file", () => {
     ["the first of three being read", progress("processing", ["processing", "queued", "queued"]), 0.5 / 3, "Reading file 1 of 3, a.pdf: 0 read"],
     ["the second, with OCR pages", progress("processing", ["done", "processing", "queued"], 4), 1.5 / 3, "Reading file 2 of 3, b.pdf: 1 read, 4 pages read by OCR"],
     ["one file", progress("processing", ["processing"]), 0.5, "Reading 1 file"],
+    ["one scanned page: one page, not one pages", progress("processing", ["processing"], 1), 0.5, "Reading 1 file, 1 page read by OCR"],
     ["done", progress("done", ["done", "done"]), 1, "Done"],
     ["failed, in the service's sentence", progress("failed", ["failed"], 0, "This run was interrupted."), 1, "This run was interrupted."],
   ];

@@ -1,5 +1,20 @@
 import { describe, expect, it } from "vitest";
-import { canPost, knownFiles, postingQuestion, problemWords, proofHeading, readDryRun, rowRanges, sameCompanyFile, withFile } from "../../src/quickbooks";
+import {
+  canPost,
+  knownFiles,
+  postingQuestion,
+  problemWords,
+  proofHeading,
+  proposedAccount,
+  proposedTaxCode,
+  readDryRun,
+  rowRanges,
+  sameCompanyFile,
+  taxCodeWords,
+  verbWords,
+  withFile,
+  wrongKindWords,
+} from "../../src/quickbooks";
 import type { QbDryRun, QbProof } from "../../src/types";
 
 function report(over: Partial<QbDryRun> = {}): QbDryRun {
@@ -148,5 +163,74 @@ describe("the company files offered", () => {
   it("drops what storage kept when it is not a list of paths", () => {
     expect(knownFiles('"C:\\a.qbw"')).toEqual([]);
     expect(knownFiles(["C:\\a.qbw", 3, ""])).toEqual(["C:\\a.qbw"]);
+  });
+});
+
+describe("the account of the statement's kind", () => {
+  const accounts = [
+    { name: "Chequing", qb_type: "Bank" },
+    { name: "Savings", qb_type: "Bank" },
+    { name: "TD Visa", qb_type: "CreditCard" },
+  ];
+  const cases = [
+    { why: "a card statement is proposed the card account, not the chart's first bank", kind: "card_statement", chosen: "", proposed: "TD Visa" },
+    { why: "a card statement chosen into chequing is moved to the card account", kind: "card_statement", chosen: "Chequing", proposed: "TD Visa" },
+    { why: "a bank statement keeps the bank account chosen", kind: "bank_statement", chosen: "Savings", proposed: "Savings" },
+    { why: "a bank statement is proposed the first bank account", kind: "bank_statement", chosen: "TD Visa", proposed: "Chequing" },
+    { why: "a kind not known leaves the choice alone", kind: null, chosen: "Savings", proposed: "Savings" },
+  ];
+  for (const c of cases) it(c.why, () => expect(proposedAccount(accounts, c.kind, c.chosen)).toBe(c.proposed));
+
+  it("says when the account chosen is of the other kind", () => {
+    expect(wrongKindWords(accounts, "card_statement", "Chequing")).toBe(
+      "Chequing is a bank account in the company file, and this is a card statement: choose a credit card account.",
+    );
+    expect(wrongKindWords(accounts, "bank_statement", "TD Visa")).toBe(
+      "TD Visa is a credit card account in the company file, and this is a bank statement: choose a bank account.",
+    );
+    expect(wrongKindWords(accounts, "card_statement", "TD Visa")).toBeNull();
+    // An account typed that the file's list does not hold is for the dry run to judge.
+    expect(wrongKindWords(accounts, "card_statement", "Amex")).toBeNull();
+  });
+});
+
+describe("the file's tax codes", () => {
+  const codes = [
+    { name: "G", taxable: true },
+    { name: "E", taxable: false },
+    { name: "Z", taxable: null },
+  ];
+  it("names each with what the file says of it", () => {
+    expect(codes.map(taxCodeWords)).toEqual(["G (taxable)", "E (not taxable)", "Z (the file does not say whether it is taxable)"]);
+  });
+  it("proposes the one non-taxable code only while none is chosen", () => {
+    expect(proposedTaxCode(codes, "")).toBe("E");
+    expect(proposedTaxCode(codes, "Z")).toBe("Z");
+    expect(proposedTaxCode([...codes, { name: "X", taxable: false }], "")).toBe("");
+  });
+});
+
+describe("a problem's source in words", () => {
+  it("names the company file and the account, and rows through the run", () => {
+    const named = (ref: string) => (ref === "document_1#2" ? "row 3 (2024-01-26 · ROGERS · 95.00) of td-visa.pdf" : ref);
+    expect(problemWords({ source: "posting_account", reason: "posting_account_wrong_kind", sentence: "Wrong kind." })).toBe(
+      "Wrong kind. (the account to post to)",
+    );
+    expect(problemWords({ source: "company", reason: "company_file_mismatch", sentence: "Not the file." })).toBe("Not the file. (the company file)");
+    expect(problemWords({ source: "document_1#2", reason: "row_already_in_books", sentence: "Already there." }, named)).toBe(
+      "Already there. (row 3 (2024-01-26 · ROGERS · 95.00) of td-visa.pdf)",
+    );
+  });
+});
+
+describe("the kinds of transaction", () => {
+  it("are named as a bookkeeper names them", () => {
+    expect(["Check", "Deposit", "CreditCardCharge", "CreditCardCredit", "BillPaymentCheck"].map(verbWords)).toEqual([
+      "Cheque",
+      "Deposit",
+      "Card charge",
+      "Card credit",
+      "Bill Payment Check",
+    ]);
   });
 });

@@ -12,6 +12,12 @@ describe("page addresses", () => {
       search: "?statement=document_2.s3",
       route: { screen: "run", runId: "20240101000000-abcdef12", statement: "document_2.s3" },
     },
+    {
+      why: "a row of a statement, as a link to the row names it",
+      path: "/runs/20240101000000-abcdef12",
+      search: "?statement=document_1&row=4",
+      route: { screen: "run", runId: "20240101000000-abcdef12", statement: "document_1", row: 4 },
+    },
     { why: "clients", path: "/clients", route: { screen: "clients" } },
     { why: "the inbox", path: "/inbox", route: { screen: "inbox" } },
     { why: "the practice grid", path: "/month-end", route: { screen: "monthend" } },

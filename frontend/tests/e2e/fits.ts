@@ -1,0 +1,40 @@
+// Whether a screen fits the window: the check every flow calls on what it shows.
+import { expect, type Page } from "@playwright/test";
+
+// The smallest window the desktop opens, its default, and a common full screen.
+export const WINDOW_SIZES: readonly { width: number; height: number }[] = [
+  { width: 1000, height: 700 },
+  { width: 1360, height: 880 },
+  { width: 1920, height: 1080 },
+];
+
+// What lies beyond the window's right edge, and every text field too narrow for the
+// value it holds; empty when the screen fits. A pane that scrolls on its own (the
+// page viewer, the rows) counts by its own edge.
+export async function overflowOf(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const width = document.documentElement.clientWidth;
+    const out: string[] = [];
+    const scrolled = document.documentElement.scrollWidth;
+    if (scrolled > width + 1) out.push(`the page is ${scrolled} px wide in a ${width} px window`);
+    const named = (el: Element) => {
+      const label = el.getAttribute("aria-label") ?? el.getAttribute("data-testid") ?? "";
+      return `${el.tagName.toLowerCase()}${el.className ? "." + String(el.className).split(" ").join(".") : ""}${label ? ` "${label}"` : ""}`;
+    };
+    for (const el of Array.from(document.querySelectorAll<HTMLElement>(".main *"))) {
+      const box = el.getBoundingClientRect();
+      if (box.width === 0 || getComputedStyle(el).position === "fixed") continue;
+      if (el.parentElement?.closest(".page-scroll, .rows-viewport, .table-scroll")) continue;
+      if (box.right > width + 1) out.push(`${named(el)} ends at ${Math.round(box.right)} px`);
+    }
+    for (const field of Array.from(document.querySelectorAll<HTMLInputElement>('.main input[type="search"], .main input[type="text"], .main input:not([type])'))) {
+      if (field.value && field.offsetParent !== null && field.scrollWidth > field.clientWidth + 1)
+        out.push(`${named(field)} shows ${field.clientWidth} px of a ${field.scrollWidth} px value`);
+    }
+    return out.slice(0, 8);
+  });
+}
+
+export async function fitsTheWindow(page: Page): Promise<void> {
+  expect(await overflowOf(page), `at ${page.viewportSize()?.width}x${page.viewportSize()?.height}`).toEqual([]);
+}

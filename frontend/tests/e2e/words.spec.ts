@@ -1,0 +1,299 @@
+// Every screen speaks in words over the real service: no finding, check, status or
+// document code shown without its sentence, no statement or row named by its
+// reference, and "Show on page" lighting what it says it lights. The QuickBooks
+// screen's routes answer from the test with the service's shapes (`serve` mounts
+// none of them); the runs, clients and the company file kept per client are real.
+import { expect, test, type Page, type Route } from "@playwright/test";
+import { readFileSync } from "node:fs";
+import { basename } from "node:path";
+import { servicePerFile, shot, writeInvoice, writeStatement } from "./service";
+import { speaksInWords } from "./words";
+
+const service = servicePerFile();
+const headers = () => ({ Origin: service.base });
+const SIZES = [
+  [1000, 700],
+  [1360, 880],
+  [1920, 1080],
+] as const;
+
+// Sends the files as one run in Canadian dollars and waits for it.
+async function run(page: Page, files: string[]): Promise<{ runId: string; wire: any }> {
+  const form = new FormData();
+  for (const file of files) form.append("files", new Blob([readFileSync(file)], { type: "application/pdf" }), basename(file));
+  for (const _ of files) form.append("currency", "CAD");
+  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: headers() });
+  expect(made.status).toBe(201);
+  const runId: string = (await made.json()).run_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 120_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/runs/${runId}`)).json();
+  return { runId, wire };
+}
+
+test("a run's verdicts, checks, findings and chain lines are said in words, the statement before named", async ({ page }) => {
+  const march = writeStatement(service.folder, "words-march.pdf", false);
+  const april = writeStatement(service.folder, "words-april.pdf", "next-period");
+  const off = writeStatement(service.folder, "words-off.pdf", true);
+  const restated = writeStatement(service.folder, "words-restated.pdf", "restated-off");
+  const { runId, wire } = await run(page, [march, april, off, restated]);
+  const byFile = (name: string) => {
+    const input = wire.inputs.find((i: any) => i.display_name === name);
+    return wire.statements.find((s: any) => s.document_ref === input.document_ref);
+  };
+
+  for (const [width, height] of SIZES) {
+    await page.setViewportSize({ width, height });
+    for (const s of wire.statements) {
+      await page.goto(`${service.base}/runs/${runId}?statement=${s.document_ref}`);
+      await expect(page.getByTestId("statement")).toHaveAttribute("data-ref", s.document_ref);
+      await expect(page.getByTestId("checks").first()).toBeVisible();
+      await speaksInWords(page);
+    }
+  }
+
+  // April follows the March statement (the genuine one or its twin): its chain line
+  // names that statement as its tab does, and links to it.
+  const aprilRef = byFile("words-april.pdf").document_ref;
+  const marchRef: string = wire.chains.find((c: any) => c.document_ref === aprilRef).predecessor_document_ref;
+  await page.goto(`${service.base}/runs/${runId}?statement=${aprilRef}`);
+  const chain = page.getByTestId("chain");
+  const marchTab = page.locator(`[data-statement="${marchRef}"]`);
+  const marchName = (await marchTab.textContent())!.trim();
+  expect(marchName).toMatch(/words-(march|off)\.pdf/);
+  const before = chain.locator(`a[data-ref="${marchRef}"]`);
+  await expect(before).toHaveCount(1);
+  expect(marchName).toContain((await before.textContent())!.trim());
+  await before.click();
+  await expect(page.getByTestId("statement")).toHaveAttribute("data-ref", marchRef);
+  // The one cent off fails a check: its status is said, its code kept beside for quoting.
+  await page.goto(`${service.base}/runs/${runId}?statement=${byFile("words-off.pdf").document_ref}`);
+  await expect(page.locator("[data-testid=checks] td.status-FAIL").first()).toHaveText("Does not agree");
+});
+
+test("Show on page lights a row a balance finding names, and says so when the page does not print a figure", async ({ page }) => {
+  const restated = writeStatement(service.folder, "words-light.pdf", "restated-off");
+  const { runId, wire } = await run(page, [restated]);
+  const statement = wire.statements[0];
+  const row = statement.rows[2];
+  // The run as stored, with two findings the fixture does not print: a running balance
+  // that disagrees on a row, and a figure restated that the page never prints.
+  await page.route(`**/api/runs/${runId}`, async (route: Route) => {
+    const reply = await route.fetch();
+    const body = await reply.json();
+    const s = body.statements[0];
+    s.findings = [
+      ...s.findings,
+      { check_id: "running_balance", reason: "running_balance_disagrees", detail: `row=${row.row_index};page=${row.page_number}` },
+      { check_id: "restated_figures", reason: "restated_figure_disagrees", detail: "page=1;figure=closing_balance;printed=98765.43;expected=98765.42" },
+    ];
+    await route.fulfill({ response: reply, json: body });
+  });
+  await page.goto(`${service.base}/runs/${runId}`);
+  const balance = page.locator('[data-finding="running_balance_disagrees"]');
+  await balance.getByRole("button", { name: `Show on page ${row.page_number}` }).click();
+  await expect(page.getByTestId("selected-words")).toContainText(`on page ${row.page_number}`);
+  await expect(page.getByTestId("evidence-box").first()).toBeVisible();
+
+  const nowhere = page.locator('[data-finding="restated_figure_disagrees"]', { hasText: "98765.43" });
+  await nowhere.getByRole("button", { name: "Show on page 1" }).click();
+  await expect(page.getByTestId("found-words")).toHaveText(
+    "Page 1 prints no word reading 98765.43, so nothing is lit: the figure was read from words the page's text does not hold as one.",
+  );
+  await expect(page.getByTestId("evidence-box")).toHaveCount(0);
+  await speaksInWords(page);
+});
+
+test("an invoice that does not add up says why in words, its check code beside", async ({ page }) => {
+  const invoice = writeInvoice(service.folder, "words-invoice-off.pdf", true);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "words-invoice-off.pdf");
+  form.append("kind", "invoice");
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByTestId("document-disposition")).toHaveText("FAILED");
+  await expect(page.getByTestId("document-reason")).not.toHaveText(/[a-z]+\.[a-z]+:/);
+  await speaksInWords(page);
+});
+
+test("the GST/HST paper names the rows for a PST review and the statements left out, each linked", async ({ page }) => {
+  // A British Columbia client whose rows are coded G, the code that cannot tell whether
+  // the provincial sales tax is in the amount: every row is listed for a PST review.
+  const client = await (await page.request.post(`${service.base}/api/clients`, { data: { name: "Words Bakery", province: "BC" }, headers: headers() })).json();
+  const chart = await (await page.request.post(`${service.base}/api/clients/${client.id}/chart/starter`, { headers: headers() })).json();
+  const expense = chart.accounts.find((a: any) => /office|supplies/i.test(a.head))?.head ?? chart.accounts[0].head;
+  const coded = async (runId: string, statements: any[]) => {
+    expect((await page.request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers: headers() })).status()).toBe(200);
+    for (const s of statements) {
+      const set = Object.fromEntries(s.rows.map((r: any) => [String(r.row_index), { account: expense, tax_code: "G", payee: null }]));
+      expect((await page.request.patch(`${service.base}/api/runs/${runId}/codes`, { data: { statement: s.document_ref, set, clear: [] }, headers: headers() })).status()).toBe(200);
+    }
+  };
+  await page.setViewportSize({ width: 1000, height: 700 });
+
+  // A statement and its twin a cent off cover one period: neither is reconciled, both are left out.
+  const pair = await run(page, [writeStatement(service.folder, "words-gst-twin.pdf", false), writeStatement(service.folder, "words-gst-off.pdf", true)]);
+  await coded(pair.runId, pair.wire.statements);
+  await page.goto(`${service.base}/runs/${pair.runId}`);
+  const leftOut = page.getByTestId("gst").getByTestId("gst-left-out").locator("a");
+  await expect(leftOut).toHaveText([/^words-gst-twin\.pdf · TD /, /^words-gst-off\.pdf · TD /]);
+  await speaksInWords(page);
+  await leftOut.last().click();
+  await expect(page.getByTestId("statement")).toHaveAttribute("data-ref", pair.wire.statements[1].document_ref);
+
+  // A reconciled statement: its rows for a PST review by date, description and amount.
+  const one = await run(page, [writeStatement(service.folder, "words-gst.pdf", false)]);
+  const cad = one.wire.statements[0];
+  await coded(one.runId, [cad]);
+  await page.goto(`${service.base}/runs/${one.runId}?statement=${cad.document_ref}`);
+  const gst = page.getByTestId("gst");
+  const rows = gst.locator("[data-testid=gst-pst-rows] li a");
+  await expect(rows).toHaveCount(cad.rows.length);
+  const first = cad.rows[0];
+  await expect(rows.first()).toHaveText(
+    new RegExp(`^row 1 \\(${first.txn_date.value} · .+ · ${first.amount.value.replace(".", "\\.")}\\) of words-gst\\.pdf · `),
+  );
+  await gst.getByTestId("gst-pst-review").scrollIntoViewIfNeeded();
+  await speaksInWords(page);
+  await shot(page, "40-gst-paper-names-1000x700");
+  // A row's link opens its statement at that row, its amount lit on the page.
+  const last = cad.rows[cad.rows.length - 1];
+  await rows.last().click();
+  await expect(page).toHaveURL(new RegExp(`statement=${cad.document_ref}&row=${last.row_index}$`));
+  await expect(page.locator(`[data-figure="row:${last.row_index}:amount"].selected`)).toBeVisible();
+  await expect(page.getByTestId("selected-words")).toContainText(`“${last.amount.raw_text}”`);
+});
+
+const COMPANY = "C:\\Books\\Harbour Joinery.QBW";
+const OPEN = {
+  name: "Harbour Joinery",
+  file: COMPANY,
+  tax_codes: [
+    { name: "G", taxable: true },
+    { name: "H", taxable: true },
+    { name: "E", taxable: false },
+    { name: "Z", taxable: null },
+  ],
+  accounts: [
+    { name: "Chequing", qb_type: "Bank", number: "1010" },
+    { name: "TD Visa", qb_type: "CreditCard", number: "2100" },
+  ],
+};
+
+// The QuickBooks routes as the desktop answers them, for the statement's own rows.
+async function quickbooks(page: Page, statement: any) {
+  const bodies: Record<string, unknown>[] = [];
+  const answer = (route: Route, body: unknown, status = 200) =>
+    route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
+  await page.route("**/__desktop/api/about", (r) => answer(r, { version: "1.4.0", channel: "stable" }));
+  await page.route("**/api/quickbooks/**", (r) => {
+    const path = new URL(r.request().url()).pathname;
+    if (path.endsWith("/status")) return answer(r, { available: true, reason: null });
+    if (path.endsWith("/company")) return answer(r, OPEN);
+    const body = r.request().postDataJSON() as Record<string, unknown>;
+    bodies.push(body);
+    const rows = statement.rows.slice(0, 3);
+    if (path.endsWith("/dryrun"))
+      return answer(r, {
+        ok: true,
+        token: "0123456789abcdef",
+        company: { name: OPEN.name, file: COMPANY },
+        counts: {},
+        movement: "-1.00",
+        override: false,
+        gross_tax_code: body.gross_tax_code ?? null,
+        problems: [],
+        overlap: null,
+        transactions: rows.map((row: any) => ({
+          source: `${statement.document_ref}#${row.row_index}`,
+          verb: "CreditCardCharge",
+          date: row.txn_date.value,
+          amount: row.amount.value,
+          account: "Office Supplies",
+          memo: row.description.value,
+        })),
+      });
+    if (path.endsWith("/post")) return answer(r, { posted: rows.length, stopped_at: null });
+    if (path.endsWith("/proof"))
+      return answer(r, {
+        passed: false,
+        counts: { matched_not_cleared: rows.length },
+        books_only: [],
+        lines: rows.map((row: any, i: number) => ({ source: `${statement.document_ref}#${row.row_index}`, status: "matched_not_cleared", txn_id: `T-${i}` })),
+        statements: [{ statement: statement.document_ref, result: "PASS", clean: true }],
+      });
+    return answer(r, { detail: "Not found." }, 404);
+  });
+  return bodies;
+}
+
+test("the QuickBooks screen offers the open file, keeps it per client, proposes the card account and the file's tax code, and names rows and statements", async ({ page }) => {
+  const card = writeStatement(service.folder, "words-qb-visa.pdf", false);
+  const { runId, wire } = await run(page, [card]);
+  const statement = wire.statements[0];
+  const client = await (await page.request.post(`${service.base}/api/clients`, { data: { name: "Harbour Joinery", province: "BC" }, headers: headers() })).json();
+  expect((await page.request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers: headers() })).status()).toBe(200);
+  const bodies = await quickbooks(page, statement);
+
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(`${service.base}/quickbooks`);
+  await page.getByLabel("Run to post").selectOption(runId);
+  // The statement is named as its tab names it.
+  await expect(page.getByLabel("Statement to post").locator("option:checked")).toHaveText(/^words-qb-visa\.pdf · TD/);
+  // The open file is offered, and taken when asked.
+  await expect(page.getByTestId("qb-open-file")).toContainText(`QuickBooks has Harbour Joinery open: ${COMPANY}.`);
+  await page.getByRole("button", { name: "Use the open file" }).click();
+  await expect(page.getByLabel("Company file")).toHaveValue(COMPANY);
+  // A card statement is proposed the file's card account, not its first bank account,
+  // and the other kind is named as wrong before any dry run.
+  const account = page.getByLabel("Posting account");
+  await expect(account).toHaveValue("TD Visa");
+  await account.selectOption("Chequing");
+  await expect(page.getByTestId("qb-wrong-kind")).toHaveText(
+    "Chequing is a bank account in the company file, and this is a card statement: choose a credit card account.",
+  );
+  await account.selectOption("TD Visa");
+  await expect(page.getByTestId("qb-wrong-kind")).toHaveCount(0);
+  // The tax codes are the file's, its one non-taxable code proposed.
+  const tax = page.getByLabel("Non-taxable tax code");
+  await expect(tax.locator("option")).toHaveText(["None", "G (taxable)", "H (taxable)", "E (not taxable)", "Z (the file does not say whether it is taxable)"]);
+  await expect(tax).toHaveValue("E");
+  await shot(page, "41-quickbooks-form-1000x700");
+
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.locator("[data-testid=qb-plan] tbody tr")).toHaveCount(3);
+  expect(bodies[0]).toEqual({ run_id: runId, statement: statement.document_ref, company_file: COMPANY, posting_account: "TD Visa", gross_tax_code: "E" });
+  const firstRow = page.locator("[data-testid=qb-plan] tbody tr").first().locator("a");
+  await expect(firstRow).toHaveText(`Row ${statement.rows[0].row_index + 1}`);
+  await expect(page.locator("[data-testid=qb-plan] tbody tr").first().locator("td").nth(2)).toHaveText("Card charge");
+  await speaksInWords(page);
+  await page.getByRole("button", { name: "Post…" }).click();
+  const question = page.getByRole("alertdialog", { name: "Confirm posting" });
+  await expect(question).toContainText(/^Post 3 transactions from statement words-qb-visa\.pdf · TD .+ to the company file C:\\Books\\Harbour Joinery\.QBW\?/);
+  await speaksInWords(page);
+  await shot(page, "41-quickbooks-words-1000x700");
+  await page.getByRole("button", { name: "Post to QuickBooks" }).click();
+  await expect(page.getByTestId("qb-posted")).toContainText("3 transactions are now in the company file.");
+  await page.getByRole("button", { name: "Prove against the register" }).click();
+  await expect(page.locator("[data-testid=qb-proof] tbody a")).toHaveCount(3);
+  await speaksInWords(page);
+  // The plan's row opens the statement at that row.
+  await page.locator("[data-testid=qb-proof] tbody a").first().click();
+  await expect(page.locator(`[data-figure="row:${statement.rows[0].row_index}:amount"].selected`)).toBeVisible();
+
+  // A new window knows nothing the last one kept; the service kept the client's file.
+  const fresh = await page.context().browser()!.newContext({ viewport: { width: 1000, height: 700 } });
+  const again = await fresh.newPage();
+  await quickbooks(again, statement);
+  await again.goto(`${service.base}/quickbooks`);
+  await again.getByLabel("Run to post").selectOption(runId);
+  await expect(again.getByLabel("Company file")).toHaveValue(COMPANY);
+  await expect(again.getByTestId("qb-open-file")).toHaveCount(0);
+  await fresh.close();
+});

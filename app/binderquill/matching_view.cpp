@@ -17,7 +17,8 @@ namespace cw::binderquill {
 namespace {
 
 constexpr std::string_view NO_SUCH_CLIENT = "That client does not exist.";
-constexpr std::string_view MONTH = "[0-9]{4}-(0[1-9]|1[0-2])";
+// A month of the years 0001 to 9999: there is no year 0.
+constexpr std::string_view MONTH = "(?!0000)[0-9]{4}-(0[1-9]|1[0-2])";
 
 Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 

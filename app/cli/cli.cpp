@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,17 @@ std::string error_line(const std::exception& error) {
     return "error: " + system_error->code().message();
   if (dynamic_cast<const Error*>(&error) != nullptr) return std::string("error: ") + error.what();
   return "error: " + std::string(exception_type_name(error));
+}
+
+// The first "--name=" with nothing after the "=". The parser would take the argument
+// after it as its value ("--format= --currency CAD" would read the format
+// "--currency"), so an empty value is refused before the parser sees it.
+std::optional<std::string> empty_value(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;  // what follows is positional
+    if (arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) return arg.substr(0, arg.size() - 1);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,6 +59,14 @@ int cli_main(const std::vector<std::string>& args, std::ostream& out, std::ostre
   qb_proof->add_option("--account", proof.account)->required();
   qb_proof->add_option("--statement", proof.statement);
   qb_proof->add_option("--books-to", proof.books_to);
+
+  if (const std::optional<std::string> option = empty_value(args)) {
+    const CLI::App* concerned = &app;
+    for (const CLI::App* sub : {run, serve, qb_proof})
+      if (!args.empty() && sub->get_name() == args.front()) concerned = sub;
+    err << concerned->help() << *option << ": an empty value after '=' is not a value\n";
+    return 2;
+  }
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

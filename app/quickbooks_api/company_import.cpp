@@ -151,6 +151,25 @@ Json seed_from_quickbooks(const CompanyImport& import, const Principal& who, con
   return import.record_seed(who, client_id, report);
 }
 
+Json remembered_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id) {
+  profile_of(import, who, client_id);
+  const std::optional<Json> kept =
+      clients::read_store_json(import.clients.client_path(who.tenant(), client_id) / COMPANY_FILE_RECORD);
+  // A record that is not the one this module writes is as good as none.
+  const bool usable = kept && kept->is_object() && kept->contains("company_file") && (*kept)["company_file"].is_string();
+  return Json{{"company_file", usable ? (*kept)["company_file"] : Json(nullptr)}};
+}
+
+Json remember_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id,
+                           const std::string& text) {
+  const Json body = checked_body(coding_api::company_body(), text);
+  profile_of(import, who, client_id);
+  const std::string company_file(strip(body["company_file"].get<std::string>()));
+  clients::write_store_json(import.clients.client_path(who.tenant(), client_id) / COMPANY_FILE_RECORD,
+                            Json{{"company_file", company_file}});
+  return Json{{"company_file", company_file}};
+}
+
 void add_company_import_routes(Router& router, const AuthProvider& auth, std::shared_ptr<const CompanyImport> import) {
   router.add({"POST"}, "/api/clients/([^/]+)/chart/quickbooks", [import, &auth](RequestContext& context) {
     json_reply(context, 200,
@@ -159,6 +178,13 @@ void add_company_import_routes(Router& router, const AuthProvider& auth, std::sh
   router.add({"POST"}, "/api/clients/([^/]+)/seed/quickbooks", [import, &auth](RequestContext& context) {
     json_reply(context, 200,
                seed_from_quickbooks(*import, auth.principal(context.request), context.params.at(0), read_body(context)));
+  });
+  router.add({"GET"}, "/api/clients/([^/]+)/quickbooks", [import, &auth](RequestContext& context) {
+    json_reply(context, 200, remembered_company_file(*import, auth.principal(context.request), context.params.at(0)));
+  });
+  router.add({"PUT"}, "/api/clients/([^/]+)/quickbooks", [import, &auth](RequestContext& context) {
+    json_reply(context, 200,
+               remember_company_file(*import, auth.principal(context.request), context.params.at(0), read_body(context)));
   });
 }
 

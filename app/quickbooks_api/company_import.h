@@ -46,7 +46,18 @@ Json chart_from_quickbooks(const CompanyImport& import, const Principal& who, co
 Json seed_from_quickbooks(const CompanyImport& import, const Principal& who, const std::string& client_id,
                           const std::string& body);
 
-// POST /api/clients/{client_id}/chart/quickbooks and .../seed/quickbooks.
+// The company file a client's statements were last posted to or its chart read
+// from, kept in the client's folder so the desktop offers it after a restart.
+inline constexpr const char* COMPANY_FILE_RECORD = "quickbooks.json";
+
+// {"company_file": text or null}; 404 for an unknown client.
+Json remembered_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id);
+// Keeps the body's company file (3 to 400 characters, surrounding blanks taken off).
+Json remember_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id,
+                           const std::string& body);
+
+// POST /api/clients/{client_id}/chart/quickbooks and .../seed/quickbooks; GET and
+// PUT /api/clients/{client_id}/quickbooks, the company file remembered.
 void add_company_import_routes(Router& router, const AuthProvider& auth, std::shared_ptr<const CompanyImport> import);
 
 }  // namespace cw::quickbooks_api

@@ -333,6 +333,38 @@ class Routes {
     return Json{{"available", true}, {"reason", nullptr}};
   }
 
+  // The file open in QuickBooks with its tax codes and its bank and card accounts,
+  // offered so that none has to be typed. Read only; 503 when QuickBooks or a file
+  // is not open.
+  Json open_company() const {
+    std::unique_ptr<qb::Transport> transport = open_transport();
+    Json answer;
+    std::optional<ApiError> refusal;
+    try {
+      transport->begin("");
+      const qb::Company open = qb::company(*transport);
+      Json codes = Json::array();
+      for (const auto& [name, taxable] : qb::tax_codes(*transport))
+        codes.push_back(Json{{"name", name}, {"taxable", taxable ? Json(*taxable) : Json(nullptr)}});
+      Json accounts = Json::array();
+      for (const qb::Account& account : qb::accounts(*transport)) {
+        if (account.account_type != "Bank" && account.account_type != "CreditCard") continue;
+        accounts.push_back(Json{{"name", account.full_name},
+                                {"qb_type", account.account_type},
+                                {"number", account.number ? Json(*account.number) : Json(nullptr)}});
+      }
+      answer = Json{{"name", open.name}, {"file", open.file}, {"tax_codes", codes}, {"accounts", accounts}};
+    } catch (const qb::QuickBooksUnavailable&) {
+      refusal = ApiError(503, UNAVAILABLE);
+    } catch (const std::exception& error) {
+      warn("qb_company_failed", error);
+      refusal = ApiError(502, UNREADABLE);
+    }
+    close_logged(*transport);
+    if (refusal) throw *refusal;
+    return answer;
+  }
+
   Json dryrun(const Principal& who, const PostingBody& body) const {
     auto [transport, report] = run_dry(who, body);
     Json answer;
@@ -560,6 +592,9 @@ void mount(Router& router, const ServiceCore& core, TransportFactory factory) {
   auto routes = std::make_shared<Routes>(core, factory ? std::move(factory) : com_transport_factory());
   router.add({"GET"}, "/api/quickbooks/status", [routes](RequestContext& context) {
     json_reply(context, 200, routes->status());
+  });
+  router.add({"GET"}, "/api/quickbooks/company", [routes](RequestContext& context) {
+    json_reply(context, 200, routes->open_company());
   });
   router.add({"POST"}, "/api/quickbooks/dryrun", [routes, &core](RequestContext& context) {
     const PostingBody body = read_posting_body(read_body(context));

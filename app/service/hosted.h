@@ -1,6 +1,6 @@
 #pragma once
 // The one point at which a hosted edition, outside this system, plugs into the
-// service: its own stores, sign-in, engine worker and housekeeping. The desktop
+// service: its own stores, sign-in, engine worker, intake and housekeeping. The desktop
 // never has one; without it the service is exactly the local one.
 #include <memory>
 #include <string>
@@ -14,6 +14,10 @@
 
 namespace cw {
 
+namespace intake {
+struct Intake;
+class Hooks;
+}  // namespace intake
 namespace workspace {
 class Hooks;
 }
@@ -32,6 +36,12 @@ class Hosted {
   virtual Processor& processor() = 0;
   // Used in place of the in-process document-batch worker; stays the seam's.
   virtual DocumentProcessor& document_processor() = 0;
+  // The one intake, used in place of the inbox the service makes for itself: its store
+  // is scoped by firm and its arrivals are worked on by the hosted edition's worker.
+  virtual std::shared_ptr<const intake::Intake> intake() = 0;
+  // What the edition adds around the intake routes, read once install() has set it;
+  // none: the routes call no hook.
+  virtual std::shared_ptr<intake::Hooks> intake_hooks() { return nullptr; }
   // Path prefixes whose unsafe callers authenticate without a browser and may
   // send no Origin; one that sends an Origin must still send an own one.
   virtual std::vector<std::string> origin_exempt() const = 0;

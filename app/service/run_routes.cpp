@@ -1,7 +1,11 @@
 // The routes through which the interface starts a run and follows it.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <httplib.h>
 
@@ -25,6 +29,22 @@ constexpr std::size_t RESULT_CHUNK = 65536;
 
 Principal caller(const ServiceCore& core, const RequestContext& context) {
   return core.auth.principal(context.request);
+}
+
+// The uploads stored as a new run of the caller's and given to the workers; the
+// answer names it.
+void start_run(const ServiceCore& core, RequestContext& context, const Principal& who,
+               const std::vector<Upload>& uploads) {
+  RunMeta meta;
+  try {
+    meta = core.runs.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
+  } catch (const StorageError& refusal) {
+    throw ApiError(413, refusal.what());
+  }
+  (void)core.processor.submit(meta);
+  log_event(spdlog::level::info, APP_LOGGER, "run_created",
+            {{"run", LogId(meta.run_id)}, {"files", meta.files.size()}});
+  json_reply(context, 201, Json{{"run_id", meta.run_id}});
 }
 
 void create_run(const ServiceCore& core, RequestContext& context) {
@@ -59,16 +79,83 @@ void create_run(const ServiceCore& core, RequestContext& context) {
                              .currency = stated.empty() ? std::nullopt : std::optional<std::string>(stated)});
   }
 
-  RunMeta meta;
+  start_run(core, context, who, uploads);
+}
+
+// What a person asks of a run read again: the files it takes, and a currency to read
+// one in instead of the one given at upload.
+struct FileAgain {
+  std::string file_id;
+  std::optional<std::string> currency;
+};
+
+// The body of a reading again: none reads every file with the currency it was given;
+// {"files": [{"file_id": "document_1", "currency": "CAD"}]} reads those files, each in
+// the currency named or, without one, the one given at upload.
+std::optional<std::vector<FileAgain>> files_asked_again(const std::string& body) {
+  if (strip(body).empty()) return std::nullopt;
+  Json parsed;
   try {
-    meta = core.runs.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
-  } catch (const StorageError& refusal) {
-    throw ApiError(413, refusal.what());
+    parsed = parse_json(body);
+  } catch (const InvalidValue&) {
+    throw InvalidRequest();
   }
-  (void)core.processor.submit(meta);
-  log_event(spdlog::level::info, APP_LOGGER, "run_created",
-            {{"run", LogId(meta.run_id)}, {"files", meta.files.size()}});
-  json_reply(context, 201, Json{{"run_id", meta.run_id}});
+  if (!parsed.is_object() || parsed.size() != 1 || !parsed.contains("files") || !parsed["files"].is_array() ||
+      parsed["files"].empty())
+    throw InvalidRequest();
+  static const Regex currency_rule(CURRENCY);
+  std::vector<FileAgain> asked;
+  for (const Json& entry : parsed["files"]) {
+    if (!entry.is_object() || !entry.contains("file_id") || !entry["file_id"].is_string()) throw InvalidRequest();
+    for (const auto& [key, value] : entry.items()) {
+      if (key != "file_id" && key != "currency") throw InvalidRequest();
+    }
+    FileAgain file{.file_id = entry["file_id"].get<std::string>(), .currency = std::nullopt};
+    if (entry.contains("currency") && !entry["currency"].is_null()) {
+      if (!entry["currency"].is_string()) throw InvalidRequest();
+      const std::string stated(strip(entry["currency"].get<std::string>()));
+      if (!is_valid_utf8(stated) || !currency_rule.fullmatch(stated))
+        throw ApiError(400, "A currency must be a three-letter code, such as CAD.");
+      file.currency = stated;
+    }
+    asked.push_back(std::move(file));
+  }
+  return asked;
+}
+
+// A new run of the files a run holds, each with the currency given at upload unless
+// another is asked for: nothing has to be chosen or uploaded again, photos included.
+void read_again(const ServiceCore& core, RequestContext& context) {
+  const Principal who = caller(core, context);
+  const RunMeta source = run_meta(core, who, context.params[0]);
+  const std::optional<std::vector<FileAgain>> asked = files_asked_again(read_body(context));
+
+  std::vector<std::pair<const StoredFile*, std::optional<std::string>>> chosen;
+  if (!asked) {
+    for (const StoredFile& file : source.files) chosen.emplace_back(&file, file.currency_assertion);
+  } else {
+    for (const FileAgain& wanted : *asked) {
+      const auto found = std::find_if(source.files.begin(), source.files.end(),
+                                      [&](const StoredFile& file) { return file.file_id == wanted.file_id; });
+      if (found == source.files.end()) throw ApiError(400, "That file is not part of this run.");
+      chosen.emplace_back(&*found, wanted.currency ? wanted.currency : found->currency_assertion);
+    }
+  }
+  if (chosen.empty()) throw ApiError(400, "Add at least one statement file.");
+
+  std::vector<std::unique_ptr<std::ifstream>> streams;
+  std::vector<Upload> uploads;
+  for (const auto& [file, currency] : chosen) {
+    const std::optional<std::filesystem::path> path = core.runs.file_path(source, file->file_id);
+    if (!path) throw ApiError(404, GONE);
+    auto& stream = streams.emplace_back(std::make_unique<std::ifstream>(*path, std::ios::binary));
+    if (!*stream) throw ApiError(404, GONE);
+    uploads.push_back(Upload{.name = file->name,
+                             .stream = istream_reader(*stream),
+                             .extension = upload_extension(file->stored_name),
+                             .currency = currency});
+  }
+  start_run(core, context, who, uploads);
 }
 
 }  // namespace
@@ -136,6 +223,7 @@ void add_run_routes(Router& router, const ServiceCore& core) {
     }
     json_reply(context, 200, run_result(core, meta));
   });
+  router.add({"POST"}, "/api/runs/([^/]+)/again", [&core](RequestContext& context) { read_again(core, context); });
   router.add({"GET"}, "/api/runs/([^/]+)/progress", [&core](RequestContext& context) {
     const RunMeta meta = run_meta(core, caller(core, context), context.params[0]);
     json_reply(context, 200, run_progress(meta, core.config.mask));

@@ -118,6 +118,13 @@ class InboxLinks final : public workspace::IntakeSource {
   const intake::LocalIntakeStore& store_;
 };
 
+// The seam's intake; a seam without one cannot serve an inbox.
+std::shared_ptr<const intake::Intake> seam_intake(Hosted& hosted) {
+  std::shared_ptr<const intake::Intake> intake = hosted.intake();
+  if (!intake || !intake->store) throw std::invalid_argument("the hosted seam gives no intake");
+  return intake;
+}
+
 std::optional<matching::Policy> policy_from(const fs::path& path) {
   if (path.empty()) return std::nullopt;
   return matching::load_policy(path);
@@ -132,12 +139,12 @@ Service::Service(Settings settings, ServiceOptions options)
       runs_(hosted_ ? hosted_->runs()
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
       documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
-      intake_store_(hosted_                 ? nullptr
+      intake_store_(hosted_                 ? seam_intake(*hosted_)->store
                     : options.intake_store ? options.intake_store
                                            : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
       clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
-      inbox_links_(intake_store_ ? std::make_unique<InboxLinks>(*intake_store_) : nullptr),
+      inbox_links_(std::make_unique<InboxLinks>(*intake_store_)),
       workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_, inbox_links_.get())),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
       own_processor_(hosted_ ? nullptr
@@ -153,7 +160,9 @@ Service::Service(Settings settings, ServiceOptions options)
           [processor = document_processor_](const RunMeta& meta) { processor->submit(meta); },
           intake_store_.get(), std::nullopt, policy_from(options.matching_policy))),
       upload_limit_(settings_.max_run_bytes + UPLOAD_OVERHEAD) {
-  if (!hosted_) {
+  if (hosted_) {
+    intake_ = seam_intake(*hosted_);
+  } else {
     // The worker first, then the inbox it reads, then the worker is given it.
     intake_processor_ = std::make_unique<intake::LocalProcessor>(
         [](const intake::Intake& intake, std::string_view tenant, std::string_view arrival_id) {
@@ -163,7 +172,7 @@ Service::Service(Settings settings, ServiceOptions options)
         runs_, documents_, [this](const RunMeta& meta) { (void)processor_->submit(meta); },
         [this](const RunMeta& meta) { document_processor_->submit(meta); }, settings_.max_file_bytes,
         settings_.max_run_bytes);
-    intake_ = std::make_unique<intake::Intake>(intake::Intake{
+    auto own = std::make_shared<intake::Intake>(intake::Intake{
         .store = intake_store_,
         .runs = runs_,
         .documents = documents_,
@@ -174,7 +183,8 @@ Service::Service(Settings settings, ServiceOptions options)
         .held_apart = [this](std::string_view tenant, std::string_view kind, const RunMeta& meta,
                              std::string_view ref) { return workspace_->held_apart(tenant, kind, meta, ref); },
         .max_file = settings_.max_file_bytes});
-    intake_processor_->set_intake(intake_.get());
+    intake_processor_->set_intake(own.get());
+    intake_ = std::move(own);
   }
   workspace_hooks_ = hosted_ ? hosted_->workspace_hooks() : std::move(options.workspace_hooks);
   books_->workspace = binderquill::over_workspace(*workspace_);
@@ -198,13 +208,15 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .read_pages = read_pages_});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);
+  // Set by the seam's install, so read only after it.
+  if (hosted_) intake_hooks_ = hosted_->intake_hooks();
   add_settings_routes(router_, *core_, /*with_health=*/!hosted_);
   add_run_routes(router_, *core_);
   add_run_file_routes(router_, *core_);
   add_document_routes(router_, *core_);
   binderquill::mount(router_, settings_, *books_, *auth_);
   // The inbox's routes; the desktop's inbox has no edition hooks.
-  if (intake_) intake::mount(router_, *intake_, *clients_, /*hooks=*/nullptr, *auth_, settings_.data_dir);
+  intake::mount(router_, *intake_, *clients_, intake_hooks_.get(), *auth_, settings_.data_dir);
   coding_api::mount(router_, *core_, options.qb_transport);
   add_cheque_routes(router_, *core_);
   layers_ = std::move(options.layers);
@@ -428,17 +440,20 @@ void Service::guard_headers(httplib::Response& response) const {
 
 void Service::start_steps() {
   if (hosted_) {
-    // The hosted edition keeps its own house: it is only called, once what it
-    // may remove has been recorded.
-    workspace_->harvest_all();
+    // The hosted edition keeps its own house, its records included: it is only called.
     hosted_->sweep();
     purge_thread_ = spawn_thread([this] { purge_loop(); });
     notify_thread_ = spawn_thread([this] { notify_loop(); });
     return;
   }
-  // A process killed mid-write leaves client files no record leads to, and
-  // temporary files of writes it never finished.
-  for (RunStore* store : {runs_.get(), documents_.get()}) (void)store->remove_unreachable();
+  // A process killed mid-write leaves temporary files of writes it never finished.
+  // A run whose record does not read stays on disk as it is, out of every listing;
+  // each start names it once, so a person can look at it.
+  for (const auto& [store, kind] : {std::pair{runs_.get(), "runs"}, std::pair{documents_.get(), "documents"}}) {
+    for (const std::string& folder : store->tidy_at_start())
+      log_event(spdlog::level::warn, APP_LOGGER, "run_record_unreadable",
+                {{"store", LogId(kind)}, {"folder", LogId(folder)}});
+  }
   (void)remove_stale_temporaries(settings_.data_dir);
   (void)clients_->remove_unfinished();
   const std::string setting = retention_.get();
@@ -509,11 +524,12 @@ void Service::purge_loop() {
     }
   };
   while (pause(std::chrono::seconds(settings_.purge_interval_s))) {
-    workspace_->harvest_all();
     if (hosted_) {
       step([this] { hosted_->sweep(); });
       continue;
     }
+    // A month-end record outlives its run: what the sweeps remove is recorded first.
+    workspace_->harvest_all();
     step([this] { (void)sweep(*runs_, retention_.get()); });
     step([this] { (void)sweep(*documents_, retention_.get()); });
     step([this] { sweep_local_intake(retention_.get()); });

@@ -96,7 +96,7 @@ class Service {
   RunStore& runs() { return *runs_; }
   RunStore& documents() { return *documents_; }
   intake::LocalIntakeStore& intake_store() { return *intake_store_; }
-  // The desktop's inbox; none with the hosted seam.
+  // The inbox: the service's own, or the hosted seam's.
   const intake::Intake* intake() const { return intake_.get(); }
   clients::ClientStore& clients() { return *clients_; }
   workspace::Workspace& workspace() { return *workspace_; }
@@ -154,11 +154,11 @@ class Service {
   OuterLayer outer_;
   std::shared_ptr<RunStore> runs_;
   std::shared_ptr<RunStore> documents_;
-  // None with the hosted seam, which keeps its own inbox.
+  // The inbox's store: the hosted seam's intake's with the seam.
   std::shared_ptr<intake::LocalIntakeStore> intake_store_;
   RetentionSettings retention_;
   std::unique_ptr<clients::ClientStore> clients_;
-  // What the workspace reads of the inbox; none with the hosted seam.
+  // What the workspace reads of the inbox.
   std::unique_ptr<workspace::IntakeSource> inbox_links_;
   std::unique_ptr<workspace::Workspace> workspace_;
   std::shared_ptr<AuthProvider> auth_;
@@ -168,9 +168,12 @@ class Service {
   // The local document-batch worker; none with the hosted seam.
   std::unique_ptr<DocumentProcessor> own_document_processor_;
   DocumentProcessor* document_processor_;
-  // The inbox and its worker, which feeds the two workers above: stopped first.
-  std::unique_ptr<intake::Intake> intake_;
+  // The inbox and its worker, which feeds the two workers above: stopped first. With
+  // the hosted seam the inbox is the seam's, worked on by its worker, and there is none here.
+  std::shared_ptr<const intake::Intake> intake_;
   std::unique_ptr<intake::LocalProcessor> intake_processor_;
+  // What the hosted edition adds around the inbox routes; none on the desktop.
+  std::shared_ptr<intake::Hooks> intake_hooks_;
   // The document books service; the service does not start without its data files.
   std::unique_ptr<binderquill::Binderquill> books_;
   PageReader read_pages_;

@@ -131,10 +131,12 @@ class RunStore {
   // A side file, parsed, or none; a name outside EXTRA_NAMES is refused.
   virtual std::optional<Json> extra(const RunMeta& meta, std::string_view name) = 0;
   virtual void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) = 0;
-  // After a crash, before any request: removes what nothing can reach any more
-  // (a run folder without a readable record, a cut-short write's temporary file)
-  // and returns how many run folders went. Another storage keeps its own house.
-  virtual int remove_unreachable() { return 0; }
+  // After a crash, before any request: removes an upload cut short before its first
+  // record (a folder of uploaded files only) and the temporary files that writes cut
+  // short left in runs whose record reads, and returns the ids of the run folders
+  // whose record is missing or does not read. Those stay exactly as they are: their files are a
+  // client's, and the store only leaves them out. Another storage keeps its own house.
+  virtual std::vector<std::string> tidy_at_start() { return {}; }
 
   // The store's folder, absolute with links followed, under which each run has
   // its own folder; empty for a storage that keeps none on this computer.
@@ -185,7 +187,7 @@ class LocalRunStore final : public RunStore {
   std::vector<RunMeta> all_runs() override;
   std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;
   void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override;
-  int remove_unreachable() override;
+  std::vector<std::string> tidy_at_start() override;
 
   // The directory of a run id that validates and resolves directly under the
   // root; none for anything else. The directory need not exist.

@@ -46,8 +46,9 @@ std::int64_t mtime_ns(const fs::path& path) {
 }
 
 const std::string& checked_month(const std::string& value) {
-  // ASCII digits only: the pattern engine's \d takes any script's digits.
-  static const Regex month{"[0-9]{4}-(0[1-9]|1[0-2])"};
+  // ASCII digits only: the pattern engine's \d takes any script's digits. There is
+  // no year 0: the years run from 0001 to 9999.
+  static const Regex month{"(?!0000)[0-9]{4}-(0[1-9]|1[0-2])"};
   if (!month.fullmatch(value)) throw ApiError(400, BAD_MONTH);
   return value;
 }

@@ -49,7 +49,8 @@ void write_json(const std::filesystem::path& path, const Json& data, const Atomi
 // Last modification in whole nanoseconds since the epoch; 0 when the file is
 // missing or cannot be examined.
 std::int64_t mtime_ns(const std::filesystem::path& path);
-// The value unchanged when it is a month "YYYY-MM"; else ApiError 400 BAD_MONTH.
+// The value unchanged when it is a month "YYYY-MM" of a year 0001 to 9999; else
+// ApiError 400 BAD_MONTH.
 const std::string& checked_month(const std::string& value);
 
 // Every value that parses, in order; a damaged value (or one that is not an

@@ -94,13 +94,15 @@ Json record_json(const readiness::StatementRecord& r, bool live) {
   return entry;
 }
 
-std::string months_back(std::string_view month, std::int64_t n) {
+std::optional<std::string> months_back(std::string_view month, std::int64_t n) {
   std::int64_t year = std::stoll(std::string(month.substr(0, 4)));
   std::int64_t number = std::stoll(std::string(month.substr(5, 2))) - n;
   while (number < 1) {
     year -= 1;
     number += 12;
   }
+  // There is no year 0: a month before 0001-01 cannot be written.
+  if (year < 1) return std::nullopt;
   char text[48];
   std::snprintf(text, sizeof text, "%04lld-%02lld", static_cast<long long>(year), static_cast<long long>(number));
   return text;

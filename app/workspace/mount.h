@@ -54,7 +54,7 @@ void refuse_unchecked_lock(const Workspace& workspace, const Principal& who, con
 std::string checked_reason(std::string_view value);
 // A statement record as the client-month detail shows it.
 Json record_json(const readiness::StatementRecord& r, bool live);
-// The month `n` months before `month` ("YYYY-MM"), n >= 0.
-std::string months_back(std::string_view month, std::int64_t n);
+// The month `n` months before `month` ("YYYY-MM"), n >= 0; none before 0001-01.
+std::optional<std::string> months_back(std::string_view month, std::int64_t n);
 
 }  // namespace cw::workspace

@@ -118,10 +118,12 @@ void year_pack(RequestContext& context, const Mounted& mounted, const AuthProvid
   const std::string client_id = context.params[0];
   const std::string name = mounted.client_or_404(who, client_id);
   const std::string start = checked_month(context.params[1]);
+  // A year that would run past 9999 has no last month to be written in.
+  const std::vector<std::string> months = readiness::year_months(start);
+  if (months.empty()) throw ApiError(400, BAD_MONTH);
   workspace.harvest_for(who);
 
   const std::string tenant = who.tenant();
-  const std::vector<std::string> months = readiness::year_months(start);
   // A statement held apart from its locked month is left out of the year as well.
   std::vector<readiness::StatementRecord> records;
   for (readiness::StatementRecord& record : workspace.statements(tenant, client_id)) {

@@ -140,13 +140,36 @@ std::vector<Finding> summary_balance_findings(const ParsedStatement& parsed) {
     if (balance == nullptr) continue;
     const Decimal printed = figure.value.value();
     if (part) {
-      *balance += figure.restates == Restates::kDebitPart ? printed : -printed;
+      *balance += figure.restates == Restates::kDebitPart || figure.adds_as_printed ? printed : -printed;
     } else if (printed != *balance) {
       findings.push_back(Finding{.check_id = std::string(RESTATED_FIGURES),
                                  .reason = std::string(SUMMARY_COMPONENTS_DISAGREE),
                                  .detail = "page=" + std::to_string(page) + ";figure=summary_balance;printed=" +
                                            printed.to_string() + ";expected=" + balance->to_string()});
     }
+  }
+  return findings;
+}
+
+// A block's total (and any printing naming the block besides its lines, such as a
+// summary's line repeating it) against the sum of the block's lines, each with its
+// printed sign: the lines and their total print in one convention, so a total agrees
+// to the cent and in sign. A block none of whose lines was read holds nothing.
+std::vector<Finding> block_findings(const ParsedStatement& parsed) {
+  std::map<std::string, Decimal> lines;
+  for (const RestatedFigure& figure : parsed.restated) {
+    if (figure.block.empty() || figure.restates != Restates::kBlockLine) continue;
+    lines.try_emplace(figure.block, Decimal::from_parts(0, 2)).first->second += figure.value.value();
+  }
+  std::vector<Finding> findings;
+  for (const RestatedFigure& figure : parsed.restated) {
+    if (figure.block.empty() || figure.restates == Restates::kBlockLine) continue;
+    const auto found = lines.find(figure.block);
+    if (found == lines.end()) continue;
+    const Decimal printed = figure.value.value();
+    if (printed == found->second) continue;
+    findings.push_back(
+        disagreement(RESTATED_FIGURE_DISAGREES, figure.value.page(), Restates::kBlockTotal, printed, found->second));
   }
   return findings;
 }
@@ -165,7 +188,19 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
   for (const RestatedFigure& figure : parsed.restated) {
     const Decimal printed = figure.value.value();
     const int page = figure.value.page();
-    if (figure.restates == Restates::kSummaryBalance) continue;
+    if (figure.restates == Restates::kSummaryBalance || figure.restates == Restates::kBlockLine ||
+        figure.restates == Restates::kBlockTotal) {
+      continue;
+    }
+    if (figure.restates == Restates::kColumnTotal) {
+      // Each line as printed, signs and all: a block's lines are figures of one kind.
+      Decimal expected = Decimal::from_parts(0, 2);
+      for (const MoneyValue& line : figure.column) expected += line.value();
+      if (printed != expected) {
+        findings.push_back(disagreement(SUMMARY_COMPONENTS_DISAGREE, page, figure.restates, printed, expected));
+      }
+      continue;
+    }
     if (figure.restates == Restates::kDebitPart || figure.restates == Restates::kCreditPart) {
       auto [at, added] = parts.try_emplace(page, Decimal::from_parts(0, 2));
       if (added) part_pages.push_back(page);
@@ -177,6 +212,14 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
       const SubtotalHeld held = held_subtotal(figure, parsed.rows, printed_rows);
       if (!held.agrees) {
         findings.push_back(disagreement(SECTION_SUBTOTAL_DISAGREES, page, figure.restates, printed, held.expected));
+      }
+      continue;
+    }
+    if (figure.restates == Restates::kRowAmount) {
+      // One row's amount, in the sign its row prints.
+      const SubtotalHeld held = held_subtotal(figure, parsed.rows, printed_rows);
+      if (!held.agrees) {
+        findings.push_back(disagreement(RESTATED_FIGURE_DISAGREES, page, figure.restates, printed, held.expected));
       }
       continue;
     }
@@ -207,10 +250,13 @@ std::vector<Finding> restated_findings(const ParsedStatement& parsed) {
       findings.push_back(Finding{.check_id = std::string(RESTATED_FIGURES),
                                  .reason = std::string(SUMMARY_COMPONENTS_DISAGREE),
                                  .detail = "page=" + std::to_string(page) + ";figure=summary_components;printed=" +
-                                           parts.at(page).to_string() + ";expected=" + net.to_string()});
+                                           parts.at(page).to_string() +
+                                           ";expected=" + in_sign_of(parts.at(page), net).to_string()});
     }
   }
   findings.insert(findings.end(), box_findings.begin(), box_findings.end());
+  const std::vector<Finding> blocks = block_findings(parsed);
+  findings.insert(findings.end(), blocks.begin(), blocks.end());
   return findings;
 }
 

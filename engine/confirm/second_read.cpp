@@ -109,23 +109,33 @@ void add_into(std::map<std::string, int>& sum, const std::map<std::string, int>&
   for (const auto& [key, count] : more) sum[key] += count;
 }
 
-// Whether `boxes` (those on one line with a word) read the numbers the word's cluster
-// prints: every word of the page on one line with one of the boxes.
-bool agrees(const std::vector<Word>& page_words, const std::vector<const OcrBox*>& boxes) {
-  if (boxes.empty()) return false;
+// The numbers the words of the page on one line with one of `boxes` print.
+std::map<std::string, int> cluster_numbers(const std::vector<Word>& page_words,
+                                           const std::vector<const OcrBox*>& boxes) {
   std::map<std::string, int> wanted;
   for (const Word& member : page_words) {
     const bool in_cluster =
         std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox* box) { return same_line(member, *box); });
     if (in_cluster) add_into(wanted, numbers(member.text));
   }
-  // The boxes read left to right as one text: a minus the second engine boxes apart
-  // still leads the figure after it, as it does in the first engine's box.
+  return wanted;
+}
+
+// The boxes read left to right as one text: a minus the second engine boxes apart
+// still leads the figure after it, as it does in the first engine's box.
+std::string read_in_order(const std::vector<const OcrBox*>& boxes) {
   std::vector<const OcrBox*> in_order = boxes;
   std::stable_sort(in_order.begin(), in_order.end(), [](const OcrBox* a, const OcrBox* b) { return a->x0 < b->x0; });
   std::string read;
   for (const OcrBox* box : in_order) read += (read.empty() ? "" : " ") + box->text;
-  return numbers(read) == wanted;
+  return read;
+}
+
+// Whether `boxes` (those on one line with a word) read the numbers the word's cluster
+// prints: every word of the page on one line with one of the boxes.
+bool agrees(const std::vector<Word>& page_words, const std::vector<const OcrBox*>& boxes) {
+  if (boxes.empty()) return false;
+  return numbers(read_in_order(boxes)) == cluster_numbers(page_words, boxes);
 }
 
 // The word with blank paper around it: half its height above and below, a height
@@ -135,6 +145,32 @@ Region close_region(const Word& word) {
   return Region{.x0 = word.x0 - height, .y0 = word.y0 - height / 2, .x1 = word.x1 + height, .y1 = word.y1 + height / 2};
 }
 
+// The numbers with a leading minus taken off each.
+std::map<std::string, int> unsigned_numbers(const std::map<std::string, int>& keys) {
+  std::map<std::string, int> out;
+  for (const auto& [key, count] : keys) out[key.starts_with('-') ? key.substr(1) : key] += count;
+  return out;
+}
+
+// A figure whose minus the page prints a blank apart before it ("- $1,436.11").
+bool minus_apart(std::string_view text) {
+  static const Regex pattern(R"(^-\s+\$?\d)");
+  return pattern.search(text).has_value();
+}
+
+// Whether the first engine's close read reads the word's figures as its page read did
+// but for a minus printed a blank apart: cut out closer, it may leave so short a mark
+// out of its boxes, which its page read and the second engine's close read both hold.
+bool agrees_but_minus_apart(const Word& word, const std::vector<Word>& page_words,
+                            const std::vector<const OcrBox*>& boxes) {
+  if (boxes.empty() || !minus_apart(word.text)) return false;
+  const std::map<std::string, int> wanted = cluster_numbers(page_words, boxes);
+  const std::map<std::string, int> seen = numbers(read_in_order(boxes));
+  // The sign only: the close read holds no minus of its own.
+  if (std::any_of(seen.begin(), seen.end(), [](const auto& key) { return key.first.starts_with('-'); })) return false;
+  return unsigned_numbers(seen) == unsigned_numbers(wanted);
+}
+
 bool close_reads_agree(const Word& word, const std::vector<Word>& page_words, int page_number, const CloseRead& read) {
   for (const std::string_view engine : {SECOND_ENGINE, ENGINE_RAPIDOCR}) {
     const std::vector<OcrBox> read_boxes = read(page_number, close_region(word), engine);
@@ -142,7 +178,11 @@ bool close_reads_agree(const Word& word, const std::vector<Word>& page_words, in
     for (const OcrBox& box : read_boxes) {
       if (same_line(word, box)) boxes.push_back(&box);
     }
-    if (!agrees(page_words, boxes)) return false;
+    if (agrees(page_words, boxes)) continue;
+    // The second engine has just read the minus closer where the first engine's page
+    // read has it: two engines read the sign, and the first reads the figure again.
+    if (engine == ENGINE_RAPIDOCR && agrees_but_minus_apart(word, page_words, boxes)) continue;
+    return false;
   }
   return true;
 }

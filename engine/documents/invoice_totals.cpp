@@ -5,6 +5,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
+#include "engine/documents/invoice_text.h"
+#include "engine/documents/registration.h"
 #include "engine/documents/text.h"
 
 namespace cw::documents {
@@ -232,14 +234,83 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
   return taxes;
 }
 
+namespace {
+
+// What a stretch of pages prints about the document it belongs to.
+struct DocumentMarks {
+  std::optional<std::string> number;
+  std::optional<Date> date;
+  std::optional<std::string> registration;
+};
+
+// A till receipt's number: "Receipt # 20931", "Trans 20931".
+const Regex& receipt_number() {
+  static const Regex pattern(
+      R"((?i)\breceipt\s*(?:#|no\.?|number)\s*:?\s*([A-Z0-9][A-Z0-9\-/]{2,20}))"
+      R"(|\btrans(?:action)?\s*(?:#|no\.?|number)?\s*:?\s*(\d{3,20})\b)");
+  return pattern;
+}
+
+DocumentMarks marks_of(const std::vector<Line>& lines) {
+  std::string text;
+  std::vector<std::string> texts;
+  for (const Line& line : lines) {
+    text += line.text + "\n";
+    texts.push_back(line.text);
+  }
+  std::optional<std::string> number = find_invoice_no(text);
+  if (!number) {
+    if (const std::optional<Match> found = receipt_number().search(text)) {
+      number = found->matched(1) ? found->str(1) : found->str(2);
+    }
+  }
+  return DocumentMarks{.number = std::move(number),
+                       .date = find_date(lines).date,
+                       .registration = read_registration(texts).number};
+}
+
+// A later page that repeats the total is the same document (its remittance slip, its
+// last page) unless it shows a document of its own: a subtotal or a tax of its own, or
+// a number, a date or a supplier's registration that the pages before it do not print.
+bool another_document(const DocumentMarks& before, const std::vector<Line>& page) {
+  if (!find_subtotals(page, std::nullopt).empty() || !find_taxes(page, std::nullopt).bound.empty()) return true;
+  const DocumentMarks marks = marks_of(page);
+  if (marks.number && marks.number != before.number) return true;
+  if (marks.date && marks.date != before.date) return true;
+  return marks.registration &&
+         (!before.registration || !same_registration(*marks.registration, *before.registration));
+}
+
+}  // namespace
+
 bool several_documents(const std::vector<Line>& lines, bool account) {
   const std::vector<Bound> hits = total_hits(lines, account);
   std::map<int, std::set<Decimal>> by_page;
   for (const Bound& hit : hits) by_page[hit.line.page].insert(hit.value);
-  // Equal totals on several pages are no proof of one invoice: a file of receipts
-  // for the same amount prints exactly that.
   if (by_page.size() < 2) return false;
-  return std::all_of(by_page.begin(), by_page.end(), [](const auto& page) { return page.second.size() == 1; });
+  if (!std::all_of(by_page.begin(), by_page.end(), [](const auto& page) { return page.second.size() == 1; })) {
+    return false;
+  }
+  std::set<Decimal> values;
+  for (const auto& [page, figures] : by_page) values.insert(*figures.begin());
+  if (values.size() > 1) return true;
+  // One figure on every page: one document printing its total again, unless a later
+  // page shows it is another document. A file of receipts of the same amount prints
+  // each receipt's own totals block, number or date.
+  const int first_page = by_page.begin()->first;
+  std::vector<Line> before;
+  for (const Line& line : lines) {
+    if (line.page <= first_page) before.push_back(line);
+  }
+  const DocumentMarks first = marks_of(before);
+  for (auto page = std::next(by_page.begin()); page != by_page.end(); ++page) {
+    std::vector<Line> printed;
+    for (const Line& line : lines) {
+      if (line.page == page->first) printed.push_back(line);
+    }
+    if (another_document(first, printed)) return true;
+  }
+  return false;
 }
 
 std::vector<int> split_points(const std::vector<Line>& lines, int page_count, bool account) {

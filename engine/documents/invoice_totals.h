@@ -96,8 +96,8 @@ std::vector<std::pair<Bound, std::size_t>> find_subtotals(const std::vector<Line
 Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& ceiling, std::size_t start = 0,
                  std::optional<std::size_t> stop = std::nullopt);
 
-// Whether the best-ranked total label binds one figure on each of several pages,
-// equal or not.
+// Whether the best-ranked total label binds one figure on each of several pages:
+// different figures, or one figure where a later page shows a document of its own.
 bool several_documents(const std::vector<Line>& lines, bool account = false);
 // The pages after which another invoice may start: pages bearing a hit, the
 // last page never.

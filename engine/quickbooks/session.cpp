@@ -206,6 +206,15 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
                                                         : Reason::account_missing));
     }
   }
+  // QuickBooks takes a card's charges only into a credit card account and a bank's
+  // cheques and deposits only into a bank account; said here, before anything is sent.
+  if (posting && options.statement) {
+    const std::string_view wanted = options.statement->document_kind == CARD_STATEMENT ? "CreditCard"
+                                    : options.statement->document_kind == BANK_STATEMENT ? "Bank"
+                                                                                          : "";
+    if (!wanted.empty() && chart.at(*posting).account_type != wanted)
+      problems.push_back(problem("posting_account", Reason::account_wrong_kind));
+  }
   std::optional<Overlap> overlap;
   std::vector<std::string> register_ids;
   if (posting && options.statement) {

@@ -38,6 +38,9 @@ constexpr ReasonEntry kReasons[] = {
     {Reason::confirmation_mismatch, "confirmation_does_not_match_dry_run", ""},
     {Reason::period_not_read, "statement_period_not_read",
      "A statement's period was not read, so it cannot be compared with the books. Leave it out of the proof."},
+    {Reason::account_wrong_kind, "posting_account_wrong_kind",
+     "The account chosen is not of the statement's kind in the company file: a card statement is posted to a credit "
+     "card account and a bank statement to a bank account. Choose an account of that kind."},
     {Reason::rows_in_file, "rows_already_in_company_file",
      "The company file already holds rows of this statement (the same date, amount and memo, or a transaction "
      "posted from it before), so the statement is never posted again."},

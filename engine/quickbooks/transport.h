@@ -80,12 +80,13 @@ enum class Reason {
   confirmation_mismatch,
   period_not_read,
   rows_in_file,
+  account_wrong_kind,
 };
 inline constexpr Reason REASONS[] = {
     Reason::company_mismatch,   Reason::account_missing,  Reason::account_ambiguous,   Reason::name_changes_when_sent,
     Reason::payee_missing,      Reason::tax_code_missing, Reason::tax_code_taxable,    Reason::overlap,
     Reason::already_in_books,   Reason::register_unreadable, Reason::confirmation_mismatch, Reason::period_not_read,
-    Reason::rows_in_file,
+    Reason::rows_in_file,       Reason::account_wrong_kind,
 };
 // The lower-case code ("company_file_mismatch").
 std::string_view code(Reason reason);

@@ -235,7 +235,11 @@ using Exclusion = std::pair<Word, std::string>;
 // credits); or a section's subtotal, its rows' debits less credits (or one side of
 // them) since the section before it; or a balance a summary box prints after its
 // components (a sub-total, the box's new balance): the previous balance with every
-// component printed above it on its page.
+// component printed above it on its page; or one line of a block that adds its lines
+// (interest by balance type, spend by category), or that block's total; or a total a
+// block prints under its lines (a summary's Total, a box's total of its charges): the
+// figures printed above it in its column since the block opened; or one row's amount
+// printed again (a cheque's image caption repeating its row).
 enum class Restates : int {
   kOpeningBalance = 0,
   kClosingBalance = 1,
@@ -247,10 +251,14 @@ enum class Restates : int {
   kSectionDebits = 7,
   kSectionCredits = 8,
   kSummaryBalance = 9,
+  kBlockLine = 10,
+  kBlockTotal = 11,
+  kColumnTotal = 12,
+  kRowAmount = 13,
 };
 template <>
 struct NameTable<Restates> {
-  static constexpr std::array<std::pair<Restates, std::string_view>, 10> entries = {{
+  static constexpr std::array<std::pair<Restates, std::string_view>, 14> entries = {{
       {Restates::kOpeningBalance, OPENING_BALANCE},
       {Restates::kClosingBalance, CLOSING_BALANCE},
       {Restates::kDebitTotal, TOTAL_DEBITS},
@@ -261,6 +269,10 @@ struct NameTable<Restates> {
       {Restates::kSectionDebits, "section_debit_subtotal"},
       {Restates::kSectionCredits, "section_credit_subtotal"},
       {Restates::kSummaryBalance, "summary_balance"},
+      {Restates::kBlockLine, "block_line"},
+      {Restates::kBlockTotal, "block_total"},
+      {Restates::kColumnTotal, "column_total"},
+      {Restates::kRowAmount, "row_amount"},
   }};
 };
 
@@ -271,9 +283,17 @@ struct RestatedFigure {
   // The figure printed with a sign of its own (a minus, parentheses, CR, DR or OD).
   bool signed_print;
   std::vector<Word> label_words = {};
-  // A section subtotal's rows: those from `first_row` up to, not including, `end_row`.
+  // A section subtotal's rows, or the row a row's amount repeats: those from `first_row`
+  // up to, not including, `end_row`.
   std::size_t first_row = 0;
   std::size_t end_row = 0;
+  // The block whose lines add to this figure, or to which this line adds; empty for none.
+  std::string block = {};
+  // A box component printed with the sign it adds with (a credit printed with its
+  // minus): the box's balance takes it as printed, whichever side it stands for.
+  bool adds_as_printed = false;
+  // A column total's lines: the figures printed above it in its column, each as printed.
+  std::vector<MoneyValue> column = {};
   bool operator==(const RestatedFigure&) const = default;
 };
 

@@ -47,6 +47,9 @@ PageNumbering page_numbering(std::string_view pattern, int first = 1);
 // label's group 1 names the statement (`names`), and a printing that names another
 // account is none of this statement's; `document_first_page`, only on the document's
 // first page, whether or not the statement's pages hold it.
+// A row's amount printed again names its row by the number its label's group 1 holds:
+// the one row whose description prints that number (leading zeros aside); with no such
+// row, or several, the printing restates nothing.
 // `region`, where given, keeps the printing to one region of the page: only a figure the
 // reading set apart under that exclusion rule, or bound as that control, is read (a box's
 // line, never a rate chart's row that shares its label).
@@ -74,6 +77,16 @@ struct Restatement {
   // and else a summary's line printed with the same label.
   std::string opens = "";
   std::string region = {};
+  // The block this printing belongs to: a block line adds to it; any other printing
+  // naming it (its total line, a summary's line repeating that total) is held against
+  // the sum of the block's lines, where the statement prints any.
+  std::string block = {};
+  // A column total's block opens at a line whose text holds a match; the figures of
+  // the lines after it, in the total's column, are what the total adds. The block starts
+  // again after each total and ends with its page or at a line a row reads.
+  std::string column_opens = {};
+  // A box component printed with the sign it adds with (see RestatedFigure).
+  bool adds_as_printed = false;
   bool operator==(const Restatement&) const = default;
 };
 

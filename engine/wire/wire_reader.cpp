@@ -1,5 +1,6 @@
 #include "engine/wire/wire_reader.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -198,11 +199,14 @@ std::vector<ChainFinding> chain_findings(const std::string& ref, const Json& cha
     } else {
       continue;
     }
-    findings.push_back(ChainFinding{
+    ChainFinding finding{
         .status = required_text(chain, "status"),
         .reason = optional_text(chain, "reason"),
         .other_ref = other,
-    });
+    };
+    // Two copies of one statement each name the other: the two results say one thing
+    // about this statement, listed once.
+    if (std::find(findings.begin(), findings.end(), finding) == findings.end()) findings.push_back(std::move(finding));
   }
   return findings;
 }

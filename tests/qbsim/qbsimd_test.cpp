@@ -17,6 +17,7 @@
 #include "engine/quickbooks/transport.h"
 #include "qbsim/company.h"
 #include "tests/support/sim_transport.h"
+#include "tests/support/socket_folder.h"
 
 namespace cw::qbsim {
 namespace {
@@ -97,7 +98,8 @@ class QbsimdTest : public ::testing::Test {
     root_ = std::filesystem::temp_directory_path() / ("cw-qbsimd-" + random_hex(6));
     std::filesystem::create_directories(root_ / "company");
     write_json_state(root_ / "company" / "company.json", to_json(fixture::maple_plumbing()));
-    socket_ = root_ / "qb.sock";
+    // Not under the folder, which lies under TMPDIR: a socket's path has to fit its address.
+    socket_ = sockets_.socket("qb.sock");
     ::setenv(qb::PROCESSOR_SOCKET_SETTING, socket_.c_str(), 1);
   }
   void TearDown() override {
@@ -119,6 +121,7 @@ class QbsimdTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  fixture::SocketFolder sockets_;
   std::filesystem::path socket_;
 };
 

@@ -42,7 +42,17 @@ Date day(int year, unsigned month, unsigned day_of_month) { return *make_date(ye
 struct Totals {
   Decimal payments = Decimal::from_text("0.00");
   Decimal purchases = Decimal::from_text("0.00");
+  Decimal cash_advances = Decimal::from_text("0.00");
+  Decimal fees = Decimal::from_text("0.00");
 };
+
+Decimal& total_of(Totals& totals, AtbCharge charge) {
+  switch (charge) {
+    case AtbCharge::kCashAdvance: return totals.cash_advances;
+    case AtbCharge::kFee: return totals.fees;
+    default: return totals.purchases;
+  }
+}
 
 Totals totals_of(const AtbCardLedger& ledger) {
   Totals totals;
@@ -50,7 +60,7 @@ Totals totals_of(const AtbCardLedger& ledger) {
     if (entry.payment) {
       totals.payments += entry.amount;
     } else {
-      totals.purchases += entry.returned ? -entry.amount : entry.amount;
+      total_of(totals, entry.charge) += entry.returned ? -entry.amount : entry.amount;
     }
   }
   return totals;
@@ -92,10 +102,11 @@ void first_page(Page& page, const AtbCardLedger& ledger) {
   box_line(page, "Credits", "$0.00", y -= kRowStep);
   box_line(page, "Total payments and credits", dollars(-totals.payments), y -= kRowStep);
   box_line(page, "Purchases and returns", dollars(totals.purchases), y -= kRowStep);
-  box_line(page, "Cash advances and cheques", "$0.00", y -= kRowStep);
-  box_line(page, "Fees", "$0.00", y -= kRowStep);
+  box_line(page, "Cash advances and cheques", dollars(totals.cash_advances), y -= kRowStep);
+  box_line(page, "Fees", dollars(totals.fees), y -= kRowStep);
   box_line(page, "Interest charges", dollars(ledger.interest), y -= kRowStep);
-  box_line(page, "Total new charges", dollars(totals.purchases + ledger.interest), y -= kRowStep);
+  box_line(page, "Total new charges",
+           dollars(totals.purchases + totals.cash_advances + totals.fees + ledger.interest), y -= kRowStep);
   box_line(page, "Your new balance", dollars(balance), y -= kRowStep);
 
   panel_line(page, "Your credit limit", dollars(ledger.credit_limit), 654);
@@ -146,29 +157,39 @@ void second_page(Page& page, const AtbCardLedger& ledger) {
   phrase(page, "Total payments and credits", kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
   amount(page, dollars(-totals.payments), kAmountRight, y, kBody);
 
-  y -= 30;
-  phrase(page, "PURCHASES AND RETURNS", kLeftX, y, 10, Align::kLeft, Face::kBold);
-  y = caption(page, y - 16, true);
-  // Each cardholder's purchases under their heading, closed by their total.
-  std::vector<std::string> holders;
-  for (const AtbCardEntry& entry : ledger.entries) {
-    const std::string& holder = entry.holder.empty() ? ledger.holder : entry.holder;
-    if (!entry.payment && std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
-  }
-  holders.insert(holders.end(), ledger.idle_holders.begin(), ledger.idle_holders.end());
-  for (const std::string& holder : holders) {
-    phrase(page, holder + " " + ledger.account, kLeftX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
-    Decimal holder_total = Decimal::from_text("0.00");
+  // Each charge section: every cardholder's rows under their heading, closed by their
+  // total, then the section's total. Cash advances and fees print only where there are any.
+  const auto charges = [&](AtbCharge charge, const std::string& heading, const std::string& total_label,
+                           const Decimal& total) {
+    std::vector<std::string> holders;
     for (const AtbCardEntry& entry : ledger.entries) {
-      if (entry.payment || (entry.holder.empty() ? ledger.holder : entry.holder) != holder) continue;
-      y = row(page, entry, true, y);
-      holder_total += entry.returned ? -entry.amount : entry.amount;
+      const std::string& holder = entry.holder.empty() ? ledger.holder : entry.holder;
+      if (!entry.payment && entry.charge == charge && std::find(holders.begin(), holders.end(), holder) == holders.end())
+        holders.push_back(holder);
     }
-    phrase(page, "Total for " + holder, kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
-    amount(page, dollars(holder_total), kAmountRight, y, kBody);
-  }
-  phrase(page, "Total purchases and returns", kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
-  amount(page, dollars(totals.purchases), kAmountRight, y, kBody);
+    if (charge != AtbCharge::kPurchase && holders.empty()) return;
+    if (charge == AtbCharge::kPurchase) holders.insert(holders.end(), ledger.idle_holders.begin(), ledger.idle_holders.end());
+    y -= 30;
+    phrase(page, heading, kLeftX, y, 10, Align::kLeft, Face::kBold);
+    y = caption(page, y - 16, true);
+    for (const std::string& holder : holders) {
+      phrase(page, holder + " " + ledger.account, kLeftX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
+      Decimal holder_total = Decimal::from_text("0.00");
+      for (const AtbCardEntry& entry : ledger.entries) {
+        if (entry.payment || entry.charge != charge || (entry.holder.empty() ? ledger.holder : entry.holder) != holder)
+          continue;
+        y = row(page, entry, true, y);
+        holder_total += entry.returned ? -entry.amount : entry.amount;
+      }
+      phrase(page, "Total for " + holder, kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
+      amount(page, dollars(holder_total), kAmountRight, y, kBody);
+    }
+    phrase(page, total_label, kDescriptionX, y -= kRowStep, kBody, Align::kLeft, Face::kBold);
+    amount(page, dollars(total), kAmountRight, y, kBody);
+  };
+  charges(AtbCharge::kPurchase, "PURCHASES AND RETURNS", "Total purchases and returns", totals.purchases);
+  charges(AtbCharge::kCashAdvance, "CASH ADVANCES", "Total cash advances", totals.cash_advances);
+  charges(AtbCharge::kFee, "FEES", "Total fees", totals.fees);
 
   y -= 30;
   phrase(page, "INTEREST CHARGES", kLeftX, y, 10, Align::kLeft, Face::kBold);

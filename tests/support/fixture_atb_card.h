@@ -4,8 +4,8 @@
 // "Your previous balance" to "Your new balance", the credit box and the payment stub
 // with "ATB Financial" in its address. Page 2: "PAYMENTS AND CREDITS" under its
 // one-date caption, "PURCHASES AND RETURNS" under the two-date caption with the
-// cardholder heading, wrapped locations and "Total for" subtotals, and the interest
-// section. A barcode of one-character words runs down the right margin of each page.
+// cardholder heading, wrapped locations and "Total for" subtotals, "CASH ADVANCES" and
+// "FEES" where the ledger has any, and the interest section. A barcode of one-character words runs down the right margin of each page.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,9 @@
 #include "tests/support/fixture_document.h"
 
 namespace cw::fixture {
+
+// The section a charge prints under.
+enum class AtbCharge { kPurchase, kCashAdvance, kFee };
 
 struct AtbCardEntry {
   Date transacted;
@@ -28,6 +31,8 @@ struct AtbCardEntry {
   bool returned = false;
   // The cardholder whose purchases it is; empty: the ledger's holder.
   std::string holder = "";
+  // Not a payment: printed under "PURCHASES AND RETURNS", "CASH ADVANCES" or "FEES".
+  AtbCharge charge = AtbCharge::kPurchase;
 };
 
 struct AtbCardLedger {

@@ -288,6 +288,13 @@ void first_page(Flow& flow, const AtbConsolidatedLedger& ledger) {
     flow.right(dollars(sums_of(account).closing), kSummaryFigureRight + 200.0, flow.y());
     flow.down(kLineStep);
   }
+  if (ledger.deposit_total) {
+    Decimal total = Decimal::from_parts(0, 2);
+    for (const AtbAccountLedger& account : ledger.accounts) total = total + sums_of(account).closing;
+    flow.run("Total of your deposit accounts", kLeft, flow.y());
+    flow.right(dollars(total), kSummaryFigureRight + 200.0, flow.y());
+    flow.down(kLineStep);
+  }
   if (ledger.loan) {
     flow.run(ledger.loan->product, kLeft, flow.y());
     flow.run(ledger.loan->number, kOverviewNumberX, flow.y());

@@ -47,6 +47,8 @@ struct AtbConsolidatedLedger {
   // The deposit accounts in printed order.
   std::vector<AtbAccountLedger> accounts = {};
   std::optional<AtbLoanLedger> loan = AtbLoanLedger{};
+  // The overview's "Total of your deposit accounts" line under the deposit accounts.
+  bool deposit_total = false;
   // The cheque images' heading prints this number; empty: the first account's.
   std::string cheque_heading_number = "";
   // Points between a balance's detached "-" and its figure.

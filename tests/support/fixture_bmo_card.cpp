@@ -95,8 +95,9 @@ void summary_page(Page& page, const BmoCardLedger& ledger) {
 
   // The interest box, below the panel.
   phrase(page, "Interest rates", kPanelLabel, 520, kBody, Align::kLeft, Face::kBold);
+  // Every interest charge is on purchases.
   phrase(page, "Purchases 19.9900%", kPanelLabel, 506, kBody);
-  amount(page, "0.00", kPanelFigure, 506, kBody);
+  amount(page, charges(BmoCharge::kInterest), kPanelFigure, 506, kBody);
   phrase(page, "Cash advances 22.9900%", kPanelLabel, 492, kBody);
   amount(page, "0.00", kPanelFigure, 492, kBody);
   phrase(page, "Total interest charges", kPanelLabel, 478, kBody);

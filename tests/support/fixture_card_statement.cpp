@@ -49,9 +49,10 @@ void table_header(const Type& type, Page& page, const CardLedger& ledger) {
   }
 }
 
-void page_marker(const Type& type, Page& page, int number, int count) {
-  phrase(type, page, "PAGE " + std::to_string(number) + " OF " + std::to_string(count), CARD_PANEL_RIGHT, 760, kBody,
-         Align::kRight);
+void page_marker(const Type& type, Page& page, int number, int count, bool title_case) {
+  const std::string text = title_case ? "Page " + std::to_string(number) + " of " + std::to_string(count)
+                                      : "PAGE " + std::to_string(number) + " OF " + std::to_string(count);
+  phrase(type, page, text, CARD_PANEL_RIGHT, 760, kBody, Align::kRight);
 }
 
 std::string full_date(const Date& date) {
@@ -87,6 +88,7 @@ std::string dollars(const Decimal& value, bool minus_apart) {
 void first_page_panel(const Type& type, Page& page, const CardLedger& ledger, const CardTotals& totals) {
   phrase(type, page, "PAYMENT SUMMARY", CARD_PANEL_X, 712, kBody, Align::kLeft, Face::kBold);
   panel_line(type, page, "Minimum Payment", "$" + money_text(ledger.minimum_payment), 698);
+  if (ledger.past_due) panel_line(type, page, "Past Due Amount", "$" + money_text(*ledger.past_due), 684);
   panel_line(type, page, "Payment Due Date " + ledger.due_date, "", 664);
   panel_line(type, page, "Credit limit", "$" + money_text(ledger.credit_limit), 650);
   panel_line(type, page, "Available credit", "$" + money_text(ledger.credit_limit - totals.closing), 636);
@@ -94,6 +96,7 @@ void first_page_panel(const Type& type, Page& page, const CardLedger& ledger, co
     phrase(type, page, type.labels.rewards_heading, CARD_PANEL_X, 612, kBody, Align::kLeft, Face::kBold);
     panel_line(type, page, "Previous Balance", "4,200.00", 598);
     panel_line(type, page, "Earned This Period", money_text(totals.charges), 584);
+    if (ledger.points_redeemed) panel_line(type, page, "Redeemed This Period", *ledger.points_redeemed, 570);
   }
   phrase(type, page, "CALCULATING YOUR BALANCE", CARD_PANEL_X, 556, kBody, Align::kLeft, Face::kBold);
   const CardLabels& labels = type.labels;
@@ -163,9 +166,11 @@ Page terms_page(const Type& type) {
 std::vector<Page> table_pages(const Type& type, const CardLedger& ledger, const CardTotals& totals) {
   std::vector<Page> pages(1);
   double baseline = kTableTop;
-  phrase(type, pages.back(), "PREVIOUS STATEMENT BALANCE", CARD_DESCRIPTION_X, baseline);
-  amount(pages.back(), money_text(ledger.opening), CARD_AMOUNT_RIGHT, baseline);
-  baseline -= kRowStep;
+  if (!ledger.table_opening.empty()) {
+    phrase(type, pages.back(), ledger.table_opening, CARD_DESCRIPTION_X, baseline);
+    amount(pages.back(), money_text(ledger.opening), CARD_AMOUNT_RIGHT, baseline);
+    baseline -= kRowStep;
+  }
   const auto room = [&](double lines) {
     const double bottom = pages.size() == 1 ? kFirstPageBottom : kPageBottom;
     return baseline - lines * kRowStep >= bottom;
@@ -352,7 +357,8 @@ Document card_statement(const CardLabels& labels, const CardLedger& ledger) {
     pages.push_back(terms_page(type));
   }
   for (std::size_t index = 0; index < pages.size(); ++index) {
-    page_marker(type, pages[index], static_cast<int>(index) + 1, static_cast<int>(pages.size()));
+    page_marker(type, pages[index], static_cast<int>(index) + 1, static_cast<int>(pages.size()),
+                ledger.page_marker_title_case);
   }
   Page& first = pages.front();
   identity(type, first, ledger);

@@ -80,6 +80,14 @@ struct CardLedger {
   std::string amount_caption = "AMOUNT($)";
   // Points between a rate in the chart and its "%".
   double rate_percent_gap = 4.0;
+  // The table's opening line, repeating the previous balance; empty: none printed.
+  std::string table_opening = "PREVIOUS STATEMENT BALANCE";
+  // An amount past due, printed in the payment summary under the minimum payment.
+  std::optional<Decimal> past_due = std::nullopt;
+  // Points redeemed this period, printed in the rewards summary under those earned.
+  std::optional<std::string> points_redeemed = std::nullopt;
+  // Each page's marker as "Page n of m" rather than "PAGE n OF m".
+  bool page_marker_title_case = false;
 };
 
 // The figures the statement prints, computed from the ledger.

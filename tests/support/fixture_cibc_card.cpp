@@ -1,5 +1,6 @@
 #include "tests/support/fixture_cibc_card.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -216,25 +217,45 @@ Document cibc_card_statement(const CibcCardLedger& ledger) {
   std::vector<Page> pages(3);
   first_page(pages[0], ledger, totals);
 
-  Page& second = pages[1];
-  barcode(second, 300);
-  phrase(second, ledger.product, 40, 760, kBody);
+  Page* second = &pages[1];
+  barcode(*second, 300);
+  phrase(*second, ledger.product, 40, 760, kBody);
   double y = 730;
-  if (!ledger.payments_on_first_page) y = payments_table(second, ledger, y);
-  y = caption(second, title(second, "Your new charges and credits", y), "Spend Categories");
-  y -= kRowStep;
-  phrase(second, "Card number " + ledger.account, kDescriptionX, y, kBody, Align::kLeft, Face::kBold);
-  Decimal card_total = Decimal::from_text("0.00");
+  if (!ledger.payments_on_first_page) y = payments_table(*second, ledger, y);
+  y = caption(*second, title(*second, "Your new charges and credits", y), "Spend Categories");
+  // Each card's rows under its number, in the order the cards first appear.
+  std::vector<std::string> cards;
   for (const CibcCardEntry& entry : ledger.entries) {
     if (entry.kind != CibcCardKind::kCharge && entry.kind != CibcCardKind::kRefund) continue;
-    y = row(second, entry, y);
-    card_total += entry.kind == CibcCardKind::kRefund ? -entry.amount : entry.amount;
+    const std::string card = entry.card.empty() ? ledger.account : entry.card;
+    if (std::find(cards.begin(), cards.end(), card) == cards.end()) cards.push_back(card);
   }
-  y -= kRowStep;
-  phrase(second, "Total for " + ledger.account, kDescriptionX, y, kBody, Align::kLeft, Face::kBold);
-  amount(second, dollars(card_total), kAmountRight, y, kBody);
+  Decimal card_total = Decimal::from_text("0.00");
+  std::size_t more_pages = 0;
+  for (const std::string& card : cards) {
+    y -= kRowStep;
+    phrase(*second, "Card number " + card, kDescriptionX, y, kBody, Align::kLeft, Face::kBold);
+    Decimal total = Decimal::from_text("0.00");
+    for (const CibcCardEntry& entry : ledger.entries) {
+      if (entry.kind != CibcCardKind::kCharge && entry.kind != CibcCardKind::kRefund) continue;
+      if ((entry.card.empty() ? ledger.account : entry.card) != card) continue;
+      if (entry.page_break_before) {
+        pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(2 + more_pages++), Page{});
+        second = &pages[1 + more_pages];
+        barcode(*second, 300);
+        phrase(*second, ledger.product, 40, 760, kBody);
+        y = caption(*second, 730, "Spend Categories");
+      }
+      y = row(*second, entry, y);
+      total += entry.kind == CibcCardKind::kRefund ? -entry.amount : entry.amount;
+    }
+    y -= kRowStep;
+    phrase(*second, "Total for " + card, kDescriptionX, y, kBody, Align::kLeft, Face::kBold);
+    amount(*second, dollars(total), kAmountRight, y, kBody);
+    card_total += total;
+  }
 
-  Page& third = pages[2];
+  Page& third = pages[2 + more_pages];
   barcode(third, 300);
   phrase(third, ledger.product, 40, 760, kBody);
   y = caption(third, title(third, "Your interest charges", 730), "Annual interest rate");

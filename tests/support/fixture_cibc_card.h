@@ -29,6 +29,11 @@ struct CibcCardEntry {
   std::string category = "";
   // Printed alone on the line under the row: "45.00 USD @ 1.360000**".
   std::string foreign_note = "";
+  // A charge or refund of another card on the account: its masked number; empty: the
+  // account's own card. Each card's rows print under its own number and total.
+  std::string card = "";
+  // The charges table runs on to a new page before this row, under its captions again.
+  bool page_break_before = false;
 };
 
 struct CibcCardLedger {

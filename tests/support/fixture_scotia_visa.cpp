@@ -177,6 +177,11 @@ Document scotia_visa_statement(const ScotiaVisaLedger& ledger) {
   y -= kRowStep;
   phrase(last, "Cash advances", kDetailsX, y, kBody);
   amount(last, "0.00", kAmountRight, y, kBody);
+  if (ledger.interest_total) {
+    y -= kRowStep;
+    phrase(last, "Total interest charges", kDetailsX, y, kBody);
+    amount(last, "0.00", kAmountRight, y, kBody);
+  }
   return document;
 }
 

@@ -54,6 +54,8 @@ struct ScotiaVisaLedger {
   bool signs_printed = true;
   // False: "New balance" printed without its "=".
   bool new_balance_operator = true;
+  // The interest-charges block closes on its "Total interest charges" line.
+  bool interest_total = false;
 };
 
 // Two cards, the second running over two page breaks onto page 3, where the

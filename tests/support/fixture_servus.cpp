@@ -318,9 +318,17 @@ ServusPrinted servus_month(const ServusMonth& month) {
       printed.summary.push_back(next_word(pages));
       pages.right(servus_balance(closing), kBalanceRight, pages.y());
     }
+    for (const auto& [name, balance] : month.summary_loans) {
+      sum = sum + amount_of(balance);
+      pages.down(kStep);
+      pages.run(name, kLeft, pages.y());
+      printed.summary_loans.push_back(next_word(pages));
+      pages.right(balance, kBalanceRight, pages.y());
+    }
     if (month.summary_total) {
       pages.down(kStep);
       pages.run("Total", kLeft, pages.y());
+      printed.summary_total = next_word(pages);
       pages.right(servus_balance(sum), kBalanceRight, pages.y());
     }
   }
@@ -361,6 +369,25 @@ ServusPrinted servus_month(const ServusMonth& month) {
       }
     }
     total_line(pages, ServusLedger{}, withdrawal(printed_amount(out_total, "")), printed_amount(in_total, ""), "");
+  }
+  // Each loan the summary lists, after the accounts: one payment, which leaves the
+  // balance the summary prints.
+  for (const auto& [name, balance] : month.summary_loans) {
+    if (pages.y() - kSectionGap < kBottom + kSectionRoom) {
+      page_break(700.0);
+    } else {
+      pages.down(kSectionGap);
+    }
+    pages.run(name + " #20", kLeft, pages.y(), 10.0, Face::kBold);
+    pages.down(14.0);
+    header(pages, true);
+    pages.word(month.month + " 20", kLeft, pages.y());
+    pages.run("Loan payment", kDescriptionX, pages.y());
+    pages.right("(400.00)", kOutRight, pages.y());
+    pages.right("52.10", kInRight, pages.y());
+    pages.right(balance, kBalanceRight, pages.y());
+    pages.down(kStep);
+    total_line(pages, ServusLedger{}, "(400.00)", "52.10", "");
   }
 
   Document document = pages.document();

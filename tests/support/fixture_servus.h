@@ -6,7 +6,9 @@
 // "Membership Shares" section of its Opening Balance line alone, a loan section, the
 // dividend notice sentence and a cheque image's caption. Withdrawals print in
 // parentheses; each table ends with its Total line.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/decimal.h"
@@ -71,6 +73,9 @@ struct ServusMonth {
   std::string summary_caption = "Deposit & Investment Accounts";
   bool summary_total = true;
   std::vector<ServusAccount> accounts;
+  // Loans the summary lists after the accounts, each its name and balance; the Total
+  // adds them too.
+  std::vector<std::pair<std::string, std::string>> summary_loans = {};
 };
 
 // A monthly statement of `month`'s accounts, "Page n of m" on every page, and where it
@@ -79,6 +84,9 @@ struct ServusPrinted {
   Document document;
   std::vector<PrintedFigure> rows;
   std::vector<PrintedFigure> summary;
+  // The summary's loan lines and its Total line's figure, where printed.
+  std::vector<PrintedFigure> summary_loans = {};
+  std::optional<PrintedFigure> summary_total = std::nullopt;
 };
 ServusPrinted servus_month(const ServusMonth& month);
 // The closing balance of an account as its rows leave it.

@@ -41,7 +41,9 @@ void heading(const TdBusinessLedger& ledger, PageOut& out, std::size_t index, st
   const std::size_t space = ledger.period.find(" - ");
   out.words({left(ledger.period.substr(0, space), 400, 685), left("-", 440, 685),
              left(ledger.period.substr(space + 3), 448, 685)});
-  if (ledger.page_markers) page_marker(out, index + 1, page_count);
+  if (ledger.page_markers) {
+    page_marker(out, index + 1, ledger.unnumbered_cheque_page ? ledger.pages.size() : page_count);
+  }
   out.words({left("TDCDA1034", 20, 400, 6)});
   if (ledger.ocr_boxes && !ledger.printed_margin) out.words({TextItem{.text = "1", .x = 8, .baseline = 300, .size = 48}});
 }
@@ -98,7 +100,7 @@ AccountLayout td_business_layout(const TdBusinessLedger& ledger) {
     control_box(ledger, out, y, totals);
   };
   layout.cheque_heading = [&ledger](PageOut& out, std::size_t count) {
-    if (ledger.page_markers) page_marker(out, count, count);
+    if (ledger.page_markers && !ledger.unnumbered_cheque_page) page_marker(out, count, count);
   };
   layout.cheque_caption = [](const AccountCheque& cheque) {
     return std::vector<std::string>{"CHEQUE", "#", cheque.number};

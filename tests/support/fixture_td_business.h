@@ -21,6 +21,9 @@ struct TdBusinessLedger : AccountLedger {
   // As printed under the title: "JUN28/24 - JUL31/24".
   std::string period = "JUN28/24 - JUL31/24";
   bool page_markers = true;
+  // The bank numbers only the statement's transaction pages ("Page 1 of 1" over one),
+  // and the page of cheque images after them prints no marker.
+  bool unnumbered_cheque_page = false;
   // OCR-shaped boxes: the bank's name printed on page 1, a caption, a cheque count or
   // the balance-forward caption as one box each, the barcode as tall boxes.
   bool ocr_boxes = false;

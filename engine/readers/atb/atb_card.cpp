@@ -78,11 +78,27 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
       .page_numbering = page_n_of_m(),
       // The box and the stub on page 1 (payments and returns on the rows' debit side,
       // charges and interest on their credit side), then each section's total.
-      .restatements = {{.label = "Your previous balance", .restates = Restates::kOpeningBalance},
+      // The box prints each component with the sign it adds with, payments and credits
+      // with their minus, and totals its payments and credits, then its new charges;
+      // its new balance is the previous balance with every component.
+      .restatements = {{.label = "Total payments and credits|Total new charges",
+                        .restates = Restates::kColumnTotal,
+                        .first_page = true,
+                        .column_opens = "^Your previous balance"},
+                       // The interest section prints a line a rate type and their total.
+                       {.label = "Total interest charges",
+                        .restates = Restates::kColumnTotal,
+                        .column_opens = "^INTEREST CHARGES\\b"},
+                       {.label = "Your previous balance", .restates = Restates::kOpeningBalance},
+                       {.label = "Your new balance",
+                        .restates = Restates::kSummaryBalance,
+                        .first_page = true,
+                        .region = std::string(CLOSING_BALANCE)},
                        {.label = "Your new balance(?: :)?", .restates = Restates::kClosingBalance},
-                       {.label = "Payments|Credits", .restates = Restates::kDebitPart},
+                       {.label = "Payments|Credits", .restates = Restates::kDebitPart, .adds_as_printed = true},
                        {.label = "Purchases and returns|Cash advances and cheques|Fees|Interest charges",
-                        .restates = Restates::kCreditPart},
+                        .restates = Restates::kCreditPart,
+                        .adds_as_printed = true},
                        // The summary prints "Total payments and credits" too, before the
                        // sections open. Each cardholder's total is one part of the
                        // purchases' total.
@@ -90,7 +106,7 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
                         .restates = Restates::kSectionNet,
                         .opens = "^(?:PAYMENTS AND CREDITS|PURCHASES AND RETURNS)\\b"},
                        {.label = "Total for .+", .restates = Restates::kSectionNet, .scope = SectionScope::kPart},
-                       {.label = "Total purchases and returns",
+                       {.label = "Total purchases and returns|Total fees|Total cash advances(?: and cheques)?",
                         .restates = Restates::kSectionNet,
                         .scope = SectionScope::kParts}},
   };

@@ -243,7 +243,13 @@ Reader make_reader(std::string id, std::set<Acquisition> acquisitions, SupportSt
       .restatements = {{.label = R"(.+ (\d{11})(?: [A-Z]{3})?)",
                         .restates = Restates::kClosingBalance,
                         .names = LabelNames::kAccount,
-                        .document_first_page = true}},
+                        .document_first_page = true},
+                       // Its total of the deposit accounts adds the balances listed above it.
+                       {.label = "Total of your deposit accounts",
+                        .restates = Restates::kColumnTotal,
+                        .document_first_page = true,
+                        // Every line starts with the margin's barcode.
+                        .column_opens = "\\bA summary of your accounts on "}},
   };
   // The functions hold a copy of the routes, never the instance they are stored in.
   reader.detect = [routes = reader.acquisitions](const WordDocument& document) { return score(routes, document); };

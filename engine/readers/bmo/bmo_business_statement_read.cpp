@@ -6,6 +6,7 @@
 #include "engine/readers/bmo/internal/bmo_business_statement.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/findings.h"
+#include "engine/core/unicode.h"
 
 namespace cw::bmo_business_statement {
 namespace {
@@ -69,7 +70,8 @@ std::optional<DateValue> period_end(const std::vector<Line>& lines) {
     if (!found) continue;
     const auto month = LONG_MONTHS.find(found->match.str(1));
     if (!month) return std::nullopt;
-    const auto date = make_date(std::stoi(found->match.str(3)), static_cast<unsigned>(*month), static_cast<unsigned>(std::stoi(found->match.str(2))));
+    const auto date = make_date(digits_value(found->match.str(3)), static_cast<unsigned>(*month),
+                                static_cast<unsigned>(digits_value(found->match.str(2))));
     if (!date) return std::nullopt;
     std::vector<Word> words;
     for (const Word& word : found->words) {

@@ -6,6 +6,7 @@
 #include "engine/readers/bmo/internal/bmo_business_statement.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/findings.h"
+#include "engine/core/unicode.h"
 
 namespace cw::bmo_business_statement {
 namespace {
@@ -90,7 +91,7 @@ std::optional<Date> row_date(const Word& month, const Word& day, const std::opti
   if (!end) return std::nullopt;
   const auto number = MONTHS.find(month.text);
   if (!number) return std::nullopt;
-  return year_of_period_end(*number, std::stoi(day.text), end->value());
+  return year_of_period_end(*number, digits_value(day.text), end->value());
 }
 
 void read_page(const PageWords& page, const std::vector<Line>& lines, const Columns& columns,

@@ -12,6 +12,7 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/identity.h"
 #include "engine/readers/kit/ocr_words.h"
+#include "engine/core/unicode.h"
 
 namespace cw::bmo_card {
 namespace {
@@ -72,13 +73,8 @@ const Patterns& re() {
 
 const std::set<std::string, std::less<>> OPERATOR_WORDS = {"+", "=", ":", "-"};
 
-std::string trim(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  return std::string(text.substr(first, last - first));
-}
+// White space in the engine's sense (a no-break space too) off both ends.
+std::string trim(std::string_view text) { return std::string(strip(text)); }
 
 bool ocr_route(std::string_view acquisition) {
   return acquisition == ACQUISITION_OCR || acquisition == ACQUISITION_OCR_TEXT_REFUSED;
@@ -113,7 +109,8 @@ bool notice_page(const std::vector<Line>& page_lines) {
 }
 
 Date calendar(const std::string& year, const std::string& month, const std::string& day) {
-  return *make_date(std::stoi(year), static_cast<unsigned>(months().at(month)), static_cast<unsigned>(std::stoi(day)));
+  return *make_date(digits_value(year), static_cast<unsigned>(months().at(month)),
+                    static_cast<unsigned>(digits_value(day)));
 }
 
 // Whether a balance line's label runs on past its caption over a misread figure or into
@@ -135,7 +132,8 @@ bool runs_past_its_figure(const std::string& label, const Regex& caption) {
 }
 
 bool calendar_ok(const std::string& year, const std::string& month, const std::string& day) {
-  return make_date(std::stoi(year), static_cast<unsigned>(months().at(month)), static_cast<unsigned>(std::stoi(day)))
+  return make_date(digits_value(year), static_cast<unsigned>(months().at(month)),
+                   static_cast<unsigned>(digits_value(day)))
       .has_value();
 }
 
@@ -436,7 +434,7 @@ void row(const Line& line, const Table& table, int page, const std::optional<Dat
   if (!start || !end) return finding("row_date_unreadable");
   const RowDate& posting = found.back();
   const auto [date, reason] =
-      date_in_period(months().at(posting.month), std::stoi(posting.day), *start, *end, 0);
+      date_in_period(months().at(posting.month), digits_value(posting.day), *start, *end, 0);
   if (!date) return finding(reason);
   const auto signed_figure = money_value(figure_words, MONEY_CR_SUFFIX);
   const auto magnitude = money_value(figure_words, MONEY_CR_MAGNITUDE);
@@ -477,7 +475,7 @@ std::vector<std::pair<int, int>> markers(const PageWords& page, std::string_view
   std::vector<std::pair<int, int>> out;
   for (const Line& line : rows_by_y(page.words, tolerance)) {
     if (auto found = re().page_marker.match(norm(line_text(line))))
-      out.emplace_back(std::stoi(found->str(1)), std::stoi(found->str(2)));
+      out.emplace_back(digits_value(found->str(1)), digits_value(found->str(2)));
   }
   return out;
 }
@@ -702,34 +700,56 @@ std::vector<ParsedStatement> BmoMastercard::read(const WordDocument& document) c
 
 namespace {
 
+// The interest box under the panel: each balance type's line, printed with its rate,
+// gives that type's interest, and its total line adds them. Only the statement's first
+// page prints the box.
+void add_interest_box(std::vector<Restatement>& restatements) {
+  restatements.push_back({.label = ".+ \\d{1,2}\\.\\d{4,}%?",
+                          .restates = Restates::kBlockLine,
+                          .first_page = true,
+                          .region = std::string(EXCLUDE_RATE_TABLE),
+                          .block = "interest"});
+  restatements.push_back({.label = "Total interest charges",
+                          .restates = Restates::kBlockTotal,
+                          .first_page = true,
+                          .region = std::string(EXCLUDE_RATE_TABLE),
+                          .block = "interest"});
+}
+
 // The summary generation's panel and stub on page 1, then each holder's subtotal. A
 // component is read from the summary panel alone: the interest box under it names
 // purchases and cash advances too. The operator word printed before a component is its
 // sign: a component printed with the other operator is none of these lines. The panel's
 // own total is held by its arithmetic: the previous balance with every component.
 std::vector<Restatement> summary_restatements() {
-  return {{.label = "Previous balance, .+", .restates = Restates::kOpeningBalance},
-          {.label = "Total balance|New balance",
-           .restates = Restates::kSummaryBalance,
-           .region = std::string(CLOSING_BALANCE)},
-          {.label = "Total balance|New balance", .restates = Restates::kClosingBalance},
-          {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
-          {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
-           .restates = Restates::kDebitPart,
-           .region = std::string(EXCLUDE_COMPONENT)},
-          {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
+  std::vector<Restatement> restatements = {
+      {.label = "Previous balance, .+", .restates = Restates::kOpeningBalance},
+      {.label = "Total balance|New balance",
+       .restates = Restates::kSummaryBalance,
+       .region = std::string(CLOSING_BALANCE)},
+      {.label = "Total balance|New balance", .restates = Restates::kClosingBalance},
+      {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
+      {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
+       .restates = Restates::kDebitPart,
+       .region = std::string(EXCLUDE_COMPONENT)},
+      {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
+  add_interest_box(restatements);
+  return restatements;
 }
 
 // The statement-date generation's panel on page 1, each phrase one box, then each
 // holder's subtotal.
 std::vector<Restatement> statement_date_restatements() {
-  return {{.label = "Previous (?:total )?balance, .+", .restates = Restates::kOpeningBalance},
-          {.label = "New Balance(?: .+)?", .restates = Restates::kClosingBalance},
-          {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
-          {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
-           .restates = Restates::kDebitPart,
-           .region = std::string(EXCLUDE_COMPONENT)},
-          {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
+  std::vector<Restatement> restatements = {
+      {.label = "Previous (?:total )?balance, .+", .restates = Restates::kOpeningBalance},
+      {.label = "New Balance(?: .+)?", .restates = Restates::kClosingBalance},
+      {.label = "Payments and credits(?: -)?", .restates = Restates::kCreditPart},
+      {.label = "(?:Purchases and other charges|Cash advances|Interest charges|Fees(?: charged)?)(?: \\+)?",
+       .restates = Restates::kDebitPart,
+       .region = std::string(EXCLUDE_COMPONENT)},
+      {.label = "Subtotal for .+", .restates = Restates::kSectionNet}};
+  add_interest_box(restatements);
+  return restatements;
 }
 
 }  // namespace

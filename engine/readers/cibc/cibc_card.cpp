@@ -71,7 +71,17 @@ Reader reader(std::string id, SupportStatus status, std::set<Acquisition> routes
                        {.label = "Purchases|Cash advances|Interest|Fees", .restates = Restates::kDebitPart},
                        {.label = "Total payments|Total for .+|Total interest this period",
                         .restates = Restates::kSectionNet,
-                        .opens = "^Your (?:payments|new charges and credits|interest charges)\\b"}},
+                        .opens = "^Your (?:payments|new charges and credits|interest charges)\\b"},
+                       // The spend report's categories add to its Total; a digit of the
+                       // margin's barcode may stand before either label.
+                       {.label = "(?:\\d+ )*Total(?: \\d+)?",
+                        .restates = Restates::kBlockTotal,
+                        .region = std::string(EXCLUDE_SPEND),
+                        .block = "spend_report"},
+                       {.label = "(?:\\d+ )*(?!Total\\b)[^\\d ].*",
+                        .restates = Restates::kBlockLine,
+                        .region = std::string(EXCLUDE_SPEND),
+                        .block = "spend_report"}},
   };
 }
 

@@ -1,6 +1,7 @@
 #include "engine/readers/kit/restated.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -98,6 +99,9 @@ struct Walk {
   std::size_t parts_start = 0;
   // Whether a line that opens a section came yet.
   bool opened = false;
+  // The figures printed since the open block's opening line or its last total; none
+  // while no block is open.
+  std::optional<std::vector<MoneyValue>> block = std::nullopt;
 };
 
 // A figure whose words a row or another statement already holds is never recorded.
@@ -116,8 +120,27 @@ bool is_section(Restates restates) {
          restates == Restates::kSectionCredits;
 }
 
-void record(Walk& walk, Restates restates, SectionScope scope, const Line& line, const Figure& figure,
-            std::vector<Word> label_words, bool named = false) {
+// A line's figure as printed, or none where it reads as no amount.
+std::optional<MoneyValue> printed_value(const Line& line, const Figure& figure) {
+  const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
+  if (!amount) return std::nullopt;
+  return MoneyValue::make({.value = amount->amount,
+                           .words = copied(line, figure.first, figure.end),
+                           .rule = std::string(RESTATED_RULE)});
+}
+
+// The block's figures standing in the column of the total ending at `right`.
+std::vector<MoneyValue> in_column(const std::vector<MoneyValue>& block, double right) {
+  std::vector<MoneyValue> kept;
+  for (const MoneyValue& value : block) {
+    if (std::fabs(value.words().back().x1 - right) <= BLOCK_COLUMN_SLACK) kept.push_back(value);
+  }
+  return kept;
+}
+
+void record(Walk& walk, const Restatement& declared, Restates restates, const Line& line, const Figure& figure,
+            std::vector<Word> label_words, bool named = false, std::optional<std::size_t> row = std::nullopt) {
+  const SectionScope scope = declared.scope;
   if (held_elsewhere(walk, line, figure, named)) return;
   const std::optional<PrintedAmount> amount = printed_amount(joined(line, figure.first, figure.end, ""));
   if (!amount) return;
@@ -127,7 +150,15 @@ void record(Walk& walk, Restates restates, SectionScope scope, const Line& line,
                                  .words = copied(line, figure.first, figure.end),
                                  .rule = std::string(RESTATED_RULE)}),
       .signed_print = amount->signed_print,
-      .label_words = std::move(label_words)};
+      .label_words = std::move(label_words),
+      // A figure printed straight after the label's own is no line of its block.
+      .block = restates == declared.restates ? declared.block : std::string(),
+      .adds_as_printed = declared.adds_as_printed};
+  if (restates == Restates::kColumnTotal) restated.column = in_column(*walk.block, line[figure.end - 1]->x1);
+  if (row) {
+    restated.first_row = *row;
+    restated.end_row = *row + 1;
+  }
   if (is_section(restates)) {
     // Before any row and any section's opening line, the label is a summary's.
     if (walk.rows_seen == 0 && !walk.opened) return;
@@ -138,6 +169,38 @@ void record(Walk& walk, Restates restates, SectionScope scope, const Line& line,
     if (scope != SectionScope::kSoFar && scope != SectionScope::kPart) walk.parts_start = walk.rows_seen;
   }
   walk.statement.restated.push_back(std::move(restated));
+}
+
+// The digits of a number without its leading zeros ("000101" is 101).
+std::string_view significant(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? digits.substr(digits.size() - 1) : digits.substr(first);
+}
+
+// The one row whose description prints `number` as a run of digits of its own; none
+// where no row or several do.
+std::optional<std::size_t> row_numbered(const ParsedStatement& statement, std::string_view number) {
+  if (number.empty()) return std::nullopt;
+  const std::string_view wanted = significant(number);
+  std::optional<std::size_t> found;
+  for (std::size_t index = 0; index < statement.rows.size(); ++index) {
+    const std::string& text = statement.rows[index].description().value();
+    bool prints = false;
+    for (std::size_t at = 0; at < text.size() && !prints;) {
+      if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      prints = significant(std::string_view(text).substr(at, end - at)) == wanted;
+      at = end;
+    }
+    if (!prints) continue;
+    if (found) return std::nullopt;
+    found = index;
+  }
+  return found;
 }
 
 // Whether a label's name is this statement's own, and no other statement's of the input.
@@ -163,8 +226,8 @@ bool in_region(const Walk& walk, const Restatement& declared, const Line& line, 
 using Applies = std::function<bool(const Restatement&)>;
 
 void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vector<Pattern>& below,
-               const std::vector<Pattern>& opens, const std::vector<Line>& lines, std::size_t line_index,
-               const Applies& applies) {
+               const std::vector<Pattern>& opens, const std::vector<Pattern>& blocks, const std::vector<Line>& lines,
+               std::size_t line_index, const Applies& applies) {
   const Line& line = lines[line_index];
   if (!walk.opened && !opens.empty()) {
     const std::string text = joined(line, 0, line.size(), " ");
@@ -172,10 +235,22 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
       return applies(*pattern.declared) && pattern.regex.search(text).has_value();
     });
   }
+  bool row_line = false;
   for (const Word* word : line) {
     const auto row = walk.row_of_word.find(word->word_id.str());
     if (row != walk.row_of_word.end()) walk.rows_seen = std::max(walk.rows_seen, row->second + 1);
+    row_line = row_line || walk.bound.contains(word->word_id.str());
   }
+  // A block's lines are a summary's: a row's line ends it.
+  if (row_line) walk.block.reset();
+  bool block_opens = false;
+  if (!blocks.empty()) {
+    const std::string text = joined(line, 0, line.size(), " ");
+    block_opens = std::any_of(blocks.begin(), blocks.end(), [&](const Pattern& pattern) {
+      return applies(*pattern.declared) && pattern.regex.search(text).has_value();
+    });
+  }
+  bool block_total = false;
   const std::vector<Figure> figures = figures_of(line);
   // Where no label takes the figures after its own, a label read before a figure held
   // elsewhere records nothing and moves nothing on: a table's every row is such a line.
@@ -212,14 +287,29 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         // that caption's (a balance), no total.
         const bool alone = at + 1 >= figures.size() || figures[at + 1].first != figure.end;
         if (!pattern.declared->then.empty() && alone) continue;
+        // A block total adds its block's lines: without a block open, or printed
+        // beside another figure (a table's totals line), the label is none.
+        const bool total = pattern.declared->restates == Restates::kColumnTotal;
+        if (total && (!walk.block || block_opens || !alone)) continue;
+        std::optional<std::size_t> row;
+        if (pattern.declared->restates == Restates::kRowAmount) {
+          row = row_numbered(walk.statement, found->str(1));
+          if (!row) continue;
+        }
+        block_total = block_total || total;
         std::vector<Word> label_words = copied(line, start, figure.first);
-        record(walk, pattern.declared->restates, pattern.declared->scope, line, figure, label_words,
+        if (row) {
+          record(walk, *pattern.declared, Restates::kRowAmount, line, figure, label_words, false, row);
+          matched = true;
+          break;
+        }
+        record(walk, *pattern.declared, pattern.declared->restates, line, figure, label_words,
                pattern.declared->document_first_page && pattern.declared->names != LabelNames::kNothing);
         // The figures printed straight after it, one for each of `then`.
         for (const Restates next : pattern.declared->then) {
           if (at + 1 >= figures.size() || figures[at + 1].first != figures[at].end) break;
           ++at;
-          record(walk, next, pattern.declared->scope, line, figures[at], label_words);
+          record(walk, *pattern.declared, next, line, figures[at], label_words);
         }
         matched = true;
         break;
@@ -227,6 +317,15 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
       if (matched) break;
     }
     label_start = figures[at].end;
+  }
+  if (block_opens) {
+    walk.block.emplace();
+  } else if (block_total) {
+    walk.block->clear();
+  } else if (walk.block) {
+    for (const Figure& figure : figures) {
+      if (std::optional<MoneyValue> value = printed_value(line, figure)) walk.block->push_back(*std::move(value));
+    }
   }
   if (below.empty()) return;
   // Where each word starts in the line's text, so a label found in it maps to words.
@@ -255,8 +354,7 @@ void read_line(Walk& walk, const std::vector<Pattern>& same_line, const std::vec
         if (drop > BELOW_HEIGHTS * line[first]->height()) break;
         for (const Figure& figure : figures_of(lines[next])) {
           if (lines[next][figure.first]->x0 < left || lines[next][figure.end - 1]->x1 > right) continue;
-          record(walk, pattern.declared->restates, pattern.declared->scope, lines[next], figure,
-                 copied(line, first, end));
+          record(walk, *pattern.declared, pattern.declared->restates, lines[next], figure, copied(line, first, end));
           taken = true;
           break;
         }
@@ -333,10 +431,12 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
   std::vector<Pattern> same_line;
   std::vector<Pattern> below;
   std::vector<Pattern> opens;
+  std::vector<Pattern> blocks;
   bool on_document_first_page = false;
   for (const Restatement& declared : restatements) {
     on_document_first_page = on_document_first_page || declared.document_first_page;
     if (!declared.opens.empty()) opens.push_back(Pattern{.regex = Regex(declared.opens), .declared = &declared});
+    if (!declared.column_opens.empty()) blocks.push_back(Pattern{.regex = Regex(declared.column_opens), .declared = &declared});
     if (declared.below) {
       below.push_back(Pattern{.regex = Regex(declared.label), .declared = &declared});
     } else {
@@ -403,8 +503,9 @@ void read_restated(const std::vector<Restatement>& restatements, const WordDocum
     // points off its lines, must not take a label from its figure.
     const std::vector<Line> lines = scanned ? row_views_along_slope(document.page(page).words, line_tolerance)
                                             : row_views_by_y(document.page(page).words, line_tolerance);
+    walk.block.reset();
     for (std::size_t index = 0; index < lines.size(); ++index) {
-      read_line(walk, same_line, below, opens, lines, index, applies);
+      read_line(walk, same_line, below, opens, blocks, lines, index, applies);
     }
   }
 }

@@ -27,6 +27,9 @@ inline constexpr int BELOW_LINES = 2;
 inline constexpr double BELOW_HEIGHTS = 3.0;
 // How far, in points, a figure under a label may start left of the label or end right of it.
 inline constexpr double BELOW_SLACK = 4.0;
+// How far, in points, a block's figure may end from its total's right edge to stand in
+// the total's column.
+inline constexpr double BLOCK_COLUMN_SLACK = 10.0;
 
 // A printed figure as a signed amount: a minus (before or after the dollar sign),
 // parentheses, a trailing minus, CR or OD make it negative, DR leaves it positive,

@@ -66,4 +66,14 @@ std::vector<std::vector<const Word*>> row_views_along_slope(const std::vector<Wo
   return lines;
 }
 
+std::vector<std::vector<Word>> rows_along_slope(const std::vector<Word>& words, double tolerance) {
+  std::vector<std::vector<Word>> lines;
+  for (const std::vector<const Word*>& views : row_views_along_slope(words, tolerance)) {
+    std::vector<Word>& line = lines.emplace_back();
+    line.reserve(views.size());
+    for (const Word* word : views) line.push_back(*word);
+  }
+  return lines;
+}
+
 }  // namespace cw::reader_kit

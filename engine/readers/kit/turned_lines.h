@@ -28,5 +28,7 @@ double line_slope(const std::vector<Word>& words, double tolerance);
 // distance of its middle from the page's left edge. On a page without slope, exactly
 // `row_views_by_y`. Views of `words`, which must outlive them.
 std::vector<std::vector<const Word*>> row_views_along_slope(const std::vector<Word>& words, double tolerance);
+// The same lines holding copies of the words.
+std::vector<std::vector<Word>> rows_along_slope(const std::vector<Word>& words, double tolerance);
 
 }  // namespace cw::reader_kit

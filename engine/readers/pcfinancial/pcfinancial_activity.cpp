@@ -10,6 +10,7 @@
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/findings.h"
 #include "engine/readers/pcfinancial/internal/pcfinancial_card.h"
+#include "engine/core/unicode.h"
 
 namespace cw::pcfinancial_card {
 namespace {
@@ -110,8 +111,8 @@ std::variant<ReadRow, ReadFinding> row(int page, const Word& anchor, const std::
   if (!placed) return finding(reason, page);
   const std::optional<Match> transaction = DD_MM().search(both ? anchor_lower : lower(trans.front()));
   const int year = static_cast<int>(identity.period_end->value().year());
-  if (!transaction || !make_date(year, static_cast<unsigned>(std::stoi(transaction->str(2))),
-                                 static_cast<unsigned>(std::stoi(transaction->str(1))))) {
+  if (!transaction || !make_date(year, static_cast<unsigned>(digits_value(transaction->str(2))),
+                                 static_cast<unsigned>(digits_value(transaction->str(1))))) {
     return finding(ROW_DATE_UNREADABLE, page, "transaction_date");
   }
   const Word& amount = amounts.front();

@@ -8,6 +8,7 @@
 #include "engine/readers/dates.h"
 #include "engine/readers/kit/lines.h"
 #include "engine/readers/pcfinancial/internal/pcfinancial_card.h"
+#include "engine/core/unicode.h"
 
 namespace cw::pcfinancial_card {
 namespace {
@@ -84,9 +85,7 @@ Marker page_of(const PageWords& page) {
 
 std::optional<PrintedDate> printed_posting_date(std::string_view raw) {
   std::string text;
-  for (const char c : raw) {
-    if (!std::isspace(static_cast<unsigned char>(c))) text.push_back(c);
-  }
+  for (const std::string& part : split_whitespace(raw)) text += part;
   const std::vector<Match> found = DD_MM().find_all(text);
   if (found.empty()) return std::nullopt;
   const std::optional<int> day = reader_kit::digits_int(found.back().str(1));

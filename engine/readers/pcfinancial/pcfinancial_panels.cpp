@@ -8,6 +8,7 @@
 #include "engine/readers/dates.h"
 #include "engine/readers/grammar.h"
 #include "engine/readers/pcfinancial/internal/pcfinancial_card.h"
+#include "engine/core/unicode.h"
 
 namespace cw::pcfinancial_card {
 namespace {
@@ -71,9 +72,11 @@ void read_period(const std::vector<Word>& values, ReadIdentity& out) {
   const std::optional<int> month2 = MONTHS_TITLE.find(found->str(4));
   if (!month1 || !month2) return;
   const std::optional<Date> start =
-      make_date(std::stoi(found->str(3)), static_cast<unsigned>(*month1), static_cast<unsigned>(std::stoi(found->str(2))));
+      make_date(digits_value(found->str(3)), static_cast<unsigned>(*month1),
+                static_cast<unsigned>(digits_value(found->str(2))));
   const std::optional<Date> end =
-      make_date(std::stoi(found->str(6)), static_cast<unsigned>(*month2), static_cast<unsigned>(std::stoi(found->str(5))));
+      make_date(digits_value(found->str(6)), static_cast<unsigned>(*month2),
+                static_cast<unsigned>(digits_value(found->str(5))));
   if (!start || !end || *start > *end) return;
   out.period_start = DateValue::make({.value = *start, .words = values, .rule = std::string(PERIOD_RULE)});
   out.period_end = DateValue::make({.value = *end, .words = values, .rule = std::string(PERIOD_RULE)});

@@ -27,8 +27,9 @@ const card::CardLayout RBC_CARD_LAYOUT{
     .period_rule = "date.rbc_card_from_to",
     // The table opens and closes on the balances again, the stub prints the new balance
     // under its caption, each card's activity ends on its subtotal, and the box's
-    // charges less its credits are the table's.
-    .restatements = {{.label = "PREVIOUS STATEMENT BALANCE", .restates = Restates::kOpeningBalance},
+    // charges less its credits are the table's. The table's opening line prints either
+    // spelling of the previous balance.
+    .restatements = {{.label = "PREVIOUS (?:STATEMENT|ACCOUNT) ?BALANCE", .restates = Restates::kOpeningBalance},
                      {.label = "TOTAL ACCOUNT BALANCE", .restates = Restates::kClosingBalance},
                      {.label = "NEW BALANCE", .restates = Restates::kClosingBalance},
                      {.label = R"(\bNEW BALANCE\b)", .restates = Restates::kClosingBalance, .below = true},
@@ -36,9 +37,12 @@ const card::CardLayout RBC_CARD_LAYOUT{
                      {.label = "Purchases & debits|Cash advances|Interest|Fees",
                       .restates = Restates::kDebitPart,
                       .first_page = true},
+                     // A card's section opens under its holder's name and masked number,
+                     // so an idle first card's subtotal is its section's zero even where
+                     // the table prints no opening line the walk knows.
                      {.label = "SUBTOTAL OF MONTHLY ACTIVITY",
                       .restates = Restates::kSectionNet,
-                      .opens = "\\bPREVIOUS STATEMENT BALANCE\\b"}},
+                      .opens = "\\bPREVIOUS (?:STATEMENT|ACCOUNT) ?BALANCE\\b|\\b\\d{4} ?\\d{2}\\*\\* ?\\*{4} ?\\d{4}\\b"}},
 };
 
 const card::CardStatement READER{"rbc-business-card-statement-text-g1", RBC_CARD_LAYOUT,

@@ -188,7 +188,19 @@ ScotiaVisa::ScotiaVisa(std::string reader_id, std::set<Acquisition> acquisitions
              .restatements = {{.label = "Previous balance, .+", .restates = Restates::kOpeningBalance},
                               {.label = "New balance(?: =)?", .restates = Restates::kClosingBalance},
                               {.label = "Payments/credits -", .restates = Restates::kCreditPart},
-                              {.label = "Interest \\+|Purchases/charges \\+", .restates = Restates::kDebitPart},
+                              {.label = "Purchases/charges \\+", .restates = Restates::kDebitPart},
+                              // The summary's interest is the interest-charges block's, whose
+                              // lines give it by balance type (a margin barcode digit may
+                              // stand before a line's label).
+                              {.label = "Interest \\+", .restates = Restates::kDebitPart, .block = "interest"},
+                              {.label = "(?:\\d+ )*Total interest charges",
+                               .restates = Restates::kBlockTotal,
+                               .region = std::string(EXCLUDE_INTEREST_DETAIL),
+                               .block = "interest"},
+                              {.label = "(?:\\d+ )*(?!Total\\b)[^\\d ].*",
+                               .restates = Restates::kBlockLine,
+                               .region = std::string(EXCLUDE_INTEREST_DETAIL),
+                               .block = "interest"},
                               // The card's credits are the rows' debit side here.
                               // Each card's credits, then its debits, which close it.
                               {.label = "SUB-TOTAL CREDITS",

@@ -57,8 +57,13 @@ Reader make_reader(std::string id, Routes acquisitions) {
       .row_dates = RowDates{.rule = std::string(DATE_RULE), .printed = last_month_day, .place = place_by_period_end},
       .page_numbering = page_n_of_m(),
       // The summary of balances on a statement's first page names each account by its
-      // product; a Total line may print the closing balance after its two totals.
-      .restatements = {{.label = "(.+)",
+      // product, and its Total adds every balance it lists, a loan's among them; a
+      // table's Total line may print the closing balance after its two totals.
+      .restatements = {{.label = "T ?otal",
+                        .restates = Restates::kColumnTotal,
+                        .first_page = true,
+                        .column_opens = R"(^Deposit & [A-Za-z ]*Accounts\b)"},
+                       {.label = "(.+)",
                         .restates = Restates::kClosingBalance,
                         .first_page = true,
                         .names = LabelNames::kProduct},

@@ -66,7 +66,9 @@ const Reader READER{
     .page_numbering = page_n_of_m(),
     // Each page's box prints its debit total twice: beside the cheque count and the debit count.
     .restatements = {{.label = R"(\d+ CHQS|Debits \d+)", .restates = Restates::kDebitTotal},
-                     {.label = R"(Credits(?: \d+)?)", .restates = Restates::kCreditTotal}},
+                     {.label = R"(Credits(?: \d+)?)", .restates = Restates::kCreditTotal},
+                     // Each cheque image's caption repeats its cheque's row.
+                     {.label = R"((?:CHEQUE # |Cheque #)(\d+))", .restates = Restates::kRowAmount}},
 };
 
 }  // namespace cw::td_business

@@ -1,5 +1,7 @@
 #include "engine/readers/td/internal/td_business_layout.h"
 
+#include <set>
+
 namespace cw::td_business {
 namespace {
 
@@ -31,6 +33,23 @@ reader_kit::IdentityScan identity_scan(const Regex& period, reader_kit::MonthOf 
       .period = &period,
       .month_of = std::move(month_of),
   };
+}
+
+std::optional<std::string_view> markers_finding(const std::vector<MarkedPage>& pages) {
+  std::set<int> counts;
+  std::set<int> numbers;
+  for (const MarkedPage& page : pages) {
+    if (page.transaction && !page.marker) return PAGE_MARKER_UNREADABLE;
+    if (!page.marker) continue;
+    counts.insert(page.marker->count);
+    numbers.insert(page.marker->number);
+  }
+  if (counts.empty()) return std::nullopt;
+  if (counts.size() > 1) return PAGE_MARKER_UNREADABLE;
+  std::set<int> expected;
+  for (int number = 1; number <= *counts.begin(); ++number) expected.insert(number);
+  if (numbers != expected) return STATEMENT_PAGES_MISSING;
+  return std::nullopt;
 }
 
 }  // namespace cw::td_business

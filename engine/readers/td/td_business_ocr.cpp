@@ -2,6 +2,7 @@
 
 #include "engine/readers/grammar.h"
 #include "engine/readers/kit/lines.h"
+#include "engine/readers/kit/turned_lines.h"
 
 namespace cw::td_business_ocr {
 namespace {
@@ -83,7 +84,13 @@ std::vector<Word> page_words(const PageWords& page) {
 }
 
 Page prepare(const PageWords& page) {
-  Page prepared{.page = page, .lines = rows_by_y(page_words(page), LINE_TOLERANCE), .marker = {}, .period = {}};
+  // A row prints from the description at the left margin to the balance at the right: on
+  // a page scanned a little turned its ends stand further apart in height than the
+  // tolerance, so the lines follow the page's turn.
+  Page prepared{.page = page,
+                .lines = reader_kit::rows_along_slope(page_words(page), LINE_TOLERANCE),
+                .marker = {},
+                .period = {}};
   for (const Line& line : prepared.lines) {
     const std::string text = line_text(line);
     if (!prepared.marker) {

@@ -27,24 +27,15 @@ ReadIdentity identity(const Page& first) {
 }
 
 void check_markers(const std::vector<Page>& group, Reading& reading) {
-  std::vector<PageMarker> markers;
+  std::vector<td_business::MarkedPage> marked;
   for (const Page& page : group) {
     const bool transaction = std::find(reading.transaction_pages.begin(), reading.transaction_pages.end(),
                                        page.page.number) != reading.transaction_pages.end();
-    if (transaction && !page.marker) return reading.record_finding(PAGE_MARKER_UNREADABLE);
-    if (page.marker) markers.push_back(*page.marker);
+    marked.push_back({.marker = page.marker, .transaction = transaction});
   }
-  if (markers.empty()) return;
-  std::set<int> counts;
-  std::set<int> numbers;
-  for (const PageMarker& marker : markers) {
-    counts.insert(marker.count);
-    numbers.insert(marker.number);
+  if (const std::optional<std::string_view> finding = td_business::markers_finding(marked)) {
+    reading.record_finding(*finding);
   }
-  if (counts.size() > 1) return reading.record_finding(PAGE_MARKER_UNREADABLE);
-  std::set<int> expected;
-  for (int number = 1; number <= *counts.begin(); ++number) expected.insert(number);
-  if (numbers != expected) reading.record_finding(STATEMENT_PAGES_MISSING);
 }
 
 ParsedStatement statement(const std::vector<Page>& group) {

@@ -31,22 +31,6 @@ std::optional<PageMarker> marker_of(const std::vector<Line>& lines) {
   return reader_kit::first_marker(texts, PAGE_MARKER());
 }
 
-// Where the pages print "Page n of N", every page 1..N present and in order; a
-// statement whose pages print no marker is read as it stands.
-std::optional<std::string_view> markers_finding(const std::vector<std::optional<PageMarker>>& markers) {
-  if (std::none_of(markers.begin(), markers.end(), [](const auto& marker) { return marker.has_value(); })) {
-    return std::nullopt;
-  }
-  if (auto finding = page_markers_finding(markers, std::nullopt)) return finding;
-  int expected = 1;
-  for (const std::optional<PageMarker>& marker : markers) {
-    if (marker->number != expected || marker->number > marker->count) return STATEMENT_PAGES_MISSING;
-    ++expected;
-  }
-  if (expected - 1 != markers.back()->count) return STATEMENT_PAGES_MISSING;
-  return std::nullopt;
-}
-
 // A page without a header line: caption figures set apart, any other figure reported.
 void examine_other_page(const PageWords& page, const std::vector<Word>& kept, const std::vector<Line>& lines,
                         reader_kit::Reading& reading) {
@@ -78,7 +62,7 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
 
   reader_kit::Reading reading;
   std::vector<int> pages;
-  std::vector<std::optional<PageMarker>> markers;
+  std::vector<MarkedPage> markers;
   for (const PageWords& page : document.pages) {
     pages.push_back(page.number);
     std::vector<Word> kept;
@@ -86,11 +70,11 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
       if (word.x0 >= LEFT_MARGIN) kept.push_back(word);
     }
     const std::vector<Line> lines = rows_by_y(kept, LINE_TOLERANCE);
-    markers.push_back(marker_of(lines));
     std::optional<Calibration> found;
     for (const Line& line : lines) {
       if ((found = header(line))) break;
     }
+    markers.push_back({.marker = marker_of(lines), .transaction = found.has_value()});
     if (!found) {
       examine_other_page(page, kept, lines, reading);
       continue;
@@ -100,7 +84,13 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
     read_page(page, lines, *found, period, first, reading);
   }
   reading.close_from_final_row();
-  if (auto finding = markers_finding(markers)) reading.record_finding(*finding);
+  // The text layer holds what is printed: a statement that prints no marker at all is
+  // read as it stands, and where markers are printed they are judged as on a scan.
+  const bool marked =
+      std::any_of(markers.begin(), markers.end(), [](const MarkedPage& page) { return page.marker.has_value(); });
+  if (marked) {
+    if (auto finding = markers_finding(markers)) reading.record_finding(*finding);
+  }
   return {std::move(reading).freeze(printed, std::move(pages))};
 }
 

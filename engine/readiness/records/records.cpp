@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "engine/core/date.h"
 #include "engine/ledger/books_check.h"
@@ -224,14 +225,16 @@ std::vector<std::string> Gap::months() const {
   if (!first || !last) return out;
   int year = std::stoi(first->substr(0, 4));
   int month = std::stoi(first->substr(5, 2));
+  const std::pair<int, int> end{std::stoi(last->substr(0, 4)), std::stoi(last->substr(5, 2))};
   while (true) {
     if (++month > 12) {
       month = 1;
       ++year;
     }
+    // Compared as numbers: the text of a five-digit year would sort before "9999".
+    if (std::pair(year, month) >= end) return out;
     char buffer[32];
     std::snprintf(buffer, sizeof(buffer), "%04d-%02d", year, month);
-    if (std::string(buffer) >= *last) return out;
     out.emplace_back(buffer);
   }
 }

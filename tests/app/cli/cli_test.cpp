@@ -48,6 +48,34 @@ TEST_F(Parser, UsageErrorsExitTwoWithTheUsageOnStandardError) {
   EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
+TEST_F(Parser, AnEmptyValueAfterTheEqualsSignIsAUsageErrorOfItsOwn) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    const char* option;
+  };
+  const std::vector<Case> cases = {
+      // Not a format named by the next argument.
+      {"an empty format before another option", {"run", "a.pdf", "--out", "x", "--format=", "--currency", "CAD"},
+       "--format"},
+      {"an empty format before a file", {"run", "--out", "x", "--format=", "a.pdf"}, "--format"},
+      {"an empty format last", {"run", "a.pdf", "--out", "x", "--format="}, "--format"},
+      {"an empty folder", {"run", "a.pdf", "--out=", "x"}, "--out"},
+      {"an empty account", {"qb-proof", "20240101000000-0000abcd", "--company-file", "c.qbw", "--account=", "Visa"},
+       "--account"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.why);
+    const Outcome outcome = cli(test.args);
+    EXPECT_EQ(outcome.code, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("Usage"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(std::string(test.option) + ": an empty value"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("unknown format"), std::string::npos) << outcome.err;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "data"));
+}
+
 TEST_F(Parser, HelpGoesToStandardOutput) {
   const Outcome top = cli({"--help"});
   EXPECT_EQ(top.code, 0);

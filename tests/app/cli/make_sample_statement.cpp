@@ -1,8 +1,11 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
-//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --restated-off | --pages N]
+//   make_sample_statement <file.pdf> [--one-cent-off | --scan | --tilted-scan | --coarse-scan | --next-period |
+//                                     --restated-off | --pages N]
 // With --scan, the same statement as an office scanner gives it: image-only pages
-// the service reads by OCR. With --pages, N pages (a multiple of 50) of one card's
+// the service reads by OCR. --tilted-scan is a careless scan of it (a few degrees
+// turned, blurred, noisy) and --coarse-scan one at 75 dpi: poor scans a person
+// is asked to scan again. With --pages, N pages (a multiple of 50) of one card's
 // consecutive long statements, dense with rows, as the benches open them. With
 // --next-period, the statement of the period after the default one.
 #include <cstdlib>
@@ -17,11 +20,13 @@
 int main(int argc, char** argv) {
   const std::string option = argc >= 3 ? argv[2] : "";
   const int pages = argc == 4 && option == "--pages" ? std::atoi(argv[3]) : 0;
-  const bool known = argc == 2 || (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--next-period" ||
-                                       option == "--restated-off")) ||
+  const bool known = argc == 2 ||
+                     (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--tilted-scan" ||
+                                    option == "--coarse-scan" || option == "--next-period" || option == "--restated-off")) ||
                      (argc == 4 && pages > 0 && pages % cw::bench::kStatementPages == 0);
   if (!known) {
-    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --next-period | --restated-off | --pages N]\n";
+    std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --tilted-scan | --coarse-scan | "
+                 "--next-period | --restated-off | --pages N]\n";
     return 2;
   }
   if (pages > 0) {
@@ -58,6 +63,19 @@ int main(int argc, char** argv) {
     // 200 dpi grey, a slight turn, half a pixel of blur, noise, JPEG at 85.
     const cw::fixture::ScanOptions office{.dpi = 200, .skew_degrees = 0.3, .noise_sigma = 6.0, .blur_kernel = 3, .jpeg_quality = 85};
     cw::fixture::write_bytes(argv[1], cw::fixture::to_scan_pdf(document, office));
+    return 0;
+  }
+  if (option == "--tilted-scan") {
+    // Fed in askew and out of focus: two and a half degrees turned, over a pixel of blur, grainy.
+    const cw::fixture::ScanOptions careless{
+        .dpi = 200, .skew_degrees = 2.5, .noise_sigma = 12.0, .blur_kernel = 3, .jpeg_quality = 70, .blur_sigma = 1.3};
+    cw::fixture::write_bytes(argv[1], cw::fixture::to_scan_pdf(document, careless));
+    return 0;
+  }
+  if (option == "--coarse-scan") {
+    // The office scanner set to its fax resolution.
+    const cw::fixture::ScanOptions coarse{.dpi = 75, .skew_degrees = 0.3, .noise_sigma = 6.0, .blur_kernel = 3, .jpeg_quality = 85};
+    cw::fixture::write_bytes(argv[1], cw::fixture::to_scan_pdf(document, coarse));
     return 0;
   }
   cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(document));

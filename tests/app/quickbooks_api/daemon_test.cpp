@@ -18,6 +18,7 @@
 #include "engine/core/atomic_file.h"
 #include "tests/app/quickbooks_api/qb_api_fixture.h"
 #include "tests/app/quickbooks_api/sim_daemon.h"
+#include "tests/support/socket_folder.h"
 
 namespace cw::qb_api_test {
 namespace {
@@ -41,7 +42,7 @@ Printed qb_proof(std::vector<std::string> args) {
 class DaemonTest : public QuickBooksApiTest {
  protected:
   void SetUp() override {
-    socket_ = folder_.path() / "qb.sock";
+    socket_ = sockets_.socket("qb.sock");
     ::unsetenv(qb::PROCESSOR_SOCKET_SETTING);
   }
   void TearDown() override {
@@ -53,6 +54,8 @@ class DaemonTest : public QuickBooksApiTest {
     quickbooks_routes_ = true;
     start({}, text_layer_engine);
   }
+  // Not in the test's folder, which lies under TMPDIR: a socket's path has to fit its address.
+  fixture::SocketFolder sockets_;
   std::filesystem::path socket_;
 };
 

@@ -14,6 +14,7 @@
 #include "tests/app/quickbooks_api/qb_api_fixture.h"
 #include "tests/app/quickbooks_api/sim_daemon.h"
 #include "tests/support/fault_proxy.h"
+#include "tests/support/socket_folder.h"
 
 namespace cw::qb_api_test {
 namespace {
@@ -51,10 +52,9 @@ class PostingFaultsTest : public QuickBooksApiTest {
     ::setenv(qb::PROCESSOR_SOCKET_SETTING, proxy_->socket().c_str(), 1);
     ::setenv(qb::CALL_TIME_LIMIT_SETTING, time_limit, 1);
   }
-  // A socket path short enough for its address, of this process alone.
-  static fs::path socket(const std::string& name) {
-    return fs::temp_directory_path() / ("cw-" + std::to_string(::getpid()) + "-" + name + ".sock");
-  }
+  // A socket path short enough for its address, of this test alone.
+  fs::path socket(const std::string& name) const { return sockets_.socket(name + ".sock"); }
+  fixture::SocketFolder sockets_;
   std::vector<qbsim::SimTxn> held() const {
     return qbsim::company_from_json(parse_json(read_file(folder_.path() / "company" / "company.json"))).transactions;
   }

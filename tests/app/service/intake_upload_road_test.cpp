@@ -44,19 +44,6 @@ class IntakeUploadRoad : public ServiceFixture {
   Reply drop(const std::vector<Part>& parts) const {
     return from_result(client().Post("/api/intake", form(parts)));
   }
-  // The inbox once no item is reading.
-  Json settled() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    Json items;
-    do {
-      items = get("/api/intake").json()["items"];
-      if (std::none_of(items.begin(), items.end(), [](const Json& view) { return view["status"] == "reading"; }))
-        return items;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
-    ADD_FAILURE() << "still reading: " << items.dump();
-    return items;
-  }
   static const Json& view_of(const Json& items, const std::string& item_id) {
     for (const Json& view : items)
       if (view["item_id"] == item_id) return view;
@@ -102,7 +89,7 @@ TEST_F(IntakeUploadRoad, ADropIsReadIntoOneRunAndOneBatchAndDuplicatesAreFlagged
   const auto lines = log.lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "info intake_arrival channel=upload items=5"), 1);
 
-  const Json items = settled();
+  const Json items = settled_inbox();
   for (const Json& view : items) {
     SCOPED_TRACE(view["name"].get<std::string>());
     if (view["status"] == "needs_you") {
@@ -159,7 +146,7 @@ TEST_F(IntakeUploadRoad, ADropIsReadIntoOneRunAndOneBatchAndDuplicatesAreFlagged
   const std::string loose_again_id = loose_again.json()["items"][0]["item_id"];
   const std::string elsewhere_id = elsewhere.json()["items"][0]["item_id"];
 
-  const Json after = settled();
+  const Json after = settled_inbox();
   for (const auto& [id, partner] : {std::pair{ids[0], repeat}, std::pair{repeat, ids[0]}}) {
     const Json& view = view_of(after, id);
     SCOPED_TRACE(view.dump());

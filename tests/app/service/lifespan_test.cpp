@@ -1,6 +1,11 @@
 // What the service does when it starts and stops: interrupted runs end failed,
-// and under "on_close" the stop deletes every run.
+// under "on_close" the stop deletes every run, and a run whose record no longer
+// reads is left on disk as it is.
+#include <algorithm>
+#include <map>
+
 #include "tests/app/service/service_fixture.h"
+#include "tests/engine/run/log_capture.h"
 
 namespace cw::service_test {
 namespace {
@@ -27,6 +32,50 @@ TEST_F(Lifespan, StartMarksInterruptedRunsFailed) {
     EXPECT_EQ(progress["error"], "The service stopped before this finished. Upload the files again.");
   }
   EXPECT_EQ(get("/api/runs/" + done.run_id + "/progress").json()["status"], "done");
+}
+
+// Every file under the folder, by its path inside it, with its bytes.
+std::map<std::string, std::string> files_under(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = read_text(entry.path());
+  return files;
+}
+
+TEST_F(Lifespan, ARunWhoseRecordNoLongerReadsOutlivesTwoRestartsUntouched) {
+  start();
+  const Reply created = upload({{"files", "%PDF-1.4 the client's March statement", "march.pdf"}});
+  ASSERT_EQ(created.status, 201) << created.body;
+  const std::string run_id = created.json()["run_id"];
+  ASSERT_EQ(wait_for_run(run_id)["status"], "done");
+  stop();
+  service_.reset();
+
+  // One key gone from the record's first file: the record no longer reads.
+  const fs::path folder = settings_.runs_dir() / run_id;
+  Json record = parse_json(read_text(folder / "meta.json"));
+  record["files"][0].erase("stored_name");
+  std::ofstream(folder / "meta.json", std::ios::binary) << dumps(record);
+  const auto before = files_under(folder);
+  ASSERT_TRUE(before.contains("result.json"));
+
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE(restart);
+    testing::LogCapture log("cobblewhistle.app");
+    start();
+    EXPECT_EQ(files_under(folder), before);
+    // Absent to the listing and to the run's own routes.
+    EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+    EXPECT_EQ(get("/api/runs/" + run_id).status, 404);
+    EXPECT_EQ(get("/api/runs/" + run_id + "/progress").status, 404);
+    // Named once by its folder at each start.
+    const std::string line = "run_record_unreadable store=runs folder=" + run_id;
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
+    stop();
+    service_.reset();
+  }
+  EXPECT_EQ(files_under(folder), before);
 }
 
 TEST_F(Lifespan, OnCloseStartDeletesWhatAnUncleanStopLeft) {

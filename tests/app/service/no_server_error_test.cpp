@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "tests/app/workspace/routes_fixture.h"
@@ -116,8 +117,10 @@ class NoServerErrorTest : public RoutesFixture {
     ASSERT_EQ(put_json("/api/workspace/filters", R"({"filters": [{"name": "Mine", "query": {"status": "all"}}]})").status, 200);
     const Reply item = send({.method = "POST", .path = "/api/intake", .form = {{"files", "%PDF-1.4\n%%EOF\n", "scan.pdf"}}});
     ASSERT_LT(item.status, 300) << item.body;
-    const Json items = get("/api/intake").json();
-    if (items.contains("items") && !items["items"].empty()) item_ = items["items"][0].value("item_id", "");
+    // The store is kept only once the item's arrival is written.
+    const Json items = settled_inbox(std::chrono::seconds(60));
+    ASSERT_FALSE(HasFailure());
+    if (!items.empty()) item_ = items[0].value("item_id", "");
   }
   std::string month_path(const std::string& tail) const {
     return "/api/workspace/clients/" + client_ + "/months/" + month_ + tail;
@@ -141,6 +144,7 @@ class NoServerErrorTest : public RoutesFixture {
         {"GET", run + "/export?fmt=csv"},
         {"GET", run + "/export?fmt=iif&override=1"},
         {"GET", run + "/files/document_1/pdf"},
+        {"POST", run + "/again", ""},
         {"GET", run + "/cheques?statement=document_2"},
         {"GET", run + "/gst"},
         {"GET", run + "/suggestions?statement=document_2"},

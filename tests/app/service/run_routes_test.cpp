@@ -255,6 +255,77 @@ TEST_F(RunRoutes, TheStoredResultIsServedAsStoredUnlessItIsDamaged) {
   }
 }
 
+// A run read again takes every file it holds, a photo as well as a PDF, each with the
+// currency given at upload, unless one file is asked for in another currency.
+TEST_F(RunRoutes, ReadingAgainKeepsEveryFileAndItsCurrency) {
+  const std::string run_id = created_run({{"files", "%PDF-1.4 march", "march.pdf"},
+                                          {"files", "\x89PNG photo", "receipt photo.png"},
+                                          {"files", "date,amount\n", "april.csv"},
+                                          {"currency", "CAD"},
+                                          {"currency", "USD"},
+                                          {"currency", ""}});
+  (void)wait_for_run(run_id);
+  const auto stored = [this](const std::string& id) {
+    return parse_json(read_text(settings_.data_dir / "runs" / id / "meta.json"))["files"];
+  };
+  const auto read_again = [this, &run_id](const std::string& body) {
+    return from_result(client().Post(("/api/runs/" + run_id + "/again").c_str(), body, "application/json"));
+  };
+
+  const Reply whole = read_again("");
+  ASSERT_EQ(whole.status, 201) << whole.body;
+  const std::string again_id = whole.json()["run_id"].get<std::string>();
+  EXPECT_NE(again_id, run_id);
+  const Json files = stored(again_id);
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0]["name"], "march.pdf");
+  EXPECT_EQ(files[0]["currency_assertion"], "CAD");
+  EXPECT_EQ(files[1]["name"], "receipt photo.png");
+  EXPECT_EQ(files[1]["stored_name"], "f2.png");
+  EXPECT_EQ(files[1]["currency_assertion"], "USD");
+  EXPECT_TRUE(files[2]["currency_assertion"].is_null());
+  EXPECT_EQ(read_text(settings_.data_dir / "runs" / again_id / "files" / "f2.png"), "\x89PNG photo");
+  EXPECT_EQ(wait_for_run(again_id)["status"], "done");
+
+  const Reply one = read_again(R"({"files": [{"file_id": "document_3", "currency": " USD "}]})");
+  ASSERT_EQ(one.status, 201) << one.body;
+  const Json only = stored(one.json()["run_id"].get<std::string>());
+  ASSERT_EQ(only.size(), 1u);
+  EXPECT_EQ(only[0]["name"], "april.csv");
+  EXPECT_EQ(only[0]["currency_assertion"], "USD");
+  const Reply kept = read_again(R"({"files": [{"file_id": "document_2"}]})");
+  ASSERT_EQ(kept.status, 201) << kept.body;
+  EXPECT_EQ(stored(kept.json()["run_id"].get<std::string>())[0]["currency_assertion"], "USD");
+
+  struct Case {
+    const char* why;
+    std::string body;
+    int status;
+    const char* detail;
+  };
+  const Case refusals[] = {
+      {"a file the run does not hold", R"({"files": [{"file_id": "document_9"}]})", 400,
+       "That file is not part of this run."},
+      {"a currency in lower case", R"({"files": [{"file_id": "document_1", "currency": "cad"}]})", 400,
+       "A currency must be a three-letter code, such as CAD."},
+      {"no files named", R"({"files": []})", 400, "The request could not be read. Check it and try again."},
+      {"a key it does not take", R"({"files": [{"file_id": "document_1", "name": "x.pdf"}]})", 400,
+       "The request could not be read. Check it and try again."},
+      {"not JSON", "files=document_1", 400, "The request could not be read. Check it and try again."},
+  };
+  const std::size_t runs_before = get("/api/runs").json()["runs"].size();
+  for (const Case& refusal : refusals) {
+    SCOPED_TRACE(refusal.why);
+    const Reply reply = read_again(refusal.body);
+    EXPECT_EQ(reply.status, refusal.status);
+    EXPECT_EQ(reply.json()["detail"], refusal.detail);
+  }
+  EXPECT_EQ(get("/api/runs").json()["runs"].size(), runs_before);
+  const Reply gone = from_result(client().Post("/api/runs/20240101000000-0000abcd/again", "", "application/json"));
+  EXPECT_EQ(gone.status, 404);
+  EXPECT_EQ(gone.json()["detail"], "That run no longer exists. It may have been deleted.");
+}
+
 TEST_F(RunRoutes, MaskedModeServesSyntheticNamesAndBlankPdfs) {
   stop();
   service_.reset();

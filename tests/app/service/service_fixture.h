@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,21 @@ class ServiceFixture : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < deadline);
     return progress;
+  }
+
+  // The inbox's items once none is reading: an arrival is read on a worker that writes
+  // the store as it goes.
+  Json settled_inbox(std::chrono::seconds limit = std::chrono::seconds(240)) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Json items;
+    do {
+      items = get("/api/intake").json()["items"];
+      if (std::none_of(items.begin(), items.end(), [](const Json& view) { return view["status"] == "reading"; }))
+        return items;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    ADD_FAILURE() << "still reading: " << items.dump();
+    return items;
   }
 
   TempFolder folder_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -413,7 +415,7 @@ TEST_F(RunStoreTest, FoldersAndFilesAreOwnerOnly) {
   EXPECT_EQ(open_to_others(store.root()), std::vector<std::string>{});
 }
 
-TEST_F(RunStoreTest, RemoveUnreachableTakesRunFoldersWithoutARecordAndCutShortWrites) {
+TEST_F(RunStoreTest, TidyingAtStartTakesCutShortWritesAndLeavesRunsWithoutARecordAlone) {
   // A process killed after the upload's file and before its record.
   const pid_t child = ::fork();
   if (child == 0) {
@@ -445,18 +447,49 @@ TEST_F(RunStoreTest, RemoveUnreachableTakesRunFoldersWithoutARecordAndCutShortWr
 
   const RunMeta kept = create({upload_of("april.pdf", "%PDF-1.4", ".pdf")});
   write_text(store.root() / kept.run_id / ".result.json.0123abcd.tmp", "{");
+  // A record damaged after the run was done: one key gone from its first file.
+  RunMeta finished = create({upload_of("may.pdf", "%PDF-1.4 May", ".pdf")});
+  store.save_result(finished, "{\"schema\": \"done\"}");
+  finished.status = std::string(STATUS_DONE);
+  store.update(finished);
+  Json record = parse_json(file_text(store.root() / finished.run_id / "meta.json"));
+  record["files"][0].erase("size");
+  write_text(store.root() / finished.run_id / "meta.json", dumps(record));
+  write_text(store.root() / finished.run_id / ".meta.json.0123abcd.tmp", "{");
   const RunMeta damaged = create({});
   write_text(store.root() / damaged.run_id / "meta.json", "not json");
   fs::create_directories(store.root() / "notes");
+  const auto listing = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = file_text(entry.path());
+    return files;
+  };
+  const auto before = listing(store.root() / finished.run_id);
 
-  EXPECT_EQ(store.remove_unreachable(), 2);
-  EXPECT_FALSE(fs::exists(orphan));
-  EXPECT_FALSE(fs::exists(store.root() / damaged.run_id));
+  // A run that was done once and lost its record: its result shows it was a run.
+  const RunMeta bare = create({upload_of("june.pdf", "%PDF-1.4 June", ".pdf")});
+  store.save_result(bare, "{\"schema\": \"done\"}");
+  fs::remove(store.root() / bare.run_id / "meta.json");
+  const auto bare_files = listing(store.root() / bare.run_id);
+  std::vector<std::string> unreadable = {finished.run_id, damaged.run_id, bare.run_id};
+  std::sort(unreadable.begin(), unreadable.end());
+  // Twice, as two starts would: nothing of theirs goes, and each start names them again.
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_EQ(store.tidy_at_start(), unreadable);
+    EXPECT_EQ(listing(store.root() / finished.run_id), before);
+    // The upload cut short before its record was never a run the person was told of.
+    EXPECT_FALSE(fs::exists(orphan));
+    EXPECT_EQ(listing(store.root() / bare.run_id), bare_files);
+    EXPECT_EQ(file_text(store.root() / damaged.run_id / "meta.json"), "not json");
+  }
   EXPECT_FALSE(fs::exists(store.root() / kept.run_id / ".result.json.0123abcd.tmp"));
   EXPECT_TRUE(fs::exists(store.root() / kept.run_id / "files" / "f1.pdf"));
-  // Not a run folder of this store's naming: not its to remove.
+  // Not a run folder of this store's naming: not its to touch.
   EXPECT_TRUE(fs::exists(store.root() / "notes"));
+  // The runs without a readable record are absent to the store.
   ASSERT_EQ(store.all_runs().size(), 1u);
+  EXPECT_EQ(store.meta("local", finished.run_id), std::nullopt);
 }
 
 // Stands in for another process holding the target for the first few attempts.

@@ -106,7 +106,10 @@ TEST(SharedHelpersTest, MonthArithmeticAndReasons) {
   EXPECT_EQ(months_back("2024-02", 2), "2023-12");
   EXPECT_EQ(months_back("2024-01", 14), "2022-11");
   EXPECT_EQ(months_back("2024-05", 0), "2024-05");
-  EXPECT_EQ(months_back("0000-01", 2), "-001-11");
+  // No year 0 and none before it: nothing is written that a month check would have to refuse.
+  EXPECT_EQ(months_back("0001-03", 2), "0001-01");
+  EXPECT_EQ(months_back("0001-02", 2), std::nullopt);
+  EXPECT_EQ(months_back("0000-01", 2), std::nullopt);
   EXPECT_THROW(checked_reason("  ab  "), std::invalid_argument);
   EXPECT_THROW(checked_reason("  \xC3\xA9\xC3\xA9  "), std::invalid_argument);
   EXPECT_EQ(checked_reason("  abc  "), "abc");

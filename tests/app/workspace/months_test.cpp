@@ -83,6 +83,88 @@ TEST_F(MonthRoutesTest, AStateThatDoesNotReadIsALockNotCheckedEverywhere) {
   }
 }
 
+// Months are written with four-digit years from 0001 to 9999: every route that takes
+// a month or a range answers the first and last of them, and refuses year 0 and a
+// fifth digit, as a month, without failing.
+TEST_F(MonthRoutesTest, EveryRouteTakesTheMonthsOfTheYears0001To9999) {
+  start();
+  with_run();
+  const std::string bad_month(workspace::BAD_MONTH);
+  const std::string unreadable = "The request could not be read. Check it and try again.";
+  struct Route {
+    std::string name;
+    std::string method;
+    std::string path;  // with MONTH where the month goes
+    std::string body;
+    // The answer at year 0 and at a five-digit year; any other month must not be refused as one.
+    std::string year_zero;
+    std::string five_digits;
+  };
+  const std::vector<Route> routes = {
+      {"detail", "GET", path("MONTH"), "", bad_month, bad_month},
+      {"assignee and due", "PUT", path("MONTH"), "{\"set\": [\"due\"], \"due\": null}", bad_month, bad_month},
+      {"lock", "POST", path("MONTH", "/lock"), "", bad_month, bad_month},
+      {"reopen", "POST", path("MONTH", "/reopen"), "{\"reason\": \"checked again\"}", bad_month, bad_month},
+      {"export", "POST", path("MONTH", "/export?fmt=csv"), "", bad_month, bad_month},
+      {"month pack", "GET", path("MONTH", "/pack"), "", bad_month, bad_month},
+      {"grid range", "GET", "/api/workspace?from=MONTH&to=MONTH", "", bad_month, unreadable},
+      {"receipt matching", "GET", "/api/clients/" + client_id_ + "/matching?month=MONTH", "", unreadable,
+       unreadable},
+  };
+  const auto send = [&](const Route& route, const std::string& month) {
+    std::string target = route.path;
+    target.replace(target.find("MONTH"), 5, month);
+    if (target.find("MONTH") != std::string::npos) target.replace(target.find("MONTH"), 5, month);
+    if (route.method == "GET") return get(target);
+    if (route.method == "PUT") return put_json(target, route.body);
+    return post_json(target, route.body);
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    for (const std::string month : {"0001-01", "9999-12"}) {
+      const Reply answered = send(route, month);
+      EXPECT_LT(answered.status, 500) << month << " " << answered.body;
+      if (answered.status == 400) EXPECT_NE(answered.json()["detail"], bad_month) << month;
+    }
+    for (const auto& [month, detail] : {std::pair{std::string("0000-12"), route.year_zero},
+                                        std::pair{std::string("10000-01"), route.five_digits}}) {
+      const Reply refused = send(route, month);
+      EXPECT_EQ(refused.status, 400) << month << " " << refused.body;
+      EXPECT_EQ(refused.json()["detail"], detail) << month;
+    }
+  }
+
+  // A year-end pack of twelve months: one that starts in 9999 after January would end
+  // in a year that cannot be written.
+  const auto year_pack = [&](const std::string& start) {
+    return get("/api/workspace/clients/" + client_id_ + "/years/" + start + "/pack");
+  };
+  for (const auto& [start, name] : {std::pair{"0001-01", "year-end-pack_0001-01_0001-12.zip"},
+                                    std::pair{"9999-01", "year-end-pack_9999-01_9999-12.zip"}}) {
+    const Reply pack = year_pack(start);
+    ASSERT_EQ(pack.status, 200) << start << " " << pack.body;
+    EXPECT_EQ(pack.header("content-disposition"), "attachment; filename=\"" + std::string(name) + "\"");
+    EXPECT_EQ(read_zip(pack.body).size(), 26u) << start;
+  }
+  for (const std::string start : {"9999-02", "9999-12", "0000-01", "10000-01"}) {
+    const Reply refused = year_pack(start);
+    EXPECT_EQ(refused.status, 400) << start << " " << refused.body;
+    EXPECT_EQ(refused.json()["detail"], bad_month) << start;
+  }
+  // A default range of three months that would begin before 0001-01.
+  for (const std::string last : {"0001-01", "0001-02"}) {
+    const Reply refused = get("/api/workspace?to=" + last);
+    EXPECT_EQ(refused.status, 400) << last;
+    EXPECT_EQ(refused.json()["detail"], bad_month) << last;
+  }
+  const Reply first_months = get("/api/workspace?to=0001-03");
+  ASSERT_EQ(first_months.status, 200) << first_months.body;
+  EXPECT_EQ(first_months.json()["months"], (Json{"0001-01", "0001-02", "0001-03"}));
+  const Reply last_months = get("/api/workspace?to=9999-12");
+  ASSERT_EQ(last_months.status, 200) << last_months.body;
+  EXPECT_EQ(last_months.json()["months"], (Json{"9999-10", "9999-11", "9999-12"}));
+}
+
 TEST_F(MonthRoutesTest, AssigneeAndDueDate) {
   start();
   with_run();

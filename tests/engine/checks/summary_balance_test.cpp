@@ -16,6 +16,7 @@ struct Printed {
   const char* amount;
   bool signed_print = false;
   int page = 1;
+  bool adds_as_printed = false;
 };
 
 // Opening 1000.00; rows: charges 250.00 and 100.00, payments 75.50 and 24.50; closing
@@ -36,7 +37,8 @@ StatementSheet statement_with(const std::vector<Printed>& printed) {
     statement.restated.push_back(RestatedFigure{
         .restates = figure.restates,
         .value = MoneyValue::make({.value = Decimal::from_text(figure.amount), .words = {word}, .rule = "money.t"}),
-        .signed_print = figure.signed_print});
+        .signed_print = figure.signed_print,
+        .adds_as_printed = figure.adds_as_printed});
   }
   return sheet;
 }
@@ -72,7 +74,7 @@ TEST(SummaryBalance, EachBoxBalanceIsThePreviousBalanceWithTheComponentsAboveIt)
       {"interest after the sub-total a cent off",
        {{R::kCreditPart, "100.00"}, {R::kDebitPart, "340.00"}, {R::kSummaryBalance, "1240.00"},
         {R::kDebitPart, "10.01"}, {R::kSummaryBalance, "1250.00"}},
-       {"summary_components_disagree page=1;figure=summary_components;printed=250.01;expected=-250.00",
+       {"summary_components_disagree page=1;figure=summary_components;printed=250.01;expected=250.00",
         "summary_components_disagree page=1;figure=summary_balance;printed=1250.00;expected=1250.01"}},
       {"a credit sub-total printed with its minus",
        {{R::kCreditPart, "1590.00"}, {R::kDebitPart, "277.55"}, {R::kSummaryBalance, "-312.45", true},
@@ -82,6 +84,17 @@ TEST(SummaryBalance, EachBoxBalanceIsThePreviousBalanceWithTheComponentsAboveIt)
        {{R::kCreditPart, "1590.00"}, {R::kDebitPart, "277.55"}, {R::kSummaryBalance, "312.45"},
         {R::kDebitPart, "1562.45"}, {R::kSummaryBalance, "1250.00"}},
        {"summary_components_disagree page=1;figure=summary_balance;printed=312.45;expected=-312.45"}},
+      // A box printing each component with the sign it adds with: its payments with
+      // their minus, its charges plain, on whichever side the layout reads them.
+      {"a box of signed components that adds up",
+       {{R::kDebitPart, "-100.00", true, 1, true}, {R::kCreditPart, "340.00", false, 1, true},
+        {R::kSummaryBalance, "1240.00"}, {R::kCreditPart, "10.00", false, 1, true}, {R::kSummaryBalance, "1250.00"}},
+       {}},
+      {"a box of signed components whose payments lost their minus",
+       {{R::kDebitPart, "100.00", false, 1, true}, {R::kCreditPart, "340.00", false, 1, true},
+        {R::kSummaryBalance, "1240.00"}, {R::kCreditPart, "10.00", false, 1, true}, {R::kSummaryBalance, "1250.00"}},
+       {"summary_components_disagree page=1;figure=summary_balance;printed=1240.00;expected=1440.00",
+        "summary_components_disagree page=1;figure=summary_balance;printed=1250.00;expected=1450.00"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

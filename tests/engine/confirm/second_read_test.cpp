@@ -174,6 +174,52 @@ TEST(SecondReadTest, CloseReadsGiveBackOnlyWhatBothEnginesRead) {
   }
 }
 
+// A credit balance printed "- $1,436.11", its minus a blank apart: the second engine's
+// page read loses the minus and misreads a digit, so the word is read closer. The
+// first engine, cut out closer, may leave the short mark out of its boxes; where the
+// second engine reads it closer, the sign is read by both engines (the first on the
+// page) and the figure by both closer. Nothing else is given back.
+TEST(SecondReadTest, AMinusApartTheFirstEngineLosesCloserIsTheSecondEnginesToRead) {
+  struct Case {
+    const char* name;
+    const char* printed;
+    std::vector<OcrBox> second;
+    std::vector<OcrBox> first;
+    bool confirmed;
+  };
+  const std::vector<OcrBox> minus_and_figure = {box("-", 530, 532), box("$1,436.11", 535, 570)};
+  const std::vector<OcrBox> figure = {box("$1,436.11", 533, 572)};
+  const Case cases[] = {
+      {"both read it closer, the first without its minus", "- $1,436.11", minus_and_figure, figure, true},
+      {"both read it closer with its minus", "- $1,436.11", minus_and_figure, {box("- $1,436.11", 529, 572)}, true},
+      {"the second engine loses the minus too", "- $1,436.11", figure, figure, false},
+      {"the first engine reads another figure", "- $1,436.11", minus_and_figure, {box("$1,496.11", 533, 572)}, false},
+      {"the first engine reads a minus of its own glued", "- $1,436.11", minus_and_figure,
+       {box("-$1,436.11", 531, 572)}, true},
+      {"a minus glued to its figure is not left out", "-$1,436.11", {box("-$1,436.11", 530, 570)}, figure, false},
+      {"no minus printed", "$1,436.11", figure, {box("-", 530, 532), box("$1,436.11", 535, 570)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WordDocument words = document({word(c.printed, 529, 572, 541, 552)});
+    const OcrPage page{.number = 1, .width = 612, .height = 792,
+                       .boxes = {box("~", 531, 533, 545, 546), box("$1,496.11", 536, 570, 543, 550)}};
+    const WordDocument checked = confirm_by_second_pass(words, {page});
+    ASSERT_FALSE(checked.pages[0].words[0].confirmed);
+    const CloseRead read = [&](int, const Region&, std::string_view engine) {
+      std::vector<OcrBox> out = engine == SECOND_ENGINE ? c.second : c.first;
+      for (OcrBox& found : out) {
+        found.y0 = 541;
+        found.y1 = 552;
+      }
+      return out;
+    };
+    const WordDocument out = confirm_by_close_reads(words, checked, {page}, read);
+    EXPECT_EQ(out.pages[0].words[0].confirmed, c.confirmed);
+    EXPECT_EQ(out.pages[0].words[0].text, c.printed);
+  }
+}
+
 TEST(SecondReadTest, CloseReadsOfAPageAreBounded) {
   std::vector<Word> printed;
   std::vector<OcrBox> misread;

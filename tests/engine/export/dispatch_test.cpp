@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/export/certificate_content.h"
+#include "engine/export/flat/csv_file.h"
 #include "engine/export/text.h"
+#include "engine/wire/wire_reader.h"
 #include "tests/engine/export/fake_writers.h"
 #include "tests/engine/wire/wire_fixture.h"
 
@@ -287,6 +290,42 @@ TEST(ExportDispatch, OneViewServesEveryFormatWithTheSameBytes) {
               outcome([&] { return export_run(wire, fmt, request(true)); }));
   }
   EXPECT_THROW((void)export_view(view, "pdf", request()), ExportRefused);
+}
+
+// Two copies of one statement in a run: each copy's chain result names the other,
+// so both results are about each copy, and say the one thing.
+TEST(ExportDispatch, TwoCopiesOfOneStatementListTheirChainFindingOnce) {
+  const Json chains = Json::array({wire_chain("document_1", "FAIL", "duplicate_period", "document_2"),
+                                   wire_chain("document_2", "FAIL", "duplicate_period", "document_1")});
+  const Json wire = wire_run(Json::array({clean_statement("document_1"), clean_statement("document_2")}),
+                             Json::array(), chains);
+  const cw::Run run = from_wire(wire);
+  ASSERT_EQ(run.statements.size(), 2u);
+  for (const Statement& statement : run.statements) {
+    SCOPED_TRACE(statement.ref);
+    const std::string other = statement.ref == "document_1" ? "document_2" : "document_1";
+    const std::string csv = csv_file({statement}, true);
+    EXPECT_NE(csv.find("\r\nNOT RECONCILED (PASS; chain FAIL duplicate_period)," + statement.ref + ","),
+              std::string::npos)
+        << csv;
+    EXPECT_EQ(csv.find("duplicate_period; chain"), std::string::npos) << csv;
+    const CertificateSection section = certificate_section(statement);
+    const auto fact = [&section](const std::string& name) {
+      for (const auto& [key, value] : section.facts) {
+        if (key == name) return value;
+      }
+      return std::string("(absent)");
+    };
+    EXPECT_EQ(fact("Result"), "PASS; chain FAIL duplicate_period");
+    EXPECT_EQ(fact("Chain findings naming this statement"),
+              "chain FAIL duplicate_period - the same period of the same account was supplied twice (with statement " +
+                  other + ")");
+  }
+  // The csv export of the run marks each copy's rows once with it.
+  const ExportBundle bundle = export_run(wire, "csv", request(true), built_writers());
+  ASSERT_FALSE(bundle.files.empty());
+  EXPECT_EQ(bundle.files.front().content.find("duplicate_period; chain"), std::string::npos);
+  EXPECT_NE(bundle.files.front().content.find("NOT RECONCILED (PASS; chain FAIL duplicate_period)"), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/record_hash.h"
+#include "tests/engine/model/one_key.h"
+
 namespace cw {
 namespace {
+
+using testing::expect_one_key;
 
 CharEvidence glyph(std::string font, double size, std::optional<std::string> resource = std::nullopt) {
   return CharEvidence{.text = "1",
@@ -69,6 +74,32 @@ TEST(EvidenceTest, DocumentCountsEntriesAndKeepsOrder) {
   EXPECT_DOUBLE_EQ(box.width(), 90 - 100.123456789);
   EXPECT_EQ(box.baseline(), 5);
   EXPECT_EQ(box.x0, 100.123456789);
+}
+
+// Equal records are one set member and one map key, however their parts are held:
+// texts in buffers of their own, a page's characters in an array of its own, a zero
+// printed as -0.0.
+TEST(EvidenceTest, EqualRecordsHashAlike) {
+  expect_one_key(BoundingBox{0.0, 1, 2, 3}, BoundingBox{-0.0, 1, 2, 3}, BoundingBox{0, 1, 2, 4});
+  const CharEvidence plain = glyph("Helvetica", 9, "F1");
+  CharEvidence zero_advance = plain;
+  zero_advance.advance = 0.0;
+  CharEvidence negative_zero = plain;
+  negative_zero.advance = -0.0;
+  expect_one_key(zero_advance, negative_zero, plain);
+  expect_one_key(plain, glyph(std::string("Helvet") + "ica", 9, std::string("F") + "1"), glyph("Helvetica", 9));
+  expect_one_key(token_of({plain, plain}), token_of({glyph("Helvetica", 9, "F1"), plain}), token_of({plain}));
+  const TokenPage page{.number = 1, .width = 612, .height = 792, .tokens = {token_of({plain})}};
+  TokenPage wider = page;
+  wider.width = 613;
+  const TokenPage rebuilt{
+      .number = 1, .width = 612, .height = 792, .tokens = {token_of({glyph("Helvetica", 9, "F1")})}};
+  expect_one_key(page, rebuilt, wider);
+  const TokenDocument document{.document_ref = "document_1", .content_digest = "d", .pages = {page},
+                               .extraction_path = "text_layer", .extractor = "pdfium"};
+  TokenDocument other = document;
+  other.content_digest = "e";
+  expect_one_key(document, TokenDocument(document), other);
 }
 
 }  // namespace

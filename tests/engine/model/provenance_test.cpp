@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/record_hash.h"
+#include "tests/engine/model/one_key.h"
+
 #include "engine/core/errors.h"
 
 namespace cw {
 namespace {
+
+using testing::expect_one_key;
 
 TokenRef ref(std::string id, BoundingBox box) {
   return TokenRef{.token_id = std::move(id), .raw_text = "x", .box = box, .page_number = 1};
@@ -50,6 +55,50 @@ TEST(ProvenanceTest, DefaultsAndValueSemantics) {
   ParsedField<Decimal> b = a;
   b.provenance.raw_text = "1.00";
   EXPECT_NE(a, b);
+}
+
+// Equal records are one set member and one map key, however their parts are held:
+// texts and origins in buffers of their own, 12.5 and 12.50 as the one number.
+TEST(ProvenanceTest, EqualRecordsHashAlike) {
+  const std::string long_id = "document_1-page_0001-token_000042";
+  expect_one_key(ref(long_id, {0, 0, 1, 1}), ref(std::string(long_id), {-0.0, 0, 1, 1}), ref(long_id, {0, 0, 1, 2}));
+  const AssociationEvidence association{.assembly_rule = "rows.by_baseline",
+                                        .anchor_baseline = 700,
+                                        .baseline_tolerance = 2,
+                                        .continuation_max_gap = 3,
+                                        .page_number = 1,
+                                        .member_baselines = {700, 686}};
+  AssociationEvidence same = association;
+  same.assembly_rule = std::string("rows.") + "by_baseline";
+  same.member_baselines = {700, 686};
+  AssociationEvidence wrapped = association;
+  wrapped.member_baselines = {700, 686, 672};
+  expect_one_key(association, same, wrapped);
+
+  const FieldProvenance field = provenance({ref("a", {0, 0, 1, 1})});
+  FieldProvenance elsewhere = provenance({ref("a", {0, 0, 1, 1})});
+  elsewhere.origin = FieldOrigin::shared(*field.origin);
+  FieldProvenance other_document = field;
+  other_document.origin =
+      FieldOrigin::shared({.document_ref = "document_2", .content_digest = "d", .extraction_path = "text_layer"});
+  expect_one_key(field, elsewhere, other_document);
+
+  expect_one_key(ParsedField<Decimal>{Decimal::from_text("12.5"), field},
+                 ParsedField<Decimal>{Decimal::from_text("12.50"), elsewhere},
+                 ParsedField<Decimal>{Decimal::from_text("12.51"), field});
+  expect_one_key(ParsedField<Date>{*make_date(2024, 1, 31), field},
+                 ParsedField<Date>{*make_date(2024, 1, 31), elsewhere},
+                 ParsedField<Date>{*make_date(2024, 1, 30), field});
+  expect_one_key(ParsedField<std::int64_t>{7, field}, ParsedField<std::int64_t>{7, elsewhere},
+                 ParsedField<std::int64_t>{7, other_document});
+
+  const AssertionProvenance asserted{.field_name = "currency", .source = "user_asserted", .document_ref = "document_1"};
+  const AssertionProvenance other_field{
+      .field_name = "account", .source = "user_asserted", .document_ref = "document_1"};
+  expect_one_key(asserted, AssertionProvenance(asserted), other_field);
+  expect_one_key(AssertedField<std::string>{"CAD", asserted},
+                 AssertedField<std::string>{std::string("CA") + "D", asserted},
+                 AssertedField<std::string>{"USD", asserted});
 }
 
 }  // namespace

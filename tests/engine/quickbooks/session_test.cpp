@@ -355,6 +355,37 @@ TEST(SessionTest, APostRefusesBeforeAnyAdd) {
   EXPECT_THROW(post(*transport, empty, empty.token), PostRefused);
 }
 
+// QuickBooks takes a card's charges only into a credit card account and a bank's
+// cheques only into a bank account: the other kind is refused by name before any add.
+TEST(SessionTest, APostingAccountOfTheOtherKindIsRefusedByName) {
+  Statement card = january();
+  card.document_kind = std::string(CARD_STATEMENT);
+  const Codes codes = {{1, Coding{.account = "Office Supplies"}}, {2, Coding{.account = "Sales"}}, {3, Coding{.account = "Rent"}}};
+  struct Case {
+    const char* why;
+    Statement statement;
+    const char* account;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"a card statement into the chequing account", card, "Chequing", {"posting_account posting_account_wrong_kind"}},
+      {"a bank statement into the card account", january(), "Visa", {"posting_account posting_account_wrong_kind"}},
+      {"a bank statement into its bank account", january(), "Chequing", {}},
+      {"a card statement into its card account", card, "Visa", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SimCompany company;
+    auto transport = company.session();
+    const DryRun report = dry_run(*transport, plan_statement(c.statement, codes, c.account, false, "E"), kFile,
+                                  DryRunOptions{.statement = c.statement, .posting_account = c.account});
+    std::vector<std::string> kinds;
+    for (const std::string& reason : reasons(report))
+      if (reason.rfind("posting_account ", 0) == 0) kinds.push_back(reason);
+    EXPECT_EQ(kinds, c.problems);
+  }
+}
+
 }  // namespace
 }  // namespace cw::quickbooks
 

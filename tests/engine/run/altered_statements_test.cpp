@@ -106,7 +106,7 @@ TEST(AlteredStatements, NoneReadsPassWhileTheUnalteredDo) {
       {"TD Visa page 2 without /Type", fixture::with_page_untyped(visa, 1), "statement_pages_missing"},
       {"TD Business page 2 of 3 deleted", fixture::without_page(business, 1), "statement_pages_missing"},
       {"TD Business pages 2 and 3 swapped", fixture::with_pages_swapped(business, 1, 2), "statement_pages_missing"},
-      {"TD Business page 2 a picture of itself", fixture::as_picture(business, 1), "page_marker_unreadable"},
+      {"TD Business page 2 a picture of itself", fixture::as_picture(business, 1), "statement_pages_missing"},
       {"TD Business page 2 without /Type", fixture::with_page_untyped(business, 1), "statement_pages_missing"},
       {"TD Business page 2 listed twice", fixture::with_page_listed_again(business, 1), "input:ExtractionError"},
       {"TD Business second figure right of a row's balance",

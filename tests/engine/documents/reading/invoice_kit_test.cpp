@@ -213,6 +213,39 @@ TEST_F(InvoiceKit, ThreeInvoicesBoundAreRefusedWithTheirSplitPoints) {
   EXPECT_EQ(wire.at("documents").at(0).at("split_suggestions"), Json::parse("[1, 2]"));
 }
 
+// A remittance slip printing the invoice's total again is part of the invoice; a slip
+// that prints another figure, and two receipts of one amount, are not one document.
+TEST_F(InvoiceKit, ARemittanceSlipIsPartOfItsInvoice) {
+  const fixture::Document invoice = fixture::invoice(fixture::invoice_ledger());
+  const auto slip = [](const std::string& total) {
+    return fixture::printed_lines({{"REMITTANCE SLIP", "Please return this portion with your payment",
+                                    "Westbrook Timber Supply Ltd.", "Invoice No: INV-20417", "Total " + total}});
+  };
+  fixture::ReceiptLedger first;
+  first.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};
+  fixture::ReceiptLedger second = first;
+  second.stamp = "2024-03-16 09:05 Till 1 Trans 21044";
+  const struct Case {
+    const char* what;
+    fixture::Document document;
+    DocDisposition disposition;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {"the invoice and its slip", fixture::bound({invoice, slip("1,047.69")}), DocDisposition::kPass, std::nullopt},
+      {"a slip a cent off", fixture::bound({invoice, slip("1,047.70")}), DocDisposition::kFailed,
+       "invoice.total:multi_document_input"},
+      {"two receipts of one amount", fixture::bound({fixture::receipt(first), fixture::receipt(second)}),
+       DocDisposition::kFailed, "invoice.total:multi_document_input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document);
+    EXPECT_EQ(result.disposition, c.disposition) << result.reason.value_or("");
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.page_count, 2);
+  }
+}
+
 TEST_F(InvoiceKit, ThreeHundredReceiptsOfOneAmountAreNotOneInvoice) {
   fixture::ReceiptLedger ledger;
   ledger.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};

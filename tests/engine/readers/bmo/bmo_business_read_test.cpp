@@ -155,5 +155,36 @@ TEST(BmoBusinessRead, PeriodLineAndWebAddress) {
   }
 }
 
+// A digit is any script's decimal digit, read by its value: a day or a year printed in
+// fullwidth digits gives the period end the ASCII form gives, and a day the month
+// lacks gives none, whatever digits print it.
+TEST(BmoBusinessRead, PeriodEndDigitsOfAnyScript) {
+  struct Case {
+    const char* why;
+    std::string month;
+    std::string day;
+    std::string year;
+    std::optional<std::string> end;
+  };
+  const Case cases[] = {
+      {"a fullwidth second digit of the day", "January", "1\uff15,", "2024", "2024-01-15"},
+      {"a fullwidth year", "January", "15,", "\uff12\uff10\uff12\uff14", "2024-01-15"},
+      {"the 31st of February", "February", "3\uff11,", "2024", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<Word> words;
+    double x = 50;
+    for (const std::string& text : {std::string("For"), std::string("the"), std::string("period"),
+                                    std::string("ending"), c.month, c.day, c.year}) {
+      words.push_back(word_at(text, x, 722));
+      x += 30;
+    }
+    const ParsedStatement statement = read(testing::word_document({words})).front();
+    ASSERT_EQ(statement.identity.period_end.has_value(), c.end.has_value());
+    if (c.end) EXPECT_EQ(iso(statement.identity.period_end->value()), *c.end);
+  }
+}
+
 }  // namespace
 }  // namespace cw::bmo_business_statement

@@ -117,6 +117,11 @@ TEST(BmoBusinessTable, EachLineBecomesOneThing) {
        [](const Outcome& outcome) { EXPECT_EQ(iso(outcome.reading.rows[0].date().value()), "2023-12-28"); }},
       {"a day the month lacks", {opening(), row_at(568, "Feb", "30", {"Fee"}, {{"1.00", kDebit}})},
        {"row_date_unreadable"}, 0},
+      // A digit is any script's decimal digit, read by its value.
+      {"a day in fullwidth digits", {opening(), row_at(568, "Jan", "1\uff14", {"Fee"}, {{"1.00", kDebit}})}, {}, 1,
+       [](const Outcome& outcome) { EXPECT_EQ(iso(outcome.reading.rows[0].date().value()), "2024-01-14"); }},
+      {"the 31st of February in fullwidth digits",
+       {opening(), row_at(568, "Feb", "3\uff11", {"Fee"}, {{"1.00", kDebit}})}, {"row_date_unreadable"}, 0},
       {"date 6.0 from its caption", {opening(), line_at(568, 56, {"Jan", "03", "Fee"}, {{"1.00", kDebit}})}, {}, 1},
       {"date 6.5 from its caption", {opening(), line_at(568, 56.5, {"Jan", "03", "Fee"}, {{"1.00", kDebit}})},
        {"unreadable_line"}, 0},

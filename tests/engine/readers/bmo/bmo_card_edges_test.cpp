@@ -221,5 +221,60 @@ TEST(BmoCardMarkers, CompletenessByPrintedNumbers) {
   for (const Case& c : cases) EXPECT_EQ(pages_complete(c.pages, "text_layer"), c.complete) << c.name;
 }
 
+// A digit is any script's decimal digit, read by its value, and a word's text is
+// trimmed of any white space: what a recogniser or a font prints as fullwidth digits
+// or a no-break space reads as the ASCII form does.
+TEST(BmoCardDigits, AnyScriptReadByItsValue) {
+  struct RowCase {
+    const char* why;
+    std::string posted;
+    std::optional<Date> date;  // none: the row is refused
+  };
+  const RowCase rows[] = {
+      {"ASCII digits", "Sep. 15", make_date(2024, 9, 15)},
+      {"a fullwidth second digit", "Sep. 1\uff15", make_date(2024, 9, 15)},
+      {"the 31st of September", "Sep. 3\uff11", std::nullopt},
+      // A word's text is trimmed of every white space character.
+      {"a no-break space after the day", "Sep. 15\u00a0", make_date(2024, 9, 15)},
+  };
+  for (const RowCase& c : rows) {
+    SCOPED_TRACE(c.why);
+    const Line line = {card_word("Sep. 14", 40, 500, 25), card_word(c.posted, 88, 500, 25),
+                       card_word("PAYMENT", 140, 500, 40), right_word("250.00", 560, 500, 30)};
+    std::vector<ReadRow> rows_read;
+    const std::vector<std::string> reasons = row_reasons(line, rows_read);
+    ASSERT_EQ(rows_read.size(), c.date ? 1u : 0u);
+    if (c.date) {
+      EXPECT_TRUE(reasons.empty());
+      EXPECT_EQ(rows_read.front().date().value(), *c.date);
+    } else {
+      EXPECT_EQ(reasons.size(), 1u);
+    }
+  }
+
+  struct PeriodCase {
+    const char* why;
+    std::string printed;
+  };
+  const PeriodCase periods[] = {
+      {"a fullwidth year", "Sept. 5, \uff12\uff10\uff12\uff14 - Oct. 4, 2024"},
+      {"a fullwidth day", "Sept. 5, 2024 - Oct. \uff14, 2024"},
+  };
+  for (const PeriodCase& c : periods) {
+    SCOPED_TRACE(c.why);
+    const ReadIdentity read = identity({testing::card_page({card_word(c.printed, 300, 700, 120)}, 1)}, "text_layer");
+    ASSERT_TRUE(read.period_start.has_value());
+    ASSERT_TRUE(read.period_end.has_value());
+    EXPECT_EQ(read.period_start->value(), *make_date(2024, 9, 5));
+    EXPECT_EQ(read.period_end->value(), *make_date(2024, 10, 4));
+  }
+
+  const PageWords marked = testing::card_page({card_word("Transactions since your last statement", 40, 700, 150),
+                                               card_word("Page \uff11 of \uff11", 280, 660, 40)},
+                                              1);
+  EXPECT_EQ(markers(marked, "text_layer"), (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_TRUE(pages_complete({marked}, "text_layer"));
+}
+
 }  // namespace
 }  // namespace cw::bmo_card

@@ -125,6 +125,89 @@ TEST(KitRestated, ReadsEachDeclaredPrintingWhereTheLayoutPrintsIt) {
   }
 }
 
+// A block's lines and its total carry the block's name, for the checks to add them; a
+// printing declared without one carries none.
+TEST(KitRestated, ABlocksPrintingsCarryItsName) {
+  const WordDocument document = word_document({{
+      word_at("Purchases", 40, 700, 40), word_at("12.30", 300, 700),
+      word_at("Cash", 40, 688, 20), word_at("advances", 64, 688, 40), word_at("0.00", 300, 688),
+      word_at("Total", 40, 676, 20), word_at("interest", 64, 676, 40), word_at("12.30", 300, 676),
+      word_at("Fees", 40, 664, 20), word_at("2.00", 300, 664),
+  }});
+  ParsedStatement statement{.identity = {}, .pages = {1}, .transaction_pages = {}, .rows = {}, .controls = {}};
+  const std::vector<Restatement> declared = {
+      {.label = "Total interest", .restates = Restates::kBlockTotal, .block = "interest"},
+      {.label = "Purchases|Cash advances", .restates = Restates::kBlockLine, .block = "interest"},
+      {.label = "Fees", .restates = Restates::kDebitPart},
+  };
+  read_restated(declared, document, statement);
+  std::vector<std::pair<Restates, std::string>> read;
+  for (const RestatedFigure& figure : statement.restated) read.emplace_back(figure.restates, figure.block);
+  const std::vector<std::pair<Restates, std::string>> expected = {{Restates::kBlockLine, "interest"},
+                                                                  {Restates::kBlockLine, "interest"},
+                                                                  {Restates::kBlockTotal, "interest"},
+                                                                  {Restates::kDebitPart, ""}};
+  EXPECT_EQ(read, expected);
+}
+
+TEST(KitRestated, ABlockTotalAddsTheFiguresAboveItInItsColumn) {
+  // Page 1: the block's opening line and its figure, two lines (one with a figure of
+  // another column beside it) and their total, then a line and a second total. Page 2:
+  // a row and a line labelled like the total, with no block open.
+  const Word row = word_at("10.00", 100, 700, 20, 8, 2);
+  const WordDocument document = word_document({
+      {word_at("Summary", 40, 720, 40), word_at("$9.00", 100, 720), word_at("Rent", 40, 710), word_at("$1.00", 100, 710),
+       word_at("Fees", 40, 700), word_at("$2.50", 100, 700), word_at("Limit", 200, 700), word_at("$50.00", 260, 700),
+       word_at("Total", 40, 690), word_at("$3.50", 100, 690), word_at("Charges", 40, 680, 30),
+       word_at("-$4.00", 98, 680, 22), word_at("Total", 40, 670), word_at("-$4.00", 98, 670, 22)},
+      {row, word_at("Total", 40, 690), word_at("10.00", 100, 690)},
+  });
+  ParsedStatement statement{.identity = {}, .pages = {1, 2}, .transaction_pages = {2},
+                            .rows = {row_at(document.page(2).words[0], false)}, .controls = {}};
+  read_restated({{.label = "Total", .restates = Restates::kColumnTotal, .column_opens = "^Summary"}}, document, statement);
+
+  std::vector<std::pair<std::string, std::vector<std::string>>> read;
+  for (const RestatedFigure& figure : statement.restated) {
+    std::vector<std::string> lines;
+    for (const MoneyValue& line : figure.column) lines.push_back(line.raw_text());
+    read.emplace_back(figure.value.raw_text(), lines);
+  }
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"$3.50", {"$1.00", "$2.50"}}, {"-$4.00", {"-$4.00"}}};
+  EXPECT_EQ(read, expected);
+}
+
+TEST(KitRestated, ARowsAmountPrintedAgainNamesItsRowByNumber) {
+  const auto row_described = [](const Word& amount_word, const char* description) {
+    const Word date = word_at("JUL02", 40, amount_word.y0, 20, 8, amount_word.page);
+    const MoneyValue amount = MoneyValue::make(
+        {.value = Decimal::from_text(amount_word.text), .words = {amount_word}, .rule = "money.t"});
+    return ReadRow::make({.page = amount_word.page,
+                          .date = DateValue::make({.value = *make_date(2024, 7, 2), .words = {date}, .rule = "date.t"}),
+                          .description = TextValue::make({.value = description, .words = {date}, .rule = "text.t"}),
+                          .debit = amount,
+                          .credit = std::nullopt,
+                          .words = {date, amount_word}});
+  };
+  const WordDocument document = word_document({
+      {word_at("250.00", 300, 700), word_at("12.00", 300, 690), word_at("12.00", 300, 680)},
+      // Cheque 101 by its number padded with zeros; 7 has no row; 12 has two.
+      {word_at("Cheque", 40, 700, 30), word_at("#000000000101", 75, 700, 60), word_at("250.00", 300, 700),
+       word_at("Cheque", 40, 680, 30), word_at("#7", 75, 680, 10), word_at("5.00", 300, 680),
+       word_at("Cheque", 40, 660, 30), word_at("#12", 75, 660, 15), word_at("12.00", 300, 660)},
+  });
+  const std::vector<Word>& rows = document.page(1).words;
+  ParsedStatement statement{.identity = {}, .pages = {1, 2}, .transaction_pages = {1},
+                            .rows = {row_described(rows[0], "CHQ#101"), row_described(rows[1], "CHQ#12"),
+                                     row_described(rows[2], "CHQ#0012")},
+                            .controls = {}};
+  read_restated({{.label = R"(Cheque #(\d+))", .restates = Restates::kRowAmount}}, document, statement);
+  ASSERT_EQ(statement.restated.size(), 1u);
+  EXPECT_EQ(statement.restated[0].value.raw_text(), "250.00");
+  EXPECT_EQ(statement.restated[0].first_row, 0u);
+  EXPECT_EQ(statement.restated[0].end_row, 1u);
+}
+
 // Which rows each section subtotal restates, from a script of printed lines: "R" a row,
 // "H" a section's heading, "|" a page break, and subtotals: "S" one closing its section,
 // "O" one side's subtotal leaving it open, "P" a holder's part, "T" the total of parts.

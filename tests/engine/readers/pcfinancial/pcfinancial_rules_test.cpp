@@ -88,5 +88,76 @@ TEST(PcFinancialRules, PeriodReadFromTheWordsAfterItsCaption) {
   }
 }
 
+// A digit is any script's decimal digit, read by its value, and every whitespace
+// character is taken out where the rules compact a text: what a recogniser or a font
+// prints as fullwidth digits or a no-break space reads as the ASCII form does.
+TEST(PcFinancialRules, DigitsOfAnyScriptAndAnyWhitespace) {
+  struct PostingCase {
+    const char* why;
+    std::string raw;
+    std::optional<PrintedDate> expected;
+  };
+  const PostingCase postings[] = {
+      {"a no-break space after the slash", "14/\u00a012", PrintedDate{12, 14, std::nullopt}},
+      {"an ideographic space between the dates", "12/03\u300014/03", PrintedDate{3, 14, std::nullopt}},
+      {"a fullwidth day", "1\uff14/03", PrintedDate{3, 14, std::nullopt}},
+  };
+  for (const PostingCase& c : postings) EXPECT_EQ(printed_posting_date(c.raw), c.expected) << c.why;
+
+  struct PeriodCase {
+    const char* why;
+    std::string value;
+    std::optional<Date> start;
+  };
+  const PeriodCase periods[] = {
+      {"a fullwidth year", "Nov. 16,\uff12\uff10\uff12\uff13 - Dec. 15,2023", make_date(2023, 11, 16)},
+      {"a fullwidth day", "Nov. 1\uff16,2023 - Dec. 15,2023", make_date(2023, 11, 16)},
+      {"a no-break space", "Nov.\u00a016,2023 - Dec. 15,2023", make_date(2023, 11, 16)},
+  };
+  for (const PeriodCase& c : periods) {
+    SCOPED_TRACE(c.why);
+    const ReadIdentity read = identity(PageWords{
+        .number = 1, .width = 612, .height = 792,
+        .words = {word("Statement period:", 40, 676, 60), word(c.value, 130, 676, 100)}});
+    ASSERT_EQ(read.period_start.has_value(), c.start.has_value());
+    if (c.start) {
+      EXPECT_EQ(read.period_start->value(), *c.start);
+      EXPECT_EQ(read.period_end->value(), *make_date(2023, 12, 15));
+    }
+  }
+
+  // The transaction date beside a posting date: a day the month lacks is refused,
+  // whatever digits print it.
+  struct RowCase {
+    const char* why;
+    std::string transaction;
+    std::optional<std::string> detail;  // none: the row is read
+  };
+  const RowCase rows[] = {
+      {"ASCII digits", "31/01", std::nullopt},
+      {"a fullwidth day", "3\uff11/01", std::nullopt},
+      {"the 31st of February", "3\uff11/02", "transaction_date"},
+  };
+  const Columns columns{.trans_x0 = 40, .posting_x0 = 90, .amount_x1 = 560};
+  ReadIdentity period{};
+  const Word caption = word("Statement period:", 40, 676, 60);
+  period.period_start = DateValue::make({.value = *make_date(2024, 1, 16), .words = {caption}, .rule = "r"});
+  period.period_end = DateValue::make({.value = *make_date(2024, 2, 15), .words = {caption}, .rule = "r"});
+  for (const RowCase& c : rows) {
+    SCOPED_TRACE(c.why);
+    const Word anchor = word("01/02", 90, 500, 30);
+    const std::vector<Word> words = {anchor, word(c.transaction, 40, 500, 30), word("HARDWARE", 140, 500, 60),
+                                     word("$12.50", 520, 500, 40)};
+    const std::variant<ReadRow, ReadFinding> read = row(1, anchor, words, columns, period);
+    if (c.detail) {
+      ASSERT_TRUE(std::holds_alternative<ReadFinding>(read));
+      EXPECT_EQ(std::get<ReadFinding>(read).reason, "row_date_unreadable");
+      EXPECT_EQ(std::get<ReadFinding>(read).detail, c.detail);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<ReadRow>(read)) << std::get<ReadFinding>(read).reason;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cw::pcfinancial_card

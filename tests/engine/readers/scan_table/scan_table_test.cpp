@@ -77,8 +77,19 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.row.instance << " " <
 
 std::vector<Case> cases() {
   std::vector<Case> out;
+  std::set<std::string> instances;
+  for (const fixture::OcrTableRow& row : fixture::ocr_table_rows()) instances.insert(row.instance);
   for (const fixture::OcrTableRow& row : fixture::ocr_table_rows()) {
-    for (const fixture::ScanVariant& variant : fixture::scan_variants()) out.push_back(Case{row, variant});
+    // A route instance beside an OCR instance of the same reader reads the same statement
+    // from the same pixels with the same rules once its text layer is refused: the office
+    // scan and the lighter print settle its route, and the OCR instance's rows at 300 dpi
+    // and under the tired lamp read those pixels. Scanning them twice only costs CI time.
+    const bool beside_ocr = row.instance.ends_with("_ROUTE") &&
+                            instances.contains(row.instance.substr(0, row.instance.size() - 6) + "_OCR");
+    for (const fixture::ScanVariant& variant : fixture::scan_variants()) {
+      if (beside_ocr && (variant.name == "office_300dpi" || variant.name == "tired_lamp_200dpi")) continue;
+      out.push_back(Case{row, variant});
+    }
   }
   return out;
 }

@@ -21,6 +21,7 @@
 #include "engine/readers/kit/restated.h"
 #include "engine/readers/registry.h"
 #include "engine/run/parse_run.h"
+#include "tests/support/card_variants.h"
 #include "tests/support/fixture_account_statement.h"
 #include "tests/support/fixture_amex_card.h"
 #include "tests/support/fixture_atb_card.h"
@@ -55,80 +56,17 @@ Judged judge(const Document& document) {
   return {.verdict = testing::verdict(result), .findings = testing::run_findings(result)};
 }
 
-const Reader& reader_named(std::string_view id) {
-  for (const Reader* reader : READERS) {
-    if (reader->id == id) return *reader;
-  }
-  throw NotFound("no reader " + std::string(id));
-}
-
-// Where the fixture drew a word: page and item (0-based), from the kit's word ids
-// ("<document>.p<page>.t<item>").
-struct Drawn {
-  std::size_t page;
-  std::size_t item;
-  std::string text;
-};
-
-Drawn drawn(const Word& word) {
-  const std::string id(word.word_id);
-  return {.page = static_cast<std::size_t>(word.page - 1), .item = std::stoul(id.substr(id.rfind('.') + 2)),
-          .text = word.text};
-}
-
-// The figure's digits: its last word but a separate CR or minus.
-const Word& digits_of(const ValueWords& words) {
-  for (std::size_t index = words.size(); index-- > 0;) {
-    if (words[index].text != "CR" && words[index].text != "-") return words[index];
-  }
-  return words.back();
-}
-
-struct Printing {
-  Restates restates;
-  Drawn at;
-};
-
-// A closing balance's figure, and its minus or CR where it is a word of its own.
-struct Balance {
-  Drawn digits;
-  std::optional<Drawn> sign;
-};
-
-// What the reader reads of the document: its rows' figures, the figures printed again
-// and the closing balances.
-struct Read {
-  std::vector<Drawn> rows;
-  std::vector<Printing> printed;
-  std::vector<Balance> closing;
-};
-
-Read read_of(const Reader& reader, const Document& document) {
-  const WordDocument words = fixture::to_word_document(document, fixture::WordOptions{});
-  std::vector<ParsedStatement> statements = reader.read(words);
-  reader_kit::read_restated(reader.restatements, words, statements);
-  Read read;
-  for (const ParsedStatement& statement : statements) {
-    for (const ReadRow& row : statement.rows) read.rows.push_back(drawn(digits_of(row.amount().words())));
-    for (const RestatedFigure& figure : statement.restated) {
-      read.printed.push_back({.restates = figure.restates, .at = drawn(digits_of(figure.value.words()))});
-    }
-    for (const ReadControl& control : statement.controls) {
-      const MoneyValue* value = std::get_if<MoneyValue>(&control.value);
-      if (control.control_id != CLOSING_BALANCE || value == nullptr) continue;
-      Balance balance{.digits = drawn(digits_of(value->words())), .sign = std::nullopt};
-      for (const Word& word : value->words()) {
-        if (word.text == "-" || word.text == "CR") balance.sign = drawn(word);
-      }
-      read.closing.push_back(balance);
-    }
-  }
-  return read;
-}
+using Balance = fixture::CardBalance;
+using fixture::Drawn;
+using Printing = fixture::CardPrinting;
 
 bool is_section(Restates restates) {
   return restates == Restates::kSectionNet || restates == Restates::kSectionDebits ||
          restates == Restates::kSectionCredits;
+}
+
+bool is_block(Restates restates) {
+  return restates == Restates::kBlockLine || restates == Restates::kBlockTotal || restates == Restates::kColumnTotal;
 }
 
 // The figure with its sign turned, as a forger would print it: a minus taken away, or
@@ -158,180 +96,14 @@ Document balance_sign_turned(const Document& document, const Balance& balance) {
   return fixture::with_text(document, balance.digits.page, balance.digits.item, sign_turned(text));
 }
 
-struct Variant {
-  std::string name;
-  const char* reader_id;
-  Document document;
-  // The run's verdict on the genuine input, one disposition a statement.
-  std::string genuine = "PASS";
-};
-
-// One to three cards, each a section under its holder's name and number; an idle card
-// first, between or last; page breaks and refunds anywhere.
-CardLedger card_variant(CardLedger ledger, std::mt19937& random, bool sections) {
-  std::vector<CardTransaction>& rows = ledger.transactions;
-  for (CardTransaction& row : rows) {
-    row.section_heading.clear();
-    row.page_break_before = random() % 5 == 0;
-  }
-  const std::vector<std::vector<std::string>> holders = {
-      {"JANE DOE", "4516 07** **** 1234"}, {"JOHN DOE", "4516 07** **** 5678"}, {"ALEX DOE", "4516 07** **** 9012"}};
-  if (!sections) return ledger;
-  const std::size_t cards = 1 + random() % 3;
-  std::vector<std::size_t> starts = {0};
-  for (std::size_t card = 1; card < cards; ++card) starts.push_back(1 + random() % (rows.size() - 1));
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  for (std::size_t card = 0; card < starts.size(); ++card) rows[starts[card]].section_heading = holders[card];
-  if (starts.size() < holders.size() && random() % 2 == 0) {
-    ledger.idle_sections.push_back({.before = random() % (starts.size() + 1), .heading = holders[starts.size()]});
-  }
-  // A refund: a charge turned into a credit.
-  if (random() % 2 == 0) rows[random() % rows.size()].payment = true;
-  ledger.rate_chart_page = random() % 2 == 0;
-  return ledger;
-}
-
-std::vector<Variant> variants() {
-  std::mt19937 random(20240115);
-  std::vector<Variant> list;
-  for (int index = 0; index < 10; ++index) {
-    const CardLedger ledger = card_variant(fixture::default_rbc_card_ledger(), random, true);
-    list.push_back({"rbc card " + std::to_string(index), "rbc-business-card-statement-text-g1",
-                    fixture::rbc_card_statement(ledger)});
-  }
-  for (int index = 0; index < 6; ++index) {
-    const CardLedger ledger = card_variant(fixture::default_td_visa_ledger(), random, index % 2 == 1);
-    list.push_back({"td visa " + std::to_string(index), "td-visa-statement-text-g1", fixture::td_visa_statement(ledger)});
-  }
-  for (int index = 0; index < 10; ++index) {
-    fixture::ScotiaVisaLedger ledger = fixture::scotia_visa_ledger();
-    if (random() % 3 == 0) ledger.cards.pop_back();
-    // An unused card: its heading and two zero sub-totals, first, between or last.
-    if (random() % 2 == 0) {
-      const std::size_t at = random() % (ledger.cards.size() + 1);
-      ledger.cards.insert(ledger.cards.begin() + static_cast<std::ptrdiff_t>(at),
-                          fixture::ScotiaVisaCard{.holder = "ALEX DOE", .number = "4537 123 456 789 038", .rows = {}});
-    }
-    for (fixture::ScotiaVisaCard& card : ledger.cards) {
-      for (fixture::ScotiaVisaRow& row : card.rows) {
-        row.page_break_before = random() % 6 == 0;
-        if (row.payment) row.sign_apart = random() % 2 == 0;
-      }
-    }
-    list.push_back({"scotia visa " + std::to_string(index), "scotia-visa-statement-text-g1",
-                    fixture::scotia_visa_statement(ledger)});
-  }
-  for (int index = 0; index < 10; ++index) {
-    fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
-    const std::vector<std::string> holders = {"JANE DOE", "JOHN DOE", "ALEX DOE"};
-    const std::size_t count = 1 + random() % 3;
-    for (fixture::AtbCardEntry& entry : ledger.entries) entry.holder = holders[random() % count];
-    if (random() % 3 == 0) std::erase_if(ledger.entries, [](const auto& entry) { return entry.payment; });
-    if (random() % 2 == 0) ledger.entries[ledger.entries.size() - 1].returned = true;
-    if (count < holders.size() && random() % 2 == 0) ledger.idle_holders.push_back(holders[count]);
-    list.push_back({"atb card " + std::to_string(index), "atb-business-card-statement-text-g1",
-                    fixture::atb_card_statement(ledger)});
-  }
-  for (int index = 0; index < 10; ++index) {
-    fixture::AmexCardStatement statement =
-        fixture::amex_card_ledger(index % 2 == 0 ? fixture::AmexText::kWordByWord : fixture::AmexText::kJoinedCaptions);
-    std::vector<CardTransaction>& rows = statement.ledger.transactions;
-    // Without its second cardholder, or without the payments section.
-    if (random() % 3 == 0) rows.erase(rows.begin() + 8, rows.end());
-    if (random() % 3 == 0) {
-      rows.erase(rows.begin());
-      rows.front().section_heading = {"New Transactions for JANE SAMPLE"};
-    }
-    // The annual fee in a section of its own.
-    if (random() % 2 == 0) {
-      CardTransaction fee = rows.back();
-      fee.description = {"ANNUAL FEE"};
-      fee.amount = Decimal::from_text("99.00");
-      fee.payment = false;
-      fee.page_break_before = false;
-      fee.section_heading = {"Other Account Transactions"};
-      rows.push_back(fee);
-    }
-    for (std::size_t row = 1; row < rows.size(); ++row) rows[row].page_break_before = random() % 6 == 0;
-    list.push_back({"amex card " + std::to_string(index), "amex-card-statement-text-g1",
-                    fixture::amex_card_statement(statement)});
-  }
-  for (int index = 0; index < 10; ++index) {
-    fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
-    // An empty payments table, an empty interest table, or both; a refund or none.
-    if (random() % 2 == 0) {
-      std::erase_if(ledger.entries, [](const auto& entry) { return entry.kind == fixture::CibcCardKind::kPayment; });
-    }
-    if (random() % 2 == 0) {
-      std::erase_if(ledger.entries, [](const auto& entry) { return entry.kind == fixture::CibcCardKind::kInterest; });
-    }
-    if (random() % 2 == 0) {
-      std::erase_if(ledger.entries, [](const auto& entry) { return entry.kind == fixture::CibcCardKind::kRefund; });
-    }
-    list.push_back({"cibc card " + std::to_string(index), "cibc-card-statement-text-g1",
-                    fixture::cibc_card_statement(ledger)});
-  }
-  // A credit balance, each as its layout prints one: the card template's minus glued or
-  // set apart, Scotiabank's trailing minus, ATB's and Amex's leading minus, CIBC's "CR".
-  const Decimal in_favour = Decimal::from_text("312.45");
-  for (int index = 0; index < 4; ++index) {
-    const bool rbc = index < 2;
-    CardLedger ledger =
-        card_variant(rbc ? fixture::default_rbc_card_ledger() : fixture::default_td_visa_ledger(), random, true);
-    ledger.opening = -fixture::card_totals(ledger).charges - in_favour;
-    ledger.minus_apart = index % 2 == 1;
-    const std::string name = std::string(ledger.minus_apart ? " credit balance minus apart" : " credit balance");
-    if (rbc) {
-      list.push_back({"rbc card" + name, "rbc-business-card-statement-text-g1", fixture::rbc_card_statement(ledger)});
-    } else {
-      list.push_back({"td visa" + name, "td-visa-statement-text-g1", fixture::td_visa_statement(ledger)});
-    }
-  }
-  {
-    fixture::ScotiaVisaLedger ledger = fixture::scotia_visa_ledger();
-    Decimal charges = Decimal::from_text("0.00");
-    for (const fixture::ScotiaVisaCard& card : ledger.cards) {
-      for (const fixture::ScotiaVisaRow& row : card.rows) {
-        if (!row.payment) charges += fixture::amount_of(row.amount);
-      }
-    }
-    ledger.opening = fixture::printed_amount(-charges - in_favour, "-");
-    list.push_back({"scotia visa credit balance", "scotia-visa-statement-text-g1", fixture::scotia_visa_statement(ledger)});
-  }
-  {
-    fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
-    ledger.opening = ledger.opening - fixture::atb_card_balance(ledger) - in_favour;
-    list.push_back({"atb card credit balance", "atb-business-card-statement-text-g1", fixture::atb_card_statement(ledger)});
-  }
-  for (const fixture::AmexText text : {fixture::AmexText::kWordByWord, fixture::AmexText::kJoinedCaptions}) {
-    fixture::AmexCardStatement statement = fixture::amex_card_ledger(text);
-    CardLedger& ledger = statement.ledger;
-    ledger.opening = ledger.opening - fixture::amex_totals(ledger).closing - in_favour;
-    const std::string name = text == fixture::AmexText::kWordByWord ? "" : ", captions joined";
-    list.push_back(
-        {"amex card credit balance" + name, "amex-card-statement-text-g1", fixture::amex_card_statement(statement)});
-  }
-  for (const bool glued : {false, true}) {
-    fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
-    ledger.cr_glued = glued;
-    if (glued) {
-      std::erase_if(ledger.entries, [](const auto& entry) { return entry.kind == fixture::CibcCardKind::kPayment; });
-    }
-    ledger.opening = ledger.opening - fixture::cibc_card_balance(ledger) - in_favour;
-    list.push_back({std::string("cibc card credit balance") + (glued ? ", CR glued, no payments" : ""),
-                    "cibc-card-statement-text-g1", fixture::cibc_card_statement(ledger)});
-  }
-  return list;
-}
 
 TEST(SectionVariants, GenuineShapesPassAndOneFigureAlteredNeverDoes) {
   std::mt19937 random(7);
-  for (const Variant& variant : variants()) {
+  for (const fixture::CardVariant& variant : fixture::card_section_variants()) {
     SCOPED_TRACE(variant.name);
     const Judged genuine = judge(variant.document);
     ASSERT_EQ(genuine.verdict, variant.genuine) << genuine.findings;
-    const Read read = read_of(reader_named(variant.reader_id), variant.document);
+    const fixture::CardRead read = fixture::card_read(variant.reader_id, variant.document);
     ASSERT_FALSE(read.rows.empty());
     std::vector<std::pair<std::string, Document>> altered;
     const Drawn& row = read.rows[random() % read.rows.size()];
@@ -343,7 +115,7 @@ TEST(SectionVariants, GenuineShapesPassAndOneFigureAlteredNeverDoes) {
       altered.emplace_back(kind + " " + at.text + " a cent more",
                            fixture::with_text(variant.document, at.page, at.item, fixture::one_cent_more(at.text)));
       // A zero has no sign to turn; a balance printed without one agrees in size.
-      if (is_section(printing.restates) && !is_zero_figure(at.text)) {
+      if ((is_section(printing.restates) || is_block(printing.restates)) && !is_zero_figure(at.text)) {
         altered.emplace_back(kind + " " + at.text + " with its sign turned",
                              fixture::with_text(variant.document, at.page, at.item, sign_turned(at.text)));
       }
@@ -407,6 +179,23 @@ fixture::AtbCardLedger atb_holders(std::size_t count) {
   return ledger;
 }
 
+// ATB's statement with cash advances of 200.00 and 50.00 and fees of 99.00 and 25.00,
+// one of each for either cardholder, beside its purchases of 400.27 and its payment of
+// 1,250.00: the sections total 250.00 and 124.00, the box's new charges 774.27.
+fixture::AtbCardLedger atb_fees_and_cash_advances() {
+  fixture::AtbCardLedger ledger = fixture::atb_card_ledger();
+  const Date date = *make_date(2024, 1, 12);
+  const auto charge = [&](const char* description, const char* amount, const char* holder, fixture::AtbCharge kind) {
+    ledger.entries.push_back({.transacted = date, .posted = date, .description = description,
+                              .amount = Decimal::from_text(amount), .holder = holder, .charge = kind});
+  };
+  charge("CASH ADVANCE ATM 0042", "200.00", "JANE DOE", fixture::AtbCharge::kCashAdvance);
+  charge("CASH ADVANCE ATM 0107", "50.00", "JOHN DOE", fixture::AtbCharge::kCashAdvance);
+  charge("ANNUAL FEE", "99.00", "JANE DOE", fixture::AtbCharge::kFee);
+  charge("ADDITIONAL CARD FEE", "25.00", "JOHN DOE", fixture::AtbCharge::kFee);
+  return ledger;
+}
+
 fixture::CibcCardLedger cibc_without(fixture::CibcCardKind kind) {
   fixture::CibcCardLedger ledger = fixture::cibc_card_ledger();
   std::erase_if(ledger.entries, [kind](const fixture::CibcCardEntry& entry) { return entry.kind == kind; });
@@ -436,6 +225,14 @@ TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
   };
   fixture::ScotiaVisaLedger scotia_unused = fixture::scotia_visa_ledger();
   scotia_unused.cards.push_back({.holder = "ALEX DOE", .number = "4537 123 456 789 038", .rows = {}});
+  fixture::ScotiaVisaLedger scotia_total = fixture::scotia_visa_ledger();
+  scotia_total.interest_total = true;
+  CardLedger rbc_account_opening = rbc_two_cards();
+  rbc_account_opening.table_opening = "PREVIOUS ACCOUNT BALANCE";
+  CardLedger rbc_idle_account_opening = rbc_two_cards({{.before = 0, .heading = kIdleCard}});
+  rbc_idle_account_opening.table_opening = "PREVIOUS ACCOUNT BALANCE";
+  CardLedger rbc_idle_no_opening = rbc_two_cards({{.before = 0, .heading = kIdleCard}});
+  rbc_idle_no_opening.table_opening.clear();
   CardLedger td_idle = fixture::default_td_visa_ledger();
   td_idle.transactions.front().section_heading = {"JANE DOE", "4520 12** **** 3456"};
   td_idle.idle_sections = {{.before = 1, .heading = {"JOHN DOE", "4520 12** **** 7890"}}};
@@ -452,6 +249,28 @@ TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
       {"ATB: three cardholders", "atb-business-card-statement-text-g1", fixture::atb_card_statement(atb_holders(3)),
        Alteration{R::kSectionNet, -2, "$148.75", "$148.76"},
        "section_subtotal_disagrees page=2;figure=section_subtotal;printed=148.76;expected=148.75"},
+      // Each section's total adds its holders' totals: fees, then cash advances.
+      {"ATB: a fee section's total a cent off", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_fees_and_cash_advances()), Alteration{R::kSectionNet, -1, "$124.00", "$124.01"},
+       "section_subtotal_disagrees page=2;figure=section_subtotal;printed=124.01;expected=124.00"},
+      {"ATB: the cash advances' total with its sign turned", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_fees_and_cash_advances()), Alteration{R::kSectionNet, -4, "$250.00", "-$250.00"},
+       "section_subtotal_disagrees page=2;figure=section_subtotal;printed=-250.00;expected=250.00"},
+      {"ATB: the box's total of new charges a cent off", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_fees_and_cash_advances()), Alteration{R::kColumnTotal, 1, "$774.27", "$774.28"},
+       "summary_components_disagree page=1;figure=column_total;printed=774.28;expected=774.27"},
+      {"ATB: the box's total of payments and credits with its sign turned", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_fees_and_cash_advances()),
+       Alteration{R::kColumnTotal, 0, "-$1,250.00", "$1,250.00"},
+       "summary_components_disagree page=1;figure=column_total;printed=1250.00;expected=-1250.00"},
+      // The box's components keep their size; its arithmetic does not.
+      {"ATB: the box's payments with their sign turned", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_fees_and_cash_advances()),
+       Alteration{R::kDebitPart, 0, "-$1,250.00", "$1,250.00"},
+       "summary_components_disagree page=1;figure=summary_balance;printed=774.27;expected=3274.27"},
+      {"ATB: the interest section's nil total a cent off", "atb-business-card-statement-text-g1",
+       fixture::atb_card_statement(atb_fees_and_cash_advances()), Alteration{R::kColumnTotal, -1, "$0.00", "$0.01"},
+       "summary_components_disagree page=2;figure=column_total;printed=0.01;expected=0.00"},
       {"Scotiabank Visa: an unused card's two zero sub-totals", "scotia-visa-statement-text-g1",
        fixture::scotia_visa_statement(scotia_unused), Alteration{R::kSectionCredits, -1, "0.00", "0.01"},
        "section_subtotal_disagrees page=3;figure=section_credit_subtotal;printed=0.01;expected=0.00"},
@@ -469,6 +288,41 @@ TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
       {"RBC card: a single refund's subtotal printed without its minus", "rbc-business-card-statement-text-g1",
        fixture::rbc_card_statement(rbc_two_cards()), Alteration{R::kSectionNet, 1, "-64.09", "64.09"},
        "section_subtotal_disagrees page=1;figure=section_subtotal;printed=64.09;expected=-64.09"},
+      {"RBC card: the table's opening under its other spelling, a cent off", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_account_opening), Alteration{R::kOpeningBalance, 0, "2,315.40", "2,315.41"},
+       "restated_figure_disagrees page=1;figure=opening_balance;printed=2315.41;expected=2315.40"},
+      {"RBC card: the table's opening under its other spelling, its sign turned", "rbc-business-card-statement-text-g1",
+       fixture::rbc_card_statement(rbc_account_opening), Alteration{R::kOpeningBalance, 0, "2,315.40", "-2,315.40"},
+       "restated_figure_disagrees page=1;figure=opening_balance;printed=-2315.40;expected=2315.40"},
+      {"RBC card: an idle first card under PREVIOUS ACCOUNT BALANCE, its subtotal a cent off",
+       "rbc-business-card-statement-text-g1", fixture::rbc_card_statement(rbc_idle_account_opening),
+       Alteration{R::kSectionNet, 0, "0.00", "0.01"},
+       "section_subtotal_disagrees page=1;figure=section_subtotal;printed=0.01;expected=0.00"},
+      {"RBC card: an idle first card opening a table without its opening line, its subtotal a cent off",
+       "rbc-business-card-statement-text-g1", fixture::rbc_card_statement(rbc_idle_no_opening),
+       Alteration{R::kSectionNet, 0, "0.00", "0.01"},
+       "section_subtotal_disagrees page=1;figure=section_subtotal;printed=0.01;expected=0.00"},
+      // The summary's interest is the block's lines added: a line a cent off disagrees with it.
+      {"Scotiabank Visa: the interest block's purchases line a cent off", "scotia-visa-statement-text-g1",
+       fixture::scotia_visa_statement(fixture::scotia_visa_ledger()), Alteration{R::kBlockLine, 0, "0.00", "0.01"},
+       "restated_figure_disagrees page=1;figure=block_total;printed=0.00;expected=0.01"},
+      {"Scotiabank Visa: the interest block's total a cent off", "scotia-visa-statement-text-g1",
+       fixture::scotia_visa_statement(scotia_total), Alteration{R::kBlockTotal, 0, "0.00", "0.01"},
+       "restated_figure_disagrees page=3;figure=block_total;printed=0.01;expected=0.00"},
+      {"Scotiabank Visa: the interest block's cash advances line a cent off, its total printed",
+       "scotia-visa-statement-text-g1", fixture::scotia_visa_statement(scotia_total),
+       Alteration{R::kBlockLine, 1, "0.00", "0.01"},
+       "restated_figure_disagrees page=3;figure=block_total;printed=0.00;expected=0.01"},
+      // The spend report's categories: 95.00, 61.20, 148.75, 59.12 (a refund taken off) and 612.40.
+      {"CIBC card: the spend report's Total a cent off", "cibc-card-statement-text-g1",
+       fixture::cibc_card_statement(fixture::cibc_card_ledger()), Alteration{R::kBlockTotal, 0, "$976.47", "$976.48"},
+       "restated_figure_disagrees page=3;figure=block_total;printed=976.48;expected=976.47"},
+      {"CIBC card: a spend category a cent off", "cibc-card-statement-text-g1",
+       fixture::cibc_card_statement(fixture::cibc_card_ledger()), Alteration{R::kBlockLine, 3, "$59.12", "$59.13"},
+       "restated_figure_disagrees page=3;figure=block_total;printed=976.47;expected=976.48"},
+      {"CIBC card: the spend report's Total with its sign turned", "cibc-card-statement-text-g1",
+       fixture::cibc_card_statement(fixture::cibc_card_ledger()), Alteration{R::kBlockTotal, 0, "$976.47", "-$976.47"},
+       "restated_figure_disagrees page=3;figure=block_total;printed=-976.47;expected=976.47"},
       {"TD Visa: card 2 without activity", "td-visa-statement-text-g1", fixture::td_visa_statement(td_idle),
        Alteration{R::kSectionNet, -1, "0.00", "0.01"},
        "section_subtotal_disagrees page=2;figure=section_subtotal;printed=0.01;expected=0.00"},
@@ -488,7 +342,7 @@ TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
     if (!c.alteration) continue;
     const Alteration& alteration = *c.alteration;
     std::vector<Drawn> found;
-    for (const Printing& printing : read_of(reader_named(c.reader_id), c.document).printed) {
+    for (const Printing& printing : fixture::card_read(c.reader_id, c.document).printed) {
       if (printing.restates == alteration.restates) found.push_back(printing.at);
     }
     const int count = static_cast<int>(found.size());

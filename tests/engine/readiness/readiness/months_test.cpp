@@ -20,6 +20,11 @@ TEST(MonthsBetween, ListsAtMostThirtySixMonthsFromTheFirst) {
       {"across a year end", "2024-11", "2025-02", {"2024-11", "2024-12", "2025-01", "2025-02"}},
       {"first after last", "2024-05", "2024-04", {}},
       {"last is only compared as text", "2024-01", "2024-02-30", {"2024-01", "2024-02"}},
+      // The last year a month is written in: nothing runs on into a fifth digit.
+      {"the last two months there are", "9999-11", "9999-12", {"9999-11", "9999-12"}},
+      {"the very last month", "9999-12", "9999-12", {"9999-12"}},
+      {"into the last year", "9998-12", "9999-01", {"9998-12", "9999-01"}},
+      {"the first months there are", "0001-01", "0001-02", {"0001-01", "0001-02"}},
   };
   for (const auto& c : cases) EXPECT_EQ(months_between(c.first, c.last), c.expected) << c.name;
 
@@ -37,6 +42,15 @@ TEST(YearMonths, TwelveMonthsFromAnyStart) {
                                             "2024-07", "2024-08", "2024-09", "2024-10", "2024-11", "2024-12"}));
   EXPECT_EQ(year_months("2024-04"), (Months{"2024-04", "2024-05", "2024-06", "2024-07", "2024-08", "2024-09",
                                             "2024-10", "2024-11", "2024-12", "2025-01", "2025-02", "2025-03"}));
+  const Months last_year = year_months("9999-01");
+  ASSERT_EQ(last_year.size(), 12u);
+  EXPECT_EQ(last_year.front(), "9999-01");
+  EXPECT_EQ(last_year.back(), "9999-12");
+  EXPECT_EQ(year_months("0001-01").front(), "0001-01");
+}
+
+TEST(YearMonths, NoneForAYearThatWouldRunPastTheLastYear) {
+  for (const char* start : {"9999-02", "9999-12", "0000-01"}) EXPECT_EQ(year_months(start), Months{}) << start;
 }
 
 TEST(MonthsBetween, RefusesAYearOrMonthThatIsNotANumber) {

@@ -135,6 +135,9 @@ TEST(Gap, MonthsStrictlyBetween) {
       {"2024-04-01", "2024-01-31", {}},
       {"2024-01-31", "soon", {}},
       {"2024-01-31", "2024-01-31", {}},
+      // In the last month there is: nothing after it is ever counted.
+      {"9999-12-05", "9999-12-20", {}},
+      {"9999-10-31", "9999-12-01", {"9999-11"}},
   };
   for (const auto& c : cases) EXPECT_EQ((Gap{c.after, c.before}.months()), c.months) << c.after << " " << c.before;
 }

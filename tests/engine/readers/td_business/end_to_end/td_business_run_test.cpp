@@ -107,5 +107,52 @@ TEST_F(TdBusinessRun, FinalRowWithoutBalanceCannotPass) {
       << findings(statement);
 }
 
+// One statement page numbered "Page 1 of 1" and a page of cheque images after it that
+// prints no marker: the cheque page is no transaction page and needs no number.
+fixture::TdBusinessLedger one_numbered_page_ledger() {
+  fixture::TdBusinessLedger ledger = fixture::td_business_ledger();
+  ledger.pages.resize(1);
+  ledger.cheques.resize(1);
+  ledger.unnumbered_cheque_page = true;
+  return ledger;
+}
+
+fixture::Document without_marker(fixture::Document document, std::size_t page) {
+  std::vector<fixture::TextItem>& words = document.pages.at(page).words;
+  const auto marker = words.begin() + static_cast<std::ptrdiff_t>(fixture::td_business_word(document, page, "Page"));
+  words.erase(marker, marker + 4);  // "Page", n, "of", m
+  return document;
+}
+
+TEST_F(TdBusinessRun, PageMarkersAreJudgedOnTransactionPages) {
+  const fixture::Document genuine = fixture::td_business_statement(one_numbered_page_ledger());
+  struct Case {
+    const char* why;
+    fixture::Document document;
+    std::string_view disposition;
+    bool marker_finding;
+  };
+  const Case cases[] = {
+      {"page 1 of 1, then cheques without a marker", genuine, DISPOSITION_PASS, false},
+      {"the same, one row a cent more",
+       fixture::with_text(genuine, 0, fixture::td_business_word(genuine, 0, "183.40"), "183.41"), DISPOSITION_FAILED,
+       false},
+      // Where the statement numbers its pages, a transaction page without its number
+      // cannot pass.
+      {"page 2 of 3 not numbered", without_marker(fixture::td_business_statement(fixture::td_business_ledger()), 1),
+       DISPOSITION_FAILED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const RunResult result = run(write(c.document));
+    ASSERT_EQ(result.statements.size(), 1u);
+    const StatementResult& statement = result.statements.front();
+    EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-g1");
+    EXPECT_EQ(statement.disposition, c.disposition) << findings(statement);
+    EXPECT_EQ(findings(statement).find("page_marker_unreadable") != std::string::npos, c.marker_finding)
+        << findings(statement);
+  }
+}
+
 }  // namespace
 }  // namespace cw::td_business

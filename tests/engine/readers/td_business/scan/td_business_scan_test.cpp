@@ -99,6 +99,37 @@ TEST_F(TdBusinessScan, PrintedMarginAndLogoMarkPassWhenRightOnly) {
   }
 }
 
+// One statement page numbered "Page 1 of 1" and a page of cheque images after it that
+// prints no marker, scanned at the office: the cheque page needs no number on a scan
+// either, and a copy a cent off on one row does not pass.
+TEST_F(TdBusinessScan, ChequePageWithoutAMarkerAfterPageOneOfOne) {
+  fixture::TdBusinessLedger ledger = fixture::td_business_printed_margin_ledger();
+  ledger.pages.resize(1);
+  ledger.cheques.resize(1);
+  ledger.unnumbered_cheque_page = true;
+  const fixture::Document genuine = fixture::td_business_statement(ledger);
+  struct Case {
+    const char* why;
+    fixture::Document document;
+    std::string_view disposition;
+  };
+  const Case cases[] = {
+      {"genuine", genuine, DISPOSITION_PASS},
+      {"one row a cent more", fixture::with_text(genuine, 0, fixture::word_index(genuine, 0, "183.40"), "183.41"),
+       DISPOSITION_FAILED},
+  };
+  const fixture::ScanVariant& office = fixture::scan_variants().front();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.why) + ", " + office.name);
+    const RunResult result = run(fixture::to_scan_pdf(fixture::to_pdf(c.document), office.options));
+    ASSERT_EQ(result.statements.size(), 1u);
+    const StatementResult& statement = result.statements.front();
+    EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-ocr-g1");
+    EXPECT_EQ(statement.disposition, c.disposition) << detailed_findings(statement);
+    EXPECT_EQ(statement.rows.size(), 5u) << detailed_findings(statement);
+  }
+}
+
 // A picture of each page under an invisible text layer, the way scanners make PDFs
 // searchable. The layer is never trusted on its own: the pages are read from their
 // pixels on the declared OCR route, so a figure changed in the invisible layer only

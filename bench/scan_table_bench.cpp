@@ -4,11 +4,13 @@
 // and findings that stopped it, the twin's, and the seconds each took.
 //
 //   scan_table_bench [only=TEXT] [shard=I/N] [figures|misread|boxes]
+//   scan_table_bench file=SCAN.pdf
 //   (rows whose instance or scan name holds TEXT only; the I-th of N equal shares of the
 //   rows, to run several at once; "figures" lists each statement's printed amounts by
 //   page instead, to choose a twin's figure; "misread", per page of each clean scan, the
 //   printed figures each engine did not read as printed and what it read instead;
-//   "boxes" every box each engine reads there, with its pixel bounds)
+//   "boxes" every box each engine reads there, with its pixel bounds; "file=" every box
+//   each engine reads on each page of a scan kept from elsewhere, a variant table's say)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -100,6 +102,21 @@ void misread(const cw::Reader& reader, const cw::fixture::ScanVariant& variant, 
   }
 }
 
+void boxes_of(const std::string& path) {
+  const auto pdf = cw::PdfDocument::open_file(path);
+  for (int page = 0; page < pdf->page_count(); ++page) {
+    const cv::Mat image = cw::render_page(*pdf, page, cw::DEFAULT_DPI, std::nullopt).image;
+    for (const auto& [engine, boxes] : {std::pair{"first", cw::first_engine()->read(image)},
+                                        std::pair{"second", cw::second_engine()->read(image)}}) {
+      for (const cw::PixelBox& box : boxes) {
+        std::printf("  %d %s %6.0f %6.0f %6.0f %6.0f  %s\n", page + 1, engine, *std::min_element(box.xs.begin(), box.xs.end()),
+                    *std::min_element(box.ys.begin(), box.ys.end()), *std::max_element(box.xs.begin(), box.xs.end()),
+                    *std::max_element(box.ys.begin(), box.ys.end()), box.text.c_str());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +129,10 @@ int main(int argc, char** argv) {
   bool list_boxes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    if (argument.rfind("file=", 0) == 0) {
+      boxes_of(argument.substr(5));
+      return 0;
+    }
     if (argument.rfind("only=", 0) == 0) only = argument.substr(5);
     else if (argument.rfind("shard=", 0) == 0) std::sscanf(argument.c_str() + 6, "%d/%d", &shard, &shards);
     else if (argument == "figures") list_figures = true;

@@ -6,4 +6,6 @@ cd "$here"
 bash scripts/install-deps.sh
 bash scripts/check-system-files.sh
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "${CW_JOBS:-$(nproc)}" --timeout 600
+# The timeout stops a hang: the longest scan tests, about three minutes alone, took over
+# eight under a whole run's load.
+ctest --test-dir build --output-on-failure -j "${CW_JOBS:-$(nproc)}" --timeout 900

@@ -69,6 +69,21 @@ const Regex& ROW_DATE() {
   return pattern;
 }
 
+// The first engine may box a panel label with its figure ("Available credit on JAN 15
+// $10,312.45"), a box the label text leaves out whole: on an OCR line the panel is named
+// by the parts of every word that are not figures.
+std::string ocr_label_text(const std::vector<Word>& line) {
+  std::vector<std::string> parts;
+  for (const Word& word : line) {
+    for (std::string& part : split_whitespace(word.text)) {
+      if (!is_money_shaped(part)) parts.push_back(std::move(part));
+    }
+  }
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : " ") + part;
+  return out;
+}
+
 std::vector<Word> money_words(const std::vector<Word>& line) {
   std::vector<Word> figures;
   std::copy_if(line.begin(), line.end(), std::back_inserter(figures),
@@ -252,7 +267,9 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
       }
       if (!table) {
         const bool ocr = line.front().source == WordSource::kOcr;
-        if (!free.empty() && page.number == 1 && (ocr ? PANEL_OCR() : PANEL()).search(label_text(line))) {
+        const bool panel = ocr ? PANEL_OCR().search(ocr_label_text(line)).has_value()
+                               : PANEL().search(label_text(line)).has_value();
+        if (!free.empty() && page.number == 1 && panel) {
           reading.exclude(free, EXCLUDE_PANEL);
         } else if (!free.empty()) {
           reading.record_finding(PAGE_NOT_READ, page.number);

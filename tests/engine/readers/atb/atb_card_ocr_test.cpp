@@ -1,7 +1,10 @@
 // The ATB card statement as the first engine boxes it: neighbouring words in one box,
-// the account line among them, and the stub's "Your new balance :" read with its colon
-// glued on. Every page is read and the statement passes the shared checks.
+// the account line among them, the stub's "Your new balance :" read with its colon
+// glued on, and the panel's "Available credit on" boxed with its figure. Every page is
+// read and the statement passes the shared checks.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/checks/check_statement.h"
 #include "engine/checks/vocabulary.h"
@@ -30,9 +33,24 @@ fixture::Document colon_glued(fixture::Document document) {
   return fixture::merged(document, 0, colon - 1, colon);
 }
 
-TEST(AtbCardOcr, StubBalanceWithItsColonGluedOn) {
+// The panel's available credit, its label and figure in one box: the first engine boxes
+// them so where a credit balance lifts the figure over the limit and it prints wider.
+fixture::Document available_credit_boxed(fixture::Document document) {
+  const std::vector<fixture::TextItem>& words = document.pages[0].words;
+  const auto label = std::find_if(words.begin(), words.end(), [](const auto& word) { return word.text == "Available"; });
+  EXPECT_NE(label, words.end());
+  if (label == words.end()) return document;
+  const auto at = static_cast<std::size_t>(label - words.begin());
+  // "Available credit on JAN 15" and the figure after it.
+  while (document.pages[0].words.at(at).text.find('$') == std::string::npos) {
+    document = fixture::merged(document, 0, at, at + 1);
+  }
+  return document;
+}
+
+TEST(AtbCardOcr, PanelAndStubWordsBoxedTogether) {
   const fixture::Document printed = fixture::atb_card_statement(fixture::atb_card_ledger());
-  for (const fixture::Document& document : {printed, colon_glued(printed)}) {
+  for (const fixture::Document& document : {printed, colon_glued(printed), available_credit_boxed(printed)}) {
     const WordDocument words = ocr_words(document);
     const std::vector<ParsedStatement> parsed = OCR_READER.read(words);
     ASSERT_EQ(parsed.size(), 1u);

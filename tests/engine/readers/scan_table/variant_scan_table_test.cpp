@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -26,9 +27,14 @@ namespace {
 using fixture::Document;
 
 // How many variants of each layout the table scans: the sample is seeded, so a row
-// names the same statement on every run. One keeps the table's time in CI; the text
-// tables read every variant.
-constexpr std::size_t kSamplesPerLayout = 1;
+// names the same statement on every run, and a wider sample keeps the narrower one's
+// statements. One keeps the table's time in CI; the text tables read every variant.
+// CW_SCAN_TABLE_SAMPLES widens it by hand, to look for scans not reached yet.
+std::size_t samples_per_layout() {
+  const char* wanted = std::getenv("CW_SCAN_TABLE_SAMPLES");
+  if (wanted == nullptr || *wanted == '\0') return 1;
+  return static_cast<std::size_t>(std::max(1L, std::strtol(wanted, nullptr, 10)));
+}
 constexpr std::uint32_t kSampleSeed = 20261230;
 
 // One statement of a layout's variants, and its twin.
@@ -120,7 +126,7 @@ std::vector<std::size_t> sample_of(std::size_t layout, std::size_t count) {
   for (std::size_t index = 0; index < count; ++index) all[index] = index;
   std::mt19937 random(kSampleSeed + static_cast<std::uint32_t>(layout));
   std::shuffle(all.begin(), all.end(), random);
-  all.resize(std::min(count, kSamplesPerLayout));
+  all.resize(std::min(count, samples_per_layout()));
   std::sort(all.begin(), all.end());
   return all;
 }

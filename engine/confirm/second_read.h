@@ -30,8 +30,9 @@ WordDocument confirm_nothing(const WordDocument& words);
 // alone, at this resolution, by both engines.
 inline constexpr int CLOSE_READ_DPI = 400;
 // At most this many close reads of a page, words printing money first; the rest stay
-// unconfirmed.
-inline constexpr int CLOSE_READS_PER_PAGE = 8;
+// unconfirmed. A card page scanned at 300 dpi has had twelve lines whose figures the
+// second engine's page read missed.
+inline constexpr int CLOSE_READS_PER_PAGE = 16;
 // The boxes (PDF points of the page) one engine reads in a region of a page, or none.
 using CloseRead = std::function<std::vector<OcrBox>(int page_number, const Region& region, std::string_view engine)>;
 // `checked` (confirm_by_second_pass of `words` by `second`) with each word the page

@@ -158,6 +158,33 @@ std::vector<Case> cases() {
       }
     }
   }
+  // Scans a wider sample found short, mended since and kept beside the sample: the
+  // layout, the variant, its place in that sample (which picks its acquisition), the scan.
+  struct Found {
+    std::string layout;
+    std::size_t variant;
+    std::size_t taken;
+    std::string scan;
+  };
+  static const std::vector<Found> found = {
+      // A credit balance: "Available credit on" boxed with its figure, over the limit.
+      {"atb_card", 10, 2, "office_200dpi"},
+      // Twelve lines the second engine's page read gives no figure for.
+      {"td_visa_summary", 24, 1, "office_300dpi"},
+  };
+  for (const Found& wider : found) {
+    const auto layout = std::find_if(layouts().begin(), layouts().end(),
+                                     [&](const Layout& named) { return named.name == wider.layout; });
+    const auto scan = std::find_if(fixture::scan_variants().begin(), fixture::scan_variants().end(),
+                                   [&](const fixture::ScanVariant& named) { return named.name == wider.scan; });
+    EXPECT_NE(layout, layouts().end()) << wider.layout;
+    EXPECT_NE(scan, fixture::scan_variants().end()) << wider.scan;
+    if (layout == layouts().end() || scan == fixture::scan_variants().end()) continue;
+    const Case c{static_cast<std::size_t>(layout - layouts().begin()), wider.variant, wider.taken, *scan};
+    // Already there when the sample is widened by hand.
+    if (std::none_of(out.begin(), out.end(), [&](const Case& taken) { return taken.name() == c.name(); }))
+      out.push_back(c);
+  }
   return out;
 }
 

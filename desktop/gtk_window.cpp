@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <mutex>
@@ -39,6 +40,17 @@ bool gtk_ready() {
     ready = gtk_init_check(nullptr, nullptr) != FALSE;
   });
   return ready;
+}
+
+// How long a web process brought back must live before another crash is taken as
+// one more chance rather than a page that cannot be shown.
+constexpr std::chrono::seconds WEB_PROCESS_SETTLES{20};
+
+// "http://127.0.0.1:8000/x?k=1" -> "http://127.0.0.1:8000".
+std::string origin_of(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string::npos) return address;
+  return address.substr(0, address.find('/', scheme + 3));
 }
 
 bool is_attachment(WebKitURIResponse* response) {
@@ -150,10 +162,30 @@ class GtkWebWindow final : public Window {
 
   static void on_menu_item(GtkMenuItem*, gpointer item) { static_cast<MenuItem*>(item)->act(); }
 
-  static void on_web_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  // A web process that crashes is brought back on the page it showed, as a browser
+  // does: the service and the session cookie live on in this process, so the person
+  // loses only what the page had not sent. One that ends again within a short while
+  // of being brought back cannot show the interface, and the window fails.
+  static void on_web_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
     auto* window = static_cast<GtkWebWindow*>(self);
-    window->failure_ = "the web process ended";
-    window->quit_loop();
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory_limit"
+                                                                            : "terminated";
+    const auto now = std::chrono::steady_clock::now();
+    const bool soon = window->restarted_ && now - *window->restarted_ < WEB_PROCESS_SETTLES;
+    log_event(soon || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? LogLevel::err : LogLevel::warn,
+              std::string(DESKTOP_LOGGER), "web_process_ended", {{"reason", LogId(why)}});
+    if (soon || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+      window->failure_ = "the web process ended";
+      window->quit_loop();
+      return;
+    }
+    window->restarted_ = now;
+    // The launch address is honoured once: a view still on it goes to the interface.
+    const char* shown = webkit_web_view_get_uri(view);
+    std::string again = shown == nullptr ? "" : shown;
+    if (again.empty() || again == window->spec_.address) again = origin_of(window->spec_.address) + "/";
+    webkit_web_view_load_uri(view, again.c_str());
   }
 
   // A response the view cannot show, or one sent as an attachment, is a download.
@@ -206,6 +238,8 @@ class GtkWebWindow final : public Window {
   WebKitWebView* view_ = nullptr;
   GtkWidget* window_ = nullptr;
   std::optional<std::string> failure_;
+  // When a crashed web process was last brought back.
+  std::optional<std::chrono::steady_clock::time_point> restarted_;
 };
 
 }  // namespace

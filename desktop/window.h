@@ -16,7 +16,8 @@ namespace cw {
 inline constexpr int MB_ICONERROR = 16;
 inline constexpr int MB_ICONINFO = 64;
 
-// The window could not be opened, or its event loop failed (the web process ended).
+// The window could not be opened, or its event loop failed (the web process ended
+// and could not be brought back).
 class WindowError : public Error {
  public:
   using Error::Error;

@@ -241,6 +241,22 @@ if [ -x "$SERVICE" ] && [ -x "$SAMPLE" ]; then
   xdotool mousemove --window "$(window_of "$APP")" 900 700 click 1
   sleep 1
   import -window root "$OUT/statement.png" && pass "screenshot kept: $OUT/statement.png"
+  # A web process that crashes is brought back on the page it showed; the window and
+  # the service stay.
+  web_processes_of() {
+    ps -e -o pid=,ppid=,comm= | awk -v root="$1" '
+      { parent[$1] = $2; name[$1] = $3 }
+      END { for (p in name) if (name[p] ~ /^WebKitWebProces/)
+              for (q = parent[p]; q > 1; q = parent[q]) if (q == root) { print p; break } }'
+  }
+  crashed=$(web_processes_of "$APP")
+  check "the window has a web process of its own" test -n "$crashed"
+  # The web engine handles SIGSEGV itself; a process killed outright is a crash to it.
+  # shellcheck disable=SC2086
+  [ -n "$crashed" ] && kill -KILL $crashed
+  check "its crash is logged" wait_for grep -q "WARNING sheafwright.desktop web_process_ended reason=crashed" "$LOG"
+  check "the statement is shown again, its page drawn" wait_for page_has "$APP" "Page 1 of 3"
+  check "the window is still open" has_window "$APP"
   menu "$APP" Up Return
   check "Quit ends with 0" ended_with "$APP" 0
 else

@@ -12,11 +12,13 @@
 namespace cw::scotia_visa {
 namespace {
 
-// Recognition drops the blank after a point ("TRANS.DATE" for "TRANS. DATE").
+// Recognition drops the blank after a point ("TRANS.DATE" for "TRANS. DATE"), and in
+// lighter print the one inside "POST DATE" ("POSTDATE").
 bool ends_in_date(std::string_view text) {
   const std::vector<std::string> parts = split_whitespace(text);
   if (parts.empty()) return false;
   const std::string_view last = parts.back();
+  if (last == "POSTDATE") return true;
   const std::size_t point = last.rfind('.');
   return (point == std::string_view::npos ? last : last.substr(point + 1)) == "DATE";
 }

@@ -158,8 +158,9 @@ std::vector<Case> cases() {
       }
     }
   }
-  // Scans a wider sample found short, mended since and kept beside the sample: the
-  // layout, the variant, its place in that sample (which picks its acquisition), the scan.
+  // Scans a wider sample found short, kept beside the sample, mended since or pending
+  // below: the layout, the variant, its place in that sample (which picks its
+  // acquisition), the scan.
   struct Found {
     std::string layout;
     std::size_t variant;
@@ -171,6 +172,10 @@ std::vector<Case> cases() {
       {"atb_card", 10, 2, "office_200dpi"},
       // Twelve lines the second engine's page read gives no figure for.
       {"td_visa_summary", 24, 1, "office_300dpi"},
+      // Lighter print: page 2's caption read "POSTDATE", its blank lost.
+      {"scotia_visa", 9, 1, "light_print_200dpi"},
+      // Lighter print: a rate boxed with its "%" beside the interest heading.
+      {"scotia_visa", 12, 2, "light_print_200dpi"},
   };
   for (const Found& wider : found) {
     const auto layout = std::find_if(layouts().begin(), layouts().end(),
@@ -210,6 +215,11 @@ const std::map<std::string, Pending>& pending_rows() {
         .cause = "in lighter print the first engine reads the empty chequing section's Total withdrawals "
                  "(0.00) as {0.00), which no shape repair restores, so the amount zone holds a word that "
                  "is not a figure"}},
+      {"scotia_visa_12_light_print_200dpi",
+       {.outcome = "FAILED, read:ambiguous_row(page=1) three times, integrity.coverage:unaccounted_money_words",
+        .cause = "the first engine boxes the panel's rate as \"Cash advances 22.99%\", a part without a figure; "
+                 "its line sorts just below the table's \"Interest charges\" heading, and a part without a "
+                 "figure ends the interest block, so the block's three lines are read as rows without dates"}},
       {"bmo_card_summary_12_light_print_200dpi",
        {.outcome = "FAILED, integrity.route_confirmation:ocr_passes_disagree(words=1)",
         .cause = "in lighter print the figure 75.12 of page 2 stands in a faded band: the second reading of the "

@@ -70,6 +70,9 @@ TEST(ScotiaVisaTable, CaptionLine) {
        {recognised(word_at("REF.# TRANS.DATE POST DATE DETAILS", 46.6, 660, 142.8)), recognised(amount)}, 118},
       {"two date captions read as one box",
        {recognised(word_at("TRANS.DATE POST DATE", 63, 660, 100)), recognised(details), recognised(amount)}, 118},
+      // In lighter print the blank inside "POST DATE" is lost too.
+      {"both blanks lost", {recognised(word_at("TRANS.DATE POSTDATE", 63, 660, 100)), recognised(details), recognised(amount)},
+       63 + 100.0 * 11 / 19},
       {"a text-layer word is not taken apart",
        {word_at("TRANS. DATE POST DATE", 78, 660, 100), details, amount}, std::nullopt},
   };

@@ -76,6 +76,13 @@ std::string minus(const std::multiset<std::string>& a, const std::multiset<std::
   return text.empty() ? std::string("-") : text;
 }
 
+// One box: its page, the engine, its pixel bounds and its text.
+void print_box(int page, const char* engine, const cw::PixelBox& box) {
+  std::printf("  %d %s %6.0f %6.0f %6.0f %6.0f  %s\n", page, engine, *std::min_element(box.xs.begin(), box.xs.end()),
+              *std::min_element(box.ys.begin(), box.ys.end()), *std::max_element(box.xs.begin(), box.xs.end()),
+              *std::max_element(box.ys.begin(), box.ys.end()), box.text.c_str());
+}
+
 // What each engine reads on the pages of one clean scan, against what the page prints,
 // at the resolution the run renders a page at.
 void misread(const cw::Reader& reader, const cw::fixture::ScanVariant& variant, bool boxes_too) {
@@ -91,9 +98,7 @@ void misread(const cw::Reader& reader, const cw::fixture::ScanVariant& variant, 
       for (const cw::PixelBox& box : boxes) {
         read.push_back(box.text);
         if (!boxes_too) continue;
-        std::printf("  %zu %s %6.0f %6.0f %6.0f %6.0f  %s\n", page + 1, engine, *std::min_element(box.xs.begin(), box.xs.end()),
-                    *std::min_element(box.ys.begin(), box.ys.end()), *std::max_element(box.xs.begin(), box.xs.end()),
-                    *std::max_element(box.ys.begin(), box.ys.end()), box.text.c_str());
+        print_box(static_cast<int>(page) + 1, engine, box);
       }
       std::printf("| %s | %zu | %s | %s | %s |\n", variant.name.c_str(), page + 1, engine,
                   minus(figure_tokens(printed), figure_tokens(read)).c_str(),
@@ -108,11 +113,7 @@ void boxes_of(const std::string& path) {
     const cv::Mat image = cw::render_page(*pdf, page, cw::DEFAULT_DPI, std::nullopt).image;
     for (const auto& [engine, boxes] : {std::pair{"first", cw::first_engine()->read(image)},
                                         std::pair{"second", cw::second_engine()->read(image)}}) {
-      for (const cw::PixelBox& box : boxes) {
-        std::printf("  %d %s %6.0f %6.0f %6.0f %6.0f  %s\n", page + 1, engine, *std::min_element(box.xs.begin(), box.xs.end()),
-                    *std::min_element(box.ys.begin(), box.ys.end()), *std::max_element(box.xs.begin(), box.xs.end()),
-                    *std::max_element(box.ys.begin(), box.ys.end()), box.text.c_str());
-      }
+      for (const cw::PixelBox& box : boxes) print_box(page + 1, engine, box);
     }
   }
 }

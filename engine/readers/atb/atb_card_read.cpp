@@ -73,14 +73,14 @@ const Regex& ROW_DATE() {
 // $10,312.45"), a box the label text leaves out whole: on an OCR line the panel is named
 // by the parts of every word that are not figures.
 std::string ocr_label_text(const std::vector<Word>& line) {
-  std::vector<std::string> parts;
+  std::string out;
   for (const Word& word : line) {
-    for (std::string& part : split_whitespace(word.text)) {
-      if (!is_money_shaped(part)) parts.push_back(std::move(part));
+    for (const std::string& part : split_whitespace(word.text)) {
+      if (is_money_shaped(part)) continue;
+      if (!out.empty()) out += ' ';
+      out += part;
     }
   }
-  std::string out;
-  for (const std::string& part : parts) out += (out.empty() ? "" : " ") + part;
   return out;
 }
 
@@ -267,9 +267,11 @@ std::vector<ParsedStatement> read(const WordDocument& document) {
       }
       if (!table) {
         const bool ocr = line.front().source == WordSource::kOcr;
-        const bool panel = ocr ? PANEL_OCR().search(ocr_label_text(line)).has_value()
-                               : PANEL().search(label_text(line)).has_value();
-        if (!free.empty() && page.number == 1 && panel) {
+        const auto names_panel = [&] {
+          return ocr ? PANEL_OCR().search(ocr_label_text(line)).has_value()
+                     : PANEL().search(label_text(line)).has_value();
+        };
+        if (!free.empty() && page.number == 1 && names_panel()) {
           reading.exclude(free, EXCLUDE_PANEL);
         } else if (!free.empty()) {
           reading.record_finding(PAGE_NOT_READ, page.number);

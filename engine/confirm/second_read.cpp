@@ -19,8 +19,8 @@ namespace confirm_internal {
 namespace {
 
 const Regex& signed_pattern() {
-  static const Regex pattern(
-      R"((?P<lead>(?<![\w.,])-\s?\$?|\()?(?P<number>\d(?:[\d,.]*\d)?)(?P<trail>OD|CR|DR|-(?!\d)|\))?)");
+  static const Regex pattern(R"((?P<lead>(?<![\w.,])-\s?\$?|\()?(?P<number>\d(?:[\d,.]*\d)?))"
+                             R"((?P<trail>OD|CR|DR|-(?!\d)|\s-(?=\s*$|\s+[^\s\d$])|\))?)");
   return pattern;
 }
 const Regex& figure_pattern() {
@@ -62,7 +62,10 @@ std::map<std::string, int> numbers(std::string_view text) {
       const bool spaced = lead != "-" && lead != "-$";
       lead = spaced && !figure_pattern().fullmatch(number) ? "" : "-";
     }
-    const std::string trail = match.str("trail");
+    // So is a minus a blank after it ("500.00 -"), where no figure follows to take it
+    // as its lead.
+    std::string trail = match.str("trail");
+    if (trail.size() > 1 && trail.back() == '-') trail = figure_pattern().fullmatch(number) ? "-" : "";
     const bool split = number.find(',') != std::string::npos && number.find('.') == std::string::npos &&
                        !whole_pattern().fullmatch(number);
     if (!split) {
@@ -161,9 +164,13 @@ bool minus_apart(std::string_view text) {
 // Whether the first engine's close read reads the word's figures as its page read did
 // but for a minus printed a blank apart: cut out closer, it may leave so short a mark
 // out of its boxes, which its page read and the second engine's close read both hold.
+// The blank is seen in the word, or, where the first engine's page read closed it up
+// ("-$715.22"), in the second engine's close read, which boxed the minus on its own.
 bool agrees_but_minus_apart(const Word& word, const std::vector<Word>& page_words,
-                            const std::vector<const OcrBox*>& boxes) {
-  if (boxes.empty() || !minus_apart(word.text)) return false;
+                            const std::vector<const OcrBox*>& boxes, bool second_reads_apart) {
+  static const Regex signed_figure(R"(^-\$?\d)");
+  const bool apart = minus_apart(word.text) || (second_reads_apart && signed_figure.search(word.text).has_value());
+  if (boxes.empty() || !apart) return false;
   const std::map<std::string, int> wanted = cluster_numbers(page_words, boxes);
   const std::map<std::string, int> seen = numbers(read_in_order(boxes));
   // The sign only: the close read holds no minus of its own.
@@ -172,16 +179,20 @@ bool agrees_but_minus_apart(const Word& word, const std::vector<Word>& page_word
 }
 
 bool close_reads_agree(const Word& word, const std::vector<Word>& page_words, int page_number, const CloseRead& read) {
+  bool second_reads_apart = false;
   for (const std::string_view engine : {SECOND_ENGINE, ENGINE_RAPIDOCR}) {
     const std::vector<OcrBox> read_boxes = read(page_number, close_region(word), engine);
     std::vector<const OcrBox*> boxes;
     for (const OcrBox& box : read_boxes) {
       if (same_line(word, box)) boxes.push_back(&box);
     }
-    if (agrees(page_words, boxes)) continue;
+    if (agrees(page_words, boxes)) {
+      if (engine == SECOND_ENGINE) second_reads_apart = minus_apart(read_in_order(boxes));
+      continue;
+    }
     // The second engine has just read the minus closer where the first engine's page
     // read has it: two engines read the sign, and the first reads the figure again.
-    if (engine == ENGINE_RAPIDOCR && agrees_but_minus_apart(word, page_words, boxes)) continue;
+    if (engine == ENGINE_RAPIDOCR && agrees_but_minus_apart(word, page_words, boxes, second_reads_apart)) continue;
     return false;
   }
   return true;

@@ -53,6 +53,12 @@ TEST(SecondReadTest, NumbersCompareAsValues) {
       {"-162.35", "- 162.35", true},    // a minus a blank apart signs a money figure
       {"-$1,715.00", "- $1,715.00", true},
       {"162.35", "- 162.35", false},    // a minus one engine lost
+      {"500.00-", "500.00 -", true},    // a trailing minus a blank apart signs it too
+      {"500.00", "500.00 -", false},
+      {"500.00- PAYMENT", "500.00 - PAYMENT", true},
+      {"12.00 - 15.00", "12.00 -15.00", true},  // before a figure a spaced minus is its lead
+      {"12.00- 15.00", "12.00 - 15.00", false},
+      {"Unit 12 -", "Unit 12", true},  // after any other number a dash
       {"Account - 12345678901", "Account 12345678901", true},  // before an account number a dash
   };
   for (const Case& c : cases) {
@@ -178,7 +184,9 @@ TEST(SecondReadTest, CloseReadsGiveBackOnlyWhatBothEnginesRead) {
 // page read loses the minus and misreads a digit, so the word is read closer. The
 // first engine, cut out closer, may leave the short mark out of its boxes; where the
 // second engine reads it closer, the sign is read by both engines (the first on the
-// page) and the figure by both closer. Nothing else is given back.
+// page) and the figure by both closer. The first engine's page read may close the
+// blank up ("-$1,436.11"); the second engine's close read, boxing the minus on its own,
+// still shows it. Nothing else is given back.
 TEST(SecondReadTest, AMinusApartTheFirstEngineLosesCloserIsTheSecondEnginesToRead) {
   struct Case {
     const char* name;
@@ -197,6 +205,10 @@ TEST(SecondReadTest, AMinusApartTheFirstEngineLosesCloserIsTheSecondEnginesToRea
       {"the first engine reads a minus of its own glued", "- $1,436.11", minus_and_figure,
        {box("-$1,436.11", 531, 572)}, true},
       {"a minus glued to its figure is not left out", "-$1,436.11", {box("-$1,436.11", 530, 570)}, figure, false},
+      {"the first engine's page read closes up the blank the second engine reads closer", "-$1,436.11",
+       minus_and_figure, figure, true},
+      {"a blank the second engine reads before another figure", "-$1,436.11",
+       {box("-", 530, 532), box("$1,496.11", 535, 570)}, figure, false},
       {"no minus printed", "$1,436.11", figure, {box("-", 530, 532), box("$1,436.11", 535, 570)}, false},
   };
   for (const Case& c : cases) {

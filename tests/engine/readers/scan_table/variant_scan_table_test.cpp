@@ -176,6 +176,11 @@ std::vector<Case> cases() {
       {"scotia_visa", 9, 1, "light_print_200dpi"},
       // Lighter print: a rate boxed with its "%" beside the interest heading.
       {"scotia_visa", 12, 2, "light_print_200dpi"},
+      // A credit balance's minus a blank apart, the blank closed up by the first
+      // engine's page read and the minus left out by its close read.
+      {"td_visa_summary", 17, 17, "office_200dpi"},
+      // A credit's trailing minus a blank apart, boxed with its blank closer.
+      {"scotia_visa", 4, 4, "office_300dpi"},
   };
   for (const Found& wider : found) {
     const auto layout = std::find_if(layouts().begin(), layouts().end(),

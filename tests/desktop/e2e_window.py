@@ -38,6 +38,11 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 WAIT_S = 60
 POLL_S = 0.25
 TYPEAHEAD_S = 1.2
+# Keys sent while the page is busy (a search re-drawing beside the field) can come
+# late, or not at all: each try clears the field, or asks the list, again.
+TYPE_TRIES = 4
+# How long a field may show part of the text, unchanged, before that try is given up.
+TYPE_STALL_S = 10
 OBJECT_MARK = "\ufffc"
 
 
@@ -155,11 +160,6 @@ def choose(pid, combo_name, option_start):
         return None
 
     combo = until(option, f"no option {option_start!r} in {combo_name!r}")
-    combo.get_component_iface().grab_focus()
-    # A list joins keys typed within about a second into one search: keys typed just
-    # after an earlier choice would look for both ("NoneE") and find nothing.
-    time.sleep(TYPEAHEAD_S)
-    subprocess.run(["xdotool", "type", "--delay", "15", "--clearmodifiers", option_start], check=True)
 
     def chosen():
         menu = combo.get_child_at_index(0)
@@ -169,20 +169,61 @@ def choose(pid, combo_name, option_start):
                 return item.get_name().startswith(option_start)
         return False
 
-    until(chosen, f"the option {option_start!r} of {combo_name!r} was not taken")
+    # Keys lost while the page is busy leave another option chosen: the list is asked again.
+    for _ in range(TYPE_TRIES):
+        combo.get_component_iface().grab_focus()
+        # A list joins keys typed within about a second into one search: keys typed just
+        # after an earlier choice would look for both ("NoneE") and find nothing.
+        time.sleep(TYPEAHEAD_S)
+        subprocess.run(["xdotool", "type", "--delay", "15", "--clearmodifiers", option_start], check=True)
+        deadline = time.monotonic() + WAIT_S / TYPE_TRIES
+        while time.monotonic() < deadline:
+            try:
+                if chosen():
+                    return
+            except GLib.Error:
+                pass
+            time.sleep(POLL_S)
+    raise LookupError(f"the option {option_start!r} of {combo_name!r} was not taken")
 
 
 def type_into(pid, entry_name, text):
     entry = until(lambda: element(pid, "entry", entry_name, enabled=True), f"no field {entry_name!r}")
-    entry.get_component_iface().grab_focus()
-    subprocess.run(["xdotool", "type", "--delay", "15", "--clearmodifiers", text], check=True)
 
-    # The keys are sent before the page has taken them all: wait until it has.
-    def holds_text():
-        field = entry.get_text_iface()
-        return field is not None and field.get_text(0, field.get_character_count()) == text
+    def held():
+        try:
+            field = entry.get_text_iface()
+            return None if field is None else field.get_text(0, field.get_character_count())
+        except GLib.Error:
+            return None
 
-    until(holds_text, f"the field {entry_name!r} does not hold {text!r}")
+    def settles_on_text():
+        """Whether the field comes to hold the text: it has while the keys arrive, as
+        long as what it holds is the start of the text and keeps growing."""
+        deadline = time.monotonic() + WAIT_S
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = held()
+            if now == text:
+                return True
+            if now is not None and not text.startswith(now):
+                return False
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since > TYPE_STALL_S:
+                return False
+            time.sleep(POLL_S)
+        return False
+
+    for _ in range(TYPE_TRIES):
+        entry.get_component_iface().grab_focus()
+        if held():
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"], check=True)
+            until(lambda: held() == "", f"the field {entry_name!r} was not cleared")
+        subprocess.run(["xdotool", "type", "--delay", "15", "--clearmodifiers", text], check=True)
+        if settles_on_text():
+            return
+    raise LookupError(f"the field {entry_name!r} does not hold {text!r} (last {held()!r})")
 
 
 def extents(node):

@@ -94,7 +94,9 @@ at_size 1360 880
 require "the search screen is opened" page press link "Search"
 require "the client is chosen" page choose "Client to search" "Window Joinery"
 wmctrl -i -a "$(window_of)"
-require "the payee and a word of the row are typed" page type "Search for" "Westbrook $WORD"
+require "a first word is typed" page type "Search for" "Timber"
+# Typing again replaces what the field held, as a person selecting it and typing would.
+require "the payee and a word of the row are typed in its place" page type "Search for" "Westbrook $WORD"
 require "the search is asked for" page press "push button" "Search"
 check "the hit names the row with its payee" page wait "Row 1: $ROW" "payee Westbrook Timber Supply"
 check "the hit is named as the statement's tab is, by its file first" page wait "window-statement.pdf · "

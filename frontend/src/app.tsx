@@ -1,5 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
-import { desktopAbout, health, sentenceOf } from "./api";
+import { ApiError, desktopAbout, health, sentenceOf } from "./api";
 import { hrefOf, onLink, useRoute, type Route } from "./router";
 import { RunsScreen } from "./screens/RunsScreen";
 import { RunScreen } from "./screens/RunScreen";
@@ -29,14 +29,24 @@ const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
 ];
 
 // QuickBooks Desktop is offered only in the window, the one place its routes are
-// mounted: outside it nothing asks for them.
-function useDesktop(): { quickbooks: boolean } {
-  const [seen, setSeen] = useState({ quickbooks: false });
+// mounted: outside it nothing asks for them. Null while the window is not yet known.
+export interface Desktop {
+  quickbooks: boolean | null;
+  // Why it could not be told, when the service gave another answer than "not here".
+  said: string | null;
+}
+
+function useDesktop(): Desktop {
+  const [seen, setSeen] = useState<Desktop>({ quickbooks: null, said: null });
   useEffect(() => {
     let live = true;
     desktopAbout()
-      .then(() => live && setSeen({ quickbooks: true }))
-      .catch(() => undefined);
+      .then(() => live && setSeen({ quickbooks: true, said: null }))
+      .catch((failure) => {
+        if (!live) return;
+        const elsewhere = failure instanceof ApiError && failure.status === 404;
+        setSeen({ quickbooks: false, said: elsewhere ? null : sentenceOf(failure) });
+      });
     return () => {
       live = false;
     };
@@ -83,7 +93,7 @@ export function App() {
         {route.screen === "receipts" && <MatchingScreen clientId={route.clientId} month={route.month} />}
         {route.screen === "suppliers" && <SuppliersScreen clientId={route.clientId} />}
         {route.screen === "search" && <SearchScreen />}
-        {route.screen === "quickbooks" && <QuickBooksScreen />}
+        {route.screen === "quickbooks" && <QuickBooksScreen desktop={desktop} />}
         {route.screen === "help" && <HelpScreen />}
       </main>
       {/* After the page in reading order, so that keyboard paths through the main links stay as they are. */}

@@ -12,3 +12,10 @@ export function offersRetry(item: IntakeItem): boolean {
 export function offersRoute(item: IntakeItem): boolean {
   return item.has_file && item.status !== "reading" && item.status !== "quarantined";
 }
+
+// Why an item waits, in words: the service's text, save for the rows still to code,
+// which it words as the code does ("1 rows have no confirmed head").
+export function reasonText(reason: NonNullable<IntakeItem["reason"]>): string {
+  if (reason.code !== "uncoded_rows" || typeof reason.rows !== "number") return reason.text;
+  return reason.rows === 1 ? "1 row is not coded yet." : `${reason.rows} rows are not coded yet.`;
+}

@@ -13,12 +13,57 @@ export function sourceWords(source: string, named?: (ref: string) => string): st
   return SOURCE_WORDS[source] ?? (named ? named(source) : source);
 }
 
+// "1 transaction", "2 transactions".
+export function countWords(n: number, one: string, many: string): string {
+  return `${n} ${n === 1 ? one : many}`;
+}
+
 // A refusal the service gives no sentence for still names its reason and its row.
 export function problemWords(problem: QbProblem, named?: (ref: string) => string): string {
   const said = problem.sentence?.trim();
   const where = problem.source ? ` (${sourceWords(problem.source, named)})` : "";
   if (said) return `${said}${where}`;
   return `This cannot be posted: ${problem.reason.replace(/_/g, " ")}${where}.`;
+}
+
+export interface ProblemGroup {
+  // The first of the group, standing for all.
+  problem: QbProblem;
+  // The row of each problem of the group, as a person counts rows (from 1).
+  rows: number[];
+}
+
+// Rows refused for the same reason are one refusal naming its rows: a statement of
+// forty tax-coded rows says why once, not forty times. Problems of no row stay apart.
+export function groupProblems(problems: QbProblem[]): ProblemGroup[] {
+  const groups: ProblemGroup[] = [];
+  const byReason = new Map<string, ProblemGroup>();
+  for (const problem of problems) {
+    const index = rowNumber(problem.source);
+    if (index === null) {
+      groups.push({ problem, rows: [] });
+      continue;
+    }
+    const key = `${problem.reason}\u0000${problem.sentence ?? ""}`;
+    const group = byReason.get(key);
+    if (group) {
+      group.rows.push(index + 1);
+      continue;
+    }
+    const made = { problem, rows: [index + 1] };
+    byReason.set(key, made);
+    groups.push(made);
+  }
+  return groups;
+}
+
+// One row is named in full; several by their numbers after the one sentence.
+export function groupWords(group: ProblemGroup, named?: (ref: string) => string): string {
+  if (group.rows.length < 2) return problemWords(group.problem, named);
+  const rows = `(${group.rows.length} rows: ${numberList(group.rows)})`;
+  const said = group.problem.sentence?.trim();
+  if (said) return `${said} ${rows}`;
+  return `This cannot be posted: ${group.problem.reason.replace(/_/g, " ")} ${rows}.`;
 }
 
 // The QuickBooks account type a statement posts into: a card's charges go to a
@@ -72,7 +117,8 @@ export function proposedTaxCode(codes: FileTaxCode[], chosen: string): string {
   return untaxed.length === 1 ? untaxed[0].name : chosen;
 }
 
-// QuickBooks's kinds of transaction as a bookkeeper names them.
+// QuickBooks's kinds of transaction as a bookkeeper names them; the plan names each
+// by the request that adds it ("CreditCardChargeAdd").
 const VERB_WORDS: Record<string, string> = {
   Check: "Cheque",
   Deposit: "Deposit",
@@ -82,14 +128,19 @@ const VERB_WORDS: Record<string, string> = {
 };
 
 export function verbWords(verb: string): string {
-  return VERB_WORDS[verb] ?? verb.replace(/([a-z])([A-Z])/g, "$1 $2");
+  const kind = verb.replace(/Add$/, "");
+  return VERB_WORDS[kind] ?? kind.replace(/([a-z])([A-Z])/g, "$1 $2");
+}
+
+// The plan's first line: how many transactions, and the money they move.
+export function planSummary(report: QbDryRun): string {
+  return `${countWords(report.transactions.length, "transaction", "transactions")}, movement ${report.movement}.`;
 }
 
 // The question asked before anything is written to the company file.
 export function postingQuestion(report: QbDryRun, statement: string): string {
-  const n = report.transactions.length;
   const file = report.company.file || report.company.name;
-  return `Post ${n} ${n === 1 ? "transaction" : "transactions"} from statement ${statement} to the company file ${file}?`;
+  return `Post ${countWords(report.transactions.length, "transaction", "transactions")} from statement ${statement} to the company file ${file}?`;
 }
 
 // A post is offered only for a clean dry run that has something to write.
@@ -128,8 +179,8 @@ function rowNumber(source: string): number | null {
   return Number.isInteger(n) ? n : null;
 }
 
-// "rows 1–3, 5 and 7" from the row numbers, runs of three or more joined by a dash.
-export function rowRanges(numbers: number[]): string {
+// "1–3, 5 and 7" from numbers, runs of three or more joined by a dash.
+export function numberList(numbers: number[]): string {
   const sorted = [...new Set(numbers)].sort((a, b) => a - b);
   const parts: string[] = [];
   for (let i = 0; i < sorted.length; ) {
@@ -139,8 +190,12 @@ export function rowRanges(numbers: number[]): string {
     else for (let k = i; k <= j; k++) parts.push(String(sorted[k]));
     i = j + 1;
   }
-  const listed = parts.length > 1 ? `${parts.slice(0, -1).join(", ")} and ${parts.at(-1)}` : (parts[0] ?? "");
-  return `${sorted.length === 1 ? "row" : "rows"} ${listed}`;
+  return parts.length > 1 ? `${parts.slice(0, -1).join(", ")} and ${parts.at(-1)}` : (parts[0] ?? "");
+}
+
+// "rows 1–3, 5 and 7" from the row numbers.
+export function rowRanges(numbers: number[]): string {
+  return `${new Set(numbers).size === 1 ? "row" : "rows"} ${numberList(numbers)}`;
 }
 
 export interface DryRunReading {
@@ -169,7 +224,8 @@ export function readDryRun(report: QbDryRun): DryRunReading {
   const allPosted = total > 0 && report.transactions.every((t) => held.has(t.source));
   let heldWords: string | null = null;
   if (held.size > 0) {
-    const numbers = [...held].map(rowNumber).filter((n): n is number => n !== null);
+    // A source names a row by its index; a person counts rows from 1.
+    const numbers = [...held].map(rowNumber).filter((n): n is number => n !== null).map((n) => n + 1);
     const which = numbers.length === held.size ? ` (${rowRanges(numbers)})` : "";
     heldWords = allPosted
       ? `Every row of this statement is already in the company file (${total} of ${total}): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.`

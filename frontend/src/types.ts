@@ -545,7 +545,8 @@ export interface IntakeItem {
   attempts: IntakeAttempt[];
   duplicates: IntakeDuplicate[];
   status: InboxStatus;
-  reason?: { code: string; text: string; detail?: string | null };
+  // `rows`: how many rows are not coded, for the reason "uncoded_rows".
+  reason?: { code: string; text: string; detail?: string | null; rows?: number };
   label?: string;
 }
 

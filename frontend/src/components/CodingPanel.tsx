@@ -28,6 +28,7 @@ import {
 } from "../api";
 import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
 import { PROVINCES } from "../words";
+import { codedCount, codedWords } from "../chart";
 
 const PAGE_ROWS = 50;
 
@@ -111,7 +112,7 @@ export function CodingPanel({ runId, statement, uncodedOut, uncodedIn, onUncoded
               <CodingGrid runId={runId} statement={statement} chart={chart} client={client} onOpenRow={onOpenRow} />
             </>
           )}
-          <GstTable runId={runId} client={client} clientKey={`${client.id}:${client.confirmed}`} statements={statements} names={names} />
+          <GstTable runId={runId} client={client} clientKey={`${client.id}:${client.confirmed}`} chart={chart} statements={statements} names={names} />
         </>
       )}
     </section>
@@ -412,7 +413,7 @@ function CodingGrid({
       setCodes(stored);
       setEdits({});
       setError(null);
-      setSaved(`Saved. ${Object.keys(stored).length} of ${statement.rows.length} rows confirmed.`);
+      setSaved(`Saved. ${codedWords(codedCount(stored, chart), statement.rows.length)}.`);
       setLocked([]);
     } catch (failure) {
       setError(sentenceOf(failure));
@@ -424,7 +425,8 @@ function CodingGrid({
     }
   };
 
-  const confirmed = Object.keys(codes).length;
+  // A code naming an account the chart no longer holds is not counted as confirmed.
+  const confirmed = codedWords(codedCount(codes, chart), statement.rows.length);
   const bulkCount = Object.entries(suggestions?.rows ?? {}).filter(([k, s]) => s.bulk && s.account && !codeOf(k)).length;
   const pages = Math.max(1, Math.ceil(statement.rows.length / PAGE_ROWS));
   const shown = statement.rows.slice(page * PAGE_ROWS, (page + 1) * PAGE_ROWS);
@@ -434,7 +436,7 @@ function CodingGrid({
     <div data-testid="coding-grid">
       <h3>Rows and their accounts</h3>
       <p data-testid="confirmed-count">
-        {confirmed} of {statement.rows.length} rows confirmed
+        {confirmed}
         {suggestions ? ` · suggestions learned from ${suggestions.history_size} confirmed rows` : ""}
       </p>
       <div class="grid-tools">
@@ -598,12 +600,15 @@ function GstTable({
   runId,
   client,
   clientKey,
+  chart,
   statements,
   names,
 }: {
   runId: string;
   client: Client;
   clientKey: string;
+  // A chart read anew changes which rows the paper leaves out: it is read again.
+  chart: Chart;
   statements: WireStatement[];
   names: Map<string, string>;
 }) {
@@ -621,7 +626,7 @@ function GstTable({
       });
   useEffect(() => {
     void load();
-  }, [runId, clientKey]);
+  }, [runId, clientKey, chart]);
   return (
     <div data-testid="gst">
       <h3>
@@ -728,7 +733,11 @@ function GstTable({
               <RefList runId={runId} result={{ statements }} names={names} refs={paper.pst_review} testId="gst-pst-rows" />
             </div>
           )}
-          {paper.not_in_chart.length > 0 && <p class="muted">Coded to an account not in the chart: {paper.not_in_chart.length} rows</p>}
+          {paper.not_in_chart.length > 0 && (
+            <p class="muted" data-testid="gst-not-in-chart">
+              Coded to an account not in the chart: {paper.not_in_chart.length} {paper.not_in_chart.length === 1 ? "row" : "rows"}
+            </p>
+          )}
         </>
       )}
     </div>

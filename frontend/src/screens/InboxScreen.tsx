@@ -4,7 +4,7 @@ import { DropZone } from "../components/DropZone";
 import { hrefOf, onLink, type Route } from "../router";
 import { DOCUMENT_KINDS, type Client, type IntakeItem } from "../types";
 import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, routingWords } from "../words";
-import { offersRetry, offersRoute } from "../inbox";
+import { offersRetry, offersRoute, reasonText } from "../inbox";
 import { useLoaded, useClientList } from "../loading";
 import { Confirm } from "../components/Confirm";
 
@@ -109,7 +109,7 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
       </p>
       {item.reason && (
         <p class={item.status === "quarantined" ? "refusal" : "why"} data-testid="item-reason">
-          {item.reason.text}
+          {reasonText(item.reason)}
         </p>
       )}
       {item.label && <p class="why">{item.label}</p>}

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import {
   chartFromQuickBooks,
   getChart,
@@ -17,9 +17,11 @@ import {
 } from "../api";
 import {
   canPost,
+  groupProblems,
+  groupWords,
   knownFiles,
+  planSummary,
   postingQuestion,
-  problemWords,
   proofHeading,
   proofStatusWords,
   proposedAccount,
@@ -40,6 +42,7 @@ import { hrefOf, onLink, type Route } from "../router";
 import { codeSentence } from "../findings";
 import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
+import type { Desktop } from "../app";
 
 const FILES_KEY = "cobblewhistle.qb.company-files";
 
@@ -51,7 +54,23 @@ function storedFiles(): unknown {
   }
 }
 
-export function QuickBooksScreen() {
+// Said outside the window, where the service mounts no QuickBooks route to ask.
+export const ONLY_IN_WINDOW =
+  "QuickBooks Desktop is reached from the desktop window: open Sheafwright on the computer where QuickBooks is installed and post from there.";
+
+export function QuickBooksScreen({ desktop }: { desktop: Desktop }) {
+  if (desktop.quickbooks) return <Posting />;
+  return (
+    <section class="screen" data-testid="quickbooks">
+      <h1>QuickBooks Desktop</h1>
+      <div class="card">
+        <p data-testid="qb-status">{desktop.quickbooks === null ? "Checking QuickBooks…" : desktop.said ?? ONLY_IN_WINDOW}</p>
+      </div>
+    </section>
+  );
+}
+
+function Posting() {
   const [status, setStatus] = useState<QbStatus | null>(null);
   const [runs, setRuns] = useState<RunSummary[]>([]);
   const [runId, setRunId] = useState("");
@@ -75,6 +94,18 @@ export function QuickBooksScreen() {
   // The file open in QuickBooks, read when it is reachable; or why it could not be.
   const [open, setOpen] = useState<QbCompany | null>(null);
   const [openSaid, setOpenSaid] = useState<string | null>(null);
+  // The question closed unanswered gives the focus back to "Post…", shown again.
+  const postButton = useRef<HTMLButtonElement>(null);
+  const [refocusPost, setRefocusPost] = useState(false);
+  useEffect(() => {
+    if (!refocusPost || confirming) return;
+    setRefocusPost(false);
+    postButton.current?.focus();
+  }, [refocusPost, confirming]);
+  const notNow = () => {
+    setConfirming(false);
+    setRefocusPost(true);
+  };
 
   const readOpen = () =>
     qbCompany()
@@ -86,13 +117,17 @@ export function QuickBooksScreen() {
         setOpen(null);
         setOpenSaid(sentenceOf(failure));
       });
-  const checkStatus = () =>
-    qbStatus()
+  const checkStatus = () => {
+    setStatus(null);
+    setOpen(null);
+    setOpenSaid(null);
+    return qbStatus()
       .then((answer) => {
         setStatus(answer);
         if (answer.available) void readOpen();
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
+  };
   useEffect(() => {
     void checkStatus();
     listRuns()
@@ -213,6 +248,13 @@ export function QuickBooksScreen() {
   const wrongKind = wrongKindWords(postable, chosen?.document_kind, account);
   const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
+  // QuickBooks answers, but a file it cannot give says so in place of "available".
+  const statusWords =
+    status === null
+      ? "Checking QuickBooks…"
+      : !status.available
+        ? status.reason
+        : openSaid ?? (open ? "QuickBooks Desktop is available." : "Checking QuickBooks…");
   // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
   const openCompany = report?.company.file ? report.company : open;
   const openFile = openCompany && openCompany.file && !sameCompanyFile(openCompany.file, companyFile) ? openCompany.file : null;
@@ -222,7 +264,7 @@ export function QuickBooksScreen() {
       <h1>QuickBooks Desktop</h1>
       <div class="card">
         <p data-testid="qb-status">
-          {status === null ? "Checking QuickBooks…" : status.available ? "QuickBooks Desktop is available." : status.reason}
+          {statusWords}
         </p>
         <button class="quiet" onClick={() => void checkStatus()}>
           Check again
@@ -335,11 +377,6 @@ export function QuickBooksScreen() {
             </button>
           </p>
         )}
-        {!openFile && openSaid && status?.available && (
-          <p class="muted" data-testid="qb-open-said">
-            {openSaid}
-          </p>
-        )}
         <button disabled={busy || !clientId || companyFile.length < 3} onClick={importChart}>
           Import the chart from QuickBooks
         </button>{" "}
@@ -361,9 +398,7 @@ export function QuickBooksScreen() {
       {report && (
         <div class="card" data-testid="qb-dryrun">
           <h2>Plan for {report.company.name || report.company.file}</h2>
-          <p>
-            {report.transactions.length} transactions, movement {report.movement}.
-          </p>
+          <p data-testid="qb-summary">{planSummary(report)}</p>
           {reading!.heldWords && (
             <p class={reading!.allPosted && reading!.others.length === 0 ? "ok" : ""} data-testid="qb-held">
               {reading!.heldWords}
@@ -376,8 +411,8 @@ export function QuickBooksScreen() {
           )}
           {reading!.others.length > 0 && (
             <ul class="refusal" data-testid="qb-problems">
-              {reading!.others.map((p) => (
-                <li data-reason={p.reason}>{problemWords(p, named)}</li>
+              {groupProblems(reading!.others).map((g) => (
+                <li data-reason={g.problem.reason}>{groupWords(g, named)}</li>
               ))}
             </ul>
           )}
@@ -415,16 +450,16 @@ export function QuickBooksScreen() {
             </tbody>
           </table>
           {canPost(report) && !confirming && (
-            <button class="primary" disabled={busy} onClick={() => setConfirming(true)}>
+            <button class="primary" ref={postButton} disabled={busy} onClick={() => setConfirming(true)}>
               Post…
             </button>
           )}
           {confirming && (
-            <Confirm onCancel={() => setConfirming(false)} label="Confirm posting" question={postingQuestion(report, statementName)}>
+            <Confirm onCancel={notNow} label="Confirm posting" question={postingQuestion(report, statementName)}>
               <button class="danger" disabled={busy} onClick={post}>
                 Post to QuickBooks
               </button>
-              <button onClick={() => setConfirming(false)}>Not now</button>
+              <button onClick={notNow}>Not now</button>
             </Confirm>
           )}
         </div>

@@ -6,12 +6,20 @@ import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
 import { basename } from "node:path";
 import { servicePerFile, shot, writeStatement } from "./service";
+import { fitsTheWindow } from "./fits";
 
 const service = servicePerFile();
 
 const COMPANY = "/home/books/harbour-joinery.qbw";
 
-function dryRun(problems: { source: string; reason: string; sentence: string | null }[]) {
+type Problem = { source: string; reason: string; sentence: string | null };
+// The plan's transactions as the service names them: by the request that adds each.
+const PLANNED = [
+  { source: "row 1", verb: "CheckAdd", date: "2024-01-16", amount: "84.12", account: "Office Supplies", memo: "OFFICE DEPOT" },
+  { source: "row 2", verb: "CheckAdd", date: "2024-01-26", amount: "95.00", account: "Telephone", memo: "ROGERS" },
+];
+
+function dryRun(problems: Problem[], transactions = PLANNED) {
   const ok = problems.length === 0;
   return {
     ok,
@@ -23,15 +31,12 @@ function dryRun(problems: { source: string; reason: string; sentence: string | n
     gross_tax_code: null,
     problems,
     overlap: null,
-    transactions: [
-      { source: "row 1", verb: "Check", date: "2024-01-16", amount: "84.12", account: "Office Supplies", memo: "OFFICE DEPOT" },
-      { source: "row 2", verb: "Check", date: "2024-01-26", amount: "95.00", account: "Telephone", memo: "ROGERS" },
-    ],
+    transactions,
   };
 }
 
 // Answers the desktop and QuickBooks routes; keeps every body posted to them.
-async function desktop(page: Page, problems: { source: string; reason: string; sentence: string | null }[]) {
+async function desktop(page: Page, problems: Problem[], transactions = PLANNED) {
   const posted: { path: string; body: Record<string, unknown> }[] = [];
   const answer = (route: Route, body: unknown, status = 200) =>
     route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
@@ -44,7 +49,7 @@ async function desktop(page: Page, problems: { source: string; reason: string; s
     if (path.endsWith("/company")) return answer(r, { detail: "QuickBooks Desktop is not reachable from this computer." }, 503);
     const body = r.request().postDataJSON() as Record<string, unknown>;
     posted.push({ path, body });
-    if (path.endsWith("/dryrun")) return answer(r, dryRun(problems));
+    if (path.endsWith("/dryrun")) return answer(r, dryRun(problems, transactions));
     if (path.endsWith("/post")) return answer(r, { posted: 2, stopped_at: null });
     if (path.endsWith("/books-check"))
       return answer(r, {
@@ -95,7 +100,9 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   ]);
   await page.goto(`${service.base}/runs`);
   await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
-  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is available.");
+  // QuickBooks answers but gives no open file: said once, never "available" beside it.
+  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is not reachable from this computer.");
+  await expect(page.getByText("QuickBooks Desktop is available.")).toHaveCount(0);
   await page.getByLabel("Run to post").selectOption(runId);
   await expect(page.getByLabel("Statement to post")).toHaveValue("document_1");
   await page.getByLabel("Company file").fill(COMPANY);
@@ -123,6 +130,17 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await page.getByLabel("Post although the statement is not clean (every memo says so)").uncheck();
   await page.getByLabel("Post although the books hold other transactions in its period").uncheck();
 
+  // A statement coded with sales tax: the one row not taxed is planned, and the reason
+  // the others are not is said once, with their rows.
+  await page.unrouteAll();
+  const TAXED = "This row is coded with a sales tax code. QuickBooks Canada would add tax on top of the bank's amount, so tax-coded rows are not posted directly yet. Export IIF or QBO instead, or remove the tax code.";
+  const taxed = [1, 2, 3, 4, 6].map((index) => ({ source: `document_1#${index}`, reason: "tax_coded_line_not_posted", sentence: TAXED }));
+  await desktop(page, taxed, [{ ...PLANNED[0]!, source: "document_1#5", verb: "CreditCardChargeAdd" }]);
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-summary")).toHaveText("1 transaction, movement -179.01.");
+  await expect(page.locator("[data-testid=qb-problems] li")).toHaveText([`${TAXED} (5 rows: 2–5 and 7)`]);
+  await expect(page.locator("[data-testid=qb-plan] tbody td").nth(2)).toHaveText("Card charge");
+
   // Clean: the plan, then a post only once the person confirms what it names.
   await page.unrouteAll();
   posted = await desktop(page, []);
@@ -130,7 +148,15 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await page.getByLabel("Non-taxable tax code").fill("E");
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.locator("[data-testid=qb-plan] tbody tr")).toHaveCount(2);
+  await expect(page.getByTestId("qb-summary")).toHaveText("2 transactions, movement -179.01.");
+  await expect(page.locator("[data-testid=qb-plan] tbody tr td:nth-child(3)")).toHaveText(["Cheque", "Cheque"]);
   expect(posted[0]!.body.gross_tax_code).toBe("E");
+  // Asked and left unanswered with Escape, the question gives the focus back to "Post…".
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByRole("button", { name: "Not now" })).toBeFocused();
+  await page.keyboard.press("Escape");
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
+  await expect(page.getByRole("button", { name: "Post…" })).toBeFocused();
   await page.getByRole("button", { name: "Post…" }).click();
   // The statement named as its tab names it, never by its reference.
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
@@ -264,9 +290,21 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   await expect(page.locator("#qb-company-files option").first()).toHaveAttribute("value", COMPANY);
 });
 
-test("outside the desktop the QuickBooks screen is not offered, and Help is", async ({ page }) => {
+test("outside the desktop the QuickBooks screen is not offered, and Help is; reached by its address it says where QuickBooks is, asking nothing", async ({ page }) => {
+  const asked: string[] = [];
+  page.on("request", (r) => asked.push(new URL(r.url()).pathname));
   await page.goto(`${service.base}/runs`);
   await expect(page.getByRole("link", { name: "Search" })).toBeVisible();
   await expect(page.getByRole("link", { name: "QuickBooks Desktop" })).toHaveCount(0);
   await expect(page.getByRole("link", { name: "Help" })).toHaveCount(1);
+
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(`${service.base}/quickbooks`);
+  await expect(page.getByTestId("qb-status")).toHaveText(
+    "QuickBooks Desktop is reached from the desktop window: open Sheafwright on the computer where QuickBooks is installed and post from there.",
+  );
+  await expect(page.getByText("Not found.")).toHaveCount(0);
+  await expect(page.getByLabel("Run to post")).toHaveCount(0);
+  await fitsTheWindow(page);
+  expect(asked.filter((p) => p.startsWith("/api/quickbooks/"))).toEqual([]);
 });

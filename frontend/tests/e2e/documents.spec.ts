@@ -222,7 +222,7 @@ test("month-end: a client's month refused a lock until exported, locked, reopene
   const item = page.locator(".inbox-line", { hasText: "td-visa-month.pdf" });
   // Read and reconciled, but its rows are not yet coded for the client: that is what it waits on.
   await expect(item.locator("[data-status]")).toHaveAttribute("data-status", "needs_you", { timeout: 90_000 });
-  await expect(item.getByTestId("item-reason")).toHaveText(/rows? (has|have) no confirmed head/);
+  await expect(item.getByTestId("item-reason")).toHaveText(/^(1 row is|\d+ rows are) not coded yet\.$/);
   await item.getByTestId("item-result").click();
   await expect(page.getByTestId("statement")).toBeVisible();
   const runId = new URL(page.url()).pathname.split("/")[2];

@@ -59,9 +59,9 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   for (const f of files) await expect(line(f.name).locator("[data-status]")).not.toHaveAttribute("data-status", "reading", { timeout: 90_000 });
   const statementLine = line("td-visa-january.pdf");
   await expect(statementLine.getByTestId("routing")).toHaveText("Read as a statement: a statement layout recognised it.");
-  // Read and reconciled; what it waits on is its rows' heads.
+  // Read and reconciled; what it waits on is its rows' coding, said in a bookkeeper's words.
   await expect(statementLine.locator("[data-status]")).toHaveText("Needs you");
-  await expect(statementLine.getByTestId("item-reason")).toHaveText(/^\d+ rows have no confirmed head$/);
+  await expect(statementLine.getByTestId("item-reason")).toHaveText(/^\d+ rows are not coded yet\.$/);
   await expect(statementLine.getByTestId("item-result")).toHaveText("Open the run");
   for (const f of files.slice(1)) {
     await expect(line(f.name).getByTestId("routing")).toHaveText("Read as a document (Invoices and receipts): a document type recognised it.");

@@ -124,8 +124,9 @@ export function writeInvoice(folder: string, name: string, variant: boolean | "p
 }
 
 // Outside the desktop window the interface asks once whether the desktop's own
-// screens are there; the answer "not found" is the expected one, not a fault.
-const DESKTOP_PROBES = ["/__desktop/api/about", "/api/quickbooks/status"];
+// screens are there; the answer "not found" is the expected one, not a fault. It
+// asks nothing of QuickBooks there.
+const DESKTOP_PROBES = ["/__desktop/api/about"];
 export function isDesktopProbe(message: { text(): string; location(): { url: string } }): boolean {
   const url = message.location().url;
   return /status of 404/.test(message.text()) && DESKTOP_PROBES.some((probe) => url.endsWith(probe));

@@ -212,7 +212,8 @@ async function quickbooks(page: Page, statement: any) {
         overlap: null,
         transactions: rows.map((row: any) => ({
           source: `${statement.document_ref}#${row.row_index}`,
-          verb: "CreditCardCharge",
+          // As the service names it: by the request that adds it.
+          verb: "CreditCardChargeAdd",
           date: row.txn_date.value,
           amount: row.amount.value,
           account: "Office Supplies",

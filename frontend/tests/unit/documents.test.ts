@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { offersRetry, offersRoute } from "../../src/inbox";
+import { offersRetry, offersRoute, reasonText } from "../../src/inbox";
 import type { BatchResult, IntakeItem } from "../../src/types";
 import { batchClientOf } from "../../src/batch";
 import { routingWords, valueName } from "../../src/words";
@@ -97,6 +97,16 @@ describe("what an inbox item offers", () => {
       expect(offersRoute(item)).toBe(c.route);
     });
   }
+});
+
+describe("why an inbox item waits", () => {
+  const cases = [
+    { why: "rows still to code, counted", reason: { code: "uncoded_rows", text: "43 rows have no confirmed head", rows: 43 }, words: "43 rows are not coded yet." },
+    { why: "one row is one", reason: { code: "uncoded_rows", text: "1 rows have no confirmed head", rows: 1 }, words: "1 row is not coded yet." },
+    { why: "a count not given keeps the service's text", reason: { code: "uncoded_rows", text: "5 rows have no confirmed head" }, words: "5 rows have no confirmed head" },
+    { why: "another reason is the service's own sentence", reason: { code: "refused", text: "The file could not be read." }, words: "The file could not be read." },
+  ];
+  for (const c of cases) it(c.why, () => expect(reasonText(c.reason)).toBe(c.words));
 });
 
 describe("the practice grid's first month", () => {

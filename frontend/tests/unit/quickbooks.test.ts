@@ -1,7 +1,10 @@
 import { describe, expect, it } from "vitest";
 import {
   canPost,
+  groupProblems,
+  groupWords,
   knownFiles,
+  planSummary,
   postingQuestion,
   problemWords,
   proofHeading,
@@ -112,7 +115,8 @@ describe("a dry run that finds rows already in the company file", () => {
       why: "a post that stopped part way: the rows there are named, the rest still posts",
       problems: [through, ...rows(1, 2, 3)],
       txns: [1, 2, 3, 4, 5],
-      held: "3 of 5 rows are already in the company file (rows 1–3) and are never posted again.",
+      // A source names a row by its index, from 0; a person counts from 1.
+      held: "3 of 5 rows are already in the company file (rows 2–4) and are never posted again.",
       all: false,
       said: "The books already reach into this statement. Nothing is posted until the overlap is settled.",
       others: [],
@@ -121,7 +125,7 @@ describe("a dry run that finds rows already in the company file", () => {
       why: "the other problems stay red lines beside the rows already there",
       problems: [inFile, ...rows(2), uncoded],
       txns: [1, 2, 3],
-      held: "1 of 3 rows is already in the company file (row 2) and is never posted again.",
+      held: "1 of 3 rows is already in the company file (row 3) and is never posted again.",
       all: false,
       said: "The company file already holds rows of this statement.",
       others: [uncoded],
@@ -224,13 +228,63 @@ describe("a problem's source in words", () => {
 });
 
 describe("the kinds of transaction", () => {
-  it("are named as a bookkeeper names them", () => {
-    expect(["Check", "Deposit", "CreditCardCharge", "CreditCardCredit", "BillPaymentCheck"].map(verbWords)).toEqual([
+  it("are named as a bookkeeper names them, the plan's request names too", () => {
+    // The plan names each by the request that adds it.
+    expect(["CheckAdd", "DepositAdd", "CreditCardChargeAdd", "CreditCardCreditAdd", "JournalEntryAdd"].map(verbWords)).toEqual([
       "Cheque",
       "Deposit",
       "Card charge",
       "Card credit",
+      "Journal entry",
+    ]);
+    expect(["Check", "CreditCardCharge", "BillPaymentCheck", "BillPaymentCheckAdd"].map(verbWords)).toEqual([
+      "Cheque",
+      "Card charge",
+      "Bill Payment Check",
       "Bill Payment Check",
     ]);
+  });
+});
+
+describe("the plan's count", () => {
+  const txn = report().transactions[0]!;
+  const cases = [
+    { why: "one transaction is one", transactions: [txn], words: "1 transaction, movement -118.65." },
+    { why: "two are many", transactions: [txn, txn], words: "2 transactions, movement -118.65." },
+    { why: "none is many", transactions: [], words: "0 transactions, movement -118.65." },
+  ];
+  for (const c of cases) it(c.why, () => expect(planSummary(report({ transactions: c.transactions }))).toBe(c.words));
+});
+
+describe("rows refused for one reason", () => {
+  const TAXED = "This row is coded with a sales tax code. Export IIF or QBO instead, or remove the tax code.";
+  const taxed = (index: number) => ({ source: `document_1#${index}`, reason: "tax_coded_line_not_posted", sentence: TAXED });
+  const noGross = { source: "document_1", reason: "non_taxable_code_not_named", sentence: "Name the company file's non-taxable sales tax code." };
+  const uncoded = { source: "document_1#7", reason: "row_not_coded", sentence: "This row has no confirmed account, so it is not posted." };
+  const named = (ref: string) => (ref.includes("#") ? `row ${Number(ref.split("#")[1]) + 1} of visa.pdf` : "visa.pdf");
+
+  it("say the reason once and list the rows, counted from 1, in the order first met", () => {
+    const groups = groupProblems([noGross, taxed(1), taxed(2), uncoded, taxed(3), taxed(5)]);
+    expect(groups.map((g) => groupWords(g, named))).toEqual([
+      "Name the company file's non-taxable sales tax code. (visa.pdf)",
+      `${TAXED} (4 rows: 2–4 and 6)`,
+      "This row has no confirmed account, so it is not posted. (row 8 of visa.pdf)",
+    ]);
+  });
+
+  it("keep apart what differs in reason or sentence, and what names no row", () => {
+    const other = { ...taxed(4), sentence: "Another sentence." };
+    const groups = groupProblems([taxed(1), other, noGross, noGross]);
+    expect(groups.map((g) => [g.problem.reason, g.rows])).toEqual([
+      ["tax_coded_line_not_posted", [2]],
+      ["tax_coded_line_not_posted", [5]],
+      ["non_taxable_code_not_named", []],
+      ["non_taxable_code_not_named", []],
+    ]);
+  });
+
+  it("still name a reason without a sentence, once", () => {
+    const bare = (index: number) => ({ source: `document_1#${index}`, reason: "qbxml:name too long", sentence: null });
+    expect(groupProblems([bare(0), bare(1)]).map((g) => groupWords(g))).toEqual(["This cannot be posted: qbxml:name too long (2 rows: 1 and 2)."]);
   });
 });

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <variant>
 
 #include <CLI/CLI.hpp>
 
@@ -24,15 +25,35 @@ std::string error_line(const std::exception& error) {
   return "error: " + std::string(exception_type_name(error));
 }
 
-// The first "--name=" with nothing after the "=". The parser would take the argument
-// after it as its value ("--format= --currency CAD" would read the format
-// "--currency"), so an empty value is refused before the parser sees it.
-std::optional<std::string> empty_value(const std::vector<std::string>& args) {
+// The arguments as the parser is to read them, or the line that refuses them. The
+// parser reads "--name=" as "--name" and takes the argument after it as its value
+// ("--format= --currency CAD" would read the format "--currency"), and it reads
+// "--flag=1" as the flag: here "--name=" is the empty value, as "--name ''" is, a
+// value on a flag is refused, and so is a "--name=value" the sub-command does not
+// declare.
+std::variant<std::vector<std::string>, std::string> as_parsed(const CLI::App& concerned,
+                                                             const std::vector<std::string>& args) {
+  std::vector<std::string> spelled;
+  bool positional = false;
   for (const std::string& arg : args) {
-    if (arg == "--") break;  // what follows is positional
-    if (arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) return arg.substr(0, arg.size() - 1);
+    const std::size_t equals = arg.find('=');
+    if (positional || arg == "--" || !arg.starts_with("--") || equals == std::string::npos || equals < 3) {
+      positional = positional || arg == "--";  // what follows is positional
+      spelled.push_back(arg);
+      continue;
+    }
+    const std::string name = arg.substr(0, equals);
+    const CLI::Option* option = concerned.get_option_no_throw(name);
+    if (option == nullptr || option->nonpositional() == false) return "unknown option: " + name;
+    if (option->get_items_expected_max() == 0) return name + ": takes no value";
+    if (equals + 1 == arg.size()) {
+      spelled.push_back(name);
+      spelled.emplace_back();
+    } else {
+      spelled.push_back(arg);
+    }
   }
-  return std::nullopt;
+  return spelled;
 }
 
 }  // namespace
@@ -60,15 +81,20 @@ int cli_main(const std::vector<std::string>& args, std::ostream& out, std::ostre
   qb_proof->add_option("--statement", proof.statement);
   qb_proof->add_option("--books-to", proof.books_to);
 
-  if (const std::optional<std::string> option = empty_value(args)) {
-    const CLI::App* concerned = &app;
-    for (const CLI::App* sub : {run, serve, qb_proof})
-      if (!args.empty() && sub->get_name() == args.front()) concerned = sub;
-    err << concerned->help() << *option << ": an empty value after '=' is not a value\n";
+  const CLI::App* concerned = &app;
+  for (const CLI::App* sub : {run, serve, qb_proof})
+    if (!args.empty() && sub->get_name() == args.front()) concerned = sub;
+  // The sub-command's name is none of its arguments.
+  const std::vector<std::string> given(args.begin() + (concerned == &app ? 0 : 1), args.end());
+  std::variant<std::vector<std::string>, std::string> spelled = as_parsed(*concerned, given);
+  if (const std::string* refusal = std::get_if<std::string>(&spelled)) {
+    err << concerned->help() << *refusal << "\n";
     return 2;
   }
+  std::vector<std::string>& parsed = std::get<std::vector<std::string>>(spelled);
+  if (concerned != &app) parsed.insert(parsed.begin(), args.front());
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  std::vector<std::string> reversed(parsed.rbegin(), parsed.rend());
   try {
     app.parse(std::move(reversed));
   } catch (const CLI::CallForHelp& help) {

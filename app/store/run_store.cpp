@@ -357,40 +357,24 @@ bool LocalRunStore::remove(std::string_view run_id) {
   return !fs::exists(fs::symlink_status(*dir, error));
 }
 
-namespace {
-
-// Whether a run folder holds nothing but its "files" folder and temporary files.
-bool only_uploads(const fs::path& dir) {
-  std::error_code error;
-  for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (name == "files" || (name.starts_with(".") && name.ends_with(".tmp"))) continue;
-    return false;
-  }
-  return !error;
-}
-
-}  // namespace
+fs::path LocalRunStore::spool_dir() const { return root_ / std::string(SPOOL_FOLDER); }
 
 std::vector<std::string> LocalRunStore::tidy_at_start() {
+  std::error_code ignored;
+  // Uploads a process died in before answering: never runs, and never shown.
+  {
+    std::lock_guard hold(lock_);
+    fs::remove_all(spool_dir(), ignored);
+  }
   std::vector<std::string> unreadable;
   std::error_code error;
   for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    std::error_code ignored;
     // Only this store's own run folders; a link or a stranger's entry stays.
     if (!is_run_id(name) || !fs::is_directory(entry->symlink_status(ignored))) continue;
-    // A folder holding only the uploaded files, with no record ever written, is an
-    // upload the process died in before answering; its own failure path would have
-    // removed it. Anything more in it (a result, a side file) shows a run that was.
-    if (!fs::exists(fs::symlink_status(entry->path() / "meta.json", ignored)) && only_uploads(entry->path())) {
-      std::lock_guard hold(lock_);
-      fs::remove_all(entry->path(), ignored);
-      continue;
-    }
-    // Nothing of a run whose record is missing or does not read is touched, not even
-    // a temporary file: it may be all that is left of its record, and its files are
-    // the person's.
+    // Every run folder was answered with its record. Nothing of one whose record is
+    // missing or does not read is touched, not even a temporary file: it may be all
+    // that is left of its record, and its files are the person's.
     if (!read(name)) {
       unreadable.push_back(name);
       continue;

@@ -22,6 +22,9 @@
 
 namespace cw {
 
+// The folder under a store root where new runs are made until they are answered.
+inline constexpr std::string_view SPOOL_FOLDER = ".incoming";
+
 // Reads up to the given number of bytes; an empty result is the end of the stream.
 using ByteStream = std::function<std::string(std::size_t max_bytes)>;
 
@@ -131,11 +134,11 @@ class RunStore {
   // A side file, parsed, or none; a name outside EXTRA_NAMES is refused.
   virtual std::optional<Json> extra(const RunMeta& meta, std::string_view name) = 0;
   virtual void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) = 0;
-  // After a crash, before any request: removes an upload cut short before its first
-  // record (a folder of uploaded files only) and the temporary files that writes cut
-  // short left in runs whose record reads, and returns the ids of the run folders
-  // whose record is missing or does not read. Those stay exactly as they are: their files are a
-  // client's, and the store only leaves them out. Another storage keeps its own house.
+  // After a crash, before any request: removes the uploads cut short before they were
+  // answered and the temporary files that writes cut short left in runs whose record
+  // reads, and returns the ids of the run folders whose record is missing or does not
+  // read. Those stay exactly as they are: their files are a client's, and the store
+  // only leaves them out. Another storage keeps its own house.
   virtual std::vector<std::string> tidy_at_start() { return {}; }
 
   // The store's folder, absolute with links followed, under which each run has
@@ -195,6 +198,8 @@ class LocalRunStore final : public RunStore {
 
  private:
   std::optional<RunMeta> read(std::string_view run_id) const;
+  // Where a new run is made before it appears under the root: a name no run id takes.
+  std::filesystem::path spool_dir() const;
   std::filesystem::path existing_run_dir(const RunMeta& meta) const;
   std::filesystem::path extra_path(const RunMeta& meta, std::string_view name) const;
   // Writes the file when the run directory still exists, under the lock.

@@ -1,10 +1,12 @@
 // Creating a run: the uploads are copied piece by piece into the new run's
 // files/ folder, each piece checked against the limits before it is written.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/store/run_store.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/regex.h"
 
@@ -66,11 +68,15 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
   const NewRunId id = new_run_id(options_.clock());
   const auto dir = run_dir(id.run_id);
   if (!dir) throw InvalidValue("a new run id does not validate");
-  const fs::path files_dir = *dir / "files";
-  create_private_directories(*dir);
+  // The run is made in the spool and appears under the root whole, with its record, by
+  // one rename: a run folder is always one that was answered, so one without a
+  // readable record is a damaged run, never an upload cut short.
+  const fs::path spool = spool_dir();
+  create_private_directories(spool);
+  const fs::path made = spool / id.run_id;
   // The same id drawn twice: refuse rather than mix two runs' files.
-  if (::mkdir(files_dir.c_str(), 0700) != 0) {
-    throw fs::filesystem_error("run exists", files_dir, std::make_error_code(std::errc::file_exists));
+  if (::mkdir(made.c_str(), 0700) != 0) {
+    throw fs::filesystem_error("run exists", made, std::make_error_code(std::errc::file_exists));
   }
   RunMeta meta{.run_id = id.run_id,
                .created_at = id.created_at,
@@ -78,10 +84,22 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
                .owner = std::string(owner)};
   // A half-made run leaves nothing behind: no record, no files.
   try {
+    const fs::path files_dir = made / "files";
+    if (::mkdir(files_dir.c_str(), 0700) != 0) throw IoError("cannot create a folder");
     store_uploads(meta, files_dir, uploads, max_file, max_run);
-    update(meta);
+    write_file_atomic(made / "meta.json", run_meta_text(meta), options_.write);
+    std::lock_guard hold(lock_);
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, dir->c_str(), RENAME_NOREPLACE) != 0) {
+      throw fs::filesystem_error("run exists", *dir, std::error_code(errno, std::generic_category()));
+    }
+    // The rename itself reaches the disk before the upload is answered: a start
+    // empties the spool.
+    if (const int root = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); root >= 0) {
+      ::fsync(root);
+      ::close(root);
+    }
   } catch (...) {
-    remove_tree_best_effort(*dir);
+    remove_tree_best_effort(made);
     throw;
   }
   return meta;

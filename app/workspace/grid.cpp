@@ -51,9 +51,8 @@ void add_grid_route(Router& router, std::shared_ptr<const Mounted> mounted, cons
     const std::optional<Date> today = workspace.today ? std::optional(workspace.today()) : std::nullopt;
     // The last month first: a default first month is counted back from it.
     const std::string last = checked_month(last_asked.value_or(readiness::current_month(today)));
-    const std::optional<std::string> first_month = first_asked ? first_asked : months_back(last, 2);
-    if (!first_month) throw ApiError(400, BAD_MONTH);
-    const std::string first = checked_month(*first_month);
+    // The default range of three months starts no earlier than the first month written.
+    const std::string first = checked_month(first_asked ? *first_asked : months_back(last, 2).value_or("0001-01"));
     const std::vector<std::string> months = readiness::months_between(first, last);
     if (months.empty() || months.size() > MAX_GRID_MONTHS) throw ApiError(400, RANGE_REFUSED);
 

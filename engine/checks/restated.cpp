@@ -154,7 +154,9 @@ std::vector<Finding> summary_balance_findings(const ParsedStatement& parsed) {
 // A block's total (and any printing naming the block besides its lines, such as a
 // summary's line repeating it) against the sum of the block's lines, each with its
 // printed sign: the lines and their total print in one convention, so a total agrees
-// to the cent and in sign. A block none of whose lines was read holds nothing.
+// to the cent and in sign. The block's own total over a block that prints no line adds
+// nothing: it is held against zero. Another printing naming a block none of whose
+// lines was read holds nothing, as the block may be printed elsewhere or not at all.
 std::vector<Finding> block_findings(const ParsedStatement& parsed) {
   std::map<std::string, Decimal> lines;
   for (const RestatedFigure& figure : parsed.restated) {
@@ -165,11 +167,12 @@ std::vector<Finding> block_findings(const ParsedStatement& parsed) {
   for (const RestatedFigure& figure : parsed.restated) {
     if (figure.block.empty() || figure.restates == Restates::kBlockLine) continue;
     const auto found = lines.find(figure.block);
-    if (found == lines.end()) continue;
+    if (found == lines.end() && figure.restates != Restates::kBlockTotal) continue;
+    const Decimal expected = found == lines.end() ? Decimal::from_parts(0, 2) : found->second;
     const Decimal printed = figure.value.value();
-    if (printed == found->second) continue;
+    if (printed == expected) continue;
     findings.push_back(
-        disagreement(RESTATED_FIGURE_DISAGREES, figure.value.page(), Restates::kBlockTotal, printed, found->second));
+        disagreement(RESTATED_FIGURE_DISAGREES, figure.value.page(), Restates::kBlockTotal, printed, expected));
   }
   return findings;
 }

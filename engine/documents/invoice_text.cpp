@@ -1,6 +1,7 @@
 #include "engine/documents/invoice_text.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
@@ -190,17 +191,36 @@ InvoiceDate found(const Date& date, const std::vector<Line>& lines, std::size_t 
 
 }  // namespace
 
+namespace {
+
+// A label's capture as a number: none where, stripped, it is empty or letters alone
+// (the tail of a word, as "INVOICE" then "Northgate" gives "rthgate").
+std::optional<std::string> number_of(const Match& match) {
+  const std::string capture = match.str(1);
+  const std::string_view number = trim_number(capture);
+  if (number.empty() || all_letters(number)) return std::nullopt;
+  return std::string(head(number, kNumberLength));
+}
+
+}  // namespace
+
 std::optional<std::string> find_invoice_no(std::string_view text) {
   for (const Regex& pattern : invoice_no_patterns()) {
     const std::optional<Match> match = pattern.search(text);
     if (!match) continue;
-    const std::string capture = match->str(1);
-    const std::string_view number = trim_number(capture);
-    // A capture of letters alone is the tail of a word, not a number.
-    if (number.empty() || all_letters(number)) continue;
-    return std::string(head(number, kNumberLength));
+    if (std::optional<std::string> number = number_of(*match)) return number;
   }
   return std::nullopt;
+}
+
+std::set<std::string> invoice_numbers_printed(std::string_view text) {
+  std::set<std::string> numbers;
+  for (const Regex& pattern : invoice_no_patterns()) {
+    for (const Match& match : pattern.find_all(text)) {
+      if (std::optional<std::string> number = number_of(match)) numbers.insert(*std::move(number));
+    }
+  }
+  return numbers;
 }
 
 InvoiceDate find_date(const std::vector<Line>& lines) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,10 @@ struct InvoiceDate {
 // The invoice number as printed, at most 20 characters, from the whole text
 // (lines joined by line feeds); none when no label gives one.
 std::optional<std::string> find_invoice_no(std::string_view text);
+// Every number a label prints in the text, each match of each label tried: what
+// tells one document's pages from another's, where `find_invoice_no` gives only the
+// number recorded.
+std::set<std::string> invoice_numbers_printed(std::string_view text);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit

@@ -236,9 +236,10 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
 
 namespace {
 
-// What a stretch of pages prints about the document it belongs to.
+// What a stretch of pages prints about the document it belongs to: every number a
+// label prints on it, its date and its supplier's registration.
 struct DocumentMarks {
-  std::optional<std::string> number;
+  std::set<std::string> numbers;
   std::optional<Date> date;
   std::optional<std::string> registration;
 };
@@ -258,27 +259,27 @@ DocumentMarks marks_of(const std::vector<Line>& lines) {
     text += line.text + "\n";
     texts.push_back(line.text);
   }
-  std::optional<std::string> number = find_invoice_no(text);
-  if (!number) {
-    if (const std::optional<Match> found = receipt_number().search(text)) {
-      number = found->matched(1) ? found->str(1) : found->str(2);
-    }
-  }
-  return DocumentMarks{.number = std::move(number),
+  std::set<std::string> numbers = invoice_numbers_printed(text);
+  for (const Match& found : receipt_number().find_all(text)) numbers.insert(found.matched(1) ? found.str(1) : found.str(2));
+  return DocumentMarks{.numbers = std::move(numbers),
                        .date = find_date(lines).date,
                        .registration = read_registration(texts).number};
 }
 
 // A later page that repeats the total is the same document (its remittance slip, its
 // last page) unless it shows a document of its own: a subtotal or a tax of its own, or
-// a number, a date or a supplier's registration that the pages before it do not print.
+// a number, a date or a supplier's registration that differs from what the pages
+// before it print. A mark the earlier pages do not show, unread or not printed, tells
+// nothing either way.
 bool another_document(const DocumentMarks& before, const std::vector<Line>& page) {
   if (!find_subtotals(page, std::nullopt).empty() || !find_taxes(page, std::nullopt).bound.empty()) return true;
   const DocumentMarks marks = marks_of(page);
-  if (marks.number && marks.number != before.number) return true;
-  if (marks.date && marks.date != before.date) return true;
-  return marks.registration &&
-         (!before.registration || !same_registration(*marks.registration, *before.registration));
+  const bool new_number =
+      !before.numbers.empty() && std::any_of(marks.numbers.begin(), marks.numbers.end(),
+                                             [&](const std::string& number) { return !before.numbers.contains(number); });
+  if (new_number) return true;
+  if (marks.date && before.date && marks.date != before.date) return true;
+  return marks.registration && before.registration && !same_registration(*marks.registration, *before.registration);
 }
 
 }  // namespace
@@ -297,18 +298,14 @@ bool several_documents(const std::vector<Line>& lines, bool account) {
   // One figure on every page: one document printing its total again, unless a later
   // page shows it is another document. A file of receipts of the same amount prints
   // each receipt's own totals block, number or date.
-  const int first_page = by_page.begin()->first;
-  std::vector<Line> before;
-  for (const Line& line : lines) {
-    if (line.page <= first_page) before.push_back(line);
-  }
-  const DocumentMarks first = marks_of(before);
   for (auto page = std::next(by_page.begin()); page != by_page.end(); ++page) {
+    std::vector<Line> before;
     std::vector<Line> printed;
     for (const Line& line : lines) {
+      if (line.page < page->first) before.push_back(line);
       if (line.page == page->first) printed.push_back(line);
     }
-    if (another_document(first, printed)) return true;
+    if (another_document(marks_of(before), printed)) return true;
   }
   return false;
 }

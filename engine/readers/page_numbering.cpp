@@ -78,6 +78,10 @@ std::string printed_list(const NumberedRun& run) {
   return text;
 }
 
+bool is_page_number_finding(std::string_view reason) {
+  return reason == PAGE_MARKER_UNREADABLE || reason == STATEMENT_PAGES_MISSING || reason == STATEMENT_PAGES_OUT_OF_ORDER;
+}
+
 }  // namespace
 
 std::optional<PageMarker> printed_page_number(const PageWords& page, const PageNumbering& numbering) {
@@ -150,8 +154,10 @@ void hold_to_page_numbers(const Reader& reader, const WordDocument& words, std::
                               .detail = "printed=" + printed_list(run)};
     for (ParsedStatement& statement : statements) {
       if (any_holds && !holds(statement)) continue;
+      // A statement carries one finding of its page numbers, whether its reader or
+      // this walk raised it first.
       const bool carried = std::any_of(statement.read_findings.begin(), statement.read_findings.end(),
-                                       [&](const ReadFinding& held) { return held.reason == finding.reason; });
+                                       [](const ReadFinding& held) { return is_page_number_finding(held.reason); });
       if (!carried) statement.read_findings.push_back(finding);
     }
   }

@@ -48,21 +48,51 @@ TEST_F(Parser, UsageErrorsExitTwoWithTheUsageOnStandardError) {
   EXPECT_FALSE(fs::exists(root_ / "data"));
 }
 
-TEST_F(Parser, AnEmptyValueAfterTheEqualsSignIsAUsageErrorOfItsOwn) {
+TEST_F(Parser, AnEmptyValueAfterTheEqualsSignIsTheEmptyValue) {
   struct Case {
     const char* why;
-    std::vector<std::string> args;
-    const char* option;
+    std::vector<std::string> equals;
+    std::vector<std::string> spaced;
   };
   const std::vector<Case> cases = {
       // Not a format named by the next argument.
       {"an empty format before another option", {"run", "a.pdf", "--out", "x", "--format=", "--currency", "CAD"},
-       "--format"},
-      {"an empty format before a file", {"run", "--out", "x", "--format=", "a.pdf"}, "--format"},
-      {"an empty format last", {"run", "a.pdf", "--out", "x", "--format="}, "--format"},
-      {"an empty folder", {"run", "a.pdf", "--out=", "x"}, "--out"},
-      {"an empty account", {"qb-proof", "20240101000000-0000abcd", "--company-file", "c.qbw", "--account=", "Visa"},
-       "--account"},
+       {"run", "a.pdf", "--out", "x", "--format", "", "--currency", "CAD"}},
+      {"an empty format before a file", {"run", "--out", "x", "--format=", "a.pdf"},
+       {"run", "--out", "x", "--format", "", "a.pdf"}},
+      {"an empty format last", {"run", "a.pdf", "--out", "x", "--format="}, {"run", "a.pdf", "--out", "x", "--format", ""}},
+      {"an empty currency", {"run", "a.pdf", "--currency=", "--out", "x"}, {"run", "a.pdf", "--currency", "", "--out", "x"}},
+      {"an empty account",
+       {"qb-proof", "20240101000000-0000abcd", "--company-file", "c.qbw", "--account=", "--books-to", "2024-01-31"},
+       {"qb-proof", "20240101000000-0000abcd", "--company-file", "c.qbw", "--account", "", "--books-to", "2024-01-31"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.why);
+    const Outcome equals = cli(test.equals);
+    const Outcome spaced = cli(test.spaced);
+    EXPECT_EQ(equals.code, spaced.code);
+    EXPECT_EQ(equals.out, spaced.out);
+    EXPECT_EQ(equals.err, spaced.err);
+    // The option after the empty value is read as itself.
+    EXPECT_EQ(equals.err.find("unknown format"), std::string::npos) << equals.err;
+    EXPECT_EQ(equals.err.find("Usage"), std::string::npos) << equals.err;
+  }
+}
+
+TEST_F(Parser, AValueOnAFlagAndAnUndeclaredOptionAreRefusedByName) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {"a flag given a number", {"run", "a.pdf", "--out", "x", "--override=1"}, "--override: takes no value"},
+      {"a flag given true", {"run", "a.pdf", "--out", "x", "--override=true"}, "--override: takes no value"},
+      {"a flag given nothing", {"run", "a.pdf", "--out", "x", "--override="}, "--override: takes no value"},
+      {"serve declares no port", {"serve", "--port="}, "unknown option: --port"},
+      {"serve declares no port, with a value", {"serve", "--port=8000"}, "unknown option: --port"},
+      {"an option of another sub-command", {"run", "a.pdf", "--out", "x", "--company-file=c.qbw"},
+       "unknown option: --company-file"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.why);
@@ -70,8 +100,8 @@ TEST_F(Parser, AnEmptyValueAfterTheEqualsSignIsAUsageErrorOfItsOwn) {
     EXPECT_EQ(outcome.code, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find("Usage"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find(std::string(test.option) + ": an empty value"), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.err.find("unknown format"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(std::string(test.line) + "\n"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("empty value"), std::string::npos) << outcome.err;
   }
   EXPECT_FALSE(fs::exists(root_ / "data"));
 }

@@ -103,11 +103,20 @@ TEST_F(RunCommand, UsageErrorsExitTwoBeforeAnyFolderIsMade) {
 }
 
 TEST_F(RunCommand, AnEmptyFormatListExportsNothingButMakesTheFolder) {
-  const Outcome outcome = cli({"run", unread_table(), "--out", out_dir(), "--format", ","});
-  EXPECT_EQ(outcome.code, 1);
-  EXPECT_EQ(outcome.out, "file 1: UNSUPPORTED\n");
-  EXPECT_TRUE(fs::is_directory(out_dir()));
-  EXPECT_TRUE(files_in(out_dir()).empty());
+  // However the empty list is spelled, the next option stays itself.
+  for (const std::vector<std::string>& format :
+       {std::vector<std::string>{"--format", ","}, {"--format", ""}, {"--format="}, {"--format=", "--override"}}) {
+    SCOPED_TRACE(::testing::PrintToString(format));
+    fs::remove_all(out_dir());
+    std::vector<std::string> args = {"run", unread_table(), "--out", out_dir()};
+    args.insert(args.end(), format.begin(), format.end());
+    const Outcome outcome = cli(args);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.out, "file 1: UNSUPPORTED\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(fs::is_directory(out_dir()));
+    EXPECT_TRUE(files_in(out_dir()).empty());
+  }
 }
 
 TEST_F(RunCommand, ATableNoReaderReadsIsUnsupportedAndNotClean) {

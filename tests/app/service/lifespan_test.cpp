@@ -3,6 +3,7 @@
 // reads is left on disk as it is.
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "tests/app/service/service_fixture.h"
 #include "tests/engine/run/log_capture.h"
@@ -76,6 +77,34 @@ TEST_F(Lifespan, ARunWhoseRecordNoLongerReadsOutlivesTwoRestartsUntouched) {
     service_.reset();
   }
   EXPECT_EQ(files_under(folder), before);
+}
+
+// A run answered and still waiting when the process was killed, whose record was then
+// lost: its folder holds only the person's upload, and it stays.
+TEST_F(Lifespan, AQueuedRunWhoseRecordIsLostKeepsItsUploadThroughTwoRestarts) {
+  const Settings settings = test_settings(folder_.path());
+  std::string statement = "%PDF-1.4 the client's April statement";
+  std::vector<Upload> uploads{Upload{.name = "april.pdf",
+                                     .stream = [&statement](std::size_t) { return std::exchange(statement, ""); },
+                                     .extension = ".pdf"}};
+  const RunMeta queued = LocalRunStore(settings.runs_dir()).create("local", uploads, 1 << 20, 1 << 20);
+  const fs::path folder = settings.runs_dir() / queued.run_id;
+  fs::remove(folder / "meta.json");
+  const auto before = files_under(folder);
+  ASSERT_EQ(before, (std::map<std::string, std::string>{{"files/f1.pdf", "%PDF-1.4 the client's April statement"}}));
+
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE(restart);
+    testing::LogCapture log("cobblewhistle.app");
+    start();
+    EXPECT_EQ(files_under(folder), before);
+    EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+    const std::string line = "run_record_unreadable store=runs folder=" + queued.run_id;
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
+    stop();
+    service_.reset();
+  }
 }
 
 TEST_F(Lifespan, OnCloseStartDeletesWhatAnUncleanStopLeft) {

@@ -39,6 +39,14 @@ std::size_t entries_under(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
+// What is under the root besides the spool's own folder, and in the spool.
+std::size_t left_behind(const fs::path& root) {
+  const fs::path spool = root / std::string(SPOOL_FOLDER);
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(root)) count += entry.path() == spool ? entries_under(spool) : 1;
+  return count;
+}
+
 class RunStoreTest : public ::testing::Test {
  protected:
   RunMeta create(std::vector<Upload> uploads, std::string owner = "local", std::int64_t max_file = 50 * kMiB,
@@ -126,7 +134,7 @@ TEST_F(RunStoreTest, SizeLimitsAtTheirBoundaries) {
       EXPECT_EQ(std::string(refusal.what()), c.refusal);
     }
     // The whole run directory is gone, the first file with it.
-    EXPECT_EQ(entries_under(store.root()), 0u);
+    EXPECT_EQ(left_behind(store.root()), 0u);
   }
 }
 
@@ -149,14 +157,14 @@ TEST_F(RunStoreTest, AFailingStreamRemovesTheRunAndPassesItsError) {
                                      .stream = [](std::size_t) -> std::string { throw IoError("connection reset"); },
                                      .extension = ".pdf"}};
   EXPECT_THROW(create(uploads), IoError);
-  EXPECT_EQ(entries_under(store.root()), 0u);
+  EXPECT_EQ(left_behind(store.root()), 0u);
 }
 
 TEST_F(RunStoreTest, AnExtensionThatCouldLeaveTheFilesFolderIsRefused) {
   for (const char* extension : {"/../../meta.json", ".pdf/x", "..", ".p\\df"}) {
     SCOPED_TRACE(extension);
     EXPECT_THROW(create({upload_of("a.pdf", "x", extension)}), InvalidValue);
-    EXPECT_EQ(entries_under(store.root()), 0u);
+    EXPECT_EQ(left_behind(store.root()), 0u);
   }
 }
 
@@ -433,8 +441,10 @@ TEST_F(RunStoreTest, TidyingAtStartTakesCutShortWritesAndLeavesRunsWithoutARecor
   }
   // The first piece is written before the second is asked for.
   fs::path orphan;
-  for (int wait = 0; wait < 500 && orphan.empty(); ++wait) {
-    for (const auto& entry : fs::directory_iterator(store.root())) {
+  const fs::path spool = store.root() / std::string(SPOOL_FOLDER);
+  for (int wait = 0; wait < 1000 && orphan.empty(); ++wait) {
+    std::error_code absent;
+    for (const auto& entry : fs::directory_iterator(spool, absent)) {
       if (fs::exists(entry.path() / "files" / "f1.pdf") && fs::file_size(entry.path() / "files" / "f1.pdf") > 0)
         orphan = entry.path();
     }
@@ -444,6 +454,9 @@ TEST_F(RunStoreTest, TidyingAtStartTakesCutShortWritesAndLeavesRunsWithoutARecor
   ::waitpid(child, nullptr, 0);
   ASSERT_FALSE(orphan.empty());
   ASSERT_FALSE(fs::exists(orphan / "meta.json"));
+  // Until it is answered, an upload is no run of the store's.
+  EXPECT_TRUE(store.all_runs().empty());
+  EXPECT_FALSE(fs::exists(store.root() / orphan.filename()));
 
   const RunMeta kept = create({upload_of("april.pdf", "%PDF-1.4", ".pdf")});
   write_text(store.root() / kept.run_id / ".result.json.0123abcd.tmp", "{");
@@ -472,7 +485,13 @@ TEST_F(RunStoreTest, TidyingAtStartTakesCutShortWritesAndLeavesRunsWithoutARecor
   store.save_result(bare, "{\"schema\": \"done\"}");
   fs::remove(store.root() / bare.run_id / "meta.json");
   const auto bare_files = listing(store.root() / bare.run_id);
-  std::vector<std::string> unreadable = {finished.run_id, damaged.run_id, bare.run_id};
+  // A run answered and still queued whose record was lost: its folder holds only the
+  // person's files, as an upload cut short once did, and is kept all the same.
+  const RunMeta queued = create({upload_of("july.pdf", "%PDF-1.4 July", ".pdf")});
+  fs::remove(store.root() / queued.run_id / "meta.json");
+  const auto queued_files = listing(store.root() / queued.run_id);
+  ASSERT_EQ(queued_files.size(), 1u);
+  std::vector<std::string> unreadable = {finished.run_id, damaged.run_id, bare.run_id, queued.run_id};
   std::sort(unreadable.begin(), unreadable.end());
   // Twice, as two starts would: nothing of theirs goes, and each start names them again.
   for (int start = 0; start < 2; ++start) {
@@ -481,6 +500,7 @@ TEST_F(RunStoreTest, TidyingAtStartTakesCutShortWritesAndLeavesRunsWithoutARecor
     // The upload cut short before its record was never a run the person was told of.
     EXPECT_FALSE(fs::exists(orphan));
     EXPECT_EQ(listing(store.root() / bare.run_id), bare_files);
+    EXPECT_EQ(listing(store.root() / queued.run_id), queued_files);
     EXPECT_EQ(file_text(store.root() / damaged.run_id / "meta.json"), "not json");
   }
   EXPECT_FALSE(fs::exists(store.root() / kept.run_id / ".result.json.0123abcd.tmp"));

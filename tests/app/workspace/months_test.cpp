@@ -151,11 +151,12 @@ TEST_F(MonthRoutesTest, EveryRouteTakesTheMonthsOfTheYears0001To9999) {
     EXPECT_EQ(refused.status, 400) << start << " " << refused.body;
     EXPECT_EQ(refused.json()["detail"], bad_month) << start;
   }
-  // A default range of three months that would begin before 0001-01.
-  for (const std::string last : {"0001-01", "0001-02"}) {
-    const Reply refused = get("/api/workspace?to=" + last);
-    EXPECT_EQ(refused.status, 400) << last;
-    EXPECT_EQ(refused.json()["detail"], bad_month) << last;
+  // A default range of three months that would begin before 0001-01 begins there.
+  for (const auto& [last, months] : {std::pair{"0001-01", Json::array({"0001-01"})},
+                                      std::pair{"0001-02", Json::array({"0001-01", "0001-02"})}}) {
+    const Reply answered = get(std::string("/api/workspace?to=") + last);
+    ASSERT_EQ(answered.status, 200) << last << " " << answered.body;
+    EXPECT_EQ(answered.json()["months"], months) << last;
   }
   const Reply first_months = get("/api/workspace?to=0001-03");
   ASSERT_EQ(first_months.status, 200) << first_months.body;

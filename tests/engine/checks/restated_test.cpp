@@ -128,12 +128,15 @@ TEST(RestatedFigures, EveryPrintingHeldAgainstWhatItRestates) {
       {"a block's line with its sign turned", {{R::kBlockLine, "-7.20", true, 1, 0, 0, "interest"},
         {R::kBlockTotal, "7.20", false, 1, 0, 0, "interest"}},
        {"restated_figure_disagrees page=1;figure=block_total;printed=7.20;expected=-7.20"}},
-      // Two blocks are summed apart; a total whose block printed no line holds nothing.
+      // Two blocks are summed apart; a total whose block printed no line adds nothing.
       {"two blocks and a total without lines",
        {{R::kBlockLine, "7.00", false, 1, 0, 0, "interest"}, {R::kBlockLine, "9.00", false, 1, 0, 0, "spend"},
         {R::kBlockTotal, "9.00", false, 1, 0, 0, "spend"}, {R::kBlockTotal, "7.00", false, 1, 0, 0, "interest"},
         {R::kBlockTotal, "0.01", false, 1, 0, 0, "fees"}},
-       {}},
+       {"restated_figure_disagrees page=1;figure=block_total;printed=0.01;expected=0.00"}},
+      {"a nil total over no lines", {{R::kBlockTotal, "0.00", false, 1, 0, 0, "spend"}}, {}},
+      // A summary's line naming a block that is not printed is no total of it.
+      {"a summary line naming a block of no line", {{R::kClosingBalance, "1250.00", false, 1, 0, 0, "interest"}}, {}},
       // No row prints a sign: one side's rows add up to a positive figure.
       {"one side's subtotal with a minus none of its rows prints",
        {{R::kSectionDebits, "-24.50", true, 1, 2, 4}},

@@ -229,6 +229,17 @@ TEST(InvoiceReaderTest, EdgesOfTheOrderOfQuestions) {
         "invoice_number=INV-20417@1:0"},
        {"invoice.arithmetic PASS - 105.00 105.00 basis=label;taxes=gst"},
        std::nullopt},
+      // The heading "INVOICE" and a supplier's name beginning "No" make the first label
+      // match refused: no number is recorded, and the slip's number is the invoice's own.
+      {"an invoice from a supplier named No..., and its remittance slip",
+       {{"INVOICE", "Northgate Supply Ltd.", "Invoice No: 5521-A", "Invoice Date: March 14, 2024",
+         "GST/HST Reg. No. 123456782 RT0001", "Subtotal 100.00", "GST 5% 5.00", "Total 105.00"},
+        {"Remittance slip", "Invoice No: 5521-A", "Total 105.00"}},
+       {"document_class=invoice@1:0", "total=105.00@2:2", "subtotal=100.00@1:5", "gst=5.00@1:6",
+        "date=2024-03-14@1:3", "date_basis=labelled@1:3", "registration_number=123456782RT0001@1:4"},
+       {"invoice.arithmetic PASS - 105.00 105.00 basis=label;taxes=gst"},
+       std::nullopt,
+       {}},
       {"two receipts of one amount, each its own number",
        {{"BRIDGEWAY HARDWARE", "Receipt # 20931", "Total 105.00"},
         {"BRIDGEWAY HARDWARE", "Receipt # 20932", "Total 105.00"}},

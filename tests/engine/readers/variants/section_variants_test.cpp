@@ -233,6 +233,11 @@ TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
   rbc_idle_account_opening.table_opening = "PREVIOUS ACCOUNT BALANCE";
   CardLedger rbc_idle_no_opening = rbc_two_cards({{.before = 0, .heading = kIdleCard}});
   rbc_idle_no_opening.table_opening.clear();
+  // No charge or refund: the spend report prints no category, and its Total nothing.
+  fixture::CibcCardLedger cibc_no_charges = fixture::cibc_card_ledger();
+  std::erase_if(cibc_no_charges.entries, [](const fixture::CibcCardEntry& entry) {
+    return entry.kind == fixture::CibcCardKind::kCharge || entry.kind == fixture::CibcCardKind::kRefund;
+  });
   CardLedger td_idle = fixture::default_td_visa_ledger();
   td_idle.transactions.front().section_heading = {"JANE DOE", "4520 12** **** 3456"};
   td_idle.idle_sections = {{.before = 1, .heading = {"JOHN DOE", "4520 12** **** 7890"}}};
@@ -330,6 +335,9 @@ TEST(SectionVariants, ShapesOnceMisheldReadAsTheyPrint) {
        fixture::cibc_card_statement(cibc_without(fixture::CibcCardKind::kPayment)),
        Alteration{R::kSectionNet, 0, "$0.00", "$0.01"},
        "section_subtotal_disagrees page=2;figure=section_subtotal;printed=0.01;expected=0.00"},
+      {"CIBC card: no charges, the spend report's Total over no category a cent off", "cibc-card-statement-text-g1",
+       fixture::cibc_card_statement(cibc_no_charges), Alteration{R::kBlockTotal, 0, "$0.00", "$0.01"},
+       "restated_figure_disagrees page=3;figure=block_total;printed=0.01;expected=0.00"},
       {"CIBC card: no interest", "cibc-card-statement-text-g1",
        fixture::cibc_card_statement(cibc_without(fixture::CibcCardKind::kInterest)),
        Alteration{R::kSectionNet, -1, "$0.00", "$0.01"},

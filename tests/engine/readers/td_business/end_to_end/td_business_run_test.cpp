@@ -124,6 +124,18 @@ fixture::Document without_marker(fixture::Document document, std::size_t page) {
   return document;
 }
 
+// The page's marker printing another page count: "Page n of <count>".
+fixture::Document counted(fixture::Document document, std::size_t page, const std::string& count) {
+  const std::size_t marker = fixture::td_business_word(document, page, "Page");
+  return fixture::with_text(document, page, marker + 3, count);
+}
+
+std::size_t times(const std::string& text, std::string_view part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+  return found;
+}
+
 TEST_F(TdBusinessRun, PageMarkersAreJudgedOnTransactionPages) {
   const fixture::Document genuine = fixture::td_business_statement(one_numbered_page_ledger());
   struct Case {
@@ -141,6 +153,10 @@ TEST_F(TdBusinessRun, PageMarkersAreJudgedOnTransactionPages) {
       // cannot pass.
       {"page 2 of 3 not numbered", without_marker(fixture::td_business_statement(fixture::td_business_ledger()), 1),
        DISPOSITION_FAILED, true},
+      // Two page counts: the pages cannot be told complete, said once.
+      {"pages numbered 1 of 1, 2 of 2 and 3 of 3",
+       counted(counted(fixture::td_business_statement(fixture::td_business_ledger()), 0, "1"), 1, "2"),
+       DISPOSITION_FAILED, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -150,6 +166,10 @@ TEST_F(TdBusinessRun, PageMarkersAreJudgedOnTransactionPages) {
     EXPECT_EQ(statement.profile_id, "td-business-chequing-statement-g1");
     EXPECT_EQ(statement.disposition, c.disposition) << findings(statement);
     EXPECT_EQ(findings(statement).find("page_marker_unreadable") != std::string::npos, c.marker_finding)
+        << findings(statement);
+    // At most one finding of the page numbers.
+    EXPECT_EQ(times(findings(statement), "page_marker_unreadable") + times(findings(statement), "statement_pages_"),
+              c.marker_finding ? 1u : 0u)
         << findings(statement);
   }
 }

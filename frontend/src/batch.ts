@@ -1,8 +1,27 @@
-// A batch's client, as the books read it.
-import type { BatchResult } from "./types";
+// A batch's client, as the books read it, and the words a batch and its documents
+// are named by.
+import type { BatchResult, WireDocument } from "./types";
+import { DOCUMENT_KIND_WORDS } from "./words";
 
 // A batch the inbox made has no client file of its own: its client is the one the
 // files came in for, which the books view carries. Either is the batch's client.
 export function batchClientOf(result: BatchResult): string | null {
   return result.client_id ?? result.books?.client_id ?? null;
+}
+
+// A document as the batch lists it: its file's name, or its place in the batch when
+// the file gave none; never its reference.
+export function documentName(documents: Pick<WireDocument, "document_ref" | "name">[], ref: string): string {
+  const at = documents.findIndex((d) => d.document_ref === ref);
+  if (at < 0) return "a document no longer in this batch";
+  return documents[at]!.name || `Document ${at + 1} of the batch`;
+}
+
+// A batch titled by what it holds: "Invoices and receipts: westbrook.pdf and 2 more".
+export function batchTitle(documents: Pick<WireDocument, "document_ref" | "name" | "kind">[]): string {
+  const kinds = [...new Set(documents.map((d) => d.kind))];
+  const kind = kinds.length === 1 ? DOCUMENT_KIND_WORDS[kinds[0]!] ?? "Documents" : "Documents";
+  if (documents.length === 0) return `${kind}: no document`;
+  const first = documentName(documents, documents[0]!.document_ref);
+  return documents.length === 1 ? `${kind}: ${first}` : `${kind}: ${first} and ${documents.length - 1} more`;
 }

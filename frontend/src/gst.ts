@@ -76,7 +76,8 @@ export function otherCurrencyParts(
     const end = s?.identity?.period_end?.value;
     parts.get(currency)!.statements.push({
       ref,
-      name: names.get(ref) ?? ref,
+      // Named as the run's tabs name it, never by its reference.
+      name: names.get(ref) ?? (s ? "a statement of this run" : "a statement no longer in this run"),
       period: start && end ? `${start} to ${end}` : "period not read",
       debits: s?.row_totals.debit ?? { count: "", amount: "" },
       credits: s?.row_totals.credit ?? { count: "", amount: "" },

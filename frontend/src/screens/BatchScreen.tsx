@@ -24,7 +24,8 @@ import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
-import { batchClientOf } from "../batch";
+import { batchClientOf, batchTitle, documentName } from "../batch";
+import { endSentence } from "../sentence";
 import { codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
 
 const RETRY_MS = 800;
@@ -80,7 +81,7 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
           ← All batches
         </a>
       </p>
-      <h1>Batch {batchId}</h1>
+      <h1>{result ? batchTitle(result.documents) : "Document batch"}</h1>
       {!result && progress && <ProgressBar progress={progress} />}
       {error && !result && <p class="refusal" role="alert">{error}</p>}
       {result && (
@@ -92,7 +93,7 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
             chosen={shown?.document_ref ?? null}
             onChoose={(ref) => navigate({ screen: "batch", batchId, document: ref })}
           />
-          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={batchClientOf(result)} doc={shown} />}
+          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={batchClientOf(result)} doc={shown} documents={result.documents} />}
           <BillCoding batchId={batchId} documents={result.documents} codes={result.codes} />
           <BatchExports batchId={batchId} clientId={batchClientOf(result)} />
         </>
@@ -189,14 +190,14 @@ function DocumentsTable({
               <td>
                 <input
                   type="checkbox"
-                  aria-label={`Merge ${d.name || d.document_ref}`}
+                  aria-label={`Merge ${documentName(documents, d.document_ref)}`}
                   checked={merging.includes(d.document_ref)}
                   onChange={(e) => toggle(d.document_ref, (e.currentTarget as HTMLInputElement).checked)}
                 />
               </td>
               <td>
                 <button class="link" onClick={() => onChoose(d.document_ref)} aria-pressed={d.document_ref === chosen}>
-                  {d.name || d.document_ref}
+                  {documentName(documents, d.document_ref)}
                 </button>
               </td>
               <td>{DOCUMENT_KIND_WORDS[d.kind] ?? d.kind}</td>
@@ -234,7 +235,18 @@ function boxesOf(value: DocValue | null): WireBox[] {
   return [{ page: value.evidence.page, x0: box[0], y0: box[1], x1: box[2], y1: box[3] }];
 }
 
-function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: string | null; doc: WireDocument }) {
+function DocumentView({
+  batchId,
+  clientId,
+  doc,
+  documents,
+}: {
+  batchId: string;
+  clientId: string | null;
+  doc: WireDocument;
+  // The batch's documents, by which this one and its possible duplicates are named.
+  documents: WireDocument[];
+}) {
   const [chosen, setChosen] = useState<Chosen | null>(null);
   const [page, setPage] = useState(doc.records[0]?.page ?? 1);
   const value = chosen ? doc.records[chosen.record]?.values[chosen.value] ?? null : null;
@@ -247,7 +259,7 @@ function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: s
 
   return (
     <div class="card" data-testid="document">
-      <h2>{doc.name || doc.document_ref}</h2>
+      <h2>{documentName(documents, doc.document_ref)}</h2>
       <dl class="facts">
         <dt>Kind</dt>
         <dd>{DOCUMENT_KIND_WORDS[doc.kind] ?? doc.kind}</dd>
@@ -314,7 +326,7 @@ function DocumentView({ batchId, clientId, doc }: { batchId: string; clientId: s
               </table>
               {record.duplicates.map((d) => (
                 <p class="refusal" data-testid="duplicate-flag">
-                  Possible duplicate of {d.partners.join(", ")}: {d.why}
+                  Possible duplicate of {d.partners.map((p) => documentName(documents, p)).join(", ")}: {d.why}
                 </p>
               ))}
               {record.flags.includes("not_a_cost") && <p class="muted">Not a cost: left out of the bills files.</p>}
@@ -377,7 +389,8 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
   };
   const [page, lineIndex] = line.split(":").map(Number);
   const pages = splitPages(cuts, doc.page_count);
-  const supplierName = (id: string) => suppliers.find((s) => s.id === id)?.name ?? id;
+  // Until the list is read again a new supplier has no name here: never its id.
+  const supplierName = (id: string) => suppliers.find((s) => s.id === id)?.name ?? "the supplier chosen";
   return (
     <div data-testid="document-books">
       <div class="choice">
@@ -393,7 +406,7 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
             act(async () => {
               const made = await chooseSupplier(batchId, { document_ref: doc.document_ref, supplier_id: existing });
               setChosen(made.supplier_id);
-              setDone(`This document is from ${supplierName(made.supplier_id)}.`);
+              setDone(endSentence(`This document is from ${supplierName(made.supplier_id)}`));
             })
           }
         >
@@ -635,7 +648,7 @@ function DuplicatePanel({ batchId, documentRef, initial }: { batchId: string; do
     }
   };
   return (
-    <div class="confirm" data-testid="duplicate-state" data-state={state.state}>
+    <div class="confirm duplicate-question" data-testid="duplicate-state" data-state={state.state}>
       <span>{DUPLICATE_WORDS[state.state]}</span>
       {state.state === "open" && (
         <>

@@ -335,7 +335,8 @@ test("documents: a file of three pages split after its first gives a new batch o
   await page.getByRole("button", { name: "Split into a new batch" }).click();
   await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
   const made = new URL(page.url()).pathname.split("/")[2]!;
-  await expect(page.getByRole("heading", { name: `Batch ${made}` })).toBeVisible();
+  // Titled by what it holds, once read, never by its id.
+  await expect(page.getByRole("heading", { level: 1 })).toHaveText(/^Invoices and receipts: .+ and 1 more$/, { timeout: 90_000 });
   await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2, { timeout: 90_000 });
   const wire = await (await request.get(`${service.base}/api/documents/${made}`)).json();
   expect(wire.documents.map((d: { page_count: number }) => d.page_count)).toEqual([1, 2]);

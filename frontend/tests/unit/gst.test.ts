@@ -77,6 +77,12 @@ describe("statements in another currency", () => {
     });
   });
 
+  it("names a statement it has no name for in words, never by its reference", () => {
+    const [usd, other] = otherCurrencyParts(["document_3", "document_9"], statements as never, names);
+    expect(usd!.statements[0]!.name).toBe("a statement of this run");
+    expect(other!.statements[0]!.name).toBe("a statement no longer in this run");
+  });
+
   it("lists nothing when every statement is Canadian", () => {
     expect(otherCurrencyParts([], statements as never, names)).toEqual([]);
   });

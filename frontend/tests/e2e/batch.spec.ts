@@ -1,0 +1,61 @@
+// A document batch at 1000x700 over the real service: titled by what it holds, never
+// by its id, and its duplicate question fitting the window, each button's words whole.
+import { expect, test, type Page } from "@playwright/test";
+import { readFileSync } from "node:fs";
+import { servicePerFile, shot, writeInvoice } from "./service";
+import { fitsTheWindow, WINDOW_SIZES } from "./fits";
+import { speaksInWords } from "./words";
+
+const service = servicePerFile();
+const headers = () => ({ Origin: service.base });
+
+async function newClient(page: Page, name: string, province: string): Promise<{ id: string }> {
+  return (await page.request.post(`${service.base}/api/clients`, { data: { name, province }, headers: headers() })).json();
+}
+
+test.beforeEach(async ({ page }) => {
+  await page.setViewportSize(WINDOW_SIZES[0]!);
+});
+
+test("a batch is titled by what it holds, and its duplicate question fits the window", async ({ page }) => {
+  const client = await newClient(page, "Harbour Supply Ltd.", "BC");
+  const invoice = writeInvoice(service.folder, "edges-invoice.pdf", false);
+  const form = new FormData();
+  for (const name of ["edges-invoice.pdf", "edges-invoice-again.pdf"])
+    form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), name);
+  form.append("client_id", client.id);
+  expect((await fetch(`${service.base}/api/intake`, { method: "POST", body: form, headers: headers() })).ok).toBe(true);
+  const itemOf = async (name: string) =>
+    ((await (await page.request.get(`${service.base}/api/intake`)).json()).items as any[]).find((i) => i.name === name);
+  await expect.poll(async () => (await itemOf("edges-invoice-again.pdf"))?.run?.id ?? null, { timeout: 90_000 }).not.toBeNull();
+  const batchId: string = (await itemOf("edges-invoice-again.pdf")).run.id;
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const names: string[] = wire.documents.map((d: any) => d.name);
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  const heading = page.getByRole("heading", { level: 1 });
+  await expect(heading).toHaveText(names.length === 1 ? `Invoices and receipts: ${names[0]}` : `Invoices and receipts: ${names[0]} and ${names.length - 1} more`);
+  await expect(heading).not.toContainText(batchId);
+  const again = page.locator("[data-testid=documents] button.link", { hasText: "edges-invoice-again.pdf" });
+  await again.click();
+  const flag = page.getByTestId("duplicate-state");
+  await expect(flag).toHaveAttribute("data-state", "open", { timeout: 30_000 });
+  for (const name of ["Not a duplicate", "This is the duplicate"]) {
+    const button = flag.getByRole("button", { name });
+    // The words stay inside the button, whole on one line, and the button inside the window.
+    await expect.poll(() => button.evaluate((b) => b.scrollWidth - b.clientWidth)).toBeLessThanOrEqual(1);
+    await expect
+      .poll(() =>
+        button.evaluate((b) => {
+          const words = document.createRange();
+          words.selectNodeContents(b);
+          return new Set(Array.from(words.getClientRects(), (r) => Math.round(r.top))).size;
+        }),
+      )
+      .toBe(1);
+    await expect.poll(() => button.evaluate((b) => b.getBoundingClientRect().right - document.documentElement.clientWidth)).toBeLessThanOrEqual(0);
+  }
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "edges-duplicate-question");
+});

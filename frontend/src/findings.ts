@@ -127,6 +127,9 @@ export const FINDING_SENTENCES: Record<string, string> = {
   several_markers: "More than one page marker is printed on a page.",
   stub_missing_between: "A stub between two others is missing.",
   ytd_not_read: "The year-to-date figures were not read.",
+  // Said before what is missing, which the finding's detail names: not only the bank,
+  // account or period may be wanting.
+  identity_not_established: "The statement is not identified.",
   // documents
   amount_column_not_found: "The column of amounts was not found.",
   page_without_header: "A page has no heading.",

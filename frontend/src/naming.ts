@@ -33,9 +33,31 @@ export function institutionName(detected: string | null | undefined): string | n
   return INSTITUTION_NAMES[detected.toLowerCase()] ?? detected;
 }
 
+// The product words of a layout id ("td-visa-statement-text-g1" is a Visa statement):
+// the words between the institution and the way its pages are read.
+const LAYOUT_WORDS: Record<string, string> = {
+  visa: "Visa",
+  mastercard: "Mastercard",
+};
+
+// The layout a statement was recognised as, by its bank and product ("TD Visa",
+// "ATB business card"); null when no layout was recognised.
+export function layoutName(profileId: string | null | undefined): string | null {
+  const found = /^([a-z]+)-(.+?)(?:-statement)?(?:-refused-text-ocr|-text|-ocr)?-g\d+$/.exec(profileId ?? "");
+  if (!found) return null;
+  const key = found[1] === "scotia" ? "scotiabank" : found[1];
+  const bank = INSTITUTION_NAMES[key] ?? key.charAt(0).toUpperCase() + key.slice(1);
+  const product = found[2]
+    .split("-")
+    .map((word) => LAYOUT_WORDS[word] ?? word)
+    .join(" ");
+  return `${bank} ${product}`;
+}
+
 export function statementTitle(s: WireStatement): string {
   const id = s.identity;
-  if (!id) return institutionName(s.detected_institution) ?? "Not identified";
+  // Not identified: named by the layout it was recognised as, else by its bank.
+  if (!id) return layoutName(s.profile_id) ?? institutionName(s.detected_institution) ?? "Not identified";
   const institution = id.institution_family?.value ?? "";
   const product = id.product_type?.value ?? "";
   // "TD" and "TD Business Travel Visa" read once, not twice.

@@ -6,10 +6,11 @@
 # paper names its rows and statements; an invoice that does not add up says why; the
 # run list names each run by its file and account; a code change and a deletion the
 # period lock refuses say which month is locked or where it is reopened; a scan that
-# gives no row, tilted or at 75 dpi, says so, asks for a scan at 200 to 300 dpi and
-# says it was read by OCR; a figure printed again a cent off is lit on its page when
-# the finding is followed; the question before a deletion takes the focus and Escape
-# keeps the run. Screens are kept at 1000x700, each fitting the window.
+# gives no row, tilted or at 75 dpi, says so, asks for a scan at 200 to 300 dpi,
+# says it was read by OCR and shows the currency chosen at upload; a figure printed
+# again a cent off is lit on its page when the finding is followed; the question
+# before a deletion takes the focus and Escape keeps the run. Screens are kept at
+# 1000x700, each fitting the window.
 # Usage: words_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, SAMPLE_STATEMENT
 # and SAMPLE_INVOICE naming the programs. Exit 77: a tool is missing.
 set -uo pipefail
@@ -208,6 +209,7 @@ for scan in words-tilted.pdf words-coarse.pdf; do
   check "$scan: it does not blame the statement for what the scan lost" page unsaid "not printed on the statement"
   check "$scan: nor the layout" page unsaid "This layout is recognised"
   check "$scan: what was not read is said to be not read from the scan" page wait "Not read from the scan"
+  check "$scan: its currency is the one chosen at upload" page wait "CAD (chosen at upload)"
   check "$scan: OCR is named in a sentence's words" page unsaid "read from the ocr"
   check "$scan: a page is counted in the singular" page unsaid "1 pages"
 done

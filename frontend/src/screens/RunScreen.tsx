@@ -22,8 +22,17 @@ import {
 } from "../findings";
 import { RefLink } from "../components/References";
 
-import { fileOf, institutionName, statementNames } from "../naming";
-import { readingWords, scanVerdict, unreadFactsSentence, unreadScan } from "../scans";
+import { fileOf, statementNames } from "../naming";
+import {
+  chainWords,
+  onlyCurrencyMissing,
+  pictureWord,
+  readingWords,
+  scanVerdict,
+  statementFacts,
+  unreadFactsSentence,
+  unreadScan,
+} from "../scans";
 
 const RETRY_MS = 800;
 
@@ -209,16 +218,11 @@ function StatementView({
     if (linked) select({ key: `row:${linked.row_index}:amount`, field: linked.amount });
   }, [row]);
   const boxes = useMemo(() => selected?.field.boxes ?? [], [selected]);
-  const id = statement.identity;
   const missing = missingIdentity(statement);
-  // A scan that gave no row says what it could not read, never that the statement
-  // does not print it.
+  // A scan or photo that gave no row says what it could not read, never that the
+  // statement does not print it.
   const unread = unreadScan(statement, input);
-  const notPrinted = unread ? "Not read from the scan" : "Not printed on the statement";
   const reading = readingWords(statement, input);
-  const fact = (name: string, value: string | null | undefined) =>
-    value ??
-    (missing.includes(name) || unread ? notPrinted : id ? "Not established" : "Read, but the statement is not identified");
   // A finding that names a page turns to it; one that names a printed figure lights
   // the figure read there.
   const pick = (line: FindingLine) => {
@@ -253,26 +257,16 @@ function StatementView({
         <p class={statement.disposition === "PASS" ? "verdict" : "verdict refusal"} data-testid="verdict">
           {scanVerdict(statement, input) ?? verdictWords(statement)}
         </p>
-        {missing.includes("currency") && input && (
+        {onlyCurrencyMissing(statement) && input && (
           <CurrencyAgain runId={runId} fileRef={input.document_ref} name={input.display_name ?? input.document_ref} />
         )}
         <dl class="facts">
-          <dt>Institution</dt>
-          <dd>{fact("institution", id?.institution_family?.value ?? institutionName(statement.detected_institution))}</dd>
-          <dt>Product</dt>
-          <dd>{fact("product", id?.product_type?.value)}</dd>
-          <dt>Account</dt>
-          <dd>{fact("account", id?.account_label_masked)}</dd>
-          <dt>Period</dt>
-          <dd>
-            {id
-              ? `${id.period_start?.value ?? "?"} to ${id.period_end?.value ?? "?"}`
-              : missing.includes("period_start") || missing.includes("period_end") || unread
-                ? notPrinted
-                : fact("period", null)}
-          </dd>
-          <dt>Currency</dt>
-          <dd>{id ? `${id.currency.value} (${id.currency.note})` : fact("currency", null)}</dd>
+          {statementFacts(statement, input).map((f) => (
+            <>
+              <dt>{f.term}</dt>
+              <dd>{f.words}</dd>
+            </>
+          ))}
           <dt>From</dt>
           <dd>
             {input?.display_name ?? fileOf(statement.document_ref)}, {statement.page_count}{" "}
@@ -294,7 +288,7 @@ function StatementView({
                 <RefLink runId={runId} result={result} names={statementNames(result)} refText={c.predecessor_document_ref} />
               </>
             )}{" "}
-            — {codeSentence(c.reason)} <code class="code">{c.status} {c.reason}</code>
+            — {chainWords(c.reason, statement, input)} <code class="code">{c.status} {c.reason}</code>
           </p>
         ))}
       </div>
@@ -376,7 +370,10 @@ function StatementView({
       {statement.findings.length > 0 && (
         <div class="card">
           <h3>Findings</h3>
-          <FindingsList lines={unread ? scanLines(findingLines(statement.findings), missing) : findingLines(statement.findings)} onPick={pick} />
+          <FindingsList
+            lines={unread ? scanLines(findingLines(statement.findings), missing, pictureWord(input)) : findingLines(statement.findings)}
+            onPick={pick}
+          />
         </div>
       )}
 
@@ -497,11 +494,13 @@ function figureOn(statement: WireStatement, page: number, printed: string): Sele
   return null;
 }
 
-// On a scan that gave no row, the facts the identity lacks were not read, whatever
-// the statement prints: the finding keeps its code, its words say so.
-function scanLines(lines: FindingLine[], missing: string[]): FindingLine[] {
+// On a scan or photo that gave no row, the facts the identity lacks were not read,
+// whatever the statement prints: the finding keeps its code, its words say so.
+function scanLines(lines: FindingLine[], missing: string[], picture: "scan" | "photo"): FindingLine[] {
   return lines.map((line) =>
-    line.reason === "identity_not_established" && line.said && missing.length > 0 ? { ...line, said: unreadFactsSentence(missing) } : line,
+    line.reason === "identity_not_established" && line.said && missing.length > 0
+      ? { ...line, said: unreadFactsSentence(missing, picture) }
+      : line,
   );
 }
 

@@ -48,9 +48,10 @@ describe("findingLines", () => {
     expect(lines[0].printed).toBe("120.00");
   });
 
-  it("names the identity fact that is missing", () => {
+  it("names the identity fact that is missing, and only that", () => {
     const [line] = findingLines([finding("identity", "identity_not_established", "missing=currency")]);
-    expect(line.said).toBe("The currency is not printed on the statement.");
+    // Not "the bank, account or period": the currency alone is wanting.
+    expect(`${line.sentence} ${line.said}`).toBe("The statement is not identified. The currency is not printed on the statement.");
   });
 });
 

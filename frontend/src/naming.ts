@@ -54,15 +54,39 @@ export function layoutName(profileId: string | null | undefined): string | null 
   return `${bank} ${product}`;
 }
 
+// An account named as its statement prints it: the institution by its name, once
+// (a product that begins with it already says it), and the account by its end.
+export function accountName(parts: { institution?: string | null; product?: string | null; masked?: string | null }): string {
+  const institution = institutionName(parts.institution) ?? "";
+  const product = parts.product ?? "";
+  return [saysInstitution(product, institution) ? "" : institution, product, accountEnd(parts.masked)].filter(Boolean).join(" ");
+}
+
+function saysInstitution(product: string, institution: string): boolean {
+  const [p, i] = [product.toLowerCase(), institution.toLowerCase()];
+  return i !== "" && (p === i || p.startsWith(`${i} `));
+}
+
+// An account as the service's labels name it ("td TD Business Travel Visa ****56", or
+// with the product in lower case), as it is shown: the institution by its name and
+// once, the product's own letters kept, the account by its end.
+export function accountWords(label: string): string {
+  const [first = "", ...others] = label.trim().split(/\s+/);
+  const institution = institutionName(first) ?? first;
+  let rest = others.join(" ");
+  if (saysInstitution(rest, institution)) rest = rest.slice(institution.length).trim();
+  const words = [institution, ...(rest ? rest.split(" ") : [])];
+  const last = words.length - 1;
+  const end = /^[*•xX]+(\d{2,4})$/.exec(words[last] ?? "");
+  if (end) words[last] = `…${end[1]}`;
+  return words.join(" ");
+}
+
 export function statementTitle(s: WireStatement): string {
   const id = s.identity;
   // Not identified: named by the layout it was recognised as, else by its bank.
   if (!id) return layoutName(s.profile_id) ?? institutionName(s.detected_institution) ?? "Not identified";
-  const institution = id.institution_family?.value ?? "";
-  const product = id.product_type?.value ?? "";
-  // "TD" and "TD Business Travel Visa" read once, not twice.
-  const parts = product.startsWith(institution) ? [product] : [institution, product];
-  return [...parts, accountEnd(id.account_label_masked)].filter(Boolean).join(" ");
+  return accountName({ institution: id.institution_family?.value, product: id.product_type?.value, masked: id.account_label_masked });
 }
 
 // "****1234" is shown as "…1234": the end that tells accounts apart.

@@ -96,6 +96,8 @@ check "the three statements' rows are coded G" test "$coded" = 3
 # Exported, so that the month can be locked.
 check "the run is exported" curl -sf "$API/api/runs/$THREE/export?fmt=csv" -o /dev/null
 require "February is locked" api POST "/api/workspace/clients/$CLIENT/months/2024-02/lock" -d '' -o /dev/null
+# The product as the statements print it, which the run list's own label lowers.
+PRODUCT=$(curl -sf "$API/api/runs/$THREE" | jq -r '[.statements[].identity | select(.) | .product_type.value][0]')
 kill -TERM "$SERVICE"
 wait "$SERVICE"
 # The last run's folder as a process killed in the middle of its reading leaves it.
@@ -110,9 +112,10 @@ sleep 1
 
 require "the run list names the runs by their first files" \
   page wait "Runs" "words-march.pdf" "words-tilted.pdf" "words-again.pdf" "words-restated.pdf"
-# Each run's link names its first file and its account once, by the account's end.
-run_label() { page tree | grep -qE "link 'words-march\.pdf · TD [a-z][^']* …[0-9]{2,4}'"; }
-check "and each by its account, the institution said once" wait_for run_label
+# Each run's link names its first file and its account once, as printed, by the
+# account's end.
+run_label() { page tree | grep -F "link 'words-march.pdf · $PRODUCT …" | grep -qE "…[0-9]{2,4}'"; }
+check "and each by its account as printed ($PRODUCT), the institution said once" wait_for run_label
 check "never with the institution repeated in lower case" page unsaid "TD td "
 
 echo "== a run the previous process never finished"

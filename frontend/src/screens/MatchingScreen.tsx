@@ -4,6 +4,7 @@ import { BUCKET_WORDS, byBucket, choicesOf, receiptLabel, signedAmount } from ".
 import { hrefOf, onLink } from "../router";
 import { MATCH_BUCKETS, type Match, type MatchDocument, type MatchRow, type MatchingView } from "../types";
 import { useAction } from "../action";
+import { accountWords } from "../naming";
 
 export function MatchingScreen({ clientId, month }: { clientId: string; month: string }) {
   const [view, setView] = useState<MatchingView | null>(null);
@@ -174,7 +175,7 @@ function RowLine({
       <div>
         <span class="muted">{row.date ?? "no date"}</span> {row.description}{" "}
         <span class="num">{signedAmount(row)}</span>{" "}
-        <span class="muted">{row.account}</span>
+        <span class="muted">{accountWords(row.account)}</span>
       </div>
       {row.note && <div class="why">{row.note}</div>}
       {row.bucket === "matched" && row.partners.length > 0 && (

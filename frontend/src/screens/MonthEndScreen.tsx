@@ -33,6 +33,7 @@ import {
 } from "../types";
 import { useAction } from "../action";
 import { useRemembered } from "../remember";
+import { accountWords } from "../naming";
 
 const FORMAT_LABELS: Record<BulkFormat, string> = {
   xlsx: "Excel",
@@ -312,10 +313,10 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                       <td>
                         {r.run_kept ? (
                           <a href={hrefOf(statementRoute(r))} onClick={onLink(statementRoute(r))}>
-                            {r.account_label}
+                            {accountWords(r.account_label)}
                           </a>
                         ) : (
-                          r.account_label
+                          accountWords(r.account_label)
                         )}
                       </td>
                       <td>
@@ -505,7 +506,7 @@ function ExpectedAccounts({ clientId, onChanged }: { clientId: string; onChanged
     getAccounts(clientId)
       .then((v) => {
         setView(v);
-        setList(v.confirmed ?? v.candidates.map((c) => ({ label: c.label, chart_head: c.chart_head, account_key: c.account_key, closed_from: null })));
+        setList(v.confirmed ?? v.candidates.map((c) => ({ label: c.source === "statements" ? accountWords(c.label) : c.label, chart_head: c.chart_head, account_key: c.account_key, closed_from: null })));
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
   }, [clientId]);
@@ -563,7 +564,7 @@ function ExpectedAccounts({ clientId, onChanged }: { clientId: string; onChanged
                 >
                   <option value="">Not linked</option>
                   {view.statement_accounts.map((s) => (
-                    <option value={s.account_key}>{s.label}</option>
+                    <option value={s.account_key}>{accountWords(s.label)}</option>
                   ))}
                 </select>
               </td>

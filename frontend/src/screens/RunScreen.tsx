@@ -23,6 +23,7 @@ import {
 import { RefLink } from "../components/References";
 
 import { fileOf, statementNames } from "../naming";
+import { runTitle } from "../runnames";
 import {
   chainWords,
   onlyCurrencyMissing,
@@ -107,7 +108,7 @@ export function RunScreen({ runId, statement, row = null }: { runId: string; sta
           ← All runs
         </a>
       </p>
-      <h1>Run {runId}</h1>
+      <h1>{result ? runTitle(result.inputs) : "Run"}</h1>
       {error && (
         <p class="refusal" role="alert">
           {error}

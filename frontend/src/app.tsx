@@ -14,6 +14,7 @@ import { SuppliersScreen } from "./screens/SuppliersScreen";
 import { SearchScreen } from "./screens/SearchScreen";
 import { QuickBooksScreen } from "./screens/QuickBooksScreen";
 import { HelpScreen } from "./screens/HelpScreen";
+import { healthWords } from "./health";
 
 const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
   { label: "Runs", route: { screen: "runs" }, active: (r) => r.screen === "runs" || r.screen === "run" },
@@ -32,7 +33,7 @@ const NAV: { label: string; route: Route; active: (r: Route) => boolean }[] = [
 // mounted: outside it nothing asks for them. Null while the window is not yet known.
 export interface Desktop {
   quickbooks: boolean | null;
-  // Why it could not be told, when the service gave another answer than "not here".
+  // Why it could not be told: the service did not answer.
   said: string | null;
 }
 
@@ -44,8 +45,9 @@ function useDesktop(): Desktop {
       .then(() => live && setSeen({ quickbooks: true, said: null }))
       .catch((failure) => {
         if (!live) return;
-        const elsewhere = failure instanceof ApiError && failure.status === 404;
-        setSeen({ quickbooks: false, said: elsewhere ? null : sentenceOf(failure) });
+        // Any answer but the window's (a 404, the page itself) is the service outside it.
+        const unanswered = failure instanceof ApiError && failure.status === 0;
+        setSeen({ quickbooks: false, said: unanswered ? sentenceOf(failure) : null });
       });
     return () => {
       live = false;
@@ -119,12 +121,12 @@ function HealthFooter() {
         .then((h) => {
           if (!live) return;
           setOk(true);
-          setText(`Service: ${h.status} (${h.mode})`);
+          setText(healthWords(h));
         })
         .catch((failure) => {
           if (!live) return;
           setOk(false);
-          setText(`Service: ${sentenceOf(failure)}`);
+          setText(sentenceOf(failure));
         });
     probe();
     // Often enough that a service that stopped is not shown as running for long.

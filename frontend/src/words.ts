@@ -22,6 +22,8 @@ const REASONS: Record<string, string> = {
   unaccounted_money_words: "Money printed on the page was not accounted for by any row or total.",
   value_disagrees_with_printed_closing: "Opening balance plus the rows does not give the printed closing balance.",
   value_does_not_rederive: "The balance does not follow from the rows.",
+  // The card's summary prints its payments total, and the payments section prints it again.
+  payments_total_repeat_disagrees: "The payments total printed under the payments does not match the one in the summary.",
   word_used_twice: "One printed word was used for two figures.",
   no_printed_controls: "The statement prints no totals to check against.",
   required_control_missing: "A total the layout always prints was not found.",
@@ -209,15 +211,4 @@ export function splitPages(text: string, pageCount: number | null): number[] | n
     pages.push(page);
   }
   return pages.sort((a, b) => a - b);
-}
-
-// A run's account as the list names it: "TD td business travel visa ****56" reads
-// "TD business travel visa …56", the institution once and the account by its end.
-export function accountWords(label: string): string {
-  const words = label.trim().split(/\s+/);
-  if (words.length > 1 && words[0].toLowerCase() === words[1].toLowerCase()) words.splice(1, 1);
-  const last = words.length - 1;
-  const end = /^[*•xX]+(\d{2,4})$/.exec(words[last] ?? "");
-  if (end) words[last] = `…${end[1]}`;
-  return words.join(" ");
 }

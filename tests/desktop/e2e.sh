@@ -201,7 +201,7 @@ CW_SOURCE_DIR=$WORK/built start_app built
 check "the window opened on the built interface" wait_for has_window "$APP"
 check "it shows the Runs screen, and the footer's health came through the guard" \
   wait_for page_shows "$APP" "Runs" "Clients" "Settings" \
-  "Drop statements here (PDF, CSV, XLSX or a scan), several at once." "Service: ok (desktop)"
+  "Drop statements here (PDF, CSV, XLSX or a scan), several at once." "The service is running on this computer."
 check "the page is not the service's 503 sentence" \
   bash -c "! grep -qF 'The interface has not been built' <<< \"\$1\"" _ "$(page_text "$APP")"
 # A click in the page clears the selection the text was copied with.

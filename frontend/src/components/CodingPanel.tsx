@@ -7,6 +7,7 @@ import { gstRule, otherCurrencyParts, taxCodeName } from "../gst";
 import { RefLink, RefList } from "./References";
 import { changedElsewhere, conflictSentence } from "../conflicts";
 import { lockedAmong, periodMonths } from "../locked";
+import { endSentence } from "../sentence";
 import { monthName } from "../monthend";
 import { hrefOf, onLink } from "../router";
 import {
@@ -28,6 +29,7 @@ import {
 } from "../api";
 import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
 import { PROVINCES } from "../words";
+import { accountName } from "../naming";
 import { codedCount, codedWords } from "../chart";
 
 const PAGE_ROWS = 50;
@@ -274,7 +276,7 @@ function AccountMapping({
       <tbody>
         {runClient.accounts.map((a) => (
           <tr>
-            <td>{[a.institution, a.product, a.account].filter(Boolean).join(" ")}</td>
+            <td>{accountName({ institution: a.institution, product: a.product, masked: a.account })}</td>
             <td>
               <select
                 aria-label={`Chart account for ${a.account ?? a.key}`}
@@ -406,6 +408,8 @@ function CodingGrid({
       if (clashes.length > 0) {
         setCodes(now);
         setSaved(null);
+        // A month locked at an earlier save may be open now: only this refusal is said.
+        setLocked([]);
         setError(conflictSentence(clashes, now));
         return;
       }
@@ -462,7 +466,7 @@ function CodingGrid({
         <div class="refusal" role="alert">
           {locked.length > 0 && (
             <div data-testid="locked-lead">
-              Not saved: {locked.map(monthName).join(" and ")} {locked.length === 1 ? "is" : "are"} locked for {client.name}.
+              {endSentence(`Not saved: ${locked.map(monthName).join(" and ")} ${locked.length === 1 ? "is" : "are"} locked for ${client.name}`)}
             </div>
           )}
           <div>{error}</div>
@@ -700,7 +704,7 @@ function GstTable({
                   {part.statements.map((s) => (
                     <tr data-statement={s.ref}>
                       <td>
-                        <RefLink runId={runId} result={{ statements }} names={names} refText={s.ref} /> <code class="code">{s.ref}</code>
+                        <RefLink runId={runId} result={{ statements }} names={names} refText={s.ref} />
                       </td>
                       <td>{s.period}</td>
                       <td class="num">

@@ -19,7 +19,7 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
 
   await page.goto(service.base + "/");
   await expect(page.getByRole("heading", { name: "Runs", exact: true })).toBeVisible();
-  await expect(page.getByTestId("health")).toHaveText("Service: ok (desktop)");
+  await expect(page.getByTestId("health")).toHaveText("The service is running on this computer.");
   // Two runs: the statement that reconciles, then its twin printed a cent off.
   const lineOf = (name: string) => page.locator(".run-line", { hasText: name });
   await page.getByLabel("Choose statement files").setInputFiles([passing]);

@@ -297,10 +297,10 @@ test("a run the service never finished is offered to be read again", async ({ pa
       .poll(async () => (await (await request.get(`${first.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
       .toBe("done");
     await page.goto(`${first.base}/runs`);
-    await expect(page.getByTestId("health")).toHaveText("Service: ok (desktop)");
+    await expect(page.getByTestId("health")).toHaveText("The service is running on this computer.");
     await first.crash();
     // The footer says so once the service is gone, not half a minute later.
-    await expect(page.getByTestId("health")).toHaveText(`Service: ${UNREACHABLE}`);
+    await expect(page.getByTestId("health")).toHaveText(UNREACHABLE);
     // The run's folder as a crash in the middle of the reading leaves it, whatever
     // the speed of the machine: its record still "processing", no result written.
     const run = join(first.folder, "data", "runs", runId);

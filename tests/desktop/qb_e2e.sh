@@ -119,6 +119,7 @@ require "the dry run is asked for again" page press "push button" "Dry run"
 require "the plan shows eleven transactions for Maple Plumbing" \
   page wait "Plan for Maple Plumbing" "11 transactions, movement"
 check "the plan lists the first and last rows by their place" page wait "Row 1" "Row 11"
+check "and names each kind of transaction without the request's word" page unsaid "Charge Add"
 check "the dry run wrote nothing" holds_nothing
 
 echo "== the post, behind its confirmation"
@@ -129,6 +130,13 @@ require "the confirmation names the count, the statement and the company file" \
 screenshot quickbooks-confirm.png
 check "and it fits the window" page fits
 check "nothing is written before it is confirmed" holds_nothing
+# Closed unanswered, the question gives the keyboard back to the button that asked it.
+wmctrl -i -a "$(window_of)"
+xdotool key Escape
+check "Escape closes the question" page gone " to the company file C:\\Books\\Maple.QBW?"
+check "and the focus is back on Post…" page focused "push button" "Post…"
+require "Post is asked again" page press "push button" "Post…"
+require "the question is asked again" page wait " to the company file C:\\Books\\Maple.QBW?"
 require "the post is confirmed" page press "push button" "Post to QuickBooks"
 require "the window says the eleven transactions are in the company file" \
   page wait "11 transactions are now in the company file."

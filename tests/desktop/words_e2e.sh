@@ -28,7 +28,7 @@ require "the window manager started" start_window_manager
 "$BUS_LAUNCHER" --launch-immediately > "$OUT/at-spi-bus.out" 2>&1 &
 PIDS+=($!)
 
-echo "== four runs and an invoice read into the desktop's data folder"
+echo "== five runs and an invoice read into the desktop's data folder"
 "$SAMPLE_STATEMENT" "$WORK/words-march.pdf" > /dev/null
 "$SAMPLE_STATEMENT" "$WORK/words-april.pdf" --next-period > /dev/null
 "$SAMPLE_STATEMENT" "$WORK/words-off.pdf" --one-cent-off > /dev/null
@@ -39,6 +39,8 @@ echo "== four runs and an invoice read into the desktop's data folder"
 convert -size 800x240 xc:white -fill black -pointsize 18 -annotate +40+60 \
   "TD Canada Trust · Payment received · 84.12" -quality 85 "$WORK/words-receipt.jpg"
 "$SAMPLE_STATEMENT" "$WORK/words-restated.pdf" --restated-off > /dev/null
+# A card statement that prints everything but its currency, sent without one.
+"$SAMPLE_STATEMENT" "$WORK/words-nocurrency.pdf" > /dev/null
 require "the interface was built" bash -c "cd '$FRONTEND' && npm_config_update_notifier=false \
   npx vite build --outDir '$WORK/built/frontend/dist' --emptyOutDir --logLevel error"
 PORT=$("$PY" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -56,6 +58,7 @@ upload words-march.pdf words-april.pdf words-off.pdf
 upload words-tilted.pdf words-coarse.pdf
 upload words-again.pdf words-receipt.jpg
 upload words-restated.pdf
+curl -sf -X POST -H "Origin: $API" -F "files=@$WORK/words-nocurrency.pdf" "$API/api/runs" > /dev/null
 # The scan is read by OCR: longer than wait_for's minute on a busy machine.
 wait_long() {
   local minute
@@ -66,8 +69,8 @@ wait_long() {
 BATCH=$(curl -sf -X POST -H "Origin: $API" -F "files=@$WORK/words-invoice-off.pdf" -F kind=invoice "$API/api/documents" |
   jq -r .batch_id)
 batch_done() { curl -sf "$API/api/documents/$BATCH/progress" | jq -e '.status == "done"' > /dev/null; }
-all_done() { curl -sf "$API/api/runs" | jq -e '(.runs | length) == 4 and all(.runs[]; .status == "done")' > /dev/null; }
-require "the service read the four runs" wait_long all_done
+all_done() { curl -sf "$API/api/runs" | jq -e '(.runs | length) == 5 and all(.runs[]; .status == "done")' > /dev/null; }
+require "the service read the five runs" wait_long all_done
 require "the service read the invoice" wait_long batch_done
 AGAIN=$(curl -sf "$API/api/runs" | jq -r '.runs[] | select(.first_file == "words-again.pdf") | .run_id')
 THREE=$(curl -sf "$API/api/runs" | jq -r '.runs[] | select(.first_file == "words-march.pdf") | .run_id')
@@ -117,6 +120,19 @@ require "the run list names the runs by their first files" \
 run_label() { page tree | grep -F "link 'words-march.pdf · $PRODUCT …" | grep -qE "…[0-9]{2,4}'"; }
 check "and each by its account as printed ($PRODUCT), the institution said once" wait_for run_label
 check "never with the institution repeated in lower case" page unsaid "TD td "
+
+echo "== a statement that does not print its currency"
+require "its run is opened" page follow link "words-nocurrency.pdf"
+check "the verdict says what is missing, and only that" page wait "Not identified: the currency is not printed on the statement."
+check "the layout recognised is named by its bank and product" page wait "Recognised as" "TD Visa statement"
+check "it never says the statement is not identified fact by fact" page unsaid "Read, but the statement is not identified"
+check "nor that the bank, account or period could not be established" page unsaid "The bank, account or period"
+screenshot window-no-currency-1000x700.png
+check "and it fits the window" page fits
+require "the currency is chosen" page choose "Currency of words-nocurrency.pdf" "CAD"
+require "the file is read again in it" page press "push button" "Read the file again in CAD"
+check "read again in Canadian dollars, the statement passes" page wait "Every printed figure agrees with the rows read."
+require "the run list is opened after the currency" page press link "Runs"
 
 echo "== a run the previous process never finished"
 require "the unfinished run is opened" page follow link "words-again.pdf"

@@ -557,7 +557,11 @@ function CurrencyAgain({ runId, fileRef, name }: { runId: string; fileRef: strin
     <div class="again" data-testid="currency-again">
       <label>
         Currency of {name}{" "}
-        <select value={currency} onChange={(e) => setCurrency((e.currentTarget as HTMLSelectElement).value as "" | "CAD" | "USD")}>
+        <select
+          aria-label={`Currency of ${name}`}
+          value={currency}
+          onChange={(e) => setCurrency((e.currentTarget as HTMLSelectElement).value as "" | "CAD" | "USD")}
+        >
           <option value="">Choose…</option>
           <option value="CAD">CAD</option>
           <option value="USD">USD</option>

@@ -9,8 +9,10 @@
 # gives no row, tilted or at 75 dpi, says so, asks for a scan at 200 to 300 dpi,
 # says it was read by OCR and shows the currency chosen at upload; a figure printed
 # again a cent off is lit on its page when the finding is followed; the question
-# before a deletion takes the focus and Escape keeps the run. Screens are kept at
-# 1000x700, each fitting the window.
+# before a deletion takes the focus and Escape keeps the run; a statement without its
+# currency says only that, names its layout and passes once CAD is chosen; a photo is
+# asked to be taken again; rows coded to an account a new chart lacks are counted alike
+# by the grid and the GST/HST paper. Screens are kept at 1000x700, each fitting the window.
 # Usage: words_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, SAMPLE_STATEMENT
 # and SAMPLE_INVOICE naming the programs. Exit 77: a tool is missing.
 set -uo pipefail
@@ -28,7 +30,7 @@ require "the window manager started" start_window_manager
 "$BUS_LAUNCHER" --launch-immediately > "$OUT/at-spi-bus.out" 2>&1 &
 PIDS+=($!)
 
-echo "== five runs and an invoice read into the desktop's data folder"
+echo "== six runs and an invoice read into the desktop's data folder"
 "$SAMPLE_STATEMENT" "$WORK/words-march.pdf" > /dev/null
 "$SAMPLE_STATEMENT" "$WORK/words-april.pdf" --next-period > /dev/null
 "$SAMPLE_STATEMENT" "$WORK/words-off.pdf" --one-cent-off > /dev/null
@@ -41,6 +43,7 @@ convert -size 800x240 xc:white -fill black -pointsize 18 -annotate +40+60 \
 "$SAMPLE_STATEMENT" "$WORK/words-restated.pdf" --restated-off > /dev/null
 # A card statement that prints everything but its currency, sent without one.
 "$SAMPLE_STATEMENT" "$WORK/words-nocurrency.pdf" > /dev/null
+"$SAMPLE_STATEMENT" "$WORK/words-florist.pdf" > /dev/null
 require "the interface was built" bash -c "cd '$FRONTEND' && npm_config_update_notifier=false \
   npx vite build --outDir '$WORK/built/frontend/dist' --emptyOutDir --logLevel error"
 PORT=$("$PY" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -58,6 +61,7 @@ upload words-march.pdf words-april.pdf words-off.pdf
 upload words-tilted.pdf words-coarse.pdf
 upload words-again.pdf words-receipt.jpg
 upload words-restated.pdf
+upload words-florist.pdf
 curl -sf -X POST -H "Origin: $API" -F "files=@$WORK/words-nocurrency.pdf" "$API/api/runs" > /dev/null
 # The scan is read by OCR: longer than wait_for's minute on a busy machine.
 wait_long() {
@@ -69,8 +73,8 @@ wait_long() {
 BATCH=$(curl -sf -X POST -H "Origin: $API" -F "files=@$WORK/words-invoice-off.pdf" -F kind=invoice "$API/api/documents" |
   jq -r .batch_id)
 batch_done() { curl -sf "$API/api/documents/$BATCH/progress" | jq -e '.status == "done"' > /dev/null; }
-all_done() { curl -sf "$API/api/runs" | jq -e '(.runs | length) == 5 and all(.runs[]; .status == "done")' > /dev/null; }
-require "the service read the five runs" wait_long all_done
+all_done() { curl -sf "$API/api/runs" | jq -e '(.runs | length) == 6 and all(.runs[]; .status == "done")' > /dev/null; }
+require "the service read the six runs" wait_long all_done
 require "the service read the invoice" wait_long batch_done
 AGAIN=$(curl -sf "$API/api/runs" | jq -r '.runs[] | select(.first_file == "words-again.pdf") | .run_id')
 THREE=$(curl -sf "$API/api/runs" | jq -r '.runs[] | select(.first_file == "words-march.pdf") | .run_id')
@@ -99,6 +103,20 @@ check "the three statements' rows are coded G" test "$coded" = 3
 # Exported, so that the month can be locked.
 check "the run is exported" curl -sf "$API/api/runs/$THREE/export?fmt=csv" -o /dev/null
 require "February is locked" api POST "/api/workspace/clients/$CLIENT/months/2024-02/lock" -d '' -o /dev/null
+# A florist's statement, every row confirmed to an account of the starter chart; the
+# florist's own account list then replaces the chart, without that account.
+FLORIST_RUN=$(curl -sf "$API/api/runs" | jq -r '.runs[] | select(.first_file == "words-florist.pdf") | .run_id')
+FLORIST=$(api POST /api/clients -d '{"name": "Words Florist", "province": "ON"}' | jq -r .id)
+OFFICE=$(api POST "/api/clients/$FLORIST/chart/starter" -d '' |
+  jq -r '[.accounts[] | select(.head | test("office"; "i"))][0].head')
+api PUT "/api/runs/$FLORIST_RUN/client" -d "{\"client_id\": \"$FLORIST\"}" > /dev/null
+curl -sf "$API/api/runs/$FLORIST_RUN" | jq --arg account "$OFFICE" '.statements[0] | {statement: .document_ref, clear: [],
+    set: ([.rows[] | {key: (.row_index | tostring), value: {account: $account, tax_code: null, payee: null}}] | from_entries)}' \
+  > "$WORK/florist-codes.json"
+require "the florist's rows are coded" api PATCH "/api/runs/$FLORIST_RUN/codes" -d @"$WORK/florist-codes.json" -o /dev/null
+FLORIST_ROWS=$(curl -sf "$API/api/runs/$FLORIST_RUN" | jq '.statements[0].rows | length')
+require "the florist's chart is replaced by one without that account" api PUT "/api/clients/$FLORIST/chart" \
+  -d '{"accounts": [{"name": "Visa", "qb_type": "CreditCard", "number": null}, {"name": "Repairs", "qb_type": "Expense", "number": null}]}' -o /dev/null
 # The product as the statements print it, which the run list's own label lowers.
 PRODUCT=$(curl -sf "$API/api/runs/$THREE" | jq -r '[.statements[].identity | select(.) | .product_type.value][0]')
 kill -TERM "$SERVICE"
@@ -144,6 +162,12 @@ check "and it fits the window" page fits
 require "it is read again" page press "push button" "Read its 2 files again"
 check "read again with its currency, the statement passes" page line "words-again.pdf" "PASS"
 check "the new run offers no reading again" page absent "push button" "Read its 2 files again"
+require "the photo is chosen by its tab" page follow "page tab" "words-receipt.jpg"
+check "the photo that gave no row is asked to be taken again, as a photo" \
+  page wait "No row could be read from this photo." "Take it again in good light"
+check "it is never asked to be scanned again" page unsaid "Scan it again"
+check "it was read by OCR from the photo" page wait "read by OCR from the photo"
+check "its currency is the one chosen at upload" page wait "CAD (chosen at upload)"
 
 echo "== a statement a cent off, and the one after it"
 require "the run list is opened" page press link "Runs"
@@ -195,6 +219,17 @@ require "the finding's page is asked for" page press "push button" "Show on page
 check "the page is turned to it" page wait "Page 2 of "
 check "and the figure lit where the page prints it" page wait "Printed 2480.43 on page 2, lit where the page prints it."
 screenshot window-show-on-page-1000x700.png
+check "and it fits the window" page fits
+
+echo "== a chart that leaves codes behind"
+require "the run list is opened for the florist" page press link "Runs"
+require "the florist's run is opened" page follow link "words-florist.pdf"
+# Rows confirmed to an account the chart no longer holds are counted apart, alike by the
+# grid and the GST/HST paper.
+check "the grid counts the rows coded outside the chart, none of them confirmed" \
+  page wait "0 of $FLORIST_ROWS rows confirmed · $FLORIST_ROWS rows coded to an account not in the chart: code them again"
+check "and the paper counts the same rows" page wait "Coded to an account not in the chart: $FLORIST_ROWS rows"
+screenshot window-chart-replaced-1000x700.png
 check "and it fits the window" page fits
 
 echo "== a run in a locked month"

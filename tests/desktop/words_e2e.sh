@@ -12,7 +12,8 @@
 # before a deletion takes the focus and Escape keeps the run; a statement without its
 # currency says only that, names its layout and passes once CAD is chosen; a photo is
 # asked to be taken again; rows coded to an account a new chart lacks are counted alike
-# by the grid and the GST/HST paper. Screens are kept at 1000x700, each fitting the window.
+# by the grid and the GST/HST paper; a batch is titled by what it holds and its duplicate
+# question fits. Screens are kept at 1000x700, each fitting the window.
 # Usage: words_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, SAMPLE_STATEMENT
 # and SAMPLE_INVOICE naming the programs. Exit 77: a tool is missing.
 set -uo pipefail
@@ -103,6 +104,17 @@ check "the three statements' rows are coded G" test "$coded" = 3
 # Exported, so that the month can be locked.
 check "the run is exported" curl -sf "$API/api/runs/$THREE/export?fmt=csv" -o /dev/null
 require "February is locked" api POST "/api/workspace/clients/$CLIENT/months/2024-02/lock" -d '' -o /dev/null
+# The same invoice dropped twice in a stationer's inbox: the second is asked about as a
+# possible duplicate.
+"$SAMPLE_INVOICE" "$WORK/words-dup.pdf" > /dev/null
+STATIONER=$(api POST /api/clients -d '{"name": "Words Stationers Ltd.", "province": "ON"}' | jq -r .id)
+curl -sf -X POST -H "Origin: $API" -F "files=@$WORK/words-dup.pdf" -F "files=@$WORK/words-dup.pdf;filename=words-dup-again.pdf" \
+  -F "client_id=$STATIONER" "$API/api/intake" > /dev/null
+dup_batch() { curl -sf "$API/api/intake" | jq -e '.items[] | select(.name == "words-dup-again.pdf") | .run.id' > /dev/null; }
+require "the inbox filed both copies in a batch" wait_long dup_batch
+DUP_BATCH=$(curl -sf "$API/api/intake" | jq -r '.items[] | select(.name == "words-dup-again.pdf") | .run.id')
+dup_done() { curl -sf "$API/api/documents/$DUP_BATCH/progress" | jq -e '.status == "done"' > /dev/null; }
+require "the service read the two copies" wait_long dup_done
 # A florist's statement, every row confirmed to an account of the starter chart; the
 # florist's own account list then replaces the chart, without that account.
 FLORIST_RUN=$(curl -sf "$API/api/runs" | jq -r '.runs[] | select(.first_file == "words-florist.pdf") | .run_id')
@@ -208,6 +220,16 @@ require "the documents are opened" page press link "Documents"
 require "the invoice's batch is opened" page follow link "Invoices and receipts · 1 file"
 check "it says in words why it failed" page line "FAILED" "The subtotal and the tax do not add up to the printed total."
 screenshot window-invoice-1000x700.png
+check "and it fits the window" page fits
+
+echo "== a possible duplicate"
+require "the documents are opened for the two copies" page press link "Documents"
+require "the two copies' batch is opened" page follow link "Invoices and receipts · 2 files"
+check "the batch is titled by what it holds, never by its id" page wait "Invoices and receipts: words-dup" " and 1 more"
+check "its id is not said" page unsaid "$DUP_BATCH"
+require "the second copy is chosen" page press "toggle button" "words-dup-again.pdf"
+check "the window asks whether it is a duplicate" page offers "push button" "This is the duplicate"
+screenshot window-duplicate-1000x700.png
 check "and it fits the window" page fits
 
 echo "== a figure printed again a cent off, shown on its page"

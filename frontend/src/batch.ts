@@ -1,6 +1,7 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
 import type { BatchResult, WireDocument } from "./types";
+import { firstAndMore } from "./sentence";
 import { DOCUMENT_KIND_WORDS } from "./words";
 
 // A batch the inbox made has no client file of its own: its client is the one the
@@ -22,6 +23,5 @@ export function batchTitle(documents: Pick<WireDocument, "document_ref" | "name"
   const kinds = [...new Set(documents.map((d) => d.kind))];
   const kind = kinds.length === 1 ? DOCUMENT_KIND_WORDS[kinds[0]!] ?? "Documents" : "Documents";
   if (documents.length === 0) return `${kind}: no document`;
-  const first = documentName(documents, documents[0]!.document_ref);
-  return documents.length === 1 ? `${kind}: ${first}` : `${kind}: ${first} and ${documents.length - 1} more`;
+  return `${kind}: ${firstAndMore(documentName(documents, documents[0]!.document_ref), documents.length)}`;
 }

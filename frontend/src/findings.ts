@@ -2,6 +2,7 @@
 // sends, kept in one table beside its code. The code stays on screen beside the
 // sentence, so that a person can quote it; a code the table does not know yet is
 // still said in words, never shown bare.
+import { listWords } from "./sentence";
 import type { WireFinding, WireStatement } from "./types";
 import { reasonWords } from "./words";
 
@@ -220,15 +221,10 @@ export function identityFactWords(fact: string): string {
   return IDENTITY_FACTS[fact] ?? fact.replace(/_/g, " ");
 }
 
-function listed(items: string[]): string {
-  if (items.length <= 1) return items.join("");
-  return `${items.slice(0, -1).join(", ")} and ${items[items.length - 1]}`;
-}
-
 export function missingSentence(facts: string[]): string {
   if (facts.length === 0) return "";
   const words = facts.map(identityFactWords);
-  return `${listed(words).replace(/^./, (c) => c.toUpperCase())} ${words.length === 1 ? "is" : "are"} not printed on the statement.`;
+  return `${listWords(words).replace(/^./, (c) => c.toUpperCase())} ${words.length === 1 ? "is" : "are"} not printed on the statement.`;
 }
 
 // One line per kind of finding: the same finding on 28 lines is one line that says
@@ -304,7 +300,7 @@ export function repeatWords(line: FindingLine): string {
       ? ""
       : pages.length === 1
         ? `, on page ${pages[0]}`
-        : `, on pages ${pages.every((p, i) => i === 0 || p === pages[i - 1] + 1) ? `${pages[0]} to ${pages[pages.length - 1]}` : listed(pages.map(String))}`;
+        : `, on pages ${pages.every((p, i) => i === 0 || p === pages[i - 1] + 1) ? `${pages[0]} to ${pages[pages.length - 1]}` : listWords(pages.map(String))}`;
   return `${line.count} times${on}`;
 }
 

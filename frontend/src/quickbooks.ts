@@ -1,4 +1,5 @@
 // The words of the QuickBooks Desktop screen, from a dry run's report.
+import { listWords } from "./sentence";
 import type { QbDryRun, QbProblem, QbProof } from "./types";
 
 // What a problem's source names, for the statement-level sources that are no row.
@@ -190,7 +191,7 @@ export function numberList(numbers: number[]): string {
     else for (let k = i; k <= j; k++) parts.push(String(sorted[k]));
     i = j + 1;
   }
-  return parts.length > 1 ? `${parts.slice(0, -1).join(", ")} and ${parts.at(-1)}` : (parts[0] ?? "");
+  return listWords(parts);
 }
 
 // "rows 1–3, 5 and 7" from the row numbers.

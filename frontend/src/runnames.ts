@@ -3,23 +3,22 @@
 // are read once for their printed names.
 import { useEffect, useRef, useState } from "preact/hooks";
 import { getRun } from "./api";
-import { accountName, accountWords } from "./naming";
+import { accountWords, statementTitle } from "./naming";
+import { firstAndMore } from "./sentence";
 import type { RunResult, RunSummary, WireInput } from "./types";
 
 // A run titled by the files it was given: "Statements: march.pdf and 2 more".
 export function runTitle(inputs: Pick<WireInput, "display_name" | "document_ref">[]): string {
   if (inputs.length === 0) return "Statements: no file";
-  const first = inputs[0]!.display_name ?? "a file without a name";
-  return inputs.length === 1 ? `Statements: ${first}` : `Statements: ${first} and ${inputs.length - 1} more`;
+  return `Statements: ${firstAndMore(inputs[0]!.display_name ?? "a file without a name", inputs.length)}`;
 }
 
 // Each identified statement's account, once, in run order.
 export function printedAccounts(result: Pick<RunResult, "statements">): string[] {
   const names: string[] = [];
   for (const s of result.statements) {
-    const id = s.identity;
-    if (!id) continue;
-    const name = accountName({ institution: id.institution_family?.value, product: id.product_type?.value, masked: id.account_label_masked });
+    if (!s.identity) continue;
+    const name = statementTitle(s);
     if (name && !names.includes(name)) names.push(name);
   }
   return names;

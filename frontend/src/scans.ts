@@ -3,6 +3,7 @@
 // codes. Its card's facts say what is known and what is missing, each once.
 import { codeSentence, identityFactWords, missingIdentity, missingSentence } from "./findings";
 import { institutionName, layoutName } from "./naming";
+import { capitalised, listWords } from "./sentence";
 import type { WireInput, WireStatement } from "./types";
 
 const ACQUISITION_WORDS: Record<string, string> = {
@@ -64,14 +65,9 @@ export function scanVerdict(statement: WireStatement, input: WireInput | undefin
   return `No row could be read from this ${picture}. ${picture === "photo" ? RETAKE : RESCAN}${unknown}`;
 }
 
-function listed(items: string[]): string {
-  return items.length <= 1 ? items.join("") : `${items.slice(0, -1).join(", ")} and ${items[items.length - 1]}`;
-}
-
 // "The bank, the product and the account could not be read from the scan."
 export function unreadFactsSentence(facts: string[], picture: "scan" | "photo" = "scan"): string {
-  const words = listed(facts.map(identityFactWords));
-  return `${words.charAt(0).toUpperCase()}${words.slice(1)} could not be read from the ${picture}.`;
+  return `${capitalised(listWords(facts.map(identityFactWords)))} could not be read from the ${picture}.`;
 }
 
 // What an unidentified statement lacks, in one sentence: what a picture did not give,
@@ -141,9 +137,8 @@ export function statementFacts(statement: WireStatement, input: WireInput | unde
     if (!terms.includes(term)) terms.push(term);
   }
   if (terms.length > 0) {
-    const term = listed(terms);
     facts.push({
-      term: `${term.charAt(0).toUpperCase()}${term.slice(1)}`,
+      term: capitalised(listWords(terms)),
       words: unread ? `Not read from the ${pictureWord(input)}` : "Not printed on the statement",
     });
   }

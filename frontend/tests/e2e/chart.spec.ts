@@ -2,24 +2,14 @@
 // account list here) can leave confirmed codes naming accounts it no longer holds:
 // the coding grid and the GST/HST paper count those rows alike.
 import { expect, test } from "@playwright/test";
-import { readFileSync } from "node:fs";
-import { basename } from "node:path";
 import { fitsTheWindow } from "./fits";
-import { servicePerFile, shot, writeStatement } from "./service";
+import { servicePerFile, shot, uploadRun, writeStatement } from "./service";
 
 const service = servicePerFile();
 
 test("a chart read anew that lacks the accounts rows were coded to: the grid and the GST/HST paper count those rows alike", async ({ page, request }) => {
   const headers = { Origin: service.base };
-  const file = writeStatement(service.folder, "visa-rechart.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(file)], { type: "application/pdf" }), basename(file));
-  form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers });
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const runId = await uploadRun(request, service.base, [{ path: writeStatement(service.folder, "visa-rechart.pdf", false), currency: "CAD" }]);
   const statement = (await (await request.get(`${service.base}/api/runs/${runId}`)).json()).statements[0];
   const rows: number = statement.rows.length;
   expect(statement.disposition).toBe("PASS");

@@ -3,9 +3,7 @@
 // second one, a lock's lead said only for the refusal it leads, and the footer saying
 // what is true of the service.
 import { expect, test, type Page } from "@playwright/test";
-import { readFileSync } from "node:fs";
-import { basename } from "node:path";
-import { servicePerFile, shot, writeStatement } from "./service";
+import { servicePerFile, shot, uploadRun, writeStatement } from "./service";
 import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -15,15 +13,7 @@ const REFERENCE = /document_\d/;
 
 // Sends the statements as one run, each in its currency, and waits for it.
 async function run(page: Page, files: { path: string; currency: string }[]): Promise<{ runId: string; wire: any }> {
-  const form = new FormData();
-  for (const f of files) form.append("files", new Blob([readFileSync(f.path)], { type: "application/pdf" }), basename(f.path));
-  for (const f of files) form.append("currency", f.currency);
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: headers() });
-  expect(made.status).toBe(201);
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 120_000 })
-    .toBe("done");
+  const runId = await uploadRun(page.request, service.base, files);
   return { runId, wire: await (await page.request.get(`${service.base}/api/runs/${runId}`)).json() };
 }
 

@@ -2,28 +2,13 @@
 // only its currency names the layout it was recognised as and says once what is
 // missing, and is read again with the currency chosen; a scan that gave no row shows
 // the currency chosen at upload, and a photo is asked to be taken again, not scanned.
-import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
-import { readFileSync, writeFileSync } from "node:fs";
+import { expect, test, type Page } from "@playwright/test";
+import { writeFileSync } from "node:fs";
 import { fitsTheWindow } from "./fits";
-import { servicePerFile, shot, writeStatement } from "./service";
+import { servicePerFile, shot, uploadRun, writeStatement } from "./service";
 import { speaksInWords } from "./words";
 
 const service = servicePerFile();
-
-// A run of one file, posted as the upload form posts it; no currency field at all
-// where none is given.
-async function createRun(request: APIRequestContext, path: string, name: string, type: string, currency: string | null) {
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(path)], { type }), name);
-  if (currency) form.append("currency", currency);
-  const created = await request.post(`${service.base}/api/runs`, { multipart: form, headers: { Origin: service.base } });
-  expect(created.status()).toBe(201);
-  const runId = (await created.json()).run_id as string;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 120_000 })
-    .toBe("done");
-  return runId;
-}
 
 // The card's facts as term and words, in their order.
 function factsOf(page: Page): Promise<string[][]> {
@@ -44,7 +29,7 @@ test.beforeEach(async ({ page }) => {
 
 test("a card statement without its currency says the currency is missing once, names its layout, and passes once CAD is chosen", async ({ page, request }) => {
   const card = writeStatement(service.folder, "visa-no-currency.pdf", false);
-  const runId = await createRun(request, card, "visa-no-currency.pdf", "application/pdf", null);
+  const runId = await uploadRun(request, service.base, [{ path: card, name: "visa-no-currency.pdf" }]);
   const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
   const [statement] = wire.statements;
   expect(statement.disposition).toBe("UNIDENTIFIED");
@@ -86,7 +71,7 @@ test("a card statement without its currency says the currency is missing once, n
 
 test("a scan that gave no row shows the currency chosen at upload", async ({ page, request }) => {
   const coarse = writeStatement(service.folder, "visa-75dpi.pdf", "coarse-scan");
-  const runId = await createRun(request, coarse, "visa-75dpi.pdf", "application/pdf", "CAD");
+  const runId = await uploadRun(request, service.base, [{ path: coarse, name: "visa-75dpi.pdf", currency: "CAD" }]);
   const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
   expect(wire.inputs[0].currency_assertion).toBe("CAD");
   expect(wire.statements[0].rows).toHaveLength(0);
@@ -109,7 +94,7 @@ test("a photo that gave no row is asked to be taken again, and shows the currenc
   await page.setContent('<p style="font: 18px sans-serif; margin: 40px">TD Canada Trust · Payment received · 84.12</p>');
   const photo = `${service.folder}/receipt.jpg`;
   writeFileSync(photo, await page.screenshot({ type: "jpeg", quality: 85 }));
-  const runId = await createRun(request, photo, "receipt.jpg", "image/jpeg", "CAD");
+  const runId = await uploadRun(request, service.base, [{ path: photo, name: "receipt.jpg", type: "image/jpeg", currency: "CAD" }]);
   const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
   expect(wire.statements[0].rows).toHaveLength(0);
 

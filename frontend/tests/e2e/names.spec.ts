@@ -2,24 +2,14 @@
 // once: the run list's own labels hold the product in lower case and the coding
 // panel's accounts an institution id before a product that already names it.
 import { expect, test } from "@playwright/test";
-import { readFileSync } from "node:fs";
-import { basename } from "node:path";
 import { fitsTheWindow } from "./fits";
-import { servicePerFile, shot, writeStatement } from "./service";
+import { servicePerFile, shot, uploadRun, writeStatement } from "./service";
 
 const service = servicePerFile();
 
 test("the run list and the account mapping name the account as its statement prints it, once", async ({ page, request }) => {
   const headers = { Origin: service.base };
-  const file = writeStatement(service.folder, "names-visa.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(file)], { type: "application/pdf" }), basename(file));
-  form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers });
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const runId = await uploadRun(request, service.base, [{ path: writeStatement(service.folder, "names-visa.pdf", false), currency: "CAD" }]);
   const identity = (await (await request.get(`${service.base}/api/runs/${runId}`)).json()).statements[0].identity;
   const product: string = identity.product_type.value;
   const end = `…${String(identity.account_label_masked).replace(/^\*+/, "")}`;

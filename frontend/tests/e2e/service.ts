@@ -1,11 +1,11 @@
 // Starts the real service over a temporary data folder and the built interface,
 // on a free loopback port, and writes fixture statements beside it.
-import { test, type Page } from "@playwright/test";
+import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { basename, join, resolve } from "node:path";
 
 export interface Service {
   base: string;
@@ -98,6 +98,29 @@ export async function startService(reuse?: string): Promise<Service> {
       await new Promise((r) => child.once("exit", r));
     },
   };
+}
+
+// One file of a run, sent as the upload form sends it: a PDF under its own name
+// unless told otherwise, and no currency field where none is given.
+export interface Upload {
+  path: string;
+  name?: string;
+  type?: string;
+  currency?: string;
+}
+
+// Posts the files as one run and waits, bounded, until it is read; its id.
+export async function uploadRun(request: APIRequestContext, base: string, files: Upload[]): Promise<string> {
+  const form = new FormData();
+  for (const f of files) form.append("files", new Blob([readFileSync(f.path)], { type: f.type ?? "application/pdf" }), f.name ?? basename(f.path));
+  for (const f of files) if (f.currency) form.append("currency", f.currency);
+  const made = await request.post(`${base}/api/runs`, { multipart: form, headers: { Origin: base } });
+  expect(made.status()).toBe(201);
+  const runId: string = (await made.json()).run_id;
+  await expect
+    .poll(async () => (await (await request.get(`${base}/api/runs/${runId}/progress`)).json()).status, { timeout: 120_000 })
+    .toBe("done");
+  return runId;
 }
 
 // A generated TD Visa statement that reconciles, or its twin printed a cent off, or

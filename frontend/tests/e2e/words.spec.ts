@@ -5,8 +5,7 @@
 // none of them); the runs, clients and the company file kept per client are real.
 import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { basename } from "node:path";
-import { servicePerFile, shot, writeInvoice, writeStatement } from "./service";
+import { servicePerFile, shot, uploadRun, writeInvoice, writeStatement } from "./service";
 import { speaksInWords } from "./words";
 
 const service = servicePerFile();
@@ -19,15 +18,7 @@ const SIZES = [
 
 // Sends the files as one run in Canadian dollars and waits for it.
 async function run(page: Page, files: string[]): Promise<{ runId: string; wire: any }> {
-  const form = new FormData();
-  for (const file of files) form.append("files", new Blob([readFileSync(file)], { type: "application/pdf" }), basename(file));
-  for (const _ of files) form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: headers() });
-  expect(made.status).toBe(201);
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 120_000 })
-    .toBe("done");
+  const runId = await uploadRun(page.request, service.base, files.map((path) => ({ path, currency: "CAD" })));
   const wire = await (await page.request.get(`${service.base}/api/runs/${runId}`)).json();
   return { runId, wire };
 }

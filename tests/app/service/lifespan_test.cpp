@@ -11,7 +11,37 @@
 namespace cw::service_test {
 namespace {
 
-class Lifespan : public ServiceFixture {};
+// Every file under the folder, by its path inside it, with its bytes.
+std::map<std::string, std::string> files_under(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = read_text(entry.path());
+  return files;
+}
+
+class Lifespan : public ServiceFixture {
+ protected:
+  // Starts the service twice over a run folder whose record does not read: each start
+  // leaves its files as they are, knows no such run, and names the folder once.
+  void expect_kept_through_two_restarts(const fs::path& folder, const std::string& run_id) {
+    const auto before = files_under(folder);
+    for (int restart = 1; restart <= 2; ++restart) {
+      SCOPED_TRACE(restart);
+      testing::LogCapture log("cobblewhistle.app");
+      start();
+      EXPECT_EQ(files_under(folder), before);
+      EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
+      EXPECT_EQ(get("/api/runs/" + run_id).status, 404);
+      EXPECT_EQ(get("/api/runs/" + run_id + "/progress").status, 404);
+      const std::string line = "run_record_unreadable store=runs folder=" + run_id;
+      const std::vector<std::string> lines = log.lines();
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
+      stop();
+      service_.reset();
+    }
+    EXPECT_EQ(files_under(folder), before);
+  }
+};
 
 RunMeta stored_run(const Settings& settings, std::string_view status) {
   LocalRunStore store(settings.runs_dir());
@@ -35,14 +65,6 @@ TEST_F(Lifespan, StartMarksInterruptedRunsFailed) {
   EXPECT_EQ(get("/api/runs/" + done.run_id + "/progress").json()["status"], "done");
 }
 
-// Every file under the folder, by its path inside it, with its bytes.
-std::map<std::string, std::string> files_under(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = read_text(entry.path());
-  return files;
-}
-
 TEST_F(Lifespan, ARunWhoseRecordNoLongerReadsOutlivesTwoRestartsUntouched) {
   start();
   const Reply created = upload({{"files", "%PDF-1.4 the client's March statement", "march.pdf"}});
@@ -57,26 +79,8 @@ TEST_F(Lifespan, ARunWhoseRecordNoLongerReadsOutlivesTwoRestartsUntouched) {
   Json record = parse_json(read_text(folder / "meta.json"));
   record["files"][0].erase("stored_name");
   std::ofstream(folder / "meta.json", std::ios::binary) << dumps(record);
-  const auto before = files_under(folder);
-  ASSERT_TRUE(before.contains("result.json"));
-
-  for (int restart = 1; restart <= 2; ++restart) {
-    SCOPED_TRACE(restart);
-    testing::LogCapture log("cobblewhistle.app");
-    start();
-    EXPECT_EQ(files_under(folder), before);
-    // Absent to the listing and to the run's own routes.
-    EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
-    EXPECT_EQ(get("/api/runs/" + run_id).status, 404);
-    EXPECT_EQ(get("/api/runs/" + run_id + "/progress").status, 404);
-    // Named once by its folder at each start.
-    const std::string line = "run_record_unreadable store=runs folder=" + run_id;
-    const std::vector<std::string> lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
-    stop();
-    service_.reset();
-  }
-  EXPECT_EQ(files_under(folder), before);
+  ASSERT_TRUE(files_under(folder).contains("result.json"));
+  expect_kept_through_two_restarts(folder, run_id);
 }
 
 // A run answered and still waiting when the process was killed, whose record was then
@@ -90,21 +94,9 @@ TEST_F(Lifespan, AQueuedRunWhoseRecordIsLostKeepsItsUploadThroughTwoRestarts) {
   const RunMeta queued = LocalRunStore(settings.runs_dir()).create("local", uploads, 1 << 20, 1 << 20);
   const fs::path folder = settings.runs_dir() / queued.run_id;
   fs::remove(folder / "meta.json");
-  const auto before = files_under(folder);
-  ASSERT_EQ(before, (std::map<std::string, std::string>{{"files/f1.pdf", "%PDF-1.4 the client's April statement"}}));
-
-  for (int restart = 1; restart <= 2; ++restart) {
-    SCOPED_TRACE(restart);
-    testing::LogCapture log("cobblewhistle.app");
-    start();
-    EXPECT_EQ(files_under(folder), before);
-    EXPECT_EQ(get("/api/runs").json()["runs"].size(), 0u);
-    const std::string line = "run_record_unreadable store=runs folder=" + queued.run_id;
-    const std::vector<std::string> lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
-    stop();
-    service_.reset();
-  }
+  ASSERT_EQ(files_under(folder),
+            (std::map<std::string, std::string>{{"files/f1.pdf", "%PDF-1.4 the client's April statement"}}));
+  expect_kept_through_two_restarts(folder, queued.run_id);
 }
 
 TEST_F(Lifespan, OnCloseStartDeletesWhatAnUncleanStopLeft) {

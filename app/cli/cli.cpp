@@ -44,7 +44,7 @@ std::variant<std::vector<std::string>, std::string> as_parsed(const CLI::App& co
     }
     const std::string name = arg.substr(0, equals);
     const CLI::Option* option = concerned.get_option_no_throw(name);
-    if (option == nullptr || option->nonpositional() == false) return "unknown option: " + name;
+    if (option == nullptr || !option->nonpositional()) return "unknown option: " + name;
     if (option->get_items_expected_max() == 0) return name + ": takes no value";
     if (equals + 1 == arg.size()) {
       spelled.push_back(name);

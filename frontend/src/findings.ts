@@ -2,7 +2,7 @@
 // sends, kept in one table beside its code. The code stays on screen beside the
 // sentence, so that a person can quote it; a code the table does not know yet is
 // still said in words, never shown bare.
-import { listWords } from "./sentence";
+import { capitalised, listWords } from "./sentence";
 import type { WireFinding, WireStatement } from "./types";
 import { reasonWords } from "./words";
 
@@ -198,7 +198,7 @@ export function codeSentence(code: string | null): string {
     .replace(/Error$/, " error")
     .replace(/[_.]+/g, " ")
     .trim();
-  return `${words.charAt(0).toUpperCase()}${words.slice(1)}.`;
+  return `${capitalised(words)}.`;
 }
 
 const IDENTITY_FACTS: Record<string, string> = {
@@ -224,7 +224,7 @@ export function identityFactWords(fact: string): string {
 export function missingSentence(facts: string[]): string {
   if (facts.length === 0) return "";
   const words = facts.map(identityFactWords);
-  return `${listWords(words).replace(/^./, (c) => c.toUpperCase())} ${words.length === 1 ? "is" : "are"} not printed on the statement.`;
+  return `${capitalised(listWords(words))} ${words.length === 1 ? "is" : "are"} not printed on the statement.`;
 }
 
 // One line per kind of finding: the same finding on 28 lines is one line that says
@@ -254,7 +254,7 @@ function saidOf(finding: WireFinding): string {
   const where = parts.page ? `On page ${parts.page}` : "";
   if (bits.length === 0) return where ? `${where}.` : "";
   const text = bits.join(", ");
-  return where ? `${where}: ${text}.` : `${text.charAt(0).toUpperCase()}${text.slice(1)}.`;
+  return where ? `${where}: ${text}.` : `${capitalised(text)}.`;
 }
 
 export function findingLines(findings: WireFinding[]): FindingLine[] {

@@ -1,5 +1,6 @@
 // What a statement is called wherever it is listed: its run's tabs, the lists
 // that name it and the search hits that find it.
+import { capitalised } from "./sentence";
 import type { RunResult, WireStatement } from "./types";
 
 // "document_2.s3" is read from the file "document_2".
@@ -46,7 +47,7 @@ export function layoutName(profileId: string | null | undefined): string | null 
   const found = /^([a-z]+)-(.+?)(?:-statement)?(?:-refused-text-ocr|-text|-ocr)?-g\d+$/.exec(profileId ?? "");
   if (!found) return null;
   const key = found[1] === "scotia" ? "scotiabank" : found[1];
-  const bank = INSTITUTION_NAMES[key] ?? key.charAt(0).toUpperCase() + key.slice(1);
+  const bank = INSTITUTION_NAMES[key] ?? capitalised(key);
   const product = found[2]
     .split("-")
     .map((word) => LAYOUT_WORDS[word] ?? word)

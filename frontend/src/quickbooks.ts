@@ -21,8 +21,12 @@ export function countWords(n: number, one: string, many: string): string {
 
 // A refusal the service gives no sentence for still names its reason and its row.
 export function problemWords(problem: QbProblem, named?: (ref: string) => string): string {
+  return refusalWords(problem, problem.source ? ` (${sourceWords(problem.source, named)})` : "");
+}
+
+// The service's sentence, else the reason in words, followed by where it holds.
+function refusalWords(problem: QbProblem, where: string): string {
   const said = problem.sentence?.trim();
-  const where = problem.source ? ` (${sourceWords(problem.source, named)})` : "";
   if (said) return `${said}${where}`;
   return `This cannot be posted: ${problem.reason.replace(/_/g, " ")}${where}.`;
 }
@@ -61,10 +65,7 @@ export function groupProblems(problems: QbProblem[]): ProblemGroup[] {
 // One row is named in full; several by their numbers after the one sentence.
 export function groupWords(group: ProblemGroup, named?: (ref: string) => string): string {
   if (group.rows.length < 2) return problemWords(group.problem, named);
-  const rows = `(${group.rows.length} rows: ${numberList(group.rows)})`;
-  const said = group.problem.sentence?.trim();
-  if (said) return `${said} ${rows}`;
-  return `This cannot be posted: ${group.problem.reason.replace(/_/g, " ")} ${rows}.`;
+  return refusalWords(group.problem, ` (${group.rows.length} rows: ${numberList(group.rows)})`);
 }
 
 // The QuickBooks account type a statement posts into: a card's charges go to a

@@ -1,4 +1,5 @@
 // Plain words beside the engine's codes. A code with no entry is shown as it is.
+import { capitalised } from "./sentence";
 
 const REASONS: Record<string, string> = {
   control_disagrees_with_rows: "The printed figure does not match what the rows add up to.",
@@ -153,7 +154,7 @@ export function valueName(name: string): string {
   const known = VALUE_NAMES[name];
   if (known) return known;
   const words = name.replace(/_/g, " ");
-  return words.charAt(0).toUpperCase() + words.slice(1);
+  return capitalised(words);
 }
 
 // --- the inbox ---

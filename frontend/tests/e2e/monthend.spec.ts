@@ -97,7 +97,7 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   // The receipt is dated in January; its line opens it in its batch.
   await page.getByTestId("month-documents").getByRole("link").first().click();
   await expect(page.getByTestId("batch")).toBeVisible();
-  await expect(page.getByRole("heading", { name: "office-depot-receipt.pdf" })).toBeVisible();
+  await expect(page.getByRole("heading", { name: "office-depot-receipt.pdf", exact: true })).toBeVisible();
   await page.goBack();
   await page.getByRole("link", { name: "Receipts of this month" }).click();
   await expect(page.getByTestId("matching")).toBeVisible();

@@ -97,6 +97,8 @@ require "the navigation offers QuickBooks Desktop" page press link "QuickBooks D
 require "the status says QuickBooks is available" page wait "QuickBooks Desktop is available."
 wmctrl -i -a "$(window_of)"
 require "the run is chosen" page choose "Run to post" "statement.pdf"
+# Its statement comes once the run is read: the list, read before, offers it then too.
+check "the run's statement is offered to post" page offers "menu item" "statement.pdf · TD Business Travel Visa …56"
 # The file open in QuickBooks is offered, and taken only when asked.
 require "the open company file is offered" page wait 'QuickBooks has Maple Plumbing open: C:\Books\Maple.QBW.'
 require "the open company file is taken" page press "push button" "Use the open file"

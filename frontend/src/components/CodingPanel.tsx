@@ -31,6 +31,7 @@ import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Sugge
 import { PROVINCES } from "../words";
 import { accountName } from "../naming";
 import { codedCount, codedWords } from "../chart";
+import { optionsKey } from "../choices";
 
 const PAGE_ROWS = 50;
 
@@ -152,6 +153,7 @@ function ClientPicker({
       <label>
         Client of this run{" "}
         <select
+          key={optionsKey(clients.map((c) => c.name))}
           aria-label="Client of this run"
           value={current ?? ""}
           onChange={(e) => {
@@ -279,6 +281,7 @@ function AccountMapping({
             <td>{accountName({ institution: a.institution, product: a.product, masked: a.account })}</td>
             <td>
               <select
+                key={optionsKey(banks.map((b) => b.head))}
                 aria-label={`Chart account for ${a.account ?? a.key}`}
                 value={a.mapped ?? ""}
                 onChange={(e) => map(a.key, (e.currentTarget as HTMLSelectElement).value)}
@@ -313,7 +316,7 @@ function Uncategorised({
       <span>Rows left uncoded go to:</span>
       <label>
         money out{" "}
-        <select aria-label="Uncategorised account for money out" value={out} onChange={(e) => onChange((e.currentTarget as HTMLSelectElement).value, into)}>
+        <select key={optionsKey(heads)} aria-label="Uncategorised account for money out" value={out} onChange={(e) => onChange((e.currentTarget as HTMLSelectElement).value, into)}>
           <option value="">No account (refuse)</option>
           {heads.map((h) => (
             <option value={h}>{h}</option>
@@ -322,7 +325,7 @@ function Uncategorised({
       </label>
       <label>
         money in{" "}
-        <select aria-label="Uncategorised account for money in" value={into} onChange={(e) => onChange(out, (e.currentTarget as HTMLSelectElement).value)}>
+        <select key={optionsKey(heads)} aria-label="Uncategorised account for money in" value={into} onChange={(e) => onChange(out, (e.currentTarget as HTMLSelectElement).value)}>
           <option value="">No account (refuse)</option>
           {heads.map((h) => (
             <option value={h}>{h}</option>
@@ -376,6 +379,7 @@ function CodingGrid({
 
   const heads = useMemo(() => chart.accounts.map((a) => a.head), [chart]);
   const taxCodes = Object.keys(client.settings.tax_codes);
+  const taxKey = optionsKey(taxCodes.map((t) => taxCodeName(t, client.settings.tax_codes[t])));
   const codeOf = (key: string): RowCode | null => (key in edits ? edits[key] : codes[key] ?? null);
   const setCode = (key: string, code: RowCode | null) => {
     setEdits((e) => ({ ...e, [key]: code }));
@@ -570,6 +574,7 @@ function CodingGrid({
                 </td>
                 <td class="tax">
                   <select
+                    key={taxKey}
                     class="code-input"
                     aria-label={`Tax code for row ${row.row_index + 1}`}
                     title={code?.tax_code ? taxCodeName(code.tax_code, client.settings.tax_codes[code.tax_code]) : undefined}

@@ -27,6 +27,7 @@ import { useClientList } from "../loading";
 import { batchClientOf, batchTitle, documentName } from "../batch";
 import { endSentence } from "../sentence";
 import { codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
+import { optionsKey } from "../choices";
 
 const RETRY_MS = 800;
 
@@ -123,7 +124,7 @@ function BatchClient({ batchId, clientId, onChanged }: { batchId: string; client
         <span>Client: {name}</span>
       ) : (
         <>
-          <select aria-label="Client to give the batch to" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+          <select key={optionsKey(clients.map((c) => c.name))} aria-label="Client to give the batch to" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
             <option value="">Choose a client…</option>
             {clients.map((c) => (
               <option value={c.id}>{c.name}</option>
@@ -394,7 +395,7 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
   return (
     <div data-testid="document-books">
       <div class="choice">
-        <select aria-label="Existing supplier" value={existing} onChange={(e) => setExisting((e.currentTarget as HTMLSelectElement).value)}>
+        <select key={optionsKey(suppliers.map((s) => s.name ?? s.id))} aria-label="Existing supplier" value={existing} onChange={(e) => setExisting((e.currentTarget as HTMLSelectElement).value)}>
           <option value="">Choose a supplier of the client…</option>
           {suppliers.map((s) => (
             <option value={s.id}>{s.name ?? s.id}</option>
@@ -594,7 +595,7 @@ function BatchExports({ batchId, clientId }: { batchId: string; clientId: string
           ))}
         </select>
         {fmt === "xero_bills" && (
-          <select aria-label="Client whose chart gives the account codes" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+          <select key={optionsKey(clients.map((c) => c.name))} aria-label="Client whose chart gives the account codes" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
             <option value="">Choose a client…</option>
             {clients.map((c) => (
               <option value={c.id}>{c.name}</option>

@@ -9,6 +9,7 @@ import { DOCUMENT_KIND_WORDS } from "../words";
 import { useLoaded, useClientList } from "../loading";
 import { Confirm } from "../components/Confirm";
 import { Refusal } from "../components/Refusal";
+import { optionsKey } from "../choices";
 
 const ACCEPT = ".pdf,.docx,.xlsx,.jpg,.jpeg,.png";
 
@@ -167,7 +168,7 @@ function BatchUploader({ clients, onCreated }: { clients: Client[]; onCreated: (
         </label>
         <label class="field">
           Client
-          <select aria-label="Client of the batch" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+          <select key={optionsKey(clients.map((c) => c.name))} aria-label="Client of the batch" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
             <option value="">No client</option>
             {clients.map((c) => (
               <option value={c.id}>{c.name}</option>

@@ -7,6 +7,7 @@ import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, routingWords } from "../words"
 import { offersRetry, offersRoute, reasonText } from "../inbox";
 import { useLoaded, useClientList } from "../loading";
 import { Confirm } from "../components/Confirm";
+import { optionsKey } from "../choices";
 
 const POLL_MS = 900;
 export function InboxScreen() {
@@ -198,7 +199,7 @@ function Drop({ clients, onDropped }: { clients: Client[]; onDropped: () => void
       <div class="choice">
         <label class="field">
           Client
-          <select aria-label="Client of the files" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+          <select key={optionsKey(clients.map((c) => c.name))} aria-label="Client of the files" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
             <option value="">No client</option>
             {clients.map((c) => (
               <option value={c.id}>{c.name}</option>

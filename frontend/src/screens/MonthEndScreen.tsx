@@ -34,6 +34,7 @@ import {
 import { useAction } from "../action";
 import { useRemembered } from "../remember";
 import { accountWords } from "../naming";
+import { optionsKey } from "../choices";
 
 const FORMAT_LABELS: Record<BulkFormat, string> = {
   xlsx: "Excel",
@@ -440,7 +441,7 @@ function Assignment({
   return (
     <div class="choice" data-testid="assignment">
       {members && (
-        <select aria-label="Who closes the month" value={who} onChange={(e) => setWho((e.currentTarget as HTMLSelectElement).value)}>
+        <select key={optionsKey(Object.keys(members).map(nameOf))} aria-label="Who closes the month" value={who} onChange={(e) => setWho((e.currentTarget as HTMLSelectElement).value)}>
           <option value="">Nobody yet</option>
           {Object.keys(members).map((id) => (
             <option value={id}>{nameOf(id)}</option>
@@ -558,6 +559,7 @@ function ExpectedAccounts({ clientId, onChanged }: { clientId: string; onChanged
               </td>
               <td>
                 <select
+                  key={optionsKey(view.statement_accounts.map((s) => accountWords(s.label)))}
                   aria-label={`Statement account of expected account ${i + 1}`}
                   value={a.account_key ?? ""}
                   onChange={(e) => change(i, { account_key: (e.currentTarget as HTMLSelectElement).value || null })}

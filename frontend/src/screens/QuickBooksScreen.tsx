@@ -43,6 +43,7 @@ import { codeSentence } from "../findings";
 import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
 import type { Desktop } from "../app";
+import { optionsKey } from "../choices";
 
 const FILES_KEY = "cobblewhistle.qb.company-files";
 
@@ -69,6 +70,9 @@ export function QuickBooksScreen({ desktop }: { desktop: Desktop }) {
     </section>
   );
 }
+
+// A run as the list offers it: its first file and when it was read.
+const runChoice = (r: RunSummary) => `${r.first_file ?? r.run_id} · ${r.created_at.replace("T", " ")}`;
 
 function Posting() {
   const [status, setStatus] = useState<QbStatus | null>(null);
@@ -274,18 +278,16 @@ function Posting() {
         <div class="qb-form">
           <label>
             Run
-            <select aria-label="Run to post" value={runId} onChange={(e) => setRunId((e.currentTarget as HTMLSelectElement).value)}>
+            <select key={optionsKey(runs.map(runChoice))} aria-label="Run to post" value={runId} onChange={(e) => setRunId((e.currentTarget as HTMLSelectElement).value)}>
               <option value="">Choose a run…</option>
               {runs.map((r) => (
-                <option value={r.run_id}>
-                  {r.first_file ?? r.run_id} · {r.created_at.replace("T", " ")}
-                </option>
+                <option value={r.run_id}>{runChoice(r)}</option>
               ))}
             </select>
           </label>
           <label>
             Statement
-            <select aria-label="Statement to post" value={statement} onChange={(e) => setStatement((e.currentTarget as HTMLSelectElement).value)}>
+            <select key={optionsKey(statements.map((s) => names.get(s) ?? s))} aria-label="Statement to post" value={statement} onChange={(e) => setStatement((e.currentTarget as HTMLSelectElement).value)}>
               {statements.map((s) => (
                 <option value={s}>{names.get(s) ?? s}</option>
               ))}
@@ -309,14 +311,14 @@ function Posting() {
           <label>
             Bank or card account in QuickBooks
             {banks.length > 0 ? (
-              <select aria-label="Posting account" value={account} onChange={(e) => setAccount((e.currentTarget as HTMLSelectElement).value)}>
+              <select key={optionsKey(banks.map((a) => a.head))} aria-label="Posting account" value={account} onChange={(e) => setAccount((e.currentTarget as HTMLSelectElement).value)}>
                 <option value="">Choose an account…</option>
                 {banks.map((a) => (
                   <option value={a.name}>{a.head}</option>
                 ))}
               </select>
             ) : postable.length > 0 ? (
-              <select aria-label="Posting account" value={account} onChange={(e) => setAccount((e.currentTarget as HTMLSelectElement).value)}>
+              <select key={optionsKey(postable.map((a) => a.name))} aria-label="Posting account" value={account} onChange={(e) => setAccount((e.currentTarget as HTMLSelectElement).value)}>
                 <option value="">Choose an account…</option>
                 {postable.map((a) => (
                   <option value={a.name}>{a.name}</option>
@@ -329,7 +331,7 @@ function Posting() {
           <label>
             Non-taxable sales tax code
             {taxCodes.length > 0 ? (
-              <select aria-label="Non-taxable tax code" value={taxCode} onChange={(e) => setTaxCode((e.currentTarget as HTMLSelectElement).value)}>
+              <select key={optionsKey(taxCodes.map(taxCodeWords))} aria-label="Non-taxable tax code" value={taxCode} onChange={(e) => setTaxCode((e.currentTarget as HTMLSelectElement).value)}>
                 <option value="">None</option>
                 {taxCodes.map((c) => (
                   <option value={c.name}>{taxCodeWords(c)}</option>

@@ -4,6 +4,7 @@ import { documentNames, hitName, sourcesToName, type Names, type Source } from "
 import { statementNames } from "../naming";
 import { hrefOf, onLink, type Route } from "../router";
 import type { Client, SearchEntry } from "../types";
+import { optionsKey } from "../choices";
 
 // Runs and batches read at once for their hits' names.
 const NAME_READS = 4;
@@ -80,7 +81,7 @@ export function SearchScreen() {
       <h1>Search</h1>
       <p class="muted">Finds what was read from a client's documents and statements: a supplier or payee, a word of a row's description, an invoice number, a total, a date or month, an account, a result.</p>
       <form class="choice" onSubmit={search}>
-        <select aria-label="Client to search" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
+        <select key={optionsKey(clients.map((c) => c.name))} aria-label="Client to search" value={client} onChange={(e) => setClient((e.currentTarget as HTMLSelectElement).value)}>
           {clients.length === 0 && <option value="">No clients yet</option>}
           {clients.map((c) => (
             <option value={c.id}>{c.name}</option>

@@ -5,37 +5,17 @@
 
 #include "app/store/mask.h"
 #include "engine/core/unicode.h"
-#include "engine/model/vocabulary.h"
 
 namespace cw {
 namespace {
 
 constexpr std::size_t NAME_MAX_CHARS = 255;
 
-const Json* member(const Json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
-// The "value" inside an identity part, as text; empty when there is none.
-std::string part_value(const Json& identity, std::string_view key) {
-  const Json* part = member(identity, key);
-  if (part == nullptr) return {};
-  const Json* value = member(*part, "value");
-  if (value == nullptr || value->is_null()) return {};
-  return value->is_string() ? value->get<std::string>() : value->dump();
-}
-
-std::string account_label(const Json& statement) {
-  const Json* identity = member(statement, "identity");
-  if (identity == nullptr || !identity->is_object() || identity->empty()) return {};
-  std::vector<std::string> parts = {part_value(*identity, "institution_family"),
-                                    to_lower(part_value(*identity, "product_type"))};
-  const Json* account = member(*identity, "account_label_masked");
-  parts.push_back(account != nullptr && account->is_string() ? account->get<std::string>() : std::string());
+// An account's label in the list's own words: institution, product in lower case and
+// masked account, each that is not empty, one space between.
+std::string account_label(const SummaryAccount& account) {
   std::string label;
-  for (const std::string& part : parts) {
+  for (const std::string& part : {account.institution, to_lower(account.product), account.account}) {
     if (part.empty()) continue;
     if (!label.empty()) label += ' ';
     label += part;
@@ -43,11 +23,7 @@ std::string account_label(const Json& statement) {
   return label;
 }
 
-const Json& list_of(const Json& result, std::string_view key) {
-  static const Json empty = Json::array();
-  const Json* list = member(result, key);
-  return list != nullptr && list->is_array() ? *list : empty;
-}
+Json part_or_null(const std::string& part) { return part.empty() ? Json(nullptr) : Json(part); }
 
 }  // namespace
 
@@ -85,28 +61,24 @@ std::string upload_extension(std::string_view name) {
 }
 
 Json run_summary(RunStore& store, const RunMeta& meta, bool mask) {
-  std::optional<Json> result;
-  if (meta.status == STATUS_DONE) result = store.result(meta);
-  if (mask && result) result = mask_result(*result);
-  const Json none = Json::object();
-  const Json& statements = list_of(result ? *result : none, "statements");
-  const Json& inputs = list_of(result ? *result : none, "inputs");
+  std::optional<ResultSummary> read;
+  if (meta.status == STATUS_DONE) read = store.result_summary(meta);
+  const ResultSummary summary = read.value_or(ResultSummary{});
 
-  const auto count_disposition = [&statements](std::string_view disposition) {
-    return std::count_if(statements.begin(), statements.end(), [&](const Json& statement) {
-      const Json* value = member(statement, "disposition");
-      return value != nullptr && value->is_string() && value->get<std::string>() == disposition;
-    });
-  };
-  const auto refused = std::count_if(inputs.begin(), inputs.end(), [](const Json& input) {
-    const Json* accepted = member(input, "accepted");
-    return accepted != nullptr && accepted->is_boolean() && !accepted->get<bool>();
-  });
   Json accounts = Json::array();
-  for (const Json& statement : statements) {
-    const std::string label = account_label(statement);
-    if (!label.empty() && std::find(accounts.begin(), accounts.end(), Json(label)) == accounts.end())
-      accounts.push_back(label);
+  // The same accounts with the product's own letters, for the interface to name them
+  // as the statements print them without reading any result.
+  Json printed = Json::array();
+  for (SummaryAccount account : summary.accounts) {
+    // Masking gives every identified statement one account label, whatever it was.
+    if (mask) account.account = std::string(MASKED_ACCOUNT);
+    const std::string label = account_label(account);
+    if (label.empty()) continue;
+    if (std::find(accounts.begin(), accounts.end(), Json(label)) == accounts.end()) accounts.push_back(label);
+    const Json parts = {{"institution", part_or_null(account.institution)},
+                        {"product", part_or_null(account.product)},
+                        {"account", part_or_null(account.account)}};
+    if (std::find(printed.begin(), printed.end(), parts) == printed.end()) printed.push_back(parts);
   }
   Json first_file = nullptr;
   if (!meta.files.empty()) first_file = mask ? masked_name(1) : meta.files.front().name;
@@ -115,14 +87,15 @@ Json run_summary(RunStore& store, const RunMeta& meta, bool mask) {
               {"created_at", meta.created_at},
               {"status", meta.status},
               {"file_count", meta.files.size()},
-              {"statement_count", statements.size()},
-              {"pass", count_disposition(DISPOSITION_PASS)},
-              {"failed", count_disposition(DISPOSITION_FAILED)},
-              {"unsupported", count_disposition(DISPOSITION_UNSUPPORTED)},
-              {"unidentified", count_disposition(DISPOSITION_UNIDENTIFIED)},
-              {"refused", refused},
+              {"statement_count", summary.statement_count},
+              {"pass", summary.pass},
+              {"failed", summary.failed},
+              {"unsupported", summary.unsupported},
+              {"unidentified", summary.unidentified},
+              {"refused", summary.refused},
               {"accounts", accounts},
-              {"first_file", first_file}};
+              {"first_file", first_file},
+              {"printed_accounts", printed}};
 }
 
 Json run_progress(const RunMeta& meta, bool mask) {

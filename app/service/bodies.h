@@ -18,7 +18,8 @@ std::string upload_display_name(const std::optional<std::string>& raw, std::stri
 // only dot comes first, or that ends in a dot.
 std::string upload_extension(std::string_view name);
 
-// One run's line of the run list; only a done run's result is read.
+// One run's line of the run list: a done run's from the summary its store keeps,
+// never from its whole result.
 Json run_summary(RunStore& store, const RunMeta& meta, bool mask);
 // A run's polled progress, from its record alone.
 Json run_progress(const RunMeta& meta, bool mask);

@@ -15,7 +15,6 @@ namespace cw {
 namespace {
 
 constexpr std::string_view MASKED_DIGEST = "0000000000000000";
-constexpr std::string_view MASKED_ACCOUNT = "****00";
 
 enum class FieldKind { text, money, date };
 

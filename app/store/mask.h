@@ -15,6 +15,9 @@ inline constexpr std::array<std::string_view, 10> WORDS = {"E-TRANSFER", "POS PU
                                                            "PAYROLL",    "BILL PAYMENT", "TRANSFER",    "CHEQUE",
                                                            "INTEREST",   "CARD PAYMENT"};
 
+// The account label every identified statement carries in a masked copy.
+inline constexpr std::string_view MASKED_ACCOUNT = "****00";
+
 // Every decimal digit (any script) replaced through the process's digit table,
 // which keeps 0 as 0; everything else stays in place.
 std::string digits(std::string_view text);

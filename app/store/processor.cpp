@@ -81,6 +81,13 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
                   {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
       }
     }
+    // The run list's summary is made once, now, so that no list reads the result.
+    try {
+      (void)store_.result_summary(meta);
+    } catch (const std::exception& error) {
+      log_event(spdlog::level::warn, APP_LOG, "summary_not_kept",
+                {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
+    }
     meta.status = std::string(STATUS_DONE);
     meta.error = std::nullopt;
     log_event(spdlog::level::info, APP_LOG, "run_done",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
@@ -62,6 +63,10 @@ std::string stamp_text(const FileStamp& stamp) {
 constexpr const char* kViewFile = "view.jsonl";
 constexpr const char* kViewMark = "view.written";
 
+// Beside "result.json", the run list's summary of it with the stamp of the result it
+// was made from: a list reads this small file instead of the result.
+constexpr const char* kSummaryFile = "summary.json";
+
 std::optional<FileStamp> read_stamp(std::istream& in) {
   FileStamp stamp{};
   if (!(in >> stamp.device >> stamp.inode >> stamp.size >> stamp.modified_ns)) return std::nullopt;
@@ -78,6 +83,21 @@ std::optional<Json> read_json_file(const fs::path& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
   return parse_json(read_file(path));
+}
+
+// The summary kept at `path` when it was made from the result whose file has
+// `result`; none otherwise. One that does not read is made again, never an error.
+std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp& result) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  try {
+    const Json kept = parse_json(read_file(path));
+    std::istringstream made_from(kept.at("result").get<std::string>());
+    if (read_stamp(made_from) != result) return std::nullopt;
+    return result_summary_from_json(kept.at("summary"));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -277,6 +297,28 @@ std::optional<StoredResult> LocalRunStore::stored_result(const RunMeta& meta) {
   return StoredResult{.result = std::move(*parsed), .stamp = std::nullopt};
 }
 
+std::optional<ResultSummary> LocalRunStore::result_summary(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return std::nullopt;
+  const std::optional<FileStamp> now = file_stamp(*dir / "result.json");
+  // No result, or none to stamp: answered as the result itself answers.
+  if (!now) return RunStore::result_summary(meta);
+  if (std::optional<ResultSummary> kept = kept_summary(*dir / kSummaryFile, *now)) return kept;
+  // Stored before summaries were kept, or replaced since: read once, and kept.
+  const std::optional<StoredResult> stored = stored_result(meta);
+  if (!stored) return std::nullopt;
+  const ResultSummary summary = summarise_result(stored->result);
+  if (stored->stamp) {
+    const Json kept = {{"result", stamp_text(*stored->stamp)}, {"summary", result_summary_json(summary)}};
+    try {
+      write_if_run_exists(*dir, *dir / kSummaryFile, dumps(kept));
+    } catch (const std::exception&) {
+      // The summary is only a shortcut: the next list reads the result again.
+    }
+  }
+  return summary;
+}
+
 void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {
   write_result(meta, [text](const TextSink& sink) { sink(text); });
 }
@@ -290,6 +332,7 @@ void LocalRunStore::write_result(const RunMeta& meta, const TextWriter& write) {
   fs::remove(dir / kWrittenMark, error);
   fs::remove(dir / kViewMark, error);
   fs::remove(dir / kViewFile, error);
+  fs::remove(dir / kSummaryFile, error);
   write_stream_atomic(dir / "result.json", write, options_.write);
   // What was just written is the serialiser's own text; its stamp marks it checked,
   // here and, in the mark beside it, for any later store over the same folder.

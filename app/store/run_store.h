@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/store/run_ids.h"
+#include "app/store/result_summary.h"
 #include "app/store/run_meta.h"
 #include "app/store/store_errors.h"
 #include "engine/core/atomic_file.h"
@@ -111,6 +112,14 @@ class RunStore {
     if (!parsed) return std::nullopt;
     return StoredResult{.result = std::move(*parsed), .stamp = std::nullopt};
   }
+  // What the run list says of the result (none without one; a damaged one throws).
+  // Here it is read from the result each time; a storage that can keep it beside the
+  // result spares the list every reading.
+  virtual std::optional<ResultSummary> result_summary(const RunMeta& meta) {
+    std::optional<Json> parsed = result(meta);
+    if (!parsed) return std::nullopt;
+    return summarise_result(*parsed);
+  }
   virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
   // The same, the text being what `write` hands its sink while it runs, so a long
   // run's result is never held as one text where the storage can take it in pieces.
@@ -182,6 +191,10 @@ class LocalRunStore final : public RunStore {
   std::optional<std::string> result_text(const RunMeta& meta) override;
   std::shared_ptr<const ResultFile> result_file(const RunMeta& meta) override;
   std::optional<StoredResult> stored_result(const RunMeta& meta) override;
+  // Kept beside the result with the stamp of the result it was made from; a result
+  // stored before summaries were kept, or replaced since, is read once and its summary
+  // kept.
+  std::optional<ResultSummary> result_summary(const RunMeta& meta) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
   void write_result(const RunMeta& meta, const TextWriter& write) override;
   void write_view(const RunMeta& meta, const TextWriter& write) override;

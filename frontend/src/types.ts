@@ -19,6 +19,16 @@ export interface RunSummary {
   refused: number;
   accounts: string[];
   first_file: string | null;
+  // The same accounts with the product's own letters, to be named as printed.
+  printed_accounts: PrintedAccount[];
+}
+
+// An account as its statement's identity prints it: the institution's key, the
+// product and the masked account label.
+export interface PrintedAccount {
+  institution: string | null;
+  product: string | null;
+  account: string | null;
 }
 
 export interface RunList {

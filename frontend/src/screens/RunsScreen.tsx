@@ -9,7 +9,7 @@ import type { RunProgress, RunSummary, UploadFile } from "../types";
 import { useLoaded } from "../loading";
 import { Confirm } from "../components/Confirm";
 import { Refusal } from "../components/Refusal";
-import { useRunAccounts } from "../runnames";
+import { listedAccounts } from "../runnames";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
 
@@ -20,7 +20,6 @@ export function RunsScreen() {
   // Poll every run still being read, then reload the list once one finishes.
   const active = (runs ?? []).filter((r) => r.status === "queued" || r.status === "processing").map((r) => r.run_id);
   const [progress, noteProgress] = useProgress(active, runProgress, refresh, setError);
-  const accountsOf = useRunAccounts(runs ?? []);
 
   return (
     <section class="screen">
@@ -41,7 +40,7 @@ export function RunsScreen() {
       {runs && runs.length > 0 && (
         <ul class="run-list" aria-label="Runs, newest first">
           {runs.map((run) => (
-            <RunLine key={run.run_id} run={run} accounts={accountsOf(run)} progress={progress[run.run_id]} onDeleted={refresh} />
+            <RunLine key={run.run_id} run={run} progress={progress[run.run_id]} onDeleted={refresh} />
           ))}
         </ul>
       )}
@@ -49,12 +48,12 @@ export function RunsScreen() {
   );
 }
 
-function RunLine({ run, accounts, progress, onDeleted }: { run: RunSummary; accounts: string[]; progress?: RunProgress; onDeleted: () => void }) {
+function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: RunProgress; onDeleted: () => void }) {
   const [confirming, setConfirming] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [locked, setLocked] = useState(false);
   const route = { screen: "run" as const, runId: run.run_id, statement: null };
-  const label = [run.first_file ?? "No files", ...accounts].join(" · ");
+  const label = [run.first_file ?? "No files", ...listedAccounts(run)].join(" · ");
   // The list is read after the last poll when a run has just finished.
   const shown: RunProgress = progress && progress.status === run.status ? progress : {
     run_id: run.run_id,

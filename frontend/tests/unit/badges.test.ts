@@ -15,6 +15,7 @@ const run = (fields: Partial<RunSummary>): RunSummary => ({
   refused: 0,
   accounts: [],
   first_file: "march.pdf",
+  printed_accounts: [],
   ...fields,
 });
 

@@ -87,7 +87,48 @@ TEST_F(RunSummary, CountsAndAccountsOfADoneRun) {
   for (const auto& item : summary.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"run_id", "created_at", "status", "file_count", "statement_count", "pass",
                                             "failed", "unsupported", "unidentified", "refused", "accounts",
-                                            "first_file"}));
+                                            "first_file", "printed_accounts"}));
+}
+
+// The list's labels lower the product; beside them each account is given as printed,
+// so the interface names it as the run's own screen does. Masked, no account or file
+// is told apart, and the counts stay.
+TEST_F(RunSummary, AccountsAsPrintedAndMasked) {
+  const Json result = {
+      {"statements",
+       {{{"disposition", "PASS"}, {"identity", identity("td", "TD Business Travel Visa", "****56")}},
+        {{"disposition", "PASS"}, {"identity", identity("td", "TD Business Travel Visa", "****78")}},
+        {{"disposition", "FAILED"}, {"identity", identity("rbc", nullptr, "****12")}}}},
+      {"inputs", {{{"accepted", false}}}}};
+  std::istringstream bytes("x");
+  const RunMeta meta = done_run(result, {Upload{.name = "Client March.pdf", .stream = istream_reader(bytes), .extension = ".pdf"}});
+  struct Case {
+    bool mask;
+    const char* accounts;
+    const char* printed;
+    const char* first_file;
+  };
+  const Case cases[] = {
+      {false, R"(["td td business travel visa ****56", "td td business travel visa ****78", "rbc ****12"])",
+       R"([{"institution": "td", "product": "TD Business Travel Visa", "account": "****56"},
+           {"institution": "td", "product": "TD Business Travel Visa", "account": "****78"},
+           {"institution": "rbc", "product": null, "account": "****12"}])",
+       "Client March.pdf"},
+      {true, R"(["td td business travel visa ****00", "rbc ****00"])",
+       R"([{"institution": "td", "product": "TD Business Travel Visa", "account": "****00"},
+           {"institution": "rbc", "product": null, "account": "****00"}])",
+       "statement-01.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const Json summary = run_summary(store_, meta, c.mask);
+    EXPECT_EQ(summary["accounts"], Json::parse(c.accounts));
+    EXPECT_EQ(summary["printed_accounts"], Json::parse(c.printed));
+    EXPECT_EQ(summary["first_file"], c.first_file);
+    EXPECT_EQ(summary["pass"], 2);
+    EXPECT_EQ(summary["failed"], 1);
+    EXPECT_EQ(summary["refused"], 1);
+  }
 }
 
 TEST_F(RunSummary, RunsNotDoneReadNoResult) {

@@ -68,6 +68,25 @@ TEST_F(ProcessorTest, ARunReachesDoneWithItsResultAndCounts) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=2 statements=1"});
 }
 
+// The run list's summary is made as the run finishes: no list has to read the
+// result, not even the first.
+TEST_F(ProcessorTest, AFinishedRunKeepsItsSummary) {
+  const RunMeta run = create({upload_of("march.pdf", "%PDF one")});
+  Processor processor(
+      store, key,
+      [](auto&&...) {
+        return EngineOutput{.result_json = R"({"statements": [{"disposition": "PASS", "identity": null}]})",
+                            .statement_count = 1};
+      },
+      options);
+  processor.submit(run).get();
+  testing::garble_keeping_stamp(dir_of(run) / "result.json");
+  const std::optional<ResultSummary> summary = store.result_summary(on_disk(run));
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->statement_count, 1);
+  EXPECT_EQ(summary->pass, 1);
+}
+
 // Each file the engine has read is written at once, so the progress can say which
 // of the run's files are read while the next one is.
 TEST_F(ProcessorTest, EachFileReadIsWrittenAsItIsRead) {

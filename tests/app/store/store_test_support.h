@@ -1,11 +1,17 @@
 #pragma once
-// Temporary folders, fake upload streams and a log capture for the store tests.
+// Temporary folders, fake upload streams, a file garbled in place and a log capture
+// for the store tests.
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/store/run_store.h"
 #include "engine/core/hashing.h"
@@ -63,6 +69,19 @@ inline ByteStream sized_stream(std::size_t size, std::shared_ptr<StreamLog> log 
 inline Upload upload_of(std::string name, std::string bytes, std::string extension = ".pdf") {
   return Upload{
       .name = std::move(name), .stream = pieces_stream({std::move(bytes)}), .extension = std::move(extension)};
+}
+
+// The file's bytes replaced by as many that are no JSON, its size, inode and time of
+// change kept: to a reader that goes by the stamp it is the file it was.
+inline void garble_keeping_stamp(const std::filesystem::path& path) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file << std::string(static_cast<std::size_t>(before.st_size), '#');
+  }
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 // Collects the lines of the application's logger while it lives, as "<level> <message>".

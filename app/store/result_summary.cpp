@@ -1,0 +1,117 @@
+#include "app/store/result_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/errors.h"
+#include "engine/model/vocabulary.h"
+
+namespace cw {
+namespace {
+
+const Json* member(const Json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+const Json& list_of(const Json& result, std::string_view key) {
+  static const Json empty = Json::array();
+  const Json* list = member(result, key);
+  return list != nullptr && list->is_array() ? *list : empty;
+}
+
+// The "value" inside an identity part, as text; empty when there is none.
+std::string part_value(const Json& identity, std::string_view key) {
+  const Json* part = member(identity, key);
+  if (part == nullptr) return {};
+  const Json* value = member(*part, "value");
+  if (value == nullptr || value->is_null()) return {};
+  return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+std::optional<SummaryAccount> account_of(const Json& statement) {
+  const Json* identity = member(statement, "identity");
+  if (identity == nullptr || !identity->is_object() || identity->empty()) return std::nullopt;
+  const Json* account = member(*identity, "account_label_masked");
+  return SummaryAccount{.institution = part_value(*identity, "institution_family"),
+                        .product = part_value(*identity, "product_type"),
+                        .account = account != nullptr && account->is_string() ? account->get<std::string>() : ""};
+}
+
+constexpr std::array<std::string_view, 6> COUNT_KEYS = {"statement_count", "pass",         "failed",
+                                                        "unsupported",     "unidentified", "refused"};
+
+std::array<std::int64_t*, 6> counts_of(ResultSummary& summary) {
+  return {&summary.statement_count, &summary.pass,         &summary.failed,
+          &summary.unsupported,     &summary.unidentified, &summary.refused};
+}
+
+std::string stored_text(const Json& object, std::string_view key) {
+  const Json* value = member(object, key);
+  if (value == nullptr || !value->is_string()) throw InvalidValue("a kept run summary without its account parts");
+  return value->get<std::string>();
+}
+
+}  // namespace
+
+ResultSummary summarise_result(const Json& result) {
+  const Json& statements = list_of(result, "statements");
+  ResultSummary summary;
+  summary.statement_count = static_cast<std::int64_t>(statements.size());
+  for (const Json& statement : statements) {
+    const Json* disposition = member(statement, "disposition");
+    const std::string_view said =
+        disposition != nullptr && disposition->is_string() ? disposition->get_ref<const std::string&>() : "";
+    // Compared exactly, case included: "pass" is none of them.
+    if (said == DISPOSITION_PASS) ++summary.pass;
+    if (said == DISPOSITION_FAILED) ++summary.failed;
+    if (said == DISPOSITION_UNSUPPORTED) ++summary.unsupported;
+    if (said == DISPOSITION_UNIDENTIFIED) ++summary.unidentified;
+    std::optional<SummaryAccount> account = account_of(statement);
+    if (account && std::find(summary.accounts.begin(), summary.accounts.end(), *account) == summary.accounts.end())
+      summary.accounts.push_back(std::move(*account));
+  }
+  for (const Json& input : list_of(result, "inputs")) {
+    const Json* accepted = member(input, "accepted");
+    if (accepted != nullptr && accepted->is_boolean() && !accepted->get<bool>()) ++summary.refused;
+  }
+  return summary;
+}
+
+Json result_summary_json(const ResultSummary& summary) {
+  Json stored = Json::object();
+  const std::array<std::int64_t, 6> counts = {summary.statement_count, summary.pass,         summary.failed,
+                                              summary.unsupported,     summary.unidentified, summary.refused};
+  for (std::size_t index = 0; index < COUNT_KEYS.size(); ++index) add_member(stored, COUNT_KEYS[index], counts[index]);
+  Json accounts = Json::array();
+  for (const SummaryAccount& account : summary.accounts)
+    accounts.push_back(
+        Json{{"institution", account.institution}, {"product", account.product}, {"account", account.account}});
+  add_member(stored, "accounts", std::move(accounts));
+  return stored;
+}
+
+ResultSummary result_summary_from_json(const Json& stored) {
+  if (!stored.is_object()) throw InvalidValue("a kept run summary that is not an object");
+  ResultSummary summary;
+  const auto counts = counts_of(summary);
+  for (std::size_t index = 0; index < COUNT_KEYS.size(); ++index) {
+    const Json* count = member(stored, COUNT_KEYS[index]);
+    if (count == nullptr || !count->is_number_integer() || count->get<std::int64_t>() < 0)
+      throw InvalidValue("a kept run summary without its counts");
+    *counts[index] = count->get<std::int64_t>();
+  }
+  const Json* accounts = member(stored, "accounts");
+  if (accounts == nullptr || !accounts->is_array()) throw InvalidValue("a kept run summary without its accounts");
+  for (const Json& account : *accounts)
+    summary.accounts.push_back(SummaryAccount{.institution = stored_text(account, "institution"),
+                                              .product = stored_text(account, "product"),
+                                              .account = stored_text(account, "account")});
+  return summary;
+}
+
+}  // namespace cw

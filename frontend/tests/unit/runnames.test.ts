@@ -1,0 +1,39 @@
+import { describe, expect, it } from "vitest";
+import { statementTitle } from "../../src/naming";
+import { listedAccounts } from "../../src/runnames";
+import type { PrintedAccount, WireStatement } from "../../src/types";
+
+// The statement the run's own screen names, with the identity the list was given.
+const statementOf = (a: PrintedAccount) =>
+  ({
+    identity: {
+      institution_family: { value: a.institution },
+      product_type: { value: a.product },
+      account_label_masked: a.account,
+    },
+  }) as unknown as WireStatement;
+
+const visa = { institution: "td", product: "TD Business Travel Visa", account: "****56" };
+const rbc = { institution: "rbc", product: "Avion Visa Business", account: "****12" };
+const scotia = { institution: "scotiabank", product: "U.S. Dollar Business Account", account: "****34" };
+const bmo = { institution: "bmo", product: "Business Mastercard", account: "****78" };
+
+describe("listedAccounts", () => {
+  const cases: [PrintedAccount[], string[], string][] = [
+    [[visa], ["TD Business Travel Visa …56"], "the product with its own letters, the institution once"],
+    [[visa, { ...visa, institution: "TD" }], ["TD Business Travel Visa …56"], "two identities that read alike are named once"],
+    [[{ institution: null, product: null, account: null }, rbc], ["RBC Avion Visa Business …12"], "an identity with nothing printed names nothing"],
+    [[visa, rbc], ["TD Business Travel Visa …56", "RBC Avion Visa Business …12"], "two accounts are both named"],
+    [
+      [visa, rbc, scotia, bmo],
+      ["TD Business Travel Visa …56", "RBC Avion Visa Business …12 and 2 more"],
+      "a run of many accounts names its first and how many more",
+    ],
+    [[], [], "a run without identified statements names none"],
+  ];
+  for (const [printed, want, why] of cases) it(why, () => expect(listedAccounts({ printed_accounts: printed })).toEqual(want));
+
+  it("names each account in the words of the run's own screen", () => {
+    for (const a of [visa, rbc, scotia, bmo]) expect(listedAccounts({ printed_accounts: [a] })).toEqual([statementTitle(statementOf(a))]);
+  });
+});

@@ -136,6 +136,8 @@ RunMeta Binderquill::new_batch(const Principal& who, const RunMeta& source,
     }
     try {
       made = documents.create(who.id, uploads, config.max_file_bytes, config.max_run_bytes);
+    } catch (const UploadNotKept& refusal) {
+      throw ApiError(507, refusal.what());
     } catch (const StorageError& refusal) {
       throw ApiError(413, refusal.what());
     }

@@ -116,6 +116,8 @@ void create_batch(const ServiceCore& core, RequestContext& context) {
   RunMeta meta;
   try {
     meta = core.documents.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
+  } catch (const UploadNotKept& refusal) {
+    throw ApiError(507, refusal.what());
   } catch (const StorageError& refusal) {
     throw ApiError(413, refusal.what());
   }

@@ -38,6 +38,8 @@ void start_run(const ServiceCore& core, RequestContext& context, const Principal
   RunMeta meta;
   try {
     meta = core.runs.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
+  } catch (const UploadNotKept& refusal) {
+    throw ApiError(507, refusal.what());
   } catch (const StorageError& refusal) {
     throw ApiError(413, refusal.what());
   }

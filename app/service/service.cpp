@@ -138,7 +138,9 @@ Service::Service(Settings settings, ServiceOptions options)
       outer_(std::move(options.outer)),
       runs_(hosted_ ? hosted_->runs()
                     : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
-      documents_(hosted_ ? hosted_->documents() : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
+      documents_(hosted_               ? hosted_->documents()
+                 : options.documents ? options.documents
+                                     : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
       intake_store_(hosted_                 ? seam_intake(*hosted_)->store
                     : options.intake_store ? options.intake_store
                                            : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),

@@ -46,6 +46,9 @@ class GatedServer;
 struct ServiceOptions {
   // The run store; a local store on the settings' run folder when none.
   std::shared_ptr<RunStore> store = nullptr;
+  // The store of document batches; a local store on the data folder's "documents"
+  // folder when none.
+  std::shared_ptr<RunStore> documents = nullptr;
   // The caller-identity provider; the one local user when none.
   std::shared_ptr<AuthProvider> auth = nullptr;
   // The engine the processor runs; the real one when empty.
@@ -55,7 +58,7 @@ struct ServiceOptions {
   // The intake store; a local one in the data folder's "intake" folder when none.
   std::shared_ptr<intake::LocalIntakeStore> intake_store = nullptr;
   // The hosted edition's seam; its stores, provider and processor are used, and
-  // `store`, `auth` and `engine` are not.
+  // `store`, `documents`, `auth` and `engine` are not.
   std::shared_ptr<Hosted> hosted = nullptr;
   // The layer outside the service's own; none when empty.
   OuterLayer outer = {};

@@ -87,8 +87,9 @@ class RunStore {
  public:
   virtual ~RunStore() = default;
 
-  // Stores the uploads as a new "queued" run; throws UploadTooLarge over a limit,
-  // and leaves nothing behind on any failure.
+  // Stores the uploads as a new "queued" run, on the disk for good when it returns;
+  // throws UploadTooLarge over a limit and UploadNotKept when the disk will not keep
+  // it, and leaves nothing behind on any failure.
   virtual RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
                          std::int64_t max_run) = 0;
   // The owner's runs, newest first.
@@ -163,10 +164,24 @@ class RunStore {
   virtual std::optional<std::string> kind() const { return std::nullopt; }
 };
 
+// renameat2 on the two paths with the flags; 0, or the errno it failed with.
+int rename_on_disk(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags);
+// fsync of the open file or folder; 0, or the errno it failed with.
+int sync_on_disk(int descriptor, const std::filesystem::path& path);
+
+// The disk calls a new run's arrival rests on. Tests stand in for a disk that
+// refuses rename flags or fails a sync.
+struct StoreDisk {
+  std::function<int(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags)> rename =
+      rename_on_disk;
+  std::function<int(int descriptor, const std::filesystem::path& path)> sync = sync_on_disk;
+};
+
 struct LocalRunStoreOptions {
   // The local time a new run is named by.
   std::function<LocalTime()> clock = local_now;
   AtomicWriteOptions write = {};
+  StoreDisk disk = {};
 };
 
 // Runs on this computer's disk, under the application's data folder. No cache:
@@ -222,6 +237,8 @@ class LocalRunStore final : public RunStore {
                            const TextWriter& write);
   void store_uploads(RunMeta& meta, const std::filesystem::path& files_dir, std::span<const Upload> uploads,
                      std::int64_t max_file, std::int64_t max_run);
+  // Moves the made run to its place under the root, under the lock.
+  void move_in(const std::filesystem::path& made, const std::filesystem::path& dir);
 
   std::filesystem::path root_;
   LocalRunStoreOptions options_;

@@ -1,9 +1,14 @@
 // Creating a run: the uploads are copied piece by piece into the new run's
-// files/ folder, each piece checked against the limits before it is written.
+// files/ folder, each piece checked against the limits before it is written. The run
+// is made whole in the spool, every file and folder of it synced, and only then moved
+// under the root.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 #include "app/store/run_store.h"
 #include "engine/core/atomic_file.h"
@@ -15,10 +20,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A sync the disk does not offer for that kind of entry: nothing more can be asked
+// of it, and refusing would refuse every upload on such a disk.
+bool sync_not_offered(int error) { return error == EINVAL || error == EOPNOTSUPP || error == ENOSYS; }
+
+void require_synced(int error) {
+  if (error != 0 && !sync_not_offered(error)) throw UploadNotKept(std::string(UPLOAD_NOT_SYNCED));
+}
+
+void sync_folder(const StoreDisk& disk, const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw UploadNotKept(std::string(UPLOAD_NOT_SYNCED));
+  const int error = disk.sync(fd, folder);
+  ::close(fd);
+  require_synced(error);
+}
+
+// Some disks take no rename flags (FUSE mounts, network file systems).
+bool flags_refused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Failures the disk's own state explains: the service's check of the data folder
+// says which.
+bool disk_state(int error) { return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES; }
+
 // Owns one open file descriptor.
 class OutputFile {
  public:
-  explicit OutputFile(const fs::path& path) : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
+  explicit OutputFile(fs::path path)
+      : path_(std::move(path)), fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
     if (fd_ < 0) throw IoError("cannot create a stored file");
   }
   ~OutputFile() {
@@ -34,13 +63,18 @@ class OutputFile {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
   }
-  void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw IoError("cannot write a stored file");
+  // Synced on the descriptor that wrote it, which is the one sure to hear of a write
+  // the disk failed.
+  void finish(const StoreDisk& disk) {
+    const int fd = std::exchange(fd_, -1);
+    const int sync_error = disk.sync(fd, path_);
+    const bool closed = ::close(fd) == 0;
+    require_synced(sync_error);
+    if (!closed) throw IoError("cannot write a stored file");
   }
 
  private:
+  fs::path path_;
   int fd_;
 };
 
@@ -55,6 +89,15 @@ void remove_tree_best_effort(const fs::path& path) {
   fs::remove(path, error);
 }
 
+// A run moved in but not known to be on the disk goes back to the spool; where it
+// cannot, its record goes first, so what stays is never a run.
+void take_back(const StoreDisk& disk, const fs::path& dir, const fs::path& made) {
+  if (disk.rename(dir, made, 0) == 0) return;
+  std::error_code ignored;
+  fs::remove(dir / "meta.json", ignored);
+  remove_tree_best_effort(dir);
+}
+
 // The stored name is built from it, so it may only be a plain suffix.
 void require_plain_extension(std::string_view extension) {
   static const Regex plain{"(\\.[A-Za-z0-9]{1,16})?"};
@@ -62,6 +105,12 @@ void require_plain_extension(std::string_view extension) {
 }
 
 }  // namespace
+
+int rename_on_disk(const fs::path& from, const fs::path& to, unsigned flags) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
+}
+
+int sync_on_disk(int descriptor, const fs::path&) { return ::fsync(descriptor) == 0 ? 0 : errno; }
 
 RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
                               std::int64_t max_run) {
@@ -87,22 +136,52 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
     const fs::path files_dir = made / "files";
     if (::mkdir(files_dir.c_str(), 0700) != 0) throw IoError("cannot create a folder");
     store_uploads(meta, files_dir, uploads, max_file, max_run);
-    write_file_atomic(made / "meta.json", run_meta_text(meta), options_.write);
+    // No one sees the spool, so the record is written in place, on the descriptor
+    // that syncs it.
+    OutputFile record(made / "meta.json");
+    record.write(run_meta_text(meta));
+    record.finish(options_.disk);
+    // The folders hold the files' names: without them a power cut could leave a
+    // record whose files are gone.
+    sync_folder(options_.disk, files_dir);
+    sync_folder(options_.disk, made);
     std::lock_guard hold(lock_);
-    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, dir->c_str(), RENAME_NOREPLACE) != 0) {
-      throw fs::filesystem_error("run exists", *dir, std::error_code(errno, std::generic_category()));
-    }
+    move_in(made, *dir);
     // The rename itself reaches the disk before the upload is answered: a start
     // empties the spool.
-    if (const int root = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); root >= 0) {
-      ::fsync(root);
-      ::close(root);
+    try {
+      sync_folder(options_.disk, root_);
+    } catch (...) {
+      take_back(options_.disk, *dir, made);
+      throw;
     }
   } catch (...) {
     remove_tree_best_effort(made);
     throw;
   }
   return meta;
+}
+
+void LocalRunStore::move_in(const fs::path& made, const fs::path& dir) {
+  int error = options_.disk.rename(made, dir, RENAME_NOREPLACE);
+  // Where the disk takes no flags a plain rename stands in, as safe here: the id is
+  // fresh, the lock is held, and the place is looked at first, so no run is replaced.
+  if (flags_refused(error)) {
+    struct stat about {};
+    if (::lstat(dir.c_str(), &about) == 0) {
+      error = EEXIST;
+    } else {
+      error = errno == ENOENT ? options_.disk.rename(made, dir, 0) : errno;
+    }
+  }
+  if (error == 0) return;
+  if (error == EEXIST || error == ENOTEMPTY) {
+    throw fs::filesystem_error("run exists", dir, std::make_error_code(std::errc::file_exists));
+  }
+  if (disk_state(error)) {
+    throw fs::filesystem_error("cannot move a run in", dir, std::error_code(error, std::generic_category()));
+  }
+  throw UploadNotKept(std::string(UPLOAD_NOT_MOVED));
 }
 
 void LocalRunStore::store_uploads(RunMeta& meta, const fs::path& files_dir, std::span<const Upload> uploads,
@@ -125,7 +204,7 @@ void LocalRunStore::store_uploads(RunMeta& meta, const fs::path& files_dir, std:
       if (run_total > max_run) throw UploadTooLarge(std::string(RUN_TOO_LARGE));
       output.write(piece);
     }
-    output.close();
+    output.finish(options_.disk);
     meta.files.push_back(StoredFile{
         .file_id = "document_" + std::to_string(position),
         .name = upload.name,

@@ -11,6 +11,12 @@ namespace cw {
 inline constexpr std::string_view NOT_PART_OF_A_RUN = "That record is not part of a run.";
 inline constexpr std::string_view RUN_TOO_LARGE =
     "These files are larger than one run allows. Split them into two runs.";
+inline constexpr std::string_view UPLOAD_NOT_MOVED =
+    "The disk that holds the data folder cannot take uploads: it refused to move the files into place, so "
+    "nothing was kept. Choose a data folder on another disk.";
+inline constexpr std::string_view UPLOAD_NOT_SYNCED =
+    "The disk that holds the data folder did not confirm that the files were written, so nothing was kept. "
+    "Check the disk and upload the files again.";
 
 class StorageError : public Error {
  public:
@@ -22,6 +28,13 @@ class UploadTooLarge : public StorageError {
  public:
   using StorageError::StorageError;
   std::string_view type_name() const override { return "UploadTooLarge"; }
+};
+
+// The disk would not keep an upload whole; nothing of it stays.
+class UploadNotKept : public StorageError {
+ public:
+  using StorageError::StorageError;
+  std::string_view type_name() const override { return "UploadNotKept"; }
 };
 
 // "A file is larger than <whole MiB> MB."

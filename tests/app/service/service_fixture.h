@@ -165,7 +165,9 @@ class ServiceFixture : public ::testing::Test {
     settings_ = test_settings(folder_.path());
     if (adjust) adjust(settings_);
     service_ = std::make_unique<Service>(settings_,
-                                         ServiceOptions{.engine = std::move(engine),
+                                         ServiceOptions{.store = store_,
+                                                        .documents = documents_store_,
+                                                        .engine = std::move(engine),
                                                         .document_reader = document_reader_,
                                                         .outer = outer_,
                                                         .head_deadline = head_deadline_,
@@ -247,6 +249,9 @@ class ServiceFixture : public ::testing::Test {
   DocumentReader document_reader_ = {};
   // The OCR of a refused text layer's cheque captions; the first OCR engine when empty.
   PageReader read_pages_ = {};
+  // The stores of runs and of document batches; local ones in the data folder when none.
+  std::shared_ptr<RunStore> store_ = nullptr;
+  std::shared_ptr<RunStore> documents_store_ = nullptr;
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

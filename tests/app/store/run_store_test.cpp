@@ -570,5 +570,151 @@ TEST_F(RunStoreTest, UploadsReadFromAnOpenStream) {
   EXPECT_EQ(fs::file_size(store.root() / run.run_id / "files" / "f1.pdf"), 2 * kMiB + 3);
 }
 
+// A disk that answers renames and syncs as told, and writes down what it was asked,
+// each path relative to the store's root.
+struct ScriptedDisk {
+  fs::path root;
+  // The errno a rename with flags answers, and one without; 0 does the rename.
+  int flagged_rename = 0;
+  int plain_rename = 0;
+  // The entries whose sync answers `sync_error`; the others are synced.
+  std::function<bool(const fs::path&)> sync_fails = {};
+  int sync_error = EIO;
+  std::vector<std::string> asked = {};
+
+  StoreDisk disk() {
+    return StoreDisk{
+        .rename =
+            [this](const fs::path& from, const fs::path& to, unsigned flags) {
+              asked.push_back((flags != 0 ? "flagged rename " : "rename ") + fs::relative(from, root).string() +
+                              " " + fs::relative(to, root).string());
+              const int refusal = flags != 0 ? flagged_rename : plain_rename;
+              return refusal != 0 ? refusal : rename_on_disk(from, to, flags);
+            },
+        .sync =
+            [this](int descriptor, const fs::path& path) {
+              asked.push_back("sync " + fs::relative(path, root).string());
+              return sync_fails && sync_fails(path) ? sync_error : sync_on_disk(descriptor, path);
+            },
+    };
+  }
+};
+
+class RunStoreOnADisk : public ::testing::Test {
+ protected:
+  // A store over the scripted disk, made afresh for each case.
+  LocalRunStore& store_on(ScriptedDisk& script) {
+    script.root = fs::weakly_canonical(temp.path()) / "runs";
+    store.emplace(script.root, LocalRunStoreOptions{.disk = script.disk()});
+    return *store;
+  }
+  std::vector<Upload> two_files() const {
+    return {upload_of("march.pdf", "%PDF-1.4 March"), upload_of("april.csv", "a,b\n", ".csv")};
+  }
+
+  TempDir temp;
+  std::optional<LocalRunStore> store;
+};
+
+TEST_F(RunStoreOnADisk, EveryFileAndFolderOfANewRunIsSyncedBeforeItIsMovedInAndTheRootAfter) {
+  ScriptedDisk script;
+  LocalRunStore& runs = store_on(script);
+  const RunMeta made = runs.create("local", two_files(), kMiB, kMiB);
+  const std::string spooled = std::string(SPOOL_FOLDER) + "/" + made.run_id;
+  const std::vector<std::string> expected = {
+      "sync " + spooled + "/files/f1.pdf",
+      "sync " + spooled + "/files/f2.csv",
+      "sync " + spooled + "/meta.json",
+      "sync " + spooled + "/files",
+      "sync " + spooled,
+      "flagged rename " + spooled + " " + made.run_id,
+      "sync .",
+  };
+  EXPECT_EQ(script.asked, expected);
+}
+
+TEST_F(RunStoreOnADisk, ADiskThatRefusesRenameFlagsTakesTheRunByAPlainRename) {
+  struct Case {
+    const char* why;
+    int flagged_rename;
+    int plain_rename;
+    const char* refusal;  // null: stored
+  };
+  const Case kCases[] = {
+      {"a FUSE mount refuses the flag", EINVAL, 0, nullptr},
+      {"the kernel lacks the call", ENOSYS, 0, nullptr},
+      {"the file system does not support the flag", EOPNOTSUPP, 0, nullptr},
+      {"no rename works there at all", EINVAL, EPERM,
+       "The disk that holds the data folder cannot take uploads: it refused to move the files into place, so "
+       "nothing was kept. Choose a data folder on another disk."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ScriptedDisk script{.flagged_rename = c.flagged_rename, .plain_rename = c.plain_rename};
+    LocalRunStore& runs = store_on(script);
+    if (c.refusal != nullptr) {
+      try {
+        (void)runs.create("local", two_files(), kMiB, kMiB);
+        ADD_FAILURE() << "stored";
+      } catch (const UploadNotKept& refusal) {
+        EXPECT_EQ(std::string(refusal.what()), c.refusal);
+      }
+      EXPECT_TRUE(runs.all_runs().empty());
+      EXPECT_EQ(left_behind(runs.root()), 0u);
+      continue;
+    }
+    const RunMeta made = runs.create("local", two_files(), kMiB, kMiB);
+    EXPECT_EQ(runs.meta("local", made.run_id), made);
+    EXPECT_EQ(file_text(*runs.file_path(made, "document_1")), "%PDF-1.4 March");
+    EXPECT_EQ(file_text(*runs.file_path(made, "document_2")), "a,b\n");
+    // The run is under the root, nothing of it in the spool.
+    EXPECT_EQ(left_behind(runs.root()), 1u);
+    EXPECT_TRUE(runs.remove(made.run_id));
+  }
+}
+
+TEST_F(RunStoreOnADisk, AnUploadWhoseSyncFailsIsRefusedAndNothingOfItStays) {
+  const std::string not_synced =
+      "The disk that holds the data folder did not confirm that the files were written, so nothing was kept. "
+      "Check the disk and upload the files again.";
+  const auto named = [](const char* name) { return [name](const fs::path& path) { return path.filename() == name; }; };
+  struct Case {
+    const char* why;
+    std::function<bool(const fs::path&)> fails;
+    int error;
+    bool stored;
+  };
+  const std::vector<Case> cases = {
+      {"an uploaded file", named("f2.csv"), EIO, false},
+      {"the record", named("meta.json"), EIO, false},
+      {"the files folder", named("files"), EIO, false},
+      // Named by an id not known before the call.
+      {"the run's folder", [](const fs::path& path) { return path.parent_path().filename() == ".incoming"; }, EIO,
+       false},
+      {"the root, after the rename", named("runs"), EIO, false},
+      {"a disk out of room only when it writes back", named("f1.pdf"), ENOSPC, false},
+      // Refusing there would refuse every upload on such a disk.
+      {"a folder sync the disk does not offer", named("files"), EINVAL, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScriptedDisk script{.sync_fails = c.fails, .sync_error = c.error};
+    LocalRunStore& runs = store_on(script);
+    if (c.stored) {
+      const RunMeta made = runs.create("local", two_files(), kMiB, kMiB);
+      EXPECT_EQ(runs.meta("local", made.run_id), made);
+      continue;
+    }
+    try {
+      (void)runs.create("local", two_files(), kMiB, kMiB);
+      ADD_FAILURE() << "stored";
+    } catch (const UploadNotKept& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), not_synced);
+    }
+    EXPECT_TRUE(runs.all_runs().empty());
+    EXPECT_EQ(left_behind(runs.root()), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace cw

@@ -30,12 +30,19 @@ std::string error_line(const std::exception& error) {
 // ("--format= --currency CAD" would read the format "--currency"), and it reads
 // "--flag=1" as the flag: here "--name=" is the empty value, as "--name ''" is, a
 // value on a flag is refused, and so is a "--name=value" the sub-command does not
-// declare.
+// declare. The parser reads what follows a short flag as more flags ("-h=1" is the
+// help and "-=1"): a short flag with anything joined to it is a value on a flag too.
 std::variant<std::vector<std::string>, std::string> as_parsed(const CLI::App& concerned,
                                                              const std::vector<std::string>& args) {
   std::vector<std::string> spelled;
   bool positional = false;
   for (const std::string& arg : args) {
+    if (!positional && arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
+      const std::string name = arg.substr(0, 2);
+      const CLI::Option* option = concerned.get_option_no_throw(name);
+      if (option != nullptr && option->nonpositional() && option->get_items_expected_max() == 0)
+        return name + ": takes no value";
+    }
     const std::size_t equals = arg.find('=');
     if (positional || arg == "--" || !arg.starts_with("--") || equals == std::string::npos || equals < 3) {
       positional = positional || arg == "--";  // what follows is positional

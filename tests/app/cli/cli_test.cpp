@@ -89,6 +89,12 @@ TEST_F(Parser, AValueOnAFlagAndAnUndeclaredOptionAreRefusedByName) {
       {"a flag given a number", {"run", "a.pdf", "--out", "x", "--override=1"}, "--override: takes no value"},
       {"a flag given true", {"run", "a.pdf", "--out", "x", "--override=true"}, "--override: takes no value"},
       {"a flag given nothing", {"run", "a.pdf", "--out", "x", "--override="}, "--override: takes no value"},
+      {"the help flag given a number", {"run", "-h=1"}, "-h: takes no value"},
+      {"the help flag given nothing", {"run", "-h="}, "-h: takes no value"},
+      {"the help flag with a value joined to it", {"run", "a.pdf", "--out", "x", "-h1"}, "-h: takes no value"},
+      {"the long help flag given a number", {"run", "--help=1"}, "--help: takes no value"},
+      {"the long help flag given nothing", {"qb-proof", "--help="}, "--help: takes no value"},
+      {"the program's own help flag given a number", {"-h=1"}, "-h: takes no value"},
       {"serve declares no port", {"serve", "--port="}, "unknown option: --port"},
       {"serve declares no port, with a value", {"serve", "--port=8000"}, "unknown option: --port"},
       {"an option of another sub-command", {"run", "a.pdf", "--out", "x", "--company-file=c.qbw"},
@@ -114,9 +120,12 @@ TEST_F(Parser, HelpGoesToStandardOutput) {
   for (const char* text : {"reconcile files and write exports", "start the local service and UI",
                            "compare a run with the QuickBooks register"})
     EXPECT_NE(top.out.find(text), std::string::npos) << text;
-  const Outcome run = cli({"run", "--help"});
-  EXPECT_EQ(run.code, 0);
-  EXPECT_NE(run.out.find("--currency"), std::string::npos);
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    const Outcome run = cli({"run", help});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("--currency"), std::string::npos);
+  }
 }
 
 TEST(Verdicts, OneLinePerPositionInTheEnginesOrder) {

@@ -5,6 +5,7 @@
 #include "engine/documents/card_tail.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/invoice_totals.h"
+#include "engine/documents/invoices.h"
 #include "engine/documents/registration.h"
 #include "tests/engine/documents/hostile_lines.h"
 #include "tests/engine/documents/invoice_lines.h"
@@ -45,6 +46,10 @@ void BM_InvoiceNumber(benchmark::State& state) {
 void BM_InvoiceDate(benchmark::State& state) {
   over_hostile_lines(state, [](const std::string&, const std::vector<Line>& lines) { return find_date(lines).date; });
 }
+void BM_IdentityMarks(benchmark::State& state) {
+  over_hostile_lines(
+      state, [](const std::string&, const std::vector<Line>& lines) { return identity_marks(lines).dates.size(); });
+}
 void BM_Classify(benchmark::State& state) {
   over_hostile_lines(state, [](const std::string& text, const std::vector<Line>&) { return classify(text); });
 }
@@ -74,7 +79,50 @@ BENCHMARK(BM_FindTaxes)->Apply(each_line);
 BENCHMARK(BM_UnlabelledBlock)->Apply(each_line);
 BENCHMARK(BM_InvoiceNumber)->Apply(each_line);
 BENCHMARK(BM_InvoiceDate)->Apply(each_line);
+BENCHMARK(BM_IdentityMarks)->Apply(each_line);
 BENCHMARK(BM_Classify)->Apply(each_line);
 BENCHMARK(BM_Registration)->Apply(each_line);
+
+}  // namespace
+
+namespace {
+
+// A long invoice's pages: a heading, rows of items and, on every page or on the last
+// page only, its total; its totals block on the last page.
+std::vector<cw::documents::Line> long_invoice(int page_count, bool total_on_every_page) {
+  testing::Pages pages;
+  for (int page = 1; page <= page_count; ++page) {
+    std::vector<std::string> lines = {"Westbrook Timber Supply Ltd.", "Invoice No: INV-20417",
+                                      "Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001"};
+    for (int row = 0; row < 30; ++row) lines.push_back("2024-03-01 Cedar decking boards 12 ft 40 18.75 750.00");
+    lines.push_back("Page " + std::to_string(page) + " of " + std::to_string(page_count));
+    if (page == page_count) {
+      lines.push_back("Subtotal 100.00");
+      lines.push_back("GST 5% 5.00");
+    }
+    if (total_on_every_page || page == page_count) lines.push_back("Total 105.00");
+    pages.push_back(std::move(lines));
+  }
+  return testing::lines_of_pages(pages);
+}
+
+// Whether a thousand pages that each print one total are one document: each page is
+// compared with what the pages before it print, which should cost about as much as
+// reading the pages once.
+void BM_SeveralDocuments(benchmark::State& state) {
+  const std::vector<Line> lines = long_invoice(static_cast<int>(state.range(0)), state.range(1) == 1);
+  state.SetLabel(state.range(1) == 1 ? "total on every page" : "total printed once");
+  for (auto _ : state) benchmark::DoNotOptimize(several_documents(lines));
+}
+// The whole invoice reader over the same pages.
+void BM_ReadLongInvoice(benchmark::State& state) {
+  const Acquired acquired{.lines = long_invoice(static_cast<int>(state.range(0)), state.range(1) == 1),
+                          .mode = AcquisitionMode::kTextLayer,
+                          .page_count = static_cast<int>(state.range(0))};
+  state.SetLabel(state.range(1) == 1 ? "total on every page" : "total printed once");
+  for (auto _ : state) benchmark::DoNotOptimize(invoices::read(acquired, "doc").disposition);
+}
+BENCHMARK(BM_SeveralDocuments)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongInvoice)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

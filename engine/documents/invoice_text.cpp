@@ -213,14 +213,117 @@ std::optional<std::string> find_invoice_no(std::string_view text) {
   return std::nullopt;
 }
 
-std::set<std::string> invoice_numbers_printed(std::string_view text) {
-  std::set<std::string> numbers;
-  for (const Regex& pattern : invoice_no_patterns()) {
+namespace {
+
+// A document's own number: an invoice's or a receipt's under a number word, and a
+// till's transaction.
+const std::array<Regex, 3>& own_number_patterns() {
+  static const std::array<Regex, 3> patterns = {
+      Regex(R"((?i)\binv(?:oice|\.)?\s*(?:#|no\.?|number)\s*:?\s*([A-Z0-9][A-Z0-9\-/]{2,20}))"),
+      Regex(R"((?i)\breceipt\s*(?:#|no\.?|number)\s*:?\s*([A-Z0-9][A-Z0-9\-/]{2,20}))"),
+      Regex(R"((?i)\btrans(?:action)?\s*(?:#|no\.?|number)?\s*:?\s*(\d{3,20})\b)"),
+  };
+  return patterns;
+}
+
+// An invoice's or a receipt's number under the bare word and a colon: "Invoice: 1001".
+const Regex& bare_number_label() {
+  static const Regex pattern(R"((?i)\b(?:invoice|receipt)\s*:\s*([A-Z0-9][A-Z0-9\-/]{2,20}))");
+  return pattern;
+}
+
+// "of" before a bare label makes it another thing's: "Date of invoice: 2024-03-14".
+const Regex& of_before() {
+  static const Regex pattern(R"((?i)\bof\s*$)");
+  return pattern;
+}
+
+// The labels naming a document's own date, one group per label in the order of
+// `OwnDateLabel`: the invoice's, the receipt's (a till's transaction), the bill's, and
+// the word date alone.
+const Regex& own_date_label() {
+  static const Regex pattern(
+      R"((?i)\b(?:((?:invoice|inv\.?)\s*date|date\s+of\s+invoice)|((?:receipt|transaction)\s*date))"
+      R"(|(bill(?:ing)?\s*date)|(date))\b)");
+  return pattern;
+}
+// Enough for any printed date; a window this short keeps a line of labels linear.
+constexpr std::size_t kDateWindow = 40;
+
+// The number as compared: without spaces and hyphens, upper case.
+std::string compared_number(std::string_view number) {
+  std::string out;
+  for (const char c : number) {
+    if (c == ' ' || c == '-') continue;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+// Whether the text ends, spaces aside, with a word character: the word date is then
+// part of another label ("Statement Date", "Due Date", "Order Date").
+bool word_before(std::string_view text) {
+  std::size_t pos = text.size();
+  while (pos > 0) {
+    const std::size_t before = previous_code_point(text, pos);
+    const char32_t c = decode_utf8(text, before).first;
+    if (!is_space(c)) return is_word_character(c);
+    pos = before;
+  }
+  return false;
+}
+
+// The date printed first thing in the text, or none: a date further on, or one whose
+// reading is refused, is no date of the label before it.
+std::optional<Date> date_at_start(std::string_view text) {
+  DateScan scan = dates_in(head(text, kDateWindow));
+  while (const std::optional<DateFound> reading = scan.next()) {
+    if (reading->read.match.start() == 0) return reading->read.value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+IdentityMarks identity_marks(const std::vector<Line>& lines) {
+  IdentityMarks marks;
+  const std::string text = lines_text(lines);
+  for (const Regex& pattern : own_number_patterns()) {
     for (const Match& match : pattern.find_all(text)) {
-      if (std::optional<std::string> number = number_of(match)) numbers.insert(*std::move(number));
+      if (std::optional<std::string> number = number_of(match)) marks.numbers.insert(compared_number(*number));
     }
   }
-  return numbers;
+  for (const Match& match : bare_number_label().find_all(text)) {
+    if (of_before().search(last_code_points(std::string_view(text).substr(0, match.start()), kLookBack))) continue;
+    if (std::optional<std::string> number = number_of(match)) marks.numbers.insert(compared_number(*number));
+  }
+  constexpr std::string_view kAfterLabel = " \t:.-";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i].text;
+    for (const Match& label : own_date_label().find_all(line)) {
+      std::size_t group = 1;
+      while (group < label.group_count() && !label.matched(group)) ++group;
+      const auto kind = static_cast<OwnDateLabel>(group - 1);
+      if (kind == OwnDateLabel::kDate && word_before(line.substr(0, label.start()))) continue;
+      const std::size_t from = line.find_first_not_of(kAfterLabel, label.end());
+      std::optional<Date> date;
+      if (from != std::string_view::npos) {
+        date = date_at_start(line.substr(from));
+      } else if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) {
+        // A label alone on its line names the date printed alone on the next.
+        const std::string_view next = strip(lines[i + 1].text);
+        if (next.size() > kDateWindow) continue;
+        DateScan scan = dates_in(next);
+        while (const std::optional<DateFound> reading = scan.next()) {
+          if (reading->read.match.start() != 0) continue;
+          if (reading->read.match.end() == next.size()) date = reading->read.value;
+          break;
+        }
+      }
+      if (date) marks.dates.emplace(kind, *date);
+    }
+  }
+  return marks;
 }
 
 InvoiceDate find_date(const std::vector<Line>& lines) {

@@ -31,6 +31,8 @@ enum class DocumentClass : int {
 // Why a date was chosen, or why none was.
 enum class DateBasis : int { kLabelled = 0, kFirstUnambiguousDatePrinted = 1 };
 enum class DateMissing : int { kDateAmbiguous = 0, kDateNotFound = 1 };
+// The labels under which a document prints its own date.
+enum class OwnDateLabel : int { kInvoiceDate = 0, kReceiptDate = 1, kBillDate = 2, kDate = 3 };
 
 }  // namespace documents
 
@@ -61,6 +63,16 @@ struct NameTable<documents::DateMissing> {
   }};
 };
 
+template <>
+struct NameTable<documents::OwnDateLabel> {
+  static constexpr std::array<std::pair<documents::OwnDateLabel, std::string_view>, 4> entries = {{
+      {documents::OwnDateLabel::kInvoiceDate, "invoice_date"},
+      {documents::OwnDateLabel::kReceiptDate, "receipt_date"},
+      {documents::OwnDateLabel::kBillDate, "bill_date"},
+      {documents::OwnDateLabel::kDate, "date"},
+  }};
+};
+
 namespace documents {
 
 // Either a date with its line, the line's position and its basis, or only the
@@ -77,10 +89,18 @@ struct InvoiceDate {
 // The invoice number as printed, at most 20 characters, from the whole text
 // (lines joined by line feeds); none when no label gives one.
 std::optional<std::string> find_invoice_no(std::string_view text);
-// Every number a label prints in the text, each match of each label tried: what
-// tells one document's pages from another's, where `find_invoice_no` gives only the
-// number recorded.
-std::set<std::string> invoice_numbers_printed(std::string_view text);
+// What some pages print of whose document they are: every number an invoice or
+// receipt label prints, each match of each label tried (where `find_invoice_no` gives
+// only the number recorded), kept without spaces or hyphens and upper-cased so one
+// number printed two ways is one; and every date printed right after a label naming
+// the document's own date, with that label. A due, statement, order or printing date
+// and a dated line are no mark of the document.
+struct IdentityMarks {
+  std::set<std::string> numbers;
+  std::set<std::pair<OwnDateLabel, Date>> dates;
+  bool operator==(const IdentityMarks&) const = default;
+};
+IdentityMarks identity_marks(const std::vector<Line>& lines);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit

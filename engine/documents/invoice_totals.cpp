@@ -236,50 +236,69 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
 
 namespace {
 
-// What a stretch of pages prints about the document it belongs to: every number a
-// label prints on it, its date and its supplier's registration.
+// What a stretch of pages prints of whose document it is: the numbers and own dates
+// its labels print, its supplier's registration, and whether it prints a totals block
+// (a subtotal or a tax) of its own.
 struct DocumentMarks {
-  std::set<std::string> numbers;
-  std::optional<Date> date;
-  std::optional<std::string> registration;
+  IdentityMarks identity;
+  std::vector<std::string> registrations;
+  bool registrations_differ = false;  // two or more printed, none bound
+  bool totals_block = false;
+
+  void add(const DocumentMarks& other) {
+    identity.numbers.insert(other.identity.numbers.begin(), other.identity.numbers.end());
+    identity.dates.insert(other.identity.dates.begin(), other.identity.dates.end());
+    for (const std::string& number : other.registrations) {
+      if (std::find(registrations.begin(), registrations.end(), number) == registrations.end()) {
+        registrations.push_back(number);
+      }
+    }
+    registrations_differ = registrations_differ || other.registrations_differ;
+    totals_block = totals_block || other.totals_block;
+  }
 };
 
-// A till receipt's number: "Receipt # 20931", "Trans 20931".
-const Regex& receipt_number() {
-  static const Regex pattern(
-      R"((?i)\breceipt\s*(?:#|no\.?|number)\s*:?\s*([A-Z0-9][A-Z0-9\-/]{2,20}))"
-      R"(|\btrans(?:action)?\s*(?:#|no\.?|number)?\s*:?\s*(\d{3,20})\b)");
-  return pattern;
-}
-
 DocumentMarks marks_of(const std::vector<Line>& lines) {
-  std::string text;
   std::vector<std::string> texts;
-  for (const Line& line : lines) {
-    text += line.text + "\n";
-    texts.push_back(line.text);
-  }
-  std::set<std::string> numbers = invoice_numbers_printed(text);
-  for (const Match& found : receipt_number().find_all(text)) numbers.insert(found.matched(1) ? found.str(1) : found.str(2));
-  return DocumentMarks{.numbers = std::move(numbers),
-                       .date = find_date(lines).date,
-                       .registration = read_registration(texts).number};
+  texts.reserve(lines.size());
+  for (const Line& line : lines) texts.push_back(line.text);
+  NumberRead registration = read_registration(texts);
+  std::vector<std::string> registrations;
+  if (registration.number) registrations.push_back(*std::move(registration.number));
+  const bool differ = std::find(registration.findings.begin(), registration.findings.end(),
+                                RegistrationFinding::kAmbiguousNumber) != registration.findings.end();
+  return DocumentMarks{
+      .identity = identity_marks(lines),
+      .registrations = std::move(registrations),
+      .registrations_differ = differ,
+      .totals_block = !find_subtotals(lines, std::nullopt).empty() || !find_taxes(lines, std::nullopt).bound.empty()};
 }
 
-// A later page that repeats the total is the same document (its remittance slip, its
-// last page) unless it shows a document of its own: a subtotal or a tax of its own, or
-// a number, a date or a supplier's registration that differs from what the pages
-// before it print. A mark the earlier pages do not show, unread or not printed, tells
-// nothing either way.
-bool another_document(const DocumentMarks& before, const std::vector<Line>& page) {
-  if (!find_subtotals(page, std::nullopt).empty() || !find_taxes(page, std::nullopt).bound.empty()) return true;
-  const DocumentMarks marks = marks_of(page);
-  const bool new_number =
-      !before.numbers.empty() && std::any_of(marks.numbers.begin(), marks.numbers.end(),
-                                             [&](const std::string& number) { return !before.numbers.contains(number); });
-  if (new_number) return true;
-  if (marks.date && before.date && marks.date != before.date) return true;
-  return marks.registration && before.registration && !same_registration(*marks.registration, *before.registration);
+// Whether pages that follow pages printing the total show a document of their own: a
+// number the earlier pages do not print, a date under a label whose date the earlier
+// pages print otherwise, a registration other than the one they print, or a second
+// totals block. A subtotal or tax where the earlier pages printed none is the
+// document's own totals block after its total; a due or statement date, a dated line
+// and one number printed two ways tell nothing.
+bool another_document(const DocumentMarks& before, const DocumentMarks& after) {
+  constexpr Date kEarliest{std::chrono::year::min(), std::chrono::January, std::chrono::day{1}};
+  if (before.totals_block && after.totals_block) return true;
+  if (std::any_of(after.identity.numbers.begin(), after.identity.numbers.end(),
+                  [&](const std::string& number) { return !before.identity.numbers.contains(number); })) {
+    return true;
+  }
+  for (const auto& [kind, date] : after.identity.dates) {
+    const auto of_kind = before.identity.dates.lower_bound({kind, kEarliest});
+    const bool kind_printed = of_kind != before.identity.dates.end() && of_kind->first == kind;
+    if (kind_printed && !before.identity.dates.contains({kind, date})) return true;
+  }
+  if (before.registrations.empty()) return false;
+  // Two registrations where the earlier pages printed one: at least one is not theirs.
+  if (after.registrations_differ) return true;
+  return std::any_of(after.registrations.begin(), after.registrations.end(), [&](const std::string& number) {
+    return std::none_of(before.registrations.begin(), before.registrations.end(),
+                        [&](const std::string& earlier) { return same_registration(number, earlier); });
+  });
 }
 
 }  // namespace
@@ -295,17 +314,22 @@ bool several_documents(const std::vector<Line>& lines, bool account) {
   std::set<Decimal> values;
   for (const auto& [page, figures] : by_page) values.insert(*figures.begin());
   if (values.size() > 1) return true;
-  // One figure on every page: one document printing its total again, unless a later
-  // page shows it is another document. A file of receipts of the same amount prints
-  // each receipt's own totals block, number or date.
-  for (auto page = std::next(by_page.begin()); page != by_page.end(); ++page) {
-    std::vector<Line> before;
-    std::vector<Line> printed;
-    for (const Line& line : lines) {
-      if (line.page < page->first) before.push_back(line);
-      if (line.page == page->first) printed.push_back(line);
-    }
-    if (another_document(marks_of(before), printed)) return true;
+  // One figure on every page that prints one: one document printing its total again,
+  // unless pages after a page printing it show a document of their own. Each stretch
+  // of pages up to the next page printing the total (the last stretch to the end) is
+  // read once and held against everything printed before it.
+  DocumentMarks before;
+  bool first = true;
+  std::vector<Line> stretch;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    stretch.push_back(lines[i]);
+    const bool page_ends = i + 1 == lines.size() || lines[i + 1].page != lines[i].page;
+    if (!page_ends || (i + 1 < lines.size() && !by_page.contains(lines[i].page))) continue;
+    const DocumentMarks marks = marks_of(stretch);
+    if (!first && another_document(before, marks)) return true;
+    before.add(marks);
+    first = false;
+    stretch.clear();
   }
   return false;
 }

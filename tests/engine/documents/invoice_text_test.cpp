@@ -36,6 +36,45 @@ TEST(InvoiceNumberTest, LabelledNumbersAsPrinted) {
   for (const NumberCase& c : cases) EXPECT_EQ(find_invoice_no(c.text), c.number) << c.what;
 }
 
+struct MarksCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::vector<std::string> marks;  // each number, then each "label=iso" date
+};
+
+std::vector<std::string> describe(const IdentityMarks& marks) {
+  std::vector<std::string> out(marks.numbers.begin(), marks.numbers.end());
+  for (const auto& [label, date] : marks.dates) out.push_back(std::string(to_name(label)) + "=" + iso(date));
+  return out;
+}
+
+TEST(IdentityMarksTest, NumbersAsComparedAndDatesUnderTheirOwnLabels) {
+  const std::vector<MarksCase> cases = {
+      // Every label's number, without spaces or hyphens and upper-cased.
+      {"numbers of every label",
+       {"Invoice No: 5521-a", "Invoice: 1001", "Inv. No. 77-1", "Receipt # 20931", "Till 3 Trans 20935"},
+       {"1001", "20931", "20935", "5521A", "771"}},
+      {"a refused capture, then the label's next match", {"INVOICE", "Northgate Ltd.", "Invoice No: 12-B"}, {"12B"}},
+      {"a heading is no number", {"INVOICE", "1820 Industrial Rd", "Invoice Number Date Amount"}, {}},
+      // A date right after its label, or alone on the next line.
+      {"each label its own date",
+       {"Invoice Date: March 14, 2024", "Receipt Date: 2024-03-15", "Billing date 2024-03-16", "Date: 2024-03-17"},
+       {"invoice_date=2024-03-14", "receipt_date=2024-03-15", "bill_date=2024-03-16", "date=2024-03-17"}},
+      {"date of invoice", {"Date of invoice: 2024-03-14"}, {"invoice_date=2024-03-14"}},
+      {"the label alone over its date", {"Invoice Date:", "March 14, 2024"}, {"invoice_date=2024-03-14"}},
+      {"the label alone over a dated line", {"Date", "2024-03-01 Site visit 40.00"}, {}},
+      // Other dates are no mark.
+      {"other labels' dates",
+       {"Statement Date: 2024-03-31", "Due Date: 2024-04-13", "Order Date: 2024-03-01", "Date Paid: 2024-04-02"},
+       {}},
+      {"a dated line", {"2024-03-01 Site visit 40.00"}, {}},
+      {"a date further on than the label", {"Invoice Date: see below 2024-03-14"}, {}},
+      {"an ambiguous date", {"Date: 03/04/2024"}, {}},
+      {"no lines", {}, {}},
+  };
+  for (const MarksCase& c : cases) EXPECT_EQ(describe(identity_marks(lines_of(c.lines))), c.marks) << c.what;
+}
+
 struct DateCase {
   const char* what;
   std::vector<std::string> lines;

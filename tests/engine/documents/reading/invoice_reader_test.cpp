@@ -337,6 +337,128 @@ TEST(InvoiceReaderTest, EdgesOfTheOrderOfQuestions) {
   }
 }
 
+// A file whose pages print one total is one invoice unless a later page shows a
+// document of its own: a number, an own date, a supplier or a totals block of its own.
+struct PagesCase {
+  const char* what;
+  Pages pages;
+  std::optional<std::string> reason;  // none: one invoice that passes
+};
+
+const char* const kSeveral = "invoice.total:multi_document_input";
+
+// The head of the kit's invoice, printed on every page of a long one.
+std::vector<std::string> headed(std::vector<std::string> rest) {
+  std::vector<std::string> lines = {"INVOICE", "Westbrook Timber Supply Ltd.", "Invoice No: INV-20417",
+                                    "Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001"};
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  return lines;
+}
+
+TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
+  const std::vector<std::string> slip = {"REMITTANCE SLIP", "Westbrook Timber Supply Ltd.", "Invoice No: INV-20417"};
+  const auto with = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  const std::vector<PagesCase> cases = {
+      // One invoice: its total printed again, its totals block on the last page.
+      {"every page totalled, the totals block on the last",
+       {headed({"Cedar decking boards 12 ft 40.00", "Page 1 of 3", "Total 105.00"}),
+        headed({"Stainless deck screws 30.00", "Page 2 of 3", "Total 105.00"}),
+        headed({"Delivery to site 30.00", "Page 3 of 3", "Subtotal 100.00", "GST 5% 5.00", "Total 105.00"})},
+       std::nullopt},
+      {"a summary page, the detail after",
+       {headed({"Summary of charges", "Total 105.00"}),
+        {"Detail of charges", "Invoice No: INV-20417", "Cedar decking boards 12 ft 100.00", "Subtotal 100.00",
+         "GST 5% 5.00", "Total 105.00"}},
+       std::nullopt},
+      {"page 1 totalled, page 2 the totals block",
+       {headed({"Cedar decking boards 12 ft 100.00", "Total 105.00"}),
+        {"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}},
+       std::nullopt},
+      {"a last page of dated service lines above the total",
+       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
+        {"Services", "2024-03-01 Site visit 40.00", "2024-03-08 Site visit 60.00", "Total 105.00"}},
+       std::nullopt},
+      {"dated service lines above the totals block of the last page",
+       {headed({"Total 105.00"}),
+        {"2024-03-01 Site visit 40.00", "2024-03-08 Site visit 60.00", "Subtotal 100.00", "GST 5% 5.00",
+         "Total 105.00"}},
+       std::nullopt},
+      {"a slip dated under the bare word date",
+       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}), with(slip, {"Date: 2024-04-13", "Total 105.00"})},
+       std::nullopt},
+      {"a slip printing a statement date",
+       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
+        with(slip, {"Statement Date: 2024-03-31", "Total 105.00"})},
+       std::nullopt},
+      {"a slip printing the number without its hyphen",
+       {{"INVOICE", "Northgate Supply Ltd.", "Invoice No: 5521-A", "Invoice Date: March 14, 2024", "Subtotal 100.00",
+         "GST 5% 5.00", "Total 105.00"},
+        {"REMITTANCE SLIP", "Northgate Supply Ltd.", "Invoice No: 5521A", "Total 105.00"}},
+       std::nullopt},
+      {"a slip printing its invoice's number, date and supplier",
+       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
+        with(slip, {"Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001", "Due Date: April 13, 2024",
+                    "Total 105.00"})},
+       std::nullopt},
+      {"a slip printing the number another way, and the business number alone",
+       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
+        {"REMITTANCE SLIP", "Invoice #: inv-20417", "GST # 123456782", "Total 105.00"}},
+       std::nullopt},
+      {"a slip printing only the total", {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}), {"Total 105.00"}},
+       std::nullopt},
+      {"an unnumbered invoice and its slip",
+       {{"Harbour Plumbing", "Total 80.00"}, {"REMITTANCE SLIP", "Harbour Plumbing", "Total 80.00"}},
+       "nothing_printed_to_check"},
+      // The safe side: a number first printed on the slip may be another document's.
+      {"an invoice whose only number is on its slip",
+       {{"Harbour Plumbing", "Total 80.00"}, {"REMITTANCE SLIP", "Invoice No: 7731", "Total 80.00"}},
+       kSeveral},
+      // Two documents of one amount.
+      {"an unnumbered invoice, then another supplier's numbered one",
+       {{"Harbour Plumbing", "Date: 2024-03-14", "Subtotal 100.00", "GST 5.00", "Total 105.00"},
+        {"Northgate Supply Ltd.", "Invoice No: 0412", "Date: 2024-03-14", "Total 105.00"}},
+       kSeveral},
+      {"two suppliers' 80.00 invoices, the first unnumbered",
+       {{"Harbour Plumbing", "Total 80.00"}, {"Northgate Supply Ltd.", "Invoice No: 7731", "Total 80.00"}},
+       kSeveral},
+      {"one supplier's two 80.00 invoices under a bare label",
+       {{"Harbour Plumbing", "Invoice: 1001", "Total 80.00"}, {"Harbour Plumbing", "Invoice: 1002", "Total 80.00"}},
+       kSeveral},
+      {"a number of its own on a page before the next total",
+       {{"Harbour Plumbing", "Total 80.00"}, {"Northgate Supply Ltd.", "Invoice No: 7731"}, {"Total 80.00"}},
+       kSeveral},
+      {"two invoices over two pages each",
+       {headed({"Page 1 of 2", "Total 105.00"}), headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
+        {"INVOICE", "Westbrook Timber Supply Ltd.", "Invoice No: INV-20418", "Page 1 of 2", "Total 105.00"},
+        {"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}},
+       kSeveral},
+      {"two receipts of one amount, each its totals block",
+       {{"Subtotal 100.00", "GST 5.00", "Total 105.00"}, {"Subtotal 100.00", "GST 5.00", "Total 105.00"}},
+       kSeveral},
+      {"two receipts of one amount, each its number",
+       {{"BRIDGEWAY HARDWARE", "Receipt # 20931", "Total 105.00"},
+        {"BRIDGEWAY HARDWARE", "Receipt # 20932", "Total 105.00"}},
+       kSeveral},
+      {"two invoices of one supplier, each its own date",
+       {{"Harbour Plumbing", "Invoice Date: March 14, 2024", "Total 80.00"},
+        {"Harbour Plumbing", "Invoice Date: March 15, 2024", "Total 80.00"}},
+       kSeveral},
+      {"two suppliers by their registrations",
+       {{"GST/HST Reg. No. 123456782 RT0001", "Total 80.00"}, {"GST/HST Reg. No. 100000009 RT0001", "Total 80.00"}},
+       kSeveral},
+      {"two totals", {{"Total 100.00"}, {"Total 250.00"}}, kSeveral},
+  };
+  for (const PagesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = invoices::read(fixture::acquired_of(fixture::printed_lines(c.pages)), "doc-p");
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.records.at(0).get("total") != nullptr, c.reason != kSeveral);
+  }
+}
+
 TEST(InvoiceReaderTest, HeadLinesStopAtEighty) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 120; ++i) lines.push_back("Line " + std::to_string(i));

@@ -50,13 +50,16 @@ bool sendable(std::string_view name) {
 Json chart_json(const std::optional<cat::Chart>& chart) {
   if (!chart) return Json{{"source", nullptr}, {"accounts", Json::array()}};
   Json accounts = Json::array();
-  for (const cat::ChartAccount& account : chart->accounts)
+  for (const cat::ChartAccount& account : chart->accounts) {
+    const std::optional<qb::BankKind> kind = account.bank_kind();
     accounts.push_back(Json{{"name", account.name},
                             {"number", account.number ? Json(*account.number) : Json(nullptr)},
                             {"qb_type", account.qb_type},
                             {"kind", std::string(cat::kind_name(account.kind()))},
                             {"head", account.head()},
-                            {"is_bank", account.is_bank()}});
+                            {"is_bank", account.is_bank()},
+                            {"bank_kind", kind ? Json(std::string(qb::name(*kind))) : Json(nullptr)}});
+  }
   return Json{{"source", chart->source}, {"accounts", accounts}};
 }
 

@@ -32,7 +32,7 @@ struct CompanyImport {
   SeedRecorder record_seed;
 };
 
-// {"source": ..., "accounts": [{name, number, qb_type, kind, head, is_bank}]};
+// {"source": ..., "accounts": [{name, number, qb_type, kind, head, is_bank, bank_kind}]};
 // {"source": null, "accounts": []} for no chart.
 Json chart_json(const std::optional<categorise::Chart>& chart);
 

@@ -21,6 +21,7 @@
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
 #include "engine/ledger/books_check.h"
+#include "engine/quickbooks/bank_kind.h"
 #include "engine/quickbooks/plan.h"
 #include "engine/quickbooks/session.h"
 #include "engine/wire/wire_reader.h"
@@ -348,10 +349,12 @@ class Routes {
         codes.push_back(Json{{"name", name}, {"taxable", taxable ? Json(*taxable) : Json(nullptr)}});
       Json accounts = Json::array();
       for (const qb::Account& account : qb::accounts(*transport)) {
-        if (account.account_type != "Bank" && account.account_type != "CreditCard") continue;
+        const std::optional<qb::BankKind> kind = qb::bank_kind(account.account_type);
+        if (!kind) continue;
         accounts.push_back(Json{{"name", account.full_name},
                                 {"qb_type", account.account_type},
-                                {"number", account.number ? Json(*account.number) : Json(nullptr)}});
+                                {"number", account.number ? Json(*account.number) : Json(nullptr)},
+                                {"bank_kind", std::string(qb::name(*kind))}});
       }
       answer = Json{{"name", open.name}, {"file", open.file}, {"tax_codes", codes}, {"accounts", accounts}};
     } catch (const qb::QuickBooksUnavailable&) {

@@ -41,8 +41,6 @@ constexpr TypeKind kTypeKinds[] = {
 };
 static_assert(std::size(kTypeKinds) == 38);
 
-constexpr std::string_view kBankTypes[] = {"bank", "creditcard", "creditcards", "ccard"};
-
 const Regex& numbered() {
   static const Regex pattern("^([0-9][0-9A-Za-z.]*)\\s*(?:\u00b7|-|\u2013|:)?\\s*(.*?)$");
   return pattern;
@@ -57,28 +55,12 @@ std::string last_segment(const std::string& name) {
 
 std::string_view kind_name(Kind kind) { return kKindNames.at(static_cast<std::size_t>(kind)); }
 
-std::string fold_type(std::string_view qb_type) {
-  std::string folded;
-  for (const char c : to_lower(qb_type)) {
-    if (c >= 'a' && c <= 'z') folded.push_back(c);
-  }
-  return folded;
-}
-
 Kind kind_of(std::string_view qb_type) {
   const std::string folded = fold_type(qb_type);
   for (const TypeKind& entry : kTypeKinds) {
     if (entry.folded == folded) return entry.kind;
   }
   return Kind::kOther;
-}
-
-bool ChartAccount::is_bank() const {
-  const std::string folded = fold_type(qb_type);
-  for (const std::string_view type : kBankTypes) {
-    if (type == folded) return true;
-  }
-  return false;
 }
 
 std::string ChartAccount::head() const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/json.h"
+#include "engine/quickbooks/bank_kind.h"
 
 namespace cw::categorise {
 
@@ -32,7 +33,7 @@ class ChartError : public InvalidValue {
 };
 
 // The type lower-cased with everything but the letters a to z removed.
-std::string fold_type(std::string_view qb_type);
+using quickbooks::fold_type;
 Kind kind_of(std::string_view qb_type);
 
 struct ChartAccount {
@@ -41,8 +42,10 @@ struct ChartAccount {
   std::optional<std::string> number = std::nullopt;
 
   Kind kind() const { return kind_of(qb_type); }
+  // A bank or a credit card account, or neither, however the type is spelt.
+  std::optional<quickbooks::BankKind> bank_kind() const { return quickbooks::bank_kind(qb_type); }
   // Bank and credit-card accounts alike.
-  bool is_bank() const;
+  bool is_bank() const { return bank_kind().has_value(); }
   std::string head() const;
   Json to_json() const;
   bool operator==(const ChartAccount&) const = default;

@@ -9,6 +9,7 @@
 #include "engine/core/hashing.h"
 #include "engine/core/json.h"
 #include "engine/core/unicode.h"
+#include "engine/quickbooks/bank_kind.h"
 #include "engine/quickbooks/register.h"
 #include "engine/quickbooks/resolve.h"
 
@@ -209,10 +210,8 @@ DryRun dry_run(Transport& transport, const Plan& plan, const std::string& expect
   // QuickBooks takes a card's charges only into a credit card account and a bank's
   // cheques and deposits only into a bank account; said here, before anything is sent.
   if (posting && options.statement) {
-    const std::string_view wanted = options.statement->document_kind == CARD_STATEMENT ? "CreditCard"
-                                    : options.statement->document_kind == BANK_STATEMENT ? "Bank"
-                                                                                          : "";
-    if (!wanted.empty() && chart.at(*posting).account_type != wanted)
+    const std::optional<BankKind> wanted = posts_into(options.statement->document_kind.value_or(""));
+    if (wanted && bank_kind(chart.at(*posting).account_type) != wanted)
       problems.push_back(problem("posting_account", Reason::account_wrong_kind));
   }
   std::optional<Overlap> overlap;

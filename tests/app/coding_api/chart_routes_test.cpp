@@ -2,6 +2,8 @@
 // starter chart, and a refused replacement that keeps the chart as it was.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/app/coding_api/coding_fixture.h"
 #include "tests/engine/readers/workbook_builder.h"
 #include "tests/support/root_log_capture.h"
@@ -22,9 +24,9 @@ TEST_F(ChartRoutesTest, AnEditedListIsAnsweredAsTheChartPrintsIt) {
   ASSERT_EQ(saved.status, 200);
   EXPECT_EQ(saved.json(), Json::parse(R"({"source": "edited", "accounts": [
       {"name": "Fuel", "number": "6060", "qb_type": "Expense", "kind": "expense", "head": "6060 \u00b7 Fuel",
-       "is_bank": false},
+       "is_bank": false, "bank_kind": null},
       {"name": "Owner Draw", "number": null, "qb_type": "", "kind": "other", "head": "Owner Draw",
-       "is_bank": false}]})"));
+       "is_bank": false, "bank_kind": null}]})"));
   EXPECT_EQ(get(client_path(client_id, "/chart")).json(), saved.json());
   EXPECT_EQ(get(client_path(client_id)).json()["chart_accounts"], 2);
 
@@ -88,6 +90,33 @@ TEST_F(ChartRoutesTest, TheStarterChartReplacesAnEditedOne) {
   EXPECT_EQ(starter.json()["source"], "starter");
   EXPECT_GT(starter.json()["accounts"].size(), 1u);
   EXPECT_EQ(get(client_path(client_id, "/chart")).json(), starter.json());
+}
+
+// The starter chart prints "Credit Card", an IIF list "CCARD", QuickBooks "CreditCard":
+// each is a card account, and each bank type a bank account, whichever list gave it.
+TEST_F(ChartRoutesTest, ABankOrCardAccountIsOneKindHoweverItsListSpellsTheType) {
+  const std::string client_id = new_client();
+  const auto kinds = [](const Json& chart) {
+    std::map<std::string, Json> found;
+    for (const Json& account : chart.at("accounts"))
+      found[account.at("head").get<std::string>()] = account.at("bank_kind");
+    return found;
+  };
+  const std::map<std::string, Json> starter = kinds(post_empty(client_path(client_id, "/chart/starter")).json());
+  EXPECT_EQ(starter.at("2100 \u00b7 Business Credit Card"), "card");
+  EXPECT_EQ(starter.at("1000 \u00b7 Chequing"), "bank");
+  EXPECT_EQ(starter.at("2000 \u00b7 Accounts Payable"), nullptr);
+
+  const std::string iif = "!ACCNT\tNAME\tACCNTTYPE\nACCNT\tAmex\tCCARD\nACCNT\tChequing\tBANK\nACCNT\tFuel\tEXP\n";
+  EXPECT_EQ(kinds(post_file(client_path(client_id, "/chart/file"), iif, "accounts.iif").json()),
+            (std::map<std::string, Json>{{"Amex", "card"}, {"Chequing", "bank"}, {"Fuel", nullptr}}));
+
+  const Reply edited = put_json(client_path(client_id, "/chart"), R"({"accounts": [
+      {"name": "Visa", "qb_type": "CreditCard"}, {"name": "Cards", "qb_type": "Credit Cards"},
+      {"name": "Savings", "qb_type": "Bank"}, {"name": "Bank Fees", "qb_type": "Bank Fees"}]})");
+  const std::map<std::string, Json> spelt = {
+      {"Visa", "card"}, {"Cards", "card"}, {"Savings", "bank"}, {"Bank Fees", nullptr}};
+  EXPECT_EQ(kinds(edited.json()), spelt);
 }
 
 TEST_F(ChartRoutesTest, AnUnknownClientIsRefusedBeforeItsFileIsRead) {

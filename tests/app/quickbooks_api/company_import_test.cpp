@@ -113,7 +113,8 @@ TEST_F(CompanyImportTest, TheChartIsReadFromTheOpenFileOnly) {
                                        {"qb_type", "Bank"},
                                        {"kind", "asset"},
                                        {"head", "1000 \xC2\xB7 Chequing"},
-                                       {"is_bank", true}}));
+                                       {"is_bank", true},
+                                       {"bank_kind", "bank"}}));
   EXPECT_EQ(chart_json(store_.chart("local", client_)), read);
   EXPECT_EQ(closed_, made_);
 

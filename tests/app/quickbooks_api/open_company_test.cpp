@@ -22,8 +22,11 @@ TEST_F(QuickBooksApiTest, TheOpenCompanyFileIsOfferedWithItsTaxCodesAndBankAndCa
                                  {{"name", "E"}, {"taxable", false}},
                                  {{"name", "Z"}, {"taxable", nullptr}}}},
                                {"accounts",
-                                {{{"name", "Chequing"}, {"qb_type", "Bank"}, {"number", "1000"}},
-                                 {{"name", "Visa"}, {"qb_type", "CreditCard"}, {"number", "2100"}}}}}));
+                                {{{"name", "Chequing"}, {"qb_type", "Bank"}, {"number", "1000"}, {"bank_kind", "bank"}},
+                                 {{"name", "Visa"},
+                                  {"qb_type", "CreditCard"},
+                                  {"number", "2100"},
+                                  {"bank_kind", "card"}}}}}));
   expect_all_closed();
 
   // No file open, or no QuickBooks at all: the one sentence for an unreachable QuickBooks.

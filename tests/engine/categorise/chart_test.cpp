@@ -78,20 +78,25 @@ TEST(ChartTest, KindsAndBankTestComeOnlyFromTheType) {
   struct Case {
     const char* type;
     Kind kind;
-    bool bank;
+    std::optional<quickbooks::BankKind> bank;
   };
+  constexpr auto kBank = quickbooks::BankKind::kBank;
+  constexpr auto kCard = quickbooks::BankKind::kCard;
+  // A chart prints "Credit Card", an IIF list "CCARD", QuickBooks "CreditCard": one kind.
   const Case cases[] = {
-      {"BANK", Kind::kAsset, true},           {"Bank", Kind::kAsset, true},
-      {"Credit Card", Kind::kLiability, true}, {"CCARD", Kind::kLiability, true},
-      {"Non-Posting", Kind::kOther, false},   {"", Kind::kOther, false},
-      {"Accounts Receivable (A/R)", Kind::kAsset, false}, {"OCASSET", Kind::kAsset, false},
-      {"Cost of Goods Sold", Kind::kExpense, false},      {"Bank Fees", Kind::kOther, false},
+      {"BANK", Kind::kAsset, kBank},           {"Bank", Kind::kAsset, kBank},
+      {"Credit Card", Kind::kLiability, kCard}, {"CCARD", Kind::kLiability, kCard},
+      {"CreditCard", Kind::kLiability, kCard},  {"Non-Posting", Kind::kOther, std::nullopt},
+      {"", Kind::kOther, std::nullopt},         {"Accounts Receivable (A/R)", Kind::kAsset, std::nullopt},
+      {"OCASSET", Kind::kAsset, std::nullopt},  {"Cost of Goods Sold", Kind::kExpense, std::nullopt},
+      {"Bank Fees", Kind::kOther, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const ChartAccount account{.name = "Chequing bank", .qb_type = c.type};
     EXPECT_EQ(account.kind(), c.kind);
-    EXPECT_EQ(account.is_bank(), c.bank);
+    EXPECT_EQ(account.bank_kind(), c.bank);
+    EXPECT_EQ(account.is_bank(), c.bank.has_value());
   }
   EXPECT_EQ(fold_type("Accounts Receivable (A/R)"), "accountsreceivablear");
   std::vector<std::string_view> kinds;

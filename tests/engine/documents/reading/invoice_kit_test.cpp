@@ -217,9 +217,12 @@ TEST_F(InvoiceKit, ThreeInvoicesBoundAreRefusedWithTheirSplitPoints) {
 // that prints another figure, and two receipts of one amount, are not one document.
 TEST_F(InvoiceKit, ARemittanceSlipIsPartOfItsInvoice) {
   const fixture::Document invoice = fixture::invoice(fixture::invoice_ledger());
-  const auto slip = [](const std::string& total) {
-    return fixture::printed_lines({{"REMITTANCE SLIP", "Please return this portion with your payment",
-                                    "Westbrook Timber Supply Ltd.", "Invoice No: INV-20417", "Total " + total}});
+  const auto slip = [](const std::string& total, const std::string& number = "Invoice No: INV-20417",
+                       const std::string& dated = "") {
+    std::vector<std::string> lines = {"REMITTANCE SLIP", "Please return this portion with your payment",
+                                      "Westbrook Timber Supply Ltd.", number, "Total " + total};
+    if (!dated.empty()) lines.insert(lines.begin() + 4, dated);
+    return fixture::printed_lines({lines});
   };
   fixture::ReceiptLedger first;
   first.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};
@@ -234,6 +237,15 @@ TEST_F(InvoiceKit, ARemittanceSlipIsPartOfItsInvoice) {
       {"the invoice and its slip", fixture::bound({invoice, slip("1,047.69")}), DocDisposition::kPass, std::nullopt},
       {"a slip a cent off", fixture::bound({invoice, slip("1,047.70")}), DocDisposition::kFailed,
        "invoice.total:multi_document_input"},
+      // The slip's number printed another way and its own dates are still the invoice's.
+      {"a slip printing the number without its hyphen and a statement date",
+       fixture::bound({invoice, slip("1,047.69", "Invoice No: INV20417", "Statement Date: 2024-03-31")}),
+       DocDisposition::kPass, std::nullopt},
+      {"a slip dated under the bare word date",
+       fixture::bound({invoice, slip("1,047.69", "Invoice No: INV-20417", "Date: 2024-04-13")}), DocDisposition::kPass,
+       std::nullopt},
+      {"another invoice's slip of the same amount", fixture::bound({invoice, slip("1,047.69", "Invoice: INV-20418")}),
+       DocDisposition::kFailed, "invoice.total:multi_document_input"},
       {"two receipts of one amount", fixture::bound({fixture::receipt(first), fixture::receipt(second)}),
        DocDisposition::kFailed, "invoice.total:multi_document_input"},
   };

@@ -1,4 +1,5 @@
 // The words of the QuickBooks Desktop screen, from a dry run's report.
+import { ApiError } from "./api";
 import { listWords } from "./sentence";
 import type { QbDryRun, QbProblem, QbProof } from "./types";
 
@@ -68,38 +69,56 @@ export function groupWords(group: ProblemGroup, named?: (ref: string) => string)
   return refusalWords(group.problem, ` (${group.rows.length} rows: ${numberList(group.rows)})`);
 }
 
-// The QuickBooks account type a statement posts into: a card's charges go to a
-// credit card account, a bank's cheques and deposits to a bank account.
-export function accountTypeFor(documentKind: string | null | undefined): "CreditCard" | "Bank" | null {
-  if (documentKind === "card_statement") return "CreditCard";
-  if (documentKind === "bank_statement") return "Bank";
+// Whether an account is a bank or a credit card account, as the service reads its
+// type however the list spelt it ("Credit Card", "CCARD", "CreditCard").
+export type BankKind = "bank" | "card";
+
+// The kind of account a statement posts into: a card's charges go to a credit card
+// account, a bank's cheques and deposits to a bank account.
+export function postsInto(documentKind: string | null | undefined): BankKind | null {
+  if (documentKind === "card_statement") return "card";
+  if (documentKind === "bank_statement") return "bank";
   return null;
 }
 
 export interface PostingAccount {
   name: string;
-  qb_type: string;
+  bank_kind: BankKind | null;
+  // As the list offers it ("2100 · Business Credit Card"); the name where it has none.
+  head?: string;
 }
+
+// Where the accounts offered come from: the client's chart, or the file open in QuickBooks.
+export type AccountsFrom = "chart" | "company";
+const FROM_WORDS: Record<AccountsFrom, string> = { chart: "the client's chart", company: "the company file" };
+const KIND_WORDS: Record<BankKind, { account: string; statement: string }> = {
+  bank: { account: "a bank account", statement: "a bank statement" },
+  card: { account: "a credit card account", statement: "a card statement" },
+};
 
 // The account to propose: the one chosen while it is of the statement's kind, else
 // the first of that kind, else the one chosen.
 export function proposedAccount(accounts: PostingAccount[], documentKind: string | null | undefined, chosen: string): string {
-  const wanted = accountTypeFor(documentKind);
+  const wanted = postsInto(documentKind);
   if (!wanted) return chosen;
   const current = accounts.find((a) => a.name === chosen);
-  if (current && current.qb_type === wanted) return chosen;
-  return accounts.find((a) => a.qb_type === wanted)?.name ?? chosen;
+  if (current && current.bank_kind === wanted) return chosen;
+  return accounts.find((a) => a.bank_kind === wanted)?.name ?? chosen;
 }
 
 // Said when the account chosen is of the other kind; null when it fits or is not known.
-export function wrongKindWords(accounts: PostingAccount[], documentKind: string | null | undefined, chosen: string): string | null {
-  const wanted = accountTypeFor(documentKind);
+export function wrongKindWords(
+  accounts: PostingAccount[],
+  documentKind: string | null | undefined,
+  chosen: string,
+  from: AccountsFrom,
+): string | null {
+  const wanted = postsInto(documentKind);
   const current = accounts.find((a) => a.name === chosen);
-  if (!wanted || !current || current.qb_type === wanted) return null;
-  const is = current.qb_type === "Bank" ? "a bank account" : current.qb_type === "CreditCard" ? "a credit card account" : `of the type ${current.qb_type}`;
-  return wanted === "CreditCard"
-    ? `${chosen} is ${is} in the company file, and this is a card statement: choose a credit card account.`
-    : `${chosen} is ${is} in the company file, and this is a bank statement: choose a bank account.`;
+  if (!wanted || !current || current.bank_kind === wanted) return null;
+  const is = current.bank_kind ? KIND_WORDS[current.bank_kind].account : "neither a bank nor a credit card account";
+  const { account, statement } = KIND_WORDS[wanted];
+  return `${current.head ?? current.name} is ${is} in ${FROM_WORDS[from]}, and this is ${statement}: choose ${account}.`;
 }
 
 export interface FileTaxCode {
@@ -143,6 +162,21 @@ export function planSummary(report: QbDryRun): string {
 export function postingQuestion(report: QbDryRun, statement: string): string {
   const file = report.company.file || report.company.name;
   return `Post ${countWords(report.transactions.length, "transaction", "transactions")} from statement ${statement} to the company file ${file}?`;
+}
+
+// A failure that says QuickBooks cannot be reached: the service's answer for it, or
+// no answer at all. Any other refusal came from a QuickBooks that was reached.
+export function isOutOfReach(failure: unknown): boolean {
+  return failure instanceof ApiError && (failure.status === 503 || failure.status === 0);
+}
+
+// Said beside a plan made before QuickBooks could no longer be reached.
+export const PLAN_FROM_BEFORE =
+  "This plan is from before QuickBooks Desktop could no longer be reached, so it is not current: the company file may have changed since. Make a new dry run once QuickBooks can be reached.";
+
+// Said when "Post…" is pressed while QuickBooks cannot be reached; nothing is asked.
+export function cannotPostWords(why: string): string {
+  return `This plan cannot be posted now. ${why}`;
 }
 
 // A post is offered only for a clean dry run that has something to write.

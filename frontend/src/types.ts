@@ -302,6 +302,8 @@ export interface ChartAccount {
   kind: "expense" | "income" | "asset" | "liability" | "equity" | "other";
   head: string;
   is_bank: boolean;
+  // A bank or a credit card account however the list spells its type; null for neither.
+  bank_kind: "bank" | "card" | null;
 }
 
 export interface Chart {
@@ -834,7 +836,7 @@ export interface QbCompany {
   file: string;
   // taxable null: the file does not say.
   tax_codes: { name: string; taxable: boolean | null }[];
-  accounts: { name: string; qb_type: string; number: string | null }[];
+  accounts: { name: string; qb_type: string; number: string | null; bank_kind: "bank" | "card" }[];
 }
 
 export interface QbPosting {

@@ -15,6 +15,8 @@ pressed, options chosen, and text typed as key presses into the focused field.
     e2e_window.py <pid> follow <role> <start>     the first such element whose name
                                                   begins so (a run's link names its accounts too)
     e2e_window.py <pid> choose <combo name> <start of an option's text>  (typed)
+    e2e_window.py <pid> chosen <combo name> <start>   the list shows an option that
+                                                  begins so (60 s)
     e2e_window.py <pid> type <entry name> <text>
     e2e_window.py <pid> fits                      the page is no wider than the window, and
                                                   every field shows its whole value
@@ -144,6 +146,24 @@ def press(pid, role, name, starts=False):
     node.get_action_iface().do_action(0)
 
 
+def chosen_name(combo):
+    """The name of the option the list shows, or None."""
+    menu = combo.get_child_at_index(0)
+    for index in range(menu.get_child_count()):
+        item = menu.get_child_at_index(index)
+        if item is not None and item.get_state_set().contains(Atspi.StateType.SELECTED):
+            return item.get_name()
+    return None
+
+
+def shows_option(pid, combo_name, option_start):
+    combo = element(pid, "combo box", combo_name)
+    if combo is None or combo.get_child_count() == 0:
+        return False
+    name = chosen_name(combo)
+    return name is not None and name.startswith(option_start)
+
+
 def choose(pid, combo_name, option_start):
     # Typed into the focused list, as a keyboard user picks an option: the page
     # hears the change only from a person's choice, not from a selection set
@@ -162,12 +182,8 @@ def choose(pid, combo_name, option_start):
     combo = until(option, f"no option {option_start!r} in {combo_name!r}")
 
     def chosen():
-        menu = combo.get_child_at_index(0)
-        for index in range(menu.get_child_count()):
-            item = menu.get_child_at_index(index)
-            if item is not None and item.get_state_set().contains(Atspi.StateType.SELECTED):
-                return item.get_name().startswith(option_start)
-        return False
+        name = chosen_name(combo)
+        return name is not None and name.startswith(option_start)
 
     # Keys lost while the page is busy leave another option chosen: the list is asked again.
     for _ in range(TYPE_TRIES):
@@ -302,6 +318,8 @@ def main(argv):
             press(pid, args[0], args[1], starts=True)
         elif command == "choose":
             choose(pid, args[0], args[1])
+        elif command == "chosen":
+            until(lambda: shows_option(pid, args[0], args[1]), f"{args[0]!r} does not show an option {args[1]!r}")
         elif command == "type":
             type_into(pid, args[0], args[1])
         elif command == "fits":

@@ -5,6 +5,10 @@
 # keyboard as a person would: the status, a statement's dry run and its plan, the
 # post behind its confirmation, then the proof. The simulated company file must
 # hold each of the statement's rows exactly once, also after a second attempt.
+# The client starts on the starter chart, whose card account's type is spelt "Credit
+# Card" where QuickBooks writes "CreditCard": it is proposed for the card statement.
+# With the company file closed, a plan on screen says it is from before and Post…
+# says why it cannot post, asking nothing.
 # Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
 # output folder.
 # Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
@@ -59,6 +63,7 @@ jq --arg ref "$STATEMENT" '{statement: $ref, codes: (.statements[0].rows | map({
     value: {account: (if .direction.value == "credit" then "5100 \u00b7 Office Supplies" else "Sales" end)}}) | from_entries)}' \
   "$WORK/run.json" > "$WORK/codes.json"
 require "every row is coded" api PUT "/api/runs/$RUN_ID/codes" -H 'Content-Type: application/json' -d @"$WORK/codes.json" -o /dev/null
+require "the client is on the starter chart" api POST "/api/clients/$CLIENT/chart/starter" -d "" -o /dev/null
 kill -TERM "$SERVICE"
 wait "$SERVICE"
 
@@ -99,6 +104,17 @@ wmctrl -i -a "$(window_of)"
 require "the run is chosen" page choose "Run to post" "statement.pdf"
 # Its statement comes once the run is read: the list, read before, offers it then too.
 check "the run's statement is offered to post" page offers "menu item" "statement.pdf · TD Business Travel Visa …56"
+# The starter chart's card account is a card account as QuickBooks's would be.
+require "the accounts are the starter chart's" page wait "The accounts are those of this client's chart (not read from QuickBooks)."
+check "the card statement is proposed the chart's card account" page chosen "Posting account" "2100 · Business Credit Card"
+check "which is not said to be of the other kind" page unsaid "choose a credit card account"
+require "the chart's bank account is chosen" page choose "Posting account" "1000"
+check "it is said to be a bank account in the client's chart" \
+  page wait "1000 · Chequing is a bank account in the client's chart, and this is a card statement: choose a credit card account."
+screenshot quickbooks-wrong-kind.png
+check "and it fits the window" page fits
+require "the chart's card account is chosen again" page choose "Posting account" "2100"
+check "and nothing is said against it" page gone "choose a credit card account"
 # The file open in QuickBooks is offered, and taken only when asked.
 require "the open company file is offered" page wait 'QuickBooks has Maple Plumbing open: C:\Books\Maple.QBW.'
 require "the open company file is taken" page press "push button" "Use the open file"
@@ -123,6 +139,22 @@ require "the plan shows eleven transactions for Maple Plumbing" \
 check "the plan lists the first and last rows by their place" page wait "Row 1" "Row 11"
 check "and names each kind of transaction without the request's word" page unsaid "Charge Add"
 check "the dry run wrote nothing" holds_nothing
+
+echo "== QuickBooks out of reach: the company file closed"
+"$QBSIM" "$SOCKET" close > /dev/null
+require "Post is pressed while the file is closed" page press "push button" "Post…"
+check "Post… says why it cannot post" page wait \
+  "This plan cannot be posted now. QuickBooks Desktop is not reachable from this computer."
+check "the plan stays, said to be from before" \
+  page wait "Plan for Maple Plumbing" "This plan is from before QuickBooks Desktop could no longer be reached, so it is not current"
+check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+screenshot quickbooks-out-of-reach.png
+check "and it fits the window" page fits
+check "nothing is written" holds_nothing
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
+require "QuickBooks is asked again once the file is open" page press "push button" "Check again"
+check "the status says QuickBooks is available" page wait "QuickBooks Desktop is available."
+check "the plan is no longer said to be from before" page gone "This plan is from before"
 
 echo "== the post, behind its confirmation"
 require "Post is offered" page press "push button" "Post…"

@@ -17,9 +17,12 @@ import {
 } from "../api";
 import {
   canPost,
+  cannotPostWords,
   groupProblems,
+  isOutOfReach,
   groupWords,
   knownFiles,
+  PLAN_FROM_BEFORE,
   planSummary,
   postingQuestion,
   proofHeading,
@@ -33,6 +36,7 @@ import {
   verbWords,
   withFile,
   wrongKindWords,
+  type AccountsFrom,
   type PostingAccount,
 } from "../quickbooks";
 import type { BooksCheck, Chart, QbCompany, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunResult, RunSummary } from "../types";
@@ -98,6 +102,16 @@ function Posting() {
   // The file open in QuickBooks, read when it is reachable; or why it could not be.
   const [open, setOpen] = useState<QbCompany | null>(null);
   const [openSaid, setOpenSaid] = useState<string | null>(null);
+  // Why QuickBooks cannot be reached, as it was last asked; null while it can. A plan
+  // shown meanwhile is from before, and "Post…" says why instead of asking.
+  const [outOfReach, setOutOfReach] = useState<string | null>(null);
+  const [postTried, setPostTried] = useState(false);
+  // Said under "Post…", which may sit at the window's foot: brought into view.
+  const cannotPost = useRef<HTMLParagraphElement>(null);
+  const cannotPostShown = postTried && outOfReach !== null;
+  useEffect(() => {
+    if (cannotPostShown) cannotPost.current?.scrollIntoView({ block: "nearest" });
+  }, [cannotPostShown]);
   // The question closed unanswered gives the focus back to "Post…", shown again.
   const postButton = useRef<HTMLButtonElement>(null);
   const [refocusPost, setRefocusPost] = useState(false);
@@ -111,26 +125,55 @@ function Posting() {
     setRefocusPost(true);
   };
 
-  const readOpen = () =>
-    qbCompany()
-      .then((company) => {
-        setOpen(company);
-        setOpenSaid(null);
-      })
-      .catch((failure) => {
-        setOpen(null);
-        setOpenSaid(sentenceOf(failure));
-      });
+  // Asks QuickBooks afresh whether it answers and which file it has open; gives why it
+  // cannot be reached, or null. A file that cannot be opened is as out of reach as
+  // QuickBooks itself: nothing could be posted to it.
+  const probe = async (): Promise<string | null> => {
+    let answer: QbStatus;
+    try {
+      answer = await qbStatus();
+    } catch (failure) {
+      const said = sentenceOf(failure);
+      setRefusal(said);
+      setOutOfReach(said);
+      return said;
+    }
+    setStatus(answer);
+    if (!answer.available) {
+      setOpen(null);
+      setOutOfReach(answer.reason);
+      return answer.reason;
+    }
+    try {
+      setOpen(await qbCompany());
+      setOpenSaid(null);
+      setOutOfReach(null);
+      return null;
+    } catch (failure) {
+      const said = sentenceOf(failure);
+      setOpen(null);
+      setOpenSaid(said);
+      const why = isOutOfReach(failure) ? said : null;
+      setOutOfReach(why);
+      return why;
+    }
+  };
   const checkStatus = () => {
     setStatus(null);
     setOpen(null);
     setOpenSaid(null);
-    return qbStatus()
-      .then((answer) => {
-        setStatus(answer);
-        if (answer.available) void readOpen();
-      })
-      .catch((failure) => setRefusal(sentenceOf(failure)));
+    return probe();
+  };
+  // A QuickBooks route's answer tells whether QuickBooks was reached.
+  const reaching = async <T,>(call: Promise<T>): Promise<T> => {
+    try {
+      const answer = await call;
+      setOutOfReach(null);
+      return answer;
+    } catch (failure) {
+      if (isOutOfReach(failure)) setOutOfReach(sentenceOf(failure));
+      throw failure;
+    }
   };
   useEffect(() => {
     void checkStatus();
@@ -171,6 +214,7 @@ function Posting() {
   useEffect(() => {
     setReport(null);
     setConfirming(false);
+    setPostTried(false);
   }, [runId, statement, companyFile, account, taxCode, override, allowExisting]);
 
   // Money out needs the file's non-taxable code, or QuickBooks may add tax on top
@@ -191,7 +235,8 @@ function Posting() {
       setPosted(null);
       setProof(null);
       setConfirming(false);
-      const answer = await qbDryRun(body());
+      setPostTried(false);
+      const answer = await reaching(qbDryRun(body()));
       setReport(answer);
       if (sameCompanyFile(answer.company.file, companyFile)) keepFile(companyFile);
     });
@@ -208,7 +253,7 @@ function Posting() {
   const importChart = () =>
     act(async () => {
       setImported(null);
-      const saved = await chartFromQuickBooks(clientId!, companyFile);
+      const saved = await reaching(chartFromQuickBooks(clientId!, companyFile));
       setChart(saved);
       keepFile(companyFile);
       const banks = saved.accounts.filter((a) => a.is_bank);
@@ -217,19 +262,26 @@ function Posting() {
       );
       if (!banks.some((a) => a.name === account)) setAccount(banks[0]?.name ?? "");
     });
+  // Asked only while QuickBooks can be reached, as it is asked again here.
+  const askToPost = () =>
+    act(async () => {
+      setPostTried(false);
+      if ((await probe()) !== null) setPostTried(true);
+      else setConfirming(true);
+    });
   const post = () =>
     act(async () => {
       setConfirming(false);
-      setPosted(await qbPost(body(), report!.token!));
+      setPosted(await reaching(qbPost(body(), report!.token!)));
       setReport(null);
     });
   const prove = () =>
     act(async () => {
-      setProof(await qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account }));
+      setProof(await reaching(qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account })));
     });
   const checkBooks = () =>
     act(async () => {
-      setCheck(await qbBooksCheck({ run_id: runId, statement, company_file: companyFile, posting_account: account }));
+      setCheck(await reaching(qbBooksCheck({ run_id: runId, statement, company_file: companyFile, posting_account: account })));
     });
   const ready = runId && statement && companyFile.length >= 3 && account;
   const banks = chart?.accounts.filter((a) => a.is_bank) ?? [];
@@ -238,6 +290,7 @@ function Posting() {
   const statementName = names.get(statement) ?? statement;
   // The accounts the file open holds stand in while the client's chart has none.
   const openIsChosen = open !== null && sameCompanyFile(open.file, companyFile);
+  const accountsFrom: AccountsFrom = banks.length > 0 ? "chart" : "company";
   const postable: PostingAccount[] = banks.length > 0 ? banks : openIsChosen ? open!.accounts : [];
   const taxCodes = openIsChosen ? open!.tax_codes : [];
   // The account of the statement's kind, and the file's one non-taxable code, proposed.
@@ -249,7 +302,7 @@ function Posting() {
     const proposed = proposedTaxCode(taxCodes, taxCode);
     if (proposed !== taxCode) setTaxCode(proposed);
   }, [open, companyFile]);
-  const wrongKind = wrongKindWords(postable, chosen?.document_kind, account);
+  const wrongKind = wrongKindWords(postable, chosen?.document_kind, account, accountsFrom);
   const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
   // QuickBooks answers, but a file it cannot give says so in place of "available".
@@ -400,6 +453,11 @@ function Posting() {
       {report && (
         <div class="card" data-testid="qb-dryrun">
           <h2>Plan for {report.company.name || report.company.file}</h2>
+          {outOfReach !== null && (
+            <p class="refusal" data-testid="qb-plan-from-before">
+              {PLAN_FROM_BEFORE}
+            </p>
+          )}
           <p data-testid="qb-summary">{planSummary(report)}</p>
           {reading!.heldWords && (
             <p class={reading!.allPosted && reading!.others.length === 0 ? "ok" : ""} data-testid="qb-held">
@@ -452,9 +510,14 @@ function Posting() {
             </tbody>
           </table>
           {canPost(report) && !confirming && (
-            <button class="primary" ref={postButton} disabled={busy} onClick={() => setConfirming(true)}>
+            <button class="primary" ref={postButton} disabled={busy} onClick={askToPost}>
               Post…
             </button>
+          )}
+          {cannotPostShown && (
+            <p class="refusal" role="alert" data-testid="qb-cannot-post" ref={cannotPost}>
+              {cannotPostWords(outOfReach!)}
+            </p>
           )}
           {confirming && (
             <Confirm onCancel={notNow} label="Confirm posting" question={postingQuestion(report, statementName)}>

@@ -35,20 +35,30 @@ function dryRun(problems: Problem[], transactions = PLANNED) {
   };
 }
 
-// Answers the desktop and QuickBooks routes; keeps every body posted to them.
-async function desktop(page: Page, problems: Problem[], transactions = PLANNED) {
+// The service's sentence for a QuickBooks, or a company file, it cannot reach.
+const UNAVAILABLE =
+  "QuickBooks Desktop is not reachable from this computer. Open QuickBooks with the company file, on the computer where it is installed, and try again.";
+
+// Answers the desktop and QuickBooks routes; keeps every body posted to them. While
+// `quickbooks.reachable` is false they answer as the service does for a QuickBooks it
+// cannot reach.
+async function desktop(page: Page, problems: Problem[], transactions = PLANNED, quickbooks = { reachable: true }) {
   const posted: { path: string; body: Record<string, unknown> }[] = [];
   const answer = (route: Route, body: unknown, status = 200) =>
     route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
+  // No file is open in this QuickBooks until the dry run finds one: nothing is offered before it.
+  let fileOpen = false;
   await page.route("**/__desktop/api/about", (r) => answer(r, { version: "1.4.0", channel: "stable" }));
   await page.route("**/__desktop/api/diagnostics/preview", (r) => answer(r, { version: "1.4.0", runs: 1 }));
   await page.route("**/api/quickbooks/**", (r) => {
     const path = new URL(r.request().url()).pathname;
-    if (path.endsWith("/status")) return answer(r, { available: true, reason: null });
-    // No file is open in this QuickBooks: nothing is offered before a dry run.
-    if (path.endsWith("/company")) return answer(r, { detail: "QuickBooks Desktop is not reachable from this computer." }, 503);
+    if (path.endsWith("/status")) return answer(r, quickbooks.reachable ? { available: true, reason: null } : { available: false, reason: UNAVAILABLE });
+    if (!quickbooks.reachable) return answer(r, { detail: UNAVAILABLE }, 503);
+    if (path.endsWith("/company") && !fileOpen) return answer(r, { detail: "QuickBooks Desktop is not reachable from this computer." }, 503);
+    if (path.endsWith("/company")) return answer(r, { name: "Harbour Joinery", file: COMPANY, tax_codes: [], accounts: [] });
     const body = r.request().postDataJSON() as Record<string, unknown>;
     posted.push({ path, body });
+    fileOpen = true;
     if (path.endsWith("/dryrun")) return answer(r, dryRun(problems, transactions));
     if (path.endsWith("/post")) return answer(r, { posted: 2, stopped_at: null });
     if (path.endsWith("/books-check"))
@@ -288,6 +298,97 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   await page.reload();
   await expect(page.locator("#qb-company-files option")).toHaveCount(1);
   await expect(page.locator("#qb-company-files option").first()).toHaveAttribute("value", COMPANY);
+});
+
+// The starter chart prints the card account's type "Credit Card", where QuickBooks writes
+// "CreditCard": the service reads both as a card account.
+test("QuickBooks Desktop: a client on the starter chart is proposed its card account for a card statement, and a bank account chosen is said to be the chart's", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd-starter.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
+  form.append("currency", "CAD");
+  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
+  const runId: string = (await made.json()).run_id;
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const client = await request.post(`${service.base}/api/clients`, { headers: { Origin: service.base }, data: { name: "Westbrook Cafe", province: "ON" } });
+  const clientId: string = (await client.json()).id;
+  expect((await request.post(`${service.base}/api/clients/${clientId}/chart/starter`, { headers: { Origin: service.base } })).status()).toBe(200);
+  await request.put(`${service.base}/api/runs/${runId}/client`, { headers: { Origin: service.base }, data: { client_id: clientId } });
+
+  await desktop(page, []);
+  await page.goto(`${service.base}/runs`);
+  await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
+  await page.getByLabel("Run to post").selectOption(runId);
+  await expect(page.getByTestId("qb-chart")).toHaveText("The accounts are those of this client's chart (not read from QuickBooks).");
+  const account = page.getByLabel("Posting account");
+  await expect(account.locator("option:checked")).toHaveText("2100 · Business Credit Card");
+  await expect(page.getByTestId("qb-wrong-kind")).toHaveCount(0);
+  // A bank account chosen for the card statement: said, naming where the account comes from.
+  await account.selectOption({ label: "1000 · Chequing" });
+  await expect(page.getByTestId("qb-wrong-kind")).toHaveText(
+    "1000 · Chequing is a bank account in the client's chart, and this is a card statement: choose a credit card account.",
+  );
+  await account.selectOption({ label: "2100 · Business Credit Card" });
+  await expect(page.getByTestId("qb-wrong-kind")).toHaveCount(0);
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await fitsTheWindow(page);
+});
+
+test("QuickBooks Desktop out of reach: the plan on screen says it is from before, and Post… says why it cannot post without asking", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd-reach.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
+  form.append("currency", "CAD");
+  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
+  const runId: string = (await made.json()).run_id;
+  await expect
+    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+
+  const quickbooks = { reachable: true };
+  const posted = await desktop(page, [], PLANNED, quickbooks);
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(`${service.base}/runs`);
+  await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
+  await page.getByLabel("Run to post").selectOption(runId);
+  await expect(page.getByLabel("Statement to post")).toHaveValue("document_1");
+  await page.getByLabel("Company file").fill(COMPANY);
+  await page.getByLabel("Posting account").fill("TD Visa");
+  await page.getByLabel("Non-taxable tax code").fill("E");
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-summary")).toHaveText("2 transactions, movement -179.01.");
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveCount(0);
+
+  // QuickBooks is closed: the plan stays, said to be from before, and Post… asks nothing.
+  quickbooks.reachable = false;
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByTestId("qb-cannot-post")).toHaveText(`This plan cannot be posted now. ${UNAVAILABLE}`);
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveText(
+    "This plan is from before QuickBooks Desktop could no longer be reached, so it is not current: the company file may have changed since. Make a new dry run once QuickBooks can be reached.",
+  );
+  await expect(page.getByTestId("qb-status")).toHaveText(UNAVAILABLE);
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
+  await fitsTheWindow(page);
+  // Asked again while it is still closed: the same, and still nothing asked.
+  await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-status")).toHaveText(UNAVAILABLE);
+  await expect(page.getByTestId("qb-plan-from-before")).toBeVisible();
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByTestId("qb-cannot-post")).toBeVisible();
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
+  expect(posted.filter((p) => p.path.endsWith("/post"))).toEqual([]);
+
+  // Reachable again: the plan is no longer said to be from before, and Post… asks once more.
+  quickbooks.reachable = true;
+  await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveCount(0);
+  await expect(page.getByTestId("qb-cannot-post")).toHaveCount(0);
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(/Post 2 transactions from statement td-visa-qbd-reach\.pdf · TD /);
+  await page.getByRole("button", { name: "Post to QuickBooks" }).click();
+  await expect(page.getByTestId("qb-posted")).toContainText("2 transactions are now in the company file.");
 });
 
 test("outside the desktop the QuickBooks screen is not offered, and Help is; reached by its address it says where QuickBooks is, asking nothing", async ({ page }) => {

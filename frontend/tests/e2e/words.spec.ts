@@ -172,8 +172,8 @@ const OPEN = {
     { name: "Z", taxable: null },
   ],
   accounts: [
-    { name: "Chequing", qb_type: "Bank", number: "1010" },
-    { name: "TD Visa", qb_type: "CreditCard", number: "2100" },
+    { name: "Chequing", qb_type: "Bank", number: "1010", bank_kind: "bank" },
+    { name: "TD Visa", qb_type: "CreditCard", number: "2100", bank_kind: "card" },
   ],
 };
 

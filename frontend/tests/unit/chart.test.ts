@@ -9,6 +9,7 @@ const account = (name: string, number: string | null, qb_type = "Expense"): Char
   kind: "expense",
   head: number ? `${number} · ${name}` : name,
   is_bank: false,
+  bank_kind: null,
 });
 
 // As QuickBooks gives it: numbers on some accounts, a sub-account, two accounts of one name.

@@ -3,6 +3,7 @@ import {
   canPost,
   groupProblems,
   groupWords,
+  isOutOfReach,
   knownFiles,
   planSummary,
   postingQuestion,
@@ -17,8 +18,10 @@ import {
   verbWords,
   withFile,
   wrongKindWords,
+  type PostingAccount,
 } from "../../src/quickbooks";
 import type { QbDryRun, QbProof } from "../../src/types";
+import { ApiError } from "../../src/api";
 
 function report(over: Partial<QbDryRun> = {}): QbDryRun {
   return {
@@ -171,31 +174,46 @@ describe("the company files offered", () => {
 });
 
 describe("the account of the statement's kind", () => {
-  const accounts = [
-    { name: "Chequing", qb_type: "Bank" },
-    { name: "Savings", qb_type: "Bank" },
-    { name: "TD Visa", qb_type: "CreditCard" },
+  // As the service gives them: the kind read from the type however the list spelt it.
+  const accounts: PostingAccount[] = [
+    { name: "Chequing", bank_kind: "bank", head: "1000 · Chequing" },
+    { name: "Savings", bank_kind: "bank" },
+    { name: "Business Credit Card", bank_kind: "card", head: "2100 · Business Credit Card" },
   ];
   const cases = [
-    { why: "a card statement is proposed the card account, not the chart's first bank", kind: "card_statement", chosen: "", proposed: "TD Visa" },
-    { why: "a card statement chosen into chequing is moved to the card account", kind: "card_statement", chosen: "Chequing", proposed: "TD Visa" },
+    { why: "a card statement is proposed the card account, not the chart's first bank", kind: "card_statement", chosen: "", proposed: "Business Credit Card" },
+    { why: "a card statement chosen into chequing is moved to the card account", kind: "card_statement", chosen: "Chequing", proposed: "Business Credit Card" },
     { why: "a bank statement keeps the bank account chosen", kind: "bank_statement", chosen: "Savings", proposed: "Savings" },
-    { why: "a bank statement is proposed the first bank account", kind: "bank_statement", chosen: "TD Visa", proposed: "Chequing" },
+    { why: "a bank statement is proposed the first bank account", kind: "bank_statement", chosen: "Business Credit Card", proposed: "Chequing" },
     { why: "a kind not known leaves the choice alone", kind: null, chosen: "Savings", proposed: "Savings" },
   ];
   for (const c of cases) it(c.why, () => expect(proposedAccount(accounts, c.kind, c.chosen)).toBe(c.proposed));
 
-  it("says when the account chosen is of the other kind", () => {
-    expect(wrongKindWords(accounts, "card_statement", "Chequing")).toBe(
-      "Chequing is a bank account in the company file, and this is a card statement: choose a credit card account.",
+  it("says when the account chosen is of the other kind, as its list shows it and where it comes from", () => {
+    expect(wrongKindWords(accounts, "card_statement", "Chequing", "chart")).toBe(
+      "1000 · Chequing is a bank account in the client's chart, and this is a card statement: choose a credit card account.",
     );
-    expect(wrongKindWords(accounts, "bank_statement", "TD Visa")).toBe(
-      "TD Visa is a credit card account in the company file, and this is a bank statement: choose a bank account.",
+    expect(wrongKindWords(accounts, "bank_statement", "Business Credit Card", "company")).toBe(
+      "2100 · Business Credit Card is a credit card account in the company file, and this is a bank statement: choose a bank account.",
     );
-    expect(wrongKindWords(accounts, "card_statement", "TD Visa")).toBeNull();
-    // An account typed that the file's list does not hold is for the dry run to judge.
-    expect(wrongKindWords(accounts, "card_statement", "Amex")).toBeNull();
+    expect(wrongKindWords(accounts, "card_statement", "Savings", "company")).toBe(
+      "Savings is a bank account in the company file, and this is a card statement: choose a credit card account.",
+    );
+    expect(wrongKindWords(accounts, "card_statement", "Business Credit Card", "chart")).toBeNull();
+    // An account typed that the list does not hold is for the dry run to judge.
+    expect(wrongKindWords(accounts, "card_statement", "Amex", "chart")).toBeNull();
   });
+});
+
+describe("QuickBooks out of reach", () => {
+  const cases = [
+    { why: "the service's answer for a QuickBooks or a file it cannot reach", failure: new ApiError(503, "Not reachable."), out: true },
+    { why: "no answer from the service at all", failure: new ApiError(0, "No answer."), out: true },
+    { why: "a refusal of a QuickBooks that was reached", failure: new ApiError(409, "Another file is open."), out: false },
+    { why: "an answer QuickBooks gave that could not be read", failure: new ApiError(502, "Unreadable."), out: false },
+    { why: "a failure that is no answer of the service", failure: new TypeError("bug"), out: false },
+  ];
+  for (const c of cases) it(c.why, () => expect(isOutOfReach(c.failure)).toBe(c.out));
 });
 
 describe("the file's tax codes", () => {

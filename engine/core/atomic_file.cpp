@@ -32,7 +32,18 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// The temporary is gone and the write fails: the target keeps its old text.
+[[noreturn]] void abandon(const std::filesystem::path& temp, const char* why) {
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  throw IoError(why);
+}
+
 }  // namespace
+
+bool sync_not_offered(int error) {
+  return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
 
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
   write_stream_atomic(target, [bytes](const TextSink& sink) { sink(bytes); }, options);
@@ -54,8 +65,11 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
     std::filesystem::remove(temp, ignored);
     throw;
   }
-  ::fsync(fd);
-  ::close(fd);
+  // Only the sync and the close hear of a write the disk could not take back: a state
+  // file is reported written only once both succeed.
+  const int sync_error = options.sync ? options.sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
+  const bool closed = ::close(fd) == 0;
+  if ((sync_error != 0 && !sync_not_offered(sync_error)) || !closed) abandon(temp, "cannot write state file");
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
     if (options.rename) {

@@ -24,9 +24,17 @@ struct AtomicWriteOptions {
   // Lets tests stand in for another process holding the target.
   std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)>
       rename = {};
+  // Syncs the written temporary on its descriptor: 0, or the errno it failed with;
+  // empty means fsync. Lets tests stand in for a disk that fails to write back.
+  std::function<int(int descriptor)> sync = {};
 };
 
-// Throws IoError when the file cannot be written; the temporary file is removed.
+// A sync the filesystem does not offer for that kind of entry (EINVAL, EOPNOTSUPP or
+// ENOTSUP, ENOSYS): nothing more can be asked of it, so it is not a failure.
+bool sync_not_offered(int error);
+
+// Throws IoError when the file cannot be written, or the disk does not confirm it
+// (its sync or close fails); the temporary file is removed.
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
 // What a writer hands its sink, a piece at a time.

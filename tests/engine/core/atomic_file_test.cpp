@@ -1,10 +1,14 @@
 #include "engine/core/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
@@ -111,6 +115,52 @@ TEST(AtomicFileTest, SingleRenameWithALongerNameLeavesTheTargetWholeWhenItFails)
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+// A state write was reported done whatever its sync answered: a disk that failed to
+// write the file back left the old text (or none) after a power cut while the caller
+// went on as if the new one were kept.
+TEST(AtomicFileTest, AWriteIsDoneOnlyWhenTheDiskConfirmsIt) {
+  struct Case {
+    const char* why;
+    std::function<int(int descriptor)> sync;
+    bool written;
+  };
+  const auto answers = [](int error) { return [error](int) { return error; }; };
+  const std::vector<Case> cases = {
+      {"the disk confirms it", answers(0), true},
+      {"the disk failed to write it back", answers(EIO), false},
+      {"the disk ran out of room writing it back", answers(ENOSPC), false},
+      {"the quota ran out writing it back", answers(EDQUOT), false},
+      {"the file system offers no sync", answers(EINVAL), true},
+      {"the file system does not support a sync", answers(EOPNOTSUPP), true},
+      {"the kernel lacks the call", answers(ENOSYS), true},
+      // Closing it first leaves the writer's own close to fail.
+      {"the close fails", [](int descriptor) { return ::close(descriptor) == 0 ? 0 : errno; }, false},
+  };
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    write_file_atomic(dir / "meta.json", "before");
+    const AtomicWriteOptions options{.sync = c.sync};
+    if (c.written) {
+      write_file_atomic(dir / "meta.json", "after", options);
+    } else {
+      EXPECT_THROW(write_file_atomic(dir / "meta.json", "after", options), IoError);
+    }
+    EXPECT_EQ(read_file(dir / "meta.json"), c.written ? "after" : "before");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
   std::filesystem::remove_all(dir);
 }
 

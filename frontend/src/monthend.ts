@@ -1,4 +1,6 @@
 // The exceptions of a client's month, in words, from its readiness.
+import { accountWords } from "./naming";
+
 export interface MonthReadiness {
   ready_to_close: boolean;
   blocking: number;
@@ -19,16 +21,18 @@ export interface MonthReadiness {
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
+// A statement's account is named from the service's label as every other screen names
+// it ("TD Business Travel Visa …17"); an expected account keeps the name a person gave it.
 export function exceptionsOf(r: MonthReadiness): string[] {
   const out: string[] = [];
   const s = r.statements ?? {};
   for (const n of s.not_reconciled ?? [])
-    out.push(`${n.account}, ${n.period_start ?? "?"} to ${n.period_end ?? "?"}: not reconciled (${n.disposition}).`);
+    out.push(`${accountWords(n.account)}, ${n.period_start ?? "?"} to ${n.period_end ?? "?"}: not reconciled (${n.disposition}).`);
   for (const a of s.not_received ?? []) out.push(`${a}: no statement received.`);
-  for (const a of s.unexpected ?? []) out.push(`${a}: a statement of an account not on the expected list.`);
+  for (const a of s.unexpected ?? []) out.push(`${accountWords(a)}: a statement of an account not on the expected list.`);
   for (const a of s.unlinked ?? []) out.push(`${a}: an expected account not linked to any statement account.`);
-  for (const a of s.repeated ?? []) out.push(`${a}: more than one statement for the same period.`);
-  for (const g of s.missing_periods ?? []) out.push(`${g.account}: no statement between ${g.after} and ${g.before}.`);
+  for (const a of s.repeated ?? []) out.push(`${accountWords(a)}: more than one statement for the same period.`);
+  for (const g of s.missing_periods ?? []) out.push(`${accountWords(g.account)}: no statement between ${g.after} and ${g.before}.`);
   const flags = r.documents?.duplicate_flags ?? 0;
   if (flags > 0) out.push(`${plural(flags, "document is", "documents are")} flagged as a possible duplicate and not settled.`);
   const uncoded = r.coding?.uncoded ?? 0;
@@ -71,4 +75,20 @@ export function monthRefusalHint(action: MonthAction | null, sentence: string): 
   if (action === "export" && /No reconciled statement/.test(sentence))
     return "Export the month takes the reconciled statements; a month's documents (invoices, receipts, payroll) are exported from their batch on the Documents screen.";
   return "";
+}
+
+// One document of a kind, as the month's list names it.
+const DOCUMENT_KIND_ONE: Record<string, string> = {
+  invoice: "Invoice or receipt",
+  pd7a: "Payroll remittance",
+  paystub: "Pay stub",
+  subcontract: "Sub-contractor invoice",
+  cra: "Tax agency statement",
+};
+
+// A month's document by its kind and the date it prints ("Invoice or receipt of
+// 2024-01-16"): the month's record keeps no file name, and its reference is no name.
+export function monthDocumentName(d: { kind: string; date: string | null }): string {
+  const kind = DOCUMENT_KIND_ONE[d.kind] ?? "Document";
+  return d.date ? `${kind} of ${d.date}` : `${kind} without a date`;
 }

@@ -25,6 +25,7 @@ const INSTITUTION_NAMES: Record<string, string> = {
   eqbank: "EQ Bank",
   pcfinancial: "PC Financial",
   amex: "American Express",
+  wealthsimple: "Wealthsimple",
 };
 
 // The institution a statement's layout was detected for, by its name; a text that is
@@ -32,6 +33,39 @@ const INSTITUTION_NAMES: Record<string, string> = {
 export function institutionName(detected: string | null | undefined): string | null {
   if (!detected) return null;
   return INSTITUTION_NAMES[detected.toLowerCase()] ?? detected;
+}
+
+// The other names a bank prints for itself: a BMO card's summary names "Bank of
+// Montreal" and its product "BMO Mastercard for Business".
+const INSTITUTION_ALSO: Record<string, string[]> = {
+  bmo: ["Bank of Montreal"],
+  rbc: ["Royal Bank of Canada", "Royal Bank"],
+  td: ["TD Canada Trust", "TD Bank"],
+  scotiabank: ["Scotia", "The Bank of Nova Scotia", "Bank of Nova Scotia"],
+  cibc: ["Canadian Imperial Bank of Commerce"],
+  atb: ["ATB Financial"],
+  servus: ["Servus Credit Union"],
+  eqbank: ["Equitable Bank", "EQ"],
+  pcfinancial: ["President's Choice Financial", "PC"],
+  amex: ["Amex"],
+};
+
+// Every name the institution goes by, longest first; a text of no known bank is its
+// only name.
+function namesOf(institution: string): string[] {
+  const folded = institution.toLowerCase();
+  for (const [key, name] of Object.entries(INSTITUTION_NAMES)) {
+    const names = [name, key, ...(INSTITUTION_ALSO[key] ?? [])];
+    if (names.some((n) => n.toLowerCase() === folded)) return names.sort((a, b) => b.length - a.length);
+  }
+  return [institution];
+}
+
+// The name of the institution that `text` begins with, as it is printed there.
+function leadingName(text: string, names: string[]): string | null {
+  const folded = text.toLowerCase();
+  const found = names.find((n) => n !== "" && (folded === n.toLowerCase() || folded.startsWith(`${n.toLowerCase()} `)));
+  return found === undefined ? null : text.slice(0, found.length);
 }
 
 // The product words of a layout id ("td-visa-statement-text-g1" is a Visa statement):
@@ -56,31 +90,39 @@ export function layoutName(profileId: string | null | undefined): string | null 
 }
 
 // An account named as its statement prints it: the institution by its name, once
-// (a product that begins with it already says it), and the account by its end.
+// (a product that begins with any of its names already says it), and the account by
+// its end.
 export function accountName(parts: { institution?: string | null; product?: string | null; masked?: string | null }): string {
   const institution = institutionName(parts.institution) ?? "";
   const product = parts.product ?? "";
-  return [saysInstitution(product, institution) ? "" : institution, product, accountEnd(parts.masked)].filter(Boolean).join(" ");
+  const named = institution !== "" && leadingName(product, namesOf(institution)) !== null;
+  return [named ? "" : institution, product, accountEnd(parts.masked, product)].filter(Boolean).join(" ");
 }
 
-function saysInstitution(product: string, institution: string): boolean {
-  const [p, i] = [product.toLowerCase(), institution.toLowerCase()];
-  return i !== "" && (p === i || p.startsWith(`${i} `));
-}
+// The banks the service's labels may begin with, longest name first, so that "Bank of
+// Montreal" is read as one institution and not as the word "Bank".
+const LABEL_NAMES: string[] = Object.entries(INSTITUTION_NAMES)
+  .flatMap(([key, name]) => [name, key, ...(INSTITUTION_ALSO[key] ?? [])])
+  .sort((a, b) => b.length - a.length);
 
 // An account as the service's labels name it ("td TD Business Travel Visa ****56", or
 // with the product in lower case), as it is shown: the institution by its name and
 // once, the product's own letters kept, the account by its end.
 export function accountWords(label: string): string {
-  const [first = "", ...others] = label.trim().split(/\s+/);
-  const institution = institutionName(first) ?? first;
-  let rest = others.join(" ");
-  if (saysInstitution(rest, institution)) rest = rest.slice(institution.length).trim();
-  const words = [institution, ...(rest ? rest.split(" ") : [])];
-  const last = words.length - 1;
-  const end = /^[*•xX]+(\d{2,4})$/.exec(words[last] ?? "");
-  if (end) words[last] = `…${end[1]}`;
-  return words.join(" ");
+  const text = label.trim().replace(/\s+/g, " ");
+  const first = leadingName(text, LABEL_NAMES) ?? text.split(" ")[0] ?? "";
+  const words = text.slice(first.length).trim().split(" ").filter(Boolean);
+  const mask = /^(?:[*•]+[\p{L}\p{N}]{0,4}|[xX]+\p{N}{2,4})$/u.test(words[words.length - 1] ?? "") ? words.pop()! : null;
+  let rest = words.join(" ");
+  let institution = institutionName(first) ?? first;
+  // A product that begins with one of the institution's names names it: by that name.
+  const again = leadingName(rest, namesOf(institution));
+  if (again !== null) {
+    institution = institutionName(again) ?? again;
+    rest = rest.slice(again.length).trim();
+  }
+  const end = mask === null ? "" : accountEnd(mask, words.join(" "));
+  return [institution, rest, end].filter(Boolean).join(" ");
 }
 
 export function statementTitle(s: WireStatement): string {
@@ -90,10 +132,20 @@ export function statementTitle(s: WireStatement): string {
   return accountName({ institution: id.institution_family?.value, product: id.product_type?.value, masked: id.account_label_masked });
 }
 
-// "****1234" is shown as "…1234": the end that tells accounts apart.
-export function accountEnd(masked: string | null | undefined): string {
-  const digits = /(\d{2,4})\s*$/.exec(masked ?? "");
-  return digits ? `…${digits[1]}` : masked ?? "";
+// "****1234" is shown as "…1234" and "****4P" as "…4P": the end that tells accounts
+// apart. An account the statement names by its product alone (a share section that
+// prints no number, its label the member number and the section's name) masks to the
+// product's own last letters: it has no end to show.
+export function accountEnd(masked: string | null | undefined, product?: string | null): string {
+  const end = /([\p{L}\p{N}]{1,4})\s*$/u.exec(masked ?? "")?.[1];
+  if (!end) return "";
+  if (/^\p{L}+$/u.test(end) && productEnd(product, end.length) === end.toLowerCase()) return "";
+  return `…${end}`;
+}
+
+function productEnd(product: string | null | undefined, length: number): string {
+  const kept = (product ?? "").replace(/[^\p{L}\p{N}]/gu, "").toLowerCase();
+  return kept.length >= length ? kept.slice(-length) : "";
 }
 
 export function fileName(result: RunResult, s: WireStatement): string {

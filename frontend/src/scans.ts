@@ -2,7 +2,7 @@
 // be read says: the picture is what to mend, not the statement, whatever the findings'
 // codes. Its card's facts say what is known and what is missing, each once.
 import { codeSentence, identityFactWords, missingIdentity, missingSentence } from "./findings";
-import { institutionName, layoutName } from "./naming";
+import { accountEnd, institutionName, layoutName } from "./naming";
 import { capitalised, listWords } from "./sentence";
 import type { WireInput, WireStatement } from "./types";
 
@@ -105,6 +105,13 @@ const FACT_TERMS: Record<string, string> = {
   currency: "currency",
 };
 
+// The account as its mask keeps it ("****56"); a section that prints no account
+// number, whose mask holds only its product's last letters, says so.
+function accountFact(masked: string | null | undefined, product: string | null | undefined): string {
+  if (!masked) return "Not established";
+  return accountEnd(masked, product) === "" ? "No account number printed" : masked;
+}
+
 // The facts a statement's card lists. An identified statement lists its identity. An
 // unidentified one names the layout it was recognised as once, lists the facts it
 // lacks together under one sentence, and what was read but is held back until the
@@ -115,7 +122,7 @@ export function statementFacts(statement: WireStatement, input: WireInput | unde
     return [
       { term: "Institution", words: id.institution_family?.value ?? institutionName(statement.detected_institution) ?? "Not established" },
       { term: "Product", words: id.product_type?.value ?? "Not established" },
-      { term: "Account", words: id.account_label_masked ?? "Not established" },
+      { term: "Account", words: accountFact(id.account_label_masked, id.product_type?.value) },
       { term: "Period", words: `${id.period_start?.value ?? "?"} to ${id.period_end?.value ?? "?"}` },
       { term: "Currency", words: `${id.currency.value} (${id.currency.note})` },
     ];

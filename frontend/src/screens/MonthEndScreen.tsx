@@ -14,7 +14,7 @@ import {
   setRecordAside,
   yearPack,
 } from "../api";
-import { exceptionsOf, monthName, monthRefusalHint, monthRefusalLead, type MonthAction } from "../monthend";
+import { exceptionsOf, monthDocumentName, monthName, monthRefusalHint, monthRefusalLead, type MonthAction } from "../monthend";
 import { save } from "../components/ExportBar";
 import { hrefOf, onLink, type Route } from "../router";
 import {
@@ -348,7 +348,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                     <tr data-record={d.record_id}>
                       <td>
                         <a href={hrefOf(documentRoute(d))} onClick={onLink(documentRoute(d))}>
-                          {d.ref}
+                          {monthDocumentName(d)}
                         </a>
                       </td>
                       <td>{d.date ?? ""}</td>

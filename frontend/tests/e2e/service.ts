@@ -126,8 +126,9 @@ export async function uploadRun(request: APIRequestContext, base: string, files:
 // A generated TD Visa statement that reconciles, or its twin printed a cent off, or
 // the same card's statement of the period after, or one whose closing balance is
 // printed again a cent off; or the first as an office scanner gives it, fed in
-// askew and out of focus, or at 75 dpi.
-export type StatementVariant = boolean | "next-period" | "restated-off" | "scan" | "tilted-scan" | "coarse-scan";
+// askew and out of focus, or at 75 dpi; or the kit's Servus member statement or its
+// BMO card statement.
+export type StatementVariant = boolean | "next-period" | "restated-off" | "scan" | "tilted-scan" | "coarse-scan" | "servus" | "bmo-card";
 export function writeStatement(folder: string, name: string, oneCentOff: StatementVariant): string {
   const path = join(folder, name);
   const args = typeof oneCentOff === "string" ? [path, `--${oneCentOff}`] : oneCentOff ? [path, "--one-cent-off"] : [path];

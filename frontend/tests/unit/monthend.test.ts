@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { exceptionsOf, type MonthReadiness, monthName, monthRefusalHint } from "../../src/monthend";
+import { exceptionsOf, type MonthReadiness, monthDocumentName, monthName, monthRefusalHint } from "../../src/monthend";
 import { splitPages } from "../../src/words";
 
 const READY: MonthReadiness = { ready_to_close: true, blocking: 0, sentence: "Ready to close.", month: "2026-03" };
@@ -27,6 +27,27 @@ describe("a month's exceptions", () => {
       "2 documents are flagged as a possible duplicate and not settled.",
       "1 row is not coded.",
       "3 rows have no receipt.",
+    ]);
+  });
+
+  it("a statement's account is named as on every other screen; an expected account as it was given", () => {
+    const lines = exceptionsOf({
+      ...READY,
+      ready_to_close: false,
+      statements: {
+        not_reconciled: [{ record_id: "r/document_1", account: "td TD Business Travel Visa ****17", period_start: "2024-01-01", period_end: "2024-01-31", disposition: "FAILED" }],
+        not_received: ["td chequing"],
+        unexpected: ["rbc RBC Avion Visa ****07"],
+        repeated: ["servus business chequing ****12"],
+        missing_periods: [{ record_id: "r/document_2", account: "wealthsimple tfsa ****4P", after: "2024-01-31", before: "2024-03-01" }],
+      },
+    });
+    expect(lines).toEqual([
+      "TD Business Travel Visa …17, 2024-01-01 to 2024-01-31: not reconciled (FAILED).",
+      "td chequing: no statement received.",
+      "RBC Avion Visa …07: a statement of an account not on the expected list.",
+      "Servus business chequing …12: more than one statement for the same period.",
+      "Wealthsimple tfsa …4P: no statement between 2024-01-31 and 2024-03-01.",
     ]);
   });
 
@@ -64,4 +85,13 @@ describe("monthRefusalHint", () => {
     expect(monthRefusalHint("export", "No reconciled statement this month.")).toContain("Documents screen"));
   it("any other refusal is the service's sentence alone", () =>
     expect(monthRefusalHint("lock", "Export or post this month's statements before locking it.")).toBe(""));
+});
+
+describe("a month's document named without its reference", () => {
+  const cases: [{ kind: string; date: string | null }, string][] = [
+    [{ kind: "invoice", date: "2024-01-16" }, "Invoice or receipt of 2024-01-16"],
+    [{ kind: "paystub", date: null }, "Pay stub without a date"],
+    [{ kind: "something_else", date: "2024-02-01" }, "Document of 2024-02-01"],
+  ];
+  for (const [d, want] of cases) it(want, () => expect(monthDocumentName(d)).toBe(want));
 });

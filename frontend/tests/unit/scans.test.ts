@@ -164,6 +164,19 @@ describe("statementFacts", () => {
       { term: "Currency", words: "CAD (supplied by user; not printed on statement)" },
     ]);
   });
+
+  it("a share section that prints no account number says so, not letters of its name", () => {
+    const identity = {
+      institution_family: { value: "servus" },
+      product_type: { value: "Membership Shares" },
+      account_label_masked: "****es",
+      period_start: { value: "2025-04-01" },
+      period_end: { value: "2025-04-30" },
+      currency: { value: "CAD", note: "supplied by user; not printed on statement" },
+    } as WireStatement["identity"];
+    const facts = statementFacts(visa({ disposition: "PASS", identity, findings: [] }), input(2, "servus.pdf", "CAD"));
+    expect(facts.find((f) => f.term === "Account")).toEqual({ term: "Account", words: "No account number printed" });
+  });
 });
 
 describe("chainWords", () => {

@@ -25,3 +25,23 @@ export function batchTitle(documents: Pick<WireDocument, "document_ref" | "name"
   if (documents.length === 0) return `${kind}: no document`;
   return `${kind}: ${firstAndMore(documentName(documents, documents[0]!.document_ref), documents.length)}`;
 }
+
+// The labels after which a head line prints another figure than the supplier's name
+// ("Office Depot Canada Ltd. Invoice No: OD-558120").
+const FIGURE_LABEL = /\s+(?:(?:invoice|inv|receipt|bill|order|statement|account)\s*(?:no\b\.?|number\b|#)|(?:invoice\s+)?date\s*:|terms\s*:|page\s+\d)/i;
+
+// The supplier's name a head line proposes: the line without the document's own
+// heading printed beside the name ("Harbourline Electrical Supply Ltd. INVOICE") and
+// without the figures printed after it. The heading counts only as printed, letter
+// for letter, so a name that holds the word ("Invoice Solutions Inc.") is kept.
+export function supplierOnLine(text: string, heading: string | null | undefined): string {
+  let name = text.trim().replace(/\s+/g, " ");
+  const cut = FIGURE_LABEL.exec(name);
+  if (cut) name = name.slice(0, cut.index);
+  const printed = heading?.trim();
+  if (printed && name !== printed) {
+    if (name.endsWith(` ${printed}`)) name = name.slice(0, -printed.length - 1);
+    if (name.startsWith(`${printed} `)) name = name.slice(printed.length + 1);
+  }
+  return name === printed ? "" : name.trim();
+}

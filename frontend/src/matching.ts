@@ -37,8 +37,12 @@ export function choicesOf(row: MatchRow): Match[] {
 export function receiptLabel(key: string, documents: MatchDocument[]): string {
   const doc = documents.find((d) => d.key === key);
   if (!doc) return key;
-  const who = doc.supplier ?? doc.name ?? doc.document_ref;
-  return [who, doc.date, doc.amount].filter(Boolean).join(", ");
+  return [receiptName(doc), doc.date, doc.amount].filter(Boolean).join(", ");
+}
+
+// A receipt by its supplier, else its file; never its reference.
+export function receiptName(doc: Pick<MatchDocument, "supplier" | "name">): string {
+  return doc.supplier || doc.name || "a receipt without a file name";
 }
 
 // A row's amount with the side its money moves on; a zero moves on neither.

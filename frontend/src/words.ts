@@ -106,6 +106,42 @@ export const BADGE_CLASS: Record<Badge, string> = {
   "NO STATEMENT": "badge muted",
 };
 
+// Where a client's chart of accounts came from, as the reader that read it is named.
+const CHART_SOURCE_WORDS: Record<string, string> = {
+  starter: "the Canadian starter chart",
+  iif: "read from a QuickBooks IIF file",
+  csv: "read from a CSV file",
+  xlsx: "read from an Excel workbook",
+  qbxml: "read from QuickBooks",
+  edited: "edited here",
+};
+
+// "43 accounts, the Canadian starter chart"; a source not known is not shown as a code.
+export function chartWords(accounts: number, source: string): string {
+  const count = `${accounts} ${accounts === 1 ? "account" : "accounts"}`;
+  const from = CHART_SOURCE_WORDS[source];
+  return from ? `${count}, ${from}` : count;
+}
+
+// "1 debit totalling 84.12", "3 credits totalling 0.00".
+export function rowsTotalling(count: number | string, side: "debit" | "credit", amount: string): string {
+  return `${count} ${side}${Number(count) === 1 ? "" : "s"} totalling ${amount}`;
+}
+
+// A moment the service stamps in UTC ("2026-12-31T21:30:05Z"), in the person's own
+// time zone as the clock on their screen shows it: "2026-12-31 16:30". A text that is
+// no such moment is shown as it is.
+export function localTime(stamp: string, zone?: string): string {
+  const when = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:?\d{2})$/.test(stamp) ? new Date(stamp) : null;
+  if (!when || Number.isNaN(when.getTime())) return stamp;
+  const parts = Object.fromEntries(
+    new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", hourCycle: "h23" })
+      .formatToParts(when)
+      .map((p) => [p.type, p.value]),
+  );
+  return `${parts.year}-${parts.month}-${parts.day} ${parts.hour}:${parts.minute}`;
+}
+
 export const PROVINCES = ["AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT"];
 
 // --- documents ---
@@ -146,6 +182,27 @@ const VALUE_NAMES: Record<string, string> = {
   qst: "QST",
   tax_unlabelled: "Tax (unlabelled)",
 };
+
+// What a document is and how its date was chosen, as the reader names them.
+const FIGURE_VALUE_WORDS: Record<string, Record<string, string>> = {
+  document_class: {
+    invoice: "An invoice",
+    credit_note: "A credit note",
+    insurance: "An insurance invoice",
+    payment_proof: "A proof of payment",
+    statement_of_adjustments: "A statement of adjustments",
+  },
+  date_basis: {
+    labelled: "The date printed beside its label",
+    first_unambiguous_date_printed: "The first date printed that reads one way only",
+  },
+};
+
+// A figure's value as a person reads it: a code of the reader in words, any other
+// value as printed.
+export function figureValue(name: string, value: string): string {
+  return FIGURE_VALUE_WORDS[name]?.[value] ?? value;
+}
 
 // "section_subtotal_Labour" is the subtotal printed under the section "Labour".
 export function valueName(name: string): string {

@@ -28,7 +28,7 @@ import {
   updateClient,
 } from "../api";
 import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
-import { PROVINCES } from "../words";
+import { chartWords, PROVINCES } from "../words";
 import { accountName } from "../naming";
 import { codedCount, codedWords } from "../chart";
 import { optionsKey } from "../choices";
@@ -223,7 +223,7 @@ export function ChartSetup({
     <div class="grid-tools" data-testid="chart">
       <span>
         Chart of accounts:{" "}
-        {chart.source ? `${chart.accounts.length} accounts (${chart.source})` : <strong>none yet</strong>}
+        {chart.source ? chartWords(chart.accounts.length, chart.source) : <strong>none yet</strong>}
       </span>
       <button onClick={starter}>Use the Canadian starter chart</button>
       <label class="button">
@@ -473,7 +473,8 @@ function CodingGrid({
               {endSentence(`Not saved: ${locked.map(monthName).join(" and ")} ${locked.length === 1 ? "is" : "are"} locked for ${client.name}`)}
             </div>
           )}
-          <div>{error}</div>
+          {/* The lead says what the service's own lock sentence says, with the month and the client. */}
+          {locked.length === 0 && <div>{error}</div>}
           {locked.length > 0 && (
             <p data-testid="locked-where">
               {locked.map((month, i) => {

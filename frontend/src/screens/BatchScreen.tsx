@@ -22,9 +22,9 @@ import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
-import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, splitPages, valueName } from "../words";
+import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
-import { batchClientOf, batchTitle, documentName } from "../batch";
+import { batchClientOf, batchTitle, documentName, supplierOnLine } from "../batch";
 import { endSentence } from "../sentence";
 import { codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
@@ -314,7 +314,7 @@ function DocumentView({
                           aria-pressed={chosen?.record === r && chosen.value === i}
                           onClick={() => choose(r, i)}
                         >
-                          {v.value}
+                          {figureValue(v.name, v.value)}
                         </button>
                       </td>
                       <td>
@@ -362,8 +362,14 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
   const lines = doc.head_lines ?? [];
   const [suppliers, setSuppliers] = useState<Supplier[]>([]);
   const [existing, setExisting] = useState("");
+  // The document's heading as printed ("INVOICE"): never part of the supplier's name.
+  const heading = doc.records[0]?.values.find((v) => v.name === "document_class")?.evidence.raw_text ?? null;
+  const proposed = (at: string) => {
+    const chosenLine = lines.find((l) => `${l.page}:${l.line}` === at);
+    return chosenLine ? supplierOnLine(chosenLine.text, heading) : "";
+  };
   const [line, setLine] = useState(lines[0] ? `${lines[0].page}:${lines[0].line}` : "");
-  const [name, setName] = useState("");
+  const [name, setName] = useState(() => proposed(line));
   const [chosen, setChosen] = useState<string | null>(null);
   const [cuts, setCuts] = useState("");
   const [done, setDone] = useState<string | null>(null);
@@ -428,11 +434,15 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
         </button>
       </div>
       {lines.length > 0 && (
-        <div class="choice">
+        <div class="choice supplier-line">
           <select
             aria-label="Line the supplier's name is printed on"
             value={line}
-            onChange={(e) => setLine((e.currentTarget as HTMLSelectElement).value)}
+            onChange={(e) => {
+              const at = (e.currentTarget as HTMLSelectElement).value;
+              setLine(at);
+              setName(proposed(at));
+            }}
           >
             {lines.map((l) => (
               <option value={`${l.page}:${l.line}`}>

@@ -2,7 +2,7 @@ import { useEffect, useState } from "preact/hooks";
 import { createClient, getChart, listClients, sentenceOf } from "../api";
 import { ChartSetup } from "../components/CodingPanel";
 import type { Chart, Client } from "../types";
-import { PROVINCES } from "../words";
+import { chartWords, PROVINCES } from "../words";
 import { hrefOf, onLink } from "../router";
 
 export function ClientsScreen() {
@@ -91,7 +91,7 @@ export function ClientsScreen() {
                   </button>
                 </td>
                 <td>{c.settings.province ?? ""}</td>
-                <td>{c.chart_source ? `${c.chart_accounts} accounts (${c.chart_source})` : "none"}</td>
+                <td>{c.chart_source ? chartWords(c.chart_accounts, c.chart_source) : "none"}</td>
                 <td class="num">{c.confirmed}</td>
                 <td class="num">{c.rules}</td>
                 <td>

@@ -3,8 +3,8 @@ import { deleteInboxItem, dropInInbox, listInbox, retryInboxItem, routeInboxItem
 import { DropZone } from "../components/DropZone";
 import { hrefOf, onLink, type Route } from "../router";
 import { DOCUMENT_KINDS, type Client, type IntakeItem } from "../types";
-import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, routingWords } from "../words";
-import { offersRetry, offersRoute, reasonText } from "../inbox";
+import { DOCUMENT_KIND_WORDS, INBOX_STATUS_WORDS, localTime, routingWords } from "../words";
+import { labelWords, offersRetry, offersRoute, reasonRepeatsRouting, reasonText } from "../inbox";
 import { useLoaded, useClientList } from "../loading";
 import { Confirm } from "../components/Confirm";
 import { optionsKey } from "../choices";
@@ -82,7 +82,7 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
     <li class="run-line inbox-line" data-item={item.item_id}>
       <div class="run-head">
         <span class="run-label">{item.name}</span>
-        <span class="muted run-time">{item.received_at.replace("T", " ").replace(/\..*$/, "")}</span>
+        <span class="muted run-time">{localTime(item.received_at)}</span>
         <span class={`badge inbox-${item.status}`} data-status={item.status}>
           {INBOX_STATUS_WORDS[item.status] ?? item.status}
         </span>
@@ -108,12 +108,16 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
       <p class="muted" data-testid="routing">
         {routingWords(item.decision, item.route, item.document_kind)}
       </p>
-      {item.reason && (
+      {item.reason && !reasonRepeatsRouting(item) && (
         <p class={item.status === "quarantined" ? "refusal" : "why"} data-testid="item-reason">
           {reasonText(item.reason)}
         </p>
       )}
-      {item.label && <p class="why">{item.label}</p>}
+      {labelWords(item) && (
+        <p class="why" data-testid="item-label">
+          {labelWords(item)}
+        </p>
+      )}
       {item.duplicates.map((d) => (
         <p class="refusal" data-testid="item-duplicate" data-key={d.key}>
           Possibly sent twice: {d.why} ({d.partners.map((p) => nameOf(p)).join(", ")}).

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from "preact/hooks";
 import { confirmMatches, countRowAgain, getMatching, sentenceOf, setReceiptsExpected, setRowAside, undoMatch } from "../api";
-import { BUCKET_WORDS, byBucket, choicesOf, receiptLabel, signedAmount } from "../matching";
+import { BUCKET_WORDS, byBucket, choicesOf, receiptLabel, receiptName, signedAmount } from "../matching";
 import { hrefOf, onLink } from "../router";
 import { MATCH_BUCKETS, type Match, type MatchDocument, type MatchRow, type MatchingView } from "../types";
 import { useAction } from "../action";
@@ -223,7 +223,7 @@ function ReceiptLine({ doc }: { doc: MatchDocument }) {
   return (
     <li class="match-line" data-receipt={doc.key} data-bucket={doc.bucket}>
       <div>
-        <span class="muted">{doc.date ?? "no date"}</span> {doc.supplier ?? doc.name ?? doc.document_ref}{" "}
+        <span class="muted">{doc.date ?? "no date"}</span> {receiptName(doc)}{" "}
         <span class="num">{doc.amount ?? "no total read"}</span> <span class="muted">{doc.disposition}</span>
         {doc.direction === "in" && <span class="muted"> (credit note)</span>}
       </div>

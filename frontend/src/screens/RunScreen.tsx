@@ -9,7 +9,7 @@ import { CodingPanel } from "../components/CodingPanel";
 import { ChequeImages } from "../components/ChequeImages";
 import { navigate, onLink, hrefOf } from "../router";
 import type { RunProgress, RunResult, WireCheck, WireField, WireInput, WireStatement } from "../types";
-import { checkName, controlName } from "../words";
+import { checkName, controlName, rowsTotalling } from "../words";
 import {
   codeSentence,
   detailParts,
@@ -276,8 +276,8 @@ function StatementView({
           </dd>
           <dt>Rows</dt>
           <dd>
-            {statement.row_totals.debit.count} debits totalling {statement.row_totals.debit.amount};{" "}
-            {statement.row_totals.credit.count} credits totalling {statement.row_totals.credit.amount}
+            {rowsTotalling(statement.row_totals.debit.count, "debit", statement.row_totals.debit.amount)};{" "}
+            {rowsTotalling(statement.row_totals.credit.count, "credit", statement.row_totals.credit.amount)}
           </dd>
         </dl>
         {chain.map((c) => (

@@ -34,7 +34,7 @@ test("a chart read anew that lacks the accounts rows were coded to: the grid and
     mimeType: "text/csv",
     buffer: Buffer.from("Account,Type\nVisa,Credit Card\nSales,Income\nRepairs,Expense\n"),
   });
-  await expect(coding.getByTestId("chart")).toContainText("3 accounts (csv)");
+  await expect(coding.getByTestId("chart")).toContainText("Chart of accounts: 3 accounts, read from a CSV file");
   await expect(count).toContainText(`0 of ${rows} rows confirmed · ${rows} rows coded to an account not in the chart: code them again`);
   // The paper, read again for the new chart, counts the same rows.
   await expect(coding.getByTestId("gst-not-in-chart")).toHaveText(`Coded to an account not in the chart: ${rows} rows`);

@@ -190,8 +190,10 @@ test("a change refused in a locked month names the month and where it is reopene
   await grid.getByLabel("Account for row 1", { exact: true }).fill("5000 · Cost of Goods Sold");
   await grid.getByRole("button", { name: "Save codes" }).click();
   const alert = grid.getByRole("alert");
-  await expect(alert).toContainText("This month is locked for this client. Reopen it with a reason before changing it.");
   await expect(alert.getByTestId("locked-lead")).toHaveText("Not saved: February 2024 is locked for Locked Month Ltd.");
+  // The lead says what the service's sentence says: the sentence is not said again under it.
+  await expect(alert).not.toContainText("This month is locked for this client");
+  await expect(alert).not.toContainText("Reopen it with a reason before changing it");
   await fitsTheWindow(page);
   await shot(page, "46-locked-month-refusal");
   await alert.getByRole("link", { name: "Reopen February 2024 on the Month-end screen" }).click();

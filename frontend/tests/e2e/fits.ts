@@ -38,3 +38,21 @@ export async function overflowOf(page: Page): Promise<string[]> {
 export async function fitsTheWindow(page: Page): Promise<void> {
   expect(await overflowOf(page), `at ${page.viewportSize()?.width}x${page.viewportSize()?.height}`).toEqual([]);
 }
+
+// Every empty text field too narrow for the words it asks for: a field squeezed beside
+// a long neighbour cuts its placeholder short before anything is typed.
+export async function placeholdersCut(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const out: string[] = [];
+    const measure = document.createElement("canvas").getContext("2d")!;
+    for (const field of Array.from(document.querySelectorAll<HTMLInputElement>(".main input[placeholder]"))) {
+      if (field.value || field.offsetParent === null) continue;
+      const style = getComputedStyle(field);
+      measure.font = style.font;
+      const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const wanted = measure.measureText(field.placeholder).width;
+      if (wanted > room + 1) out.push(`"${field.getAttribute("aria-label") ?? field.placeholder}" shows ${Math.round(room)} px of its ${Math.round(wanted)} px placeholder`);
+    }
+    return out;
+  });
+}

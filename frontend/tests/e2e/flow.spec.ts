@@ -150,7 +150,7 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await coding.getByRole("button", { name: "Create client" }).click();
   await expect(coding.getByLabel("Client of this run")).toHaveValue(/^cl_/);
   await coding.getByRole("button", { name: "Use the Canadian starter chart" }).click();
-  await expect(coding.getByTestId("chart")).toContainText("(starter)");
+  await expect(coding.getByTestId("chart")).toContainText("accounts, the Canadian starter chart");
   const mapping = coding.getByTestId("account-mapping").locator("select").first();
   const bankHeads = (await mapping.locator("option").allTextContents()).slice(1);
   const cardAccount = bankHeads.find((h) => /credit card|visa/i.test(h)) ?? bankHeads[0];
@@ -199,12 +199,12 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   const maple = (await (await request.get(`${service.base}/api/clients`)).json()).find((c: { name: string }) => c.name === "Maple Bakery Ltd");
   const accounts = maple.chart_accounts;
   expect(accounts).toBeGreaterThan(0);
-  await expect(page.getByRole("row", { name: new RegExp(`Maple Bakery Ltd ON ${accounts} accounts \\(starter\\)`) })).toBeVisible();
+  await expect(page.getByRole("row", { name: new RegExp(`Maple Bakery Ltd ON ${accounts} accounts, the Canadian starter chart`) })).toBeVisible();
   // A chart file no reader takes is refused with the service's sentence; the chart stays.
   await page.getByRole("button", { name: "Maple Bakery Ltd" }).click();
   await page.getByLabel("Import a chart file").setInputFiles({ name: "accounts.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF-1.4") });
   await expect(page.getByRole("alert")).toHaveText("Import an account list as IIF, CSV or Excel (.xlsx).");
-  await expect(page.getByTestId("chart")).toContainText(`${accounts} accounts (starter)`);
+  await expect(page.getByTestId("chart")).toContainText(`${accounts} accounts, the Canadian starter chart`);
   await shot(page, "09-clients");
   await page.getByRole("link", { name: "Settings" }).click();
   await page.getByLabel("Keep runs for 30 days").check();

@@ -94,7 +94,9 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   // The receipt matched to the row it pays, in the month that row is dated.
   await row.locator('td[data-month="2024-01"]').getByRole("link").click();
   await expect(page.getByTestId("month")).toBeVisible();
-  // The receipt is dated in January; its line opens it in its batch.
+  // The receipt is dated in January; its line, named by its kind and date and never by
+  // its reference, opens it in its batch.
+  await expect(page.getByTestId("month-documents").getByRole("link")).toHaveText(["Invoice or receipt of 2024-01-16"]);
   await page.getByTestId("month-documents").getByRole("link").first().click();
   await expect(page.getByTestId("batch")).toBeVisible();
   await expect(page.getByRole("heading", { name: "office-depot-receipt.pdf", exact: true })).toBeVisible();
@@ -120,7 +122,7 @@ test("a month-end in the window: inbox, duplicate, receipts, coding, export, loc
   const coding = page.getByTestId("coding");
   await expect(coding.getByLabel("Client of this run")).toHaveValue(/^cl_/);
   await coding.getByRole("button", { name: "Use the Canadian starter chart" }).click();
-  await expect(coding.getByTestId("chart")).toContainText("(starter)");
+  await expect(coding.getByTestId("chart")).toContainText("accounts, the Canadian starter chart");
   const mapping = coding.getByTestId("account-mapping").locator("select").first();
   const bankHeads = (await mapping.locator("option").allTextContents()).slice(1);
   await mapping.selectOption(bankHeads.find((h) => /credit card|visa/i.test(h)) ?? bankHeads[0]!);

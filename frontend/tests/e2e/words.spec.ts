@@ -6,6 +6,7 @@
 import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
 import { servicePerFile, shot, uploadRun, writeInvoice, writeStatement } from "./service";
+import { fitsTheWindow, placeholdersCut } from "./fits";
 import { speaksInWords } from "./words";
 
 const service = servicePerFile();
@@ -111,6 +112,102 @@ test("an invoice that does not add up says why in words, its check code beside",
   await expect(page.getByTestId("document-disposition")).toHaveText("FAILED");
   await expect(page.getByTestId("document-reason")).not.toHaveText(/[a-z]+\.[a-z]+:/);
   await speaksInWords(page);
+});
+
+test("a batch says what a document is in words and proposes the supplier's name without the figures printed beside it", async ({ page }) => {
+  const client = await (await page.request.post(`${service.base}/api/clients`, { data: { name: "Words Joinery", province: "BC" }, headers: headers() })).json();
+  const invoice = writeInvoice(service.folder, "words-westbrook.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "words-westbrook.pdf");
+  form.append("kind", "invoice");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const lines: { page: number; line: number; text: string }[] = wire.documents[0].head_lines;
+  const supplierLine = lines.find((l) => l.text.startsWith("Westbrook Timber Supply Ltd."))!;
+  // The kit prints the invoice number on the supplier's line: it is no part of the name.
+  expect(supplierLine.text).toMatch(/^Westbrook Timber Supply Ltd\. Invoice No: /);
+
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.locator('[data-figure="0:document_class"]')).toHaveText("An invoice");
+  // Before a line is chosen, the field the name is typed in asks for it in full.
+  await expect(page.getByLabel("Line the supplier's name is printed on")).toBeVisible();
+  const name = page.getByLabel("Supplier's name as printed");
+  await name.fill("");
+  expect(await placeholdersCut(page)).toEqual([]);
+  await page.getByLabel("Line the supplier's name is printed on").selectOption(`${supplierLine.page}:${supplierLine.line}`);
+  await expect(name).toHaveValue("Westbrook Timber Supply Ltd.");
+  // The field shows the whole name beside the line it is read from.
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "words-supplier-proposed-1000x700");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Westbrook Timber Supply Ltd. is kept as a supplier of the client.");
+});
+
+test("the inbox says when a file came in the person's own time, and a file it could not read once", async ({ browser }) => {
+  const zone = "America/Toronto";
+  const context = await browser.newContext({ timezoneId: zone, viewport: { width: 1000, height: 700 } });
+  const page = await context.newPage();
+  const client = await (await page.request.post(`${service.base}/api/clients`, { data: { name: "Words Inbox Ltd.", province: "ON" }, headers: headers() })).json();
+  const receipt = writeInvoice(service.folder, "words-receipt.pdf", "pays-sample-row");
+  // A white page photographed: nothing in it is read.
+  await page.setContent('<body style="background: #fff"></body>');
+  const blank = await page.screenshot({ type: "png" });
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(receipt)], { type: "application/pdf" }), "words-receipt.pdf");
+  form.append("files", new Blob([blank], { type: "image/png" }), "words-blank-photo.png");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/intake`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBeLessThan(300);
+  const items: { item_id: string; name: string; received_at: string }[] = (await sent.json()).items;
+
+  await page.goto(`${service.base}/inbox`);
+  const line = (file: string) => page.locator(".inbox-line", { has: page.locator(".run-label", { hasText: new RegExp(`^${file.replace(".", "\\.")}$`) }) });
+  for (const item of items) {
+    await expect(line(item.name).locator("[data-status]")).not.toHaveAttribute("data-status", "reading", { timeout: 90_000 });
+    // The clock on the person's screen, as their system's own calendar gives it.
+    const parts = Object.fromEntries(
+      new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", hourCycle: "h23" })
+        .formatToParts(new Date(item.received_at))
+        .map((p) => [p.type, p.value]),
+    );
+    await expect(line(item.name).locator(".run-time")).toHaveText(`${parts.year}-${parts.month}-${parts.day} ${parts.hour}:${parts.minute}`);
+  }
+  const photo = line("words-blank-photo.png");
+  await expect(photo.getByTestId("routing")).toHaveText("Not identified: no statement layout and no document type recognised it.");
+  await expect(photo.getByTestId("item-reason")).toHaveCount(0);
+  // Read as a receipt, it does not reconcile: said once, by its reason.
+  await photo.getByRole("button", { name: "Read another way…" }).click();
+  await photo.getByLabel("Read as").selectOption("document");
+  await photo.getByRole("button", { name: "Read it so" }).click();
+  await expect(photo.getByTestId("item-reason")).toHaveText("Doesn't reconcile", { timeout: 90_000 });
+  await expect(photo.locator(".why, .refusal")).toHaveCount(1);
+  await expect(line("words-receipt.pdf").getByTestId("item-label")).toHaveText("Its printed figures agree with each other.");
+  await speaksInWords(page);
+  await fitsTheWindow(page);
+  await shot(page, "words-inbox-local-time");
+  await context.close();
+});
+
+test("a statement's rows are counted in the singular where there is one", async ({ page }) => {
+  const { runId } = await run(page, [writeStatement(service.folder, "words-one-row.pdf", false)]);
+  // The run as stored with one row on each side, which the kit's statement does not print.
+  await page.route(`**/api/runs/${runId}`, async (route: Route) => {
+    const reply = await route.fetch();
+    const body = await reply.json();
+    body.statements[0].row_totals = { debit: { count: "1", amount: "84.12" }, credit: { count: "1", amount: "500.00" } };
+    await route.fulfill({ response: reply, json: body });
+  });
+  await page.goto(`${service.base}/runs/${runId}`);
+  const rows = page.locator(".facts dt", { hasText: /^Rows$/ }).locator("xpath=following-sibling::dd[1]");
+  await expect(rows).toHaveText("1 debit totalling 84.12; 1 credit totalling 500.00");
 });
 
 test("the GST/HST paper names the rows for a PST review and the statements left out, each linked", async ({ page }) => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { batchTitle, documentName } from "../../src/batch";
+import { batchTitle, documentName, supplierOnLine } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -26,4 +26,18 @@ describe("a document is named as the batch lists it", () => {
     { ref: "document_9", want: "a document no longer in this batch" },
   ];
   for (const c of cases) it(c.ref, () => expect(documentName(docs, c.ref)).toBe(c.want));
+});
+
+describe("the supplier's name a head line proposes", () => {
+  const cases: { why: string; line: string; heading: string | null; name: string }[] = [
+    { why: "the heading printed beside the name is not the name's", line: "Harbourline Electrical Supply Ltd. INVOICE", heading: "INVOICE", name: "Harbourline Electrical Supply Ltd." },
+    { why: "nor before it", line: "RECEIPT Bridgeway Hardware", heading: "RECEIPT", name: "Bridgeway Hardware" },
+    { why: "the invoice number printed after the name", line: "Office Depot Canada Ltd. Invoice No: OD-558120", heading: "INVOICE", name: "Office Depot Canada Ltd." },
+    { why: "the date printed after the address", line: "123 Front St W, Toronto ON M5J 2M2 Invoice Date: January 16, 2024", heading: "INVOICE", name: "123 Front St W, Toronto ON M5J 2M2" },
+    { why: "a genuine name holding the heading's word in its own letters", line: "Invoice Solutions Inc.", heading: "INVOICE", name: "Invoice Solutions Inc." },
+    { why: "a name alone on its line", line: "Westbrook Timber Supply Ltd.", heading: "INVOICE", name: "Westbrook Timber Supply Ltd." },
+    { why: "the heading's own line proposes nothing", line: "INVOICE", heading: "INVOICE", name: "" },
+    { why: "no heading read", line: "Westbrook Timber Supply Ltd. INVOICE", heading: null, name: "Westbrook Timber Supply Ltd. INVOICE" },
+  ];
+  for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line, c.heading)).toBe(c.name));
 });

@@ -98,6 +98,8 @@ describe("a receipt's label", () => {
   it("falls back to the file's name and leaves out what was not read", () =>
     expect(receiptLabel(`${BATCH}/document_2`, docs)).toBe("document_2.pdf"));
   it("a receipt not listed is named by its key", () => expect(receiptLabel("x/document_9", docs)).toBe("x/document_9"));
+  it("a receipt with neither a supplier nor a file name is never named by its reference", () =>
+    expect(receiptLabel(`${BATCH}/document_25`, [doc("document_25", { name: null })])).toBe("a receipt without a file name, 2026-03-03, 118.65"));
 });
 
 describe("a row's amount with its side", () => {

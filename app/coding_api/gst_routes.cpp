@@ -91,6 +91,13 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
       }
       if (statement.currency != PAPER_CURRENCY) {
         other_currency.push_back(statement.ref);
+        // Its figures stay out of the Canadian ones, but a code naming an account the
+        // chart no longer holds is to be coded again all the same: counted as the
+        // coding grid counts it.
+        for (const Row& row : statement.rows) {
+          const RowCode* code = confirmed_code(codes, statement.ref, row.index);
+          if (code != nullptr && chart && !chart->account(code->account)) not_in_chart.push_back(row_id(statement, row));
+        }
         continue;
       }
       const bool on_card = statement.document_kind == CARD_STATEMENT;

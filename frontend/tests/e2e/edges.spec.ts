@@ -56,6 +56,32 @@ test("the GST/HST paper names the US-dollar statement as its tab does, never by 
   await shot(page, "edges-gst-other-currency");
 });
 
+test("rows of the US-dollar statement coded to an account the chart no longer holds are counted by the GST/HST paper as by the grid", async ({ page }) => {
+  const { runId, wire } = await run(page, [
+    { path: writeStatement(service.folder, "edges-chart-cad.pdf", false), currency: "CAD" },
+    { path: writeStatement(service.folder, "edges-chart-usd.pdf", "next-period"), currency: "USD" },
+  ]);
+  const client = await newClient(page, "Edges Chart Co.", "ON");
+  expect((await page.request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers: headers() })).status()).toBe(200);
+  for (const s of wire.statements) {
+    const set = Object.fromEntries(s.rows.map((r: any) => [String(r.row_index), { account: client.head, tax_code: "G", payee: null }]));
+    expect((await page.request.patch(`${service.base}/api/runs/${runId}/codes`, { data: { statement: s.document_ref, set, clear: [] }, headers: headers() })).status()).toBe(200);
+  }
+  // A chart read anew without the account every row was coded to.
+  const replaced = await page.request.put(`${service.base}/api/clients/${client.id}/chart`, { data: { accounts: [{ name: "Repairs", qb_type: "Expense", number: "6100" }] }, headers: headers() });
+  expect(replaced.status(), await replaced.text()).toBe(200);
+  const usd = wire.statements.find((s: any) => s.identity?.currency.value === "USD");
+  const all = wire.statements.reduce((n: number, s: any) => n + s.rows.length, 0);
+
+  await page.goto(`${service.base}/runs/${runId}?statement=${usd.document_ref}`);
+  const coding = page.getByTestId("coding");
+  await expect(coding.getByTestId("confirmed-count")).toContainText(`0 of ${usd.rows.length} rows confirmed · ${usd.rows.length} rows coded to an account not in the chart`);
+  await expect(coding.getByTestId("gst-not-in-chart")).toHaveText(`Coded to an account not in the chart: ${all} rows`);
+  await coding.getByTestId("gst-not-in-chart").scrollIntoViewIfNeeded();
+  await fitsTheWindow(page);
+  await shot(page, "edges-gst-not-in-chart-usd");
+});
+
 test("a refused save names its locked month after the client's own stop, and only while a lock is what refused it", async ({ page }) => {
   const { runId, wire } = await run(page, [{ path: writeStatement(service.folder, "edges-locked.pdf", false), currency: "CAD" }]);
   const card = wire.statements[0];

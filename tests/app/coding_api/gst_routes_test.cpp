@@ -196,6 +196,29 @@ TEST_F(GstRouteTest, AStatementInAnotherCurrencyIsListedNeverAddedIn) {
   EXPECT_EQ(answer["quarters"][0]["label"], "2024 Q1");
 }
 
+TEST_F(GstRouteTest, AStatementInAnotherCurrencyCodedOutsideTheChartIsCountedAsTheGridCountsIt) {
+  // document_2 is reconciled and in US dollars; its row is coded to a head the chart
+  // does not hold, which the coding grid counts as coded outside the chart.
+  start({}, golden_with(first_passed, /*keep_currency=*/true));
+  const auto [run_id, client_id] = tied_run();
+  ASSERT_EQ(put_codes(run_id, R"({"statement": "document_2", "codes": {"0": {"account": "Sales", "tax_code": "G"}}})")
+                .status,
+            200);
+  ASSERT_EQ(put_json(client_path(client_id, "/chart"), R"({"accounts": [
+      {"name": "Repairs", "qb_type": "Expense", "number": "6100"}]})")
+                .status,
+            200);
+  const Reply reply = paper(run_id);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const Json answer = reply.json();
+  EXPECT_EQ(answer["other_currency"], Json::array({"document_2"}));
+  EXPECT_EQ(answer["not_in_chart"], Json::array({"document_2#0"}));
+  // Still kept out of the Canadian figures: no quarter places its row.
+  EXPECT_EQ(answer["unresolved"].dump().find("document_2#"), std::string::npos);
+  ASSERT_EQ(answer["quarters"].size(), 1u);
+  EXPECT_EQ(answer["quarters"][0]["label"], "2024 Q1");
+}
+
 TEST_F(GstRouteTest, AReconciledStatementOfNoBankOrCardKindIsSetAside) {
   start({}, golden_with([](Json& result) { result["statements"][1]["document_kind"] = "csv_export"; }));
   const auto [run_id, client_id] = tied_run();

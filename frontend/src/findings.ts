@@ -179,6 +179,17 @@ export const FINDING_SENTENCES: Record<string, string> = {
 };
 
 // "page=3;figure=section_subtotal;printed=12.00" as its parts.
+// A finding's detail as a person is shown it: without the file's own reference
+// ("document_ref=document_25"), which the screen already names by the file's name.
+export function shownDetail(detail: string | null): string | null {
+  if (!detail) return null;
+  const kept = detail
+    .split(";")
+    .filter((piece) => piece.split("=")[0]?.trim() !== "document_ref")
+    .join(";");
+  return kept.trim() ? kept : null;
+}
+
 export function detailParts(detail: string | null): Record<string, string> {
   const parts: Record<string, string> = {};
   for (const piece of (detail ?? "").split(";")) {

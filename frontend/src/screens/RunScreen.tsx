@@ -16,6 +16,7 @@ import {
   findingLines,
   missingIdentity,
   repeatWords,
+  shownDetail,
   statusWords,
   verdictWords,
   type FindingLine,
@@ -436,7 +437,7 @@ function ChecksTable({ title, checks }: { title: string; checks: WireCheck[] }) 
                 <td class="num">{c.delta ?? ""}</td>
                 <td>
                   {c.reason && codeSentence(c.reason)} {c.reason && <code class="code">{c.reason}</code>}
-                  {c.detail && <div class="why">{c.detail}</div>}
+                  {shownDetail(c.detail) && <div class="why">{shownDetail(c.detail)}</div>}
                 </td>
               </tr>
               {c.comparisons
@@ -517,7 +518,7 @@ function FindingsList({ lines, onPick }: { lines: FindingLine[]; onPick?: (line:
               <div>
                 <code class="code">
                   {line.check_id} {line.reason}
-                  {line.detail ? ` ${line.detail}` : ""}
+                  {shownDetail(line.detail) ? ` ${shownDetail(line.detail)}` : ""}
                 </code>
               </div>
             </td>

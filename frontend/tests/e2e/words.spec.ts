@@ -79,10 +79,15 @@ test("Show on page lights a row a balance finding names, and says so when the pa
       ...s.findings,
       { check_id: "running_balance", reason: "running_balance_disagrees", detail: `row=${row.row_index};page=${row.page_number}` },
       { check_id: "restated_figures", reason: "restated_figure_disagrees", detail: "page=1;figure=closing_balance;printed=98765.43;expected=98765.42" },
+      { check_id: "ocr", reason: "ocr_passes_disagree", detail: "document_ref=document_25;pages=2" },
     ];
     await route.fulfill({ response: reply, json: body });
   });
   await page.goto(`${service.base}/runs/${runId}`);
+  // The grey line quotes the finding's code and detail, but never the file's own reference.
+  const unread = page.locator('[data-finding="ocr_passes_disagree"]');
+  await expect(unread.locator("code.code")).toHaveText("ocr ocr_passes_disagree pages=2");
+  await expect(page.getByTestId("findings")).not.toContainText("document_25");
   const balance = page.locator('[data-finding="running_balance_disagrees"]');
   await balance.getByRole("button", { name: `Show on page ${row.page_number}` }).click();
   await expect(page.getByTestId("selected-words")).toContainText(`on page ${row.page_number}`);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { codeSentence, documentReasonWords, findingLines, missingIdentity, repeatWords, statusWords, verdictWords } from "../../src/findings";
+import { codeSentence, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
 import type { WireFinding, WireStatement } from "../../src/types";
 
 const statement = (fields: Partial<WireStatement>): WireStatement =>
@@ -53,6 +53,18 @@ describe("findingLines", () => {
     // Not "the bank, account or period": the currency alone is wanting.
     expect(`${line.sentence} ${line.said}`).toBe("The statement is not identified. The currency is not printed on the statement.");
   });
+});
+
+describe("shownDetail", () => {
+  // The screen names the file by its name: its internal reference is never shown.
+  const cases: { detail: string | null; shown: string | null }[] = [
+    { detail: "document_ref=document_25;pages=2,3", shown: "pages=2,3" },
+    { detail: "page=3;document_ref=document_25", shown: "page=3" },
+    { detail: "document_ref=document_25", shown: null },
+    { detail: "page=4;figure=closing_balance", shown: "page=4;figure=closing_balance" },
+    { detail: null, shown: null },
+  ];
+  for (const c of cases) it(`${c.detail}`, () => expect(shownDetail(c.detail)).toBe(c.shown));
 });
 
 describe("verdictWords", () => {

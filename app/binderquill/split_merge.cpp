@@ -125,6 +125,11 @@ RunMeta Binderquill::new_batch(const Principal& who, const RunMeta& source,
                                const std::vector<std::pair<std::string, fs::path>>& files, const Json& derived) {
   std::optional<Json> request = documents.extra(source, "request");
   if (!request || !request->is_object()) request = Json::object();
+  std::vector<SideFile> side_files = {{"request", dumps(Json{{"kind", nonempty_text(*request, "kind", DEFAULT_KIND)},
+                                                             {"group", nonempty_text(*request, "group", "")}})}};
+  if (const std::optional<std::string> client = batch_client(who.tenant(), source))
+    side_files.push_back({"client", dumps(Json{{"client_id", *client}})});
+  side_files.push_back({"books", dumps(Json{{"derived_from", derived}})});
   RunMeta made;
   {
     std::vector<std::unique_ptr<std::ifstream>> streams;
@@ -135,7 +140,7 @@ RunMeta Binderquill::new_batch(const Principal& who, const RunMeta& source,
       uploads.push_back(Upload{.name = name, .stream = istream_reader(*stream), .extension = lower_suffix(path)});
     }
     try {
-      made = documents.create(who.id, uploads, config.max_file_bytes, config.max_run_bytes);
+      made = documents.create(who.id, uploads, config.max_file_bytes, config.max_run_bytes, side_files);
     } catch (const UploadNotKept& refusal) {
       throw ApiError(507, refusal.what());
     } catch (const StorageError& refusal) {
@@ -144,12 +149,6 @@ RunMeta Binderquill::new_batch(const Principal& who, const RunMeta& source,
   }
   // A batch left behind by a failed step would be counted again at every retry.
   NewBatchGuard guard(documents, made.run_id);
-  documents.save_extra(made, "request",
-                       dumps(Json{{"kind", nonempty_text(*request, "kind", DEFAULT_KIND)},
-                                  {"group", nonempty_text(*request, "group", "")}}));
-  if (const std::optional<std::string> client = batch_client(who.tenant(), source))
-    documents.save_extra(made, "client", dumps(Json{{"client_id", *client}}));
-  documents.save_extra(made, "books", dumps(Json{{"derived_from", derived}}));
   submit(made);
   guard.keep();
   return made;

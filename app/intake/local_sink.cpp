@@ -1,5 +1,7 @@
 #include "app/intake/local_sink.h"
 
+#include <vector>
+
 namespace cw::intake {
 
 LocalSink::LocalSink(std::shared_ptr<RunStore> runs, std::shared_ptr<RunStore> documents, StartJob start_run,
@@ -12,16 +14,17 @@ LocalSink::LocalSink(std::shared_ptr<RunStore> runs, std::shared_ptr<RunStore> d
       max_run_(max_run) {}
 
 RunMeta LocalSink::statements(const IntakeItem& item, std::span<const Upload> uploads) {
-  RunMeta meta = runs_->create(item.owner, uploads, max_file_, max_run_);
+  std::vector<SideFile> side_files;
   if (item.client_id && !item.client_id->empty())
-    runs_->save_extra(meta, "client", dumps(Json{{"client_id", *item.client_id}}));
+    side_files.push_back({"client", dumps(Json{{"client_id", *item.client_id}})});
+  RunMeta meta = runs_->create(item.owner, uploads, max_file_, max_run_, side_files);
   start_run_(meta);
   return meta;
 }
 
 RunMeta LocalSink::documents(const IntakeItem& item, std::span<const Upload> uploads, std::string_view kind) {
-  RunMeta meta = documents_->create(item.owner, uploads, max_file_, max_run_);
-  documents_->save_extra(meta, "request", dumps(Json{{"kind", kind}, {"group", INTAKE_GROUP}}));
+  const SideFile side_files[] = {{"request", dumps(Json{{"kind", kind}, {"group", INTAKE_GROUP}})}};
+  RunMeta meta = documents_->create(item.owner, uploads, max_file_, max_run_, side_files);
   start_batch_(meta);
   return meta;
 }

@@ -113,17 +113,17 @@ void create_batch(const ServiceCore& core, RequestContext& context) {
     uploads.push_back(Upload{.name = name, .stream = istream_reader(*stream), .extension = extension});
   }
 
+  const std::string group(strip(form.group.value_or("")));
+  std::vector<SideFile> side_files = {{"request", dumps(Json{{"kind", kind}, {"group", group}})}};
+  if (client_id) side_files.push_back({"client", dumps(Json{{"client_id", *client_id}})});
   RunMeta meta;
   try {
-    meta = core.documents.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
+    meta = core.documents.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes, side_files);
   } catch (const UploadNotKept& refusal) {
     throw ApiError(507, refusal.what());
   } catch (const StorageError& refusal) {
     throw ApiError(413, refusal.what());
   }
-  const std::string group(strip(form.group.value_or("")));
-  core.documents.save_extra(meta, "request", dumps(Json{{"kind", kind}, {"group", group}}));
-  if (client_id) core.documents.save_extra(meta, "client", dumps(Json{{"client_id", *client_id}}));
   core.document_processor.submit(meta);
   log_event(spdlog::level::info, APP_LOGGER, "documents_created",
             {{"batch", LogId(meta.run_id)}, {"kind", LogId(kind)}, {"files", meta.files.size()}});

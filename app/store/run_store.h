@@ -40,6 +40,13 @@ struct Upload {
   std::optional<std::string> currency = std::nullopt;
 };
 
+// A side file a new run is made with, "<name>.json" in its folder (`name` one of
+// EXTRA_NAMES): it is on the disk with the run before the run is answered.
+struct SideFile {
+  std::string name;
+  std::string text;
+};
+
 // A ByteStream over an open stream, which stays the caller's to close.
 ByteStream istream_reader(std::istream& stream);
 
@@ -87,11 +94,16 @@ class RunStore {
  public:
   virtual ~RunStore() = default;
 
-  // Stores the uploads as a new "queued" run, on the disk for good when it returns;
-  // throws UploadTooLarge over a limit and UploadNotKept when the disk will not keep
-  // it, and leaves nothing behind on any failure.
+  // Stores the uploads as a new "queued" run with its side files, on the disk for good
+  // when it returns; throws UploadTooLarge over a limit and UploadNotKept when the disk
+  // will not keep it, and leaves nothing behind on any failure.
   virtual RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                         std::int64_t max_run) = 0;
+                         std::int64_t max_run, std::span<const SideFile> side_files) = 0;
+  // The same, with no side file.
+  RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
+                 std::int64_t max_run) {
+    return create(owner, uploads, max_file, max_run, {});
+  }
   // The owner's runs, newest first.
   virtual std::vector<RunMeta> runs_of(std::string_view owner) = 0;
   // A run of another owner looks exactly like a missing one.
@@ -196,8 +208,9 @@ class LocalRunStore final : public RunStore {
   // Absolute and link-resolved.
   std::filesystem::path root() const override { return root_; }
 
+  using RunStore::create;
   RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                 std::int64_t max_run) override;
+                 std::int64_t max_run, std::span<const SideFile> side_files) override;
   std::vector<RunMeta> runs_of(std::string_view owner) override;
   std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override;
   void update(const RunMeta& meta) override;

@@ -1,12 +1,13 @@
 // Creating a run: the uploads are copied piece by piece into the new run's
 // files/ folder, each piece checked against the limits before it is written. The run
-// is made whole in the spool, every file and folder of it synced, and only then moved
-// under the root.
+// is made whole in the spool, its side files with it, every file and folder of it
+// synced, and only then moved under the root.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -20,10 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A sync the disk does not offer for that kind of entry: nothing more can be asked
-// of it, and refusing would refuse every upload on such a disk.
-bool sync_not_offered(int error) { return error == EINVAL || error == EOPNOTSUPP || error == ENOSYS; }
-
+// A sync the disk does not offer is not refused: that would refuse every upload on
+// such a disk.
 void require_synced(int error) {
   if (error != 0 && !sync_not_offered(error)) throw UploadNotKept(std::string(UPLOAD_NOT_SYNCED));
 }
@@ -104,6 +103,16 @@ void require_plain_extension(std::string_view extension) {
   if (!plain.fullmatch(extension)) throw InvalidValue("an upload's extension is not a plain suffix");
 }
 
+// Each name is a file in the run's folder: only a side file's name, and each once.
+void require_side_names(std::span<const SideFile> side_files) {
+  for (auto side = side_files.begin(); side != side_files.end(); ++side) {
+    const bool named = std::find(EXTRA_NAMES.begin(), EXTRA_NAMES.end(), side->name) != EXTRA_NAMES.end();
+    const bool again =
+        std::any_of(side_files.begin(), side, [side](const SideFile& before) { return before.name == side->name; });
+    if (!named || again) throw InvalidValue("a new run's side file is not named as one");
+  }
+}
+
 }  // namespace
 
 int rename_on_disk(const fs::path& from, const fs::path& to, unsigned flags) {
@@ -113,7 +122,8 @@ int rename_on_disk(const fs::path& from, const fs::path& to, unsigned flags) {
 int sync_on_disk(int descriptor, const fs::path&) { return ::fsync(descriptor) == 0 ? 0 : errno; }
 
 RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                              std::int64_t max_run) {
+                              std::int64_t max_run, std::span<const SideFile> side_files) {
+  require_side_names(side_files);
   const NewRunId id = new_run_id(options_.clock());
   const auto dir = run_dir(id.run_id);
   if (!dir) throw InvalidValue("a new run id does not validate");
@@ -136,6 +146,13 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
     const fs::path files_dir = made / "files";
     if (::mkdir(files_dir.c_str(), 0700) != 0) throw IoError("cannot create a folder");
     store_uploads(meta, files_dir, uploads, max_file, max_run);
+    // Made with the run, they reach the disk by its syncs and arrive by its one move: a
+    // run answered is never without them.
+    for (const SideFile& side : side_files) {
+      OutputFile file(made / (side.name + ".json"));
+      file.write(side.text);
+      file.finish(options_.disk);
+    }
     // No one sees the spool, so the record is written in place, on the descriptor
     // that syncs it.
     OutputFile record(made / "meta.json");

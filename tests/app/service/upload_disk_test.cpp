@@ -15,6 +15,7 @@ struct DiskState {
   int flagged_rename = 0;
   int plain_rename = 0;
   bool uploads_fail_to_sync = false;
+  bool requests_fail_to_sync = false;
 };
 
 StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
@@ -26,6 +27,7 @@ StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
                    .sync =
                        [state](int descriptor, const fs::path& path) {
                          if (state->uploads_fail_to_sync && path.filename() == "f1.pdf") return EIO;
+                         if (state->requests_fail_to_sync && path.filename() == "request.json") return EIO;
                          return sync_on_disk(descriptor, path);
                        }};
 }
@@ -75,6 +77,9 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
        not_moved},
       {"a run whose file the disk does not confirm", runs, {.uploads_fail_to_sync = true}, 507, not_synced},
       {"a batch whose file the disk does not confirm", batches, {.uploads_fail_to_sync = true}, 507, not_synced},
+      // Written after the batch was made, it was answered 201 and lost at a power cut.
+      {"a batch whose request the disk does not confirm", batches, {.requests_fail_to_sync = true}, 507,
+       not_synced},
   };
   std::map<std::string, std::size_t> kept;
   for (const Case& c : cases) {
@@ -92,6 +97,9 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
       const std::string id = reply.json()[c.route.id_key].get<std::string>();
       EXPECT_EQ(read_text(root / id / "files" / "f1.pdf"), "%PDF-1.4 a statement");
       EXPECT_EQ(listed[c.route.list_key].back()[c.route.id_key], id);
+      if (&c.route == &batches) {
+        EXPECT_EQ(read_text(root / id / "request.json"), R"({"kind": "invoice", "group": ""})");
+      }
     } else {
       EXPECT_EQ(reply.json()["detail"], c.refusal);
     }

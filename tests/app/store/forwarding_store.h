@@ -16,9 +16,10 @@ namespace cw::testing {
 class ForwardingStore : public RunStore {
  public:
   explicit ForwardingStore(RunStore& inner) : inner_(inner) {}
+  using RunStore::create;
   RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
-                 std::int64_t max_run) override {
-    return inner_.create(owner, uploads, max_file, max_run);
+                 std::int64_t max_run, std::span<const SideFile> side_files) override {
+    return inner_.create(owner, uploads, max_file, max_run, side_files);
   }
   std::vector<RunMeta> runs_of(std::string_view owner) override { return inner_.runs_of(owner); }
   std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override {

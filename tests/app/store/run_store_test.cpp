@@ -611,6 +611,10 @@ class RunStoreOnADisk : public ::testing::Test {
   std::vector<Upload> two_files() const {
     return {upload_of("march.pdf", "%PDF-1.4 March"), upload_of("april.csv", "a,b\n", ".csv")};
   }
+  // What a document batch is made with besides its files.
+  std::vector<SideFile> side_files() const {
+    return {{"request", R"({"kind": "invoice", "group": "M\u00e4rz"})"}, {"client", R"({"client_id": "c_1"})"}};
+  }
 
   TempDir temp;
   std::optional<LocalRunStore> store;
@@ -619,11 +623,13 @@ class RunStoreOnADisk : public ::testing::Test {
 TEST_F(RunStoreOnADisk, EveryFileAndFolderOfANewRunIsSyncedBeforeItIsMovedInAndTheRootAfter) {
   ScriptedDisk script;
   LocalRunStore& runs = store_on(script);
-  const RunMeta made = runs.create("local", two_files(), kMiB, kMiB);
+  const RunMeta made = runs.create("local", two_files(), kMiB, kMiB, side_files());
   const std::string spooled = std::string(SPOOL_FOLDER) + "/" + made.run_id;
   const std::vector<std::string> expected = {
       "sync " + spooled + "/files/f1.pdf",
       "sync " + spooled + "/files/f2.csv",
+      "sync " + spooled + "/request.json",
+      "sync " + spooled + "/client.json",
       "sync " + spooled + "/meta.json",
       "sync " + spooled + "/files",
       "sync " + spooled,
@@ -641,6 +647,7 @@ TEST_F(RunStoreOnADisk, ADiskThatRefusesRenameFlagsTakesTheRunByAPlainRename) {
     const char* refusal;  // null: stored
   };
   const Case kCases[] = {
+      {"the disk takes the flag", 0, 0, nullptr},
       {"a FUSE mount refuses the flag", EINVAL, 0, nullptr},
       {"the kernel lacks the call", ENOSYS, 0, nullptr},
       {"the file system does not support the flag", EOPNOTSUPP, 0, nullptr},
@@ -663,10 +670,15 @@ TEST_F(RunStoreOnADisk, ADiskThatRefusesRenameFlagsTakesTheRunByAPlainRename) {
       EXPECT_EQ(left_behind(runs.root()), 0u);
       continue;
     }
-    const RunMeta made = runs.create("local", two_files(), kMiB, kMiB);
+    const RunMeta made = runs.create("local", two_files(), kMiB, kMiB, side_files());
     EXPECT_EQ(runs.meta("local", made.run_id), made);
     EXPECT_EQ(file_text(*runs.file_path(made, "document_1")), "%PDF-1.4 March");
     EXPECT_EQ(file_text(*runs.file_path(made, "document_2")), "a,b\n");
+    // Its side files came with it, as they were handed over.
+    for (const SideFile& side : side_files()) {
+      EXPECT_EQ(file_text(runs.root() / made.run_id / (side.name + ".json")), side.text);
+    }
+    EXPECT_EQ(runs.extra(made, "request"), (Json{{"kind", "invoice"}, {"group", "M\u00e4rz"}}));
     // The run is under the root, nothing of it in the spool.
     EXPECT_EQ(left_behind(runs.root()), 1u);
     EXPECT_TRUE(runs.remove(made.run_id));
@@ -687,6 +699,7 @@ TEST_F(RunStoreOnADisk, AnUploadWhoseSyncFailsIsRefusedAndNothingOfItStays) {
   const std::vector<Case> cases = {
       {"an uploaded file", named("f2.csv"), EIO, false},
       {"the record", named("meta.json"), EIO, false},
+      {"a side file", named("client.json"), EIO, false},
       {"the files folder", named("files"), EIO, false},
       // Named by an id not known before the call.
       {"the run's folder", [](const fs::path& path) { return path.parent_path().filename() == ".incoming"; }, EIO,
@@ -701,17 +714,39 @@ TEST_F(RunStoreOnADisk, AnUploadWhoseSyncFailsIsRefusedAndNothingOfItStays) {
     ScriptedDisk script{.sync_fails = c.fails, .sync_error = c.error};
     LocalRunStore& runs = store_on(script);
     if (c.stored) {
-      const RunMeta made = runs.create("local", two_files(), kMiB, kMiB);
+      const RunMeta made = runs.create("local", two_files(), kMiB, kMiB, side_files());
       EXPECT_EQ(runs.meta("local", made.run_id), made);
       continue;
     }
     try {
-      (void)runs.create("local", two_files(), kMiB, kMiB);
+      (void)runs.create("local", two_files(), kMiB, kMiB, side_files());
       ADD_FAILURE() << "stored";
     } catch (const UploadNotKept& refusal) {
       EXPECT_EQ(std::string(refusal.what()), not_synced);
     }
     EXPECT_TRUE(runs.all_runs().empty());
+    EXPECT_EQ(left_behind(runs.root()), 0u);
+  }
+}
+
+// A side file's name is a file in the run's folder: one no side file has, or the same
+// twice, would write over the record or over another side file.
+TEST_F(RunStoreOnADisk, ASideFileNotNamedAsOneIsRefusedBeforeAnythingIsMade) {
+  struct Case {
+    const char* why;
+    std::vector<SideFile> sides;
+  };
+  const std::vector<Case> cases = {
+      {"the record's name", {{"meta", "{}"}}},
+      {"a path", {{"../request", "{}"}}},
+      {"the same name twice", {{"request", "{}"}, {"request", "{}"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScriptedDisk script;
+    LocalRunStore& runs = store_on(script);
+    EXPECT_THROW((void)runs.create("local", two_files(), kMiB, kMiB, c.sides), InvalidValue);
+    EXPECT_TRUE(script.asked.empty());
     EXPECT_EQ(left_behind(runs.root()), 0u);
   }
 }

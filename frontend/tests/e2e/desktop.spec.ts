@@ -3,9 +3,7 @@
 // the service's shapes while the runs come from the real service; the desktop end
 // to end drives them against the simulated company file.
 import { expect, test, type Page, type Route } from "@playwright/test";
-import { readFileSync } from "node:fs";
-import { basename } from "node:path";
-import { servicePerFile, shot, writeStatement } from "./service";
+import { servicePerFile, shot, uploadRun, writeStatement } from "./service";
 import { fitsTheWindow } from "./fits";
 
 const service = servicePerFile();
@@ -94,14 +92,7 @@ async function desktop(page: Page, problems: Problem[], transactions = PLANNED, 
 
 test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation naming the file, statement and count, the proof", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "td-visa-qbd.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
-  form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
 
   // Refused first: every named refusal is shown, and nothing is offered to post.
   let posted = await desktop(page, [
@@ -199,14 +190,7 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
 
 test("QuickBooks Desktop: the chart imported from the company file gives the accounts to pick, the open file is offered, and a dry run after the post says the rows are there", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "td-visa-qbd-again.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
-  form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
   const client = await request.post(`${service.base}/api/clients`, { headers: { Origin: service.base }, data: { name: "Harbour Joinery", province: "BC" } });
   const clientId: string = (await client.json()).id;
   await request.put(`${service.base}/api/runs/${runId}/client`, { headers: { Origin: service.base }, data: { client_id: clientId } });
@@ -304,14 +288,7 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
 // "CreditCard": the service reads both as a card account.
 test("QuickBooks Desktop: a client on the starter chart is proposed its card account for a card statement, and a bank account chosen is said to be the chart's", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "td-visa-qbd-starter.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
-  form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
   const client = await request.post(`${service.base}/api/clients`, { headers: { Origin: service.base }, data: { name: "Westbrook Cafe", province: "ON" } });
   const clientId: string = (await client.json()).id;
   expect((await request.post(`${service.base}/api/clients/${clientId}/chart/starter`, { headers: { Origin: service.base } })).status()).toBe(200);
@@ -338,14 +315,7 @@ test("QuickBooks Desktop: a client on the starter chart is proposed its card acc
 
 test("QuickBooks Desktop out of reach: the plan on screen says it is from before, and Post… says why it cannot post without asking", async ({ page, request }) => {
   const statement = writeStatement(service.folder, "td-visa-qbd-reach.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(statement)], { type: "application/pdf" }), basename(statement));
-  form.append("currency", "CAD");
-  const made = await fetch(`${service.base}/api/runs`, { method: "POST", body: form, headers: { Origin: service.base } });
-  const runId: string = (await made.json()).run_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/runs/${runId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
 
   const quickbooks = { reachable: true };
   const posted = await desktop(page, [], PLANNED, quickbooks);

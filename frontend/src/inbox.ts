@@ -28,10 +28,11 @@ export function reasonRepeatsRouting(item: Pick<IntakeItem, "reason" | "decision
   return item.reason?.code === "not_identified" && item.decision?.route === "not_identified" && item.decision.chosen === undefined;
 }
 
+// Said whether the file holds one statement or several.
 const STATEMENT_LABEL_WORDS: Record<string, string> = {
-  PASS: "Its statements reconcile to their printed figures.",
-  FAILED: "Its statement does not reconcile.",
-  MIXED: "Its statements do not all reconcile.",
+  PASS: "Every statement in it reconciles to its printed figures.",
+  FAILED: "No statement in it reconciles to its printed figures.",
+  MIXED: "Not every statement in it reconciles to its printed figures.",
 };
 
 // The result of what was read from the item, in words, where its reason does not

@@ -74,7 +74,7 @@ describe("an inbox item described once", () => {
   const labels: { why: string; over: Partial<IntakeItem>; want: string | null }[] = [
     { why: "a receipt that did not reconcile says so by its reason, not again by its result", over: { label: "FAILED", route: "document", reason: { code: "doesnt_reconcile", text: "Doesn't reconcile" } }, want: null },
     { why: "a ready receipt's result in words", over: { label: "PASS", route: "document" }, want: "Its printed figures agree with each other." },
-    { why: "a ready statement's result in words", over: { label: "PASS", route: "statement" }, want: "Its statements reconcile to their printed figures." },
+    { why: "a ready statement's result in words", over: { label: "PASS", route: "statement" }, want: "Every statement in it reconciles to its printed figures." },
     { why: "no result", over: { route: "document" }, want: null },
   ];
   for (const c of labels) it(c.why, () => expect(labelWords(item(c.over))).toBe(c.want));

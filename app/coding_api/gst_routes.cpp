@@ -82,6 +82,10 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
     std::vector<std::string> undated;
     std::vector<std::string> not_in_chart;
     std::vector<doc::CodedRow> rows;
+    // A confirmed code naming an account the chart no longer holds, as the grid tells it.
+    const auto outside_chart = [&chart](const RowCode* code) {
+      return code != nullptr && chart && !chart->account(code->account);
+    };
     for (const Statement& statement : run.statements) {
       // A reconciled statement of no bank or card kind has no signs, so it is set
       // aside like an unreconciled one rather than failing the whole paper.
@@ -95,8 +99,7 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
         // chart no longer holds is to be coded again all the same: counted as the
         // coding grid counts it.
         for (const Row& row : statement.rows) {
-          const RowCode* code = confirmed_code(codes, statement.ref, row.index);
-          if (code != nullptr && chart && !chart->account(code->account)) not_in_chart.push_back(row_id(statement, row));
+          if (outside_chart(confirmed_code(codes, statement.ref, row.index))) not_in_chart.push_back(row_id(statement, row));
         }
         continue;
       }
@@ -108,7 +111,7 @@ void add_gst_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
           undated.push_back(id);
           continue;
         }
-        if (code != nullptr && chart && !chart->account(code->account)) {
+        if (outside_chart(code)) {
           not_in_chart.push_back(id);
           continue;
         }

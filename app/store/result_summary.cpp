@@ -42,13 +42,15 @@ std::optional<SummaryAccount> account_of(const Json& statement) {
                         .account = account != nullptr && account->is_string() ? account->get<std::string>() : ""};
 }
 
-constexpr std::array<std::string_view, 6> COUNT_KEYS = {"statement_count", "pass",         "failed",
-                                                        "unsupported",     "unidentified", "refused"};
-
-std::array<std::int64_t*, 6> counts_of(ResultSummary& summary) {
-  return {&summary.statement_count, &summary.pass,         &summary.failed,
-          &summary.unsupported,     &summary.unidentified, &summary.refused};
-}
+// Each count with the key it is kept under.
+constexpr std::array<std::pair<std::string_view, std::int64_t ResultSummary::*>, 6> COUNTS = {{
+    {"statement_count", &ResultSummary::statement_count},
+    {"pass", &ResultSummary::pass},
+    {"failed", &ResultSummary::failed},
+    {"unsupported", &ResultSummary::unsupported},
+    {"unidentified", &ResultSummary::unidentified},
+    {"refused", &ResultSummary::refused},
+}};
 
 std::string stored_text(const Json& object, std::string_view key) {
   const Json* value = member(object, key);
@@ -84,9 +86,7 @@ ResultSummary summarise_result(const Json& result) {
 
 Json result_summary_json(const ResultSummary& summary) {
   Json stored = Json::object();
-  const std::array<std::int64_t, 6> counts = {summary.statement_count, summary.pass,         summary.failed,
-                                              summary.unsupported,     summary.unidentified, summary.refused};
-  for (std::size_t index = 0; index < COUNT_KEYS.size(); ++index) add_member(stored, COUNT_KEYS[index], counts[index]);
+  for (const auto& [key, count] : COUNTS) add_member(stored, key, summary.*count);
   Json accounts = Json::array();
   for (const SummaryAccount& account : summary.accounts)
     accounts.push_back(
@@ -98,12 +98,11 @@ Json result_summary_json(const ResultSummary& summary) {
 ResultSummary result_summary_from_json(const Json& stored) {
   if (!stored.is_object()) throw InvalidValue("a kept run summary that is not an object");
   ResultSummary summary;
-  const auto counts = counts_of(summary);
-  for (std::size_t index = 0; index < COUNT_KEYS.size(); ++index) {
-    const Json* count = member(stored, COUNT_KEYS[index]);
-    if (count == nullptr || !count->is_number_integer() || count->get<std::int64_t>() < 0)
+  for (const auto& [key, count] : COUNTS) {
+    const Json* kept = member(stored, key);
+    if (kept == nullptr || !kept->is_number_integer() || kept->get<std::int64_t>() < 0)
       throw InvalidValue("a kept run summary without its counts");
-    *counts[index] = count->get<std::int64_t>();
+    summary.*count = kept->get<std::int64_t>();
   }
   const Json* accounts = member(stored, "accounts");
   if (accounts == nullptr || !accounts->is_array()) throw InvalidValue("a kept run summary without its accounts");

@@ -178,7 +178,6 @@ export const FINDING_SENTENCES: Record<string, string> = {
   ocr_failed: "Recognising the scanned pages failed.",
 };
 
-// "page=3;figure=section_subtotal;printed=12.00" as its parts.
 // A finding's detail as a person is shown it: without the file's own reference
 // ("document_ref=document_25"), which the screen already names by the file's name.
 export function shownDetail(detail: string | null): string | null {
@@ -190,6 +189,7 @@ export function shownDetail(detail: string | null): string | null {
   return kept.trim() ? kept : null;
 }
 
+// "page=3;figure=section_subtotal;printed=12.00" as its parts.
 export function detailParts(detail: string | null): Record<string, string> {
   const parts: Record<string, string> = {};
   for (const piece of (detail ?? "").split(";")) {

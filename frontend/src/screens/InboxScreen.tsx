@@ -54,6 +54,8 @@ function resultRoute(item: IntakeItem): Route | null {
 
 function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<string, string>; onChanged: () => void }) {
   const nameOf = (itemId: string) => names.get(itemId) ?? itemId;
+  // What was read from it, in words, where its reason does not already say it.
+  const label = labelWords(item);
   const [error, setError] = useState<string | null>(null);
   const [choosing, setChoosing] = useState(false);
   const [confirming, setConfirming] = useState(false);
@@ -113,9 +115,9 @@ function InboxLine({ item, names, onChanged }: { item: IntakeItem; names: Map<st
           {reasonText(item.reason)}
         </p>
       )}
-      {labelWords(item) && (
+      {label && (
         <p class="why" data-testid="item-label">
-          {labelWords(item)}
+          {label}
         </p>
       )}
       {item.duplicates.map((d) => (

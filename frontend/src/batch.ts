@@ -27,21 +27,28 @@ export function batchTitle(documents: Pick<WireDocument, "document_ref" | "name"
 }
 
 // The labels after which a head line prints another figure than the supplier's name
-// ("Office Depot Canada Ltd. Invoice No: OD-558120").
-const FIGURE_LABEL = /\s+(?:(?:invoice|inv|receipt|bill|order|statement|account)\s*(?:no\b\.?|number\b|#)|(?:invoice\s+)?date\s*:|terms\s*:|page\s+\d)/i;
+// ("Office Depot Canada Ltd. Invoice No: OD-558120", "Facture n° 2291").
+const FIGURE_LABEL =
+  /\s+(?:(?:invoice|inv|receipt|bill|order|statement|account|facture|re[çc]u)\s*(?:no\b\.?|number\b|n[°º]|num[ée]ro\b|#)|(?:invoice\s+)?date\s*:|terms\s*:|page\s+\d)/i;
+
+// The headings a document prints to say what it is, in capitals as printed; the
+// longest first, so "TAX INVOICE" goes whole.
+const HEADINGS = ["NOTE DE CRÉDIT", "SALES RECEIPT", "SALES INVOICE", "TAX INVOICE", "CREDIT NOTE", "CREDIT MEMO", "INVOICE", "FACTURE", "RECEIPT", "REÇU"];
+const HEADING = HEADINGS.join("|");
+// A heading that ends the line, with the document's number after it where one is
+// printed there ("… Ltd. INVOICE #1001"), or that begins it; the words and marks
+// between it and the name go with it.
+const HEADING_AFTER = new RegExp(`(?:^|[\\s\\-–—|:·]+)(?:${HEADING})(?:\\s+#?[\\p{L}\\p{N}-]*\\p{N}[\\p{L}\\p{N}-]*)?$`, "u");
+const HEADING_BEFORE = new RegExp(`^(?:${HEADING})(?:[\\s\\-–—|:·]+|$)`, "u");
 
 // The supplier's name a head line proposes: the line without the document's own
 // heading printed beside the name ("Harbourline Electrical Supply Ltd. INVOICE") and
-// without the figures printed after it. The heading counts only as printed, letter
-// for letter, so a name that holds the word ("Invoice Solutions Inc.") is kept.
-export function supplierOnLine(text: string, heading: string | null | undefined): string {
+// without the figures printed after it. A heading counts only in capitals, as
+// headings print, so a name that holds the word ("Invoice Solutions Inc.") is kept.
+export function supplierOnLine(text: string): string {
   let name = text.trim().replace(/\s+/g, " ");
   const cut = FIGURE_LABEL.exec(name);
   if (cut) name = name.slice(0, cut.index);
-  const printed = heading?.trim();
-  if (printed && name !== printed) {
-    if (name.endsWith(` ${printed}`)) name = name.slice(0, -printed.length - 1);
-    if (name.startsWith(`${printed} `)) name = name.slice(printed.length + 1);
-  }
-  return name === printed ? "" : name.trim();
+  name = name.replace(HEADING_AFTER, "").replace(HEADING_BEFORE, "");
+  return name.trim();
 }

@@ -56,13 +56,23 @@ struct Writer {
 };
 
 void header(Writer& out, const InvoiceLedger& ledger) {
-  out.text(ledger.heading, kLeft, 16.0, Align::kLeft, Face::kBold);
-  out.next(24);
-  out.text(ledger.supplier, kLeft, 12.0, Align::kLeft, Face::kBold);
-  out.text("Invoice No: " + ledger.number, 380);
-  out.next(16);
-  out.text(ledger.supplier_address, kLeft);
-  out.text("Invoice Date: " + ledger.date, 380);
+  if (ledger.heading_beside_supplier) {
+    out.text(ledger.supplier, kLeft, 12.0, Align::kLeft, Face::kBold);
+    out.text(ledger.heading, kAmountRight, 16.0, Align::kRight, Face::kBold);
+    out.next(24);
+    out.text(ledger.supplier_address, kLeft);
+    out.text("Invoice No: " + ledger.number, 380);
+    out.next();
+    out.text("Invoice Date: " + ledger.date, 380);
+  } else {
+    out.text(ledger.heading, kLeft, 16.0, Align::kLeft, Face::kBold);
+    out.next(24);
+    out.text(ledger.supplier, kLeft, 12.0, Align::kLeft, Face::kBold);
+    out.text("Invoice No: " + ledger.number, 380);
+    out.next(16);
+    out.text(ledger.supplier_address, kLeft);
+    out.text("Invoice Date: " + ledger.date, 380);
+  }
   out.next();
   for (const std::string& registration : ledger.registrations) {
     out.text("GST/HST Reg. No. " + registration, kLeft);

@@ -33,6 +33,10 @@ struct InvoiceLedger {
   // The first line of page one: "INVOICE", "CREDIT MEMO", "INSURANCE POLICY INVOICE",
   // "INTERAC e-Transfer Confirmation", "STATEMENT".
   std::string heading = "INVOICE";
+  // The heading printed at the right of the supplier's name, on its line ("Harbourline
+  // Electrical Supply Ltd. INVOICE"), rather than above it; the invoice number then
+  // prints beside the address.
+  bool heading_beside_supplier = false;
   std::string supplier = "Westbrook Timber Supply Ltd.";
   std::string supplier_address = "1820 Industrial Rd, Delta BC V4G 1L8";
   // Each printed on its own line as "GST/HST Reg. No. " and the number in its groups.

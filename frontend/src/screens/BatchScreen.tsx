@@ -362,11 +362,9 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
   const lines = doc.head_lines ?? [];
   const [suppliers, setSuppliers] = useState<Supplier[]>([]);
   const [existing, setExisting] = useState("");
-  // The document's heading as printed ("INVOICE"): never part of the supplier's name.
-  const heading = doc.records[0]?.values.find((v) => v.name === "document_class")?.evidence.raw_text ?? null;
   const proposed = (at: string) => {
     const chosenLine = lines.find((l) => `${l.page}:${l.line}` === at);
-    return chosenLine ? supplierOnLine(chosenLine.text, heading) : "";
+    return chosenLine ? supplierOnLine(chosenLine.text) : "";
   };
   const [line, setLine] = useState(lines[0] ? `${lines[0].page}:${lines[0].line}` : "");
   const [name, setName] = useState(() => proposed(line));

@@ -59,3 +59,29 @@ test("a batch is titled by what it holds, and its duplicate question fits the wi
   await speaksInWords(page);
   await shot(page, "edges-duplicate-question");
 });
+
+test("an invoice whose heading is printed beside the supplier's name proposes the name as printed, without the heading", async ({ page }) => {
+  const client = await newClient(page, "Dockside Marine Ltd.", "NS");
+  const invoice = writeInvoice(service.folder, "harbourline-electrical.pdf", "heading-beside-name");
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "harbourline-electrical.pdf");
+  form.append("kind", "invoice");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  // The kit prints the heading on the name's line, the document's first.
+  expect(wire.documents[0].head_lines[0].text).toBe("Harbourline Electrical Supply Ltd. INVOICE");
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByLabel("Line the supplier's name is printed on")).toHaveValue(`${wire.documents[0].head_lines[0].page}:${wire.documents[0].head_lines[0].line}`);
+  await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Harbourline Electrical Supply Ltd.");
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-beside-heading");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
+});

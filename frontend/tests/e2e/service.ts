@@ -138,10 +138,11 @@ export function writeStatement(folder: string, name: string, oneCentOff: Stateme
 }
 
 // A generated supplier's invoice that adds up, or its twin with the total printed a
-// cent off, or the invoice paying the sample statement's first purchase.
-export function writeInvoice(folder: string, name: string, variant: boolean | "pays-sample-row"): string {
+// cent off, or the invoice paying the sample statement's first purchase, or one whose
+// heading is printed on the line of the supplier's name.
+export function writeInvoice(folder: string, name: string, variant: boolean | "pays-sample-row" | "heading-beside-name"): string {
   const path = join(folder, name);
-  const args = variant === "pays-sample-row" ? [path, "--pays-sample-row"] : variant ? [path, "--one-cent-off"] : [path];
+  const args = typeof variant === "string" ? [path, `--${variant}`] : variant ? [path, "--one-cent-off"] : [path];
   const made = spawnSync(required("SAMPLE_INVOICE"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture invoice was not written: ${made.stderr}`);
   return path;

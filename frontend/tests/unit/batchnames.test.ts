@@ -29,15 +29,22 @@ describe("a document is named as the batch lists it", () => {
 });
 
 describe("the supplier's name a head line proposes", () => {
-  const cases: { why: string; line: string; heading: string | null; name: string }[] = [
-    { why: "the heading printed beside the name is not the name's", line: "Harbourline Electrical Supply Ltd. INVOICE", heading: "INVOICE", name: "Harbourline Electrical Supply Ltd." },
-    { why: "nor before it", line: "RECEIPT Bridgeway Hardware", heading: "RECEIPT", name: "Bridgeway Hardware" },
-    { why: "the invoice number printed after the name", line: "Office Depot Canada Ltd. Invoice No: OD-558120", heading: "INVOICE", name: "Office Depot Canada Ltd." },
-    { why: "the date printed after the address", line: "123 Front St W, Toronto ON M5J 2M2 Invoice Date: January 16, 2024", heading: "INVOICE", name: "123 Front St W, Toronto ON M5J 2M2" },
-    { why: "a genuine name holding the heading's word in its own letters", line: "Invoice Solutions Inc.", heading: "INVOICE", name: "Invoice Solutions Inc." },
-    { why: "a name alone on its line", line: "Westbrook Timber Supply Ltd.", heading: "INVOICE", name: "Westbrook Timber Supply Ltd." },
-    { why: "the heading's own line proposes nothing", line: "INVOICE", heading: "INVOICE", name: "" },
-    { why: "no heading read", line: "Westbrook Timber Supply Ltd. INVOICE", heading: null, name: "Westbrook Timber Supply Ltd. INVOICE" },
+  const cases: { why: string; line: string; name: string }[] = [
+    { why: "the heading printed after the name is not the name's", line: "Harbourline Electrical Supply Ltd. INVOICE", name: "Harbourline Electrical Supply Ltd." },
+    { why: "nor before it", line: "RECEIPT Bridgeway Hardware", name: "Bridgeway Hardware" },
+    { why: "a heading of two words, set off by a dash", line: "Cedar Ridge Lumber Inc. — TAX INVOICE", name: "Cedar Ridge Lumber Inc." },
+    { why: "the heading with the document's number after it", line: "Harbourline Electrical Supply Ltd. INVOICE 20417", name: "Harbourline Electrical Supply Ltd." },
+    { why: "the heading before, the number and date after", line: "INVOICE Harbourline Electrical Supply Ltd. Invoice No: HE-1001", name: "Harbourline Electrical Supply Ltd." },
+    { why: "the invoice number printed after the name", line: "Office Depot Canada Ltd. Invoice No: OD-558120", name: "Office Depot Canada Ltd." },
+    { why: "the date printed after the address", line: "123 Front St W, Toronto ON M5J 2M2 Invoice Date: January 16, 2024", name: "123 Front St W, Toronto ON M5J 2M2" },
+    { why: "a French heading after the name", line: "Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
+    { why: "a French heading before the name, its number after", line: "FACTURE Électricité Côté Ltée Facture n° 2291", name: "Électricité Côté Ltée" },
+    { why: "a name that holds the heading's word in its own letters", line: "Invoice Solutions Inc.", name: "Invoice Solutions Inc." },
+    { why: "a name that only begins with the heading's letters", line: "INVOICES PLUS LTD.", name: "INVOICES PLUS LTD." },
+    { why: "a name alone on its line", line: "Westbrook Timber Supply Ltd.", name: "Westbrook Timber Supply Ltd." },
+    { why: "the name with its invoice number beside it", line: "Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
+    { why: "the heading's own line proposes nothing", line: "INVOICE", name: "" },
+    { why: "nor a French one", line: "FACTURE", name: "" },
   ];
-  for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line, c.heading)).toBe(c.name));
+  for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line)).toBe(c.name));
 });

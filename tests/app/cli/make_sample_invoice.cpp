@@ -1,8 +1,10 @@
 // Writes a generated supplier's invoice as a text-layer PDF, for trying document
 // batches on an invoice that holds no client's data:
-//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row]
+//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name]
 // --pays-sample-row: the supplier's invoice for the sample statement's first
 // purchase (84.12 on 2024-01-16), so a receipt can be matched to its row.
+// --heading-beside-name: Harbourline Electrical's invoice, its heading printed on the
+// line of its name ("Harbourline Electrical Supply Ltd. INVOICE").
 #include <iostream>
 #include <string>
 
@@ -13,8 +15,9 @@
 
 int main(int argc, char** argv) {
   const std::string option = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 || (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row")) {
-    std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row]\n";
+  if (argc < 2 || argc > 3 ||
+      (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name")) {
+    std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name]\n";
     return 2;
   }
   cw::fixture::InvoiceLedger ledger = cw::fixture::invoice_ledger();
@@ -27,6 +30,11 @@ int main(int argc, char** argv) {
     ledger.date = "January 16, 2024";
     ledger.sections = {{"Supplies", {{"Printer paper case", 1, "80.11"}}}};
     ledger.card = std::nullopt;
+  }
+  if (option == "--heading-beside-name") {
+    ledger.supplier = "Harbourline Electrical Supply Ltd.";
+    ledger.supplier_address = "77 Dockside Way, Halifax NS B3H 1A1";
+    ledger.heading_beside_supplier = true;
   }
   cw::fixture::Document document = cw::fixture::invoice(ledger);
   if (option == "--one-cent-off") {

@@ -105,11 +105,11 @@ const FACT_TERMS: Record<string, string> = {
   currency: "currency",
 };
 
-// The account as its mask keeps it ("****56"); a section that prints no account
-// number, whose mask holds only its product's last letters, says so.
+// The account by the end its tab and the run list name it by ("…56"); a section that
+// prints no account number, whose mask holds only its product's last letters, says so.
 function accountFact(masked: string | null | undefined, product: string | null | undefined): string {
   if (!masked) return "Not established";
-  return accountEnd(masked, product) === "" ? "No account number printed" : masked;
+  return accountEnd(masked, product) || "No account number printed";
 }
 
 // The facts a statement's card lists. An identified statement lists its identity. An

@@ -34,6 +34,9 @@ test("the run list and the account mapping name the account as its statement pri
   await page.goto(`${service.base}/runs/${runId}`);
   // The run is titled by its file, never by its id.
   await expect(page.getByRole("heading", { level: 1 })).toHaveText("Statements: names-visa.pdf");
+  // The card's Account fact names the account by the same end as its tab.
+  await expect(page.locator("[data-statement]").first()).toContainText(`${product} ${end}`);
+  await expect(page.locator(".facts dt", { hasText: /^Account$/ }).locator("xpath=following-sibling::dd[1]")).toHaveText(end);
   await expect(page.getByTestId("account-mapping").locator("tbody td").first()).toHaveText(`${product} ${end}`);
 });
 

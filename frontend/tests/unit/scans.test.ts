@@ -159,24 +159,33 @@ describe("statementFacts", () => {
     expect(statementFacts(visa({ disposition: "PASS", identity, findings: [] }), input(4, "visa.pdf", "CAD"))).toEqual([
       { term: "Institution", words: "TD" },
       { term: "Product", words: "TD Business Travel Visa" },
-      { term: "Account", words: "****56" },
+      { term: "Account", words: "…56" },
       { term: "Period", words: "2025-03-01 to 2025-03-31" },
       { term: "Currency", words: "CAD (supplied by user; not printed on statement)" },
     ]);
   });
 
-  it("a share section that prints no account number says so, not letters of its name", () => {
-    const identity = {
-      institution_family: { value: "servus" },
-      product_type: { value: "Membership Shares" },
-      account_label_masked: "****es",
-      period_start: { value: "2025-04-01" },
-      period_end: { value: "2025-04-30" },
-      currency: { value: "CAD", note: "supplied by user; not printed on statement" },
-    } as WireStatement["identity"];
-    const facts = statementFacts(visa({ disposition: "PASS", identity, findings: [] }), input(2, "servus.pdf", "CAD"));
-    expect(facts.find((f) => f.term === "Account")).toEqual({ term: "Account", words: "No account number printed" });
-  });
+  // The Account fact names the account by the end its tab and the run list show.
+  const accounts = [
+    { why: "an account number by its last digits", product: "TD Business Travel Visa", masked: "****78", words: "…78" },
+    { why: "an account number of letters and digits", product: "TFSA", masked: "****4P", words: "…4P" },
+    { why: "a share section that prints no account number, not letters of its name", product: "Membership Shares", masked: "****es", words: "No account number printed" },
+    { why: "no account read", product: "Business Chequing", masked: null, words: "Not established" },
+  ];
+  for (const c of accounts) {
+    it(c.why, () => {
+      const identity = {
+        institution_family: { value: "servus" },
+        product_type: { value: c.product },
+        account_label_masked: c.masked,
+        period_start: { value: "2025-04-01" },
+        period_end: { value: "2025-04-30" },
+        currency: { value: "CAD", note: "supplied by user; not printed on statement" },
+      } as WireStatement["identity"];
+      const facts = statementFacts(visa({ disposition: "PASS", identity, findings: [] }), input(2, "servus.pdf", "CAD"));
+      expect(facts.find((f) => f.term === "Account")).toEqual({ term: "Account", words: c.words });
+    });
+  }
 });
 
 describe("chainWords", () => {

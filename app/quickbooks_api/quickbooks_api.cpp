@@ -70,6 +70,23 @@ std::string clock_text(std::chrono::local_seconds now, const char* form) {
   return text;
 }
 
+// Refuses a post whose repeated dry run finds another file open than the one the plan
+// was made for, naming both: a person who switched files in QuickBooks meanwhile learns
+// which to open again.
+std::string other_file_words(const qb::Company& open, const std::string& chosen) {
+  const std::string which = open.file.empty() ? std::string("another company file")
+                            : open.name.empty() ? open.file
+                                                : open.name + " (" + open.file + ")";
+  return "QuickBooks has " + which + " open, not " + chosen +
+         ", which this plan was made for. Nothing is posted: open that file in QuickBooks and make a new dry run.";
+}
+
+bool finds_other_file(const qb::DryRun& report) {
+  const std::string mismatch(qb::code(qb::Reason::company_mismatch));
+  return std::any_of(report.problems.begin(), report.problems.end(),
+                     [&](const qb::Problem& problem) { return problem.reason == mismatch; });
+}
+
 Json problems_json(const std::vector<qb::Problem>& problems) {
   Json list = Json::array();
   for (const qb::Problem& problem : problems) {
@@ -408,7 +425,9 @@ class Routes {
           .answered = [&](const qb::PostResult& so_far) { log_broken = log_broken || !log->write(so_far, std::nullopt); },
       };
       try {
-        if (!report.ok()) {
+        if (finds_other_file(report)) {
+          refusal = ApiError(409, other_file_words(report.company, body.company_file));
+        } else if (!report.ok()) {
           refusal = ApiError(409, NOW_PROBLEMS);
         } else if (body.token != report.token) {
           refusal = ApiError(409, CHANGED);

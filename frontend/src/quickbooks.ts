@@ -179,6 +179,41 @@ export function cannotPostWords(why: string): string {
   return `This plan cannot be posted now. ${why}`;
 }
 
+export interface CompanyOpen {
+  name: string;
+  file: string;
+}
+
+// Another file open in QuickBooks is the plan's file out of reach: a copy of the same
+// company elsewhere, or another company at the plan's path, as much as another company.
+export function isOtherFile(open: CompanyOpen, plan: CompanyOpen): boolean {
+  return !sameCompanyFile(open.file, plan.file) || open.name !== plan.name;
+}
+
+const companyWords = (c: CompanyOpen) => (c.name && c.file ? `${c.name} (${c.file})` : c.file || c.name || "another company file");
+
+// Why a plan cannot be posted while another file is open, naming both.
+export function otherFileWords(open: CompanyOpen, plan: CompanyOpen): string {
+  return `QuickBooks has ${companyWords(open)} open, not ${companyWords(plan)}, which this plan was made for. Open that file in QuickBooks and make a new dry run.`;
+}
+
+// Said beside a plan made before QuickBooks had another file open.
+export function planFromBeforeOtherFile(plan: CompanyOpen): string {
+  return `This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once ${companyWords(plan)} is open again.`;
+}
+
+// What made a plan on screen not current: QuickBooks out of reach, or another file open.
+export type NotCurrent = "reach" | "file";
+
+// Said beside such a plan once its file can be reached again: it is still from before.
+export function planStillFromBefore(why: NotCurrent): string {
+  const since = why === "reach" ? "could no longer be reached" : "had another company file open";
+  return `This plan is from before QuickBooks Desktop ${since}, so it is not current: the company file may have changed since. Make a new dry run before posting.`;
+}
+
+// Said when "Post…" is pressed on such a plan: nothing is asked.
+export const NEW_DRY_RUN_FIRST = "This plan is not current, so it is not posted: make a new dry run and review it first.";
+
 // A post is offered only for a clean dry run that has something to write.
 export function canPost(report: QbDryRun | null): boolean {
   return report !== null && report.ok && report.token !== null && report.transactions.length > 0;

@@ -8,7 +8,9 @@
 # The client starts on the starter chart, whose card account's type is spelt "Credit
 # Card" where QuickBooks writes "CreditCard": it is proposed for the card statement.
 # With the company file closed, a plan on screen says it is from before and Post…
-# says why it cannot post, asking nothing.
+# says why it cannot post, asking nothing. With another company file open, the same,
+# Post… naming the file open and the plan's. Once the plan's file is open again, the
+# plan is still from before and Post… asks for a new dry run, never for the old plan.
 # Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
 # output folder.
 # Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
@@ -154,7 +156,54 @@ check "nothing is written" holds_nothing
 "$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
 require "QuickBooks is asked again once the file is open" page press "push button" "Check again"
 check "the status says QuickBooks is available" page wait "QuickBooks Desktop is available."
-check "the plan is no longer said to be from before" page gone "This plan is from before"
+check "the plan is still from before, asking for a new dry run" page wait \
+  "This plan is from before QuickBooks Desktop could no longer be reached, so it is not current: the company file may have changed since. Make a new dry run before posting."
+require "Post is pressed on the plan from before" page press "push button" "Post…"
+check "Post… asks for a new dry run" page wait \
+  "This plan is not current, so it is not posted: make a new dry run and review it first."
+check "and asks no question" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "nothing is written yet" holds_nothing
+require "a new dry run is asked for" page press "push button" "Dry run"
+check "the new plan is not said to be from before" page gone "This plan is from before"
+
+echo "== another company file open in QuickBooks"
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Côté Ltée.QBW", "company": "Côté Ltée"}' > /dev/null
+require "Post is pressed while another file is open" page press "push button" "Post…"
+check "Post… names the file open and the one the plan was made for" page wait \
+  "This plan cannot be posted now. QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which this plan was made for. Open that file in QuickBooks and make a new dry run."
+check "the plan stays, said to be from before" page wait "Plan for Maple Plumbing" \
+  "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once Maple Plumbing (C:\\Books\\Maple.QBW) is open again."
+check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+screenshot quickbooks-other-file.png
+check "and it fits the window" page fits
+check "nothing is written to either file" holds_nothing
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
+require "Post is pressed once the plan's file is open again" page press "push button" "Post…"
+check "Post… asks for a new dry run rather than posting the old plan" page wait \
+  "This plan is not current, so it is not posted: make a new dry run and review it first."
+check "the plan is still said to be from before" page wait \
+  "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run before posting."
+check "and still no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "nothing is written still" holds_nothing
+require "the dry run is made anew" page press "push button" "Dry run"
+check "the plan is current again" page gone "This plan is from before"
+# Another file opened once the question is asked: the service refuses, in words, where
+# the post was confirmed, and Post… is not offered again.
+require "Post is pressed on the current plan" page press "push button" "Post…"
+require "its question is asked" page wait " to the company file C:\\Books\\Maple.QBW?"
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Côté Ltée.QBW", "company": "Côté Ltée"}' > /dev/null
+require "the post is confirmed with another file open" page press "push button" "Post to QuickBooks"
+check "the service's refusal names the file open and the plan's" page wait \
+  "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not C:\\Books\\Maple.QBW, which this plan was made for. Nothing is posted: open that file in QuickBooks and make a new dry run." \
+  "This plan is from before QuickBooks Desktop had another company file open"
+check "and Post… is not offered again" page absent "push button" "Post…"
+screenshot quickbooks-other-file-refused.png
+check "and it fits the window" page fits
+check "nothing is written by the refused post" holds_nothing
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
+require "the dry run is made anew once more" page press "push button" "Dry run"
+check "the plan is current once more" page gone "This plan is from before"
+check "and the refusal is gone with the old plan" page gone "which this plan was made for"
 
 echo "== the post, behind its confirmation"
 require "Post is offered" page press "push button" "Post…"

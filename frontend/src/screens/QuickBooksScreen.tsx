@@ -19,10 +19,15 @@ import {
   canPost,
   cannotPostWords,
   groupProblems,
+  isOtherFile,
   isOutOfReach,
   groupWords,
   knownFiles,
+  NEW_DRY_RUN_FIRST,
+  otherFileWords,
   PLAN_FROM_BEFORE,
+  planFromBeforeOtherFile,
+  planStillFromBefore,
   planSummary,
   postingQuestion,
   proofHeading,
@@ -37,6 +42,8 @@ import {
   withFile,
   wrongKindWords,
   type AccountsFrom,
+  type CompanyOpen,
+  type NotCurrent,
   type PostingAccount,
 } from "../quickbooks";
 import type { BooksCheck, Chart, QbCompany, QbDryRun, QbPosted, QbPosting, QbProof, QbStatus, RunResult, RunSummary } from "../types";
@@ -105,13 +112,13 @@ function Posting() {
   // Why QuickBooks cannot be reached, as it was last asked; null while it can. A plan
   // shown meanwhile is from before, and "Post…" says why instead of asking.
   const [outOfReach, setOutOfReach] = useState<string | null>(null);
+  // The file QuickBooks said it has open, by whichever answer came last; null when not known.
+  const [seen, setSeen] = useState<CompanyOpen | null>(null);
+  // What made the plan on screen not current; it stays so until a new dry run.
+  const [notCurrent, setNotCurrent] = useState<NotCurrent | null>(null);
   const [postTried, setPostTried] = useState(false);
-  // Said under "Post…", which may sit at the window's foot: brought into view.
-  const cannotPost = useRef<HTMLParagraphElement>(null);
-  const cannotPostShown = postTried && outOfReach !== null;
-  useEffect(() => {
-    if (cannotPostShown) cannotPost.current?.scrollIntoView({ block: "nearest" });
-  }, [cannotPostShown]);
+  // The service's refusal of a confirmed post, said where it was asked for.
+  const [postRefused, setPostRefused] = useState<string | null>(null);
   // The question closed unanswered gives the focus back to "Post…", shown again.
   const postButton = useRef<HTMLButtonElement>(null);
   const [refocusPost, setRefocusPost] = useState(false);
@@ -126,9 +133,9 @@ function Posting() {
   };
 
   // Asks QuickBooks afresh whether it answers and which file it has open; gives why it
-  // cannot be reached, or null. A file that cannot be opened is as out of reach as
-  // QuickBooks itself: nothing could be posted to it.
-  const probe = async (): Promise<string | null> => {
+  // cannot be reached, or null, with the file it has open. A file that cannot be opened
+  // is as out of reach as QuickBooks itself: nothing could be posted to it.
+  const probe = async (): Promise<{ out: string | null; company: CompanyOpen | null }> => {
     let answer: QbStatus;
     try {
       answer = await qbStatus();
@@ -136,26 +143,31 @@ function Posting() {
       const said = sentenceOf(failure);
       setRefusal(said);
       setOutOfReach(said);
-      return said;
+      setSeen(null);
+      return { out: said, company: null };
     }
     setStatus(answer);
     if (!answer.available) {
       setOpen(null);
       setOutOfReach(answer.reason);
-      return answer.reason;
+      setSeen(null);
+      return { out: answer.reason, company: null };
     }
     try {
-      setOpen(await qbCompany());
+      const company = await qbCompany();
+      setOpen(company);
       setOpenSaid(null);
       setOutOfReach(null);
-      return null;
+      setSeen({ name: company.name, file: company.file });
+      return { out: null, company };
     } catch (failure) {
       const said = sentenceOf(failure);
       setOpen(null);
       setOpenSaid(said);
+      setSeen(null);
       const why = isOutOfReach(failure) ? said : null;
       setOutOfReach(why);
-      return why;
+      return { out: why, company: null };
     }
   };
   const checkStatus = () => {
@@ -215,6 +227,8 @@ function Posting() {
     setReport(null);
     setConfirming(false);
     setPostTried(false);
+    setPostRefused(null);
+    setNotCurrent(null);
   }, [runId, statement, companyFile, account, taxCode, override, allowExisting]);
 
   // Money out needs the file's non-taxable code, or QuickBooks may add tax on top
@@ -236,8 +250,11 @@ function Posting() {
       setProof(null);
       setConfirming(false);
       setPostTried(false);
+      setPostRefused(null);
       const answer = await reaching(qbDryRun(body()));
       setReport(answer);
+      setSeen(answer.company);
+      setNotCurrent(null);
       if (sameCompanyFile(answer.company.file, companyFile)) keepFile(companyFile);
     });
   const keepFile = (file: string) => {
@@ -262,18 +279,30 @@ function Posting() {
       );
       if (!banks.some((a) => a.name === account)) setAccount(banks[0]?.name ?? "");
     });
-  // Asked only while QuickBooks can be reached, as it is asked again here.
+  // Asked only while the plan's own file is open in QuickBooks, as it is asked again
+  // here, and only of a plan that has stayed current since its dry run.
   const askToPost = () =>
     act(async () => {
       setPostTried(false);
-      if ((await probe()) !== null) setPostTried(true);
+      setPostRefused(null);
+      const { out, company } = await probe();
+      const elsewhere = company !== null && isOtherFile(company, report!.company);
+      if (out !== null || elsewhere || notCurrent !== null) setPostTried(true);
       else setConfirming(true);
     });
+  // A refusal is said where the post was asked for, and the plan is not offered again;
+  // QuickBooks is asked which file it has open, for the plan to say so.
   const post = () =>
     act(async () => {
       setConfirming(false);
-      setPosted(await reaching(qbPost(body(), report!.token!)));
-      setReport(null);
+      try {
+        setPosted(await reaching(qbPost(body(), report!.token!)));
+        setReport(null);
+      } catch (failure) {
+        if (isOutOfReach(failure)) setPostTried(true);
+        else setPostRefused(sentenceOf(failure));
+        await probe();
+      }
     });
   const prove = () =>
     act(async () => {
@@ -313,8 +342,33 @@ function Posting() {
         ? status.reason
         : openSaid ?? (open ? "QuickBooks Desktop is available." : "Checking QuickBooks…");
   // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
-  const openCompany = report?.company.file ? report.company : open;
+  const openCompany = seen;
   const openFile = openCompany && openCompany.file && !sameCompanyFile(openCompany.file, companyFile) ? openCompany.file : null;
+  // Another file open is the plan's file out of reach: the plan is from before.
+  const otherOpen = report !== null && seen !== null && isOtherFile(seen, report.company);
+  const planOut = report === null ? null : outOfReach ?? (otherOpen ? otherFileWords(seen!, report.company) : null);
+  useEffect(() => {
+    if (report && planOut !== null) setNotCurrent(outOfReach !== null ? "reach" : "file");
+  }, [report, planOut]);
+  const fromBefore =
+    report === null
+      ? null
+      : outOfReach !== null
+        ? PLAN_FROM_BEFORE
+        : otherOpen
+          ? planFromBeforeOtherFile(report.company)
+          : notCurrent !== null
+            ? planStillFromBefore(notCurrent)
+            : null;
+  // Said under "Post…" once pressed: why it cannot post now, or that a new dry run comes first.
+  const postSaid =
+    postRefused ?? (!postTried ? null : planOut !== null ? cannotPostWords(planOut) : notCurrent !== null ? NEW_DRY_RUN_FIRST : null);
+  // Under "Post…", which may sit at the window's foot: brought into view, again when
+  // the plan's note above it comes or goes.
+  const cannotPost = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (postSaid !== null) cannotPost.current?.scrollIntoView({ block: "nearest" });
+  }, [postSaid, fromBefore]);
 
   return (
     <section class="screen" data-testid="quickbooks">
@@ -453,9 +507,9 @@ function Posting() {
       {report && (
         <div class="card" data-testid="qb-dryrun">
           <h2>Plan for {report.company.name || report.company.file}</h2>
-          {outOfReach !== null && (
+          {fromBefore !== null && (
             <p class="refusal" data-testid="qb-plan-from-before">
-              {PLAN_FROM_BEFORE}
+              {fromBefore}
             </p>
           )}
           <p data-testid="qb-summary">{planSummary(report)}</p>
@@ -509,14 +563,14 @@ function Posting() {
               ))}
             </tbody>
           </table>
-          {canPost(report) && !confirming && (
+          {canPost(report) && !confirming && postRefused === null && (
             <button class="primary" ref={postButton} disabled={busy} onClick={askToPost}>
               Post…
             </button>
           )}
-          {cannotPostShown && (
+          {postSaid !== null && (
             <p class="refusal" role="alert" data-testid="qb-cannot-post" ref={cannotPost}>
-              {cannotPostWords(outOfReach!)}
+              {postSaid}
             </p>
           )}
           {confirming && (

@@ -37,10 +37,15 @@ function dryRun(problems: Problem[], transactions = PLANNED) {
 const UNAVAILABLE =
   "QuickBooks Desktop is not reachable from this computer. Open QuickBooks with the company file, on the computer where it is installed, and try again.";
 
+// Another company file QuickBooks may hold open.
+const OTHER = { name: "Côté Ltée", file: "C:\\Books\\Côté Ltée.QBW" };
+
 // Answers the desktop and QuickBooks routes; keeps every body posted to them. While
 // `quickbooks.reachable` is false they answer as the service does for a QuickBooks it
-// cannot reach.
-async function desktop(page: Page, problems: Problem[], transactions = PLANNED, quickbooks = { reachable: true }) {
+// cannot reach; `quickbooks.other` holds another file open than the plan's, which the
+// post refuses as the service does.
+type QuickBooks = { reachable: boolean; other?: boolean };
+async function desktop(page: Page, problems: Problem[], transactions = PLANNED, quickbooks: QuickBooks = { reachable: true }) {
   const posted: { path: string; body: Record<string, unknown> }[] = [];
   const answer = (route: Route, body: unknown, status = 200) =>
     route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
@@ -53,11 +58,18 @@ async function desktop(page: Page, problems: Problem[], transactions = PLANNED, 
     if (path.endsWith("/status")) return answer(r, quickbooks.reachable ? { available: true, reason: null } : { available: false, reason: UNAVAILABLE });
     if (!quickbooks.reachable) return answer(r, { detail: UNAVAILABLE }, 503);
     if (path.endsWith("/company") && !fileOpen) return answer(r, { detail: "QuickBooks Desktop is not reachable from this computer." }, 503);
-    if (path.endsWith("/company")) return answer(r, { name: "Harbour Joinery", file: COMPANY, tax_codes: [], accounts: [] });
+    if (path.endsWith("/company"))
+      return answer(r, { ...(quickbooks.other ? OTHER : { name: "Harbour Joinery", file: COMPANY }), tax_codes: [], accounts: [] });
     const body = r.request().postDataJSON() as Record<string, unknown>;
     posted.push({ path, body });
     fileOpen = true;
     if (path.endsWith("/dryrun")) return answer(r, dryRun(problems, transactions));
+    if (path.endsWith("/post") && quickbooks.other)
+      return answer(
+        r,
+        { detail: `QuickBooks has ${OTHER.name} (${OTHER.file}) open, not ${COMPANY}, which this plan was made for. Nothing is posted: open that file in QuickBooks and make a new dry run.` },
+        409,
+      );
     if (path.endsWith("/post")) return answer(r, { posted: 2, stopped_at: null });
     if (path.endsWith("/books-check"))
       return answer(r, {
@@ -350,15 +362,89 @@ test("QuickBooks Desktop out of reach: the plan on screen says it is from before
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
   expect(posted.filter((p) => p.path.endsWith("/post"))).toEqual([]);
 
-  // Reachable again: the plan is no longer said to be from before, and Post… asks once more.
+  // Reachable again: the plan is still from before, and Post… asks for a new dry run,
+  // as the plan said it would; after one, it asks its question.
   quickbooks.reachable = true;
   await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is available.");
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveText(
+    "This plan is from before QuickBooks Desktop could no longer be reached, so it is not current: the company file may have changed since. Make a new dry run before posting.",
+  );
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByTestId("qb-cannot-post")).toHaveText("This plan is not current, so it is not posted: make a new dry run and review it first.");
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
+  expect(posted.filter((p) => p.path.endsWith("/post"))).toEqual([]);
+  await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.getByTestId("qb-plan-from-before")).toHaveCount(0);
   await expect(page.getByTestId("qb-cannot-post")).toHaveCount(0);
   await page.getByRole("button", { name: "Post…" }).click();
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(/Post 2 transactions from statement td-visa-qbd-reach\.pdf · TD /);
   await page.getByRole("button", { name: "Post to QuickBooks" }).click();
   await expect(page.getByTestId("qb-posted")).toContainText("2 transactions are now in the company file.");
+});
+
+test("QuickBooks Desktop with another company file open: the plan is from before, and Post… names the file open and the plan's without asking, then asks for a new dry run", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd-other.pdf", false);
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
+
+  const quickbooks: QuickBooks = { reachable: true };
+  const posted = await desktop(page, [], PLANNED, quickbooks);
+  const posts = () => posted.filter((p) => p.path.endsWith("/post"));
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(`${service.base}/runs`);
+  await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
+  await page.getByLabel("Run to post").selectOption(runId);
+  await expect(page.getByLabel("Statement to post")).toHaveValue("document_1");
+  await page.getByLabel("Company file").fill(COMPANY);
+  await page.getByLabel("Posting account").fill("TD Visa");
+  await page.getByLabel("Non-taxable tax code").fill("E");
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-summary")).toHaveText("2 transactions, movement -179.01.");
+
+  // Another file is opened in QuickBooks: Post… asks it afresh and names both files.
+  quickbooks.other = true;
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByTestId("qb-cannot-post")).toHaveText(
+    `This plan cannot be posted now. QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Harbour Joinery (${COMPANY}), which this plan was made for. Open that file in QuickBooks and make a new dry run.`,
+  );
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveText(
+    `This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once Harbour Joinery (${COMPANY}) is open again.`,
+  );
+  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is available.");
+  await expect(page.getByTestId("qb-open-file")).toContainText("QuickBooks has Côté Ltée open: C:\\Books\\Côté Ltée.QBW.");
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
+  await fitsTheWindow(page);
+  expect(posts()).toEqual([]);
+
+  // The plan's file open again: still from before, and Post… asks for a new dry run.
+  quickbooks.other = false;
+  await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveText(
+    "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run before posting.",
+  );
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByTestId("qb-cannot-post")).toHaveText("This plan is not current, so it is not posted: make a new dry run and review it first.");
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
+  expect(posts()).toEqual([]);
+
+  // A new dry run is current; the file switched once the question is asked, the
+  // service's refusal is said where the post was confirmed, and Post… is not offered again.
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-plan-from-before")).toHaveCount(0);
+  await expect(page.getByTestId("qb-cannot-post")).toHaveCount(0);
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toBeVisible();
+  quickbooks.other = true;
+  await page.getByRole("button", { name: "Post to QuickBooks" }).click();
+  await expect(page.getByTestId("qb-dryrun").getByTestId("qb-cannot-post")).toHaveText(
+    `QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not ${COMPANY}, which this plan was made for. Nothing is posted: open that file in QuickBooks and make a new dry run.`,
+  );
+  await expect(page.getByTestId("qb-plan-from-before")).toContainText("had another company file open");
+  await expect(page.getByTestId("qb-cannot-post")).toBeInViewport();
+  await expect(page.getByRole("button", { name: "Post…" })).toHaveCount(0);
+  await expect(page.getByTestId("qb-refusal")).toHaveCount(0);
+  await expect(page.getByTestId("qb-posted")).toHaveCount(0);
+  await fitsTheWindow(page);
 });
 
 test("outside the desktop the QuickBooks screen is not offered, and Help is; reached by its address it says where QuickBooks is, asking nothing", async ({ page }) => {

@@ -3,8 +3,10 @@ import {
   canPost,
   groupProblems,
   groupWords,
+  isOtherFile,
   isOutOfReach,
   knownFiles,
+  otherFileWords,
   planSummary,
   postingQuestion,
   problemWords,
@@ -214,6 +216,23 @@ describe("QuickBooks out of reach", () => {
     { why: "a failure that is no answer of the service", failure: new TypeError("bug"), out: false },
   ];
   for (const c of cases) it(c.why, () => expect(isOutOfReach(c.failure)).toBe(c.out));
+});
+
+describe("another file open than the plan's", () => {
+  const plan = { name: "Maple Plumbing", file: "C:\\Books\\Maple.QBW" };
+  const cases = [
+    { why: "the plan's file, spelt with other slashes and letters", open: { name: "Maple Plumbing", file: " c:/books/maple.qbw" }, other: false },
+    { why: "another company", open: { name: "Côté Ltée", file: "C:\\Books\\Côté Ltée.QBW" }, other: true },
+    { why: "a copy of the same company elsewhere", open: { name: "Maple Plumbing", file: "D:\\Backup\\Maple.QBW" }, other: true },
+    { why: "another company at the plan's path", open: { name: "Birch Electric", file: plan.file }, other: true },
+  ];
+  for (const c of cases) it(c.why, () => expect(isOtherFile(c.open, plan)).toBe(c.other));
+  it("names both files, or the one that has no company name by its path", () => {
+    expect(otherFileWords(cases[1].open, plan)).toBe(
+      "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which this plan was made for. Open that file in QuickBooks and make a new dry run.",
+    );
+    expect(otherFileWords({ name: "", file: "D:\\Old.QBW" }, plan)).toContain("QuickBooks has D:\\Old.QBW open, not Maple Plumbing");
+  });
 });
 
 describe("the file's tax codes", () => {

@@ -195,6 +195,40 @@ TEST_F(QuickBooksApiTest, APostIsRefusedWhenItsDryRunNoLongerHolds) {
   expect_all_closed();
 }
 
+// Another file open in QuickBooks is refused in words naming it and the plan's file,
+// also a copy of the same company elsewhere; nothing reaches the books.
+TEST_F(QuickBooksApiTest, APostIntoAnotherOpenFileIsRefusedNamingBothFiles) {
+  start_with_routes();
+  const StoredRun run = stored_run(td_business_pdf());
+  books_open_at(*run.statement.opening);
+  code_every_row(run);
+  const std::string token = post_json("/api/quickbooks/dryrun", posting(run)).json()["token"];
+  const std::string cote = "C\xC3\xB4t\xC3\xA9 Lt\xC3\xA9" "e";
+  const std::string after = ", which this plan was made for. Nothing is posted: open that file in QuickBooks and make a new dry run.";
+  struct Case {
+    const char* why;
+    std::string file;
+    std::string company;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"another company", "C:\\Books\\" + cote + ".QBW", cote,
+       "QuickBooks has " + cote + " (C:\\Books\\" + cote + ".QBW) open, not C:\\Books\\Maple.QBW" + after},
+      {"a copy of the same company elsewhere", "D:\\Backup\\Maple.QBW", "Maple Plumbing",
+       "QuickBooks has Maple Plumbing (D:\\Backup\\Maple.QBW) open, not C:\\Books\\Maple.QBW" + after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    company().simulator().control(Json{{"command", "open"}, {"file", c.file}, {"company", c.company}});
+    const Reply refused = post_json("/api/quickbooks/post", with(posting(run), "token", token));
+    EXPECT_EQ(refused.status, 409) << refused.body;
+    EXPECT_EQ(refused.json()["detail"], c.said);
+  }
+  EXPECT_TRUE(company().simulator().state().transactions.empty());
+  EXPECT_TRUE(posting_logs().empty());
+  expect_all_closed();
+}
+
 TEST_F(QuickBooksApiTest, APostStoppedAtItsFirstAddStillWritesItsLog) {
   start_with_routes();
   const StoredRun run = stored_run(td_business_pdf());

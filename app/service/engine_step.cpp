@@ -20,6 +20,17 @@ WireDirectory engine_wire_directory() {
           [](const std::optional<std::string>& detail) { return institution_from_description(detail); }};
 }
 
+ResultSummary summarise_run(const RunResult& result, const Bytes& account_key) {
+  const std::optional<Bytes> key = account_key;
+  SummaryCount count;
+  // Every statement and input the wire writes, by the members it writes for them.
+  for (const StatementResult& statement : result.statements)
+    count.statement(statement.disposition,
+                    statement.identity ? wire::identity(*statement.identity, key) : Json(nullptr));
+  for (const InputResult& input : result.inputs) count.input(input.accepted);
+  return count.summary();
+}
+
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page) {
   const CountPages counting(on_page);
   auto result = std::make_shared<RunResult>(parse_run(inputs));
@@ -37,7 +48,8 @@ EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& a
           [result, inputs, account_key](const TextSink& sink) {
             const Run view = from_run(to_view_wire(std::move(*result), engine_wire_directory(), inputs, account_key));
             write_view(view, sink);
-          }};
+          },
+      .summary = summarise_run(*result, account_key)};
 }
 
 }  // namespace cw

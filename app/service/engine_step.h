@@ -15,6 +15,9 @@ namespace cw {
 
 // The registry's document kinds and detection's institution keys.
 WireDirectory engine_wire_directory();
+// What the run list says of the result written from `result` with the key, made from
+// its values: the summary reading that result back gives.
+ResultSummary summarise_run(const RunResult& result, const Bytes& account_key);
 // parse_run, counting every page read with `on_page`, and the wire text keyed
 // with the installation key.
 EngineOutput run_engine(const std::vector<InputDocument>& inputs, const Bytes& account_key, const PageListener& on_page);

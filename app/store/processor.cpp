@@ -81,9 +81,14 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
                   {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
       }
     }
-    // The run list's summary is made once, now, so that no list reads the result.
+    // The run list's summary is kept now, so that no list reads the result: the one the
+    // engine made as it wrote the result, else one read from the result this once.
     try {
-      (void)store_.result_summary(meta);
+      if (output.summary) {
+        store_.keep_summary(meta, *output.summary);
+      } else {
+        (void)store_.result_summary(meta);
+      }
     } catch (const std::exception& error) {
       log_event(spdlog::level::warn, APP_LOG, "summary_not_kept",
                 {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});

@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/store/job_queue.h"
 #include "app/store/page_counter.h"
+#include "app/store/result_summary.h"
 #include "app/store/run_store.h"
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
@@ -37,6 +39,9 @@ struct EngineOutput {
   // Writes the run's export view, made from the same result, once the result is
   // written; none when the engine gives no view.
   TextWriter write_view = {};
+  // What the run list says of the result, made from the values it is written from;
+  // none, and the stored result is read once to make it.
+  std::optional<ResultSummary> summary = std::nullopt;
 };
 
 // Reads the inputs as one run and serialises the result with the account key,

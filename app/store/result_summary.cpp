@@ -33,12 +33,11 @@ std::string part_value(const Json& identity, std::string_view key) {
   return value->is_string() ? value->get<std::string>() : value->dump();
 }
 
-std::optional<SummaryAccount> account_of(const Json& statement) {
-  const Json* identity = member(statement, "identity");
-  if (identity == nullptr || !identity->is_object() || identity->empty()) return std::nullopt;
-  const Json* account = member(*identity, "account_label_masked");
-  return SummaryAccount{.institution = part_value(*identity, "institution_family"),
-                        .product = part_value(*identity, "product_type"),
+std::optional<SummaryAccount> account_of(const Json& identity) {
+  if (!identity.is_object() || identity.empty()) return std::nullopt;
+  const Json* account = member(identity, "account_label_masked");
+  return SummaryAccount{.institution = part_value(identity, "institution_family"),
+                        .product = part_value(identity, "product_type"),
                         .account = account != nullptr && account->is_string() ? account->get<std::string>() : ""};
 }
 
@@ -60,28 +59,31 @@ std::string stored_text(const Json& object, std::string_view key) {
 
 }  // namespace
 
+void SummaryCount::statement(const Json& disposition, const Json& identity) {
+  ++summary_.statement_count;
+  const std::string_view said = disposition.is_string() ? disposition.get_ref<const std::string&>() : "";
+  // Compared exactly, case included: "pass" is none of them.
+  if (said == DISPOSITION_PASS) ++summary_.pass;
+  if (said == DISPOSITION_FAILED) ++summary_.failed;
+  if (said == DISPOSITION_UNSUPPORTED) ++summary_.unsupported;
+  if (said == DISPOSITION_UNIDENTIFIED) ++summary_.unidentified;
+  std::optional<SummaryAccount> account = account_of(identity);
+  if (account && std::find(summary_.accounts.begin(), summary_.accounts.end(), *account) == summary_.accounts.end())
+    summary_.accounts.push_back(std::move(*account));
+}
+
+void SummaryCount::input(const Json& accepted) {
+  if (accepted.is_boolean() && !accepted.get<bool>()) ++summary_.refused;
+}
+
 ResultSummary summarise_result(const Json& result) {
-  const Json& statements = list_of(result, "statements");
-  ResultSummary summary;
-  summary.statement_count = static_cast<std::int64_t>(statements.size());
-  for (const Json& statement : statements) {
-    const Json* disposition = member(statement, "disposition");
-    const std::string_view said =
-        disposition != nullptr && disposition->is_string() ? disposition->get_ref<const std::string&>() : "";
-    // Compared exactly, case included: "pass" is none of them.
-    if (said == DISPOSITION_PASS) ++summary.pass;
-    if (said == DISPOSITION_FAILED) ++summary.failed;
-    if (said == DISPOSITION_UNSUPPORTED) ++summary.unsupported;
-    if (said == DISPOSITION_UNIDENTIFIED) ++summary.unidentified;
-    std::optional<SummaryAccount> account = account_of(statement);
-    if (account && std::find(summary.accounts.begin(), summary.accounts.end(), *account) == summary.accounts.end())
-      summary.accounts.push_back(std::move(*account));
-  }
-  for (const Json& input : list_of(result, "inputs")) {
-    const Json* accepted = member(input, "accepted");
-    if (accepted != nullptr && accepted->is_boolean() && !accepted->get<bool>()) ++summary.refused;
-  }
-  return summary;
+  static const Json none = nullptr;
+  const auto or_none = [](const Json* value) -> const Json& { return value != nullptr ? *value : none; };
+  SummaryCount count;
+  for (const Json& statement : list_of(result, "statements"))
+    count.statement(or_none(member(statement, "disposition")), or_none(member(statement, "identity")));
+  for (const Json& input : list_of(result, "inputs")) count.input(or_none(member(input, "accepted")));
+  return count.summary();
 }
 
 Json result_summary_json(const ResultSummary& summary) {

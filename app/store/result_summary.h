@@ -35,6 +35,21 @@ struct ResultSummary {
   bool operator==(const ResultSummary&) const = default;
 };
 
+// The summary counted a statement and an input at a time, each given by the members
+// its wire object holds: from a result read back, or from the values a run's result is
+// written from as it is written, which then needs no reading.
+class SummaryCount {
+ public:
+  // A statement by its wire "disposition" and "identity" (null for none).
+  void statement(const Json& disposition, const Json& identity);
+  // An input by its wire "accepted".
+  void input(const Json& accepted);
+  const ResultSummary& summary() const { return summary_; }
+
+ private:
+  ResultSummary summary_;
+};
+
 // The summary of a run-result wire object; members it lacks count as none.
 ResultSummary summarise_result(const Json& result);
 // The summary's stored form, and back; a stored form that is not one throws InvalidValue.

@@ -100,6 +100,11 @@ std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp&
   }
 }
 
+// The kept form of the summary of the result whose file has `result`.
+std::string kept_summary_text(const FileStamp& result, const ResultSummary& summary) {
+  return dumps(Json{{"result", stamp_text(result)}, {"summary", result_summary_json(summary)}});
+}
+
 }  // namespace
 
 std::optional<FileStamp> file_stamp(const fs::path& path) {
@@ -309,14 +314,21 @@ std::optional<ResultSummary> LocalRunStore::result_summary(const RunMeta& meta) 
   if (!stored) return std::nullopt;
   const ResultSummary summary = summarise_result(stored->result);
   if (stored->stamp) {
-    const Json kept = {{"result", stamp_text(*stored->stamp)}, {"summary", result_summary_json(summary)}};
     try {
-      write_if_run_exists(*dir, *dir / kSummaryFile, dumps(kept));
+      write_if_run_exists(*dir, *dir / kSummaryFile, kept_summary_text(*stored->stamp, summary));
     } catch (const std::exception&) {
       // The summary is only a shortcut: the next list reads the result again.
     }
   }
   return summary;
+}
+
+void LocalRunStore::keep_summary(const RunMeta& meta, const ResultSummary& summary) {
+  const fs::path dir = existing_run_dir(meta);
+  // No result to pair it with: a list has none to summarise either.
+  const std::optional<FileStamp> result = file_stamp(dir / "result.json");
+  if (!result) return;
+  write_if_run_exists(dir, dir / kSummaryFile, kept_summary_text(*result, summary));
 }
 
 void LocalRunStore::save_result(const RunMeta& meta, std::string_view text) {

@@ -133,6 +133,10 @@ class RunStore {
     if (!parsed) return std::nullopt;
     return summarise_result(*parsed);
   }
+  // Keeps `summary`, made from the values the result stored now was written from, as
+  // what the run list says of that result: then not even the first list reads it. A
+  // storage that keeps no summary ignores it.
+  virtual void keep_summary(const RunMeta&, const ResultSummary&) {}
   virtual void save_result(const RunMeta& meta, std::string_view text) = 0;
   // The same, the text being what `write` hands its sink while it runs, so a long
   // run's result is never held as one text where the storage can take it in pieces.
@@ -223,6 +227,8 @@ class LocalRunStore final : public RunStore {
   // stored before summaries were kept, or replaced since, is read once and its summary
   // kept.
   std::optional<ResultSummary> result_summary(const RunMeta& meta) override;
+  // Kept as a summary read from the result would be, with the stamp of the result now.
+  void keep_summary(const RunMeta& meta, const ResultSummary& summary) override;
   void save_result(const RunMeta& meta, std::string_view text) override;
   void write_result(const RunMeta& meta, const TextWriter& write) override;
   void write_view(const RunMeta& meta, const TextWriter& write) override;

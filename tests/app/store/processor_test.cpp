@@ -87,6 +87,31 @@ TEST_F(ProcessorTest, AFinishedRunKeepsItsSummary) {
   EXPECT_EQ(summary->pass, 1);
 }
 
+// An engine that makes the summary as it writes the result has that one kept: the
+// result is not read back for it, here no longer JSON once written.
+TEST_F(ProcessorTest, TheSummaryTheEngineMadeIsKeptWithoutReadingTheResult) {
+  const RunMeta run = create({upload_of("march.pdf", "%PDF one")});
+  const ResultSummary made{.statement_count = 2, .pass = 1, .failed = 1, .accounts = {{"td", "Visa", "****56"}}};
+  Processor processor(
+      store, key,
+      [&](auto&&...) {
+        return EngineOutput{.result_json = {},
+                            .statement_count = 2,
+                            .write_result = [](const TextSink& sink) { sink(R"({"statements": []})"); },
+                            .write_view =
+                                [&](const TextSink& sink) {
+                                  testing::garble_keeping_stamp(dir_of(run) / "result.json");
+                                  sink("{}");
+                                },
+                            .summary = made};
+      },
+      options);
+  processor.submit(run).get();
+  EXPECT_EQ(on_disk(run).status, "done");
+  EXPECT_EQ(store.result_summary(on_disk(run)), made);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"info run_done run=" + run.run_id + " inputs=1 statements=2"});
+}
+
 // Each file the engine has read is written at once, so the progress can say which
 // of the run's files are read while the next one is.
 TEST_F(ProcessorTest, EachFileReadIsWrittenAsItIsRead) {

@@ -179,14 +179,38 @@ export const FINDING_SENTENCES: Record<string, string> = {
 };
 
 // A finding's detail as a person is shown it: without the file's own reference
-// ("document_ref=document_25"), which the screen already names by the file's name.
+// ("document_ref=document_25"), which the screen already names by the file's name,
+// nor that reference before a font's own ("resource_ref=document_25.font_0002" is
+// "resource_ref=font_0002").
 export function shownDetail(detail: string | null): string | null {
   if (!detail) return null;
-  const kept = detail
-    .split(";")
-    .filter((piece) => piece.split("=")[0]?.trim() !== "document_ref")
+  const pieces = detail.split(";");
+  const fileRef = detailParts(detail).document_ref;
+  const kept = pieces
+    .filter((piece) => keyOf(piece) !== "document_ref")
+    .map((piece) => (keyOf(piece) === "resource_ref" && piece.includes("=") ? `resource_ref=${withoutFileRef(valueOf(piece), fileRef)}` : piece))
     .join(";");
   return kept.trim() ? kept : null;
+}
+
+function keyOf(piece: string): string {
+  return piece.split("=")[0]!.trim();
+}
+
+function valueOf(piece: string): string {
+  return piece.slice(piece.indexOf("=") + 1).trim();
+}
+
+// A font's reference is the file's followed by its own: "document_25.font_0002".
+function withoutFileRef(ref: string, fileRef: string | undefined): string {
+  if (fileRef && ref.startsWith(`${fileRef}.`)) return ref.slice(fileRef.length + 1);
+  return ref.replace(/^document_\d+\./, "");
+}
+
+// A detail's parts, each kept whole where a line breaks: "basis=label;taxes=gst" is
+// "basis=label" and "taxes=gst".
+export function detailPieces(detail: string | null): string[] {
+  return (shownDetail(detail) ?? "").split(";").filter((piece) => piece.trim());
 }
 
 // "page=3;figure=section_subtotal;printed=12.00" as its parts.

@@ -36,7 +36,8 @@ export function exceptionsOf(r: MonthReadiness): string[] {
   const flags = r.documents?.duplicate_flags ?? 0;
   if (flags > 0) out.push(`${plural(flags, "document is", "documents are")} flagged as a possible duplicate and not settled.`);
   const uncoded = r.coding?.uncoded ?? 0;
-  if (uncoded > 0) out.push(`${plural(uncoded, "row is", "rows are")} not coded.`);
+  // In the words of the month's readiness sentence above it, which is the service's own.
+  if (uncoded > 0) out.push(`${plural(uncoded, "row", "rows")} without a confirmed head.`);
   const unmatched = r.receipts?.measured ? r.receipts.unmatched ?? 0 : 0;
   if (unmatched > 0) out.push(`${plural(unmatched, "row has", "rows have")} no receipt.`);
   return out;

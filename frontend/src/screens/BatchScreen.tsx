@@ -26,7 +26,7 @@ import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, fi
 import { useClientList } from "../loading";
 import { batchClientOf, batchTitle, documentName, supplierOnLine } from "../batch";
 import { endSentence } from "../sentence";
-import { codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
+import { codeSentence, detailPieces, documentCheckName, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
 
 const RETRY_MS = 800;
@@ -290,6 +290,9 @@ function DocumentView({
           ))}
         </ul>
       )}
+      {/* The figures and the page side by side where both fit, as a statement's rows
+          are; one above the other where the checks' columns would be squeezed. */}
+      <div class="statement-fit">
       <div class="statement-grid">
         <div>
           {doc.records.map((record, r) => (
@@ -349,6 +352,7 @@ function DocumentView({
             <p class="muted">Only a PDF is shown here; the figures above carry the words they were read from.</p>
           )}
         </div>
+      </div>
       </div>
     </div>
   );
@@ -535,18 +539,27 @@ function DocChecks({ title, checks }: { title: string; checks: DocCheck[] }) {
         <tbody>
           {checks.map((c) => (
             <tr data-check={c.check_id}>
-              <td>
-                {documentCheckName(c.check_id)} <code class="code">{c.check_id}</code>
-              </td>
+              <td>{documentCheckName(c.check_id)}</td>
               <td class={`status-${c.status}`}>{statusWords(c.status)}</td>
               <td class="num">{c.printed ?? ""}</td>
               <td class="num">{c.computed ?? ""}</td>
               <td class="num">{c.delta ?? ""}</td>
               <td>
                 {c.reason && codeSentence(c.reason)} {c.reason && <code class="code">{c.reason}</code>}
-                {c.detail && (
+                {detailPieces(c.detail).length > 0 && (
                   <div class="why">
-                    <code class="code">{c.detail}</code>
+                    <code class="code detail">
+                      {detailPieces(c.detail).map((piece, i) => (
+                        <>
+                          {i > 0 && (
+                            <>
+                              ;<wbr />
+                            </>
+                          )}
+                          {piece}
+                        </>
+                      ))}
+                    </code>
                   </div>
                 )}
               </td>

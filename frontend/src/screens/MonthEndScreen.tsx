@@ -439,7 +439,7 @@ function Assignment({
     return typeof member === "string" ? member : member?.name ?? id;
   };
   return (
-    <div class="choice" data-testid="assignment">
+    <div class="choice fields-row" data-testid="assignment">
       {members && (
         <select key={optionsKey(Object.keys(members).map(nameOf))} aria-label="Who closes the month" value={who} onChange={(e) => setWho((e.currentTarget as HTMLSelectElement).value)}>
           <option value="">Nobody yet</option>

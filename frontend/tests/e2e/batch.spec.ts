@@ -85,3 +85,59 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
   await page.getByRole("button", { name: "Keep as a new supplier" }).click();
   await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
 });
+
+test("a batch's checks are named in words alone, their detail broken only at its separators", async ({ page }) => {
+  const invoice = writeInvoice(service.folder, "checks-invoice.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "checks-invoice.pdf");
+  form.append("kind", "invoice");
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const check = wire.documents[0].records[0].checks.find((c: any) => c.check_id === "invoice.arithmetic");
+  // "basis=label;taxes=gst": parts joined by semicolons.
+  expect(check.detail).toMatch(/^[a-z_]+=[^;]+(;[a-z_]+=[^;]+)+$/);
+
+  for (const size of WINDOW_SIZES) {
+    await page.setViewportSize(size);
+    await page.goto(`${service.base}/documents/${batchId}`);
+    const row = page.locator('[data-testid=document-checks] tr[data-check="invoice.arithmetic"]');
+    // Named by its sentence, as a statement's checks are; no code stands under it.
+    await expect(row.locator("td").first()).toHaveText("Subtotal plus tax against the total");
+    const detail = row.locator(".why code");
+    await expect(detail).toHaveText(check.detail);
+    // Each part of the detail stays on one line: a line ends only after a semicolon.
+    const broken = await detail.evaluate((el) => {
+      const nodes: { node: Text; start: number }[] = [];
+      const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      let length = 0;
+      for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+        nodes.push({ node: n as Text, start: length });
+        length += (n as Text).length;
+      }
+      const at = (offset: number): [Text, number] => {
+        const held = nodes.filter((n) => n.start <= offset).pop()!;
+        return [held.node, Math.min(offset - held.start, held.node.length)];
+      };
+      const out: string[] = [];
+      let from = 0;
+      for (const piece of (el.textContent ?? "").split(";")) {
+        const range = document.createRange();
+        range.setStart(...at(from));
+        range.setEnd(...at(from + piece.length));
+        const lines = new Set(Array.from(range.getClientRects()).filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+        if (lines.size > 1) out.push(`"${piece}" on ${lines.size} lines`);
+        from += piece.length + 1;
+      }
+      return out;
+    });
+    expect(broken, `at ${size.width}x${size.height}`).toEqual([]);
+    await fitsTheWindow(page);
+    await speaksInWords(page);
+    await shot(page, `batch-checks-${size.width}x${size.height}`);
+  }
+});

@@ -4,7 +4,7 @@
 import { expect, test, type APIRequestContext, type Page } from "@playwright/test";
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { fitsTheWindow, WINDOW_SIZES } from "./fits";
+import { fitsTheWindow, overlapsIn, WINDOW_SIZES } from "./fits";
 import { servicePerFile, shot, startService, writeStatement, type Service } from "./service";
 
 const service = servicePerFile();
@@ -75,6 +75,36 @@ test("the coding grid, the GST/HST paper and the month screen fit the window fro
     await shot(page, `42-month-${tag}`);
     await showPart(page, "expected-accounts");
     await shot(page, `43-expected-accounts-${tag}`);
+  }
+});
+
+test("the month screen says its rows not yet coded one way, and nothing on it lies over anything else", async ({ page, request }) => {
+  const base = service.base;
+  const headers = { Origin: base };
+  const statement = writeStatement(service.folder, "visa-uncoded.pdf", false);
+  const runId = await createRun(request, base, [{ path: statement, name: "visa-uncoded.pdf", type: "application/pdf", currency: "CAD" }]);
+  await finished(request, base, runId);
+  const card = (await (await request.get(`${base}/api/runs/${runId}`)).json()).statements[0];
+  const client = await (await request.post(`${base}/api/clients`, { data: { name: "Okanagan Orchard Supply", province: "BC" }, headers })).json();
+  expect((await request.put(`${base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers })).status()).toBe(200);
+  const month: string = card.identity.period_end.value.slice(0, 7);
+  // None of the statement's rows is coded yet.
+  const uncoded: number = (await (await request.get(`${base}/api/workspace/clients/${client.id}/months/${month}`)).json()).readiness.coding.uncoded;
+  expect(uncoded).toBe(card.rows.length);
+
+  for (const size of WINDOW_SIZES) {
+    await page.setViewportSize(size);
+    await page.goto(`${base}/month-end/${client.id}/${month}`);
+    // The service's sentence and the exceptions name the same rows in the same words.
+    await expect(page.getByTestId("readiness")).toContainText(`${uncoded} rows without a confirmed head`);
+    await expect(page.getByTestId("month-exceptions")).toContainText(`${uncoded} rows without a confirmed head.`);
+    await expect(page.getByTestId("month")).not.toContainText("not coded");
+    await expect(page.getByLabel("Due date")).toBeVisible();
+    await expect(page.getByRole("button", { name: "Lock the month" })).toBeVisible();
+    await expect(page.getByTestId("expected-accounts").locator("tbody tr").first()).toBeVisible();
+    expect(await overlapsIn(page, "[data-testid=month]"), `at ${size.width}x${size.height}`).toEqual([]);
+    await fitsTheWindow(page);
+    await shot(page, `42-month-uncoded-${size.width}x${size.height}`);
   }
 });
 

@@ -56,3 +56,30 @@ export async function placeholdersCut(page: Page): Promise<string[]> {
     return out;
   });
 }
+
+// Every two things inside `scope` a person reads or clicks whose boxes cross, one
+// drawn over the other; empty when nothing lies over anything else.
+export async function overlapsIn(page: Page, scope: string): Promise<string[]> {
+  return page.locator(scope).first().evaluate((root) => {
+    const named = (el: Element) => {
+      const label = el.getAttribute("aria-label") ?? el.getAttribute("data-testid") ?? el.textContent?.trim().slice(0, 30) ?? "";
+      return `${el.tagName.toLowerCase()}${label ? ` "${label}"` : ""}`;
+    };
+    const parts = Array.from(root.querySelectorAll<HTMLElement>("button, input, select, textarea, label, a, p, li, h2, h3, .badge")).filter(
+      (el) => el.checkVisibility() && el.getBoundingClientRect().width > 0,
+    );
+    const out: string[] = [];
+    for (let i = 0; i < parts.length; i++) {
+      for (let j = i + 1; j < parts.length; j++) {
+        const [a, b] = [parts[i]!, parts[j]!];
+        if (a.contains(b) || b.contains(a)) continue;
+        const p = a.getBoundingClientRect();
+        const q = b.getBoundingClientRect();
+        const across = Math.min(p.right, q.right) - Math.max(p.left, q.left);
+        const down = Math.min(p.bottom, q.bottom) - Math.max(p.top, q.top);
+        if (across > 0.5 && down > 0.5) out.push(`${named(a)} and ${named(b)} cross by ${Math.round(across)}x${Math.round(down * 10) / 10} px`);
+      }
+    }
+    return out.slice(0, 8);
+  });
+}

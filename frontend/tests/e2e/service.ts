@@ -127,8 +127,8 @@ export async function uploadRun(request: APIRequestContext, base: string, files:
 // the same card's statement of the period after, or one whose closing balance is
 // printed again a cent off; or the first as an office scanner gives it, fed in
 // askew and out of focus, or at 75 dpi; or the kit's Servus member statement or its
-// BMO card statement.
-export type StatementVariant = boolean | "next-period" | "restated-off" | "scan" | "tilted-scan" | "coarse-scan" | "servus" | "bmo-card";
+// BMO card statement; or the first in an embedded font whose 1 and 9 trade shapes.
+export type StatementVariant = boolean | "next-period" | "restated-off" | "scan" | "tilted-scan" | "coarse-scan" | "servus" | "bmo-card" | "swapped-glyphs";
 export function writeStatement(folder: string, name: string, oneCentOff: StatementVariant): string {
   const path = join(folder, name);
   const args = typeof oneCentOff === "string" ? [path, `--${oneCentOff}`] : oneCentOff ? [path, "--one-cent-off"] : [path];

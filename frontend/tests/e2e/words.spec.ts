@@ -102,7 +102,20 @@ test("Show on page lights a row a balance finding names, and says so when the pa
   await speaksInWords(page);
 });
 
-test("an invoice that does not add up says why in words, its check code beside", async ({ page }) => {
+test("a font whose drawn figures differ from its text is quoted by its own reference, never the file's", async ({ page }) => {
+  const { runId, wire } = await run(page, [writeStatement(service.folder, "words-glyphs.pdf", "swapped-glyphs")]);
+  const statement = wire.statements[0];
+  const finding = statement.findings.find((f: any) => f.reason === "glyph_shape_disagrees");
+  // The service names the font under the file's reference ("document_1.font_0000").
+  expect(finding?.detail).toContain(`resource_ref=${wire.inputs[0].document_ref}.font_`);
+  await page.goto(`${service.base}/runs/${runId}`);
+  const line = page.locator('[data-finding="glyph_shape_disagrees"]');
+  await expect(line.locator("code.code")).toHaveText(/^extraction\.font_mapping glyph_shape_disagrees resource_ref=font_\d+;page=\d+/);
+  await expect(page.getByTestId("findings")).not.toContainText(/document_\d+/);
+  await speaksInWords(page);
+});
+
+test("an invoice that does not add up says why in words", async ({ page }) => {
   const invoice = writeInvoice(service.folder, "words-invoice-off.pdf", true);
   const form = new FormData();
   form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "words-invoice-off.pdf");

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { codeSentence, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
+import { codeSentence, detailPieces, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
 import type { WireFinding, WireStatement } from "../../src/types";
 
 const statement = (fields: Partial<WireStatement>): WireStatement =>
@@ -63,8 +63,26 @@ describe("shownDetail", () => {
     { detail: "document_ref=document_25", shown: null },
     { detail: "page=4;figure=closing_balance", shown: "page=4;figure=closing_balance" },
     { detail: null, shown: null },
+    // A font is named by its own reference, without the file's before it.
+    {
+      detail: "document_ref=document_25;resource_ref=document_25.font_0002;page=1;values=28;codes=49,57",
+      shown: "resource_ref=font_0002;page=1;values=28;codes=49,57",
+    },
+    { detail: "resource_ref=document_3.font_0010;page=2", shown: "resource_ref=font_0010;page=2" },
+    { detail: "document_ref=document_2;resource_ref=font_3", shown: "resource_ref=font_3" },
+    { detail: "resource_ref=document_7.font_0001;document_ref=document_7", shown: "resource_ref=font_0001" },
   ];
   for (const c of cases) it(`${c.detail}`, () => expect(shownDetail(c.detail)).toBe(c.shown));
+});
+
+describe("detailPieces", () => {
+  const cases: { detail: string | null; pieces: string[] }[] = [
+    { detail: "basis=label;taxes=gst_hst", pieces: ["basis=label", "taxes=gst_hst"] },
+    { detail: "document_ref=document_4;resource_ref=document_4.font_0001;page=2", pieces: ["resource_ref=font_0001", "page=2"] },
+    { detail: "document_ref=document_4", pieces: [] },
+    { detail: null, pieces: [] },
+  ];
+  for (const c of cases) it(`${c.detail}`, () => expect(detailPieces(c.detail)).toEqual(c.pieces));
 });
 
 describe("verdictWords", () => {

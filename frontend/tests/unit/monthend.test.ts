@@ -25,9 +25,14 @@ describe("a month's exceptions", () => {
       "RBC chequing: no statement received.",
       "TD Visa 4417: no statement between 2026-02-28 and 2026-03-05.",
       "2 documents are flagged as a possible duplicate and not settled.",
-      "1 row is not coded.",
+      "1 row without a confirmed head.",
       "3 rows have no receipt.",
     ]);
+  });
+
+  it("rows not yet coded are counted in the readiness sentence's words", () => {
+    const lines = exceptionsOf({ ...READY, ready_to_close: false, coding: { uncoded: 44 } });
+    expect(lines).toEqual(["44 rows without a confirmed head."]);
   });
 
   it("a statement's account is named as on every other screen; an expected account as it was given", () => {

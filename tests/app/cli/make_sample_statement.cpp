@@ -1,7 +1,7 @@
 // Writes a generated TD Visa statement as a text-layer PDF, for trying the
 // command line on a statement that holds no client's data:
 //   make_sample_statement <file.pdf> [--one-cent-off | --scan | --tilted-scan | --coarse-scan | --next-period |
-//                                     --restated-off | --pages N | --servus | --bmo-card]
+//                                     --restated-off | --pages N | --servus | --bmo-card | --swapped-glyphs]
 // With --scan, the same statement as an office scanner gives it: image-only pages
 // the service reads by OCR. --tilted-scan is a careless scan of it (a few degrees
 // turned, blurred, noisy) and --coarse-scan one at 75 dpi: poor scans a person
@@ -10,7 +10,8 @@
 // --next-period, the statement of the period after the default one. --servus and
 // --bmo-card write the kit's Servus member statement (a numbered chequing section and
 // a share section that prints no account number) and BMO card statement (a product
-// that names the bank its summary names in full) instead.
+// that names the bank its summary names in full) instead. --swapped-glyphs draws it in an
+// embedded font whose 1 and 9 trade shapes: the text layer says 1 where the page shows 9.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -28,11 +29,11 @@ int main(int argc, char** argv) {
   const bool known = argc == 2 ||
                      (argc == 3 && (option == "--one-cent-off" || option == "--scan" || option == "--tilted-scan" ||
                                     option == "--coarse-scan" || option == "--next-period" || option == "--restated-off" ||
-                                    option == "--servus" || option == "--bmo-card")) ||
+                                    option == "--servus" || option == "--bmo-card" || option == "--swapped-glyphs")) ||
                      (argc == 4 && pages > 0 && pages % cw::bench::kStatementPages == 0);
   if (!known) {
     std::cerr << "usage: make_sample_statement <file.pdf> [--one-cent-off | --scan | --tilted-scan | --coarse-scan | "
-                 "--next-period | --restated-off | --pages N | --servus | --bmo-card]\n";
+                 "--next-period | --restated-off | --pages N | --servus | --bmo-card | --swapped-glyphs]\n";
     return 2;
   }
   if (pages > 0) {
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
     }
     std::cerr << "the closing balance is printed only once\n";
     return 1;
+  }
+  if (option == "--swapped-glyphs") {
+    const std::string pdf = cw::fixture::to_pdf(document, cw::fixture::FontMode::kEmbeddedAgreeing);
+    cw::fixture::write_bytes(argv[1], cw::fixture::with_glyphs_swapped(pdf, U'1', U'9'));
+    return 0;
   }
   if (option == "--scan") {
     cw::fixture::write_bytes(argv[1], cw::fixture::to_scan_pdf(document, office));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/store/mask.h"
+#include "app/store/run_ids.h"
 #include "engine/core/unicode.h"
 
 namespace cw {
@@ -60,6 +61,11 @@ std::string upload_extension(std::string_view name) {
   return to_lower(name.substr(dot));
 }
 
+Json utc_or_null(std::string_view local) {
+  const std::optional<std::string> utc = created_at_utc(local);
+  return utc ? Json(*utc) : Json(nullptr);
+}
+
 Json run_summary(RunStore& store, const RunMeta& meta, bool mask) {
   std::optional<ResultSummary> read;
   if (meta.status == STATUS_DONE) read = store.result_summary(meta);
@@ -85,6 +91,7 @@ Json run_summary(RunStore& store, const RunMeta& meta, bool mask) {
 
   return Json{{"run_id", meta.run_id},
               {"created_at", meta.created_at},
+              {"created_utc", utc_or_null(meta.created_at)},
               {"status", meta.status},
               {"file_count", meta.files.size()},
               {"statement_count", summary.statement_count},

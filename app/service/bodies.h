@@ -18,6 +18,10 @@ std::string upload_display_name(const std::optional<std::string>& raw, std::stri
 // only dot comes first, or that ends in a dot.
 std::string upload_extension(std::string_view name);
 
+// A local time the service stored without a zone, as the moment in UTC it names
+// (created_at_utc), or null where it names none.
+Json utc_or_null(std::string_view local);
+
 // One run's line of the run list: a done run's from the summary its store keeps,
 // never from its whole result.
 Json run_summary(RunStore& store, const RunMeta& meta, bool mask);

@@ -148,6 +148,7 @@ Json summary(const ServiceCore& core, const RunMeta& meta) {
   const Json client = side_object(core.documents, meta, "client");
   return Json{{"batch_id", meta.run_id},
               {"created_at", meta.created_at},
+              {"created_utc", utc_or_null(meta.created_at)},
               {"status", meta.status},
               {"kind", nullable_text(request, "kind")},
               {"file_count", meta.files.size()},

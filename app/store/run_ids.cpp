@@ -64,6 +64,28 @@ std::optional<LocalTime> parse_created_at(std::string_view text) {
          std::chrono::seconds(second);
 }
 
+std::optional<std::string> created_at_utc(std::string_view text) {
+  const std::optional<LocalTime> local = parse_created_at(text);
+  if (!local) return std::nullopt;
+  const Civil parts = civil(*local);
+  std::tm wall{};
+  wall.tm_year = static_cast<int>(parts.date.year()) - 1900;
+  wall.tm_mon = static_cast<int>(static_cast<unsigned>(parts.date.month())) - 1;
+  wall.tm_mday = static_cast<int>(static_cast<unsigned>(parts.date.day()));
+  wall.tm_hour = static_cast<int>(parts.clock.hours().count());
+  wall.tm_min = static_cast<int>(parts.clock.minutes().count());
+  wall.tm_sec = static_cast<int>(parts.clock.seconds().count());
+  // The zone's own rules say whether summer time held then.
+  wall.tm_isdst = -1;
+  const std::time_t moment = std::mktime(&wall);
+  if (moment == static_cast<std::time_t>(-1)) return std::nullopt;
+  // Seconds since the epoch counted as a wall clock are the clock at Greenwich.
+  const Civil utc = civil(LocalTime(std::chrono::seconds(moment)));
+  return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}Z", static_cast<int>(utc.date.year()),
+                     static_cast<unsigned>(utc.date.month()), static_cast<unsigned>(utc.date.day()),
+                     utc.clock.hours().count(), utc.clock.minutes().count(), utc.clock.seconds().count());
+}
+
 NewRunId new_run_id(LocalTime time) {
   return {.run_id = compact_stamp(time) + "-" + random_hex(4), .created_at = created_at_text(time)};
 }

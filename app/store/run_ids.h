@@ -27,6 +27,10 @@ std::string compact_stamp(LocalTime time);
 std::string created_at_text(LocalTime time);
 // The inverse of created_at_text; none for any other text.
 std::optional<LocalTime> parse_created_at(std::string_view text);
+// A created_at on this computer's clock as the moment it names, in UTC
+// ("2027-01-01T02:09:32Z"), so a screen in another time zone shows it on its own
+// clock; none for a text that is no created_at.
+std::optional<std::string> created_at_utc(std::string_view text);
 
 struct NewRunId {
   std::string run_id;

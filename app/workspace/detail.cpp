@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "app/service/bodies.h"
 #include "app/service/service_core.h"
 #include "app/workspace/api.h"
 #include "app/workspace/files.h"
@@ -25,6 +26,18 @@ struct Entry {
 Json held_entry(Json entry) {
   entry["note"] = ARRIVED_AFTER_LOCK;
   return entry;
+}
+
+// The month's state with each logged change's time also as the moment it names, in
+// UTC, so a screen in another time zone says when on its own clock.
+Json shown_state(Json state) {
+  const auto log = state.find("log");
+  if (log == state.end() || !log->is_array()) return state;
+  for (Json& entry : *log) {
+    if (!entry.is_object() || !entry.contains("at") || !entry["at"].is_string()) continue;
+    entry["at_utc"] = utc_or_null(entry["at"].get<std::string>());
+  }
+  return state;
 }
 
 }  // namespace
@@ -82,7 +95,7 @@ void add_detail_route(Router& router, std::shared_ptr<const Mounted> mounted, co
     Json reply = Json::object();
     reply["client"] = Json{{"id", client_id}, {"name", name}};
     reply["readiness"] = readiness::readiness_json(readiness);
-    reply["state"] = workspace.reported_state(tenant, client_id, month);
+    reply["state"] = shown_state(workspace.reported_state(tenant, client_id, month));
     reply["records"] = std::move(records);
     reply["documents"] = std::move(documents);
     reply["members"] = members_json(*mounted, who);

@@ -9,6 +9,8 @@ export type Retention = "on_close" | "7_days" | "30_days";
 export interface RunSummary {
   run_id: string;
   created_at: string;
+  // The same moment in UTC, for the person's own clock; null where none is known.
+  created_utc: string | null;
   status: RunStatus;
   file_count: number;
   statement_count: number;
@@ -401,6 +403,7 @@ export type DocumentDisposition = "PASS" | "FAILED" | "UNREADABLE" | "NOT_THIS_K
 export interface BatchSummary {
   batch_id: string;
   created_at: string;
+  created_utc: string | null;
   status: RunStatus;
   kind: string | null;
   file_count: number;
@@ -619,6 +622,7 @@ export interface LockLogEntry {
   action: "lock" | "reopen";
   by: string;
   at: string;
+  at_utc?: string | null;
   reason?: string | null;
   blocking?: number;
 }

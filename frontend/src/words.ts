@@ -129,9 +129,13 @@ export function rowsTotalling(count: number | string, side: "debit" | "credit", 
 }
 
 // A moment the service stamps in UTC ("2026-12-31T21:30:05Z"), in the person's own
-// time zone as the clock on their screen shows it: "2026-12-31 16:30". A text that is
-// no such moment is shown as it is.
+// time zone as the clock on their screen shows it: "2026-12-31 16:30". Every screen
+// says when through it, passing the moment in UTC where the service gives one beside
+// a time stored on its own clock. Such a time alone, which names no zone, is shown
+// as that clock read it, in the same form; a text that is no time is shown as it is.
 export function localTime(stamp: string, zone?: string): string {
+  const clock = /^(\d{4}-\d{2}-\d{2})T(\d{2}:\d{2})(?::\d{2})?$/.exec(stamp);
+  if (clock) return `${clock[1]} ${clock[2]}`;
   const when = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:?\d{2})$/.test(stamp) ? new Date(stamp) : null;
   if (!when || Number.isNaN(when.getTime())) return stamp;
   const parts = Object.fromEntries(

@@ -5,7 +5,7 @@ import { ProgressBar } from "../components/ProgressBar";
 import { useProgress } from "../progress";
 import { onLink, hrefOf } from "../router";
 import { DOCUMENT_KINDS, type BatchSummary, type Client, type DocumentKind, type RunProgress } from "../types";
-import { DOCUMENT_KIND_WORDS } from "../words";
+import { DOCUMENT_KIND_WORDS, localTime } from "../words";
 import { useLoaded, useClientList } from "../loading";
 import { Confirm } from "../components/Confirm";
 import { Refusal } from "../components/Refusal";
@@ -101,7 +101,7 @@ function BatchLine({
         <a class="run-label" href={hrefOf(route)} onClick={onLink(route)}>
           {label}
         </a>
-        <span class="muted run-time">{batch.created_at.replace("T", " ")}</span>
+        <span class="muted run-time">{localTime(batch.created_utc ?? batch.created_at)}</span>
         <span class="badges">
           {counts.map((c) => (
             <span class={c.cls} data-badge={c.key}>

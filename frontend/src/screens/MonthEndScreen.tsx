@@ -17,6 +17,7 @@ import {
 import { exceptionsOf, monthDocumentName, monthName, monthRefusalHint, monthRefusalLead, type MonthAction } from "../monthend";
 import { save } from "../components/ExportBar";
 import { hrefOf, onLink, type Route } from "../router";
+import { localTime } from "../words";
 import {
   BULK_FORMATS,
   type AccountsView,
@@ -402,7 +403,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                 <tbody>
                   {state.log.map((entry) => (
                     <tr>
-                      <td>{entry.at.replace("T", " ")}</td>
+                      <td>{localTime(entry.at_utc ?? entry.at)}</td>
                       <td>{entry.action === "lock" ? `Locked with ${entry.blocking ?? 0} blocking` : "Reopened"}</td>
                       <td>{entry.by}</td>
                       <td>{entry.reason ?? ""}</td>

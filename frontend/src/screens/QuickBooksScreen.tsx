@@ -55,6 +55,7 @@ import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
 import type { Desktop } from "../app";
 import { optionsKey } from "../choices";
+import { localTime } from "../words";
 
 const FILES_KEY = "cobblewhistle.qb.company-files";
 
@@ -83,7 +84,7 @@ export function QuickBooksScreen({ desktop }: { desktop: Desktop }) {
 }
 
 // A run as the list offers it: its first file and when it was read.
-const runChoice = (r: RunSummary) => `${r.first_file ?? r.run_id} · ${r.created_at.replace("T", " ")}`;
+const runChoice = (r: RunSummary) => `${r.first_file ?? r.run_id} · ${localTime(r.created_utc ?? r.created_at)}`;
 
 function Posting() {
   const [status, setStatus] = useState<QbStatus | null>(null);

@@ -10,6 +10,7 @@ import { useLoaded } from "../loading";
 import { Confirm } from "../components/Confirm";
 import { Refusal } from "../components/Refusal";
 import { listedAccounts } from "../runnames";
+import { localTime } from "../words";
 
 const ACCEPT = ".pdf,.csv,.xlsx,.png,.jpg,.jpeg";
 
@@ -80,7 +81,7 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
         <a class="run-label" href={hrefOf(route)} onClick={onLink(route)}>
           {label}
         </a>
-        <span class="muted run-time">{run.created_at.replace("T", " ")}</span>
+        <span class="muted run-time">{localTime(run.created_utc ?? run.created_at)}</span>
         <span class="badges">
           {runBadges(run).map((b) => (
             <DispositionBadge badge={b.badge} count={b.count} />

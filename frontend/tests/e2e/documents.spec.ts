@@ -1,6 +1,7 @@
 // Documents and the inbox as a person uses them in the window, over the real service.
-import { expect, test, type Page } from "@playwright/test";
+import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
+import { onScreen, zoneUnlikeTheService } from "./clock";
 import { isDesktopProbe, servicePerFile, shot, writeInvoice, writeStatement } from "./service";
 
 const service = servicePerFile();
@@ -204,7 +205,45 @@ test("the inbox: a statement and an invoice dropped together go to a run and a b
   expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
 });
 
-test("month-end: a client's month refused a lock until exported, locked, reopened with a reason, its pack downloaded", async ({ page, request }) => {
+test("one moment, one clock: the inbox, the Runs and Documents lists and the run to post say when in the person's own time", async ({ browser }) => {
+  const zone = zoneUnlikeTheService();
+  const context = await browser.newContext({ timezoneId: zone, viewport: { width: 1000, height: 700 } });
+  const page = await context.newPage();
+  await page.goto(service.base + "/inbox");
+  await page.getByLabel("Currency of the statements").selectOption("CAD");
+  await drop(page, "inbox-dropzone", [
+    { path: writeStatement(service.folder, "clock-visa.pdf", false), name: "clock-visa.pdf", type: "application/pdf" },
+    { path: writeInvoice(service.folder, "clock-invoice.pdf", false), name: "clock-invoice.pdf", type: "application/pdf" },
+  ]);
+  const itemOf = async (name: string) =>
+    ((await (await page.request.get(`${service.base}/api/intake`)).json()).items as any[]).find((i) => i.name === name);
+  for (const name of ["clock-visa.pdf", "clock-invoice.pdf"])
+    await expect.poll(async () => (await itemOf(name))?.run?.id ?? null, { timeout: 90_000 }).not.toBeNull();
+  const visa = await itemOf("clock-visa.pdf");
+  const invoice = await itemOf("clock-invoice.pdf");
+  const inboxLine = (name: string) => page.locator(".inbox-line", { has: page.locator(".run-label", { hasText: name }) });
+  await expect(inboxLine("clock-visa.pdf").locator(".run-time")).toHaveText(onScreen(visa.received_at, zone));
+
+  // The run and the batch the files went to, each at its own moment on the same clock.
+  const run = ((await (await page.request.get(`${service.base}/api/runs`)).json()).runs as any[]).find((r) => r.run_id === visa.run.id);
+  await page.getByRole("link", { name: "Runs", exact: true }).click();
+  await expect(page.locator(`.run-line[data-run="${run.run_id}"] .run-time`)).toHaveText(onScreen(run.created_at, zone));
+  const batch = ((await (await page.request.get(`${service.base}/api/documents`)).json()).batches as any[]).find((b) => b.batch_id === invoice.run.id);
+  await page.getByRole("link", { name: "Documents", exact: true }).click();
+  await expect(page.locator(`.batch-line[data-batch="${batch.batch_id}"] .run-time`)).toHaveText(onScreen(batch.created_at, zone));
+  // The run to post, as the desktop window offers it with QuickBooks not running.
+  const answer = (route: Route, body: unknown, status = 200) => route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
+  await page.route("**/__desktop/api/about", (r) => answer(r, { version: "1.4.0", channel: "stable" }));
+  await page.route("**/api/quickbooks/**", (r) =>
+    new URL(r.request().url()).pathname.endsWith("/status") ? answer(r, { available: false, reason: "QuickBooks Desktop is not running." }) : answer(r, { detail: "Not found." }, 404),
+  );
+  await page.goto(`${service.base}/quickbooks`);
+  await expect(page.getByLabel("Run to post").locator(`option[value="${run.run_id}"]`)).toHaveText(`clock-visa.pdf · ${onScreen(run.created_at, zone)}`);
+  await shot(page, "clock-quickbooks-run");
+  await context.close();
+});
+
+test("month-end: a client's month refused a lock until exported, locked, reopened with a reason, its pack downloaded", async ({ page, request, browser }) => {
   const errors = watchErrors(page);
   const made = await request.post(`${service.base}/api/clients`, {
     headers: { Origin: service.base },
@@ -280,6 +319,14 @@ test("month-end: a client's month refused a lock until exported, locked, reopene
   const log = page.getByTestId("lock-log").locator("tbody tr");
   await expect(log).toHaveCount(2);
   await expect(log.nth(1)).toContainText("The bank sent a corrected statement");
+  // The log says when on the person's own clock, wherever they are.
+  const logged: { at: string }[] = (await (await request.get(`${service.base}/api/workspace/clients/${client.id}/months/${month}`)).json()).state.log;
+  const zone = zoneUnlikeTheService();
+  const elsewhere = await browser.newContext({ timezoneId: zone });
+  const away = await elsewhere.newPage();
+  await away.goto(`${service.base}/month-end/${client.id}/${month}`);
+  await expect(away.getByTestId("lock-log").locator("tbody tr td:first-child")).toHaveText(logged.map((entry) => onScreen(entry.at, zone)));
+  await elsewhere.close();
 
   const packed = page.waitForEvent("download");
   await page.getByRole("button", { name: "Month pack" }).click();

@@ -5,6 +5,7 @@ import type { RunSummary } from "../../src/types";
 const run = (fields: Partial<RunSummary>): RunSummary => ({
   run_id: "20240101000000-abcdef12",
   created_at: "2024-01-01T00:00:00",
+  created_utc: "2024-01-01T00:00:00Z",
   status: "done",
   file_count: 1,
   statement_count: 0,

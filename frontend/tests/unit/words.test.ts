@@ -33,6 +33,10 @@ describe("a moment the service stamps, in the person's own time", () => {
     ["2026-12-31T21:30:05.123Z", "America/Vancouver", "2026-12-31 13:30"],
     ["2024-07-01T02:15:00Z", "America/Edmonton", "2024-06-30 20:15"],
     ["2026-01-01T04:59:00Z", "UTC", "2026-01-01 04:59"],
+    // A time on the service's own clock, with its offset.
+    ["2027-01-01T02:09:32+05:45", "America/Toronto", "2026-12-31 15:24"],
+    // Stored without a zone and given without its moment: as the service's clock read it.
+    ["2027-01-01T02:09:32", "America/Toronto", "2027-01-01 02:09"],
     // Not a moment: shown as the service gave it.
     ["yesterday", "UTC", "yesterday"],
   ];

@@ -4,6 +4,7 @@
 #include "app/service/bodies.h"
 #include "app/service/http_error.h"
 #include "tests/app/service/service_fixture.h"
+#include "tests/support/clock_zone.h"
 
 namespace cw::service_test {
 namespace {
@@ -85,9 +86,16 @@ TEST_F(RunSummary, CountsAndAccountsOfADoneRun) {
   // Keys in the body's order.
   std::vector<std::string> keys;
   for (const auto& item : summary.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"run_id", "created_at", "status", "file_count", "statement_count", "pass",
-                                            "failed", "unsupported", "unidentified", "refused", "accounts",
-                                            "first_file", "printed_accounts"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"run_id", "created_at", "created_utc", "status", "file_count",
+                                            "statement_count", "pass", "failed", "unsupported", "unidentified",
+                                            "refused", "accounts", "first_file", "printed_accounts"}));
+  // The moment the run was made, on the clock at Greenwich, for a screen in another zone.
+  const fixture::ClockZone toronto(fixture::TORONTO);
+  RunMeta made_at = meta;
+  made_at.created_at = "2026-12-31T21:09:32";
+  EXPECT_EQ(run_summary(store_, made_at, false)["created_utc"], "2027-01-01T02:09:32Z");
+  made_at.created_at = "not a time";
+  EXPECT_TRUE(run_summary(store_, made_at, false)["created_utc"].is_null());
 }
 
 // The list's labels lower the product; beside them each account is given as printed,

@@ -4,6 +4,7 @@
 
 #include "app/store/mask.h"
 #include "tests/app/service/document_batch_support.h"
+#include "tests/support/clock_zone.h"
 
 namespace cw::service_test {
 namespace {
@@ -149,8 +150,14 @@ TEST_F(DocumentRoutes, TheListCountsTheDocumentsOfDoneBatchesOnly) {
   }
   std::vector<std::string> keys;
   for (const auto& [key, value] : list["batches"][0].items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"batch_id", "created_at", "status", "kind", "file_count", "passed",
-                                            "not_passed", "failed", "no_controls", "not_read", "client_id"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"batch_id", "created_at", "created_utc", "status", "kind", "file_count",
+                                            "passed", "not_passed", "failed", "no_controls", "not_read", "client_id"}));
+  {
+    // At Greenwich the moment a batch was made reads as its clock did.
+    const fixture::ClockZone greenwich("UTC0");
+    const Json line = get("/api/documents").json()["batches"][0];
+    EXPECT_EQ(line["created_utc"], line["created_at"].get<std::string>() + "Z");
+  }
   (void)failed;
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "tests/support/clock_zone.h"
+
 namespace cw {
 namespace {
 
@@ -62,6 +67,31 @@ TEST(RunIds, CreatedAtParsesOnlyItsOwnForm) {
        {"yesterday", "2025-03-14", "2025-02-30T00:00:00", "2025-03-14T24:00:00", "2025-03-14T09:30:05+01:00", ""}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(parse_created_at(text), std::nullopt);
+  }
+}
+
+TEST(RunIds, CreatedAtIsTheMomentItsClockNames) {
+  struct Case {
+    const char* why;
+    const char* zone;
+    const char* created_at;
+    std::optional<std::string> utc;
+  };
+  using fixture::ClockZone;
+  constexpr const char* toronto = fixture::TORONTO;
+  const Case cases[] = {
+      {"winter, into the next day and year", toronto, "2026-12-31T21:09:32", "2027-01-01T02:09:32Z"},
+      {"summer time", toronto, "2026-07-01T12:00:00", "2026-07-01T16:00:00Z"},
+      // Kathmandu's clock, a quarter hour off the hour.
+      {"a zone a quarter hour off", "<+0545>-5:45", "2026-12-31T00:10:00", "2026-12-30T18:25:00Z"},
+      {"the clock at Greenwich", "UTC0", "2024-02-29T23:59:59", "2024-02-29T23:59:59Z"},
+      {"no created_at", toronto, "2026-12-31 21:09:32", std::nullopt},
+      {"a time with its zone already", toronto, "2026-12-31T21:09:32Z", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ClockZone zone(c.zone);
+    EXPECT_EQ(created_at_utc(c.created_at), c.utc);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/workspace/routes_fixture.h"
+#include "tests/support/clock_zone.h"
 
 namespace cw::service_test {
 namespace {
@@ -108,6 +109,24 @@ TEST_F(DetailTest, DocumentsAreListedInTheMonthOfTheirDateAndUndatedOnesNowhere)
   EXPECT_TRUE(empty["documents"].empty());
   EXPECT_EQ(empty["readiness"]["month"], "1999-01");
   EXPECT_EQ(empty["state"]["log"], Json::array());
+}
+
+TEST_F(DetailTest, EachLoggedChangeSaysTheMomentItNamesInUtc) {
+  start();
+  acme_ = new_client("Acme");
+  ws().update_month("local", acme_, "2024-03", [](Json& entry) {
+    entry["log"] = Json::array({Json{{"action", "lock"}, {"by", "local"}, {"at", "2024-04-02T09:30:05"}},
+                                Json{{"action", "reopen"}, {"by", "local"}, {"at", "not a time"}}});
+  });
+  const fixture::ClockZone toronto(fixture::TORONTO);
+  const Json log = detail("2024-03")["state"]["log"];
+  ASSERT_EQ(log.size(), 2u);
+  // As stored, and beside it the same moment on the clock at Greenwich.
+  EXPECT_EQ(log[0]["at"], "2024-04-02T09:30:05");
+  EXPECT_EQ(log[0]["at_utc"], "2024-04-02T13:30:05Z");
+  EXPECT_TRUE(log[1]["at_utc"].is_null());
+  // Kept as it was: the moment is said, never stored.
+  EXPECT_FALSE(ws().month_state("local", acme_, "2024-03")["log"][0].contains("at_utc"));
 }
 
 TEST_F(DetailTest, TheClientIsCheckedBeforeTheMonth) {

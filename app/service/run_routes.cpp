@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/service/service_core.h"
 #include "app/service/upload_form.h"
 #include "app/store/mask.h"
+#include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
@@ -31,13 +34,13 @@ Principal caller(const ServiceCore& core, const RequestContext& context) {
   return core.auth.principal(context.request);
 }
 
-// The uploads stored as a new run of the caller's and given to the workers; the
-// answer names it.
-void start_run(const ServiceCore& core, RequestContext& context, const Principal& who,
-               const std::vector<Upload>& uploads) {
+// The uploads stored as a new run of the caller's, with its side files, and given to
+// the workers; the new run's record.
+RunMeta start_run(const ServiceCore& core, const Principal& who, const std::vector<Upload>& uploads,
+                  std::span<const SideFile> side_files = {}) {
   RunMeta meta;
   try {
-    meta = core.runs.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes);
+    meta = core.runs.create(who.id, uploads, core.config.max_file_bytes, core.config.max_run_bytes, side_files);
   } catch (const UploadNotKept& refusal) {
     throw ApiError(507, refusal.what());
   } catch (const StorageError& refusal) {
@@ -46,7 +49,7 @@ void start_run(const ServiceCore& core, RequestContext& context, const Principal
   (void)core.processor.submit(meta);
   log_event(spdlog::level::info, APP_LOGGER, "run_created",
             {{"run", LogId(meta.run_id)}, {"files", meta.files.size()}});
-  json_reply(context, 201, Json{{"run_id", meta.run_id}});
+  return meta;
 }
 
 void create_run(const ServiceCore& core, RequestContext& context) {
@@ -81,7 +84,50 @@ void create_run(const ServiceCore& core, RequestContext& context) {
                              .currency = stated.empty() ? std::nullopt : std::optional<std::string>(stated)});
   }
 
-  start_run(core, context, who, uploads);
+  const RunMeta meta = start_run(core, who, uploads);
+  json_reply(context, 201, Json{{"run_id", meta.run_id}});
+}
+
+// The side file that links a run read again with the run it reads again.
+constexpr std::string_view AGAIN_SIDE = "again";
+
+// Tells the source run that it was read again. The new run already says which run it
+// reads again, so where the source's side file cannot be written the new run stands
+// and only the source's link is missing, which the log says.
+void link_read_again(const ServiceCore& core, const RunMeta& source, Json link) {
+  const auto not_kept = [&source](const std::exception& failure) {
+    log_event(spdlog::level::warn, APP_LOGGER, "read_again_link_not_kept",
+              {{"run", LogId(source.run_id)}, {"exception", LogId(exception_type_name(failure))}});
+  };
+  // Two readings again of one run at once each add their own link.
+  static std::mutex linking;
+  const std::lock_guard hold(linking);
+  try {
+    std::optional<Json> stored = core.runs.extra(source, AGAIN_SIDE);
+    Json side = stored && stored->is_object() ? std::move(*stored) : Json::object();
+    if (!side.contains("read_again") || !side["read_again"].is_array()) side["read_again"] = Json::array();
+    side["read_again"].push_back(std::move(link));
+    core.runs.save_extra(source, AGAIN_SIDE, json_text(side));
+  } catch (const IoError& failure) {
+    not_kept(failure);
+  } catch (const InvalidValue& failure) {
+    // A side file that no longer reads is left as it is for whoever looks into it.
+    not_kept(failure);
+  }
+}
+
+// A link's files as the interface reads them: each a file id and the currency asked,
+// or null; anything else a stored link holds is left out.
+Json linked_files(const Json& link) {
+  Json files = Json::array();
+  const auto found = link.find("files");
+  if (found == link.end() || !found->is_array()) return files;
+  for (const Json& file : *found) {
+    if (!file.is_object() || !file.contains("file_id") || !file["file_id"].is_string()) continue;
+    const bool currency = file.contains("currency") && file["currency"].is_string();
+    files.push_back(Json{{"file_id", file["file_id"]}, {"currency", currency ? file["currency"] : Json(nullptr)}});
+  }
+  return files;
 }
 
 // What a person asks of a run read again: the files it takes, and a currency to read
@@ -147,7 +193,11 @@ void read_again(const ServiceCore& core, RequestContext& context) {
 
   std::vector<std::unique_ptr<std::ifstream>> streams;
   std::vector<Upload> uploads;
-  for (const auto& [file, currency] : chosen) {
+  // Which files were read again, by their place in the source, and the currency asked
+  // for each instead of the one given at upload (null where none was).
+  Json files_read = Json::array();
+  for (std::size_t at = 0; at < chosen.size(); ++at) {
+    const auto& [file, currency] = chosen[at];
     const std::optional<std::filesystem::path> path = core.runs.file_path(source, file->file_id);
     if (!path) throw ApiError(404, GONE);
     auto& stream = streams.emplace_back(std::make_unique<std::ifstream>(*path, std::ios::binary));
@@ -156,8 +206,41 @@ void read_again(const ServiceCore& core, RequestContext& context) {
                              .stream = istream_reader(*stream),
                              .extension = upload_extension(file->stored_name),
                              .currency = currency});
+    const std::optional<std::string> asked_currency = asked ? (*asked)[at].currency : std::nullopt;
+    files_read.push_back(Json{{"file_id", file->file_id},
+                              {"currency", asked_currency ? Json(*asked_currency) : Json(nullptr)}});
   }
-  start_run(core, context, who, uploads);
+  // The new run is made knowing the run it reads again.
+  const SideFile read_from{.name = std::string(AGAIN_SIDE),
+                           .text = json_text(Json{{"read_from", Json{{"run_id", source.run_id}, {"files", files_read}}}})};
+  const RunMeta meta = start_run(core, who, uploads, std::span<const SideFile>(&read_from, 1));
+  link_read_again(core, source, Json{{"run_id", meta.run_id}, {"files", files_read}});
+  json_reply(context, 201, Json{{"run_id", meta.run_id}});
+}
+
+// The runs a run is linked with by its reading again, each while it is still there:
+// the one it reads again and those that read it again, with when each was made.
+Json again_links(const ServiceCore& core, const Principal& who, const RunMeta& meta) {
+  const std::optional<Json> stored = core.runs.extra(meta, AGAIN_SIDE);
+  const auto linked = [&](const Json& link) -> std::optional<Json> {
+    if (!link.is_object() || !link.contains("run_id") || !link["run_id"].is_string()) return std::nullopt;
+    const std::optional<RunMeta> other = core.runs.meta(who.id, link["run_id"].get<std::string>());
+    if (!other) return std::nullopt;
+    return Json{{"run_id", other->run_id},
+                {"created_at", other->created_at},
+                {"created_utc", utc_or_null(other->created_at)},
+                {"files", linked_files(link)}};
+  };
+  Json read_from = nullptr;
+  Json read_again = Json::array();
+  if (stored && stored->is_object()) {
+    if (const auto from = stored->find("read_from"); from != stored->end())
+      if (std::optional<Json> shown = linked(*from)) read_from = std::move(*shown);
+    if (const auto again = stored->find("read_again"); again != stored->end() && again->is_array())
+      for (const Json& link : *again)
+        if (std::optional<Json> shown = linked(link)) read_again.push_back(std::move(*shown));
+  }
+  return Json{{"read_from", read_from}, {"read_again", read_again}};
 }
 
 }  // namespace
@@ -226,6 +309,11 @@ void add_run_routes(Router& router, const ServiceCore& core) {
     json_reply(context, 200, run_result(core, meta));
   });
   router.add({"POST"}, "/api/runs/([^/]+)/again", [&core](RequestContext& context) { read_again(core, context); });
+  router.add({"GET"}, "/api/runs/([^/]+)/again", [&core](RequestContext& context) {
+    const Principal who = caller(core, context);
+    const RunMeta meta = run_meta(core, who, context.params[0]);
+    json_reply(context, 200, again_links(core, who, meta));
+  });
   router.add({"GET"}, "/api/runs/([^/]+)/progress", [&core](RequestContext& context) {
     const RunMeta meta = run_meta(core, caller(core, context), context.params[0]);
     json_reply(context, 200, run_progress(meta, core.config.mask));

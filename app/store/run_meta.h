@@ -24,8 +24,9 @@ inline constexpr std::string_view INTERRUPTED = "The service stopped before this
 inline constexpr std::string_view LOCAL_OWNER = "local";
 
 // The names a side file of a run may have ("<name>.json"); no other is written.
-inline constexpr std::array<std::string_view, 7> EXTRA_NAMES = {"codes", "client",     "request",    "cheques",
-                                                                "books", "duplicates", "books_check"};
+// "again" links a run read again with the run it reads again.
+inline constexpr std::array<std::string_view, 8> EXTRA_NAMES = {
+    "codes", "client", "request", "cheques", "books", "duplicates", "books_check", "again"};
 
 
 struct StoredFile {

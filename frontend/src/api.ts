@@ -31,6 +31,7 @@ import type {
   RouteChoice,
   RunClient,
   RunCodes,
+  RunLinks,
   RunList,
   RunProgress,
   RunResult,
@@ -181,6 +182,7 @@ export function createRun(files: UploadFile[]): Promise<CreatedRun> {
 // another is named; without a list, every file of the run.
 export const readRunAgain = (runId: string, files?: FileAgain[]) =>
   json<CreatedRun>(`/api/runs/${seg(runId)}/again`, { method: "POST", json: files ? ({ files } satisfies ReadAgainBody) : undefined });
+export const runLinks = (runId: string) => json<RunLinks>(`/api/runs/${seg(runId)}/again`);
 export const getRun = (runId: string) => json<RunResult>(`/api/runs/${seg(runId)}`);
 export const runProgress = (runId: string) => json<RunProgress>(`/api/runs/${seg(runId)}/progress`);
 export const deleteRun = (runId: string) => empty(`/api/runs/${seg(runId)}`, { method: "DELETE" });

@@ -76,6 +76,21 @@ export interface ReadAgainBody {
   files: FileAgain[];
 }
 
+// A run linked with another by its reading again: when it was made, and which of the
+// source's files were read again, each in the currency asked (null: the one given at upload).
+export interface RunLink {
+  run_id: string;
+  created_at: string;
+  created_utc: string | null;
+  files: { file_id: string; currency: string | null }[];
+}
+
+// The run a run reads again, and the runs that read it again, each while it is kept.
+export interface RunLinks {
+  read_from: RunLink | null;
+  read_again: RunLink[];
+}
+
 // One file of an upload and the currency asserted for it ("" for none).
 export interface UploadFile {
   file: Blob;

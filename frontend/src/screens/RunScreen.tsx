@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
-import { getRun, readRunAgain, runProgress, sentenceOf, ApiError } from "../api";
+import { getRun, readRunAgain, runLinks, runProgress, sentenceOf, ApiError } from "../api";
 import { DispositionBadge } from "../components/Badges";
 import { ExportBar } from "../components/ExportBar";
 import { PdfPage } from "../components/PdfPage";
@@ -8,7 +8,7 @@ import { RowsTable, type Selected } from "../components/RowsTable";
 import { CodingPanel } from "../components/CodingPanel";
 import { ChequeImages } from "../components/ChequeImages";
 import { navigate, onLink, hrefOf } from "../router";
-import type { RunProgress, RunResult, WireCheck, WireField, WireInput, WireStatement } from "../types";
+import type { RunLinks, RunProgress, RunResult, WireCheck, WireField, WireInput, WireStatement } from "../types";
 import { checkName, controlName, rowsTotalling } from "../words";
 import {
   codeSentence,
@@ -24,7 +24,7 @@ import {
 import { RefLink } from "../components/References";
 
 import { fileOf, statementNames } from "../naming";
-import { runTitle } from "../runnames";
+import { linkedRunName, readAgainLead, readFromLead, runTitle } from "../runnames";
 import {
   chainWords,
   onlyCurrencyMissing,
@@ -120,6 +120,7 @@ export function RunScreen({ runId, statement, row = null }: { runId: string; sta
           Opening the run…
         </p>
       )}
+      <AgainLinks runId={runId} result={result} progress={progress} />
       {!result && progress && <ProgressBar progress={progress} />}
       {!result && progress?.status === "failed" && <ReadAgain runId={runId} progress={progress} />}
       {result && (
@@ -533,6 +534,52 @@ function FindingsList({ lines, onPick }: { lines: FindingLine[]; onPick?: (line:
         ))}
       </tbody>
     </table>
+  );
+}
+
+// A run read again says which run it reads, and a run that was read again which runs
+// read it, each with a link to the other; a run no longer kept is not named.
+function AgainLinks({ runId, result, progress }: { runId: string; result: RunResult | null; progress: RunProgress | null }) {
+  const [links, setLinks] = useState<RunLinks | null>(null);
+  useEffect(() => {
+    let live = true;
+    setLinks(null);
+    // Without its links the run is still whole: nothing is said of them.
+    runLinks(runId)
+      .then((found) => live && setLinks(found))
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [runId]);
+  if (!links || (!links.read_from && links.read_again.length === 0)) return null;
+  const files: { id: string; name: string }[] = result
+    ? result.inputs.map((i) => ({ id: i.document_ref, name: i.display_name ?? i.document_ref }))
+    : (progress?.files ?? []).map((f) => ({ id: f.file_id, name: f.name }));
+  const nameOf = (fileId: string) => files.find((f) => f.id === fileId)?.name ?? "a file of this run";
+  const to = (id: string) => ({ screen: "run" as const, runId: id, statement: null });
+  return (
+    <>
+      {links.read_from && files.length > 0 && (
+        <p class="muted" data-testid="read-from">
+          {readFromLead(links.read_from, files.map((f) => f.name))}
+          <a href={hrefOf(to(links.read_from.run_id))} onClick={onLink(to(links.read_from.run_id))}>
+            {linkedRunName(links.read_from)}
+          </a>
+          .
+        </p>
+      )}
+      {files.length > 0 &&
+        links.read_again.map((link) => (
+          <p class="muted" data-testid="read-again-as">
+            {readAgainLead(link, nameOf)}
+            <a href={hrefOf(to(link.run_id))} onClick={onLink(to(link.run_id))}>
+              {linkedRunName(link)}
+            </a>
+            .
+          </p>
+        ))}
+    </>
   );
 }
 

@@ -67,6 +67,25 @@ test("a card statement without its currency says the currency is missing once, n
   await expect(page.getByTestId("statement").locator('[data-badge="PASS"]').first()).toBeVisible();
   await expect(page.locator(".facts")).toContainText("CAD (supplied by user; not printed on statement)");
   await expect(page.getByTestId("currency-again")).toHaveCount(0);
+
+  // The new run says which run it reads again, and the earlier run that it was read
+  // again, each with a link to the other.
+  const againId = new URL(page.url()).pathname.split("/")[2]!;
+  const when = /the run of \d{4}-\d{2}-\d{2} \d{2}:\d{2}/.source;
+  const readFrom = page.getByTestId("read-from");
+  await expect(readFrom).toHaveText(new RegExp(`^This run reads visa-no-currency\\.pdf again in CAD, from ${when}\\.$`));
+  await expect(readFrom.getByRole("link")).toHaveAttribute("href", `/runs/${runId}`);
+  await readFrom.getByRole("link").click();
+  await expect(page).toHaveURL(new RegExp(`/runs/${runId}$`));
+  const readAgain = page.getByTestId("read-again-as");
+  await expect(readAgain).toHaveText(new RegExp(`^visa-no-currency\\.pdf was read again in CAD: ${when}\\.$`));
+  await expect(page.getByTestId("read-from")).toHaveCount(0);
+  await speaksInWords(page);
+  await fitsTheWindow(page);
+  await shot(page, "63-read-again-linked");
+  await readAgain.getByRole("link").click();
+  await expect(page).toHaveURL(new RegExp(`/runs/${againId}$`));
+  await expect(page.getByTestId("verdict")).toHaveText("Every printed figure agrees with the rows read.");
 });
 
 test("a scan that gave no row shows the currency chosen at upload", async ({ page, request }) => {

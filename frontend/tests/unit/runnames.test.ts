@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { statementTitle } from "../../src/naming";
-import { listedAccounts } from "../../src/runnames";
+import { linkedRunName, listedAccounts, readAgainLead, readFromLead } from "../../src/runnames";
 import type { PrintedAccount, WireStatement } from "../../src/types";
 
 // The statement the run's own screen names, with the identity the list was given.
@@ -35,5 +35,40 @@ describe("listedAccounts", () => {
 
   it("names each account in the words of the run's own screen", () => {
     for (const a of [visa, rbc, scotia, bmo]) expect(listedAccounts({ printed_accounts: [a] })).toEqual([statementTitle(statementOf(a))]);
+  });
+});
+
+describe("a run read again and the run it reads name each other", () => {
+  const names: Record<string, string> = { document_1: "visa.pdf", document_2: "april.csv" };
+  const nameOf = (id: string) => names[id] ?? id;
+  const cases: { why: string; files: { file_id: string; currency: string | null }[]; from: string; again: string }[] = [
+    {
+      why: "one file in the currency asked",
+      files: [{ file_id: "document_1", currency: "CAD" }],
+      from: "This run reads visa.pdf again in CAD, from ",
+      again: "visa.pdf was read again in CAD: ",
+    },
+    {
+      why: "every file in the currency given at upload says none",
+      files: [{ file_id: "document_1", currency: null }, { file_id: "document_2", currency: null }],
+      from: "This run reads visa.pdf and april.csv again, from ",
+      again: "visa.pdf and april.csv were read again: ",
+    },
+    {
+      why: "two currencies asked, each once",
+      files: [{ file_id: "document_1", currency: "USD" }, { file_id: "document_2", currency: "CAD" }],
+      from: "This run reads visa.pdf and april.csv again in USD and CAD, from ",
+      again: "visa.pdf and april.csv were read again in USD and CAD: ",
+    },
+  ];
+  for (const c of cases) {
+    it(c.why, () => {
+      // The run read again holds the files read, in their order.
+      expect(readFromLead({ files: c.files }, c.files.map((f) => nameOf(f.file_id)))).toBe(c.from);
+      expect(readAgainLead({ files: c.files }, nameOf)).toBe(c.again);
+    });
+  }
+  it("names the other run by when it was made", () => {
+    expect(linkedRunName({ created_at: "2027-01-01T02:09:32", created_utc: null })).toBe("the run of 2027-01-01 02:09");
   });
 });

@@ -103,7 +103,12 @@ class NoServerErrorTest : public RoutesFixture {
                                .path = "/api/clients/" + client_ + "/seed",
                                .form = {{"file", "Date,Description,Account,Amount\n2024-01-05,SHELL 12,Fuel,-20.00\n2024-01-09,ESSO 4,Fuel,-31.50\n", "history.csv"}}});
     ASSERT_EQ(seeded.status, 200) << seeded.body;
-    run_ = harvested_run(client_).run_id;
+    const RunMeta run = harvested_run(client_);
+    run_ = run.run_id;
+    // The links of a run read again and of the run it reads, here the same run.
+    service_->runs().save_extra(
+        run, "again",
+        R"({"read_from": {"run_id": ")" + run_ + R"(", "files": []}, "read_again": [{"run_id": ")" + run_ + R"(", "files": []}]})");
     batch_ = harvested_batch(client_, {"2024-03-05", ""}).run_id;
     for (const auto& record : ws().statements("local", client_)) {
       if (record.month()) month_ = *record.month();
@@ -145,6 +150,7 @@ class NoServerErrorTest : public RoutesFixture {
         {"GET", run + "/export?fmt=iif&override=1"},
         {"GET", run + "/files/document_1/pdf"},
         {"POST", run + "/again", ""},
+        {"GET", run + "/again"},
         {"GET", run + "/cheques?statement=document_2"},
         {"GET", run + "/gst"},
         {"GET", run + "/suggestions?statement=document_2"},

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tests/app/service/service_fixture.h"
+#include "tests/support/clock_zone.h"
 
 namespace cw::service_test {
 namespace {
@@ -324,6 +325,66 @@ TEST_F(RunRoutes, ReadingAgainKeepsEveryFileAndItsCurrency) {
   const Reply gone = from_result(client().Post("/api/runs/20240101000000-0000abcd/again", "", "application/json"));
   EXPECT_EQ(gone.status, 404);
   EXPECT_EQ(gone.json()["detail"], "That run no longer exists. It may have been deleted.");
+}
+
+// A run read again and the run it reads again each name the other while it is there:
+// the new run the run it reads and the currency asked, the earlier run every run that
+// read it again, in the order they were made.
+TEST_F(RunRoutes, ARunReadAgainAndItsSourceNameEachOther) {
+  const std::string run_id = created_run({{"files", "%PDF-1.4 march", "march.pdf"},
+                                          {"files", "date,amount\n", "april.csv"},
+                                          {"currency", ""},
+                                          {"currency", "CAD"}});
+  (void)wait_for_run(run_id);
+  const auto read_again = [this, &run_id](const std::string& body) {
+    const Reply reply = from_result(client().Post(("/api/runs/" + run_id + "/again").c_str(), body, "application/json"));
+    EXPECT_EQ(reply.status, 201) << reply.body;
+    return reply.json()["run_id"].get<std::string>();
+  };
+  const auto links = [this](const std::string& id) {
+    const Reply reply = get("/api/runs/" + id + "/again");
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply.json();
+  };
+  const auto ids = [](const Json& list) {
+    std::vector<std::string> out;
+    for (const Json& link : list) out.push_back(link["run_id"].get<std::string>());
+    return out;
+  };
+
+  // Never read again, it names no other run.
+  EXPECT_EQ(links(run_id), parse_json(R"({"read_from": null, "read_again": []})"));
+
+  const std::string in_usd = read_again(R"({"files": [{"file_id": "document_1", "currency": "USD"}]})");
+  const std::string whole = read_again("");
+  const Json from = links(in_usd)["read_from"];
+  EXPECT_EQ(from["run_id"], run_id);
+  EXPECT_EQ(from["files"], parse_json(R"([{"file_id": "document_1", "currency": "USD"}])"));
+  const Json source = get("/api/runs/" + run_id + "/progress").json();
+  EXPECT_EQ(from["created_at"], source["created_at"]);
+  {
+    // Each run named by when it was made; at Greenwich the moment reads as its clock did.
+    const fixture::ClockZone greenwich("UTC0");
+    EXPECT_EQ(links(in_usd)["read_from"]["created_utc"], source["created_at"].get<std::string>() + "Z");
+  }
+  // Read again whole, no currency was asked: each file's own was taken.
+  EXPECT_EQ(links(whole)["read_from"]["files"],
+            parse_json(R"([{"file_id": "document_1", "currency": null}, {"file_id": "document_2", "currency": null}])"));
+  EXPECT_TRUE(links(whole)["read_again"].empty());
+
+  const Json again = links(run_id);
+  EXPECT_TRUE(again["read_from"].is_null());
+  EXPECT_EQ(ids(again["read_again"]), (std::vector<std::string>{in_usd, whole}));
+  EXPECT_EQ(again["read_again"][0]["files"], parse_json(R"([{"file_id": "document_1", "currency": "USD"}])"));
+
+  // A deleted run is no longer named, either way.
+  (void)wait_for_run(in_usd);
+  (void)wait_for_run(whole);
+  EXPECT_EQ(del("/api/runs/" + in_usd).status, 204);
+  EXPECT_EQ(ids(links(run_id)["read_again"]), (std::vector<std::string>{whole}));
+  EXPECT_EQ(del("/api/runs/" + run_id).status, 204);
+  EXPECT_TRUE(links(whole)["read_from"].is_null());
+  EXPECT_EQ(get("/api/runs/" + run_id + "/again").status, 404);
 }
 
 TEST_F(RunRoutes, MaskedModeServesSyntheticNamesAndBlankPdfs) {

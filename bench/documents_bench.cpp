@@ -50,6 +50,10 @@ void BM_IdentityMarks(benchmark::State& state) {
   over_hostile_lines(
       state, [](const std::string&, const std::vector<Line>& lines) { return identity_marks(lines).dates.size(); });
 }
+void BM_PageMarks(benchmark::State& state) {
+  over_hostile_lines(state,
+                     [](const std::string&, const std::vector<Line>& lines) { return page_marks(lines).figures; });
+}
 void BM_Classify(benchmark::State& state) {
   over_hostile_lines(state, [](const std::string& text, const std::vector<Line>&) { return classify(text); });
 }
@@ -80,6 +84,7 @@ BENCHMARK(BM_UnlabelledBlock)->Apply(each_line);
 BENCHMARK(BM_InvoiceNumber)->Apply(each_line);
 BENCHMARK(BM_InvoiceDate)->Apply(each_line);
 BENCHMARK(BM_IdentityMarks)->Apply(each_line);
+BENCHMARK(BM_PageMarks)->Apply(each_line);
 BENCHMARK(BM_Classify)->Apply(each_line);
 BENCHMARK(BM_Registration)->Apply(each_line);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/documents/suppliers.h"
 #include "engine/documents/text.h"
 
 namespace cw::documents {
@@ -215,27 +216,157 @@ std::optional<std::string> find_invoice_no(std::string_view text) {
 
 namespace {
 
-// A document's own number: an invoice's or a receipt's under a number word, and a
-// till's transaction.
-const std::array<Regex, 3>& own_number_patterns() {
-  static const std::array<Regex, 3> patterns = {
-      Regex(R"((?i)\binv(?:oice|\.)?\s*(?:#|no\.?|number)\s*:?\s*([A-Z0-9][A-Z0-9\-/]{2,20}))"),
-      Regex(R"((?i)\breceipt\s*(?:#|no\.?|number)\s*:?\s*([A-Z0-9][A-Z0-9\-/]{2,20}))"),
-      Regex(R"((?i)\btrans(?:action)?\s*(?:#|no\.?|number)?\s*:?\s*(\d{3,20})\b)"),
-  };
-  return patterns;
-}
-
-// An invoice's or a receipt's number under the bare word and a colon: "Invoice: 1001".
-const Regex& bare_number_label() {
-  static const Regex pattern(R"((?i)\b(?:invoice|receipt)\s*:\s*([A-Z0-9][A-Z0-9\-/]{2,20}))");
+// A document's number label: the word naming the document (an invoice, a receipt, a
+// bill, an order, a statement, a credit note, a till's transaction; the French facture,
+// reçu, note de crédit) with "#", "No.", "Number", "Numéro" or a colon after it (group
+// 1) or with nothing (a title, "INVOICE 1002"); or "Numéro" and "No de facture" alone
+// (group 2). Blanks and a colon after it are the label's.
+const Regex& number_label() {
+  static const Regex pattern(
+      R"((?i)\b(?:(?:inv(?:oice)?|receipt|bill|order|statement|trans(?:action)?|credit\s*(?:note|memo))"
+      R"(|facture|re[çc]u|note\s+de\s+cr[ée]dit)\b\.?(?:[ \t]*(#|n[o°º](?![a-z])\.?|num(?:ber|[ée]ro)\b|:))?)"
+      R"(|(num[ée]ro(?:\s+de\s+(?:la\s+)?(?:facture|re[çc]u))?\b|n[o°º]\.?\s*de\s+(?:la\s+)?(?:facture|re[çc]u)\b)))"
+      R"([ \t]*:?[ \t]*)");
   return pattern;
 }
 
-// "of" before a bare label makes it another thing's: "Date of invoice: 2024-03-14".
+// "of" before a label makes it another thing's: "Date of invoice: 2024-03-14".
 const Regex& of_before() {
   static const Regex pattern(R"((?i)\bof\s*$)");
   return pattern;
+}
+
+// A date where a field starts: a label with nothing or a colon after it dates the
+// document rather than numbering it ("Invoice: 2024-03-14").
+const Regex& date_first() {
+  static const Regex pattern(R"(^(?:\d{4}[-/.]\d{1,2}[-/.]\d{1,2}|\d{1,2}[-/.]\d{1,2}[-/.]\d{2,4})(?!\d))");
+  return pattern;
+}
+
+// Enough of a field's text to hold a date: what the date test reads, so a long line is
+// not read to its end for each of its labels.
+constexpr std::size_t kDateHead = 16;
+
+// A number as short as this is no document's.
+constexpr std::size_t kShortestNumber = 3;
+// A gap between two words wider than this many times their height parts columns.
+constexpr double kColumnGapHeights = 1.0;
+
+// The line's text with a gap wider than a blank between two words (a column's) written
+// as a tab; without words, a run of two or more blanks.
+std::string gapped_text(const Line& line) {
+  std::string out;
+  if (line.words.empty()) {
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+      const char c = line.text[i];
+      const bool blank = c == ' ' || c == '\t';
+      if (!blank) {
+        out += c;
+        continue;
+      }
+      std::size_t run = i;
+      while (run < line.text.size() && (line.text[run] == ' ' || line.text[run] == '\t')) ++run;
+      const bool wide = run - i > 1 || c == '\t';
+      out += wide ? '\t' : ' ';
+      i = run - 1;
+    }
+    return out;
+  }
+  for (std::size_t i = 0; i < line.words.size(); ++i) {
+    const Word& word = line.words[i];
+    if (i > 0) {
+      const Word& before = line.words[i - 1];
+      const double height = std::max(word.height(), before.height());
+      out += word.x0 - before.x1 > kColumnGapHeights * height ? '\t' : ' ';
+    }
+    out += word.text;
+  }
+  return out;
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_field_character(char c) {
+  return is_ascii_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/';
+}
+
+// The field printed from byte `from`: runs of letters, digits and slashes joined by a
+// single blank or hyphen. After a blank only a run holding a digit goes on with it (a
+// word is another label or the text after the number); a tab, any other character or
+// the end of the text ends it. None where it holds no digit, is shorter than a number,
+// is an amount, or (where `titled`, the label naming no number) opens with a word.
+std::optional<std::string> field_at(std::string_view text, std::size_t from, bool titled) {
+  std::string field;
+  std::size_t pos = from;
+  std::size_t end = from;
+  std::size_t characters = 0;
+  bool digit = false;
+  char joined_by = 0;
+  while (true) {
+    const std::size_t start = pos;
+    bool run_digit = false;
+    while (pos < text.size() && is_field_character(text[pos])) run_digit = is_ascii_digit(text[pos++]) || run_digit;
+    if (pos == start) break;
+    if (field.empty() && titled && !run_digit) return std::nullopt;
+    if (joined_by == ' ' && !run_digit) break;
+    if (joined_by != 0) field += joined_by;
+    field.append(text.substr(start, pos - start));
+    characters += pos - start;
+    digit = digit || run_digit;
+    end = pos;
+    if (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '-') && is_field_character(text[pos + 1])) {
+      joined_by = text[pos++];
+      continue;
+    }
+    break;
+  }
+  if (!digit || characters < kShortestNumber) return std::nullopt;
+  // A figure's decimals right after it: "Receipt 105.00" prints an amount.
+  if (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') && is_ascii_digit(text[end + 1])) {
+    return std::nullopt;
+  }
+  return field;
+}
+
+// The number as compared: without spaces, hyphens and leading zeros, upper case.
+std::string compared_number(std::string_view number) {
+  std::string out;
+  for (const char c : number) {
+    if (c == ' ' || c == '-') continue;
+    if (out.empty() && c == '0') continue;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out.empty() ? std::string("0") : out;
+}
+
+// Every number the lines' number labels print, as compared. A label that names its
+// number ("No.", "#", a colon) and ends its line numbers what opens the next line of
+// the page.
+std::set<std::string> numbers_printed(const std::vector<Line>& lines) {
+  std::set<std::string> numbers;
+  std::vector<std::optional<std::string>> gapped(lines.size());
+  const auto text_of = [&](std::size_t i) -> const std::string& {
+    if (!gapped[i]) gapped[i] = gapped_text(lines[i]);
+    return *gapped[i];
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& text = text_of(i);
+    for (const Match& label : number_label().find_all(text)) {
+      const bool colon = label.matched(1) && label.str(1) == ":";
+      const bool named = label.matched(1) || label.matched(2);
+      const bool titled = !named;
+      if ((titled || colon) &&
+          of_before().search(last_code_points(std::string_view(text).substr(0, label.start()), kLookBack))) {
+        continue;
+      }
+      std::string_view rest = std::string_view(text).substr(label.end());
+      if (rest.empty() && named && i + 1 < lines.size() && lines[i + 1].page == lines[i].page) {
+        rest = text_of(i + 1);
+      }
+      if ((titled || colon) && date_first().search(head(rest, kDateHead))) continue;
+      if (std::optional<std::string> number = field_at(rest, 0, titled)) numbers.insert(compared_number(*number));
+    }
+  }
+  return numbers;
 }
 
 // The labels naming a document's own date, one group per label in the order of
@@ -249,16 +380,6 @@ const Regex& own_date_label() {
 }
 // Enough for any printed date; a window this short keeps a line of labels linear.
 constexpr std::size_t kDateWindow = 40;
-
-// The number as compared: without spaces and hyphens, upper case.
-std::string compared_number(std::string_view number) {
-  std::string out;
-  for (const char c : number) {
-    if (c == ' ' || c == '-') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return out;
-}
 
 // Whether the text ends, spaces aside, with a word character: the word date is then
 // part of another label ("Statement Date", "Due Date", "Order Date").
@@ -287,16 +408,7 @@ std::optional<Date> date_at_start(std::string_view text) {
 
 IdentityMarks identity_marks(const std::vector<Line>& lines) {
   IdentityMarks marks;
-  const std::string text = lines_text(lines);
-  for (const Regex& pattern : own_number_patterns()) {
-    for (const Match& match : pattern.find_all(text)) {
-      if (std::optional<std::string> number = number_of(match)) marks.numbers.insert(compared_number(*number));
-    }
-  }
-  for (const Match& match : bare_number_label().find_all(text)) {
-    if (of_before().search(last_code_points(std::string_view(text).substr(0, match.start()), kLookBack))) continue;
-    if (std::optional<std::string> number = number_of(match)) marks.numbers.insert(compared_number(*number));
-  }
+  marks.numbers = numbers_printed(lines);
   constexpr std::string_view kAfterLabel = " \t:.-";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i].text;
@@ -322,6 +434,237 @@ IdentityMarks identity_marks(const std::vector<Line>& lines) {
       }
       if (date) marks.dates.emplace(kind, *date);
     }
+  }
+  return marks;
+}
+
+namespace {
+
+// "Page 2 of 3", "Page 2/3", the French "Page 2 de 3"; and a line that is only "2/3".
+const Regex& page_of() {
+  static const Regex pattern(R"((?i)\bpage\s*(\d{1,4})\s*(?:of|de|/)\s*(\d{1,4})(?!\d))");
+  return pattern;
+}
+const Regex& page_fraction() {
+  static const Regex pattern(R"(^[\s(\[-]*(\d{1,4})\s*/\s*(\d{1,4})[\s)\]-]*$)");
+  return pattern;
+}
+
+// Words saying which way a page goes on: from the page before, onto the next, or
+// (where nothing says which) by where they stand.
+const Regex& goes_on_from() {
+  static const Regex pattern(R"((?i)\bcontinued\s+from\b|\bsuite\s+de\s+la\s+page\b)");
+  return pattern;
+}
+const Regex& goes_on_to() {
+  static const Regex pattern(
+      R"((?i)\bcontinued\s+(?:on|overleaf)\b|\bcarried\s+forward\b|(?<![A-Za-z])[àÀaA]\s+reporter\b)"
+      R"(|\bsuite\s+(?:au\s+verso|[àÀaA]\s+la\s+page)\b)");
+  return pattern;
+}
+// "(continued)", "(cont'd)", "(suite)" anywhere; "Continued" or "Suite" as the whole line
+// (a street's "Suite 400" is neither).
+const Regex& goes_on() {
+  static const Regex pattern(
+      R"((?i)\(\s*(?:continued|cont['’.]?d|suite)\s*\)|^[^A-Za-z0-9]*(?:continued|suite)[^A-Za-z0-9]*$)");
+  return pattern;
+}
+
+const Regex& remittance_portion() {
+  static const Regex pattern(
+      R"((?i)\bremittance\b|\breturn\s+this\s+portion\b|\bamount\s+enclosed\b|\bd[ée]tach(?:er|ez)\s+et\s+retourn(?:er|ez)\b)");
+  return pattern;
+}
+
+// A heading naming the kind of document; a label of one of its dates ("Statement
+// Date") names none, nor an invoice's number label ("Invoice No: 1001").
+const std::array<std::pair<TitledKind, Regex>, 3>& titles() {
+  static const std::array<std::pair<TitledKind, Regex>, 3> table = {{
+      {TitledKind::kCreditNote, Regex(R"((?i)^[^A-Za-z0-9]*(?:credit\s*(?:note|memo)|note\s+de\s+cr[ée]dit)\b)")},
+      {TitledKind::kStatement,
+       Regex(R"((?i)^[^A-Za-z0-9]*(?:statement|relev[ée])(?![A-Za-z])(?!\s*(?:date|dated|period)\b))")},
+      {TitledKind::kSale,
+       Regex(
+           R"((?i)^[^A-Za-z0-9]*(?:(?:tax\s+|sales\s+)?(?:invoice|receipt)|facture|re[çc]u)(?![A-Za-z])(?!\s*(?:(?:date|dated|total|amount|no|number)(?![A-Za-z])|#|:)))")},
+  }};
+  return table;
+}
+
+// How many lines above a page's first figure are its heading.
+constexpr std::size_t kHeadingLines = 8;
+
+// The words a business's name is never made of: a heading's, a table's, a label's.
+bool heading_word(const std::string& word) {
+  static const std::set<std::string> words = {
+      "account",   "advice",     "amount",   "balance", "bill",     "charge",      "charges",  "conditions",
+      "continued", "credit",     "customer", "date",    "delivery", "description", "detail",   "details",
+      "due",       "facture",    "from",     "hours",   "invoice",  "item",        "items",    "labour",
+      "labor",     "materials",  "memo",     "note",    "notes",    "order",       "packing",  "page",
+      "parts",     "payment",    "please",   "portion", "price",    "qty",         "quantity", "receipt",
+      "reference", "remittance", "return",   "service", "services", "ship",        "slip",     "sold",
+      "statement", "subtotal",   "suite",    "summary", "tax",      "taxes",       "terms",    "thank",
+      "to",        "total",      "unit",     "work",    "you",      "your",        "reçu",     "relevé"};
+  return words.contains(word);
+}
+
+bool connector_word(const std::string& word) {
+  static const std::set<std::string> words = {"and", "&", "of", "the", "de", "du", "des", "la", "le", "les", "et"};
+  return words.contains(word);
+}
+
+bool designation_word(const std::string& word) {
+  static const std::set<std::string> words = {
+      "ltd",  "limited", "inc",     "incorporated", "corp", "corporation", "co",   "company", "llc", "llp",  "lp",
+      "ltée", "ltee",    "limitée", "limitee",      "enr",  "enrg",        "gmbh", "plc",     "ulc", "senc", "cie"};
+  return words.contains(word);
+}
+
+// A word in lower case without the punctuation around and inside it ("Ltd." is "ltd",
+// "S.E.N.C." is "senc").
+std::string bare_word(std::string_view word) {
+  std::string out;
+  for (const char c : to_lower(word)) {
+    if (c != '.' && c != ',' && c != '\'' && c != '(' && c != ')') out += c;
+  }
+  return out;
+}
+
+// Whether the text is a business's name: no figure, number or label in it, and either a
+// company's designation at its end ("Ltd.", "Inc.", "Ltée") or two to six words each
+// beginning with a capital, none a heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE";
+// not "Detail of charges" or "Terms and Conditions").
+bool names_business(std::string_view text) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c) || c == ':' || c == '#'; })) {
+    return false;
+  }
+  const std::vector<std::string> words = split_whitespace(text);
+  if (words.empty()) return false;
+  std::string last = bare_word(words.back());
+  if (const std::size_t slash = last.find('/'); slash != std::string::npos) last = last.substr(0, slash);
+  if (words.size() > 1 && designation_word(last)) return true;
+  if (words.size() < 2 || words.size() > 6) return false;
+  std::size_t named = 0;
+  for (const std::string& word : words) {
+    const std::string bare = bare_word(word);
+    if (bare.empty() || connector_word(bare)) continue;
+    if (heading_word(bare)) return false;
+    if (!is_upper(decode_utf8(word, 0).first)) return false;
+    ++named;
+  }
+  return named >= 2;
+}
+
+// A number printed after a heading: "INVOICE 1002", "Credit Memo #123".
+const Regex& number_after_heading() {
+  static const Regex pattern(R"(^\s*(?:#|no\.?)?\s*[A-Za-z0-9/-]*\d[A-Za-z0-9/-]*)");
+  return pattern;
+}
+
+// A heading printed in capitals at the end of the line a supplier's name is on
+// ("Harbourline Electrical Supply Ltd. INVOICE"), with its number after it.
+const Regex& heading_last() {
+  static const Regex pattern(
+      R"(\s((?:TAX\s+)?INVOICE|(?:SALES\s+)?RECEIPT|STATEMENT(?:\s+OF\s+ACCOUNT)?|CREDIT\s+(?:NOTE|MEMO)|FACTURE)"
+      R"(|REÇU|RELEVÉ(?:\s+DE\s+COMPTE)?|NOTE\s+DE\s+CRÉDIT)(?:\s+#?\s*[A-Z0-9/-]*\d[A-Z0-9/-]*)?$)");
+  return pattern;
+}
+
+// The kind a heading opening the text names, and where the heading (with a number
+// printed after it) ends.
+std::optional<std::pair<TitledKind, std::size_t>> heading_of(std::string_view text) {
+  for (const auto& [kind, pattern] : titles()) {
+    if (const std::optional<Match> heading = pattern.search(text)) {
+      std::size_t end = heading->end();
+      if (const std::optional<Match> number = number_after_heading().search(text.substr(end))) end += number->end();
+      return std::pair{kind, end};
+    }
+  }
+  return std::nullopt;
+}
+
+// What a line's first column prints beside a heading at either end of it: the column
+// ends at a wide gap, or where a number label, a date label or a page mark printed
+// beside it begins.
+struct Column {
+  std::string text;
+  std::optional<TitledKind> heading;
+};
+
+Column first_column(std::string_view line) {
+  std::optional<TitledKind> opening;
+  if (const std::optional<std::pair<TitledKind, std::size_t>> heading = heading_of(line)) {
+    opening = heading->first;
+    line = line.substr(heading->second);
+  }
+  std::size_t end = std::min(line.find('\t'), line.size());
+  for (const Match& label : number_label().find_all(line.substr(0, end))) {
+    // A label naming its number; a title alone may be the heading beside the name.
+    if (!label.matched(1) && !label.matched(2)) continue;
+    end = label.start();
+    break;
+  }
+  if (const std::optional<Match> label = own_date_label().search(line.substr(0, end))) end = label->start();
+  if (const std::optional<Match> mark = page_of().search(line.substr(0, end))) end = mark->start();
+  Column column{.text = std::string(strip(line.substr(0, end))), .heading = opening};
+  if (const std::optional<Match> heading = heading_last().search(column.text)) {
+    if (!column.heading) {
+      if (const auto named = heading_of(heading->str(1))) column.heading = named->first;
+    }
+    column.text = std::string(strip(std::string_view(column.text).substr(0, heading->start())));
+  }
+  return column;
+}
+
+}  // namespace
+
+PageMarks page_marks(const std::vector<Line>& page) {
+  PageMarks marks;
+  std::optional<std::size_t> first_figure;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (money_pattern().search(page[i].text)) {
+      first_figure = i;
+      break;
+    }
+  }
+  marks.figures = first_figure.has_value();
+  const std::size_t heading = std::min(first_figure.value_or(page.size()), kHeadingLines);
+  bool masthead_sought = false;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const std::string& text = page[i].text;
+    bool mark = false;
+    for (const Match& match : page_of().find_all(text)) {
+      marks.numbered.emplace(digits_value(match.str(1)), digits_value(match.str(2)));
+      mark = true;
+    }
+    if (const std::optional<Match> match = page_fraction().search(text)) {
+      marks.numbered.emplace(digits_value(match->str(1)), digits_value(match->str(2)));
+      mark = true;
+    }
+    if (goes_on_from().search(text)) {
+      marks.goes_on_from_before = true;
+      mark = true;
+    }
+    if (goes_on_to().search(text)) {
+      marks.goes_on_after = true;
+      mark = true;
+    }
+    if (goes_on().search(text)) {
+      // Above the page's figures it heads a page that goes on; below, it sends to the next.
+      (first_figure && i > *first_figure ? marks.goes_on_after : marks.goes_on_from_before) = true;
+      mark = true;
+    }
+    if (remittance_portion().search(text)) {
+      marks.remittance = true;
+      mark = true;
+    }
+    if (i >= heading) continue;
+    const Column column = first_column(gapped_text(page[i]));
+    if (!marks.title) marks.title = column.heading;
+    // The first line printing more than a heading, a label or a mark names the page's
+    // business, if any.
+    if (mark || masthead_sought || column.text.empty()) continue;
+    masthead_sought = true;
+    if (names_business(column.text)) marks.masthead = name_key(column.text);
   }
   return marks;
 }

@@ -33,6 +33,9 @@ enum class DateBasis : int { kLabelled = 0, kFirstUnambiguousDatePrinted = 1 };
 enum class DateMissing : int { kDateAmbiguous = 0, kDateNotFound = 1 };
 // The labels under which a document prints its own date.
 enum class OwnDateLabel : int { kInvoiceDate = 0, kReceiptDate = 1, kBillDate = 2, kDate = 3 };
+// The kinds of document a page's title names: an invoice, a bill or a receipt is a
+// sale; a credit note and a statement are other documents.
+enum class TitledKind : int { kSale = 0, kCreditNote = 1, kStatement = 2 };
 
 }  // namespace documents
 
@@ -73,6 +76,15 @@ struct NameTable<documents::OwnDateLabel> {
   }};
 };
 
+template <>
+struct NameTable<documents::TitledKind> {
+  static constexpr std::array<std::pair<documents::TitledKind, std::string_view>, 3> entries = {{
+      {documents::TitledKind::kSale, "sale"},
+      {documents::TitledKind::kCreditNote, "credit_note"},
+      {documents::TitledKind::kStatement, "statement"},
+  }};
+};
+
 namespace documents {
 
 // Either a date with its line, the line's position and its basis, or only the
@@ -89,10 +101,14 @@ struct InvoiceDate {
 // The invoice number as printed, at most 20 characters, from the whole text
 // (lines joined by line feeds); none when no label gives one.
 std::optional<std::string> find_invoice_no(std::string_view text);
-// What some pages print of whose document they are: every number an invoice or
-// receipt label prints, each match of each label tried (where `find_invoice_no` gives
-// only the number recorded), kept without spaces or hyphens and upper-cased so one
-// number printed two ways is one; and every date printed right after a label naming
+// What some pages print of whose document they are: every number a document's number
+// label prints (an invoice's, a receipt's, a bill's, an order's, a credit note's, a
+// statement's, a till's transaction, in English or French, under "No.", "#", "Number",
+// a colon or in a title), each match of each label read (where `find_invoice_no` gives
+// only the number recorded). A number is read whole to the end of its field: a single
+// space or hyphen inside it belongs to it, a wider gap, another word or a label ends
+// it. It is kept without spaces, hyphens and leading zeros and upper-cased, so one
+// number printed two ways is one. Also every date printed right after a label naming
 // the document's own date, with that label. A due, statement, order or printing date
 // and a dated line are no mark of the document.
 struct IdentityMarks {
@@ -101,6 +117,24 @@ struct IdentityMarks {
   bool operator==(const IdentityMarks&) const = default;
 };
 IdentityMarks identity_marks(const std::vector<Line>& lines);
+
+// What one page prints of where it stands among a file's pages, read from its own
+// lines in reading order.
+struct PageMarks {
+  bool figures = false;                    // it prints a money figure
+  std::set<std::pair<int, int>> numbered;  // each "Page 2 of 3" or "2/3" as (2, 3)
+  // It says it goes on from the page before: "Continued from page 1", or "(continued)",
+  // "Suite" above its figures.
+  bool goes_on_from_before = false;
+  // It says the next page goes on from it: "Carried forward", "À reporter", "Continued
+  // on next page", or "Continued" below its first figure.
+  bool goes_on_after = false;
+  bool remittance = false;              // a portion returned with the payment
+  std::optional<TitledKind> title;      // the kind of document its heading names
+  std::optional<std::string> masthead;  // the business its first line names, as a name key
+  bool operator==(const PageMarks&) const = default;
+};
+PageMarks page_marks(const std::vector<Line>& page);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit

@@ -7,6 +7,7 @@
 #include "engine/core/unicode.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/registration.h"
+#include "engine/documents/suppliers.h"
 #include "engine/documents/text.h"
 
 namespace cw::documents {
@@ -236,75 +237,108 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
 
 namespace {
 
-// What a stretch of pages prints of whose document it is: the numbers and own dates
-// its labels print, its supplier's registration, and whether it prints a totals block
-// (a subtotal or a tax) of its own.
-struct DocumentMarks {
+// What one page prints of whose document it is and of where it stands.
+struct PageRead {
+  IdentityMarks identity;
+  std::vector<std::string> registrations;  // as printed, check digit or not
+  PageMarks marks;
+  std::set<Decimal> totals;  // the figures its total labels bind
+};
+
+PageRead read_page(const std::vector<Line>& page, bool account) {
+  std::vector<std::string> texts;
+  texts.reserve(page.size());
+  for (const Line& line : page) texts.push_back(line.text);
+  PageRead read{.identity = identity_marks(page),
+                .registrations = printed_registrations(texts),
+                .marks = page_marks(page),
+                .totals = {}};
+  for (const auto& [rank, bound] : printed_totals(page, account)) read.totals.insert(bound.value);
+  return read;
+}
+
+// The pages of one document so far: everything they print of whose it is, and the
+// name keys of its first page's lines, which a later page's masthead must be among.
+struct Stretch {
   IdentityMarks identity;
   std::vector<std::string> registrations;
-  bool registrations_differ = false;  // two or more printed, none bound
-  bool totals_block = false;
+  std::set<Decimal> totals;
+  bool figures = false;
+  std::optional<TitledKind> title;
+  std::vector<std::string> first_page;
 
-  void add(const DocumentMarks& other) {
-    identity.numbers.insert(other.identity.numbers.begin(), other.identity.numbers.end());
-    identity.dates.insert(other.identity.dates.begin(), other.identity.dates.end());
-    for (const std::string& number : other.registrations) {
+  Stretch(const PageRead& read, const std::vector<Line>& page) {
+    for (const Line& line : page) first_page.push_back(" " + name_key(line.text) + " ");
+    add(read);
+  }
+
+  void add(const PageRead& read) {
+    identity.numbers.insert(read.identity.numbers.begin(), read.identity.numbers.end());
+    identity.dates.insert(read.identity.dates.begin(), read.identity.dates.end());
+    for (const std::string& number : read.registrations) {
       if (std::find(registrations.begin(), registrations.end(), number) == registrations.end()) {
         registrations.push_back(number);
       }
     }
-    registrations_differ = registrations_differ || other.registrations_differ;
-    totals_block = totals_block || other.totals_block;
+    totals.insert(read.totals.begin(), read.totals.end());
+    figures = figures || read.marks.figures;
+    if (!title) title = read.marks.title;
+  }
+
+  bool names(const std::string& masthead) const {
+    const std::string words = " " + masthead + " ";
+    return std::any_of(first_page.begin(), first_page.end(),
+                       [&words](const std::string& line) { return line.find(words) != std::string::npos; });
   }
 };
 
-DocumentMarks marks_of(const std::vector<Line>& lines) {
-  std::vector<std::string> texts;
-  texts.reserve(lines.size());
-  for (const Line& line : lines) texts.push_back(line.text);
-  NumberRead registration = read_registration(texts);
-  std::vector<std::string> registrations;
-  if (registration.number) registrations.push_back(*std::move(registration.number));
-  const bool differ = std::find(registration.findings.begin(), registration.findings.end(),
-                                RegistrationFinding::kAmbiguousNumber) != registration.findings.end();
-  return DocumentMarks{
-      .identity = identity_marks(lines),
-      .registrations = std::move(registrations),
-      .registrations_differ = differ,
-      .totals_block = !find_subtotals(lines, std::nullopt).empty() || !find_taxes(lines, std::nullopt).bound.empty()};
-}
-
-// Whether pages that follow pages printing the total show a document of their own: a
-// number the earlier pages do not print, a date under a label whose date the earlier
-// pages print otherwise, a registration other than the one they print, or a second
-// totals block. A subtotal or tax where the earlier pages printed none is the
-// document's own totals block after its total; a due or statement date, a dated line
-// and one number printed two ways tell nothing.
-bool another_document(const DocumentMarks& before, const DocumentMarks& after) {
-  constexpr Date kEarliest{std::chrono::year::min(), std::chrono::January, std::chrono::day{1}};
-  if (before.totals_block && after.totals_block) return true;
-  if (std::any_of(after.identity.numbers.begin(), after.identity.numbers.end(),
-                  [&](const std::string& number) { return !before.identity.numbers.contains(number); })) {
+// Whether a page shows it belongs with the pages before it: the same number, a page
+// mark continuing the page before, or a remittance portion printing the total.
+bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page) {
+  if (std::any_of(page.identity.numbers.begin(), page.identity.numbers.end(),
+                  [&](const std::string& number) { return stretch.identity.numbers.contains(number); })) {
     return true;
   }
-  for (const auto& [kind, date] : after.identity.dates) {
-    const auto of_kind = before.identity.dates.lower_bound({kind, kEarliest});
-    const bool kind_printed = of_kind != before.identity.dates.end() && of_kind->first == kind;
-    if (kind_printed && !before.identity.dates.contains({kind, date})) return true;
+  if (std::any_of(page.marks.numbered.begin(), page.marks.numbered.end(), [&before](const auto& mark) {
+        return mark.first > 1 && before.numbered.contains({mark.first - 1, mark.second});
+      })) {
+    return true;
   }
-  if (before.registrations.empty()) return false;
-  // Two registrations where the earlier pages printed one: at least one is not theirs.
-  if (after.registrations_differ) return true;
-  return std::any_of(after.registrations.begin(), after.registrations.end(), [&](const std::string& number) {
-    return std::none_of(before.registrations.begin(), before.registrations.end(),
-                        [&](const std::string& earlier) { return same_registration(number, earlier); });
-  });
+  if (page.marks.goes_on_from_before || before.goes_on_after) return true;
+  return page.marks.remittance && std::any_of(page.totals.begin(), page.totals.end(),
+                                              [&](const Decimal& total) { return stretch.totals.contains(total); });
 }
 
-}  // namespace
+// Whether a page prints a mark of another document than the pages before it: a number
+// they do not print, a date under a label whose date they print otherwise, a
+// registration other than theirs, a business's name heading it that their first page
+// does not print, or a title of another kind of document. A due or statement date, a
+// dated line and one number printed two ways tell nothing; a totals block reprinted is
+// the document's own.
+bool another_document(const Stretch& stretch, const PageRead& page) {
+  constexpr Date kEarliest{std::chrono::year::min(), std::chrono::January, std::chrono::day{1}};
+  if (std::any_of(page.identity.numbers.begin(), page.identity.numbers.end(),
+                  [&](const std::string& number) { return !stretch.identity.numbers.contains(number); })) {
+    return true;
+  }
+  for (const auto& [kind, date] : page.identity.dates) {
+    const auto of_kind = stretch.identity.dates.lower_bound({kind, kEarliest});
+    const bool kind_printed = of_kind != stretch.identity.dates.end() && of_kind->first == kind;
+    if (kind_printed && !stretch.identity.dates.contains({kind, date})) return true;
+  }
+  if (!stretch.registrations.empty() &&
+      std::any_of(page.registrations.begin(), page.registrations.end(), [&](const std::string& number) {
+        return std::none_of(stretch.registrations.begin(), stretch.registrations.end(),
+                            [&](const std::string& earlier) { return same_registration(number, earlier); });
+      })) {
+    return true;
+  }
+  if (page.marks.masthead && !stretch.names(*page.marks.masthead)) return true;
+  return page.marks.title && *page.marks.title != stretch.title.value_or(TitledKind::kSale);
+}
 
-bool several_documents(const std::vector<Line>& lines, bool account) {
-  const std::vector<Bound> hits = total_hits(lines, account);
+// Different figures, one on each of several pages, bound by the best-ranked total label.
+bool totals_differ(const std::vector<Bound>& hits) {
   std::map<int, std::set<Decimal>> by_page;
   for (const Bound& hit : hits) by_page[hit.line.page].insert(hit.value);
   if (by_page.size() < 2) return false;
@@ -313,33 +347,56 @@ bool several_documents(const std::vector<Line>& lines, bool account) {
   }
   std::set<Decimal> values;
   for (const auto& [page, figures] : by_page) values.insert(*figures.begin());
-  if (values.size() > 1) return true;
-  // One figure on every page that prints one: one document printing its total again,
-  // unless pages after a page printing it show a document of their own. Each stretch
-  // of pages up to the next page printing the total (the last stretch to the end) is
-  // read once and held against everything printed before it.
-  DocumentMarks before;
-  bool first = true;
-  std::vector<Line> stretch;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    stretch.push_back(lines[i]);
-    const bool page_ends = i + 1 == lines.size() || lines[i + 1].page != lines[i].page;
-    if (!page_ends || (i + 1 < lines.size() && !by_page.contains(lines[i].page))) continue;
-    const DocumentMarks marks = marks_of(stretch);
-    if (!first && another_document(before, marks)) return true;
-    before.add(marks);
-    first = false;
-    stretch.clear();
-  }
-  return false;
+  return values.size() > 1;
 }
 
-std::vector<int> split_points(const std::vector<Line>& lines, int page_count, bool account) {
-  std::set<int> pages;
-  for (const Bound& hit : total_hits(lines, account)) {
-    if (hit.line.page < page_count) pages.insert(hit.line.page);
+}  // namespace
+
+DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, bool account,
+                               const ReadOptions& options) {
+  std::set<int> split;
+  const std::vector<Bound> hits = total_hits(lines, account);
+  const bool by_totals = totals_differ(hits);
+  if (by_totals) {
+    for (const Bound& hit : hits) {
+      if (hit.line.page < page_count) split.insert(hit.line.page);
+    }
   }
-  return std::vector<int>(pages.begin(), pages.end());
+  bool starts = false;
+  std::optional<Stretch> stretch;
+  PageMarks before;
+  std::vector<Line> page;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    page.push_back(lines[i]);
+    if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) continue;
+    const PageRead read = read_page(page, account);
+    if (!stretch) {
+      stretch.emplace(read, page);
+    } else {
+      // A page printing a figure after pages that printed one must show it belongs.
+      const bool needs_tie = read.marks.figures && stretch->figures && !options.pages_tied;
+      if ((needs_tie && !tied(*stretch, before, read)) || another_document(*stretch, read)) {
+        starts = true;
+        if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
+        stretch.emplace(read, page);
+      } else {
+        stretch->add(read);
+      }
+    }
+    before = read.marks;
+    page.clear();
+  }
+  return DocumentStarts{.several = by_totals || starts, .split_after = std::vector<int>(split.begin(), split.end())};
+}
+
+bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {
+  const int last_page = lines.empty() ? 0 : lines.back().page;
+  return document_starts(lines, last_page, account, options).several;
+}
+
+std::vector<int> split_points(const std::vector<Line>& lines, int page_count, bool account,
+                              const ReadOptions& options) {
+  return document_starts(lines, page_count, account, options).split_after;
 }
 
 std::optional<BlockFigures> UnlabelledBlock::operator()(const std::vector<Line>& lines) const {

@@ -96,12 +96,38 @@ std::vector<std::pair<Bound, std::size_t>> find_subtotals(const std::vector<Line
 Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& ceiling, std::size_t start = 0,
                  std::optional<std::size_t> stop = std::nullopt);
 
-// Whether the best-ranked total label binds one figure on each of several pages:
-// different figures, or one figure where a later page shows a document of its own.
-bool several_documents(const std::vector<Line>& lines, bool account = false);
-// The pages after which another invoice may start: pages bearing a hit, the
-// last page never.
-std::vector<int> split_points(const std::vector<Line>& lines, int page_count, bool account = false);
+// What a reader is told of a file beyond what it prints.
+struct ReadOptions {
+  // A person put the file's pages together as one document (photos merged into one):
+  // every page counts as tied to the pages before it. A page's mark of another
+  // document, or different totals one per page, still make the file several.
+  bool pages_tied = false;
+};
+
+// Whether a file holds several documents, and after which pages each further one may
+// start (suggestions a person accepts or changes, never applied).
+struct DocumentStarts {
+  bool several = false;
+  std::vector<int> split_after;  // ascending; the last page never
+  bool operator==(const DocumentStarts&) const = default;
+};
+
+// A file is one document only where its pages show that they belong together. It is
+// several where the best-ranked total label binds a different figure on each of
+// several pages (split after each page bearing one); and where a page after the first
+// page printing a money figure prints one and is tied to none of the pages before it
+// (the same document number, a page mark continuing the page before, or a remittance
+// portion printing the document's own total), or where any later page prints a mark of
+// another document (another number, registration, supplier's name heading it, kind
+// of document, or own date under the same label); split before each such page. A page
+// printing no figure needs no tie. Each page is read once and held against what the
+// pages of its document before it print, so the cost is linear in pages.
+DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, bool account = false,
+                               const ReadOptions& options = {});
+// document_starts' answers alone.
+bool several_documents(const std::vector<Line>& lines, bool account = false, const ReadOptions& options = {});
+std::vector<int> split_points(const std::vector<Line>& lines, int page_count, bool account = false,
+                              const ReadOptions& options = {});
 
 struct BlockFigures {
   Bound total;

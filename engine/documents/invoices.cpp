@@ -88,6 +88,10 @@ Value value_of(std::string_view name, const Bound& bound) {
 }
 
 DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
+  return read(acquired, document_ref, ReadOptions{});
+}
+
+DocumentResult read(const Acquired& acquired, const std::string& document_ref, const ReadOptions& options) {
   // Inputs, class and flags.
   const std::vector<Line>& lines = acquired.lines;
   const std::string text = acquired.text();
@@ -137,9 +141,10 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref) {
   std::optional<std::size_t> stop;
   std::vector<int> split;
 
-  if (several_documents(lines, account)) {
+  DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
+  if (starts.several) {
     checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
-    split = split_points(lines, acquired.page_count, account);
+    split = std::move(starts.split_after);
   } else if (is_ambiguous(found)) {
     checks.push_back(not_run(TOTAL_CHECK, Ambiguous::text));
   } else if (const Bound* labelled = bound_of(found)) {

@@ -41,5 +41,7 @@ Value value_of(std::string_view name, const Bound& bound);
 // Never fails on printed content. The card digits are found by `card_tails`, which
 // gives the matches of the masked-tail pattern without its backtracking.
 DocumentResult read(const Acquired& acquired, const std::string& document_ref);
+// The same, told what the file's pages cannot show (a person's merge of them).
+DocumentResult read(const Acquired& acquired, const std::string& document_ref, const ReadOptions& options);
 
 }  // namespace cw::documents::invoices

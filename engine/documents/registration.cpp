@@ -45,6 +45,29 @@ void record(std::vector<Recorded>& table, std::string number, std::size_t line_i
   if (!known) table.push_back(Recorded{std::move(number), line_index, std::string(strip(match.str()))});
 }
 
+// Each registration-shaped number of the lines, in reading order: a line's full
+// numbers first, then its labelled numbers whose digits no full number of the line
+// holds. `visit` is given the line's index, the match, the digits, and the program
+// and reference of a full number (both empty for a labelled one).
+template <typename Visit>
+void each_printed(const std::vector<std::string>& lines, Visit visit) {
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::string& line = lines[index];
+    std::vector<std::pair<std::size_t, std::size_t>> covered;
+    for (const Match& match : full_number().find_all(line)) {
+      covered.emplace_back(match.start(), match.end());
+      visit(index, match, digits_of(match.str(1)), to_upper(match.str(2)), match.str(3));
+    }
+    for (const Match& match : labelled_number().find_all(line)) {
+      const std::size_t first_digit = match.start(1);
+      const bool inside = std::any_of(covered.begin(), covered.end(), [first_digit](const auto& span) {
+        return span.first <= first_digit && first_digit < span.second;
+      });
+      if (!inside) visit(index, match, digits_of(match.str(1)), std::string(), std::string());
+    }
+  }
+}
+
 }  // namespace
 
 bool luhn_valid(std::string_view digits) {
@@ -87,37 +110,19 @@ bool same_registration(std::string_view a, std::string_view b) {
 NumberRead read_registration(const std::vector<std::string>& lines) {
   std::vector<Recorded> recorded;
   std::vector<RegistrationFinding> findings;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const std::string& line = lines[index];
-    std::vector<std::pair<std::size_t, std::size_t>> covered;
-    for (const Match& match : full_number().find_all(line)) {
-      covered.emplace_back(match.start(), match.end());
-      const std::string digits = digits_of(match.str(1));
-      const std::string program = to_upper(match.str(2));
-      if (program != kGstProgram) {
-        findings.push_back(RegistrationFinding::kOtherProgram);
-        continue;
-      }
-      if (!luhn_valid(digits)) {
-        findings.push_back(RegistrationFinding::kCheckDigitFails);
-        continue;
-      }
-      record(recorded, digits + program + match.str(3), index, match);
+  each_printed(lines, [&](std::size_t index, const Match& match, const std::string& digits, const std::string& program,
+                          const std::string& reference) {
+    const bool full = !program.empty();
+    if (full && program != kGstProgram) {
+      findings.push_back(RegistrationFinding::kOtherProgram);
+      return;
     }
-    for (const Match& match : labelled_number().find_all(line)) {
-      const std::size_t first_digit = match.start(1);
-      const bool inside = std::any_of(covered.begin(), covered.end(), [first_digit](const auto& span) {
-        return span.first <= first_digit && first_digit < span.second;
-      });
-      if (inside) continue;
-      const std::string digits = digits_of(match.str(1));
-      if (!luhn_valid(digits)) {
-        findings.push_back(RegistrationFinding::kCheckDigitFails);
-        continue;
-      }
-      record(recorded, digits, index, match);
+    if (!luhn_valid(digits)) {
+      findings.push_back(RegistrationFinding::kCheckDigitFails);
+      return;
     }
-  }
+    record(recorded, digits + program + reference, index, match);
+  });
 
   std::vector<const Recorded*> candidates;
   for (const Recorded& entry : recorded) {
@@ -145,6 +150,17 @@ NumberRead read_registration(const std::vector<std::string>& lines) {
     }
   }
   return read;
+}
+
+std::vector<std::string> printed_registrations(const std::vector<std::string>& lines) {
+  std::vector<std::string> printed;
+  each_printed(lines, [&printed](std::size_t, const Match&, const std::string& digits, const std::string& program,
+                                 const std::string& reference) {
+    if (!program.empty() && program != kGstProgram) return;
+    std::string number = digits + program + reference;
+    if (std::find(printed.begin(), printed.end(), number) == printed.end()) printed.push_back(std::move(number));
+  });
+  return printed;
 }
 
 }  // namespace cw::documents

@@ -52,6 +52,10 @@ bool luhn_valid(std::string_view digits);
 std::string business_number(std::string_view number);
 // Whether two numbers in the stored forms are one registration.
 bool same_registration(std::string_view a, std::string_view b);
+// Every GST/HST registration number the lines print, in the stored forms and in order of
+// first printing, whether or not its check digit holds: a number printed otherwise is
+// another supplier's mark. A full number of another program is none.
+std::vector<std::string> printed_registrations(const std::vector<std::string>& lines);
 
 }  // namespace documents
 }  // namespace cw

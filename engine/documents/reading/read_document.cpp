@@ -28,8 +28,19 @@ DocumentResult read_document_with(const std::filesystem::path& path, DocumentKin
 
 DocumentResult read_document(const std::filesystem::path& path, std::string_view kind, const std::string& document_ref,
                              const AcquireEngines& engines) {
+  return read_document(path, kind, document_ref, ReadOptions{}, engines);
+}
+
+DocumentResult read_document(const std::filesystem::path& path, std::string_view kind, const std::string& document_ref,
+                             const ReadOptions& options, const AcquireEngines& engines) {
   const std::optional<DocumentKind> known = from_name<DocumentKind>(kind);
   if (!known) throw InvalidValue("unknown document kind");
+  if (*known == DocumentKind::kInvoice) {
+    const Reader told = [&options](const Acquired& acquired, const std::string& ref) {
+      return invoices::read(acquired, ref, options);
+    };
+    return read_document_with(path, *known, document_ref, told, engines);
+  }
   return read_document_with(path, *known, document_ref, reader_for(*known), engines);
 }
 

@@ -49,6 +49,10 @@ Reader reader_for(DocumentKind kind);
 // UNREADABLE result; an error raised inside a reader passes out unchanged.
 DocumentResult read_document(const std::filesystem::path& path, std::string_view kind, const std::string& document_ref,
                              const AcquireEngines& engines = AcquireEngines());
+// The same, told what the file's pages cannot show; an invoice is read with the options,
+// the other kinds as they print.
+DocumentResult read_document(const std::filesystem::path& path, std::string_view kind, const std::string& document_ref,
+                             const ReadOptions& options, const AcquireEngines& engines = AcquireEngines());
 
 // The same with the reader given, for a kind's own tests.
 DocumentResult read_document_with(const std::filesystem::path& path, DocumentKind kind, const std::string& document_ref,

@@ -22,6 +22,9 @@ TEST(HostileLinesTest, EveryReaderAnswers) {
       find_taxes(lines, std::nullopt);
       several_documents(lines);
       split_points(lines, 1);
+      page_marks(lines);
+      identity_marks(lines);
+      printed_registrations({text});
       UnlabelledBlock{}(lines);
       find_invoice_no(text);
       find_date(lines);

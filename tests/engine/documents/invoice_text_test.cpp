@@ -56,6 +56,22 @@ TEST(IdentityMarksTest, NumbersAsComparedAndDatesUnderTheirOwnLabels) {
        {"1001", "20931", "20935", "5521A", "771"}},
       {"a refused capture, then the label's next match", {"INVOICE", "Northgate Ltd.", "Invoice No: 12-B"}, {"12B"}},
       {"a heading is no number", {"INVOICE", "1820 Industrial Rd", "Invoice Number Date Amount"}, {}},
+      {"every document's label, in English and French",
+       {"Bill No: 5501", "Order # 7781", "Statement Number 4410", "Credit Note No: CN-77", "INVOICE 1002",
+        "Facture no F-2024-117", "Reçu no 5512", "Numéro : 8812", "Invoice:", "A-1001"},
+       {"1002", "4410", "5501", "5512", "7781", "8812", "A1001", "CN77", "F2024117"}},
+      // Read whole to the end of its field: a single space or hyphen inside it belongs to
+      // it, a word, a wider gap or another character ends it; leading zeros aside.
+      {"a field to its end",
+       {"Invoice No: 2024 0118 Page 1 of 2", "Order # 77-81-A", "Receipt # 20931 (copy)"},
+       {"20240118", "20931", "7781A"}},
+      {"a wide gap ends the field", {"Invoice No: 1001  2024-05-10"}, {"1001"}},
+      {"leading zeros", {"Invoice No: 000421", "Receipt # INV-0042"}, {"421", "INV0042"}},
+      {"27 characters compared whole", {"Invoice No: INV-2024-0510-0000-0000-001"}, {"INV2024051000000000001"}},
+      {"an amount, a date, a word and a short figure are no number",
+       {"Receipt 105.00", "Invoice: 2024-03-14", "Bill To: Harbourline Renovations", "Statement of Account",
+        "Invoice # 12", "Total invoice 1,047.69"},
+       {}},
       // A date right after its label, or alone on the next line.
       {"each label its own date",
        {"Invoice Date: March 14, 2024", "Receipt Date: 2024-03-15", "Billing date 2024-03-16", "Date: 2024-03-17"},
@@ -73,6 +89,70 @@ TEST(IdentityMarksTest, NumbersAsComparedAndDatesUnderTheirOwnLabels) {
       {"no lines", {}, {}},
   };
   for (const MarksCase& c : cases) EXPECT_EQ(describe(identity_marks(lines_of(c.lines))), c.marks) << c.what;
+}
+
+struct PageCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::string marks;  // what the page prints of where it stands, as `describe` writes it
+};
+
+std::string describe(const PageMarks& marks) {
+  std::string out;
+  const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : " ") + part; };
+  if (marks.figures) add("figures");
+  for (const auto& [page, of] : marks.numbered) add("page=" + std::to_string(page) + "/" + std::to_string(of));
+  if (marks.goes_on_from_before) add("from_before");
+  if (marks.goes_on_after) add("onto_next");
+  if (marks.remittance) add("remittance");
+  if (marks.title) add("title=" + std::string(to_name(*marks.title)));
+  if (marks.masthead) add("masthead=" + *marks.masthead);
+  return out;
+}
+
+TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
+  const std::vector<PageCase> cases = {
+      {"a supplier's page",
+       {"Harbour Plumbing", "Invoice No: 1001", "Service call 100.00", "Page 1 of 2"},
+       "figures page=1/2 masthead=HARBOUR PLUMBING"},
+      {"page marks in other forms", {"2/3", "Page 2 de 3", "Page 3/3"}, "page=2/3 page=3/3"},
+      // Which way a page goes on: said, or by where the word stands.
+      {"continued from the page before", {"Continued from page 1", "Parts 20.00"}, "figures from_before"},
+      {"a heading continued", {"Invoice No: 1001 (continued)", "Parts 20.00"}, "figures from_before"},
+      {"a title continued", {"INVOICE 1001 (continued)", "Parts 20.00"}, "figures from_before title=sale"},
+      {"continued above the figures", {"Continued", "Parts 20.00"}, "figures from_before"},
+      {"continued below them", {"Parts 20.00", "Continued..."}, "figures onto_next"},
+      {"carried forward", {"Parts 20.00", "Carried forward 20.00"}, "figures onto_next"},
+      {"continued on the next page", {"Parts 20.00", "Continued on next page"}, "figures onto_next"},
+      {"French", {"Suite", "Entretien 100.00", "À reporter 100.00"}, "figures from_before onto_next"},
+      {"a street's suite", {"Suite 400, 12 Main St", "Total 5.00"}, "figures"},
+      {"a portion to return", {"Please return this portion with your payment", "Total 80.00"}, "figures remittance"},
+      {"a French portion", {"Détacher et retourner avec votre paiement"}, "remittance"},
+      // Titles of its heading; a label of a date names no kind.
+      {"a credit note", {"CREDIT NOTE", "Total 5.00"}, "figures title=credit_note"},
+      {"a French credit note", {"Note de crédit"}, "title=credit_note"},
+      {"a statement", {"Statement of Account"}, "title=statement"},
+      {"a French statement", {"RELEVÉ DE COMPTE"}, "title=statement"},
+      {"a statement date", {"Statement Date: 2024-03-31"}, ""},
+      {"a title below the figures", {"Total 5.00", "CREDIT NOTE"}, "figures"},
+      // The business its first line names, the heading's words and labels aside.
+      {"the kit's heading",
+       {"INVOICE", "Westbrook Timber Supply Ltd. Invoice No: INV-20417"},
+       "title=sale masthead=WESTBROOK TIMBER SUPPLY LTD"},
+      {"a column beside the name", {"Plomberie Laval Inc.   Facture no 1002"}, "masthead=PLOMBERIE LAVAL INC"},
+      {"a heading after the name", {"Harbourline Electrical Supply Ltd. INVOICE"},
+       "title=sale masthead=HARBOURLINE ELECTRICAL SUPPLY LTD"},
+      {"a heading before it", {"CREDIT NOTE Northgate Supply Ltd."}, "title=credit_note masthead=NORTHGATE SUPPLY LTD"},
+      {"a heading over it", {"Tax Invoice", "Invoice No: 1001", "Bayside Electric"},
+       "title=sale masthead=BAYSIDE ELECTRIC"},
+      {"capitals", {"BRIDGEWAY HARDWARE", "2024-03-14 14:32 Till 3 Trans 20931"}, "masthead=BRIDGEWAY HARDWARE"},
+      {"no business", {"Detail of charges", "Harbour Plumbing"}, ""},
+      {"terms", {"Terms and Conditions"}, ""},
+      {"a label", {"Bill To:", "Harbour Plumbing"}, ""},
+      {"an address", {"1820 Industrial Rd"}, ""},
+      {"no lines", {}, ""},
+  };
+  for (const PageCase& c : cases) EXPECT_EQ(describe(page_marks(lines_of(c.lines))), c.marks) << c.what;
 }
 
 struct DateCase {

@@ -211,33 +211,41 @@ struct SeveralCase {
 
 TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
   const std::vector<SeveralCase> cases = {
-      // One total printed again on a later page (a remittance slip, a last page) is
-      // one document printing it twice.
-      {"the same figure on two pages", {{"Total 100.00"}, {"Total 100.00"}}, false, {1}},
-      {"the same figure on three pages", {{"Total 105.00"}, {"Total 105.00"}, {"Total $105.00"}}, false, {1, 2}},
-      {"the same figure twice on each of two pages",
-       {{"Total 105.00", "Total 105.00"}, {"Total 105.00"}},
+      // One total printed again on a later page is one document printing it twice only
+      // where the later page is tied to the pages before it: two documents of one amount
+      // print it too.
+      {"the same figure on two pages, nothing tying them", {{"Total 100.00"}, {"Total 100.00"}}, true, {1}},
+      {"the same figure on three pages of marked pages",
+       {{"Page 1 of 3", "Total 105.00"}, {"Page 2 of 3", "Total 105.00"}, {"Page 3 of 3", "Total $105.00"}},
        false,
-       {1}},
+       {}},
+      {"the same figure twice on each of two pages of one number",
+       {{"Invoice # A-1001", "Total 105.00", "Total 105.00"}, {"Invoice # A-1001", "Total 105.00"}},
+       false,
+       {}},
       {"an invoice and its remittance slip",
        {{"Westbrook Timber Supply Ltd.", "Invoice No. INV-20417", "Invoice Date: March 14, 2024",
          "GST/HST Reg. No. 123456782 RT0001", "Subtotal 100.00", "GST 5.00", "Total 105.00"},
         {"Remittance slip", "Westbrook Timber Supply Ltd.", "Invoice No. INV-20417", "Total 105.00"}},
        false,
-       {1}},
+       {}},
       // Receipts of one amount bound together: each later page shows a document of its own.
       {"receipts of one amount, each with its totals block",
        {{"Subtotal 100.00", "GST 5.00", "Total 105.00"}, {"Subtotal 100.00", "GST 5.00", "Total 105.00"}},
        true,
        {1}},
       {"a tax on each page", {{"GST 5.00", "Total 105.00"}, {"GST 5.00", "Total 105.00"}}, true, {1}},
-      // The totals block printed after the total: the document's own, where no earlier
-      // page printed one.
-      {"a tax on the later page only", {{"Total 105.00"}, {"GST 5.00", "Total 105.00"}}, false, {1}},
-      {"a subtotal and a tax on the last of three pages",
-       {{"Total 105.00"}, {"Total 105.00"}, {"Subtotal 100.00", "GST 5.00", "Total 105.00"}},
+      // The totals block printed after the total on a tied page: the document's own.
+      {"a tax on the later page only",
+       {{"Invoice # A-1001", "Total 105.00"}, {"Invoice # A-1001", "GST 5.00", "Total 105.00"}},
        false,
-       {1, 2}},
+       {}},
+      {"a subtotal and a tax on the last of three pages",
+       {{"Total 105.00", "Page 1 of 3"},
+        {"Total 105.00", "Page 2 of 3"},
+        {"Subtotal 100.00", "GST 5.00", "Total 105.00", "Page 3 of 3"}},
+       false,
+       {}},
       {"each its own receipt number",
        {{"Receipt # 20931", "Total 105.00"}, {"Receipt # 20932", "Total 105.00"}},
        true,
@@ -253,26 +261,27 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
       // A number the earlier pages do not print is another document's; a date or a
       // registration they do not print tells nothing either way.
       {"a number on the later page only", {{"Total 105.00"}, {"Invoice # A-1002", "Total 105.00"}}, true, {1}},
-      {"a number on a page between the totals",
-       {{"Total 105.00"}, {"Invoice # A-1002"}, {"Total 105.00"}},
-       true,
-       {1}},
+      {"a number on a page between the totals", {{"Total 105.00"}, {"Invoice # A-1002"}, {"Total 105.00"}}, true, {1}},
       {"a number of its own after the last total",
        {{"Total 105.00"}, {"Total 105.00"}, {"Invoice # A-1002"}},
        true,
        {1, 2}},
-      {"a date on the later page only", {{"Total 105.00"}, {"Invoice Date: March 15, 2024", "Total 105.00"}}, false, {1}},
-      {"a registration on the later page only",
-       {{"Total 105.00"}, {"GST/HST Reg. No. 100000009 RT0001", "Total 105.00"}},
+      {"a date on the later page only",
+       {{"Invoice # A-1001", "Total 105.00"}, {"Invoice # A-1001", "Invoice Date: March 15, 2024", "Total 105.00"}},
        false,
-       {1}},
+       {}},
+      {"a registration on the later page only",
+       {{"Invoice # A-1001", "Total 105.00"},
+        {"Invoice # A-1001", "GST/HST Reg. No. 100000009 RT0001", "Total 105.00"}},
+       false,
+       {}},
       // Every label's number counts, not only the first label's: a heading "INVOICE"
       // above a supplier named "No..." gives a first match whose capture is refused.
       {"an invoice whose supplier's name begins with No, and its remittance slip",
        {{"INVOICE", "Northgate Supply Ltd.", "Invoice No: 5521-A", "Subtotal 100.00", "GST 5% 5.00", "Total 105.00"},
         {"Remittance slip", "Northgate Supply Ltd.", "Invoice No: 5521-A", "Total 105.00"}},
        false,
-       {1}},
+       {}},
       {"the same, the slip printing another invoice's number",
        {{"INVOICE", "Northgate Supply Ltd.", "Invoice No: 5521-A", "Total 105.00"},
         {"INVOICE", "Northgate Supply Ltd.", "Invoice No: 5522-A", "Total 105.00"}},
@@ -282,23 +291,30 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
        {{"Invoice # A-1001", "Total 105.00"}, {"Invoice # A-1001", "Invoice # A-1002", "Total 105.00"}},
        true,
        {1}},
-      {"a third page of its own number", {{"Receipt # 20931", "Total 105.00"}, {"Total 105.00"},
-                                          {"Receipt # 20933", "Total 105.00"}},
+      {"a third page of its own number",
+       {{"Receipt # 20931", "Total 105.00"}, {"Total 105.00"}, {"Receipt # 20933", "Total 105.00"}},
        true,
        {1, 2}},
+      // Marks of another document on pages tied by their number.
       {"each its own date",
-       {{"Invoice Date: March 14, 2024", "Total 105.00"}, {"Invoice Date: March 15, 2024", "Total 105.00"}},
+       {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "Total 105.00"},
+        {"Invoice # A-1001", "Invoice Date: March 15, 2024", "Total 105.00"}},
        true,
        {1}},
       {"each its own supplier",
-       {{"GST/HST Reg. No. 123456782 RT0001", "Total 105.00"}, {"GST/HST Reg. No. 100000009 RT0001", "Total 105.00"}},
+       {{"Invoice # A-1001", "GST/HST Reg. No. 123456782 RT0001", "Total 105.00"},
+        {"Invoice # A-1001", "GST/HST Reg. No. 100000009 RT0001", "Total 105.00"}},
        true,
        {1}},
-      // Numbers are compared without spaces, hyphens and case.
+      // Numbers are compared without spaces, hyphens, leading zeros and case.
       {"the same number printed without its hyphen",
        {{"Invoice No: 5521-A", "Total 105.00"}, {"Invoice no 5521a", "Total 105.00"}},
        false,
-       {1}},
+       {}},
+      {"the same number printed with a space and without its leading zeros",
+       {{"Invoice No: 0042-0118", "Total 105.00"}, {"Invoice No: 42 0118", "Total 105.00"}},
+       false,
+       {}},
       {"each its own number under a bare label",
        {{"Invoice: 1001", "Total 80.00"}, {"Invoice: 1002", "Total 80.00"}},
        true,
@@ -306,46 +322,60 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
       // Only a date under the label of the earlier pages' date tells: not a dated line,
       // a due or statement date, or a date under another label.
       {"a later page of dated lines",
-       {{"Invoice Date: March 14, 2024", "Total 105.00"}, {"2024-03-01 Site visit 40.00", "Total 105.00"}},
+       {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "Total 105.00"},
+        {"Invoice # A-1001", "2024-03-01 Site visit 40.00", "Total 105.00"}},
        false,
-       {1}},
+       {}},
       {"a later page's statement and due dates",
-       {{"Invoice Date: March 14, 2024", "Total 105.00"},
-        {"Statement Date: 2024-03-31", "Due Date: 2024-04-13", "Total 105.00"}},
+       {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "Total 105.00"},
+        {"Invoice # A-1001", "Statement Date: 2024-03-31", "Due Date: 2024-04-13", "Total 105.00"}},
        false,
-       {1}},
+       {}},
       {"a bare date against an invoice date",
-       {{"Invoice Date: March 14, 2024", "Total 105.00"}, {"Date: 2024-04-13", "Total 105.00"}},
+       {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "Total 105.00"},
+        {"Invoice # A-1001", "Date: 2024-04-13", "Total 105.00"}},
        false,
-       {1}},
+       {}},
       {"bare dates that differ",
-       {{"Date: 2024-03-14", "Total 105.00"}, {"Date: 2024-03-15", "Total 105.00"}},
+       {{"Invoice # A-1001", "Date: 2024-03-14", "Total 105.00"},
+        {"Invoice # A-1001", "Date: 2024-03-15", "Total 105.00"}},
        true,
        {1}},
       {"receipt dates that differ",
-       {{"Receipt Date: 2024-03-14", "Total 105.00"}, {"Receipt Date: 2024-03-15", "Total 105.00"}},
+       {{"Receipt # 20931", "Receipt Date: 2024-03-14", "Total 105.00"},
+        {"Receipt # 20931", "Receipt Date: 2024-03-15", "Total 105.00"}},
        true,
        {1}},
       {"the label alone over its date",
-       {{"Invoice Date:", "March 14, 2024", "Total 105.00"}, {"Invoice Date:", "March 15, 2024", "Total 105.00"}},
+       {{"Invoice # A-1001", "Invoice Date:", "March 14, 2024", "Total 105.00"},
+        {"Invoice # A-1001", "Invoice Date:", "March 15, 2024", "Total 105.00"}},
        true,
        {1}},
       {"a later page printing the earlier registration and another",
-       {{"GST/HST Reg. No. 123456782 RT0001", "Total 105.00"},
-        {"GST/HST Reg. No. 123456782 RT0001", "GST/HST Reg. No. 100000009 RT0001", "Total 105.00"}},
+       {{"Invoice # A-1001", "GST/HST Reg. No. 123456782 RT0001", "Total 105.00"},
+        {"Invoice # A-1001", "GST/HST Reg. No. 123456782 RT0001", "GST/HST Reg. No. 100000009 RT0001", "Total 105.00"}},
+       true,
+       {1}},
+      // A registration printed otherwise is another supplier's, its check digit failing or not.
+      {"a later page's registration failing its check digit",
+       {{"Invoice # A-1001", "GST/HST Reg. No. 123456782 RT0001", "Total 105.00"},
+        {"Invoice # A-1001", "GST/HST Reg. No. 123456789 RT0001", "Total 105.00"}},
        true,
        {1}},
       {"the same number, date and supplier again",
        {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001", "Total 105.00"},
         {"Invoice # A-1001", "Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001", "Total 105.00"}},
        false,
-       {1}},
-      {"the same figure on one page only", {{"Total 105.00", "Total 105.00"}, {"Notes"}}, false, {1}},
+       {}},
+      // A page printing no figure needs no tie.
+      {"the same figure on one page only", {{"Total 105.00", "Total 105.00"}, {"Notes"}}, false, {}},
       {"three invoices", {{"Total 100.00"}, {"Total 200.00"}, {"Total 300.00"}}, true, {1, 2}},
-      {"pages 1 and 3", {{"Total 100.00"}, {"Thank you"}, {"Total 300.00"}}, true, {1}},
-      {"two figures on one page", {{"Total 100.00", "Total 150.00"}, {"Total 200.00"}}, false, {1}},
-      {"different figures on one page only", {{"Total 100.00", "Total 200.00"}, {"Notes"}}, false, {1}},
-      {"a better rank binding once", {{"Total 100.00"}, {"Total 200.00", "Amount due 200.00"}}, false, {}},
+      // Split after each page bearing a total and before each untied page.
+      {"pages 1 and 3", {{"Total 100.00"}, {"Thank you"}, {"Total 300.00"}}, true, {1, 2}},
+      // Every page is compared, whatever label binds its figures.
+      {"two figures on one page", {{"Total 100.00", "Total 150.00"}, {"Total 200.00"}}, true, {1}},
+      {"different figures on one page only", {{"Total 100.00", "Total 200.00"}, {"Notes"}}, false, {}},
+      {"a better rank binding once", {{"Total 100.00"}, {"Total 200.00", "Amount due 200.00"}}, true, {1}},
       {"no total", {{"Invoice"}, {"Thanks"}}, false, {}},
   };
   for (const SeveralCase& c : cases) {
@@ -356,6 +386,29 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
   // The last page bearing a hit stays a split point when the file goes on.
   const std::vector<Line> lines = lines_of_pages({{"Total 100.00"}, {"Total 200.00"}, {"Terms"}});
   EXPECT_EQ(split_points(lines, 3), (std::vector<int>{1, 2}));
+}
+
+// A person's merge ties every page to the ones before it; a mark of another document
+// on a page, or different totals, still make the file several.
+TEST(SeveralDocumentsTest, APersonsMergeTiesEveryPage) {
+  const ReadOptions merged{.pages_tied = true};
+  const std::vector<SeveralCase> cases = {
+      {"pages printing no tie", {{"Harbour Plumbing", "Service call 100.00"}, {"Total 105.00"}}, false, {}},
+      {"one total on each page", {{"Total 105.00"}, {"Total 105.00"}}, false, {}},
+      {"another number", {{"Invoice # A-1001", "Total 105.00"}, {"Invoice # A-1002", "Total 105.00"}}, true, {1}},
+      {"another supplier heading a page",
+       {{"Harbour Plumbing", "Total 105.00"}, {"Bayside Electric", "Total 105.00"}},
+       true,
+       {1}},
+      {"different totals", {{"Total 100.00"}, {"Total 250.00"}}, true, {1}},
+  };
+  for (const SeveralCase& c : cases) {
+    const std::vector<Line> lines = lines_of_pages(c.pages);
+    const DocumentStarts starts = document_starts(lines, static_cast<int>(c.pages.size()), false, merged);
+    EXPECT_EQ(starts.several, c.several) << c.what;
+    EXPECT_EQ(starts.split_after, c.splits) << c.what;
+    EXPECT_EQ(several_documents(lines, false, merged), c.several) << c.what;
+  }
 }
 
 struct BlockCase {

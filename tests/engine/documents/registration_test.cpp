@@ -72,6 +72,26 @@ TEST(ReadRegistrationTest, PrintedNumbersBindExactlyOnce) {
   }
 }
 
+// What tells one supplier's pages from another's: every number printed, its check digit
+// holding or not, each once.
+TEST(PrintedRegistrationsTest, EveryNumberPrintedWhetherOrNotItsCheckDigitHolds) {
+  const struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {{}, {}},
+      {{"GST/HST Reg. No. 123456789 RT0001"}, {"123456789RT0001"}},
+      {{"GST # 123 456 789"}, {"123456789"}},
+      {{"GST # 123456782", "123-456-782-RT-0001", "123456782 RT0001"}, {"123456782", "123456782RT0001"}},
+      {{"123456782 RT0001 GST # 123456782"}, {"123456782RT0001", "123456782"}},
+      {{"123456782 RP0001"}, {}},
+      {{"GST number is 123456782"}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(printed_registrations(c.lines), c.printed) << (c.lines.empty() ? "no lines" : c.lines.front());
+  }
+}
+
 TEST(ReadRegistrationTest, DigitsOfAnotherScriptStayAsPrintedAndAreCheckedByValue) {
   // ١٢٣٤٥٦٧٨٢ is 123456782 in Arabic-Indic digits.
   const std::string arabic = "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0662";

@@ -15,6 +15,7 @@
 #include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_office.h"
+#include "tests/support/fixture_placement.h"
 
 namespace cw::documents {
 namespace {
@@ -38,13 +39,13 @@ class InvoiceKit : public ::testing::Test {
 
   enum class As { kPdf, kDocx, kXlsx };
 
-  DocumentResult read(const fixture::Document& document, As as = As::kPdf) {
+  DocumentResult read(const fixture::Document& document, As as = As::kPdf, const ReadOptions& options = {}) {
     const char* suffix = as == As::kPdf ? ".pdf" : as == As::kDocx ? ".docx" : ".xlsx";
     const std::filesystem::path path = folder_ / ("file-" + std::to_string(++files_) + suffix);
     fixture::write_bytes(path, as == As::kPdf    ? fixture::to_pdf(document)
                                : as == As::kDocx ? fixture::to_docx(document)
                                                  : fixture::to_xlsx(document));
-    return read_document(path, "invoice", "doc-" + std::to_string(files_));
+    return read_document(path, "invoice", "doc-" + std::to_string(files_), options);
   }
 
   std::filesystem::path folder_;
@@ -262,7 +263,12 @@ TEST_F(InvoiceKit, ThreeHundredReceiptsOfOneAmountAreNotOneInvoice) {
   fixture::ReceiptLedger ledger;
   ledger.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};
   ASSERT_EQ(fixture::receipt_figures(ledger).total, dec("105.00"));
-  const std::vector<fixture::Document> receipts(300, fixture::receipt(ledger));
+  // Each its own till transaction: one receipt printed again would be one document.
+  std::vector<fixture::Document> receipts;
+  for (int i = 0; i < 300; ++i) {
+    ledger.stamp = "2024-03-14 14:32 Till 3 Trans " + std::to_string(20931 + i);
+    receipts.push_back(fixture::receipt(ledger));
+  }
   const DocumentResult result = read(fixture::bound(receipts));
   EXPECT_EQ(result.disposition, DocDisposition::kFailed);
   EXPECT_EQ(result.reason, "invoice.total:multi_document_input");
@@ -271,6 +277,289 @@ TEST_F(InvoiceKit, ThreeHundredReceiptsOfOneAmountAreNotOneInvoice) {
   EXPECT_EQ(result.split_after.size(), 299u);
   EXPECT_EQ(result.split_after.front(), 1);
   EXPECT_EQ(result.split_after.back(), 299);
+}
+
+// A file of several pages is one document only where each page that prints a figure
+// after the first is tied to the pages before it: by the same number under any label,
+// by a page mark that continues the page before, or as a remittance portion printing
+// the document's own total. A tied page is still another document where it prints
+// another number, registration, supplier's name, kind of document or own date.
+struct FileCase {
+  const char* what;
+  fixture::Document document;
+  DocDisposition disposition;
+  std::optional<std::string> reason;
+  std::vector<int> split = {};  // the pages after which another document may start
+};
+
+const char* const kSeveralDocuments = "invoice.total:multi_document_input";
+
+// The document with `text` printed in the second column of line `line` of page
+// `page`, as the kit's printed lines set them: a wide gap from what the line prints.
+fixture::Document with_column(fixture::Document document, std::size_t page, int line, const std::string& text) {
+  fixture::phrase(document.pages.at(page), text, 380.0, 740.0 - 14.0 * line, 9.0);
+  return document;
+}
+
+// Pages of printed lines, each closing with a line of thanks: words enough that the file
+// is read from its text layer, as a supplier's PDF is, never as a scan.
+fixture::Document printed(std::vector<std::vector<std::string>> pages) {
+  for (std::vector<std::string>& page : pages) page.push_back("Thank you for your business.");
+  return fixture::printed_lines(pages);
+}
+
+fixture::InvoiceLedger numbered(const std::string& number) {
+  fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+  ledger.number = number;
+  return ledger;
+}
+
+// The kit's invoice under `number`, then its remittance slip printing the number as
+// `slip_number` and the invoice's total.
+fixture::Document invoice_and_slip(const std::string& number, const std::string& slip_number) {
+  return fixture::bound(
+      {fixture::invoice(numbered(number)), fixture::printed_lines({{"REMITTANCE SLIP", "Westbrook Timber Supply Ltd.",
+                                                                    "Invoice No: " + slip_number, "Total 1,047.69"}})});
+}
+
+TEST_F(InvoiceKit, AFileIsOneDocumentOnlyWhereItsPagesAreTied) {
+  const std::vector<std::string> harbour = {"Harbour Plumbing", "Date: 2024-05-10"};
+  const auto with = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  const std::vector<std::string> block = {"Subtotal 100.00", "GST 5.00", "Total 105.00"};
+  // The kit's header, its whole totals block reprinted on every page.
+  const std::vector<std::string> headed = {"INVOICE", "Westbrook Timber Supply Ltd.", "Invoice No: INV-20417",
+                                           "Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001"};
+  fixture::InvoiceLedger paged = fixture::invoice_ledger();
+  paged.rows_per_page = 2;
+  const FileCase cases[] = {
+      // One document, by each kind of tie.
+      {"the same number on both pages",
+       printed({with(harbour, {"Invoice No: 1001", "Kitchen rough-in 60.00", "Bathroom rough-in 40.00"}),
+                      with({"Invoice No: 1001"}, block)}),
+       DocDisposition::kPass, std::nullopt},
+      {"the kit's invoice continued on its second page", fixture::invoice(paged), DocDisposition::kPass, std::nullopt},
+      {"a slip printing the number with a space for its hyphen", invoice_and_slip("2024-0118", "2024 0118"),
+       DocDisposition::kPass, std::nullopt},
+      {"a slip printing the number without its leading zeros", invoice_and_slip("000421", "421"), DocDisposition::kPass,
+       std::nullopt},
+      {"a number followed across a wide gap by a date",
+       with_column(printed({with(harbour, {"Invoice No: 1001", "Service call 100.00"}),
+                                  with({"Invoice No: 1001 (continued)"}, block)}),
+                   0, 2, "2024-05-10"),
+       DocDisposition::kPass, std::nullopt},
+      {"page marks",
+       printed({with(harbour, {"Kitchen rough-in 60.00", "Page 1 of 2"}),
+                      with({"Bathroom rough-in 40.00"}, with(block, {"Page 2 of 2"}))}),
+       DocDisposition::kPass, std::nullopt},
+      {"page marks as fractions",
+       printed(
+           {with(harbour, {"Kitchen rough-in 60.00", "1/2"}), with({"Bathroom rough-in 40.00"}, with(block, {"2/2"}))}),
+       DocDisposition::kPass, std::nullopt},
+      {"carried forward",
+       printed(
+           {with(harbour, {"Service call 100.00", "Carried forward 100.00"}), with({"Brought forward 100.00"}, block)}),
+       DocDisposition::kPass, std::nullopt},
+      {"continued from the page before",
+       printed({with(harbour, {"Service call 100.00"}), with({"Continued from page 1"}, block)}),
+       DocDisposition::kPass, std::nullopt},
+      {"a remittance portion printing the total",
+       printed(
+           {with(harbour, with({"Service call 100.00"}, block)),
+            {"Please return this portion with your payment", "Harbour Plumbing", "Amount enclosed", "Total 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"French, numbered and continued",
+       printed({{"FACTURE", "Plomberie Laval Inc.", "Facture no F-2024-117", "Date de la facture : 2024-05-10",
+                       "Entretien 100.00", "À reporter 100.00"},
+                      {"Facture no F-2024-117 (suite)", "Sous-total 100.00", "TPS 5.00", "TVQ 9.98", "Total 114.98"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"French, carried over and its portion to return",
+       printed({{"FACTURE", "Plomberie Laval Inc.", "Entretien 100.00", "À reporter 100.00"},
+                      {"Suite", "Sous-total 100.00", "TPS 5.00", "TVQ 9.98", "Total 114.98"},
+                      {"Détacher et retourner avec votre paiement", "Plomberie Laval Inc.", "Total 114.98"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"the whole totals block reprinted on every page under the same header",
+       printed({with(headed, with({"Cedar decking boards 60.00", "Page 1 of 2"}, block)),
+                      with(headed, with({"Deck screws 40.00", "Page 2 of 2"}, block))}),
+       DocDisposition::kPass, std::nullopt},
+      {"a last page of terms printing no figure",
+       printed({with(harbour, with({"Service call 100.00"}, block)),
+                      {"Terms and conditions", "Payment is due within 30 days of the invoice date."}}),
+       DocDisposition::kPass, std::nullopt},
+      // One document whose later page prints no tie: refused, with the split offered.
+      {"a genuine invoice whose second page prints no tie",
+       printed({with(harbour, {"Kitchen rough-in 60.00", "Bathroom rough-in 40.00"}), block}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      // Documents bound together.
+      {"two unnumbered suppliers' invoices of one total and date",
+       printed({with(harbour, {"Service call 105.00", "Total 105.00"}),
+                      with({"Bayside Electric", "Date: 2024-05-10"}, block)}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"the same, dated under two labels",
+       printed({{"Harbour Plumbing", "Date: 2024-05-10", "Service call 105.00", "Total 105.00"},
+                      with({"Bayside Electric", "Invoice Date: 2024-05-17"}, block)}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"a total, then another supplier's amount due",
+       printed(
+           {with(harbour, {"Total 105.00"}), {"Bayside Electric", "Subtotal 76.19", "GST 3.81", "Amount Due 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"two suppliers' registrations, the second failing its check digit",
+       printed({with(harbour, with({"GST/HST Reg. No. 123456782 RT0001"}, block)),
+                      {"Bayside Electric", "GST/HST Reg. No. 123456789 RT0001", "Total 105.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"one number, two registrations, the second failing its check digit",
+       printed({with({"Invoice No: 1001", "GST/HST Reg. No. 123456782 RT0001"}, block),
+                      {"Invoice No: 1001", "GST/HST Reg. No. 123456789 RT0001", "Total 105.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"an invoice date, then another invoice's bare date",
+       printed({{"Harbour Plumbing", "Invoice Date: 2024-05-10", "Total 80.00"},
+                      {"Bayside Electric", "Date: 2024-05-20", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"an English invoice, then a French one",
+       printed({{"Westbrook Timber Supply Ltd.", "Invoice No: 1001", "Invoice Date: 2024-05-10", "Total 80.00"},
+                      {"Plomberie Laval Inc.", "Facture no 1002", "Date de la facture : 2024-05-10", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"an invoice, then its credit note",
+       printed({{"INVOICE", "Invoice No: 1001", "Invoice Date: 2024-05-10", "Total 80.00"},
+                      {"CREDIT NOTE", "Credit Note No: CN-1001", "Credit Note Date: 2024-05-20", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"an invoice, then a credit note naming it",
+       printed(
+           {{"INVOICE", "Invoice No: 1001", "Total 80.00"}, {"CREDIT NOTE", "Invoice No: 1001", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"an invoice, then a statement naming it",
+       printed(
+           {{"INVOICE", "Invoice No: 1001", "Total 80.00"}, {"STATEMENT", "Invoice No: 1001", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"numbers printed with a space",
+       printed({{"Harbour Plumbing", "Invoice No: 2024 0118", "Total 80.00"},
+                      {"Harbour Plumbing", "Invoice No: 2024 0119", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"27-character numbers differing in their last character",
+       printed({{"Harbour Plumbing", "Invoice No: INV-2024-0510-0000-0000-001", "Total 80.00"},
+                      {"Harbour Plumbing", "Invoice No: INV-2024-0510-0000-0000-002", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"bill numbers",
+       printed({{"Harbour Plumbing", "Bill No: 5501", "Total 80.00"},
+                      {"Harbour Plumbing", "Bill No: 5502", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"order numbers",
+       printed(
+           {{"Harbour Plumbing", "Order # 7781", "Total 80.00"}, {"Harbour Plumbing", "Order # 7782", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"numbers in a title only",
+       printed(
+           {{"INVOICE 1002", "Harbour Plumbing", "Total 80.00"}, {"INVOICE 1003", "Harbour Plumbing", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"two small suppliers' invoices of one number, date and total",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Date: 2024-05-10", "Total 80.00"},
+                      {"Bayside Electric", "Invoice No: 1001", "Date: 2024-05-10", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"the same, the second a limited company",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Date: 2024-05-10", "Total 80.00"},
+                      {"INVOICE", "Northgate Supply Ltd.", "Invoice No: 1001", "Date: 2024-05-10", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"a card slip printing no total word, then an invoice",
+       printed({{"BRIDGEWAY HARDWARE", "2024-05-10 14:32", "VISA PURCHASE 80.00"},
+                      {"Bayside Electric", "Invoice Date: 2024-05-10", "Total 80.00"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"two invoices each of one page",
+       printed({{"Harbour Plumbing", "Service call 80.00", "Total 80.00", "Page 1 of 1"},
+                      {"Harbour Plumbing", "Service call 80.00", "Total 80.00", "Page 1 of 1"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {1}},
+      {"two invoices each of two pages",
+       printed({{"Harbour Plumbing", "Service call 60.00", "Page 1 of 2"},
+                      {"Parts 20.00", "Total 80.00", "Page 2 of 2"},
+                      {"Harbour Plumbing", "Service call 50.00", "Page 1 of 2"},
+                      {"Parts 30.00", "Total 80.00", "Page 2 of 2"}}),
+       DocDisposition::kFailed,
+       kSeveralDocuments,
+       {2}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document);
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.split_after, c.split);
+    EXPECT_EQ(result.records.at(0).get("total") == nullptr, c.reason == kSeveralDocuments);
+  }
+}
+
+// A person's merge of photos makes one document of its pages: told so, the reader ties
+// every page to the ones before it, while another number or another total on a page
+// still makes two documents.
+TEST_F(InvoiceKit, AMergedFileIsOneDocumentWhereNoPageSaysOtherwise) {
+  const ReadOptions merged{.pages_tied = true};
+  const std::vector<std::string> first = {"Harbour Plumbing", "Invoice No: 1001", "Kitchen rough-in 60.00",
+                                          "Bathroom rough-in 40.00"};
+  const struct Case {
+    const char* what;
+    fixture::Document document;
+    DocDisposition disposition;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {"pages printing no tie", printed({first, {"Subtotal 100.00", "GST 5.00", "Total 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"another number on a page",
+       printed({first, {"Invoice No: 1002", "Subtotal 100.00", "GST 5.00", "Total 105.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      {"a total on each page, another on the second",
+       printed({{"Harbour Plumbing", "Service call 100.00", "Total 100.00"}, {"Service call 105.00", "Total 105.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document, As::kPdf, merged);
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
+    EXPECT_EQ(result.reason, c.reason);
+  }
+  // Not told, the pages printing no tie are refused.
+  EXPECT_EQ(read(cases[0].document).reason, kSeveralDocuments);
 }
 
 TEST_F(InvoiceKit, VariantsAsData) {

@@ -20,16 +20,31 @@ documents::DocumentResult read_with_reader(const std::filesystem::path& path, st
   return documents::read_document(path, kind, document_ref);
 }
 
+// A file a person merged from photos is one document by their word: each of its pages
+// is tied to the ones before it.
+documents::DocumentResult read_merged(const std::filesystem::path& path, std::string_view kind,
+                                      const std::string& document_ref) {
+  return documents::read_document(path, kind, document_ref, documents::ReadOptions{.pages_tied = true});
+}
+
 std::string text_member(const Json& object, std::string_view key) {
   if (!object.is_object()) return {};
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// Whether the batch's books say a person's merge made it.
+bool made_by_merge(const std::optional<Json>& books) {
+  if (!books || !books->is_object()) return false;
+  const auto derived = books->find("derived_from");
+  return derived != books->end() && text_member(*derived, "how") == "merge";
+}
+
 }  // namespace
 
 DocumentProcessor::DocumentProcessor(RunStore& store, DocumentProcessorOptions options)
     : store_(store), options_(std::move(options)), jobs_(DOCUMENTS_THREAD) {
+  if (!options_.merged_reader) options_.merged_reader = options_.reader ? options_.reader : read_merged;
   if (!options_.reader) options_.reader = read_with_reader;
   if (!options_.serialize) options_.serialize = documents::to_json;
 }
@@ -61,12 +76,14 @@ void DocumentProcessor::process(const std::string& owner, const std::string& bat
     // Every file is read as the request's kind; a kind no reader knows fails the batch.
     const auto document_kind = from_name<documents::DocumentKind>(kind);
     if (!document_kind) throw InvalidValue("unknown document kind");
+    const bool merged = made_by_merge(store_.extra(meta, "books"));
+    const DocumentReader& reader = merged ? options_.merged_reader : options_.reader;
     for (const StoredFile& file : meta.files) {
       const auto path = store_.file_path(meta, file.file_id);
       if (!path) throw StoredFileMissing(file.file_id);
       try {
         const CountPages counting([&counter] { counter(); });
-        results.push_back(options_.reader(*path, kind, file.file_id));
+        results.push_back(reader(*path, kind, file.file_id));
       } catch (const std::exception& error) {
         // The type only: a message may name the file or print a figure.
         log_event(spdlog::level::warn, APP_LOG, "document_failed",

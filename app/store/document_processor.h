@@ -35,6 +35,10 @@ using DocumentSerializer =
 
 struct DocumentProcessorOptions {
   DocumentReader reader = {};
+  // The reader of a batch a person merged from photos, whose pages are one document by
+  // their word: the document reader told that every page is tied to the ones before it
+  // when empty, or `reader` where only that is given (a stand-in reads every file alike).
+  DocumentReader merged_reader = {};
   // documents::to_json when empty.
   DocumentSerializer serialize = {};
   // The clock of the page counter.

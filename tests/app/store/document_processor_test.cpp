@@ -237,5 +237,44 @@ TEST_F(DocumentProcessorTest, ShutdownLetsTheRunningBatchEndAndDropsTheQueuedOne
   EXPECT_EQ(gate.calls, 1);
 }
 
+// A batch a person merged from photos is one document by their word: its file is read by
+// the merged reader; every other batch, a split's parts among them, by the reader.
+TEST_F(DocumentProcessorTest, AMergedBatchIsReadAsOneDocumentByThePersonsWord) {
+  const struct Case {
+    std::optional<std::string> books;
+    bool stand_in_alone;
+    const char* read_by;
+  } cases[] = {
+      {R"({"derived_from": {"batch_id": "b", "document_refs": ["document_1", "document_2"], "how": "merge"}})", false,
+       "merged"},
+      {R"({"derived_from": {"batch_id": "b", "document_ref": "document_1", "how": "split"}})", false, "plain"},
+      {std::nullopt, false, "plain"},
+      // A stand-in given alone reads every file alike.
+      {R"({"derived_from": {"how": "merge"}})", true, "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.books.value_or("no books"));
+    const RunMeta batch = create(1);
+    if (c.books) store.save_extra(batch, "books", *c.books);
+    std::mutex seen;
+    std::vector<std::string> read_by;
+    const auto by = [&](const char* name) {
+      return [&, name](const fs::path&, std::string_view, const std::string& ref) {
+        std::lock_guard hold(seen);
+        read_by.emplace_back(name);
+        return no_controls(ref);
+      };
+    };
+    DocumentProcessorOptions given = options;
+    given.reader = by("plain");
+    if (!c.stand_in_alone) given.merged_reader = by("merged");
+    DocumentProcessor processor(store, given);
+    processor.submit(batch);
+    drain(processor);
+    EXPECT_EQ(on_disk(batch)->status, "done");
+    EXPECT_EQ(read_by, std::vector<std::string>{c.read_by});
+  }
+}
+
 }  // namespace
 }  // namespace cw

@@ -34,6 +34,22 @@ constexpr std::string_view TOO_FEW_PHOTOS = "Choose two or more photos of the sa
 constexpr std::string_view NOT_PHOTOS = "Only photos (JPG or PNG) are merged into one document.";
 constexpr std::string_view PHOTO_TAKEN = "A photo chosen was already split or merged.";
 constexpr std::string_view PHOTO_UNREADABLE = "A photo chosen could not be read.";
+// What a split or a merge says where the disk would not keep its new batch: what the
+// person asked for, not an upload.
+struct NotKeptSentences {
+  std::string_view not_moved;
+  std::string_view not_synced;
+};
+constexpr NotKeptSentences SPLIT_NOT_KEPT = {
+    "The disk that holds the data folder cannot take new batches: it refused to move the split documents into "
+    "place, so the document was not split and nothing was changed. Choose a data folder on another disk.",
+    "The disk that holds the data folder did not confirm that the split documents were written, so the document "
+    "was not split and nothing was changed. Check the disk and split it again."};
+constexpr NotKeptSentences MERGE_NOT_KEPT = {
+    "The disk that holds the data folder cannot take new batches: it refused to move the merged document into "
+    "place, so the photos were not merged and nothing was changed. Choose a data folder on another disk.",
+    "The disk that holds the data folder did not confirm that the merged document was written, so the photos "
+    "were not merged and nothing was changed. Check the disk and merge them again."};
 constexpr std::string_view SPLIT_PREFIX = "qz-split-";
 constexpr std::string_view MERGE_PREFIX = "qz-merge-";
 constexpr std::string_view DEFAULT_KIND = "invoice";
@@ -95,6 +111,20 @@ std::string stem_of(const RunMeta& meta, std::string_view ref, std::string_view 
 
 std::string lower_suffix(const fs::path& path) { return to_lower(path.extension().string()); }
 
+// The new batch `make` gives, or the refusal in the words of what was asked.
+template <typename Make>
+RunMeta kept_or_refused(const NotKeptSentences& sentences, const Make& make) {
+  try {
+    return make();
+  } catch (const UploadNotMoved&) {
+    throw ApiError(507, sentences.not_moved);
+  } catch (const UploadNotSynced&) {
+    throw ApiError(507, sentences.not_synced);
+  } catch (const UploadNotKept& refusal) {
+    throw ApiError(507, refusal.what());
+  }
+}
+
 // Keeps the new batch only once every step after its creation has gone through.
 class NewBatchGuard {
  public:
@@ -141,8 +171,9 @@ RunMeta Binderquill::new_batch(const Principal& who, const RunMeta& source,
     }
     try {
       made = documents.create(who.id, uploads, config.max_file_bytes, config.max_run_bytes, side_files);
-    } catch (const UploadNotKept& refusal) {
-      throw ApiError(507, refusal.what());
+    } catch (const UploadNotKept&) {
+      // Said by the split or merge that asked for it.
+      throw;
     } catch (const StorageError& refusal) {
       throw ApiError(413, refusal.what());
     }
@@ -218,8 +249,11 @@ Json Binderquill::split(const Principal& who, const RunMeta& meta, const Json& b
       log_event(spdlog::level::warn, BOOKS_LOGGER, "split_failed", {{"exception", LogId(exception_type_name(error))}});
       throw ApiError(400, NOT_SPLIT);
     }
-    made = new_batch(who, meta, files,
-                     Json{{"batch_id", meta.run_id}, {"document_ref", ref}, {"how", "split"}, {"after_pages", after_pages}});
+    made = kept_or_refused(SPLIT_NOT_KEPT, [&] {
+      return new_batch(
+          who, meta, files,
+          Json{{"batch_id", meta.run_id}, {"document_ref", ref}, {"how", "split"}, {"after_pages", after_pages}});
+    });
   }
   {
     NewBatchGuard guard(documents, made.run_id);
@@ -274,7 +308,9 @@ Json Binderquill::merge(const Principal& who, const RunMeta& meta, const Json& b
       }
       pages_pdf(pages, merged);
     }
-    made = new_batch(who, meta, {{stem_of(meta, refs.front(), "photo") + "_merged.pdf", merged}}, derived);
+    made = kept_or_refused(MERGE_NOT_KEPT, [&] {
+      return new_batch(who, meta, {{stem_of(meta, refs.front(), "photo") + "_merged.pdf", merged}}, derived);
+    });
   }
   {
     NewBatchGuard guard(documents, made.run_id);

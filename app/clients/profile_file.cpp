@@ -97,12 +97,12 @@ ClientProfile ClientStore::import_profile(std::string_view tenant, const Json& d
   const fs::path folder = client_dir(tenant, profile.id);
   const fs::path staged = folder.parent_path() / (std::string(kStagedPrefix) + profile.id);
   try {
-    write_store_json(staged / "profile.json", profile.to_json());
-    if (parts.chart) write_store_json(staged / "chart.json", parts.chart->to_json());
+    write_store_json(staged / "profile.json", profile.to_json(), write_);
+    if (parts.chart) write_store_json(staged / "chart.json", parts.chart->to_json(), write_);
     Json rules = Json::array();
     for (const categorise::Rule& rule : parts.rules) rules.push_back(rule.to_json());
-    write_store_json(staged / "rules.json", rules);
-    write_store_text(staged / "history.json", parts.history.text());
+    write_store_json(staged / "rules.json", rules, write_);
+    write_store_text(staged / "history.json", parts.history.text(), write_);
     fs::rename(staged, folder);
   } catch (...) {
     std::error_code ignored;

@@ -78,12 +78,16 @@ ClientProfile profile_at(const fs::path& folder) {
 bool is_tenant_id(std::string_view id) { return tenant_pattern().fullmatch(id).has_value(); }
 bool is_client_id(std::string_view id) { return client_pattern().fullmatch(id).has_value(); }
 
-void write_store_json(const fs::path& path, const Json& value) { write_store_text(path, dumps(value)); }
+AtomicWriteOptions store_write() { return AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1}; }
 
-void write_store_text(const fs::path& path, std::string_view text) {
+void write_store_json(const fs::path& path, const Json& value, const AtomicWriteOptions& options) {
+  write_store_text(path, dumps(value), options);
+}
+
+void write_store_text(const fs::path& path, std::string_view text, const AtomicWriteOptions& options) {
   // Owner-only, like every folder of the data folder: a client's books are in it.
   create_private_directories(path.parent_path());
-  write_file_atomic(path, text, AtomicWriteOptions{.name_bytes = 8, .rename_attempts = 1});
+  write_file_atomic(path, text, options);
 }
 
 std::optional<Json> read_store_json(const fs::path& path) {
@@ -95,7 +99,8 @@ std::optional<Json> read_store_json(const fs::path& path) {
   return parse_json(bytes);
 }
 
-ClientStore::ClientStore(const fs::path& data_dir) {
+ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descriptor)> sync) {
+  write_.sync = std::move(sync);
   const fs::path root = fs::absolute(data_dir / "clients");
   create_private_directories(root);
   root_ = fs::canonical(root);
@@ -177,7 +182,7 @@ ClientProfile ClientStore::create(std::string_view tenant, std::string_view name
   ClientProfile profile = new_profile(name, std::move(province));
   const std::lock_guard guard(lock_);
   const fs::path folder = client_dir(tenant, profile.id);
-  write_store_json(folder / "profile.json", profile.to_json());
+  write_store_json(folder / "profile.json", profile.to_json(), write_);
   return profile;
 }
 
@@ -201,7 +206,7 @@ ClientProfile ClientStore::new_profile(std::string_view name, std::optional<std:
 void ClientStore::save_profile(std::string_view tenant, const ClientProfile& profile) {
   const std::lock_guard guard(lock_);
   const fs::path folder = existing(tenant, profile.id);
-  write_store_json(folder / "profile.json", profile.to_json());
+  write_store_json(folder / "profile.json", profile.to_json(), write_);
   touch(tenant, profile.id);
 }
 
@@ -234,7 +239,7 @@ bool ClientStore::delete_client(std::string_view tenant, std::string_view client
           kept[key] = value;
         }
       }
-      if (dropped) write_store_json(accounts_path, kept);
+      if (dropped) write_store_json(accounts_path, kept, write_);
     }
     touch(tenant, client_id);
     removed = !exists_at(folder);
@@ -264,7 +269,7 @@ std::optional<categorise::Chart> ClientStore::chart(std::string_view tenant, std
 
 void ClientStore::save_chart(std::string_view tenant, std::string_view client_id, const categorise::Chart& chart) {
   const std::lock_guard guard(lock_);
-  write_store_json(existing(tenant, client_id) / "chart.json", chart.to_json());
+  write_store_json(existing(tenant, client_id) / "chart.json", chart.to_json(), write_);
   touch(tenant, client_id);
 }
 
@@ -289,7 +294,7 @@ void ClientStore::save_rules(std::string_view tenant, std::string_view client_id
   const std::lock_guard guard(lock_);
   Json list = Json::array();
   for (const categorise::Rule& rule : rules) list.push_back(rule.to_json());
-  write_store_json(existing(tenant, client_id) / "rules.json", list);
+  write_store_json(existing(tenant, client_id) / "rules.json", list, write_);
   touch(tenant, client_id);
 }
 
@@ -328,7 +333,7 @@ void ClientStore::record(std::string_view tenant, std::string_view client_id, st
     result.set_value(key, confirmation_to_json(confirmation));
   }
   if (result.size() > MAX_HISTORY) throw ClientError("This client's history is full. Remove an earlier import first.");
-  write_store_text(path, result.text());
+  write_store_text(path, result.text(), write_);
   touch(tenant, client_id);
 }
 
@@ -337,7 +342,7 @@ std::size_t ClientStore::forget(std::string_view tenant, std::string_view client
   const fs::path path = existing(tenant, client_id) / "history.json";
   HistoryMembers kept = read_history_file(path);
   const std::size_t removed = kept.remove_under(scope);
-  write_store_text(path, kept.text());
+  write_store_text(path, kept.text(), write_);
   touch(tenant, client_id);
   return removed;
 }
@@ -379,7 +384,7 @@ void ClientStore::remember_accounts(std::string_view tenant, std::string_view cl
     if (length == 0 || length > kAccountKeyMax) continue;
     accounts[key] = std::string(client_id);
   }
-  write_store_json(path, accounts);
+  write_store_json(path, accounts, write_);
 }
 
 }  // namespace cw::clients

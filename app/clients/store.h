@@ -20,6 +20,7 @@
 #include "app/clients/profile.h"
 #include "engine/categorise/chart.h"
 #include "engine/categorise/rules.h"
+#include "engine/core/atomic_file.h"
 
 namespace cw::clients {
 
@@ -30,9 +31,14 @@ inline constexpr int PROFILE_VERSION = 1;
 bool is_tenant_id(std::string_view id);
 bool is_client_id(std::string_view id);
 
-// One line of ASCII JSON through a hidden ".<name>.<16 hex>.tmp" and one rename.
-void write_store_json(const std::filesystem::path& path, const Json& value);
-void write_store_text(const std::filesystem::path& path, std::string_view text);
+// How the store's files are written: through a hidden ".<name>.<16 hex>.tmp" and one
+// rename, never retried.
+AtomicWriteOptions store_write();
+// One line of ASCII JSON, written so.
+void write_store_json(const std::filesystem::path& path, const Json& value,
+                      const AtomicWriteOptions& options = store_write());
+void write_store_text(const std::filesystem::path& path, std::string_view text,
+                      const AtomicWriteOptions& options = store_write());
 // None when the path is no regular file; InvalidValue on a byte-order mark,
 // malformed UTF-8 or malformed JSON.
 std::optional<Json> read_store_json(const std::filesystem::path& path);
@@ -41,7 +47,9 @@ class ClientStore {
  public:
   using Hook = std::function<void(const std::string& tenant, const std::string& client_id)>;
 
-  explicit ClientStore(const std::filesystem::path& data_dir);
+  // Each file is synced by `sync` as it is written (fsync when empty); tests stand in
+  // for a disk that does not confirm a write.
+  explicit ClientStore(const std::filesystem::path& data_dir, std::function<int(int descriptor)> sync = {});
 
   const std::filesystem::path& root() const { return root_; }
   // Called in order, under the lock, before a client is removed; a failing hook
@@ -111,6 +119,7 @@ class ClientStore {
   ClientProfile new_profile(std::string_view name, std::optional<std::string> province) const;
 
   std::filesystem::path root_;
+  AtomicWriteOptions write_ = store_write();
   std::recursive_mutex lock_;
   mutable std::mutex revision_lock_;
   std::map<std::pair<std::string, std::string>, std::int64_t> revisions_;

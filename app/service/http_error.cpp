@@ -3,8 +3,13 @@
 #include <httplib.h>
 
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <utility>
 
+#include "app/service/guards.h"
+#include "app/store/store_errors.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/json.h"
 #include "engine/wire/wire_reader.h"
@@ -50,7 +55,53 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> DAMAGED_S
     {"/api/", "Some saved files are damaged and could not be read."},
 }};
 
+constexpr std::string_view UPLOAD_DISK_FULL =
+    "The disk that holds the data folder is full, so nothing was kept. Free some space on it and upload the files "
+    "again.";
+constexpr std::string_view UPLOAD_DISK_UNWRITABLE =
+    "The data folder cannot be written to, so nothing was kept. Make it writable and upload the files again.";
+constexpr std::string_view CHANGE_DISK_FULL =
+    "The disk that holds the data folder is full, so nothing was changed. Free some space on it and try again.";
+constexpr std::string_view CHANGE_DISK_UNWRITABLE =
+    "The data folder cannot be written to, so nothing was changed. Make it writable and try again.";
+
+// By the path's beginning, the most specific first: what a change the disk did not
+// confirm was about.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> NOT_CONFIRMED_SENTENCES = {{
+    {"/api/workspace/",
+     "The disk that holds the data folder did not confirm that the month-end records were written, so nothing was "
+     "changed. Check the disk and try again."},
+    {"/api/clients",
+     "The disk that holds the data folder did not confirm that the client's records were written, so nothing was "
+     "changed. Check the disk and try again."},
+    {"/api/settings",
+     "The disk that holds the data folder did not confirm that the settings were written, so nothing was changed. "
+     "Check the disk and try again."},
+    {"/",
+     "The disk that holds the data folder did not confirm that the change was written, so nothing was changed. "
+     "Check the disk and try again."},
+}};
+
 }  // namespace
+
+std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error) {
+  const bool upload = is_upload_path(path);
+  if (const auto* refused = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+    const int code = refused->code().category() == std::generic_category() ||
+                             refused->code().category() == std::system_category()
+                         ? refused->code().value()
+                         : 0;
+    if (code == ENOSPC || code == EDQUOT) return upload ? UPLOAD_DISK_FULL : CHANGE_DISK_FULL;
+    if (code == EROFS || code == EACCES) return upload ? UPLOAD_DISK_UNWRITABLE : CHANGE_DISK_UNWRITABLE;
+    return std::nullopt;
+  }
+  if (dynamic_cast<const WriteNotKept*>(&error) == nullptr) return std::nullopt;
+  if (upload) return UPLOAD_NOT_SYNCED;
+  for (const auto& [start, sentence] : NOT_CONFIRMED_SENTENCES) {
+    if (path.starts_with(start)) return sentence;
+  }
+  return NOT_CONFIRMED_SENTENCES.back().second;
+}
 
 std::string_view damaged_sentence(std::string_view path) {
   for (const auto& [start, sentence] : DAMAGED_SENTENCES) {

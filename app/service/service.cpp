@@ -125,6 +125,12 @@ std::shared_ptr<const intake::Intake> seam_intake(Hosted& hosted) {
   return intake;
 }
 
+workspace::WorkspaceOptions state_writes(const std::function<int(int)>& sync) {
+  workspace::WorkspaceOptions options;
+  options.write.sync = sync;
+  return options;
+}
+
 std::optional<matching::Policy> policy_from(const fs::path& path) {
   if (path.empty()) return std::nullopt;
   return matching::load_policy(path);
@@ -145,9 +151,10 @@ Service::Service(Settings settings, ServiceOptions options)
                     : options.intake_store ? options.intake_store
                                            : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
-      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir)),
+      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir, options.state_sync)),
       inbox_links_(std::make_unique<InboxLinks>(*intake_store_)),
-      workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_, inbox_links_.get())),
+      workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_, inbox_links_.get(),
+                                                        state_writes(options.state_sync))),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
       own_processor_(hosted_ ? nullptr
                              : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
@@ -328,6 +335,12 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
         log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
                   {{"exception", LogId(exception_type_name(error))}});
         error_reply(response, 507, *short_of);
+      } else if (const auto not_kept = not_kept_sentence(request.path, error)) {
+        // The folder takes writes again, or never refused them: the disk refused or
+        // did not confirm this write, and what it held before is kept.
+        log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
+                  {{"exception", LogId(exception_type_name(error))}});
+        error_reply(response, 507, *not_kept);
       } else {
         crashed(response, error);
       }

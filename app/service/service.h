@@ -81,6 +81,9 @@ struct ServiceOptions {
   // Reads a statement's pages by OCR for the cheque captions of a refused text
   // layer; the first OCR engine when empty.
   PageReader read_pages = {};
+  // Syncs each file of the clients and of month-end as it is written; fsync when
+  // empty. Tests stand in for a disk that does not confirm a write.
+  std::function<int(int descriptor)> state_sync = {};
 };
 
 // Seconds between two calls of the hosted seam's notify.

@@ -67,7 +67,7 @@ void DocumentProcessor::process(const std::string& owner, const std::string& bat
   const std::string group_text = text_member(*request, "group");
   const std::string group = group_text.empty() ? std::string(DEFAULT_GROUP) : group_text;
   meta.status = std::string(STATUS_PROCESSING);
-  store_.update(meta);
+  if (!mark_started(store_, meta, BATCH_NOT_STARTED, "documents_not_started", "batch")) return;
 
   try {
     std::vector<documents::DocumentResult> results;

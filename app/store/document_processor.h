@@ -19,6 +19,10 @@ namespace cw {
 // The error sentence of a batch that could not be read.
 inline constexpr std::string_view DOCUMENTS_FAILED =
     "The documents could not be processed. Try again, and if it keeps happening, tell us.";
+// The error sentence of a batch whose first status write the disk did not take.
+inline constexpr std::string_view BATCH_NOT_STARTED =
+    "These documents could not be read, because the disk that holds the data folder did not take the batch's "
+    "record. Check the disk and upload the files again.";
 // The reason of a file whose reading raised.
 inline constexpr std::string_view ENGINE_ERROR = "engine_error";
 inline constexpr std::string_view DOCUMENTS_THREAD = "qz-documents_0";

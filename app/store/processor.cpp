@@ -11,6 +11,25 @@ constexpr const char* APP_LOG = "cobblewhistle.app";
 
 }  // namespace
 
+bool mark_started(RunStore& store, RunMeta& meta, std::string_view sentence, const char* event, const char* id_key) {
+  try {
+    store.update(meta);
+    return true;
+  } catch (const std::exception& error) {
+    log_event(spdlog::level::warn, APP_LOG, event,
+              {{id_key, LogId(meta.run_id)}, {"exception", LogId(exception_type_name(error))}});
+  }
+  meta.status = std::string(STATUS_FAILED);
+  meta.error = std::string(sentence);
+  if (const auto trouble = storage_trouble(store.root())) *meta.error += " " + *trouble;
+  try {
+    if (store.meta(meta.owner, meta.run_id)) store.update(meta);
+  } catch (const std::exception&) {
+    // Not even this write is taken: the next start finds the run interrupted.
+  }
+  return false;
+}
+
 Processor::Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options)
     : store_(store),
       account_key_(std::move(account_key)),
@@ -41,7 +60,7 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
   if (!found) return;
   RunMeta meta = std::move(*found);
   meta.status = std::string(STATUS_PROCESSING);
-  store_.update(meta);
+  if (!mark_started(store_, meta, RUN_NOT_STARTED, "run_not_started", "run")) return;
   try {
     const std::vector<InputDocument> inputs = input_documents(meta);
     PageCounter counter(store_, meta, options_.clock);

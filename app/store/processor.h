@@ -25,6 +25,10 @@ inline constexpr std::string_view ENGINE_FAILED =
 // The error sentence of a run read whole whose result the disk did not take; the
 // reason the data folder gives follows it when it gives one.
 inline constexpr std::string_view RESULT_NOT_SAVED = "This run was read, but its result could not be saved.";
+// The error sentence of a run whose first status write the disk did not take.
+inline constexpr std::string_view RUN_NOT_STARTED =
+    "This run could not be started, because the disk that holds the data folder did not take its record. Its "
+    "files are kept: read them again.";
 
 // Called once for each scanned page read, on the thread that reads it.
 using PageListener = std::function<void()>;
@@ -60,6 +64,12 @@ class StoredFileMissing : public NotFound {
   explicit StoredFileMissing(std::string_view file_id) : NotFound("stored file not found: " + std::string(file_id)) {}
   std::string_view type_name() const override { return "StoredFileMissing"; }
 };
+
+// Writes the record of a run or batch about to be read, its status set: true once the
+// store takes it. Where the disk does not, the run is never left "queued" in silence:
+// it fails at once with `sentence` (and the data folder's reason when it gives one),
+// its files kept, and `event` is logged with the id under `id_key`; false.
+bool mark_started(RunStore& store, RunMeta& meta, std::string_view sentence, const char* event, const char* id_key);
 
 class Processor {
  public:

@@ -184,13 +184,21 @@ class RunStore {
 int rename_on_disk(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags);
 // fsync of the open file or folder; 0, or the errno it failed with.
 int sync_on_disk(int descriptor, const std::filesystem::path& path);
+// Every byte written to the open file, on through short writes; 0, or the errno it
+// failed with.
+int write_on_disk(int descriptor, const std::filesystem::path& path, std::string_view bytes);
+// close of the open file, which is closed either way; 0, or the errno it failed with.
+int close_on_disk(int descriptor, const std::filesystem::path& path);
 
 // The disk calls a new run's arrival rests on. Tests stand in for a disk that
-// refuses rename flags or fails a sync.
+// refuses rename flags, fills up, or fails a sync or a close.
 struct StoreDisk {
   std::function<int(const std::filesystem::path& from, const std::filesystem::path& to, unsigned flags)> rename =
       rename_on_disk;
   std::function<int(int descriptor, const std::filesystem::path& path)> sync = sync_on_disk;
+  std::function<int(int descriptor, const std::filesystem::path& path, std::string_view bytes)> write =
+      write_on_disk;
+  std::function<int(int descriptor, const std::filesystem::path& path)> close = close_on_disk;
 };
 
 struct LocalRunStoreOptions {

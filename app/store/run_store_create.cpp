@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 // A sync the disk does not offer is not refused: that would refuse every upload on
 // such a disk.
 void require_synced(int error) {
-  if (error != 0 && !sync_not_offered(error)) throw UploadNotKept(std::string(UPLOAD_NOT_SYNCED));
+  if (error != 0 && !sync_not_offered(error)) throw UploadNotSynced();
 }
 
 void sync_folder(const StoreDisk& disk, const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw UploadNotKept(std::string(UPLOAD_NOT_SYNCED));
+  if (fd < 0) throw UploadNotSynced();
   const int error = disk.sync(fd, folder);
   ::close(fd);
   require_synced(error);
@@ -42,37 +42,42 @@ bool flags_refused(int error) { return error == EINVAL || error == ENOSYS || err
 // says which.
 bool disk_state(int error) { return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES; }
 
-// Owns one open file descriptor.
+// Owns one open file descriptor, written through the disk's calls.
 class OutputFile {
  public:
-  explicit OutputFile(fs::path path)
-      : path_(std::move(path)), fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
+  OutputFile(const StoreDisk& disk, fs::path path)
+      : disk_(disk),
+        path_(std::move(path)),
+        fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
     if (fd_ < 0) throw IoError("cannot create a stored file");
   }
   ~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) (void)disk_.close(fd_, path_);
   }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   void write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0) throw IoError("cannot write a stored file");
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+    const int error = disk_.write(fd_, path_, bytes);
+    // A disk out of room is the disk's state: the service asks the data folder which
+    // first, and says so where the folder takes writes again.
+    if (error == ENOSPC || error == EDQUOT) {
+      throw fs::filesystem_error("cannot write a stored file", path_, std::error_code(error, std::generic_category()));
     }
+    if (error != 0) throw IoError("cannot write a stored file");
   }
   // Synced on the descriptor that wrote it, which is the one sure to hear of a write
-  // the disk failed.
-  void finish(const StoreDisk& disk) {
+  // the disk failed; a close that fails has heard of one too.
+  void finish() {
     const int fd = std::exchange(fd_, -1);
-    const int sync_error = disk.sync(fd, path_);
-    const bool closed = ::close(fd) == 0;
+    const int sync_error = disk_.sync(fd, path_);
+    const int close_error = disk_.close(fd, path_);
     require_synced(sync_error);
-    if (!closed) throw IoError("cannot write a stored file");
+    if (close_error != 0) throw UploadNotSynced();
   }
 
  private:
+  const StoreDisk& disk_;
   fs::path path_;
   int fd_;
 };
@@ -88,10 +93,19 @@ void remove_tree_best_effort(const fs::path& path) {
   fs::remove(path, error);
 }
 
-// A run moved in but not known to be on the disk goes back to the spool; where it
-// cannot, its record goes first, so what stays is never a run.
+// A run moved in but not known to be on the disk goes back to the spool, and the spool
+// is synced, so a power cut leaves it there for the next start to empty, never under
+// the root; where it cannot go back, its record goes first, so what stays is never a
+// run.
 void take_back(const StoreDisk& disk, const fs::path& dir, const fs::path& made) {
-  if (disk.rename(dir, made, 0) == 0) return;
+  if (disk.rename(dir, made, 0) == 0) {
+    try {
+      sync_folder(disk, made.parent_path());
+    } catch (const UploadNotKept&) {
+      // Nothing more can be asked of this disk; the upload is refused all the same.
+    }
+    return;
+  }
   std::error_code ignored;
   fs::remove(dir / "meta.json", ignored);
   remove_tree_best_effort(dir);
@@ -121,6 +135,20 @@ int rename_on_disk(const fs::path& from, const fs::path& to, unsigned flags) {
 
 int sync_on_disk(int descriptor, const fs::path&) { return ::fsync(descriptor) == 0 ? 0 : errno; }
 
+int write_on_disk(int descriptor, const fs::path&, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int close_on_disk(int descriptor, const fs::path&) { return ::close(descriptor) == 0 ? 0 : errno; }
+
 RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
                               std::int64_t max_run, std::span<const SideFile> side_files) {
   require_side_names(side_files);
@@ -149,15 +177,15 @@ RunMeta LocalRunStore::create(std::string_view owner, std::span<const Upload> up
     // Made with the run, they reach the disk by its syncs and arrive by its one move: a
     // run answered is never without them.
     for (const SideFile& side : side_files) {
-      OutputFile file(made / (side.name + ".json"));
+      OutputFile file(options_.disk, made / (side.name + ".json"));
       file.write(side.text);
-      file.finish(options_.disk);
+      file.finish();
     }
     // No one sees the spool, so the record is written in place, on the descriptor
     // that syncs it.
-    OutputFile record(made / "meta.json");
+    OutputFile record(options_.disk, made / "meta.json");
     record.write(run_meta_text(meta));
-    record.finish(options_.disk);
+    record.finish();
     // The folders hold the files' names: without them a power cut could leave a
     // record whose files are gone.
     sync_folder(options_.disk, files_dir);
@@ -198,7 +226,7 @@ void LocalRunStore::move_in(const fs::path& made, const fs::path& dir) {
   if (disk_state(error)) {
     throw fs::filesystem_error("cannot move a run in", dir, std::error_code(error, std::generic_category()));
   }
-  throw UploadNotKept(std::string(UPLOAD_NOT_MOVED));
+  throw UploadNotMoved();
 }
 
 void LocalRunStore::store_uploads(RunMeta& meta, const fs::path& files_dir, std::span<const Upload> uploads,
@@ -209,7 +237,7 @@ void LocalRunStore::store_uploads(RunMeta& meta, const fs::path& files_dir, std:
     ++position;
     require_plain_extension(upload.extension);
     const std::string stored_name = "f" + std::to_string(position) + upload.extension;
-    OutputFile output(files_dir / stored_name);
+    OutputFile output(options_.disk, files_dir / stored_name);
     std::int64_t size = 0;
     for (;;) {
       const std::string piece = upload.stream(CHUNK);
@@ -221,7 +249,7 @@ void LocalRunStore::store_uploads(RunMeta& meta, const fs::path& files_dir, std:
       if (run_total > max_run) throw UploadTooLarge(std::string(RUN_TOO_LARGE));
       output.write(piece);
     }
-    output.finish(options_.disk);
+    output.finish();
     meta.files.push_back(StoredFile{
         .file_id = "document_" + std::to_string(position),
         .name = upload.name,

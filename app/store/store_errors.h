@@ -37,6 +37,20 @@ class UploadNotKept : public StorageError {
   std::string_view type_name() const override { return "UploadNotKept"; }
 };
 
+// No rename would move the new run into place.
+class UploadNotMoved : public UploadNotKept {
+ public:
+  UploadNotMoved() : UploadNotKept(std::string(UPLOAD_NOT_MOVED)) {}
+  std::string_view type_name() const override { return "UploadNotMoved"; }
+};
+
+// The disk did not confirm that a file or folder of the new run was written.
+class UploadNotSynced : public UploadNotKept {
+ public:
+  UploadNotSynced() : UploadNotKept(std::string(UPLOAD_NOT_SYNCED)) {}
+  std::string_view type_name() const override { return "UploadNotSynced"; }
+};
+
 // "A file is larger than <whole MiB> MB."
 std::string file_too_large_sentence(std::int64_t max_file_bytes);
 

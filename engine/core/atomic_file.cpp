@@ -36,7 +36,7 @@ bool write_all(int fd, std::string_view bytes) {
 [[noreturn]] void abandon(const std::filesystem::path& temp, const char* why) {
   std::error_code ignored;
   std::filesystem::remove(temp, ignored);
-  throw IoError(why);
+  throw WriteNotKept(why);
 }
 
 }  // namespace
@@ -54,10 +54,10 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
   const std::filesystem::path temp =
       target.parent_path() / ("." + target.filename().string() + "." + random_hex(options.name_bytes) + ".tmp");
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw IoError("cannot create state file");
+  if (fd < 0) throw WriteNotKept("cannot create state file");
   try {
     write([fd](std::string_view piece) {
-      if (!write_all(fd, piece)) throw IoError("cannot write state file");
+      if (!write_all(fd, piece)) throw WriteNotKept("cannot write state file");
     });
   } catch (...) {
     ::close(fd);
@@ -83,7 +83,7 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
                       error == std::errc::text_file_busy;
     if (!held || attempt >= options.rename_attempts) {
       std::filesystem::remove(temp, error);
-      throw IoError("cannot replace state file");
+      throw WriteNotKept("cannot replace state file");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(options.rename_pause_ms));
   }

@@ -7,9 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/errors.h"
 #include "engine/core/json.h"
 
 namespace cw {
+
+// A state file's write the disk did not take or did not confirm: the file keeps the
+// text it had. Logged as the IoError it is.
+class WriteNotKept : public IoError {
+ public:
+  using IoError::IoError;
+};
 
 // Files are copied, counted and keyed in pieces of this many bytes.
 inline constexpr std::size_t CHUNK = 1'048'576;
@@ -33,7 +41,7 @@ struct AtomicWriteOptions {
 // ENOTSUP, ENOSYS): nothing more can be asked of it, so it is not a failure.
 bool sync_not_offered(int error);
 
-// Throws IoError when the file cannot be written, or the disk does not confirm it
+// Throws WriteNotKept when the file cannot be written, or the disk does not confirm it
 // (its sync or close fails); the temporary file is removed.
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,44 @@ TEST_F(SharedTest, OverTheStoresLimitsNothingIsMade) {
       const auto before = state();
       EXPECT_EQ(refusal_of([&] { return operation.call(books_, source_); }), (Refusal{413, limit.sentence}));
       EXPECT_EQ(state(), before);
+      EXPECT_EQ(scratch_left(), std::vector<std::string>{});
+    }
+  }
+}
+
+// A split or merge whose new batch the disk would not keep was refused with the
+// upload's words, "upload the files again", though the person had uploaded nothing.
+TEST_F(SharedTest, TheDiskNotKeepingTheNewBatchIsSaidAsTheSplitOrMergeAsked) {
+  struct Case {
+    const char* why;
+    StoreDisk disk;
+    std::string split, merge;
+  };
+  const std::vector<Case> cases = {
+      {"no rename moves it in",
+       {.rename = [](const fs::path&, const fs::path&, unsigned) { return EPERM; }},
+       "The disk that holds the data folder cannot take new batches: it refused to move the split documents into "
+       "place, so the document was not split and nothing was changed. Choose a data folder on another disk.",
+       "The disk that holds the data folder cannot take new batches: it refused to move the merged document into "
+       "place, so the photos were not merged and nothing was changed. Choose a data folder on another disk."},
+      {"its file is not confirmed",
+       {.sync = [](int, const fs::path& path) { return path.filename() == "f1.pdf" ? EIO : 0; }},
+       "The disk that holds the data folder did not confirm that the split documents were written, so the "
+       "document was not split and nothing was changed. Check the disk and split it again.",
+       "The disk that holds the data folder did not confirm that the merged document was written, so the photos "
+       "were not merged and nothing was changed. Check the disk and merge them again."},
+  };
+  for (const Case& c : cases) {
+    LocalRunStore refusing(batches_.root(), LocalRunStoreOptions{.disk = c.disk});
+    binderquill::Binderquill books(settings_, runs_, refusing, clients_, [](const RunMeta&) {}, &intake_);
+    books.workspace = month_end_;
+    for (const Operation& operation : operations()) {
+      SCOPED_TRACE(std::string(c.why) + ": " + operation.name);
+      const auto before = state();
+      EXPECT_EQ(refusal_of([&] { return operation.call(books, source_); }),
+                (Refusal{507, operation.name == std::string("split") ? c.split : c.merge}));
+      EXPECT_EQ(state(), before);
+      EXPECT_TRUE(month_end_->set_asides.empty());
       EXPECT_EQ(scratch_left(), std::vector<std::string>{});
     }
   }

@@ -173,7 +173,8 @@ class ServiceFixture : public ::testing::Test {
                                                         .head_deadline = head_deadline_,
                                                         .qb_transport = qb_transport_,
                                                         .quickbooks_routes = quickbooks_routes_,
-                                                        .read_pages = read_pages_});
+                                                        .read_pages = read_pages_,
+                                                        .state_sync = state_sync_});
     if (before_serve_) before_serve_(*service_);
     port_ = service_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -252,6 +253,8 @@ class ServiceFixture : public ::testing::Test {
   // The stores of runs and of document batches; local ones in the data folder when none.
   std::shared_ptr<RunStore> store_ = nullptr;
   std::shared_ptr<RunStore> documents_store_ = nullptr;
+  // Syncs the clients' and month-end's files as they are written; fsync when empty.
+  std::function<int(int descriptor)> state_sync_ = {};
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

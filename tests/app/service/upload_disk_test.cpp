@@ -3,6 +3,8 @@
 // answered 201. A run or batch is now kept where a plain rename works, and refused
 // in words where the disk will not keep it. The stores stand on a disk that answers
 // as each case tells.
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "tests/app/service/document_batch_support.h"
@@ -16,6 +18,11 @@ struct DiskState {
   int plain_rename = 0;
   bool uploads_fail_to_sync = false;
   bool requests_fail_to_sync = false;
+  bool uploads_fail_to_close = false;
+  // The errno of every write of an uploaded file; 0 writes it.
+  int upload_write_error = 0;
+  // How many of the next record writes (after a run or batch is made) are not confirmed.
+  int records_to_refuse = 0;
 };
 
 StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
@@ -29,15 +36,41 @@ StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
                          if (state->uploads_fail_to_sync && path.filename() == "f1.pdf") return EIO;
                          if (state->requests_fail_to_sync && path.filename() == "request.json") return EIO;
                          return sync_on_disk(descriptor, path);
+                       },
+                   .write =
+                       [state](int descriptor, const fs::path& path, std::string_view bytes) {
+                         if (state->upload_write_error != 0 && path.filename() == "f1.pdf")
+                           return state->upload_write_error;
+                         return write_on_disk(descriptor, path, bytes);
+                       },
+                   .close =
+                       [state](int descriptor, const fs::path& path) {
+                         const int closed = close_on_disk(descriptor, path);
+                         return state->uploads_fail_to_close && path.filename() == "f1.pdf" ? EIO : closed;
                        }};
+}
+
+// The record writes of a store made: the first `records_to_refuse` are not confirmed.
+AtomicWriteOptions scripted_writes(const std::shared_ptr<DiskState>& state) {
+  AtomicWriteOptions write;
+  write.sync = [state](int descriptor) {
+    if (state->records_to_refuse > 0) {
+      --state->records_to_refuse;
+      return EIO;
+    }
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+  };
+  return write;
 }
 
 class UploadDisk : public DocumentBatchFixture {
  protected:
   void SetUp() override {
     const fs::path data = folder_.path() / "data";
-    store_ = std::make_shared<LocalRunStore>(data / "runs", LocalRunStoreOptions{.disk = scripted(disk_)});
-    documents_store_ = std::make_shared<LocalRunStore>(data / "documents", LocalRunStoreOptions{.disk = scripted(disk_)});
+    store_ = std::make_shared<LocalRunStore>(
+        data / "runs", LocalRunStoreOptions{.write = scripted_writes(disk_), .disk = scripted(disk_)});
+    documents_store_ = std::make_shared<LocalRunStore>(
+        data / "documents", LocalRunStoreOptions{.write = scripted_writes(disk_), .disk = scripted(disk_)});
     document_reader_ = scripted_reader();
     start();
   }
@@ -52,6 +85,11 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
   const std::string not_synced =
       "The disk that holds the data folder did not confirm that the files were written, so nothing was kept. "
       "Check the disk and upload the files again.";
+  const std::string full =
+      "The disk that holds the data folder is full, so nothing was kept. Free some space on it and upload the files "
+      "again.";
+  const std::string unwritable =
+      "The data folder cannot be written to, so nothing was kept. Make it writable and upload the files again.";
   struct Route {
     const char* path;
     const char* id_key;
@@ -80,6 +118,15 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
       // Written after the batch was made, it was answered 201 and lost at a power cut.
       {"a batch whose request the disk does not confirm", batches, {.requests_fail_to_sync = true}, 507,
        not_synced},
+      // These were answered 500 "Something went wrong. Try again.", the old text kept all the same.
+      {"a run whose file's close fails", runs, {.uploads_fail_to_close = true}, 507, not_synced},
+      {"a batch whose file's close fails", batches, {.uploads_fail_to_close = true}, 507, not_synced},
+      {"a run on a disk that fills as it is written", runs, {.upload_write_error = ENOSPC}, 507, full},
+      {"a batch on a disk whose quota runs out", batches, {.upload_write_error = EDQUOT}, 507, full},
+      {"a run whose move a full disk refuses", runs, {.flagged_rename = ENOSPC}, 507, full},
+      {"a batch whose move a full disk refuses", batches, {.flagged_rename = ENOSPC}, 507, full},
+      {"a run whose move a read-only disk refuses", runs, {.flagged_rename = EROFS}, 507, unwritable},
+      {"a batch whose move a read-only disk refuses", batches, {.flagged_rename = EROFS}, 507, unwritable},
   };
   std::map<std::string, std::size_t> kept;
   for (const Case& c : cases) {
@@ -109,6 +156,46 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
     EXPECT_EQ(entries, kept[c.route.folder] + 1);
     EXPECT_TRUE(fs::is_empty(root / ".incoming"));
   }
+}
+
+// A run or batch answered 201 whose first status write the disk did not confirm stayed
+// "queued" without a word until the service started again. It fails at once, in words,
+// and its files stay.
+TEST_F(UploadDisk, ARunOrBatchWhoseFirstStatusWriteIsNotConfirmedFailsInWords) {
+  const std::string run_words =
+      "This run could not be started, because the disk that holds the data folder did not take its record. Its "
+      "files are kept: read them again.";
+  const std::string batch_words =
+      "These documents could not be read, because the disk that holds the data folder did not take the batch's "
+      "record. Check the disk and upload the files again.";
+  struct Case {
+    const char* path;
+    std::vector<Part> parts;
+    const char* id_key;
+    const char* folder;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"/api/runs", {{"files", "%PDF-1.4 a statement", "march.pdf"}}, "run_id", "runs", run_words},
+      {"/api/documents", {{"kind", "invoice"}, {"files", "%PDF-1.4 an invoice", "march.pdf"}}, "batch_id",
+       "documents", batch_words},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    disk_->records_to_refuse = 1;
+    const Reply created = from_result(client().Post(c.path, form(c.parts)));
+    ASSERT_EQ(created.status, 201) << created.body;
+    const std::string id = created.json()[c.id_key].get<std::string>();
+    const Json progress = std::string(c.folder) == "runs" ? wait_for_run(id) : wait_for_batch(id);
+    EXPECT_EQ(progress["status"], "failed") << progress.dump();
+    EXPECT_EQ(progress["error"], c.words) << progress.dump();
+    EXPECT_EQ(disk_->records_to_refuse, 0);
+    EXPECT_TRUE(fs::exists(folder_.path() / "data" / c.folder / id / "files" / "f1.pdf"));
+  }
+  // The Runs list shows it failed, its line the progress read above.
+  const Json listed = get("/api/runs").json();
+  ASSERT_EQ(listed["runs"].size(), 1u) << listed.dump();
+  EXPECT_EQ(listed["runs"][0]["status"], "failed");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -133,6 +135,32 @@ TEST_F(DocumentProcessorTest, AStoredFileGoneFailsTheWholeBatch) {
   EXPECT_FALSE(fs::exists(dir_of(batch) / "result.json"));
   EXPECT_EQ(lines(), std::vector<std::string>{"warning documents_failed batch=" + batch.run_id +
                                               " exception=StoredFileMissing"});
+}
+
+// The first status write stood before the batch's own error handling: where the disk
+// did not confirm it, the batch stayed "queued" without a word until the next start.
+TEST_F(DocumentProcessorTest, ABatchWhoseFirstStatusWriteTheDiskRefusesFailsInWordsAtOnce) {
+  const RunMeta batch = create(1);
+  int syncs = 0;
+  AtomicWriteOptions write;
+  write.sync = [&](int descriptor) { return ++syncs == 1 ? EIO : ::fsync(descriptor); };
+  LocalRunStore refusing(store.root(), LocalRunStoreOptions{.write = write});
+  int reads = 0;
+  options.reader = [&](const fs::path&, std::string_view, const std::string& ref) {
+    ++reads;
+    return no_controls(ref);
+  };
+  DocumentProcessor processor(refusing, options);
+  processor.submit(batch);
+  drain(processor);
+
+  const RunMeta failed = *on_disk(batch);
+  EXPECT_EQ(failed.status, "failed");
+  EXPECT_EQ(failed.error, std::string(BATCH_NOT_STARTED));
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(read_file(dir_of(batch) / "files" / "f1.pdf"), "%PDF 1");
+  EXPECT_EQ(lines(), std::vector<std::string>{"warning documents_not_started batch=" + batch.run_id +
+                                              " exception=IoError"});
 }
 
 TEST_F(DocumentProcessorTest, JobsThatFindNothingToReadWriteNothing) {

@@ -1,8 +1,10 @@
 #include "app/store/processor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "engine/ocr/page_listener.h"
 #include "store_test_support.h"
@@ -211,6 +213,50 @@ TEST_F(ProcessorTest, FailuresEndTheRunFailedAndLogOnlyTheErrorType) {
     EXPECT_FALSE(fs::exists(dir_of(run) / "result.json"));
     EXPECT_EQ(case_log.lines(),
               std::vector<std::string>{"warning run_failed run=" + run.run_id + " exception=" + c.exception});
+  }
+}
+
+// The first status write stood before the run's own error handling: where the disk
+// did not confirm it, the run stayed "queued" without a word until the next start.
+TEST_F(ProcessorTest, ARunWhoseFirstStatusWriteTheDiskRefusesFailsInWordsAtOnce) {
+  struct Case {
+    const char* why;
+    int refused_writes;  // the first this many state writes are not confirmed
+    const char* status;
+    std::optional<std::string> error;
+  };
+  const Case kCases[] = {
+      {"the disk fails that one write", 1, "failed", std::string(RUN_NOT_STARTED)},
+      // Nothing can be written: the next start finds it interrupted.
+      {"the disk takes no write at all", 1000, "queued", std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    testing::TempDir folder;
+    int syncs = 0;
+    AtomicWriteOptions write;
+    write.sync = [&](int descriptor) { return ++syncs <= c.refused_writes ? EIO : ::fsync(descriptor); };
+    LocalRunStore refusing(folder.path() / "runs", LocalRunStoreOptions{.write = write});
+    const std::vector<Upload> uploads = {upload_of("march.pdf", "%PDF one")};
+    const RunMeta run = refusing.create("local", uploads, 1 << 20, 1 << 20);
+    testing::LogCapture case_log;
+    int engine_calls = 0;
+    Processor processor(
+        refusing, key,
+        [&](auto&&...) {
+          ++engine_calls;
+          return EngineOutput{.result_json = "{}", .statement_count = 0};
+        },
+        options);
+    EXPECT_NO_THROW(processor.submit(run).get());
+    const RunMeta after = *refusing.meta("local", run.run_id);
+    EXPECT_EQ(after.status, c.status);
+    EXPECT_EQ(after.error, c.error);
+    EXPECT_EQ(engine_calls, 0);
+    // Its files are kept, to be read again.
+    EXPECT_EQ(read_file(folder.path() / "runs" / run.run_id / "files" / "f1.pdf"), "%PDF one");
+    EXPECT_EQ(case_log.lines(),
+              std::vector<std::string>{"warning run_not_started run=" + run.run_id + " exception=IoError"});
   }
 }
 

@@ -580,6 +580,11 @@ struct ScriptedDisk {
   // The entries whose sync answers `sync_error`; the others are synced.
   std::function<bool(const fs::path&)> sync_fails = {};
   int sync_error = EIO;
+  // The files whose writes answer `write_error`, and whose close, once it is done,
+  // answers EIO.
+  std::function<bool(const fs::path&)> write_fails = {};
+  int write_error = ENOSPC;
+  std::function<bool(const fs::path&)> close_fails = {};
   std::vector<std::string> asked = {};
 
   StoreDisk disk() {
@@ -595,6 +600,15 @@ struct ScriptedDisk {
             [this](int descriptor, const fs::path& path) {
               asked.push_back("sync " + fs::relative(path, root).string());
               return sync_fails && sync_fails(path) ? sync_error : sync_on_disk(descriptor, path);
+            },
+        .write =
+            [this](int descriptor, const fs::path& path, std::string_view bytes) {
+              return write_fails && write_fails(path) ? write_error : write_on_disk(descriptor, path, bytes);
+            },
+        .close =
+            [this](int descriptor, const fs::path& path) {
+              const int closed = close_on_disk(descriptor, path);
+              return close_fails && close_fails(path) ? EIO : closed;
             },
     };
   }
@@ -727,6 +741,67 @@ TEST_F(RunStoreOnADisk, AnUploadWhoseSyncFailsIsRefusedAndNothingOfItStays) {
     EXPECT_TRUE(runs.all_runs().empty());
     EXPECT_EQ(left_behind(runs.root()), 0u);
   }
+}
+
+// A close that fails has heard of a write the disk failed, and a disk that fills up
+// is the disk's state: neither was said in words, and the close was not read at all.
+TEST_F(RunStoreOnADisk, AnUploadWhoseCloseFailsOrWhoseDiskFillsIsRefusedAndNothingOfItStays) {
+  const auto named = [](const char* name) { return [name](const fs::path& path) { return path.filename() == name; }; };
+  struct Case {
+    const char* why;
+    ScriptedDisk script;
+    std::string refusal;  // UploadNotKept's sentence; empty: the disk's errno below
+    int disk_error;
+  };
+  const std::vector<Case> cases = {
+      {"an uploaded file's close fails", {.close_fails = named("f2.csv")},
+       "The disk that holds the data folder did not confirm that the files were written, so nothing was kept. "
+       "Check the disk and upload the files again.",
+       0},
+      {"the record's close fails", {.close_fails = named("meta.json")},
+       "The disk that holds the data folder did not confirm that the files were written, so nothing was kept. "
+       "Check the disk and upload the files again.",
+       0},
+      {"the disk fills while a file is written", {.write_fails = named("f1.pdf"), .write_error = ENOSPC}, "", ENOSPC},
+      {"the quota runs out while the record is written", {.write_fails = named("meta.json"), .write_error = EDQUOT},
+       "", EDQUOT},
+      {"the disk will not take the move for want of room", {.flagged_rename = ENOSPC}, "", ENOSPC},
+      {"the disk is read-only when the run moves in", {.flagged_rename = EROFS}, "", EROFS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScriptedDisk script = c.script;
+    LocalRunStore& runs = store_on(script);
+    try {
+      (void)runs.create("local", two_files(), kMiB, kMiB, side_files());
+      ADD_FAILURE() << "stored";
+    } catch (const UploadNotKept& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.refusal);
+    } catch (const fs::filesystem_error& refusal) {
+      EXPECT_EQ(c.refusal, "");
+      EXPECT_EQ(refusal.code().value(), c.disk_error);
+    }
+    EXPECT_TRUE(runs.all_runs().empty());
+    EXPECT_EQ(left_behind(runs.root()), 0u);
+  }
+}
+
+// The run moved in before the root's sync failed goes back to the spool; that move
+// reaches the disk too, so a power cut cannot leave under the root a run refused.
+TEST_F(RunStoreOnADisk, ARunTakenBackAfterTheRootsSyncFailsIsSyncedInTheSpool) {
+  ScriptedDisk script{.sync_fails = [](const fs::path& path) { return path.filename() == "runs"; }};
+  LocalRunStore& runs = store_on(script);
+  EXPECT_THROW((void)runs.create("local", two_files(), kMiB, kMiB), UploadNotKept);
+  // The run's id is the name it moved in under.
+  const auto moved_in = std::find_if(script.asked.begin(), script.asked.end(),
+                                     [](const std::string& call) { return call.starts_with("flagged rename "); });
+  ASSERT_NE(moved_in, script.asked.end());
+  const std::string run_id = moved_in->substr(moved_in->rfind(' ') + 1);
+  const std::string spooled = std::string(SPOOL_FOLDER) + "/" + run_id;
+  EXPECT_EQ(std::vector<std::string>(moved_in, script.asked.end()),
+            (std::vector<std::string>{"flagged rename " + spooled + " " + run_id, "sync .",
+                                      "rename " + run_id + " " + spooled, "sync " + std::string(SPOOL_FOLDER)}));
+  EXPECT_EQ(left_behind(runs.root()), 0u);
 }
 
 // A side file's name is a file in the run's folder: one no side file has, or the same

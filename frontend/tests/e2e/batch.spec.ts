@@ -2,7 +2,7 @@
 // by its id, and its duplicate question fitting the window, each button's words whole.
 import { expect, test, type Page } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { servicePerFile, shot, writeInvoice } from "./service";
+import { servicePerFile, shot, uploadBatch, writeInvoice } from "./service";
 import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -63,16 +63,7 @@ test("a batch is titled by what it holds, and its duplicate question fits the wi
 test("an invoice whose heading is printed beside the supplier's name proposes the name as printed, without the heading", async ({ page }) => {
   const client = await newClient(page, "Dockside Marine Ltd.", "NS");
   const invoice = writeInvoice(service.folder, "harbourline-electrical.pdf", "heading-beside-name");
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "harbourline-electrical.pdf");
-  form.append("kind", "invoice");
-  form.append("client_id", client.id);
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const batchId = await uploadBatch(page.request, service.base, invoice, "harbourline-electrical.pdf", client.id);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
   // The kit prints the heading on the name's line, the document's first.
   expect(wire.documents[0].head_lines[0].text).toBe("Harbourline Electrical Supply Ltd. INVOICE");
@@ -88,15 +79,7 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
 
 test("a batch's checks are named in words alone, their detail broken only at its separators", async ({ page }) => {
   const invoice = writeInvoice(service.folder, "checks-invoice.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "checks-invoice.pdf");
-  form.append("kind", "invoice");
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const batchId = await uploadBatch(page.request, service.base, invoice, "checks-invoice.pdf");
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
   const check = wire.documents[0].records[0].checks.find((c: any) => c.check_id === "invoice.arithmetic");
   // "basis=label;taxes=gst": parts joined by semicolons.

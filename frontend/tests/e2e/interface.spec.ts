@@ -5,7 +5,7 @@ import { expect, test, type Page } from "@playwright/test";
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { UNREACHABLE } from "../../src/api";
-import { isDesktopProbe, servicePerFile, shot, startService, writeInvoice, writeStatement } from "./service";
+import { isDesktopProbe, servicePerFile, shot, startService, uploadBatch, writeInvoice, writeStatement } from "./service";
 import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 
 const service = servicePerFile();
@@ -343,16 +343,7 @@ test("the screens fit the window from 1000x700 up", async ({ page, request }) =>
   const client = await (await request.post(`${service.base}/api/clients`, { data: { name: "Layout Joinery", province: "ON" }, headers })).json();
   expect((await request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers })).status()).toBe(200);
   const invoice = writeInvoice(service.folder, "layout-invoice.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "layout-invoice.pdf");
-  form.append("kind", "invoice");
-  form.append("client_id", client.id);
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const batchId = await uploadBatch(request, service.base, invoice, "layout-invoice.pdf", client.id);
   const wire = await (await request.get(`${service.base}/api/runs/${runId}`)).json();
   const month: string = wire.statements[0].identity.period_end.value.slice(0, 7);
 

@@ -123,6 +123,22 @@ export async function uploadRun(request: APIRequestContext, base: string, files:
   return runId;
 }
 
+// Posts the invoice as a batch of invoices (for the client, where one is named) and
+// waits, bounded, until it is read; its id.
+export async function uploadBatch(request: APIRequestContext, base: string, path: string, name: string, clientId?: string): Promise<string> {
+  const form = new FormData();
+  form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), name);
+  form.append("kind", "invoice");
+  if (clientId) form.append("client_id", clientId);
+  const sent = await request.post(`${base}/api/documents`, { multipart: form, headers: { Origin: base } });
+  expect(sent.status()).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await request.get(`${base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  return batchId;
+}
+
 // A generated TD Visa statement that reconciles, or its twin printed a cent off, or
 // the same card's statement of the period after, or one whose closing balance is
 // printed again a cent off; or the first as an office scanner gives it, fed in

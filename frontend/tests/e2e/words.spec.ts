@@ -5,7 +5,7 @@
 // none of them); the runs, clients and the company file kept per client are real.
 import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { servicePerFile, shot, uploadRun, writeInvoice, writeStatement } from "./service";
+import { servicePerFile, shot, uploadBatch, uploadRun, writeInvoice, writeStatement } from "./service";
 import { fitsTheWindow, placeholdersCut } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -117,15 +117,7 @@ test("a font whose drawn figures differ from its text is quoted by its own refer
 
 test("an invoice that does not add up says why in words", async ({ page }) => {
   const invoice = writeInvoice(service.folder, "words-invoice-off.pdf", true);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "words-invoice-off.pdf");
-  form.append("kind", "invoice");
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const batchId = await uploadBatch(page.request, service.base, invoice, "words-invoice-off.pdf");
   await page.goto(`${service.base}/documents/${batchId}`);
   await expect(page.getByTestId("document-disposition")).toHaveText("FAILED");
   await expect(page.getByTestId("document-reason")).not.toHaveText(/[a-z]+\.[a-z]+:/);
@@ -135,16 +127,7 @@ test("an invoice that does not add up says why in words", async ({ page }) => {
 test("a batch says what a document is in words and proposes the supplier's name without the figures printed beside it", async ({ page }) => {
   const client = await (await page.request.post(`${service.base}/api/clients`, { data: { name: "Words Joinery", province: "BC" }, headers: headers() })).json();
   const invoice = writeInvoice(service.folder, "words-westbrook.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "words-westbrook.pdf");
-  form.append("kind", "invoice");
-  form.append("client_id", client.id);
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const batchId = await uploadBatch(page.request, service.base, invoice, "words-westbrook.pdf", client.id);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
   const lines: { page: number; line: number; text: string }[] = wire.documents[0].head_lines;
   const supplierLine = lines.find((l) => l.text.startsWith("Westbrook Timber Supply Ltd."))!;

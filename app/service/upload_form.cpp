@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 
@@ -70,9 +71,22 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
   std::int64_t received = 0;
   bool too_large = false;
   bool write_failed = false;
+  int write_error = 0;
+  const auto failed = [&] {
+    write_failed = true;
+    if (write_error == 0) write_error = errno;
+  };
+  // A small file stays in the stream's buffer until it closes: a close the disk
+  // refused would hand on an empty or cut copy as the upload.
+  const auto close_spool = [&] {
+    if (!spool) return;
+    spool->close();
+    if (spool->fail()) failed();
+    spool.reset();
+  };
 
   const auto on_header = [&](const httplib::MultipartFormData& part) {
-    if (spool) spool.reset();
+    close_spool();
     kind = part_kind(part.name);
     field = nullptr;
     field_cap = kind == PartKind::kGroup ? LABEL_FIELD_MAX : FIELD_MAX;
@@ -93,7 +107,7 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
         spool = std::make_unique<std::ofstream>(path, std::ios::binary);
-        if (!*spool) write_failed = true;
+        if (!*spool) failed();
       }
     } else if (kind == PartKind::kCurrency) {
       form.currency.emplace_back();
@@ -108,7 +122,7 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
     }
     if (kind == PartKind::kFile && spool) {
       spool->write(data, static_cast<std::streamsize>(length));
-      if (!*spool) write_failed = true;
+      if (!*spool) failed();
     } else if (kind == PartKind::kCurrency) {
       append_capped(form.currency.back(), data, length, FIELD_MAX);
     } else if (field != nullptr) {
@@ -117,9 +131,17 @@ UploadForm read_upload_form(const RequestContext& context, const StagingFolder& 
     return !write_failed;
   };
   const bool complete = (*context.body)(on_header, on_data);
+  if (!write_failed) close_spool();
   spool.reset();
   if (too_large) throw ApiError(413, TOO_LARGE);
-  if (write_failed) throw IoError("an upload could not be staged");
+  if (write_failed) {
+    // What the disk said goes with the refusal, so that a full or read-only disk is
+    // named as such; a write it refused without saying why was not taken all the same.
+    if (write_error == ENOSPC || write_error == EDQUOT || write_error == EROFS || write_error == EACCES) {
+      throw fs::filesystem_error("an upload could not be staged", std::error_code(write_error, std::generic_category()));
+    }
+    throw WriteNotKept("an upload could not be staged");
+  }
   if (!complete) throw InvalidRequest();
   return form;
 }

@@ -7,7 +7,9 @@
 
 #include <fstream>
 
+#include "app/service/upload_form.h"
 #include "app/store/processor.h"
+#include "engine/core/atomic_file.h"
 #include "tests/app/service/service_fixture.h"
 
 namespace cw::service_test {
@@ -126,6 +128,31 @@ TEST_F(FullDisk, AnUploadTheDiskCannotHoldTwiceSaysSoWithWhatItNeedsAndWhatIsFre
     SCOPED_TRACE(path);
     const Reply taken = from_result(client().Post(path, form({{"files", small, "april.pdf"}})));
     EXPECT_EQ(taken.status, 201) << taken.body;
+  }
+}
+
+TEST_F(FullDisk, AStagedFileTheDiskDidNotTakeIsNeverHandedOn) {
+  // A small file stays in the stream's buffer until the stream closes; the close was
+  // not read, so a file the disk never took went on as an empty upload.
+  const StagingFolder staging(disk_, "qz-upload-");
+  fill();
+  httplib::Request request;
+  request.set_header("Content-Type", "multipart/form-data; boundary=b");
+  httplib::Response response;
+  const std::string content = "%PDF-1.4\n" + std::string(100, 'p');
+  const httplib::MultipartFormData part{
+      .name = "files", .content = "", .filename = "march.pdf", .content_type = "application/pdf"};
+  const httplib::ContentReader body([](const httplib::ContentReceiver&) { return false; },
+                                    [&](const httplib::MultipartContentHeader& header,
+                                        const httplib::ContentReceiver& receive) {
+                                      return header(part) && receive(content.data(), content.size());
+                                    });
+  const RequestContext context{.request = request, .response = response, .body = &body, .body_limit = 1 << 20};
+  try {
+    (void)read_upload_form(context, staging, 1);
+    ADD_FAILURE() << "an upload the disk did not take was read as staged";
+  } catch (const fs::filesystem_error& refused) {
+    EXPECT_EQ(refused.code(), std::errc::no_space_on_device);
   }
 }
 

@@ -325,12 +325,8 @@ test("QuickBooks Desktop: a client on the starter chart is proposed its card acc
   await fitsTheWindow(page);
 });
 
-test("QuickBooks Desktop out of reach: the plan on screen says it is from before, and Post… says why it cannot post without asking", async ({ page, request }) => {
-  const statement = writeStatement(service.folder, "td-visa-qbd-reach.pdf", false);
-  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
-
-  const quickbooks = { reachable: true };
-  const posted = await desktop(page, [], PLANNED, quickbooks);
+// The run's statement planned for COMPANY at 1000x700, from the Runs screen.
+async function dryRunAtTheSmallestSize(page: Page, runId: string): Promise<void> {
   await page.setViewportSize({ width: 1000, height: 700 });
   await page.goto(`${service.base}/runs`);
   await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
@@ -341,6 +337,15 @@ test("QuickBooks Desktop out of reach: the plan on screen says it is from before
   await page.getByLabel("Non-taxable tax code").fill("E");
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.getByTestId("qb-summary")).toHaveText("2 transactions, movement -179.01.");
+}
+
+test("QuickBooks Desktop out of reach: the plan on screen says it is from before, and Post… says why it cannot post without asking", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd-reach.pdf", false);
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
+
+  const quickbooks = { reachable: true };
+  const posted = await desktop(page, [], PLANNED, quickbooks);
+  await dryRunAtTheSmallestSize(page, runId);
   await expect(page.getByTestId("qb-plan-from-before")).toHaveCount(0);
 
   // QuickBooks is closed: the plan stays, said to be from before, and Post… asks nothing.
@@ -390,16 +395,7 @@ test("QuickBooks Desktop with another company file open: the plan is from before
   const quickbooks: QuickBooks = { reachable: true };
   const posted = await desktop(page, [], PLANNED, quickbooks);
   const posts = () => posted.filter((p) => p.path.endsWith("/post"));
-  await page.setViewportSize({ width: 1000, height: 700 });
-  await page.goto(`${service.base}/runs`);
-  await page.getByRole("link", { name: "QuickBooks Desktop" }).click();
-  await page.getByLabel("Run to post").selectOption(runId);
-  await expect(page.getByLabel("Statement to post")).toHaveValue("document_1");
-  await page.getByLabel("Company file").fill(COMPANY);
-  await page.getByLabel("Posting account").fill("TD Visa");
-  await page.getByLabel("Non-taxable tax code").fill("E");
-  await page.getByRole("button", { name: "Dry run" }).click();
-  await expect(page.getByTestId("qb-summary")).toHaveText("2 transactions, movement -179.01.");
+  await dryRunAtTheSmallestSize(page, runId);
 
   // Another file is opened in QuickBooks: Post… asks it afresh and names both files.
   quickbooks.other = true;

@@ -503,7 +503,8 @@ bool heading_word(const std::string& word) {
       "parts",     "payment",    "please",   "portion", "price",    "qty",         "quantity", "receipt",
       "reference", "remittance", "return",   "service", "services", "ship",        "slip",     "sold",
       "statement", "subtotal",   "suite",    "summary", "tax",      "taxes",       "terms",    "thank",
-      "to",        "total",      "unit",     "work",    "you",      "your",        "reçu",     "relevé"};
+      "to",        "total",      "unit",     "work",    "you",      "your",        "reçu",     "relevé",
+      "copy",      "original",   "duplicate", "estimate", "quote",  "quotation",   "paid",     "remit"};
   return words.contains(word);
 }
 
@@ -529,10 +530,24 @@ std::string bare_word(std::string_view word) {
   return out;
 }
 
+// Whether every letter of the word is a capital, with three letters at least.
+bool in_capitals(std::string_view word) {
+  std::size_t letters = 0;
+  for (std::size_t pos = 0; pos < word.size();) {
+    const auto [c, length] = decode_utf8(word, pos);
+    pos += length;
+    if (!is_alpha(c)) continue;
+    if (!is_upper(c)) return false;
+    ++letters;
+  }
+  return letters >= 3;
+}
+
 // Whether the text is a business's name: no figure, number or label in it, and either a
-// company's designation at its end ("Ltd.", "Inc.", "Ltée") or two to six words each
+// company's designation at its end ("Ltd.", "Inc.", "Ltée"), two to six words each
 // beginning with a capital, none a heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE";
-// not "Detail of charges" or "Terms and Conditions").
+// not "Detail of charges" or "Terms and Conditions"), or one word in capitals printed
+// as a logo is ("BRIDGEWAY"; not "INVOICE" or "COPY").
 bool names_business(std::string_view text) {
   if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c) || c == ':' || c == '#'; })) {
     return false;
@@ -542,7 +557,8 @@ bool names_business(std::string_view text) {
   std::string last = bare_word(words.back());
   if (const std::size_t slash = last.find('/'); slash != std::string::npos) last = last.substr(0, slash);
   if (words.size() > 1 && designation_word(last)) return true;
-  if (words.size() < 2 || words.size() > 6) return false;
+  if (words.size() == 1) return in_capitals(words.front()) && !heading_word(bare_word(words.front()));
+  if (words.size() > 6) return false;
   std::size_t named = 0;
   for (const std::string& word : words) {
     const std::string bare = bare_word(word);

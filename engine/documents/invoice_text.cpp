@@ -445,6 +445,11 @@ const Regex& page_of() {
   static const Regex pattern(R"((?i)\bpage\s*(\d{1,4})\s*(?:of|de|/)\s*(\d{1,4})(?!\d))");
   return pattern;
 }
+// A line that is only "Page 2": its count of pages unknown, held as 0.
+const Regex& page_alone() {
+  static const Regex pattern(R"((?i)^[\s(\[-]*page\s*(\d{1,4})[\s)\]-]*$)");
+  return pattern;
+}
 const Regex& page_fraction() {
   static const Regex pattern(R"(^[\s(\[-]*(\d{1,4})\s*/\s*(\d{1,4})[\s)\]-]*$)");
   return pattern;
@@ -650,6 +655,10 @@ PageMarks page_marks(const std::vector<Line>& page) {
     bool mark = false;
     for (const Match& match : page_of().find_all(text)) {
       marks.numbered.emplace(digits_value(match.str(1)), digits_value(match.str(2)));
+      mark = true;
+    }
+    if (const std::optional<Match> match = page_alone().search(text)) {
+      marks.numbered.emplace(digits_value(match->str(1)), 0);
       mark = true;
     }
     if (const std::optional<Match> match = page_fraction().search(text)) {

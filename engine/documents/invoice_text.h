@@ -122,7 +122,7 @@ IdentityMarks identity_marks(const std::vector<Line>& lines);
 // lines in reading order.
 struct PageMarks {
   bool figures = false;                    // it prints a money figure
-  std::set<std::pair<int, int>> numbered;  // each "Page 2 of 3" or "2/3" as (2, 3)
+  std::set<std::pair<int, int>> numbered;  // each "Page 2 of 3" or "2/3" as (2, 3), "Page 2" alone as (2, 0)
   // It says it goes on from the page before: "Continued from page 1", or "(continued)",
   // "Suite" above its figures.
   bool goes_on_from_before = false;

@@ -116,6 +116,8 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
        {"Harbour Plumbing", "Invoice No: 1001", "Service call 100.00", "Page 1 of 2"},
        "figures page=1/2 masthead=HARBOUR PLUMBING"},
       {"page marks in other forms", {"2/3", "Page 2 de 3", "Page 3/3"}, "page=2/3 page=3/3"},
+      {"a page's number alone", {"- Page 2 -"}, "page=2/0"},
+      {"a page named in a sentence", {"Terms are on page 2"}, ""},
       // Which way a page goes on: said, or by where the word stands.
       {"continued from the page before", {"Continued from page 1", "Fittings 20.00"}, "figures from_before"},
       {"a heading continued", {"Invoice No: 1001 (continued)", "Fittings 20.00"}, "figures from_before"},

@@ -265,6 +265,17 @@ std::string card_day(const Date& date) {
   return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
+CardLedger month_after(CardLedger ledger) {
+  ledger.opening = card_totals(ledger).closing;
+  ledger.period_start = add_days(ledger.period_start, 31);
+  ledger.period_end = add_days(ledger.period_end, 31);
+  for (CardTransaction& row : ledger.transactions) {
+    row.transacted = add_days(row.transacted, 31);
+    row.posted = add_days(row.posted, 31);
+  }
+  return ledger;
+}
+
 CardTotals card_totals(const CardLedger& ledger) {
   CardTotals totals{.charges = Decimal::from_text("0.00"),
                     .payments = Decimal::from_text("0.00"),

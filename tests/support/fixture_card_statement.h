@@ -99,6 +99,9 @@ struct CardTotals {
   std::array<Decimal, 4> by_kind;
 };
 CardTotals card_totals(const CardLedger& ledger);
+// The same card's ledger 31 days on: every date moved, its opening the closing of
+// the one given, so the two statements chain. The due date is left as it was.
+CardLedger month_after(CardLedger ledger);
 
 // What one bank prints where its card layout record reads: each label is a text its
 // layout's pattern of the same name matches.

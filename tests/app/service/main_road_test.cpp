@@ -42,14 +42,7 @@ TEST_F(MainRoad, AGeneratedStatementReadsToPassAndExportsOneWorkbook) {
 }
 
 TEST_F(MainRoad, ExportsReadTheViewStoredWithTheResult) {
-  fixture::CardLedger second = fixture::default_td_visa_ledger();
-  second.opening = fixture::card_totals(second).closing;
-  second.period_start = add_days(second.period_start, 31);
-  second.period_end = add_days(second.period_end, 31);
-  for (fixture::CardTransaction& row : second.transactions) {
-    row.transacted = add_days(row.transacted, 31);
-    row.posted = add_days(row.posted, 31);
-  }
+  const fixture::CardLedger second = fixture::month_after(fixture::default_td_visa_ledger());
   const Reply created =
       upload({{"files", fixture::to_pdf(fixture::td_visa_statement(fixture::default_td_visa_ledger())), "march.pdf"},
               {"files", fixture::to_pdf(fixture::td_visa_statement(second)), "april.pdf"},

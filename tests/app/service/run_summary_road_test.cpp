@@ -28,17 +28,6 @@ struct File {
   std::string bytes;
 };
 
-fixture::CardLedger next_month(fixture::CardLedger ledger) {
-  ledger.opening = fixture::card_totals(ledger).closing;
-  ledger.period_start = add_days(ledger.period_start, 31);
-  ledger.period_end = add_days(ledger.period_end, 31);
-  for (fixture::CardTransaction& row : ledger.transactions) {
-    row.transacted = add_days(row.transacted, 31);
-    row.posted = add_days(row.posted, 31);
-  }
-  return ledger;
-}
-
 File td_visa(const fixture::CardLedger& ledger, std::string name) {
   return {std::move(name), fixture::to_pdf(fixture::td_visa_statement(ledger))};
 }
@@ -97,8 +86,9 @@ TEST_F(RunSummaryRoad, KeptAsReadingTheResultBackWouldKeepIt) {
       {"a statement a cent off", {td_visa_a_cent_off()}, {.statement_count = 1, .failed = 1}, 1},
       {"several statements of one card and of a bank account, two in one file",
        {{"bound.pdf",
-         fixture::to_pdf(fixture::bound({fixture::td_visa_statement(fixture::default_td_visa_ledger()),
-                                         fixture::td_visa_statement(next_month(fixture::default_td_visa_ledger()))}))},
+         fixture::to_pdf(fixture::bound(
+            {fixture::td_visa_statement(fixture::default_td_visa_ledger()),
+             fixture::td_visa_statement(fixture::month_after(fixture::default_td_visa_ledger()))}))},
         eq_bank()},
        {.statement_count = 3, .pass = 3},
        2},

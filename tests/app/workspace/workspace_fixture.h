@@ -58,15 +58,8 @@ inline void set_mtime(const fs::path& path, std::int64_t ns) {
 inline const std::string& two_statement_result() {
   static const std::string text = [] {
     const fixture::CardLedger first = fixture::default_td_visa_ledger();
-    fixture::CardLedger second = first;
-    second.period_start = add_days(first.period_start, 31);
-    second.period_end = add_days(first.period_end, 31);
+    fixture::CardLedger second = fixture::month_after(first);
     second.due_date = "April 10, 2024";
-    second.opening = fixture::card_totals(first).closing;
-    for (fixture::CardTransaction& row : second.transactions) {
-      row.transacted = add_days(row.transacted, 31);
-      row.posted = add_days(row.posted, 31);
-    }
     return cw::testing::wire_of_run({{"a.pdf", fixture::to_pdf(fixture::td_visa_statement(first))},
                                      {"b.pdf", fixture::to_pdf(fixture::td_visa_statement(second))}});
   }();

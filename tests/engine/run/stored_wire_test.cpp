@@ -27,16 +27,10 @@ WireDirectory registry_directory() {
           [](const std::optional<std::string>& detail) { return institution_from_description(detail); }};
 }
 
-fixture::CardLedger period_after(fixture::CardLedger ledger) {
-  ledger.opening = fixture::card_totals(ledger).closing;
-  ledger.period_start = add_days(ledger.period_start, 31);
-  ledger.period_end = add_days(ledger.period_end, 31);
-  ledger.due_date = "April 10, 2024";
-  for (fixture::CardTransaction& row : ledger.transactions) {
-    row.transacted = add_days(row.transacted, 31);
-    row.posted = add_days(row.posted, 31);
-  }
-  return ledger;
+fixture::CardLedger period_after(const fixture::CardLedger& ledger) {
+  fixture::CardLedger after = fixture::month_after(ledger);
+  after.due_date = "April 10, 2024";
+  return after;
 }
 
 // A statement over several pages: its rows carry most of the wire.

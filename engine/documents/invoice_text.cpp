@@ -290,41 +290,73 @@ bool is_field_character(char c) {
 }
 
 // The field printed from byte `from`: runs of letters, digits and slashes joined by a
-// single blank or hyphen. After a blank only a run holding a digit goes on with it (a
-// word is another label or the text after the number); a tab, any other character or
-// the end of the text ends it. None where it holds no digit, is shorter than a number,
-// is an amount, or (where `titled`, the label naming no number) opens with a word.
-std::optional<std::string> field_at(std::string_view text, std::size_t from, bool titled) {
+// single blank, hyphen or full stop. After a blank only a run holding a digit goes on
+// with it (a word is another label or the text after the number), or a single capital
+// ending the field ("0042 A"); a full stop joins digits only ("2024.118"). A tab, any
+// other character or the end of the text ends it. None where it holds no digit, is
+// shorter than a number, is an amount, or (where `titled`, the label naming no number)
+// opens with a word not joined to its digits ("INVOICE INV-1002" is numbered, "INVOICE
+// Northgate" is not).
+struct Field {
+  std::string text;
+  std::size_t end;  // the byte after it
+};
+
+bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+
+std::optional<Field> field_at(std::string_view text, std::size_t from, bool titled) {
   std::string field;
   std::size_t pos = from;
   std::size_t end = from;
   std::size_t characters = 0;
   bool digit = false;
+  bool amount = false;
   char joined_by = 0;
+  bool opened_by_word = false;
   while (true) {
     const std::size_t start = pos;
     bool run_digit = false;
-    while (pos < text.size() && is_field_character(text[pos])) run_digit = is_ascii_digit(text[pos++]) || run_digit;
+    bool run_letter = false;
+    while (pos < text.size() && is_field_character(text[pos])) {
+      run_digit = is_ascii_digit(text[pos]) || run_digit;
+      run_letter = !is_ascii_digit(text[pos]) || run_letter;
+      ++pos;
+    }
     if (pos == start) break;
-    if (field.empty() && titled && !run_digit) return std::nullopt;
-    if (joined_by == ' ' && !run_digit) break;
+    const std::string_view run = text.substr(start, pos - start);
+    if (field.empty() && titled && !run_digit) opened_by_word = true;
+    if (joined_by == ' ' && !run_digit) {
+      // A single capital printed last: the number's own suffix, not a word.
+      const bool last = pos >= text.size() || !(text[pos] == ' ' && pos + 1 < text.size() && text[pos + 1] != ' ');
+      if (!(run.size() == 1 && is_capital(run.front()) && last)) break;
+    }
+    if (joined_by == ' ' && opened_by_word && !digit) break;  // "INVOICE Northgate 12": a word, then a figure
+    if (joined_by == '.' && run_letter) break;
     if (joined_by != 0) field += joined_by;
-    field.append(text.substr(start, pos - start));
-    characters += pos - start;
+    if (joined_by == '.') amount = run.size() == 2 && !run_letter && !amount;
+    field.append(run);
+    characters += run.size();
     digit = digit || run_digit;
     end = pos;
-    if (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '-') && is_field_character(text[pos + 1])) {
-      joined_by = text[pos++];
+    if (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '-' || text[pos] == '.') &&
+        is_field_character(text[pos + 1])) {
+      const char joiner = text[pos];
+      // A full stop joins digits to digits only: "Inv. No." stops at its stop.
+      if (joiner == '.' && !(run_digit && !run_letter && is_ascii_digit(text[pos + 1]))) break;
+      joined_by = joiner;
+      ++pos;
       continue;
     }
     break;
   }
   if (!digit || characters < kShortestNumber) return std::nullopt;
-  // A figure's decimals right after it: "Receipt 105.00" prints an amount.
+  // Two decimals after a full stop make a figure: "Receipt 105.00" prints an amount.
+  if (amount && field.find('.') == field.rfind('.')) return std::nullopt;
+  // A figure's decimals right after it: "Receipt 105,00" prints an amount.
   if (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') && is_ascii_digit(text[end + 1])) {
     return std::nullopt;
   }
-  return field;
+  return Field{.text = field, .end = end};
 }
 
 // The number as compared: without spaces, hyphens and leading zeros, upper case.
@@ -340,17 +372,23 @@ std::string compared_number(std::string_view number) {
 
 // Every number the lines' number labels print, as compared. A label that names its
 // number ("No.", "#", a colon) and ends its line numbers what opens the next line of
-// the page.
-std::set<std::string> numbers_printed(const std::vector<Line>& lines) {
+// the page. A label inside a number already read is part of it ("Invoice # INV 0042").
+// On a statement of account the invoices it lists beside their amounts are its lines,
+// not its numbers.
+std::set<std::string> numbers_printed(const std::vector<Line>& lines, bool account) {
   std::set<std::string> numbers;
   std::vector<std::optional<std::string>> gapped(lines.size());
   const auto text_of = [&](std::size_t i) -> const std::string& {
     if (!gapped[i]) gapped[i] = gapped_text(lines[i]);
     return *gapped[i];
   };
+  const auto listed = [&](std::size_t i) { return account && ends_in_money(lines[i].text); };
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (listed(i)) continue;
     const std::string& text = text_of(i);
+    std::size_t read_to = 0;
     for (const Match& label : number_label().find_all(text)) {
+      if (label.start() < read_to) continue;
       const bool colon = label.matched(1) && label.str(1) == ":";
       const bool named = label.matched(1) || label.matched(2);
       const bool titled = !named;
@@ -359,11 +397,17 @@ std::set<std::string> numbers_printed(const std::vector<Line>& lines) {
         continue;
       }
       std::string_view rest = std::string_view(text).substr(label.end());
+      bool next_line = false;
       if (rest.empty() && named && i + 1 < lines.size() && lines[i + 1].page == lines[i].page) {
+        if (listed(i + 1)) continue;
         rest = text_of(i + 1);
+        next_line = true;
       }
       if ((titled || colon) && date_first().search(head(rest, kDateHead))) continue;
-      if (std::optional<std::string> number = field_at(rest, 0, titled)) numbers.insert(compared_number(*number));
+      if (std::optional<Field> number = field_at(rest, 0, titled)) {
+        numbers.insert(compared_number(number->text));
+        if (!next_line) read_to = label.end() + number->end;
+      }
     }
   }
   return numbers;
@@ -406,9 +450,9 @@ std::optional<Date> date_at_start(std::string_view text) {
 
 }  // namespace
 
-IdentityMarks identity_marks(const std::vector<Line>& lines) {
+IdentityMarks identity_marks(const std::vector<Line>& lines, bool account) {
   IdentityMarks marks;
-  marks.numbers = numbers_printed(lines);
+  marks.numbers = numbers_printed(lines, account);
   constexpr std::string_view kAfterLabel = " \t:.-";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i].text;
@@ -438,27 +482,49 @@ IdentityMarks identity_marks(const std::vector<Line>& lines) {
   return marks;
 }
 
+bool prints_number(std::string_view text, const std::set<std::string>& numbers) {
+  if (numbers.empty()) return false;
+  std::vector<std::string> words;
+  for (const std::string& word : split_whitespace(text)) {
+    constexpr std::string_view kAround = ".,:;()[]#";
+    const std::size_t first = word.find_first_not_of(kAround);
+    if (first != std::string::npos) words.push_back(word.substr(first, word.find_last_not_of(kAround) - first + 1));
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (numbers.contains(compared_number(words[i]))) return true;
+    // A number printed with a blank inside it ("2024 0118").
+    if (i + 1 < words.size() && numbers.contains(compared_number(words[i] + words[i + 1]))) return true;
+  }
+  return false;
+}
+
 namespace {
 
-// "Page 2 of 3", "Page 2/3", the French "Page 2 de 3"; and a line that is only "2/3".
+// "Page 2 of 3", "Page: 2/3", "p. 2 of 3", the French "Page 2 de 3", anywhere in a line.
 const Regex& page_of() {
-  static const Regex pattern(R"((?i)\bpage\s*(\d{1,4})\s*(?:of|de|/)\s*(\d{1,4})(?!\d))");
+  static const Regex pattern(
+      R"((?i)(?:\bpage|\bpg\.?|\bp\.)\s*:?\s*(\d{1,4})\s*(?:of|de|/)\s*(\d{1,4})(?!\d))");
   return pattern;
 }
-// A line that is only "Page 2": its count of pages unknown, held as 0.
+// Marks printed as a whole line or at either end of one, as a header or a footer prints
+// them: "Page 2", "p. 2", "- 2 -" (the count of pages unknown, held as 0), "2/3", "2 of 3".
 const Regex& page_alone() {
-  static const Regex pattern(R"((?i)^[\s(\[-]*page\s*(\d{1,4})[\s)\]-]*$)");
+  static const Regex pattern(R"((?i)^[\s(\[-]*(?:page|pg\.?|p\.?)\s*:?\s*(\d{1,4})[\s)\]-]*$)");
+  return pattern;
+}
+const Regex& page_dashed() {
+  static const Regex pattern(R"(^\s*(?:-|–|—)\s*(\d{1,4})\s*(?:-|–|—)\s*$)");
   return pattern;
 }
 const Regex& page_fraction() {
-  static const Regex pattern(R"(^[\s(\[-]*(\d{1,4})\s*/\s*(\d{1,4})[\s)\]-]*$)");
+  static const Regex pattern(R"((?i)^[\s(\[-]*(\d{1,4})\s*(?:/|\bof\b|\bde\b)\s*(\d{1,4})[\s)\]-]*$)");
   return pattern;
 }
 
 // Words saying which way a page goes on: from the page before, onto the next, or
 // (where nothing says which) by where they stand.
 const Regex& goes_on_from() {
-  static const Regex pattern(R"((?i)\bcontinued\s+from\b|\bsuite\s+de\s+la\s+page\b)");
+  static const Regex pattern(R"((?i)\bcontinued\s+from\b|\bsuite\s+de\s+la\s+(?:page|facture)\b)");
   return pattern;
 }
 const Regex& goes_on_to() {
@@ -475,9 +541,16 @@ const Regex& goes_on() {
   return pattern;
 }
 
+// A date the page was printed on, which tells nothing of whose document it is.
+const Regex& printing_date() {
+  static const Regex pattern(R"((?i)\b(?:printed|print\s+date|date\s+printed|imprim[ée]e?\s+le)\b)");
+  return pattern;
+}
+
 const Regex& remittance_portion() {
   static const Regex pattern(
-      R"((?i)\bremittance\b|\breturn\s+this\s+portion\b|\bamount\s+enclosed\b|\bd[ée]tach(?:er|ez)\s+et\s+retourn(?:er|ez)\b)");
+      R"((?i)\bremittance\b|\breturn\s+this\s+(?:portion|stub|slip|coupon)\b|\bdetach\s+and\s+return\b)"
+      R"(|\bamount\s+enclosed\b|\bd[ée]tach(?:er|ez)\s+et\s+retourn(?:er|ez)\b)");
   return pattern;
 }
 
@@ -549,19 +622,19 @@ bool in_capitals(std::string_view word) {
 }
 
 // Whether the text is a business's name: no figure, number or label in it, and either a
-// company's designation at its end ("Ltd.", "Inc.", "Ltée"), two to six words each
-// beginning with a capital, none a heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE";
-// not "Detail of charges" or "Terms and Conditions"), or one word in capitals printed
-// as a logo is ("BRIDGEWAY"; not "INVOICE" or "COPY").
+// company's designation at its end ("Ltd.", "Inc.", "Ltée"; a numbered company's
+// figures allowed, "1234567 Ontario Inc."), two to six words each beginning with a
+// capital, none a heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE"; not "Detail of
+// charges" or "Terms and Conditions"), or one word in capitals printed as a logo is
+// ("BRIDGEWAY"; not "INVOICE" or "COPY").
 bool names_business(std::string_view text) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c) || c == ':' || c == '#'; })) {
-    return false;
-  }
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c == ':' || c == '#'; })) return false;
   const std::vector<std::string> words = split_whitespace(text);
   if (words.empty()) return false;
   std::string last = bare_word(words.back());
   if (const std::size_t slash = last.find('/'); slash != std::string::npos) last = last.substr(0, slash);
   if (words.size() > 1 && designation_word(last)) return true;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c); })) return false;
   if (words.size() == 1) return in_capitals(words.front()) && !heading_word(bare_word(words.front()));
   if (words.size() > 6) return false;
   std::size_t named = 0;
@@ -638,11 +711,47 @@ Column first_column(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// A line's columns: its text split where a gap wider than a blank parts it.
+std::vector<std::string_view> columns_of(std::string_view gapped) {
+  std::vector<std::string_view> columns;
+  std::size_t from = 0;
+  while (from <= gapped.size()) {
+    const std::size_t tab = std::min(gapped.find('\t', from), gapped.size());
+    if (tab > from) columns.push_back(gapped.substr(from, tab - from));
+    from = tab + 1;
+  }
+  return columns;
+}
+
+// A page mark printed alone where a header or a footer prints it: as the line, or as its
+// first or last column.
+std::optional<std::pair<int, int>> mark_alone(std::string_view text) {
+  if (const std::optional<Match> match = page_alone().search(text)) return std::pair{digits_value(match->str(1)), 0};
+  if (const std::optional<Match> match = page_dashed().search(text)) return std::pair{digits_value(match->str(1)), 0};
+  if (const std::optional<Match> match = page_fraction().search(text)) {
+    return std::pair{digits_value(match->str(1)), digits_value(match->str(2))};
+  }
+  return std::nullopt;
+}
+
+// What a head column says of whose document the page is, page marks, "continued" and a
+// printing date aside, as a name key; empty where it says nothing.
+std::string head_key(std::string_view column) {
+  if (mark_alone(column) || printing_date().search(column)) return {};
+  std::string text(column);
+  for (const Regex* mark : {&page_of(), &goes_on_from(), &goes_on_to(), &goes_on()}) text = mark->replace(text, " ");
+  return name_key(text);
+}
+
+}  // namespace
+
 PageMarks page_marks(const std::vector<Line>& page) {
   PageMarks marks;
   std::optional<std::size_t> first_figure;
   for (std::size_t i = 0; i < page.size(); ++i) {
-    if (money_pattern().search(page[i].text)) {
+    if (ends_in_money(page[i].text)) {
       first_figure = i;
       break;
     }
@@ -652,17 +761,18 @@ PageMarks page_marks(const std::vector<Line>& page) {
   bool masthead_sought = false;
   for (std::size_t i = 0; i < page.size(); ++i) {
     const std::string& text = page[i].text;
+    const std::string gapped = gapped_text(page[i]);
+    const std::vector<std::string_view> columns = columns_of(gapped);
     bool mark = false;
     for (const Match& match : page_of().find_all(text)) {
       marks.numbered.emplace(digits_value(match.str(1)), digits_value(match.str(2)));
       mark = true;
     }
-    if (const std::optional<Match> match = page_alone().search(text)) {
-      marks.numbered.emplace(digits_value(match->str(1)), 0);
-      mark = true;
-    }
-    if (const std::optional<Match> match = page_fraction().search(text)) {
-      marks.numbered.emplace(digits_value(match->str(1)), digits_value(match->str(2)));
+    std::optional<std::pair<int, int>> alone = mark_alone(text);
+    if (!alone && columns.size() > 1) alone = mark_alone(columns.front());
+    if (!alone && columns.size() > 1) alone = mark_alone(columns.back());
+    if (alone) {
+      marks.numbered.insert(*alone);
       mark = true;
     }
     if (goes_on_from().search(text)) {
@@ -682,9 +792,18 @@ PageMarks page_marks(const std::vector<Line>& page) {
       marks.remittance = true;
       mark = true;
     }
-    if (i >= heading) continue;
-    const Column column = first_column(gapped_text(page[i]));
+    if (!first_figure || i < *first_figure) {
+      for (const std::string_view column : columns) {
+        if (std::string key = head_key(column); !key.empty()) marks.head.push_back(std::move(key));
+      }
+    }
+    // The kind a page's heading names may stand on its first money line ("CREDIT NOTE
+    // Amount -105.00"); its business's name never does.
+    const bool titled_line = i < heading || (first_figure && i == *first_figure && i < kHeadingLines);
+    if (!titled_line) continue;
+    const Column column = first_column(gapped);
     if (!marks.title) marks.title = column.heading;
+    if (i >= heading) continue;
     // The first line printing more than a heading, a label or a mark names the page's
     // business, if any.
     if (mark || masthead_sought || column.text.empty()) continue;

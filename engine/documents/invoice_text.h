@@ -110,18 +110,22 @@ std::optional<std::string> find_invoice_no(std::string_view text);
 // it. It is kept without spaces, hyphens and leading zeros and upper-cased, so one
 // number printed two ways is one. Also every date printed right after a label naming
 // the document's own date, with that label. A due, statement, order or printing date
-// and a dated line are no mark of the document.
+// and a dated line are no mark of the document. On a statement of account (`account`)
+// the numbers printed on its money lines are the invoices it lists, not its own.
 struct IdentityMarks {
   std::set<std::string> numbers;
   std::set<std::pair<OwnDateLabel, Date>> dates;
   bool operator==(const IdentityMarks&) const = default;
 };
-IdentityMarks identity_marks(const std::vector<Line>& lines);
+IdentityMarks identity_marks(const std::vector<Line>& lines, bool account = false);
+// Whether the text prints one of the numbers (as `identity_marks` keeps them) as a field
+// of its own, as a remittance table prints an invoice's number beside its amount.
+bool prints_number(std::string_view text, const std::set<std::string>& numbers);
 
 // What one page prints of where it stands among a file's pages, read from its own
 // lines in reading order.
 struct PageMarks {
-  bool figures = false;                    // it prints a money figure
+  bool figures = false;                    // it prints a money line (`ends_in_money`)
   std::set<std::pair<int, int>> numbered;  // each "Page 2 of 3" or "2/3" as (2, 3), "Page 2" alone as (2, 0)
   // It says it goes on from the page before: "Continued from page 1", or "(continued)",
   // "Suite" above its figures.
@@ -132,6 +136,9 @@ struct PageMarks {
   bool remittance = false;              // a portion returned with the payment
   std::optional<TitledKind> title;      // the kind of document its heading names
   std::optional<std::string> masthead;  // the business its first line names, as a name key
+  // What it prints above its first money line, column by column as name keys, its page
+  // marks, "continued" and a printing date aside: what it says of whose document it is.
+  std::vector<std::string> head;
   bool operator==(const PageMarks&) const = default;
 };
 PageMarks page_marks(const std::vector<Line>& page);

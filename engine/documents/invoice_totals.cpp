@@ -237,38 +237,123 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
 
 namespace {
 
-// What one page prints of whose document it is and of where it stands.
+// What a line printing money is to its document: its total (under any total label), a
+// subtotal, a tax, or anything else (an item, a deposit, a tender).
+enum class MoneyKind : int { kTotal = 0, kSubtotal = 1, kTax = 2, kItem = 3 };
+
+struct MoneyLine {
+  MoneyKind kind;
+  // As the money lexis reads it: a total's figure after its label, any other line's last
+  // figure; none where the figure is printed in a form it does not read ("80,00 $").
+  std::optional<Decimal> value;
+  std::size_t line;  // on its page
+};
+
+const Regex& tax_line() {
+  static const Regex pattern(R"((?i)\btax(?:es)?\b)");
+  return pattern;
+}
+
+// The kind a line's own label gives the money it prints, and where a total's label ends.
+std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& text, bool account) {
+  const bool passed = not_a_total().search(text) || subtotal_label().search(text) || (account && account_due().search(text));
+  if (!passed) {
+    for (const Regex& label : total_labels()) {
+      if (const std::optional<Match> found = label.search(text)) return std::pair{MoneyKind::kTotal, found->end()};
+    }
+  }
+  if (subtotal_label().search(text)) return std::pair{MoneyKind::kSubtotal, std::size_t{0}};
+  if (gst_regno().search(text)) return std::nullopt;
+  const bool tax = tax_line().search(text) || std::any_of(tax_labels().begin(), tax_labels().end(), [&](const auto& entry) {
+                     return entry.second.search(text).has_value();
+                   });
+  if (tax) return std::pair{MoneyKind::kTax, std::size_t{0}};
+  return std::nullopt;
+}
+
+// The page's money lines in reading order: each line ending in a money figure, with the
+// kind its label gives it, or the label of the line above where that label prints no
+// figure and this line prints one alone (a column-laid totals block).
+std::vector<MoneyLine> money_lines(const std::vector<Line>& page, bool account) {
+  std::vector<MoneyLine> found;
+  // The label of the line above where it printed no figure; an item's kind where none.
+  MoneyKind above = MoneyKind::kItem;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const std::string& text = page[i].text;
+    const std::optional<std::pair<MoneyKind, std::size_t>> label = label_of(text, account);
+    if (!ends_in_money(text)) {
+      above = label && money_values(text).empty() ? label->first : MoneyKind::kItem;
+      continue;
+    }
+    MoneyLine line{.kind = label ? label->first : MoneyKind::kItem, .value = std::nullopt, .line = i};
+    if (label && line.kind == MoneyKind::kTotal) {
+      const std::vector<MoneyValue> figures = money_values(std::string_view(text).substr(label->second));
+      if (!figures.empty()) line.value = figures.front().value;
+    } else if (!label && above != MoneyKind::kItem && money_only(text)) {
+      line.kind = above;
+      line.value = money_only(text);
+    } else if (const std::vector<MoneyValue> figures = money_values(text); !figures.empty()) {
+      line.value = figures.back().value;
+    }
+    found.push_back(line);
+    above = MoneyKind::kItem;
+  }
+  return found;
+}
+
+// What one page prints of whose document it is, of where it stands, and its money.
 struct PageRead {
   IdentityMarks identity;
   std::vector<std::string> registrations;  // as printed, check digit or not
   PageMarks marks;
   std::set<Decimal> totals;  // the figures its total labels bind
+  std::vector<MoneyLine> money;
 };
 
 PageRead read_page(const std::vector<Line>& page, bool account) {
   std::vector<std::string> texts;
   texts.reserve(page.size());
   for (const Line& line : page) texts.push_back(line.text);
-  PageRead read{.identity = identity_marks(page),
+  PageRead read{.identity = identity_marks(page, account),
                 .registrations = printed_registrations(texts),
                 .marks = page_marks(page),
-                .totals = {}};
+                .totals = {},
+                .money = money_lines(page, account)};
   for (const auto& [rank, bound] : printed_totals(page, account)) read.totals.insert(bound.value);
   return read;
 }
 
-// The pages of one document so far: everything they print of whose it is, and the
-// name keys of its first page's lines, which a later page's masthead must be among.
+bool any_of_kind(const std::vector<MoneyLine>& money, std::initializer_list<MoneyKind> kinds) {
+  return std::any_of(money.begin(), money.end(), [&](const MoneyLine& line) {
+    return std::find(kinds.begin(), kinds.end(), line.kind) != kinds.end();
+  });
+}
+
+// Where a document's money ends: the page printing its total after its other money.
+struct Close {
+  std::set<Decimal> totals;      // every total that page prints, the closing one among them
+  std::optional<Decimal> total;  // the one it closed at
+  bool bare = false;             // that page printed no subtotal and no tax
+};
+
+// The pages of one document so far: everything they print of whose it is, the name keys
+// of its first page's lines, which a later page's masthead and head must be among, and
+// how far its money has gone.
 struct Stretch {
   IdentityMarks identity;
   std::vector<std::string> registrations;
   std::set<Decimal> totals;
   bool figures = false;
   std::optional<TitledKind> title;
-  std::vector<std::string> first_page;
+  std::string first_page;  // each line's name key between bars: " A B | C D "
+  int pages = 0;
+  bool other_money = false;  // an item, a subtotal or a tax since it began
+  std::optional<Close> close;
+  std::set<Decimal> total_figures;  // every figure its money lines print under a total label
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
-    for (const Line& line : page) first_page.push_back(" " + name_key(line.text) + " ");
+    first_page = " |";
+    for (const Line& line : page) first_page += " " + name_key(line.text) + " |";
     add(read);
   }
 
@@ -283,38 +368,83 @@ struct Stretch {
     totals.insert(read.totals.begin(), read.totals.end());
     figures = figures || read.marks.figures;
     if (!title) title = read.marks.title;
+    ++pages;
+    for (const MoneyLine& line : read.money) {
+      if (line.kind == MoneyKind::kTotal && line.value) total_figures.insert(*line.value);
+    }
+    if (close) return;
+    // A total closes the document once other money came before it; a total printed first
+    // (an amount due boxed at the head) closes nothing. The rest of the closing page, its
+    // tender, change or balance due, is the document's.
+    for (const MoneyLine& line : read.money) {
+      if (line.kind != MoneyKind::kTotal) {
+        other_money = true;
+        continue;
+      }
+      if (!other_money) continue;
+      close = Close{.totals = {}, .total = line.value, .bare = !any_of_kind(read.money, {MoneyKind::kSubtotal, MoneyKind::kTax})};
+      for (const MoneyLine& other : read.money) {
+        if (other.kind == MoneyKind::kTotal && other.value) close->totals.insert(*other.value);
+      }
+      return;
+    }
   }
 
-  bool names(const std::string& masthead) const {
-    const std::string words = " " + masthead + " ";
-    return std::any_of(first_page.begin(), first_page.end(),
-                       [&words](const std::string& line) { return line.find(words) != std::string::npos; });
+  bool names(const std::string& key) const { return first_page.find(" " + key + " ") != std::string::npos; }
+
+  // Whether everything a page's head says its first page says too.
+  bool heads(const PageMarks& marks) const {
+    return std::all_of(marks.head.begin(), marks.head.end(), [this](const std::string& key) { return names(key); });
+  }
+
+  // Whether a page that shows nothing but its head in common with the document goes on
+  // with it: its head says nothing the first page does not, and it prints no total the
+  // document has not printed already, if the document printed one (a total the document
+  // boxed at its head, then another figure under a total label, are two documents).
+  bool continued_by(const PageRead& read) const {
+    if (!heads(read.marks)) return false;
+    if (total_figures.empty()) return true;
+    return std::all_of(read.money.begin(), read.money.end(), [this](const MoneyLine& line) {
+      return line.kind != MoneyKind::kTotal || (line.value && total_figures.contains(*line.value));
+    });
   }
 };
 
 // Whether a page shows it belongs with the pages before it: the same number, a page
-// mark continuing the page before, or a remittance portion printing the total.
-bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page) {
+// mark continuing the page before (or the first page's, which printed none), or a
+// remittance portion printing the document's total (under a total label, or beside the
+// document's number as its table lists it).
+bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page, const std::vector<Line>& lines) {
   if (std::any_of(page.identity.numbers.begin(), page.identity.numbers.end(),
                   [&](const std::string& number) { return stretch.identity.numbers.contains(number); })) {
     return true;
   }
-  if (std::any_of(page.marks.numbered.begin(), page.marks.numbered.end(), [&before](const auto& mark) {
-        return mark.first > 1 && before.numbered.contains({mark.first - 1, mark.second});
-      })) {
+  const auto continues = [&](const std::pair<int, int>& mark) {
+    const auto [number, count] = mark;
+    if (number <= 1) return false;
+    if (before.numbered.empty()) return stretch.pages == number - 1;
+    return std::any_of(before.numbered.begin(), before.numbered.end(), [&](const std::pair<int, int>& earlier) {
+      return earlier.first == number - 1 && (earlier.second == count || earlier.second == 0 || count == 0);
+    });
+  };
+  if (std::any_of(page.marks.numbered.begin(), page.marks.numbered.end(), continues)) return true;
+  if (page.marks.goes_on_from_before || before.goes_on_after) return true;
+  if (!page.marks.remittance) return false;
+  if (std::any_of(page.totals.begin(), page.totals.end(),
+                  [&](const Decimal& total) { return stretch.totals.contains(total); })) {
     return true;
   }
-  if (page.marks.goes_on_from_before || before.goes_on_after) return true;
-  return page.marks.remittance && std::any_of(page.totals.begin(), page.totals.end(),
-                                              [&](const Decimal& total) { return stretch.totals.contains(total); });
+  return std::any_of(page.money.begin(), page.money.end(), [&](const MoneyLine& line) {
+    return line.value && stretch.totals.contains(*line.value) &&
+           prints_number(lines[line.line].text, stretch.identity.numbers);
+  });
 }
 
 // Whether a page prints a mark of another document than the pages before it: a number
 // they do not print, a date under a label whose date they print otherwise, a
 // registration other than theirs, a business's name heading it that their first page
 // does not print, or a title of another kind of document. A due or statement date, a
-// dated line and one number printed two ways tell nothing; a totals block reprinted is
-// the document's own.
+// dated line and one number printed two ways tell nothing.
 bool another_document(const Stretch& stretch, const PageRead& page) {
   constexpr Date kEarliest{std::chrono::year::min(), std::chrono::January, std::chrono::day{1}};
   if (std::any_of(page.identity.numbers.begin(), page.identity.numbers.end(),
@@ -335,6 +465,33 @@ bool another_document(const Stretch& stretch, const PageRead& page) {
   }
   if (page.marks.masthead && !stretch.names(*page.marks.masthead)) return true;
   return page.marks.title && *page.marks.title != stretch.title.value_or(TitledKind::kSale);
+}
+
+// Whether a page after a document's close prints, as money, only a total of the closing
+// page again: under a total label, or beside the document's own number as a remittance
+// table prints it.
+bool repeats_close(const Stretch& stretch, const PageRead& read, const std::vector<Line>& page) {
+  const std::set<Decimal>& totals = stretch.close->totals;
+  return std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
+    if (!line.value || !totals.contains(*line.value)) return false;
+    return line.kind == MoneyKind::kTotal || prints_number(page[line.line].text, stretch.identity.numbers);
+  });
+}
+
+// Whether a page after the close goes on with the document all the same, as a running
+// total in each page's foot prints it: the closing page printed its total without a
+// subtotal or a tax, and this page prints the document's number, that total as each of
+// its totals, and nothing in its head the first page does not.
+bool runs_on(const Stretch& stretch, const PageRead& read) {
+  const Close& close = *stretch.close;
+  if (!close.bare || !close.total) return false;
+  const bool numbered = std::any_of(read.identity.numbers.begin(), read.identity.numbers.end(),
+                                    [&](const std::string& number) { return stretch.identity.numbers.contains(number); });
+  if (!numbered || !any_of_kind(read.money, {MoneyKind::kTotal})) return false;
+  const bool same = std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
+    return line.kind != MoneyKind::kTotal || line.value == close.total;
+  });
+  return same && stretch.heads(read.marks);
 }
 
 // Different figures, one on each of several pages, bound by the best-ranked total label.
@@ -370,18 +527,26 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     page.push_back(lines[i]);
     if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) continue;
     const PageRead read = read_page(page, account);
-    if (!stretch) {
-      stretch.emplace(read, page);
-    } else {
-      // A page printing a figure after pages that printed one must show it belongs.
+    bool joins = false;
+    if (stretch && !another_document(*stretch, read)) {
+      // A page printing money after pages that printed some must show it belongs: tied
+      // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = read.marks.figures && stretch->figures && !options.pages_tied;
-      if ((needs_tie && !tied(*stretch, before, read)) || another_document(*stretch, read)) {
+      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read);
+      // Past its total a document prints only that total again, whatever ties the page.
+      if (joins && stretch->close && !read.money.empty() && !repeats_close(*stretch, read, page)) {
+        joins = runs_on(*stretch, read);
+        if (joins) stretch->close.reset();
+      }
+    }
+    if (joins) {
+      stretch->add(read);
+    } else {
+      if (stretch) {
         starts = true;
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
-        stretch.emplace(read, page);
-      } else {
-        stretch->add(read);
       }
+      stretch.emplace(read, page);
     }
     before = read.marks;
     page.clear();

@@ -114,14 +114,25 @@ struct DocumentStarts {
 
 // A file is one document only where its pages show that they belong together. It is
 // several where the best-ranked total label binds a different figure on each of
-// several pages (split after each page bearing one); and where a page after the first
-// page printing a money figure prints one and is tied to none of the pages before it
-// (the same document number, a page mark continuing the page before, or a remittance
-// portion printing the document's own total), or where any later page prints a mark of
-// another document (another number, registration, supplier's name heading it, kind
-// of document, or own date under the same label); split before each such page. A page
-// printing no figure needs no tie. Each page is read once and held against what the
-// pages of its document before it print, so the cost is linear in pages.
+// several pages (split after each page bearing one). Pages are read in order, each
+// held against the document its earlier pages make:
+// - A page printing a mark of another document (another number, registration,
+//   supplier's name heading it, kind of document, or own date under the same label)
+//   starts another.
+// - A page printing money after pages that printed some must show it belongs: tied to
+//   them (the same document number, a page mark continuing the page before, or a
+//   remittance portion printing the document's own total), or heading itself with
+//   nothing the document's first page does not print and printing no total other than
+//   the document's.
+// - A document's money ends at its total: the first total printed after its other money
+//   (an item, a subtotal or a tax) closes it, with the rest of that page. A later page
+//   may then print, as money, only a total of the closing page again; any other money
+//   starts another document, whatever ties it, unless the closing page printed its total
+//   alone (no subtotal, no tax) and the page goes on under the same number, printing
+//   that total as each of its totals, a running total in each page's foot.
+// A split is offered after the last page of each document. A page printing no money
+// needs no tie. Each page is read once and held against what the document before it
+// prints, so the cost is linear in pages.
 DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, bool account = false,
                                const ReadOptions& options = {});
 // document_starts' answers alone.

@@ -107,6 +107,51 @@ std::optional<Decimal> money_only(std::string_view text) {
   return found.front().value;
 }
 
+namespace {
+
+// The wide money shape of the statement grammars, for a word seen alone.
+const Regex& wide_money_word() {
+  static const Regex pattern(R"(^[-(]?\$?-?\d[\d,]*[.,]\d{2}(?:OD|CR|DR|-|\))?\.?$)");
+  return pattern;
+}
+// Whole dollars with the dollar sign on the word: "$80", "-$1,200", "($80)", "80$".
+const Regex& whole_dollar_word() {
+  static const Regex pattern(R"(^[-(]?\$-?\d[\d,]*\)?$|^\d[\d,]*\$$)");
+  return pattern;
+}
+const Regex& whole_number_word() {
+  static const Regex pattern(R"(^\d[\d,]*$)");
+  return pattern;
+}
+// What may stand after an amount: a dollar sign, a currency code, or a till's tax flag
+// ("12.49 G", "4.33 GP", "8.99 *").
+const Regex& after_amount_word() {
+  static const Regex pattern(R"(^(?:\$|CAD|USD|CA\$|C\$|US\$|[A-Z]{1,2}|\*{1,2})$)");
+  return pattern;
+}
+
+bool dollar_sign(std::string_view word) { return word.find('$') != std::string_view::npos; }
+
+}  // namespace
+
+bool ends_in_money(std::string_view text) {
+  std::vector<std::string> words = split_whitespace(text);
+  bool dollar_after = false;
+  // At most two words after the amount: a code and a flag.
+  for (int aside = 0; aside < 2 && words.size() > 1 && after_amount_word().fullmatch(words.back()); ++aside) {
+    dollar_after = dollar_after || dollar_sign(words.back());
+    words.pop_back();
+  }
+  if (words.empty()) return false;
+  std::string last = words.back();
+  if (last.size() > 1 && last.back() == '$' && !whole_number_word().fullmatch(last.substr(0, last.size() - 1))) {
+    last.pop_back();
+  }
+  if (wide_money_word().fullmatch(last) || whole_dollar_word().fullmatch(last)) return true;
+  if (!whole_number_word().fullmatch(last)) return false;
+  return dollar_after || (words.size() > 1 && words[words.size() - 2] == "$");
+}
+
 DateRead read_date(DateForm form, const Match& match) {
   const std::string first = match.str(1);
   const std::string second = match.str(2);

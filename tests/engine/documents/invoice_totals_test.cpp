@@ -211,10 +211,9 @@ struct SeveralCase {
 
 TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
   const std::vector<SeveralCase> cases = {
-      // One total printed again on a later page is one document printing it twice only
-      // where the later page is tied to the pages before it: two documents of one amount
-      // print it too.
-      {"the same figure on two pages, nothing tying them", {{"Total 100.00"}, {"Total 100.00"}}, true, {1}},
+      // One total printed again on a later page that heads itself with nothing is the
+      // document's; another figure under a total label there is another document's.
+      {"the same figure on two pages, nothing else printed", {{"Total 100.00"}, {"Total 100.00"}}, false, {}},
       {"the same figure on three pages of marked pages",
        {{"Page 1 of 3", "Total 105.00"}, {"Page 2 of 3", "Total 105.00"}, {"Page 3 of 3", "Total $105.00"}},
        false,
@@ -265,7 +264,7 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
       {"a number of its own after the last total",
        {{"Total 105.00"}, {"Total 105.00"}, {"Invoice # A-1002"}},
        true,
-       {1, 2}},
+       {2}},
       {"a date on the later page only",
        {{"Invoice # A-1001", "Total 105.00"}, {"Invoice # A-1001", "Invoice Date: March 15, 2024", "Total 105.00"}},
        false,
@@ -294,7 +293,7 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
       {"a third page of its own number",
        {{"Receipt # 20931", "Total 105.00"}, {"Total 105.00"}, {"Receipt # 20933", "Total 105.00"}},
        true,
-       {1, 2}},
+       {2}},
       // Marks of another document on pages tied by their number.
       {"each its own date",
        {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "Total 105.00"},

@@ -94,6 +94,29 @@ TEST(MoneyLexisTest, AFigureTooLongToHoldIsRefusedLoudly) {
   EXPECT_THROW(money_only(huge), OverflowError);
 }
 
+// A line ends in money as an amount column prints it, in every printed form, whether or
+// not the lexis reads the figure; a figure inside a sentence ends nothing.
+TEST(MoneyLexisTest, ALineEndingInMoney) {
+  const struct Case {
+    std::vector<std::string> texts;
+    bool money;
+  } cases[] = {
+      {{"Service call 100.00", "Total $1,047.69", "Balance (12.00)", "Credit 12.00-", "Total 105.00 CAD"}, true},
+      // Forms the lexis does not read: a decimal comma, a sign after, a full stop, whole dollars.
+      {{"Total 80,00 $", "Sous-total 1 234,56", "Refund 12.00CR", "Paid 12.00DR", "Fee 25.00."}, true},
+      {{"Total $80", "Total 80 $", "Deposit -$25", "Credit ($80)", "Total $ 80", "Fee 80$"}, true},
+      // A till's tax flag after the amount.
+      {{"WOOD SCREWS 12.49 G", "DROP CLOTH 4.33 GP", "SANDPAPER 3.49 *"}, true},
+      {{"a $25 fee on returned cheques", "Pay 105.00 within 30 days", "GST 5.00 %", "Rate 5.00%"}, false},
+      {{"Invoice No: 1001", "Invoice No: 0042 A", "Page 2 of 2", "Date: 2024.05.10", "2024-03-14 14:32", "Qty 12"},
+       false},
+      {{"", "   ", "$", "CAD", "G"}, false},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& text : c.texts) EXPECT_EQ(ends_in_money(text), c.money) << text;
+  }
+}
+
 struct DateCase {
   std::vector<std::string> texts;
   // "form=YYYY-MM-DD" or "form=refusal", in the order yielded.

@@ -15,6 +15,7 @@
 #include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_office.h"
+#include "tests/engine/documents/reading/invoice_kit.h"
 #include "tests/support/fixture_placement.h"
 
 namespace cw::documents {
@@ -28,29 +29,6 @@ const DocCheck* find_check(const DocumentResult& result, std::string_view id) {
   }
   return nullptr;
 }
-
-class InvoiceKit : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("cw-invoice-kit-" + random_hex(6));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  enum class As { kPdf, kDocx, kXlsx };
-
-  DocumentResult read(const fixture::Document& document, As as = As::kPdf, const ReadOptions& options = {}) {
-    const char* suffix = as == As::kPdf ? ".pdf" : as == As::kDocx ? ".docx" : ".xlsx";
-    const std::filesystem::path path = folder_ / ("file-" + std::to_string(++files_) + suffix);
-    fixture::write_bytes(path, as == As::kPdf    ? fixture::to_pdf(document)
-                               : as == As::kDocx ? fixture::to_docx(document)
-                                                 : fixture::to_xlsx(document));
-    return read_document(path, "invoice", "doc-" + std::to_string(files_), options);
-  }
-
-  std::filesystem::path folder_;
-  int files_ = 0;
-};
 
 // The document with the word printing `from` on page `page` printing `to` instead.
 fixture::Document changed(const fixture::Document& document, std::size_t page, const std::string& from,
@@ -280,34 +258,11 @@ TEST_F(InvoiceKit, ThreeHundredReceiptsOfOneAmountAreNotOneInvoice) {
 }
 
 // A file of several pages is one document only where each page that prints a figure
-// after the first is tied to the pages before it: by the same number under any label,
+// after the first is tied to the pages before it (by the same number under any label,
 // by a page mark that continues the page before, or as a remittance portion printing
-// the document's own total. A tied page is still another document where it prints
-// another number, registration, supplier's name, kind of document or own date.
-struct FileCase {
-  const char* what;
-  fixture::Document document;
-  DocDisposition disposition;
-  std::optional<std::string> reason;
-  std::vector<int> split = {};  // the pages after which another document may start
-};
-
-const char* const kSeveralDocuments = "invoice.total:multi_document_input";
-
-// The document with `text` printed in the second column of line `line` of page
-// `page`, as the kit's printed lines set them: a wide gap from what the line prints.
-fixture::Document with_column(fixture::Document document, std::size_t page, int line, const std::string& text) {
-  fixture::phrase(document.pages.at(page), text, 380.0, 740.0 - 14.0 * line, 9.0);
-  return document;
-}
-
-// Pages of printed lines, each closing with a line of thanks: words enough that the file
-// is read from its text layer, as a supplier's PDF is, never as a scan.
-fixture::Document printed(std::vector<std::vector<std::string>> pages) {
-  for (std::vector<std::string>& page : pages) page.push_back("Thank you for your business.");
-  return fixture::printed_lines(pages);
-}
-
+// the document's own total) or heads itself with nothing the first page does not print.
+// A tied page is still another document where it prints another number, registration,
+// supplier's name, kind of document or own date.
 fixture::InvoiceLedger numbered(const std::string& number) {
   fixture::InvoiceLedger ledger = fixture::invoice_ledger();
   ledger.number = number;
@@ -324,10 +279,6 @@ fixture::Document invoice_and_slip(const std::string& number, const std::string&
 
 TEST_F(InvoiceKit, AFileIsOneDocumentOnlyWhereItsPagesAreTied) {
   const std::vector<std::string> harbour = {"Harbour Plumbing", "Date: 2024-05-10"};
-  const auto with = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-  };
   const std::vector<std::string> block = {"Subtotal 100.00", "GST 5.00", "Total 105.00"};
   // The kit's header, its whole totals block reprinted on every page.
   const std::vector<std::string> headed = {"INVOICE", "Westbrook Timber Supply Ltd.", "Invoice No: INV-20417",
@@ -384,17 +335,19 @@ TEST_F(InvoiceKit, AFileIsOneDocumentOnlyWhereItsPagesAreTied) {
                       {"Suite", "Sous-total 100.00", "TPS 5.00", "TVQ 9.98", "Total 114.98"},
                       {"Détacher et retourner avec votre paiement", "Plomberie Laval Inc.", "Total 114.98"}}),
        DocDisposition::kPass, std::nullopt},
-      {"the whole totals block reprinted on every page under the same header",
-       printed({with(headed, with({"Cedar decking boards 60.00", "Page 1 of 2"}, block)),
-                      with(headed, with({"Deck screws 40.00", "Page 2 of 2"}, block))}),
-       DocDisposition::kPass, std::nullopt},
       {"a last page of terms printing no figure",
        printed({with(harbour, with({"Service call 100.00"}, block)),
                       {"Terms and conditions", "Payment is due within 30 days of the invoice date."}}),
        DocDisposition::kPass, std::nullopt},
-      // One document whose later page prints no tie: refused, with the split offered.
+      // A later page heading itself with nothing the first does not print needs no tie.
       {"a genuine invoice whose second page prints no tie",
        printed({with(harbour, {"Kitchen rough-in 60.00", "Bathroom rough-in 40.00"}), block}),
+       DocDisposition::kPass, std::nullopt},
+      // The safe side: an invoice printing its whole totals block on every page reads as
+      // a document ending on each, so as several.
+      {"the whole totals block reprinted on every page under the same header",
+       printed({with(headed, with({"Cedar decking boards 60.00", "Page 1 of 2"}, block)),
+                      with(headed, with({"Deck screws 40.00", "Page 2 of 2"}, block))}),
        DocDisposition::kFailed,
        kSeveralDocuments,
        {1}},
@@ -546,8 +499,8 @@ TEST_F(InvoiceKit, AFileIsOneDocumentOnlyWhereItsPagesAreTied) {
 }
 
 // A person's merge of photos makes one document of its pages: told so, the reader ties
-// every page to the ones before it, while another number or another total on a page
-// still makes two documents.
+// every page to the ones before it, while another number or another total on a page,
+// or money past the document's total, still makes two documents.
 TEST_F(InvoiceKit, AMergedFileIsOneDocumentWhereNoPageSaysOtherwise) {
   const ReadOptions merged{.pages_tied = true};
   const std::vector<std::string> first = {"Harbour Plumbing", "Invoice No: 1001", "Kitchen rough-in 60.00",
@@ -558,13 +511,20 @@ TEST_F(InvoiceKit, AMergedFileIsOneDocumentWhereNoPageSaysOtherwise) {
     DocDisposition disposition;
     std::optional<std::string> reason;
   } cases[] = {
-      {"pages printing no tie", printed({first, {"Subtotal 100.00", "GST 5.00", "Total 105.00"}}),
-       DocDisposition::kPass, std::nullopt},
+      {"pages printing no tie, the second heading itself with what the first does not print",
+       printed({first, {"Customer copy", "Subtotal 100.00", "GST 5.00", "Total 105.00"}}), DocDisposition::kPass,
+       std::nullopt},
       {"another number on a page",
        printed({first, {"Invoice No: 1002", "Subtotal 100.00", "GST 5.00", "Total 105.00"}}),
        DocDisposition::kFailed, kSeveralDocuments},
       {"a total on each page, another on the second",
        printed({{"Harbour Plumbing", "Service call 100.00", "Total 100.00"}, {"Service call 105.00", "Total 105.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      // A document's money ends at its total, whoever put the pages together.
+      {"a total, then a balance due on the next photo",
+       printed({{"Harbour Plumbing", "Order # 4500123", "Service call 100.00", "Subtotal 100.00", "GST 5.00",
+                 "Total 105.00"},
+                {"Order # 4500123", "Balance Due 80.00"}}),
        DocDisposition::kFailed, kSeveralDocuments},
   };
   for (const Case& c : cases) {

@@ -339,8 +339,10 @@ TEST(InvoiceReaderTest, EdgesOfTheOrderOfQuestions) {
 }
 
 // A file whose pages print one total is one invoice only where each later page is tied
-// to the pages before it (its number, a page mark, a slip printing the total) and shows
-// no document of its own: a number, an own date or a supplier of its own.
+// to the pages before it (its number, a page mark, a slip printing the total) or heads
+// itself with nothing the first page does not print, shows no document of its own (a
+// number, an own date or a supplier of its own), and prints no money past the
+// document's total but that total again.
 struct PagesCase {
   const char* what;
   Pages pages;
@@ -375,7 +377,17 @@ TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
         {"Detail of charges", "Invoice No: INV-20417", "Cedar decking boards 12 ft 100.00", "Subtotal 100.00",
          "GST 5% 5.00", "Total 105.00"}},
        std::nullopt},
-      // A later page printing figures and no tie may be another document's.
+      // A page heading itself with nothing: its items before the document's total, or
+      // only that total again after it.
+      {"dated service lines above the totals block of the last page",
+       {headed({"Total 105.00"}),
+        {"2024-03-01 Site visit 40.00", "2024-03-08 Site visit 60.00", "Subtotal 100.00", "GST 5% 5.00",
+         "Total 105.00"}},
+       std::nullopt},
+      {"a slip printing only the total",
+       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}), {"Total 105.00"}},
+       std::nullopt},
+      // Money after the document's total is another document's, whatever ties its page.
       {"page 1 totalled, page 2 the totals block",
        {headed({"Cedar decking boards 12 ft 100.00", "Total 105.00"}),
         {"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}},
@@ -383,11 +395,6 @@ TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
       {"a last page of dated service lines above the total",
        {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
         {"Services", "2024-03-01 Site visit 40.00", "2024-03-08 Site visit 60.00", "Total 105.00"}},
-       kSeveral},
-      {"dated service lines above the totals block of the last page",
-       {headed({"Total 105.00"}),
-        {"2024-03-01 Site visit 40.00", "2024-03-08 Site visit 60.00", "Subtotal 100.00", "GST 5% 5.00",
-         "Total 105.00"}},
        kSeveral},
       {"a slip dated under the bare word date",
        {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}), with(slip, {"Date: 2024-04-13", "Total 105.00"})},
@@ -410,9 +417,6 @@ TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
        {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}),
         {"REMITTANCE SLIP", "Invoice #: inv-20417", "GST # 123456782", "Total 105.00"}},
        std::nullopt},
-      {"a slip printing only the total",
-       {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}), {"Total 105.00"}},
-       kSeveral},
       {"an unnumbered invoice and its slip",
        {{"Harbour Plumbing", "Total 80.00"}, {"REMITTANCE SLIP", "Harbour Plumbing", "Total 80.00"}},
        "nothing_printed_to_check"},

@@ -1,0 +1,316 @@
+// Files binding several invoices or receipts, and genuine invoices of several pages, read
+// end to end from their text layers: a document's money ends at its total, so money
+// printed after it is another document's whatever ties the pages, while a genuine
+// invoice's pages go on as its printer sets them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/documents/reading/invoice_kit.h"
+#include "tests/support/fixture_mutators.h"
+
+namespace cw::documents {
+namespace {
+
+// Every genuine invoice and receipt the kit prints, and the genuine shapes of several
+// pages the file tables below print; each alone reads as one invoice that passes.
+struct Genuine {
+  std::string what;
+  fixture::Document document;
+};
+
+fixture::InvoiceLedger edited(void (*edit)(fixture::InvoiceLedger&)) {
+  fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+  edit(ledger);
+  return ledger;
+}
+
+const std::vector<std::string> kBlock = {"Subtotal 100.00", "GST 5.00", "Total 105.00"};
+
+// Items on the first page, more items and the totals on the second, nothing repeated.
+fixture::Document items_over_two_pages() {
+  return printed({{"Harbour Plumbing", "Invoice No: 1001", "Invoice Date: 2024-05-10", "Kitchen rough-in 60.00"},
+                  with({"Bathroom rough-in 40.00"}, kBlock)});
+}
+
+// A French supplier's invoice continued on its second page.
+fixture::Document suite_de_la_facture() {
+  return printed({{"FACTURE", "Plomberie Laval Inc.", "Facture no F-2024-118", "Date de la facture : 2024-05-10",
+                   "Entretien 60.00"},
+                  {"Suite de la facture F-2024-118", "Pièces 40.00", "Sous-total 100.00", "TPS 5.00", "TVQ 9.98",
+                   "Total 114.98"}});
+}
+
+std::vector<Genuine> genuine() {
+  fixture::ReceiptLedger stain;
+  stain.items = {{"DECK STAIN 3.78 L", 2, "50.00"}};
+  stain.stamp = "2024-03-16 09:05 Till 1 Trans 21044";
+  return {
+      {"the kit's invoice", fixture::invoice(fixture::invoice_ledger())},
+      {"over three pages", fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.rows_per_page = 1; }))},
+      {"in sections", fixture::invoice(fixture::sectioned_invoice_ledger())},
+      {"two taxes", fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.taxes.push_back({"PST 7%", "7"}); }))},
+      {"a Quebec invoice", fixture::invoice(edited([](fixture::InvoiceLedger& l) {
+         l.subtotal_label = "Sous-total / Subtotal";
+         l.taxes = {{"TPS 5%", "5"}, {"TVQ 9.975%", "9.975"}};
+       }))},
+      {"headed beside its supplier",
+       fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.heading_beside_supplier = true; }))},
+      {"headed TAX INVOICE", fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.heading = "TAX INVOICE"; }))},
+      {"headed FACTURE / INVOICE",
+       fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.heading = "FACTURE / INVOICE"; }))},
+      {"a credit memo", fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.heading = "CREDIT MEMO"; }))},
+      {"an insurance invoice",
+       fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.heading = "INSURANCE POLICY INVOICE"; }))},
+      {"a statement of account",
+       fixture::invoice(edited([](fixture::InvoiceLedger& l) { l.previous_balance = "250.00"; }))},
+      {"the kit's receipt", fixture::receipt()},
+      {"another till's receipt", fixture::receipt(stain)},
+      {"items over two pages", items_over_two_pages()},
+      {"a summary box, then the items",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Amount Due 105.00", "Kitchen rough-in 60.00"},
+                {"Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"}})},
+      {"suite de la facture", suite_de_la_facture()},
+      {"its remittance stub",
+       printed({with({"Harbour Plumbing", "Invoice No: 1001", "Service call 100.00"}, kBlock),
+                {"Please detach and return this stub with your payment", "Harbour Plumbing", "Amount Due 105.00"}})},
+      {"the amount due in each page's foot",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Kitchen rough-in 60.00", "Amount Due 105.00"},
+                {"Invoice No: 1001", "Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"}})},
+  };
+}
+
+TEST_F(InvoiceKit, EachGenuineInvoiceAloneIsOne) {
+  for (const Genuine& one : genuine()) {
+    SCOPED_TRACE(one.what);
+    const DocumentResult result = read(one.document);
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(to_name(result.disposition), "PASS") << result.reason.value_or("");
+    EXPECT_TRUE(result.split_after.empty());
+  }
+}
+
+// Two genuine documents bound in one file, either way round and each with itself, are
+// never one document: refused as several, a split offered after the first.
+TEST_F(InvoiceKit, NoTwoGenuineInvoicesBoundReadAsOne) {
+  const std::vector<Genuine> all = genuine();
+  for (const Genuine& first : all) {
+    for (const Genuine& second : all) {
+      SCOPED_TRACE(first.what + " then " + second.what);
+      const DocumentResult result = read(fixture::bound({first.document, second.document}));
+      EXPECT_EQ(result.reason, kSeveralDocuments) << to_name(result.disposition);
+      const int after = static_cast<int>(first.document.pages.size());
+      EXPECT_NE(std::find(result.split_after.begin(), result.split_after.end(), after), result.split_after.end());
+    }
+  }
+}
+
+// The pages of `count` copies of one page, each numbered "Page n of count".
+fixture::Document paged_copies(int count, const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> pages;
+  for (int page = 1; page <= count; ++page) {
+    pages.push_back(with(lines, {"Page " + std::to_string(page) + " of " + std::to_string(count)}));
+  }
+  return printed(pages);
+}
+
+std::vector<int> each_page_but_the_last(int count) {
+  std::vector<int> pages;
+  for (int page = 1; page < count; ++page) pages.push_back(page);
+  return pages;
+}
+
+// A statement of account listing its invoices in a column beside their dates and amounts.
+fixture::Document statement_listing_invoices() {
+  fixture::Document document =
+      printed({{"STATEMENT", "Harbour Plumbing", "Statement Date: 2024-05-31", "Previous balance 250.00",
+                "Payment received -250.00", "Invoice # 1001", "Invoice # 1002", "Page 1 of 2"},
+               {"STATEMENT", "Harbour Plumbing", "Invoice # 1003", "Invoice # 1004", "Total 300.00", "Page 2 of 2"}});
+  document = with_column(document, 0, 5, "2024-05-03 105.00");
+  document = with_column(document, 0, 6, "2024-05-10 80.00");
+  document = with_column(document, 1, 2, "2024-05-17 60.00");
+  return with_column(document, 1, 3, "2024-05-24 55.00");
+}
+
+TEST_F(InvoiceKit, AnInvoicesMoneyEndsAtItsTotal) {
+  const std::vector<std::string> harbour = {"Harbour Plumbing", "Date: 2024-05-10"};
+  const std::vector<std::string> ordered = {"Harbour Plumbing", "Order # 4500123"};
+  const auto invoice_of = [&](const std::vector<std::string>& head, const std::string& item) {
+    return with(with(head, {item}), kBlock);
+  };
+  const FileCase cases[] = {
+      // Two documents sharing a tie: a document's money after its total is another's.
+      {"one order quoted by two unnumbered invoices of one day",
+       printed({invoice_of(with(ordered, {"Date: 2024-05-10"}), "Service call 100.00"),
+                invoice_of(with(ordered, {"Date: 2024-05-10"}), "Fittings 100.00")}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"the same, dated under two labels",
+       printed({invoice_of(with(ordered, {"Date: 2024-05-10"}), "Service call 100.00"),
+                invoice_of(with(ordered, {"Invoice Date: 2024-05-10"}), "Fittings 100.00")}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"pages numbered across one print run, the numbers under a reference label",
+       printed({with(invoice_of({"Harbour Plumbing", "Invoice Ref: 1001"}, "Service call 100.00"), {"Page 1 of 2"}),
+                with(invoice_of({"Harbour Plumbing", "Invoice Ref: 1002"}, "Fittings 100.00"), {"Page 2 of 2"})}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"numbered in their titles only",
+       printed({with(invoice_of({"INVOICE INV-1001", "Harbour Plumbing"}, "Service call 100.00"), {"Page 1 of 2"}),
+                with(invoice_of({"INVOICE INV-1002", "Harbour Plumbing"}, "Fittings 100.00"), {"Page 2 of 2"})}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"numbers printed with a full stop",
+       printed({with(invoice_of({"Harbour Plumbing", "Invoice No: 2024.118"}, "Service call 100.00"), {"Page 1 of 2"}),
+                with(invoice_of({"Harbour Plumbing", "Invoice No: 2024.119"}, "Fittings 100.00"), {"Page 2 of 2"})}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"terms continued overleaf in the first one's footer",
+       printed({with(invoice_of(harbour, "Service call 100.00"), {"Terms and conditions continued overleaf."}),
+                invoice_of(harbour, "Fittings 100.00")}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"May's invoice, then June's with a stub of the same amount",
+       printed({{"Harbour Plumbing", "Service call 105.00", "Total 105.00"},
+                {"Harbour Plumbing", "Service call 105.00", "Total 105.00",
+                 "Please return this portion with your payment", "Amount Due 105.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"another supplier's remittance portion, its name in lower case",
+       printed({invoice_of({"Harbour Plumbing", "Invoice No: 1001"}, "Service call 100.00"),
+                {"Please detach and return this portion", "abc plumbing", "Invoice No: 1001", "Amount Due 80.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"another supplier's remittance portion, a numbered company",
+       printed({invoice_of({"Harbour Plumbing", "Invoice No: 1001"}, "Service call 100.00"),
+                {"REMITTANCE", "1234567 Ontario Inc.", "Invoice No: 1001", "Amount Due 105.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"two tills' receipts printing one transaction number",
+       printed({{"BRIDGEWAY HARDWARE", "Till 3 Trans # 004512", "DECK STAIN 25.00", "GST 1.25", "TOTAL 26.25"},
+                {"BRIDGEWAY HARDWARE", "Till 1 Trans # 004512", "DROP CLOTH 17.52", "GST 0.88", "TOTAL DUE 18.40"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"the same, of one total",
+       printed({{"BRIDGEWAY HARDWARE", "Till 3 Trans # 004512", "DECK STAIN 25.00", "GST 1.25", "TOTAL 26.25"},
+                {"BRIDGEWAY HARDWARE", "Till 1 Trans # 004512", "PAINT TRAY 25.00", "GST 1.25", "TOTAL 26.25"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"numbers told apart by a letter",
+       printed({invoice_of({"Harbour Plumbing", "Invoice No. 0042 A"}, "Service call 100.00"),
+                invoice_of({"Harbour Plumbing", "Invoice No. 0042 B"}, "Fittings 100.00")}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a second supplier whose name line prints its total due",
+       with_column(printed({invoice_of({"Harbour Plumbing", "Invoice No: 1001"}, "Service call 100.00"),
+                            invoice_of({"Bayside Electric", "Invoice No: 1001"}, "Fittings 100.00")}),
+                   1, 0, "Total Due: 105.00"),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a credit note titled on the line printing its amount",
+       with_column(printed({invoice_of({"Harbour Plumbing", "Invoice No: 1001"}, "Service call 100.00"),
+                            {"CREDIT NOTE", "Harbour Plumbing", "Invoice No: 1001"}}),
+                   1, 0, "Total 105.00"),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a registration on the second only",
+       printed({invoice_of(ordered, "Service call 100.00"),
+                invoice_of(with(ordered, {"GST/HST Reg. No. 123456782 RT0001"}), "Fittings 100.00")}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a second one printing decimal commas",
+       printed({invoice_of(ordered, "Service call 100.00"),
+                with(ordered, {"Pièces 76,19 $", "TPS 3,81 $", "Total 80,00 $"})}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a second one printing whole dollars",
+       printed({invoice_of(ordered, "Service call 100.00"), with(ordered, {"Fittings $80", "Total $80"})}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a total, then a balance due tied by one order number",
+       printed({invoice_of(ordered, "Service call 100.00"), {"Order # 4500123", "Balance Due 80.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a total, then another one's items under its page mark",
+       printed({with(invoice_of(harbour, "Service call 100.00"), {"Page 1 of 2"}),
+                with({"Fittings 100.00"}, with(kBlock, {"Page 2 of 2"}))}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      // The safe side: a totals block on every page reads as a document ending on each.
+      {"300 pages each printing the totals block under one number",
+       paged_copies(300, with({"Harbour Plumbing", "Invoice No: 1001"}, kBlock)), DocDisposition::kFailed,
+       kSeveralDocuments, each_page_but_the_last(300)},
+      {"300 pages each printing the totals block, unnumbered",
+       paged_copies(300, with({"Harbour Plumbing"}, kBlock)), DocDisposition::kFailed, kSeveralDocuments,
+       each_page_but_the_last(300)},
+      // Genuine invoices of several pages: one document each.
+      {"items over two pages, nothing repeated", items_over_two_pages(), DocDisposition::kPass, std::nullopt},
+      {"items over two pages, the second headed by a page mark of its own",
+       printed({with(harbour, {"Kitchen rough-in 60.00", "p. 1"}), with({"Item Amount", "p. 2"}, with({"Bathroom rough-in 40.00"}, kBlock))}),
+       DocDisposition::kPass, std::nullopt},
+      {"dashed page numbers",
+       printed({with(harbour, {"Kitchen rough-in 60.00", "- 1 -"}),
+                with({"Item Amount", "Bathroom rough-in 40.00"}, with(kBlock, {"- 2 -"}))}),
+       DocDisposition::kPass, std::nullopt},
+      {"pages numbered of their count alone",
+       printed({with(harbour, {"Kitchen rough-in 60.00", "1 of 2"}),
+                with({"Item Amount", "Bathroom rough-in 40.00"}, with(kBlock, {"2 of 2"}))}),
+       DocDisposition::kPass, std::nullopt},
+      {"pages numbered after a colon",
+       printed({with(harbour, {"Kitchen rough-in 60.00", "Page: 1 of 2"}),
+                with({"Item Amount", "Bathroom rough-in 40.00"}, with(kBlock, {"Page: 2 of 2"}))}),
+       DocDisposition::kPass, std::nullopt},
+      {"the first page unnumbered",
+       printed({with(harbour, {"Kitchen rough-in 60.00"}),
+                with({"Item Amount", "Bathroom rough-in 40.00"}, with(kBlock, {"Page 2 of 2"}))}),
+       DocDisposition::kPass, std::nullopt},
+      {"suite de la facture", suite_de_la_facture(), DocDisposition::kPass, std::nullopt},
+      {"a stub to detach and return",
+       printed({invoice_of({"Harbour Plumbing", "Invoice No: 1001"}, "Service call 100.00"),
+                {"Please detach and return this stub with your payment", "Harbour Plumbing", "Amount Due 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a remittance stub listing its invoice",
+       printed({invoice_of({"Harbour Plumbing", "Invoice No: INV-1001"}, "Service call 100.00"),
+                {"Remittance stub", "Harbour Plumbing", "Invoice Date Amount", "INV-1001 2024-05-10 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a number printed with a blank for its hyphen",
+       printed({{"Harbour Plumbing", "Invoice # INV-0042", "Kitchen rough-in 60.00"},
+                with({"Invoice # INV 0042", "Bathroom rough-in 40.00"}, kBlock)}),
+       DocDisposition::kPass, std::nullopt},
+      {"a summary box, then the items",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Amount Due 105.00", "Kitchen rough-in 60.00"},
+                {"Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a receipt's card slip below its total",
+       printed({{"BRIDGEWAY HARDWARE", "2024-05-10 14:32 Till 3 Trans 20931", "DECK STAIN 100.00"},
+                {"SUBTOTAL 100.00", "GST 5.00", "TOTAL 105.00", "VISA ************1234 105.00", "APPROVED 004512",
+                 "CHANGE 0.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"the amount due in each page's foot",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Kitchen rough-in 60.00", "Amount Due 105.00"},
+                {"Invoice No: 1001", "Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      // Nothing printed to check a statement's total against, but one document.
+      {"a statement of account listing its invoices over two pages", statement_listing_invoices(),
+       DocDisposition::kNoControls, "nothing_printed_to_check"},
+      // A running total in each page's foot goes on only under the document's number and
+      // with that total.
+      {"the amount due in each page's foot, the second page unnumbered",
+       printed({{"Harbour Plumbing", "Invoice No: 1001", "Kitchen rough-in 60.00", "Amount Due 105.00"},
+                {"Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document);
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.split_after, c.split);
+  }
+}
+
+// A person's merge of photos: money past the document's total is another document's.
+TEST_F(InvoiceKit, AMergeOfPhotosEndsItsMoneyAtItsTotal) {
+  const ReadOptions merged{.pages_tied = true};
+  const struct Case {
+    const char* what;
+    fixture::Document document;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {"a total, then a balance due",
+       printed({with({"Harbour Plumbing", "Service call 100.00"}, kBlock), {"Balance Due 80.00"}}), kSeveralDocuments},
+      {"a receipt's lines over two photos",
+       printed({{"BRIDGEWAY HARDWARE", "DECK STAIN 60.00", "DROP CLOTH 40.00"}, with(kBlock, {"VISA 105.00"})}),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(read(c.document, As::kPdf, merged).reason, c.reason);
+  }
+}
+
+}  // namespace
+}  // namespace cw::documents

@@ -13,6 +13,7 @@
 #include "tests/support/fixture_cra.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
+#include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_payroll.h"
 #include "tests/support/fixture_photo.h"
 #include "tests/support/fixture_subcontract.h"
@@ -189,6 +190,37 @@ TEST_F(DocumentRealEngineTest, SubcontractStubScansPassOrNameWhatStoppedThem) {
   EXPECT_NE(result.disposition, DocDisposition::kNotThisKind) << result.reason.value_or("");
   if (result.disposition != DocDisposition::kPass) EXPECT_TRUE(result.reason.has_value());
   RecordProperty("subcontract_reason", result.reason.value_or("PASS"));
+}
+
+// Two invoices of one supplier printing one number and one total, bound and scanned at
+// 200 dpi: the second's items after the first's total are another document's, so the
+// scan is never one invoice. The kit's invoice carried over two pages with nothing
+// repeated on the second is one, or names what its reading could not settle.
+TEST_F(DocumentRealEngineTest, ScannedPagesEndAnInvoicesMoneyAtItsTotal) {
+  fixture::InvoiceLedger again = fixture::invoice_ledger();
+  again.sections[0].items = {{"Pressure treated posts 4x4", 40, "18.75"},
+                             {"Joist hangers box of 50", 12, "9.40"},
+                             {"Delivery to site", 3, "45.00"}};
+  ASSERT_EQ(fixture::invoice_figures(again).total, fixture::invoice_figures(fixture::invoice_ledger()).total);
+  const std::string bound = fixture::to_scan_pdf(
+      fixture::to_pdf(fixture::bound({fixture::invoice(fixture::invoice_ledger()), fixture::invoice(again)})),
+      fixture::ScanOptions{.dpi = 200});
+  const DocumentResult two = read_document(file("bound-scan.pdf", bound), "invoice", "doc-9");
+  EXPECT_EQ(two.acquisition_mode, AcquisitionMode::kOcr);
+  EXPECT_EQ(two.disposition, DocDisposition::kFailed) << two.reason.value_or("");
+  EXPECT_EQ(two.records.at(0).get("total"), nullptr);
+
+  const std::string carried = fixture::to_scan_pdf(
+      fixture::to_pdf(fixture::printed_lines({{"Harbour Plumbing", "Invoice No: 1001", "Invoice Date: 2024-05-10",
+                                               "Kitchen rough-in 60.00", "Thank you for your business."},
+                                              {"Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00",
+                                               "Total 105.00", "Thank you for your business."}})),
+      fixture::ScanOptions{.dpi = 200});
+  const DocumentResult one = read_document(file("carried-scan.pdf", carried), "invoice", "doc-10");
+  EXPECT_EQ(one.acquisition_mode, AcquisitionMode::kOcr);
+  EXPECT_NE(one.reason, "invoice.total:multi_document_input");
+  EXPECT_NE(one.disposition, DocDisposition::kUnreadable) << one.reason.value_or("");
+  RecordProperty("carried_over", std::string(to_name(one.disposition)) + " " + one.reason.value_or(""));
 }
 
 // A printout scanned at 200 dpi still never passes, and names what it could not read.

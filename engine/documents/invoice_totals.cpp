@@ -255,8 +255,10 @@ const Regex& tax_line() {
 }
 
 // The kind a line's own label gives the money it prints, and where a total's label ends.
-std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& text, bool account) {
-  const bool passed = not_a_total().search(text) || subtotal_label().search(text) || (account && account_due().search(text));
+// A statement of account's amount due binds no total, but it ends the statement's money
+// all the same: where documents part is read alike whatever the file prints.
+std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& text) {
+  const bool passed = not_a_total().search(text) || subtotal_label().search(text);
   if (!passed) {
     for (const Regex& label : total_labels()) {
       if (const std::optional<Match> found = label.search(text)) return std::pair{MoneyKind::kTotal, found->end()};
@@ -274,13 +276,13 @@ std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& tex
 // The page's money lines in reading order: each line ending in a money figure, with the
 // kind its label gives it, or the label of the line above where that label prints no
 // figure and this line prints one alone (a column-laid totals block).
-std::vector<MoneyLine> money_lines(const std::vector<Line>& page, bool account) {
+std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
   std::vector<MoneyLine> found;
   // The label of the line above where it printed no figure; an item's kind where none.
   MoneyKind above = MoneyKind::kItem;
   for (std::size_t i = 0; i < page.size(); ++i) {
     const std::string& text = page[i].text;
-    const std::optional<std::pair<MoneyKind, std::size_t>> label = label_of(text, account);
+    const std::optional<std::pair<MoneyKind, std::size_t>> label = label_of(text);
     if (!ends_in_money(text)) {
       above = label && money_values(text).empty() ? label->first : MoneyKind::kItem;
       continue;
@@ -318,7 +320,7 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
                 .registrations = printed_registrations(texts),
                 .marks = page_marks(page),
                 .totals = {},
-                .money = money_lines(page, account)};
+                .money = money_lines(page)};
   for (const auto& [rank, bound] : printed_totals(page, account)) read.totals.insert(bound.value);
   return read;
 }

@@ -218,6 +218,12 @@ TEST_F(InvoiceKit, AnInvoicesMoneyEndsAtItsTotal) {
        printed({with(invoice_of(harbour, "Service call 100.00"), {"Page 1 of 2"}),
                 with({"Fittings 100.00"}, with(kBlock, {"Page 2 of 2"}))}),
        DocDisposition::kFailed, kSeveralDocuments, {1}},
+      // A statement of account anywhere in the file binds no amount due as a total, but an
+      // invoice's amount due still ends its money.
+      {"an invoice's amount due, then its supplier's statement of account",
+       printed({{"Harbour Plumbing", "Service call 100.00", "GST 5.00", "Amount Due 105.00"},
+                {"Harbour Plumbing", "Previous balance 250.00", "Service call 50.00", "Total 355.00"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
       // The safe side: a totals block on every page reads as a document ending on each.
       {"300 pages each printing the totals block under one number",
        paged_copies(300, with({"Harbour Plumbing", "Invoice No: 1001"}, kBlock)), DocDisposition::kFailed,

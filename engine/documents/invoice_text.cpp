@@ -310,7 +310,6 @@ std::optional<Field> field_at(std::string_view text, std::size_t from, bool titl
   std::size_t end = from;
   std::size_t characters = 0;
   bool digit = false;
-  bool amount = false;
   char joined_by = 0;
   bool opened_by_word = false;
   while (true) {
@@ -327,13 +326,12 @@ std::optional<Field> field_at(std::string_view text, std::size_t from, bool titl
     if (field.empty() && titled && !run_digit) opened_by_word = true;
     if (joined_by == ' ' && !run_digit) {
       // A single capital printed last: the number's own suffix, not a word.
-      const bool last = pos >= text.size() || !(text[pos] == ' ' && pos + 1 < text.size() && text[pos + 1] != ' ');
+      const bool last = pos + 1 >= text.size() || text[pos] != ' ' || !is_field_character(text[pos + 1]);
       if (!(run.size() == 1 && is_capital(run.front()) && last)) break;
     }
     if (joined_by == ' ' && opened_by_word && !digit) break;  // "INVOICE Northgate 12": a word, then a figure
     if (joined_by == '.' && run_letter) break;
     if (joined_by != 0) field += joined_by;
-    if (joined_by == '.') amount = run.size() == 2 && !run_letter && !amount;
     field.append(run);
     characters += run.size();
     digit = digit || run_digit;
@@ -350,8 +348,11 @@ std::optional<Field> field_at(std::string_view text, std::size_t from, bool titl
     break;
   }
   if (!digit || characters < kShortestNumber) return std::nullopt;
-  // Two decimals after a full stop make a figure: "Receipt 105.00" prints an amount.
-  if (amount && field.find('.') == field.rfind('.')) return std::nullopt;
+  // Two decimals after its one full stop make a figure: "Receipt 105.00" prints an amount.
+  if (const std::size_t stop = field.find('.'); stop != std::string::npos && stop == field.rfind('.') &&
+                                                field.size() - stop - 1 == 2) {
+    return std::nullopt;
+  }
   // A figure's decimals right after it: "Receipt 105,00" prints an amount.
   if (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') && is_ascii_digit(text[end + 1])) {
     return std::nullopt;
@@ -708,10 +709,6 @@ Column first_column(std::string_view line) {
   }
   return column;
 }
-
-}  // namespace
-
-namespace {
 
 // A line's columns: its text split where a gap wider than a blank parts it.
 std::vector<std::string_view> columns_of(std::string_view gapped) {

@@ -66,6 +66,14 @@ TEST(IdentityMarksTest, NumbersAsComparedAndDatesUnderTheirOwnLabels) {
        {"Invoice No: 2024 0118 Page 1 of 2", "Order # 77-81-A", "Receipt # 20931 (copy)"},
        {"20240118", "20931", "7781A"}},
       {"a wide gap ends the field", {"Invoice No: 1001  2024-05-10"}, {"1001"}},
+      // A capital printed last is the number's, a label inside a number is part of it, and
+      // a title's number may open with letters joined to its digits.
+      {"a letter ending the number", {"Invoice No. 0042 A", "Receipt # 771 B (copy)"}, {"42A", "771B"}},
+      {"a word after the number is not its", {"Invoice No. 0042 Date 2024-05-10"}, {"42"}},
+      {"a label inside the number", {"Invoice # INV 0042"}, {"INV0042"}},
+      {"a title's number of letters and digits", {"INVOICE INV-1002", "Suite de la facture F-2024-118"},
+       {"F2024118", "INV1002"}},
+      {"a number with a full stop", {"Invoice No: 2024.118"}, {"2024.118"}},
       {"leading zeros", {"Invoice No: 000421", "Receipt # INV-0042"}, {"421", "INV0042"}},
       {"27 characters compared whole", {"Invoice No: INV-2024-0510-0000-0000-001"}, {"INV2024051000000000001"}},
       {"an amount, a date, a word and a short figure are no number",
@@ -89,6 +97,15 @@ TEST(IdentityMarksTest, NumbersAsComparedAndDatesUnderTheirOwnLabels) {
       {"no lines", {}, {}},
   };
   for (const MarksCase& c : cases) EXPECT_EQ(describe(identity_marks(lines_of(c.lines))), c.marks) << c.what;
+}
+
+// A statement of account lists its invoices beside their amounts: those are its lines,
+// and only its own number is its mark.
+TEST(IdentityMarksTest, AStatementsListedInvoicesAreItsLines) {
+  const std::vector<Line> lines =
+      lines_of({"Statement No: 5501", "Invoice # 1001\t105.00", "Invoice #", "1002\t80.00", "Invoice # 1003"});
+  EXPECT_EQ(describe(identity_marks(lines, true)), (std::vector<std::string>{"1003", "5501"}));
+  EXPECT_EQ(describe(identity_marks(lines, false)), (std::vector<std::string>{"1001", "1002", "1003", "5501"}));
 }
 
 struct PageCase {
@@ -117,6 +134,10 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
        "figures page=1/2 masthead=HARBOUR PLUMBING"},
       {"page marks in other forms", {"2/3", "Page 2 de 3", "Page 3/3"}, "page=2/3 page=3/3"},
       {"a page's number alone", {"- Page 2 -"}, "page=2/0"},
+      {"marks as headers and footers print them", {"p. 2", "- 3 -", "4 of 5", "Page: 6 of 7", "pg 8"},
+       "page=2/0 page=3/0 page=4/5 page=6/7 page=8/0"},
+      {"a mark in a footer's last column", {"Harbour Plumbing\t2 of 2"}, "page=2/2"},
+      {"figures are no page marks", {"Qty 2 of 3 boxes", "Fittings 2/3"}, ""},
       {"a page named in a sentence", {"Terms are on page 2"}, ""},
       // Which way a page goes on: said, or by where the word stands.
       {"continued from the page before", {"Continued from page 1", "Fittings 20.00"}, "figures from_before"},
@@ -127,9 +148,15 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
       {"carried forward", {"Fittings 20.00", "Carried forward 20.00"}, "figures onto_next"},
       {"continued on the next page", {"Fittings 20.00", "Continued on next page"}, "figures onto_next"},
       {"French", {"Suite", "Entretien 100.00", "À reporter 100.00"}, "figures from_before onto_next"},
+      {"the invoice continued, in French", {"Suite de la facture F-2024-118"}, "from_before"},
       {"a street's suite", {"Suite 400, 12 Main St", "Total 5.00"}, "figures"},
       {"a portion to return", {"Please return this portion with your payment", "Total 80.00"}, "figures remittance"},
       {"a French portion", {"Détacher et retourner avec votre paiement"}, "remittance"},
+      {"a stub to detach", {"Please detach and return this stub with your payment"}, "remittance"},
+      // Money in every printed form; a figure in a sentence is none.
+      {"a decimal comma", {"Total 80,00 $"}, "figures"},
+      {"whole dollars", {"Fittings $80"}, "figures"},
+      {"a figure in a sentence", {"A $25 fee applies to returned cheques"}, ""},
       // Titles of its heading; a label of a date names no kind.
       {"a credit note", {"CREDIT NOTE", "Total 5.00"}, "figures title=credit_note"},
       {"a French credit note", {"Note de crédit"}, "title=credit_note"},
@@ -137,6 +164,7 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
       {"a French statement", {"RELEVÉ DE COMPTE"}, "title=statement"},
       {"a statement date", {"Statement Date: 2024-03-31"}, ""},
       {"a title below the figures", {"Total 5.00", "CREDIT NOTE"}, "figures"},
+      {"a title on the line printing the amount", {"CREDIT NOTE\tTotal 105.00"}, "figures title=credit_note"},
       // The business its first line names, the heading's words and labels aside.
       {"the kit's heading",
        {"INVOICE", "Westbrook Timber Supply Ltd. Invoice No: INV-20417"},
@@ -149,6 +177,7 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
        "title=sale masthead=BAYSIDE ELECTRIC"},
       {"capitals", {"BRIDGEWAY HARDWARE", "2024-03-14 14:32 Till 3 Trans 20931"}, "masthead=BRIDGEWAY HARDWARE"},
       {"one word in capitals, as a logo", {"BRIDGEWAY", "Invoice No: 1001"}, "masthead=BRIDGEWAY"},
+      {"a numbered company", {"1234567 Ontario Inc."}, "masthead=1234567 ONTARIO INC"},
       {"a copy's mark", {"COPY", "Harbour Plumbing"}, ""},
       {"one word, not in capitals", {"Warranty", "Harbour Plumbing"}, ""},
       {"no business", {"Detail of charges", "Harbour Plumbing"}, ""},
@@ -158,6 +187,27 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
       {"no lines", {}, ""},
   };
   for (const PageCase& c : cases) EXPECT_EQ(describe(page_marks(lines_of(c.lines))), c.marks) << c.what;
+}
+
+// A page's head is what it prints above its first money line, column by column, its
+// page marks, "continued" and a printing date aside.
+TEST(PageMarksTest, AHeadIsWhatAPagePrintsAboveItsMoney) {
+  const struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> head;
+  } cases[] = {
+      {"a continuation page's heading",
+       {"Invoice No: INV-20417 (continued)", "Description\tAmount", "Deck screws 40.00", "Thanks"},
+       {"INVOICE NO INV 20417", "DESCRIPTION", "AMOUNT"}},
+      {"marks and a printing date aside",
+       {"Page 2 of 3", "Harbour Plumbing\tp. 2", "Printed 2024-05-10 14:32", "Continued", "Fittings 20.00"},
+       {"HARBOUR PLUMBING"}},
+      {"suite de la facture", {"Suite de la facture F-2024-118", "Pièces 40.00"}, {"F 2024 118"}},
+      {"a page opening with its money", {"Fittings 20.00", "Harbour Plumbing"}, {}},
+      {"a page without money", {"Terms and conditions"}, {"TERMS AND CONDITIONS"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(page_marks(lines_of(c.lines)).head, c.head) << c.what;
 }
 
 struct DateCase {

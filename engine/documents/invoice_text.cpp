@@ -216,17 +216,33 @@ std::optional<std::string> find_invoice_no(std::string_view text) {
 
 namespace {
 
-// A document's number label: the word naming the document (an invoice, a receipt, a
-// bill, an order, a statement, a credit note, a till's transaction; the French facture,
-// reçu, note de crédit) with "#", "No.", "Number", "Numéro" or a colon after it (group
-// 1) or with nothing (a title, "INVOICE 1002"); or "Numéro" and "No de facture" alone
-// (group 2). Blanks and a colon after it are the label's.
+// A document's number label: the word naming the document (`word`: an invoice, a
+// receipt, a bill, an order or purchase order, a statement, a credit note, a till's
+// transaction; the French facture, reçu, note de crédit) with "#", "No.", "Number",
+// "Numéro" or a colon after it (`named`) or with nothing (a title, "INVOICE 1002"); or
+// "Numéro" and "No de facture" alone (`numero`). Blanks and a colon after it are the
+// label's.
 const Regex& number_label() {
   static const Regex pattern(
-      R"((?i)\b(?:(?:inv(?:oice)?|receipt|bill|order|statement|trans(?:action)?|credit\s*(?:note|memo))"
-      R"(|facture|re[çc]u|note\s+de\s+cr[ée]dit)\b\.?(?:[ \t]*(#|n[o°º](?![a-z])\.?|num(?:ber|[ée]ro)\b|:))?)"
-      R"(|(num[ée]ro(?:\s+de\s+(?:la\s+)?(?:facture|re[çc]u))?\b|n[o°º]\.?\s*de\s+(?:la\s+)?(?:facture|re[çc]u)\b)))"
+      R"((?i)\b(?:(?P<word>inv(?:oice)?|receipt|bill|order|p\.?\s?o|statement|trans(?:action)?|credit\s*(?:note|memo))"
+      R"(|facture|re[çc]u|note\s+de\s+cr[ée]dit)\b\.?(?:[ \t]*(?P<named>#|n[o°º](?![a-z])\.?|num(?:ber|[ée]ro)\b|:))?)"
+      R"(|(?P<numero>num[ée]ro(?:\s+de\s+(?:la\s+)?(?:facture|re[çc]u))?\b|n[o°º]\.?\s*de\s+(?:la\s+)?(?:facture|re[çc]u)\b)))"
       R"([ \t]*:?[ \t]*)");
+  return pattern;
+}
+
+// Whether a label names the document's own number, not an order's, a statement's or a
+// till transaction's.
+bool own_label(const Match& label) {
+  if (label.matched("numero")) return true;
+  const std::string word = to_lower(label.str("word"));
+  return !(word.starts_with("order") || word.starts_with("p") || word.starts_with("statement") ||
+           word.starts_with("trans"));
+}
+
+// A number label's sign alone where a title's line ended: "INVOICE" above "No. 1002".
+const Regex& number_sign_opening() {
+  static const Regex pattern(R"((?i)^\s*(?:#|n[o°º](?![a-z])\.?)\s*:?\s*)");
   return pattern;
 }
 
@@ -360,24 +376,27 @@ std::optional<Field> field_at(std::string_view text, std::size_t from, bool titl
   return Field{.text = field, .end = end};
 }
 
-// The number as compared: without spaces, hyphens and leading zeros, upper case.
+// The number as compared: without spaces, hyphens, an "INV" before its digits and
+// leading zeros, upper case ("INV-0042", "inv 42" and "0042" are one number).
 std::string compared_number(std::string_view number) {
-  std::string out;
+  std::string upper;
   for (const char c : number) {
     if (c == ' ' || c == '-') continue;
-    if (out.empty() && c == '0') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  return out.empty() ? std::string("0") : out;
+  std::string_view out = upper;
+  if (out.size() > 3 && out.starts_with("INV") && is_ascii_digit(out[3])) out.remove_prefix(3);
+  while (!out.empty() && out.front() == '0') out.remove_prefix(1);
+  return out.empty() ? std::string("0") : std::string(out);
 }
 
-// Every number the lines' number labels print, as compared. A label that names its
-// number ("No.", "#", a colon) and ends its line numbers what opens the next line of
-// the page. A label inside a number already read is part of it ("Invoice # INV 0042").
-// On a statement of account the invoices it lists beside their amounts are its lines,
-// not its numbers.
-std::set<std::string> numbers_printed(const std::vector<Line>& lines, bool account) {
-  std::set<std::string> numbers;
+// Every number the lines' number labels print, as compared, and which of them the
+// document's own labels print. A label that names its number ("No.", "#", a colon) and
+// ends its line numbers what opens the next line of the page, as does a title ending its
+// line above a line opening with the sign ("INVOICE" over "No. 1002"). A label inside a
+// number already read is part of it ("Invoice # INV 0042"). On a statement of account
+// the invoices it lists beside their amounts are its lines, not its numbers.
+void read_numbers(const std::vector<Line>& lines, bool account, IdentityMarks& marks) {
   std::vector<std::optional<std::string>> gapped(lines.size());
   const auto text_of = [&](std::size_t i) -> const std::string& {
     if (!gapped[i]) gapped[i] = gapped_text(lines[i]);
@@ -390,28 +409,35 @@ std::set<std::string> numbers_printed(const std::vector<Line>& lines, bool accou
     std::size_t read_to = 0;
     for (const Match& label : number_label().find_all(text)) {
       if (label.start() < read_to) continue;
-      const bool colon = label.matched(1) && label.str(1) == ":";
-      const bool named = label.matched(1) || label.matched(2);
-      const bool titled = !named;
+      const bool colon = label.matched("named") && label.str("named") == ":";
+      const bool named = label.matched("named") || label.matched("numero");
+      bool titled = !named;
       if ((titled || colon) &&
           of_before().search(last_code_points(std::string_view(text).substr(0, label.start()), kLookBack))) {
         continue;
       }
       std::string_view rest = std::string_view(text).substr(label.end());
       bool next_line = false;
-      if (rest.empty() && named && i + 1 < lines.size() && lines[i + 1].page == lines[i].page) {
-        if (listed(i + 1)) continue;
-        rest = text_of(i + 1);
-        next_line = true;
+      if (rest.empty() && i + 1 < lines.size() && lines[i + 1].page == lines[i].page && !listed(i + 1)) {
+        const std::string& next = text_of(i + 1);
+        if (named) {
+          rest = next;
+          next_line = true;
+        } else if (const std::optional<Match> sign = number_sign_opening().search(next)) {
+          rest = std::string_view(next).substr(sign->end());
+          next_line = true;
+          titled = false;
+        }
       }
       if ((titled || colon) && date_first().search(head(rest, kDateHead))) continue;
       if (std::optional<Field> number = field_at(rest, 0, titled)) {
-        numbers.insert(compared_number(number->text));
+        std::string compared = compared_number(number->text);
+        if (own_label(label)) marks.own.insert(compared);
+        marks.numbers.insert(std::move(compared));
         if (!next_line) read_to = label.end() + number->end;
       }
     }
   }
-  return numbers;
 }
 
 // The labels naming a document's own date, one group per label in the order of
@@ -433,6 +459,7 @@ bool word_before(std::string_view text) {
   while (pos > 0) {
     const std::size_t before = previous_code_point(text, pos);
     const char32_t c = decode_utf8(text, before).first;
+    if (c == U'\t') return false;  // a column's first word
     if (!is_space(c)) return is_word_character(c);
     pos = before;
   }
@@ -453,15 +480,18 @@ std::optional<Date> date_at_start(std::string_view text) {
 
 IdentityMarks identity_marks(const std::vector<Line>& lines, bool account) {
   IdentityMarks marks;
-  marks.numbers = numbers_printed(lines, account);
+  read_numbers(lines, account, marks);
   constexpr std::string_view kAfterLabel = " \t:.-";
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i].text;
+    const std::string gapped = gapped_text(lines[i]);
+    const std::string_view line = gapped;
     for (const Match& label : own_date_label().find_all(line)) {
       std::size_t group = 1;
       while (group < label.group_count() && !label.matched(group)) ++group;
       const auto kind = static_cast<OwnDateLabel>(group - 1);
       if (kind == OwnDateLabel::kDate && word_before(line.substr(0, label.start()))) continue;
+      // The word date on a line of money heads a dated line ("Date: 2024-05-08 Site visit 40.00").
+      if (kind == OwnDateLabel::kDate && ends_in_money(lines[i].text)) continue;
       const std::size_t from = line.find_first_not_of(kAfterLabel, label.end());
       std::optional<Date> date;
       if (from != std::string_view::npos) {
@@ -501,10 +531,11 @@ bool prints_number(std::string_view text, const std::set<std::string>& numbers) 
 
 namespace {
 
-// "Page 2 of 3", "Page: 2/3", "p. 2 of 3", the French "Page 2 de 3", anywhere in a line.
+// "Page 2 of 3", "Page: 2/3", "p. 2 of 3", the French "Page 2 de 3" and "Page 2 sur 3",
+// anywhere in a line.
 const Regex& page_of() {
   static const Regex pattern(
-      R"((?i)(?:\bpage|\bpg\.?|\bp\.)\s*:?\s*(\d{1,4})\s*(?:of|de|/)\s*(\d{1,4})(?!\d))");
+      R"((?i)(?:\bpage|\bpg\.?|\bp\.)\s*:?\s*(\d{1,4})\s*(?:of|de|sur|/)\s*(\d{1,4})(?!\d))");
   return pattern;
 }
 // Marks printed as a whole line or at either end of one, as a header or a footer prints
@@ -518,7 +549,7 @@ const Regex& page_dashed() {
   return pattern;
 }
 const Regex& page_fraction() {
-  static const Regex pattern(R"((?i)^[\s(\[-]*(\d{1,4})\s*(?:/|\bof\b|\bde\b)\s*(\d{1,4})[\s)\]-]*$)");
+  static const Regex pattern(R"((?i)^[\s(\[-]*(\d{1,4})\s*(?:/|\bof\b|\bde\b|\bsur\b)\s*(\d{1,4})[\s)\]-]*$)");
   return pattern;
 }
 
@@ -583,7 +614,11 @@ bool heading_word(const std::string& word) {
       "reference", "remittance", "return",   "service", "services", "ship",        "slip",     "sold",
       "statement", "subtotal",   "suite",    "summary", "tax",      "taxes",       "terms",    "thank",
       "to",        "total",      "unit",     "work",    "you",      "your",        "reçu",     "relevé",
-      "copy",      "original",   "duplicate", "estimate", "quote",  "quotation",   "paid",     "remit"};
+      "copy",      "original",   "duplicate", "estimate", "quote",  "quotation",   "paid",     "remit",
+      "important", "information", "notice",   "annexe",   "appendix", "schedule",  "attachment", "warranty",
+      // A French table's and heading's words.
+      "article",   "articles",   "montant",  "quantité", "quantite", "qté",       "qte",        "prix",
+      "unitaire",  "désignation", "designation", "produit", "produits"};
   return words.contains(word);
 }
 
@@ -694,7 +729,7 @@ Column first_column(std::string_view line) {
   std::size_t end = std::min(line.find('\t'), line.size());
   for (const Match& label : number_label().find_all(line.substr(0, end))) {
     // A label naming its number; a title alone may be the heading beside the name.
-    if (!label.matched(1) && !label.matched(2)) continue;
+    if (!label.matched("named") && !label.matched("numero")) continue;
     end = label.start();
     break;
   }

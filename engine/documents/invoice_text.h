@@ -114,6 +114,9 @@ std::optional<std::string> find_invoice_no(std::string_view text);
 // the numbers printed on its money lines are the invoices it lists, not its own.
 struct IdentityMarks {
   std::set<std::string> numbers;
+  // Those printed under the document's own label (an invoice's, a receipt's, a bill's, a
+  // credit note's; "Numéro"), not an order's, a statement's or a transaction's.
+  std::set<std::string> own;
   std::set<std::pair<OwnDateLabel, Date>> dates;
   bool operator==(const IdentityMarks&) const = default;
 };

@@ -77,10 +77,22 @@ std::optional<Bound> figure_below(const std::vector<Line>& lines, std::size_t po
   return Bound{.value = *value, .line = lines[next], .raw = std::string(strip(lines[next].text)), .position = next};
 }
 
-// The figure a label ending at byte `end` of its line prints.
+// Whether the text before a figure ends in a group of digits and one blank: the figure
+// is then the tail of a number grouped by spaces ("Total 1 840.00" is no total of 840.00).
+bool grouped_before(std::string_view before) {
+  static const Regex pattern(R"((?:^|[^\d.,])\d{1,3} $)");
+  return pattern.search(before).has_value();
+}
+
+// The figure a label ending at byte `end` of its line prints; none where the figure
+// after it is the tail of a number grouped by spaces, which the label does not say.
 std::optional<Bound> figure_after(const std::vector<Line>& lines, std::size_t position, std::size_t end) {
-  const std::vector<MoneyValue> figures = money_values(std::string_view(lines[position].text).substr(end));
-  if (!figures.empty()) return bound_on_line(figures.front(), lines, position);
+  const std::string_view rest = std::string_view(lines[position].text).substr(end);
+  const std::vector<MoneyValue> figures = money_values(rest);
+  if (!figures.empty()) {
+    if (grouped_before(rest.substr(0, figures.front().match.match.start()))) return std::nullopt;
+    return bound_on_line(figures.front(), lines, position);
+  }
   return figure_below(lines, position);
 }
 
@@ -99,7 +111,12 @@ Binding tax_figure(const std::vector<Line>& lines, std::size_t position, std::si
     const std::string_view between = std::string_view(rest).substr(from, to - from);
     if (std::all_of(between.begin(), between.end(), [](char c) { return c == ' ' || c == '$'; })) return AMBIGUOUS;
   }
-  if (!figures.empty()) return bound_on_line(figures.front(), lines, position);
+  if (!figures.empty()) {
+    if (grouped_before(std::string_view(rest).substr(0, figures.front().match.match.start()))) {
+      return std::monostate{};
+    }
+    return bound_on_line(figures.front(), lines, position);
+  }
   if (std::optional<Bound> below = figure_below(lines, position)) return *std::move(below);
   return std::monostate{};
 }
@@ -133,7 +150,7 @@ const Regex& subtotal_label() {
 
 const Regex& not_a_total() {
   static const Regex pattern(
-      R"((?i)pre[\s-]*discount|pre[\s-]*tax|before\s+tax|total\s+discount|mdse\s+sub|sub[\s-]*totals?\s*:|total\s+savings|total\s+usage|total\s+units|previous\s+balance|balance\s+forward|card\s+balance|amount\s+of\s+payment|total\s+g\.?s\.?t|total\s+h\.?s\.?t|total\s+tax|last\s+bill|total\s+items?|total\s+qty|total\s+quantity|total\s+weight)");
+      R"((?i)pre[\s-]*discount|pre[\s-]*tax|before\s+tax|avant\s+taxes?|hors\s+taxes?|total\s+discount|mdse\s+sub|sub[\s-]*totals?\s*:|total\s+savings|total\s+usage|total\s+units|previous\s+balance|balance\s+forward|card\s+balance|amount\s+of\s+payment|total\s+g\.?s\.?t|total\s+h\.?s\.?t|total\s+tax|last\s+bill|total\s+items?|total\s+qty|total\s+quantity|total\s+weight)");
   return pattern;
 }
 
@@ -246,11 +263,17 @@ struct MoneyLine {
   // As the money lexis reads it: a total's figure after its label, any other line's last
   // figure; none where the figure is printed in a form it does not read ("80,00 $").
   std::optional<Decimal> value;
-  std::size_t line;  // on its page
+  std::size_t line;       // on its page
+  bool included = false;  // a tax said to be included in a total ("HST included 2.87")
 };
 
 const Regex& tax_line() {
   static const Regex pattern(R"((?i)\btax(?:es)?\b)");
+  return pattern;
+}
+
+const Regex& tax_included() {
+  static const Regex pattern(R"((?i)\bincl(?:\.|ud(?:ed|es|ing))?\b|\bincluse?s?\b|\bcompris(?:e|es)?\b)");
   return pattern;
 }
 
@@ -273,9 +296,10 @@ std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& tex
   return std::nullopt;
 }
 
-// The page's money lines in reading order: each line ending in a money figure, with the
-// kind its label gives it, or the label of the line above where that label prints no
-// figure and this line prints one alone (a column-laid totals block).
+// The page's money lines in reading order: each line ending in a money figure or whose
+// label binds one after it (whatever stands after the figure, "TOTAL $115.00 CDN"), with
+// the kind its label gives it, or the label of the line above where that label prints
+// no figure and this line prints one alone (a column-laid totals block).
 std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
   std::vector<MoneyLine> found;
   // The label of the line above where it printed no figure; an item's kind where none.
@@ -283,14 +307,18 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
   for (std::size_t i = 0; i < page.size(); ++i) {
     const std::string& text = page[i].text;
     const std::optional<std::pair<MoneyKind, std::size_t>> label = label_of(text);
-    if (!ends_in_money(text)) {
+    const std::vector<MoneyValue> after_label =
+        label ? money_values(std::string_view(text).substr(label->second)) : std::vector<MoneyValue>{};
+    if (after_label.empty() && !ends_in_money(text)) {
       above = label && money_values(text).empty() ? label->first : MoneyKind::kItem;
       continue;
     }
-    MoneyLine line{.kind = label ? label->first : MoneyKind::kItem, .value = std::nullopt, .line = i};
+    MoneyLine line{.kind = label ? label->first : MoneyKind::kItem,
+                   .value = std::nullopt,
+                   .line = i,
+                   .included = tax_included().search(text).has_value()};
     if (label && line.kind == MoneyKind::kTotal) {
-      const std::vector<MoneyValue> figures = money_values(std::string_view(text).substr(label->second));
-      if (!figures.empty()) line.value = figures.front().value;
+      if (!after_label.empty()) line.value = after_label.front().value;
     } else if (!label && above != MoneyKind::kItem && money_only(text)) {
       line.kind = above;
       line.value = money_only(text);
@@ -352,15 +380,17 @@ struct Stretch {
   bool other_money = false;  // an item, a subtotal or a tax since it began
   std::optional<Close> close;
   std::set<Decimal> total_figures;  // every figure its money lines print under a total label
+  bool taxed = false;               // it printed a tax (not one said to be included)
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
     for (const Line& line : page) first_page += " " + name_key(line.text) + " |";
-    add(read);
   }
 
-  void add(const PageRead& read) {
+  // Takes in what a page prints of whose document it is.
+  void add_marks(const PageRead& read) {
     identity.numbers.insert(read.identity.numbers.begin(), read.identity.numbers.end());
+    identity.own.insert(read.identity.own.begin(), read.identity.own.end());
     identity.dates.insert(read.identity.dates.begin(), read.identity.dates.end());
     for (const std::string& number : read.registrations) {
       if (std::find(registrations.begin(), registrations.end(), number) == registrations.end()) {
@@ -368,28 +398,82 @@ struct Stretch {
       }
     }
     totals.insert(read.totals.begin(), read.totals.end());
-    figures = figures || read.marks.figures;
+    figures = figures || !read.money.empty();
     if (!title) title = read.marks.title;
     ++pages;
     for (const MoneyLine& line : read.money) {
       if (line.kind == MoneyKind::kTotal && line.value) total_figures.insert(*line.value);
     }
-    if (close) return;
-    // A total closes the document once other money came before it; a total printed first
-    // (an amount due boxed at the head) closes nothing. The rest of the closing page, its
-    // tender, change or balance due, is the document's.
-    for (const MoneyLine& line : read.money) {
-      if (line.kind != MoneyKind::kTotal) {
-        other_money = true;
+  }
+
+  // Reads a page's money from its `from`-th money line on, where the document is not
+  // closed on an earlier page; answers the money line another document starts at on the
+  // same page, if any. A total closes the document once other money came before it; a
+  // total printed first (an amount due boxed at the head) closes nothing. The rest of the
+  // closing page is the document's as far as it only settles that total: its tender
+  // restating it, a tip, a deposit or a payment, and a total that is the last one with
+  // the money since added or taken off (a balance due). A second totals block (a
+  // subtotal, or a tax not said to be included with a total after it) or any other total
+  // starts another document, as receipts scanned one below the other print them.
+  std::optional<std::size_t> add_money(const PageRead& read, std::size_t from = 0) {
+    const std::vector<MoneyLine>& money = read.money;
+    const auto total_after = [&](std::size_t m) {
+      return std::any_of(money.begin() + static_cast<std::ptrdiff_t>(m) + 1, money.end(),
+                         [](const MoneyLine& later) { return later.kind == MoneyKind::kTotal; });
+    };
+    std::optional<std::size_t> closed_at;
+    std::optional<Decimal> last_total;  // the last total the document printed since its close
+    Decimal since_total;                // the money printed since, restatements of it aside
+    bool since_unread = false;          // money since that the lexis does not read
+    std::size_t after_total = 0;        // the first money line after it
+    std::size_t end = money.size();
+    std::optional<std::size_t> other;
+    for (std::size_t m = from; m < money.size() && !other; ++m) {
+      const MoneyLine& line = money[m];
+      if (!closed_at) {
+        if (line.kind == MoneyKind::kTax && !line.included) taxed = true;
+        if (line.kind != MoneyKind::kTotal) {
+          other_money = true;
+          continue;
+        }
+        if (!other_money) continue;
+        closed_at = m;
+      } else if (line.kind == MoneyKind::kSubtotal ||
+                 (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
+        other = m;
+        break;
+      } else if (line.kind != MoneyKind::kTotal) {
+        if (!line.value) {
+          since_unread = true;
+        } else if (*line.value != last_total) {
+          since_total += line.value->abs();
+        }
         continue;
+      } else {
+        const bool settles = line.value && last_total &&
+                             (*line.value == *last_total ||
+                              (!since_unread && (*line.value == *last_total + since_total ||
+                                                 *line.value == *last_total - since_total)));
+        if (!settles) {
+          other = after_total;
+          break;
+        }
       }
-      if (!other_money) continue;
-      close = Close{.totals = {}, .total = line.value, .bare = !any_of_kind(read.money, {MoneyKind::kSubtotal, MoneyKind::kTax})};
-      for (const MoneyLine& other : read.money) {
-        if (other.kind == MoneyKind::kTotal && other.value) close->totals.insert(*other.value);
-      }
-      return;
+      last_total = line.value;
+      since_total = Decimal();
+      since_unread = false;
+      after_total = m + 1;
     }
+    if (other) end = *other;
+    if (closed_at) {
+      close = Close{.totals = {}, .total = money[*closed_at].value, .bare = true};
+      for (std::size_t m = from; m < end; ++m) {
+        const MoneyKind kind = money[m].kind;
+        if (kind == MoneyKind::kTotal && money[m].value) close->totals.insert(*money[m].value);
+        if (kind == MoneyKind::kSubtotal || kind == MoneyKind::kTax) close->bare = false;
+      }
+    }
+    return other;
   }
 
   bool names(const std::string& key) const { return first_page.find(" " + key + " ") != std::string::npos; }
@@ -405,6 +489,13 @@ struct Stretch {
   // boxed at its head, then another figure under a total label, are two documents).
   bool continued_by(const PageRead& read) const {
     if (!heads(read.marks)) return false;
+    // Two pages each printing only a total are one document only where tied.
+    if (!other_money && !any_of_kind(read.money, {MoneyKind::kItem, MoneyKind::kSubtotal, MoneyKind::kTax})) {
+      return false;
+    }
+    // Items come before the taxes: a page opening with items after the document's tax is
+    // another's, unless tied.
+    if (taxed && !read.money.empty() && read.money.front().kind == MoneyKind::kItem) return false;
     if (total_figures.empty()) return true;
     return std::all_of(read.money.begin(), read.money.end(), [this](const MoneyLine& line) {
       return line.kind != MoneyKind::kTotal || (line.value && total_figures.contains(*line.value));
@@ -487,8 +578,8 @@ bool repeats_close(const Stretch& stretch, const PageRead& read, const std::vect
 bool runs_on(const Stretch& stretch, const PageRead& read) {
   const Close& close = *stretch.close;
   if (!close.bare || !close.total) return false;
-  const bool numbered = std::any_of(read.identity.numbers.begin(), read.identity.numbers.end(),
-                                    [&](const std::string& number) { return stretch.identity.numbers.contains(number); });
+  const bool numbered = std::any_of(read.identity.own.begin(), read.identity.own.end(),
+                                    [&](const std::string& number) { return stretch.identity.own.contains(number); });
   if (!numbered || !any_of_kind(read.money, {MoneyKind::kTotal})) return false;
   const bool same = std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
     return line.kind != MoneyKind::kTotal || line.value == close.total;
@@ -533,7 +624,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (stretch && !another_document(*stretch, read)) {
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
-      const bool needs_tie = read.marks.figures && stretch->figures && !options.pages_tied;
+      const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
       joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read);
       // Past its total a document prints only that total again, whatever ties the page.
       if (joins && stretch->close && !read.money.empty() && !repeats_close(*stretch, read, page)) {
@@ -541,14 +632,27 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (joins) stretch->close.reset();
       }
     }
+    std::optional<std::size_t> within;
     if (joins) {
-      stretch->add(read);
+      const bool closed = stretch->close.has_value();
+      stretch->add_marks(read);
+      if (!closed) within = stretch->add_money(read);
     } else {
       if (stretch) {
         starts = true;
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
       stretch.emplace(read, page);
+      stretch->add_marks(read);
+      within = stretch->add_money(read);
+    }
+    // Documents printed one below the other on one page (receipts scanned together): the
+    // file is several, though no page boundary parts them.
+    while (within) {
+      starts = true;
+      stretch.emplace(read, page);
+      stretch->add_marks(read);
+      within = stretch->add_money(read, *within);
     }
     before = read.marks;
     page.clear();

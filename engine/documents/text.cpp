@@ -123,10 +123,18 @@ const Regex& whole_number_word() {
   static const Regex pattern(R"(^\d[\d,]*$)");
   return pattern;
 }
-// What may stand after an amount: a dollar sign, a currency code, or a till's tax flag
-// ("12.49 G", "4.33 GP", "8.99 *").
+// What may stand after an amount: a dollar sign, a currency code, a till's tax flag
+// ("12.49 G", "4.33 GP", "8.99 *") or a paid stamp.
 const Regex& after_amount_word() {
-  static const Regex pattern(R"(^(?:\$|CAD|USD|CA\$|C\$|US\$|[A-Z]{1,2}|\*{1,2})$)");
+  static const Regex pattern(
+      R"((?i)^(?:\$|CAD|CDN|CAN|USD|CA\$|C\$|US\$|CAD\$|USD\$|\$CA|\$CAD|\$US|\((?:CAD|CDN|USD)\)|PAID|PAY[ÉE]E?|TTC)$)"
+      R"(|^(?:[A-Z]{1,2}|\*{1,2})$)");
+  return pattern;
+}
+// A word after which a figure is a sentence's, not an amount column's: "a fee of $25",
+// "orders over 500.00".
+const Regex& prose_before_figure() {
+  static const Regex pattern(R"((?i)^(?:of|at|to|from|over|under|than|exceeding|by|is|be|de|à)$)");
   return pattern;
 }
 
@@ -137,12 +145,13 @@ bool dollar_sign(std::string_view word) { return word.find('$') != std::string_v
 bool ends_in_money(std::string_view text) {
   std::vector<std::string> words = split_whitespace(text);
   bool dollar_after = false;
-  // At most two words after the amount: a code and a flag.
+  // At most two words after the amount: a code and a flag or stamp.
   for (int aside = 0; aside < 2 && words.size() > 1 && after_amount_word().fullmatch(words.back()); ++aside) {
     dollar_after = dollar_after || dollar_sign(words.back());
     words.pop_back();
   }
   if (words.empty()) return false;
+  if (words.size() > 1 && prose_before_figure().fullmatch(words[words.size() - 2])) return false;
   std::string last = words.back();
   if (last.size() > 1 && last.back() == '$' && !whole_number_word().fullmatch(last.substr(0, last.size() - 1))) {
     last.pop_back();

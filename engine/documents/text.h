@@ -95,8 +95,9 @@ std::optional<Decimal> money_only(std::string_view text);
 // Whether the text ends in a money figure in any form a page prints it, as an amount
 // column does: the wide shape (a decimal comma, "CR", "DR", a trailing minus or full
 // stop) or whole dollars beside a dollar sign ("$80", "80 $"); a dollar sign, a
-// currency code or a till's tax flag after it aside. A figure inside a sentence ends
-// nothing. Reads no value: a figure this finds may be one `money_values` cannot read.
+// currency code, a till's tax flag or a paid stamp after it aside. A figure inside a
+// sentence, or ending one ("a fee of $25"), ends nothing. Reads no value: a figure this
+// finds may be one `money_values` cannot read.
 bool ends_in_money(std::string_view text);
 // The date a match of that form's pattern prints, or its refusal.
 DateRead read_date(DateForm form, const Match& match);

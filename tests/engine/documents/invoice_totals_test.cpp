@@ -49,6 +49,11 @@ TEST(FindTotalTest, BindsByRankedLabelsAndPosition) {
       {"total savings", {{"Total savings 12.00"}}, false, "none"},
       {"previous balance", {{"Previous balance 300.00"}}, false, "none"},
       {"pre-tax total", {{"Pre-tax total 80.00"}}, false, "none"},
+      {"French pre-tax totals", {{"Total avant taxes 1,000.00", "Total hors taxes 1,000.00"}}, false, "none"},
+      // A figure grouped by spaces is not its last group: "1 840.00" is no total of 840.00.
+      {"a figure grouped by spaces", {{"Total 1 840.00"}}, false, "none"},
+      {"a figure grouped by spaces, a lower rank binding", {{"Total 1 840.00", "Amount paid 40.00"}}, false,
+       "40.00 40.00@1"},
       {"figure alone on the next line", {{"Total", "$ 1,234.56"}}, false, "1234.56 $ 1,234.56@1"},
       {"next line prints a currency after its figure", {{"Total", "1,234.56 CAD"}}, false, "none"},
       {"figure on the next page", {{"Total"}, {"1,234.56"}}, false, "none"},
@@ -211,9 +216,10 @@ struct SeveralCase {
 
 TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
   const std::vector<SeveralCase> cases = {
-      // One total printed again on a later page that heads itself with nothing is the
-      // document's; another figure under a total label there is another document's.
-      {"the same figure on two pages, nothing else printed", {{"Total 100.00"}, {"Total 100.00"}}, false, {}},
+      // One total printed again on a later page is one document printing it twice only
+      // where the later page is tied to the pages before it: two documents of one amount
+      // print it too.
+      {"the same figure on two pages, nothing tying them", {{"Total 100.00"}, {"Total 100.00"}}, true, {1}},
       {"the same figure on three pages of marked pages",
        {{"Page 1 of 3", "Total 105.00"}, {"Page 2 of 3", "Total 105.00"}, {"Page 3 of 3", "Total $105.00"}},
        false,
@@ -264,7 +270,7 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
       {"a number of its own after the last total",
        {{"Total 105.00"}, {"Total 105.00"}, {"Invoice # A-1002"}},
        true,
-       {2}},
+       {1, 2}},
       {"a date on the later page only",
        {{"Invoice # A-1001", "Total 105.00"}, {"Invoice # A-1001", "Invoice Date: March 15, 2024", "Total 105.00"}},
        false,
@@ -293,7 +299,7 @@ TEST(SeveralDocumentsTest, OneFigureOnEachOfSeveralPages) {
       {"a third page of its own number",
        {{"Receipt # 20931", "Total 105.00"}, {"Total 105.00"}, {"Receipt # 20933", "Total 105.00"}},
        true,
-       {2}},
+       {1, 2}},
       // Marks of another document on pages tied by their number.
       {"each its own date",
        {{"Invoice # A-1001", "Invoice Date: March 14, 2024", "Total 105.00"},
@@ -407,6 +413,57 @@ TEST(SeveralDocumentsTest, APersonsMergeTiesEveryPage) {
     EXPECT_EQ(starts.several, c.several) << c.what;
     EXPECT_EQ(starts.split_after, c.splits) << c.what;
     EXPECT_EQ(several_documents(lines, false, merged), c.several) << c.what;
+  }
+}
+
+// A subtotal or a tax printed as a number grouped by spaces binds nothing, so the
+// arithmetic stops at the part not read rather than passing on the figures' tails.
+TEST(FindSubtotalsTest, AFigureGroupedBySpacesIsNotBound) {
+  const std::vector<Line> lines = lines_of({"Subtotal 1 600.00", "HST 1 240.00", "Total 1 840.00"});
+  EXPECT_TRUE(find_subtotals(lines, std::nullopt).empty());
+  const Taxes taxes = find_taxes(lines, std::nullopt);
+  EXPECT_TRUE(taxes.bound.empty());
+  EXPECT_EQ(taxes.unread, (std::vector<TaxName>{TaxName::kHst}));
+}
+
+// Where a document's money ends on its closing page: what settles its total there (its
+// tender, a tip, a deposit or a payment and the balance they leave) is the document's;
+// a second totals block or another total is another document's, though the page is one.
+TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
+  const std::vector<std::string> bill = {"Harbour Plumbing", "Service call 100.00", "Subtotal 100.00", "GST 5.00",
+                                         "Total 105.00"};
+  const auto with = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  const std::vector<SeveralCase> cases = {
+      {"its tender and change", {with(bill, {"VISA 105.00", "Cash 120.00", "Change 15.00"})}, false, {}},
+      {"a tip and the total with it", {with(bill, {"Amount 105.00", "Tip 15.00", "Total 120.00"})}, false, {}},
+      {"a deposit and the balance due", {with(bill, {"Deposit paid -25.00", "Balance Due 80.00"})}, false, {}},
+      {"payments and the balance", {with(bill, {"Payment 50.00", "Payment 25.00", "Amount Due 30.00"})}, false, {}},
+      {"a tax said to be included", {with(bill, {"GST included 5.00", "Amount paid 105.00"})}, false, {}},
+      {"a second receipt below it", {with(bill, {"Bayside Electric", "Fittings 20.00", "Subtotal 20.00", "GST 1.00",
+                                                 "Total 21.00"})},
+       true, {}},
+      {"a second receipt of one amount, printing no subtotal",
+       {with(bill, {"Harbour Plumbing", "Service call 100.00", "GST 5.00", "Total 105.00"})}, true, {}},
+      {"another bill's card slip", {with(bill, {"Amount 46.00", "Tip 8.00", "Total 54.00"})}, true, {}},
+      {"another receipt's amount paid", {with(bill, {"Harbourfront Parking", "Amount Paid $20.00"})}, true, {}},
+      {"a total in a form not read", {with(bill, {"Total 21,00 $"})}, true, {}},
+      // Another document found on a page is followed to the next one.
+      {"a second receipt below it, then its stub",
+       {with(bill, {"Bayside Electric", "Fittings 20.00", "Subtotal 20.00", "GST 1.00", "Total 21.00"}),
+        {"Bayside Electric", "Amount Due 21.00"}},
+       true, {}},
+      {"a second receipt below it, then the first's stub",
+       {with(bill, {"Bayside Electric", "Fittings 20.00", "Subtotal 20.00", "GST 1.00", "Total 21.00"}),
+        {"Harbour Plumbing", "Amount Due 105.00"}},
+       true, {1}},
+  };
+  for (const SeveralCase& c : cases) {
+    const std::vector<Line> lines = lines_of_pages(c.pages);
+    EXPECT_EQ(several_documents(lines), c.several) << c.what;
+    EXPECT_EQ(split_points(lines, static_cast<int>(c.pages.size())), c.splits) << c.what;
   }
 }
 

@@ -468,6 +468,19 @@ TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
   }
 }
 
+// Figures grouped by spaces balance on their last groups as they do whole (600.00 +
+// 240.00 = 840.00 as 1 600.00 + 240.00 = 1 840.00): read as their tails they would pass
+// on a total a thousand short, so they bind nothing and the invoice names what stopped it.
+TEST(InvoiceReaderTest, FiguresGroupedBySpacesNeverPassOnTheirTails) {
+  const DocumentResult result = invoices::read(
+      fixture::acquired_of(fixture::printed_lines({{"Harbour Plumbing", "Subtotal 1 600.00", "HST 240.00",
+                                                    "Total 1 840.00"}})),
+      "doc-g");
+  EXPECT_EQ(result.disposition, DocDisposition::kFailed);
+  EXPECT_EQ(result.reason, "invoice.total:total_not_found");
+  EXPECT_EQ(result.records.at(0).get("total"), nullptr);
+}
+
 TEST(InvoiceReaderTest, HeadLinesStopAtEighty) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 120; ++i) lines.push_back("Line " + std::to_string(i));

@@ -24,7 +24,7 @@ import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
-import { batchClientOf, batchTitle, documentName, supplierOnLine } from "../batch";
+import { batchClientOf, batchTitle, documentName, nameLine, supplierOnLine } from "../batch";
 import { endSentence } from "../sentence";
 import { codeSentence, detailPieces, documentCheckName, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
@@ -370,7 +370,9 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
     const chosenLine = lines.find((l) => `${l.page}:${l.line}` === at);
     return chosenLine ? supplierOnLine(chosenLine.text) : "";
   };
-  const [line, setLine] = useState(lines[0] ? `${lines[0].page}:${lines[0].line}` : "");
+  // The name's own line, past a heading printed above it.
+  const first = nameLine(lines);
+  const [line, setLine] = useState(first ? `${first.page}:${first.line}` : "");
   const [name, setName] = useState(() => proposed(line));
   const [chosen, setChosen] = useState<string | null>(null);
   const [cuts, setCuts] = useState("");

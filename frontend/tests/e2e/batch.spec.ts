@@ -2,7 +2,7 @@
 // by its id, and its duplicate question fitting the window, each button's words whole.
 import { expect, test, type Page } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { servicePerFile, shot, uploadBatch, writeInvoice } from "./service";
+import { servicePerFile, shot, uploadBatch, writeInvoice, type InvoiceVariant } from "./service";
 import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -123,4 +123,57 @@ test("a batch's checks are named in words alone, their detail broken only at its
     await speaksInWords(page);
     await shot(page, `batch-checks-${size.width}x${size.height}`);
   }
+});
+
+// The heading shapes invoices print beside or above the supplier's name, each the first
+// line of its invoice but the last, whose heading has a line of its own above the name.
+const HEADING_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
+  { file: "boisvert.pdf", variant: { name: "Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+  { file: "cedar-ridge.pdf", variant: { name: "Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+  { file: "northshore.pdf", variant: { name: "Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
+  { file: "pacific-rim.pdf", variant: { name: "Pacific Rim Tile Ltd.", heading: "Tax Invoice" }, line: "Pacific Rim Tile Ltd. Tax Invoice", name: "Pacific Rim Tile Ltd." },
+  { file: "kestrel.pdf", variant: { name: "Invoice from Kestrel Fasteners Inc.", heading: "" }, line: "Invoice from Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+  { file: "cote.pdf", variant: { name: "Électricité Côté Ltée", heading: "FACTURE" }, line: "Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
+  { file: "westbrook.pdf", variant: false, line: "Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
+];
+
+test("every heading shape proposes the supplier's name as printed, without its heading, and offers to keep it", async ({ page }) => {
+  const client = await newClient(page, "Rivière Rouge Rénovations Inc.", "QC");
+  const form = new FormData();
+  for (const shape of HEADING_SHAPES) {
+    const path = writeInvoice(service.folder, `shape-${shape.file}`, shape.variant);
+    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), shape.file);
+  }
+  form.append("kind", "invoice");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+
+  for (const shape of HEADING_SHAPES) {
+    const doc = wire.documents.find((d: any) => d.name === shape.file);
+    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
+    // The kit prints the shape as asked: the name's line is the first but where a heading line stands above it.
+    expect(printed, shape.file).toBeTruthy();
+    expect(doc.head_lines.indexOf(printed), shape.file).toBe(shape.variant === false ? 1 : 0);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
+    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
+    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
+  }
+
+  // The Quebec invoice's supplier is kept under its own name alone.
+  const quebec = wire.documents.find((d: any) => d.name === "boisvert.pdf");
+  await page.goto(`${service.base}/documents/${batchId}?document=${quebec.document_ref}`);
+  await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Atelier Boisvert Menuiserie Inc.");
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-bilingual-heading");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Atelier Boisvert Menuiserie Inc. is kept as a supplier of the client.");
+  const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
+  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Atelier Boisvert Menuiserie Inc."]);
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { batchTitle, documentName, supplierOnLine } from "../../src/batch";
+import { batchTitle, documentName, nameLine, supplierOnLine } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -45,6 +45,36 @@ describe("the supplier's name a head line proposes", () => {
     { why: "the name with its invoice number beside it", line: "Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
     { why: "the heading's own line proposes nothing", line: "INVOICE", name: "" },
     { why: "nor a French one", line: "FACTURE", name: "" },
+    { why: "a bilingual heading after the name", line: "Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "the bilingual heading the other way round, before it", line: "INVOICE | FACTURE Atelier Boisvert Menuiserie Inc.", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "a bilingual heading as printed in small letters", line: "Atelier Boisvert Menuiserie Inc. Facture / Invoice", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "a heading set off by a dash, in small letters", line: "Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+    { why: "set off by a dash before the name", line: "Receipt – Bridgeway Hardware", name: "Bridgeway Hardware" },
+    { why: "a heading of two words in small letters", line: "Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
+    { why: "a tax invoice, with its number", line: "Pacific Rim Tile Ltd. Tax Invoice 20417", name: "Pacific Rim Tile Ltd." },
+    { why: "a heading of two words before the name", line: "Sales Invoice Northshore Glass Ltd.", name: "Northshore Glass Ltd." },
+    { why: "the name after 'Invoice from'", line: "Invoice from Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+    { why: "and in capitals", line: "INVOICE FROM KESTREL FASTENERS INC.", name: "KESTREL FASTENERS INC." },
+    { why: "a heading at each end", line: "INVOICE Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+    { why: "a name that ends with the heading's word unset", line: "Smart Invoice", name: "Smart Invoice" },
+    { why: "a heading of two words alone proposes nothing", line: "Sales Invoice", name: "" },
+    { why: "nor a bilingual one", line: "FACTURE / INVOICE", name: "" },
   ];
   for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line)).toBe(c.name));
+});
+
+describe("the head line a supplier's name is first looked for on", () => {
+  const line = (text: string) => ({ text });
+  const cases = [
+    { why: "the name's own line, past the heading above it", lines: ["INVOICE", "Westbrook Timber Supply Ltd. Invoice No: INV-20417"], want: 1 },
+    { why: "past a bilingual heading", lines: ["FACTURE / INVOICE", "Atelier Boisvert Menuiserie Inc."], want: 1 },
+    { why: "the first line when it holds the name", lines: ["Harbourline Electrical Supply Ltd. INVOICE", "77 Dockside Way"], want: 0 },
+    { why: "the first line when no line holds more than a heading", lines: ["INVOICE", "Sales Invoice"], want: 0 },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const lines = c.lines.map(line);
+      expect(nameLine(lines)).toBe(lines[c.want]);
+    });
+  it("none when there is no line", () => expect(nameLine([])).toBeNull());
 });

@@ -1,7 +1,7 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
 import type { BatchResult, WireDocument } from "./types";
-import { firstAndMore } from "./sentence";
+import { firstAndMore, listWords } from "./sentence";
 import { DOCUMENT_KIND_WORDS } from "./words";
 
 // A batch the inbox made has no client file of its own: its client is the one the
@@ -84,3 +84,21 @@ export function nameLine<T extends { text: string }>(lines: T[]): T | null {
   return lines.find((l) => supplierOnLine(l.text) !== "") ?? lines[0] ?? null;
 }
 
+// The pages after which the reader found another document starting, each a page a file
+// of that many pages can be split after, in order.
+export function suggestedCuts(doc: Pick<WireDocument, "split_suggestions" | "page_count">): number[] {
+  const last = doc.page_count ?? 0;
+  return [...new Set(doc.split_suggestions ?? [])].filter((p) => Number.isInteger(p) && p >= 1 && p < last).sort((a, b) => a - b);
+}
+
+// Said where a file is split: where the reader found another document starting.
+export function cutsWords(cuts: number[]): string | null {
+  if (cuts.length === 0) return null;
+  if (cuts.length === 1) return `The reader found another document starting after page ${cuts[0]}.`;
+  return `The reader found other documents starting after pages ${listWords(cuts.map(String))}.`;
+}
+
+// Only photos are merged into one document: a PDF is offered no merge.
+export function isPhoto(doc: Pick<WireDocument, "name">): boolean {
+  return /\.(?:jpe?g|png)$/i.test((doc.name ?? "").trim());
+}

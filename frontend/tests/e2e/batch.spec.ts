@@ -177,3 +177,76 @@ test("every heading shape proposes the supplier's name as printed, without its h
   const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
   expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Atelier Boisvert Menuiserie Inc."]);
 });
+
+test("a file of two invoices refused as several says where the reader found the second, and splits there once confirmed", async ({ page }) => {
+  const client = await newClient(page, "Kamloops Decks Ltd.", "BC");
+  const bundle = writeInvoice(service.folder, "two-suppliers.pdf", "two-invoices");
+  const batchId = await uploadBatch(page.request, service.base, bundle, "two-suppliers.pdf", client.id);
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const doc = wire.documents[0];
+  // The reader refuses it as several and suggests where the second begins.
+  expect(doc.page_count).toBe(2);
+  expect(doc.split_suggestions).toEqual([1]);
+  const refused = doc.checks.concat(...doc.records.map((r: any) => r.checks)).find((c: any) => c.reason === "multi_document_input");
+  expect(refused).toBeTruthy();
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByTestId("split-suggestion")).toHaveText("The reader found another document starting after page 1.");
+  await expect(page.getByLabel("Split after pages")).toHaveValue("1");
+  // The check that refused it says so in words, with no code under its sentence.
+  const row = page.locator(`[data-testid=document-checks] tr[data-check="${refused.check_id}"]`).first();
+  await expect(row).toContainText("The file holds more than one document.");
+  await expect(row.locator("code", { hasText: "multi_document_input" })).toHaveCount(0);
+  // A PDF is offered no merge: only photos are merged into one document.
+  await expect(page.getByRole("checkbox", { name: /^Merge / })).toHaveCount(0);
+  await expect(page.getByRole("button", { name: /^Merge \d+ documents/ })).toHaveCount(0);
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-split-suggested");
+
+  // Confirmed as offered: a new batch of the two invoices, a page each.
+  await page.getByRole("button", { name: "Split into a new batch" }).click();
+  await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
+  const made = new URL(page.url()).pathname.split("/")[2]!;
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2, { timeout: 90_000 });
+  const parts = await (await page.request.get(`${service.base}/api/documents/${made}`)).json();
+  expect(parts.documents.map((d: any) => [d.name, d.page_count])).toEqual([
+    ["two-suppliers_pages_1-1.pdf", 1],
+    ["two-suppliers_pages_2-2.pdf", 1],
+  ]);
+  // Neither part is said to hold another document.
+  await expect(page.getByTestId("split-suggestion")).toHaveCount(0);
+});
+
+test("a merge is offered for photos alone: a PDF beside them has none to tick", async ({ page }) => {
+  // What a phone gives of an invoice's two halves: pictures of a few printed words.
+  const photos: Buffer[] = [];
+  for (const words of ["Westbrook Timber Supply Ltd. · Invoice INV-20417", "Total 1,047.69 · Thank you for your business"]) {
+    await page.setContent(`<p style="font: 18px sans-serif; margin: 40px">${words}</p>`);
+    photos.push(await page.screenshot({ type: "png" }));
+  }
+  const invoice = writeInvoice(service.folder, "merge-beside.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([photos[0]!], { type: "image/png" }), "invoice-top.png");
+  form.append("files", new Blob([photos[1]!], { type: "image/png" }), "invoice-foot.png");
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "merge-beside.pdf");
+  form.append("kind", "invoice");
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 120_000 })
+    .toBe("done");
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByTestId("documents").getByRole("row")).toHaveCount(4);
+  await expect(page.getByRole("checkbox", { name: /^Merge / })).toHaveCount(2);
+  await expect(page.getByLabel("Merge merge-beside.pdf")).toHaveCount(0);
+  await page.getByLabel("Merge invoice-top.png").check();
+  await page.getByLabel("Merge invoice-foot.png").check();
+  await fitsTheWindow(page);
+  await page.getByRole("button", { name: "Merge 2 documents into one, in a new batch" }).click();
+  await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(1, { timeout: 120_000 });
+  await expect(page.locator("[data-testid=documents] tbody tr")).toContainText("invoice-top_merged.pdf");
+});

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { batchTitle, documentName, nameLine, supplierOnLine } from "../../src/batch";
+import { batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -77,4 +77,33 @@ describe("the head line a supplier's name is first looked for on", () => {
       expect(nameLine(lines)).toBe(lines[c.want]);
     });
   it("none when there is no line", () => expect(nameLine([])).toBeNull());
+});
+
+describe("where the reader found another document starting, offered to split the file", () => {
+  const cases = [
+    { why: "one page", given: [1], pages: 2, cuts: [1], words: "The reader found another document starting after page 1." },
+    { why: "several, in order", given: [2, 1], pages: 3, cuts: [1, 2], words: "The reader found other documents starting after pages 1 and 2." },
+    { why: "three", given: [1, 3, 5], pages: 6, cuts: [1, 3, 5], words: "The reader found other documents starting after pages 1, 3 and 5." },
+    { why: "a page the file cannot be split after is left out", given: [0, 1, 2, 2], pages: 2, cuts: [1], words: "The reader found another document starting after page 1." },
+    { why: "none found: nothing said", given: [], pages: 2, cuts: [], words: null },
+    { why: "a batch read before they were kept", given: null, pages: 2, cuts: [], words: null },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const cuts = suggestedCuts({ split_suggestions: c.given, page_count: c.pages });
+      expect(cuts).toEqual(c.cuts);
+      expect(cutsWords(cuts)).toBe(c.words);
+    });
+});
+
+describe("only photos are offered a merge", () => {
+  const cases = [
+    { name: "receipt-1.jpg", photo: true },
+    { name: "receipt-2.JPEG", photo: true },
+    { name: "scan.png", photo: true },
+    { name: "westbrook.pdf", photo: false },
+    { name: "westbrook_pages_1-1.pdf", photo: false },
+    { name: null, photo: false },
+  ];
+  for (const c of cases) it(String(c.name), () => expect(isPhoto({ name: c.name })).toBe(c.photo));
 });

@@ -250,3 +250,30 @@ test("a merge is offered for photos alone: a PDF beside them has none to tick", 
   await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(1, { timeout: 120_000 });
   await expect(page.locator("[data-testid=documents] tbody tr")).toContainText("invoice-top_merged.pdf");
 });
+
+test("the bill codes fit their card at every window size, each column in sight", async ({ page }) => {
+  const invoice = writeInvoice(service.folder, "bill-codes.pdf", false);
+  const batchId = await uploadBatch(page.request, service.base, invoice, "bill-codes.pdf");
+  const labels = ["Vendor", "Expense account", "Tax account", "Payable account", "Tax code", "Paid from"];
+  for (const size of WINDOW_SIZES) {
+    await page.setViewportSize(size);
+    await page.goto(`${service.base}/documents/${batchId}`);
+    const card = page.getByTestId("bill-coding");
+    await card.getByLabel("Vendor of bill-codes.pdf").fill("Westbrook Timber Supply Ltd.");
+    await card.getByLabel("Expense account of bill-codes.pdf").fill("5100 · Materials");
+    const fields = [...labels.map((l) => card.getByLabel(`${l} of bill-codes.pdf`)), card.getByLabel("Written as, bill-codes.pdf")];
+    const box = (await card.boundingBox())!;
+    for (const field of fields) {
+      await field.scrollIntoViewIfNeeded();
+      await expect(field, `at ${size.width}x${size.height}`).toBeInViewport({ ratio: 1 });
+      const at = (await field.boundingBox())!;
+      expect(at.x, `at ${size.width}x${size.height}`).toBeGreaterThanOrEqual(box.x);
+      expect(at.x + at.width, `at ${size.width}x${size.height}`).toBeLessThanOrEqual(box.x + box.width);
+    }
+    // Nothing in the card scrolls sideways out of sight.
+    expect(await card.evaluate((el) => Array.from(el.querySelectorAll("div, table, tbody, tr, td")).filter((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== "visible").length)).toBe(0);
+    await fitsTheWindow(page);
+    await card.scrollIntoViewIfNeeded();
+    await shot(page, `batch-bill-codes-${size.width}x${size.height}`);
+  }
+});

@@ -1,7 +1,7 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
 import type { BatchResult, WireDocument } from "./types";
-import { firstAndMore } from "./sentence";
+import { firstAndMore, listWords } from "./sentence";
 import { DOCUMENT_KIND_WORDS } from "./words";
 
 // A batch the inbox made has no client file of its own: its client is the one the
@@ -32,23 +32,73 @@ const FIGURE_LABEL =
   /\s+(?:(?:invoice|inv|receipt|bill|order|statement|account|facture|re[çc]u)\s*(?:no\b\.?|number\b|n[°º]|num[ée]ro\b|#)|(?:invoice\s+)?date\s*:|terms\s*:|page\s+\d)/i;
 
 // The headings a document prints to say what it is, in capitals as printed; the
-// longest first, so "TAX INVOICE" goes whole.
+// longest first, so "TAX INVOICE" goes whole. A bilingual one prints both languages
+// set off by a slash or a bar ("FACTURE / INVOICE").
 const HEADINGS = ["NOTE DE CRÉDIT", "SALES RECEIPT", "SALES INVOICE", "TAX INVOICE", "CREDIT NOTE", "CREDIT MEMO", "INVOICE", "FACTURE", "RECEIPT", "REÇU"];
-const HEADING = HEADINGS.join("|");
-// A heading that ends the line, with the document's number after it where one is
-// printed there ("… Ltd. INVOICE #1001"), or that begins it; the words and marks
-// between it and the name go with it.
-const HEADING_AFTER = new RegExp(`(?:^|[\\s\\-–—|:·]+)(?:${HEADING})(?:\\s+#?[\\p{L}\\p{N}-]*\\p{N}[\\p{L}\\p{N}-]*)?$`, "u");
-const HEADING_BEFORE = new RegExp(`^(?:${HEADING})(?:[\\s\\-–—|:·]+|$)`, "u");
+const CAPITALS = `(?:${HEADINGS.join("|")})(?:\\s*[/|]\\s*(?:${HEADINGS.join("|")}))*`;
+// A heading of one word in any case counts only where a dash or a bar sets it off from
+// the name ("Cedar Ridge Lumber Inc. - Invoice"): alone, it may be the name's own word.
+const WORDS = "invoice|receipt|facture|reçu";
+// Headings of two words, which no business ends or begins its name with, in any case
+// ("Sales Invoice", "Facture / Invoice").
+const PHRASES = `sales invoice|sales receipt|tax invoice|credit memo|credit note|(?:${WORDS})\\s*[/|]\\s*(?:${WORDS})`;
+// The document's number where one is printed after its heading ("INVOICE #1001").
+const NUMBER = "(?:\\s+#?[\\p{L}\\p{N}-]*\\p{N}[\\p{L}\\p{N}-]*)?";
+const MARKS = "[\\s\\-–—|:·]+";
+const SET_OFF = "\\s*[\\-–—|:·]\\s*";
+
+// Each heading as it ends the line or begins it; the words and marks between it and
+// the name go with it.
+const HEADING_ENDS = [
+  // "Invoice from Kestrel Fasteners Inc.": the name is what follows.
+  new RegExp(`^(?:${WORDS}|${PHRASES})\\s+from\\s+`, "iu"),
+  new RegExp(`(?:^|${MARKS})${CAPITALS}${NUMBER}$`, "u"),
+  new RegExp(`(?:^|${MARKS})(?:${PHRASES})${NUMBER}$`, "iu"),
+  new RegExp(`${SET_OFF}(?:${WORDS})${NUMBER}$`, "iu"),
+  new RegExp(`^${CAPITALS}(?:${MARKS}|$)`, "u"),
+  new RegExp(`^(?:${PHRASES})(?:${MARKS}|$)`, "iu"),
+  new RegExp(`^(?:${WORDS})${SET_OFF}`, "iu"),
+];
 
 // The supplier's name a head line proposes: the line without the document's own
-// heading printed beside the name ("Harbourline Electrical Supply Ltd. INVOICE") and
-// without the figures printed after it. A heading counts only in capitals, as
-// headings print, so a name that holds the word ("Invoice Solutions Inc.") is kept.
+// heading printed beside the name ("Harbourline Electrical Supply Ltd. INVOICE",
+// "Invoice from Kestrel Fasteners Inc.") and without the figures printed after it.
+// A heading of one word counts only in capitals, as headings print, or set off by a
+// dash, so a name that holds the word ("Invoice Solutions Inc.") is kept. A line that
+// is a heading alone proposes nothing.
 export function supplierOnLine(text: string): string {
   let name = text.trim().replace(/\s+/g, " ");
   const cut = FIGURE_LABEL.exec(name);
   if (cut) name = name.slice(0, cut.index);
-  name = name.replace(HEADING_AFTER, "").replace(HEADING_BEFORE, "");
-  return name.trim();
+  // A heading at each end: strip until none is left.
+  for (let before = ""; before !== name; ) {
+    before = name;
+    for (const heading of HEADING_ENDS) name = name.replace(heading, "").trim();
+  }
+  return name;
+}
+
+// The head line a supplier's name is first looked for on: the first whose proposal is
+// a name, past a heading printed on a line of its own above it.
+export function nameLine<T extends { text: string }>(lines: T[]): T | null {
+  return lines.find((l) => supplierOnLine(l.text) !== "") ?? lines[0] ?? null;
+}
+
+// The pages after which the reader found another document starting, each a page a file
+// of that many pages can be split after, in order.
+export function suggestedCuts(doc: Pick<WireDocument, "split_suggestions" | "page_count">): number[] {
+  const last = doc.page_count ?? 0;
+  return [...new Set(doc.split_suggestions ?? [])].filter((p) => Number.isInteger(p) && p >= 1 && p < last).sort((a, b) => a - b);
+}
+
+// Said where a file is split: where the reader found another document starting.
+export function cutsWords(cuts: number[]): string | null {
+  if (cuts.length === 0) return null;
+  if (cuts.length === 1) return `The reader found another document starting after page ${cuts[0]}.`;
+  return `The reader found other documents starting after pages ${listWords(cuts.map(String))}.`;
+}
+
+// Only photos are merged into one document: a PDF is offered no merge.
+export function isPhoto(doc: Pick<WireDocument, "name">): boolean {
+  return /\.(?:jpe?g|png)$/i.test((doc.name ?? "").trim());
 }

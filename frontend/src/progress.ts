@@ -42,13 +42,24 @@ export function useProgress(
   return [progress, note];
 }
 
+// What the list says of a run's files, for its line until the run's own progress is
+// read: how many, and the first one's name.
+export interface ListedFiles {
+  count: number;
+  first: string | null;
+}
+
 // The bar's share and its words: while a run is read, how many of its files are
-// read and which one is being read, as the service reports each file's state.
-export function progressWords(progress: RunProgress): { fraction: number; words: string } {
+// read and which one is being read, as the service reports each file's state; a run of
+// one file names it. Before the service reports its files, the list's count and first
+// name stand in, so a line never says it reads no file.
+export function progressWords(progress: RunProgress, listed?: ListedFiles): { fraction: number; words: string } {
   const { status, files, pages_read: pages } = progress;
-  const n = files.length;
+  const known = files.length > 0 || !listed;
+  const n = known ? files.length : listed.count;
+  const only = (n === 1 ? (known ? files[0]!.name : listed.first) : null) || null;
   const plural = `${n} ${n === 1 ? "file" : "files"}`;
-  if (status === "queued") return { fraction: 0.05, words: `Waiting to start: ${plural}` };
+  if (status === "queued") return { fraction: 0.05, words: `Waiting to start: ${only ?? plural}` };
   if (status === "done") return { fraction: 1, words: "Done" };
   if (status === "failed") return { fraction: 1, words: progress.error ?? "This run did not complete." };
   const read = files.filter((f) => f.state === "done").length;
@@ -56,5 +67,5 @@ export function progressWords(progress: RunProgress): { fraction: number; words:
   const ocr = pages > 0 ? `, ${pages} ${pages === 1 ? "page" : "pages"} read by OCR` : "";
   if (n > 1 && reading >= 0)
     return { fraction: (read + 0.5) / n, words: `Reading file ${reading + 1} of ${n}, ${files[reading]!.name}: ${read} read${ocr}` };
-  return { fraction: n > 0 ? Math.max(0.5, read / n) : 0.5, words: `Reading ${plural}${ocr}` };
+  return { fraction: n > 0 ? Math.max(0.5, read / n) : 0.5, words: `Reading ${only ?? plural}${ocr}` };
 }

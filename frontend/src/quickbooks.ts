@@ -197,6 +197,16 @@ export function otherFileWords(open: CompanyOpen, plan: CompanyOpen): string {
   return `QuickBooks has ${companyWords(open)} open, not ${companyWords(plan)}, which this plan was made for. Open that file in QuickBooks and make a new dry run.`;
 }
 
+// The status line once QuickBooks answers: the file it has open is named where it is
+// not the plan's, or, before a plan, not the company file chosen.
+export function availableWords(open: CompanyOpen, plan: CompanyOpen | null, chosen: string): string {
+  if (plan !== null && isOtherFile(open, plan))
+    return `QuickBooks Desktop is available, with ${companyWords(open)} open, not ${companyWords(plan)}, which the plan was made for.`;
+  if (plan === null && chosen.trim() && open.file && !sameCompanyFile(open.file, chosen))
+    return `QuickBooks Desktop is available, with ${companyWords(open)} open, not ${chosen.trim()}, the company file chosen.`;
+  return "QuickBooks Desktop is available.";
+}
+
 // Said beside a plan made before QuickBooks had another file open.
 export function planFromBeforeOtherFile(plan: CompanyOpen): string {
   return `This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once ${companyWords(plan)} is open again.`;

@@ -506,6 +506,9 @@ export interface WireDocument {
   findings: string[];
   // The lines at the head of the document, where a supplier's name is printed.
   head_lines?: HeadLine[];
+  // The pages after which another invoice may start, as the reader found them; absent
+  // or null in a batch read before they were kept.
+  split_suggestions?: number[] | null;
   // Added by the books service when it is present.
   duplicate?: DuplicateState;
 }

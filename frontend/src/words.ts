@@ -1,5 +1,6 @@
 // Plain words beside the engine's codes. A code with no entry is shown as it is.
 import { capitalised } from "./sentence";
+import type { Suggestion } from "./types";
 
 const REASONS: Record<string, string> = {
   control_disagrees_with_rows: "The printed figure does not match what the rows add up to.",
@@ -145,6 +146,16 @@ export function localTime(stamp: string, zone?: string): string {
   );
   return `${parts.year}-${parts.month}-${parts.day} ${parts.hour}:${parts.minute}`;
 }
+
+// Where a coding suggestion comes from, as the grid says it beside the suggestion.
+export const SUGGESTION_SOURCE_WORDS: Record<Suggestion["source"], string> = {
+  rule: "The client's rule",
+  exact: "Coded this way before",
+  client_model: "Like rows coded before",
+  general: "A general model",
+  inconsistent: "Coded several ways before",
+  none: "No suggestion",
+};
 
 export const PROVINCES = ["AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT"];
 

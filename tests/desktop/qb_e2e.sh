@@ -9,7 +9,8 @@
 # Card" where QuickBooks writes "CreditCard": it is proposed for the card statement.
 # With the company file closed, a plan on screen says it is from before and Post…
 # says why it cannot post, asking nothing. With another company file open, the same,
-# Post… naming the file open and the plan's. Once the plan's file is open again, the
+# Post… naming the file open and the plan's, and the status line naming both, also
+# once QuickBooks is asked again. Once the plan's file is open again, the
 # plan is still from before and Post… asks for a new dry run, never for the old plan.
 # Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
 # output folder.
@@ -174,9 +175,15 @@ check "Post… names the file open and the one the plan was made for" page wait 
 check "the plan stays, said to be from before" page wait "Plan for Maple Plumbing" \
   "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once Maple Plumbing (C:\\Books\\Maple.QBW) is open again."
 check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "the status line names the file open, not the plan's" page wait \
+  "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which the plan was made for."
 screenshot quickbooks-other-file.png
 check "and it fits the window" page fits
 check "nothing is written to either file" holds_nothing
+require "QuickBooks is asked again with the other file open" page press "push button" "Check again"
+check "the status line names both files again" page wait \
+  "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which the plan was made for."
+check "and never says only that QuickBooks is available" page unsaid "QuickBooks Desktop is available."
 "$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
 require "Post is pressed once the plan's file is open again" page press "push button" "Post…"
 check "Post… asks for a new dry run rather than posting the old plan" page wait \
@@ -185,6 +192,7 @@ check "the plan is still said to be from before" page wait \
   "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run before posting."
 check "and still no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
 check "nothing is written still" holds_nothing
+check "the status line no longer names another file" page gone "which the plan was made for."
 require "the dry run is made anew" page press "push button" "Dry run"
 check "the plan is current again" page gone "This plan is from before"
 # Another file opened once the question is asked: the service refuses, in words, where

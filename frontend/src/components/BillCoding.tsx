@@ -50,48 +50,40 @@ export function BillCoding({ batchId, documents, codes }: { batchId: string; doc
   return (
     <div class="card" data-testid="bill-coding">
       <h2>Bill codes</h2>
-      {/* A field per column: on a narrow window the table scrolls, not the page. */}
-      <div class="table-scroll">
-        <table class="table">
-          <thead>
-            <tr>
-              <th>Document</th>
+      {/* Each document's fields wrap under its name, each with its column's label, so
+          every column is in sight in the card at any width. */}
+      <ul class="bill-codes">
+        {documents.map((d) => (
+          <li data-document={d.document_ref}>
+            <p class="bill-document">{d.name || d.document_ref}</p>
+            <div class="bill-fields">
               {FIELDS.map((f) => (
-                <th>{f.label}</th>
+                <label>
+                  <span class="bill-label">{f.label}</span>
+                  <input
+                    aria-label={`${f.label} of ${d.name || d.document_ref}`}
+                    maxLength={f.max}
+                    value={(entries[d.document_ref]?.[f.key] as string | undefined) ?? ""}
+                    onInput={(e) => change(d.document_ref, f.key, (e.currentTarget as HTMLInputElement).value)}
+                  />
+                </label>
               ))}
-              <th>Written as</th>
-            </tr>
-          </thead>
-          <tbody>
-            {documents.map((d) => (
-              <tr data-document={d.document_ref}>
-                <td>{d.name || d.document_ref}</td>
-                {FIELDS.map((f) => (
-                  <td>
-                    <input
-                      aria-label={`${f.label} of ${d.name || d.document_ref}`}
-                      maxLength={f.max}
-                      value={(entries[d.document_ref]?.[f.key] as string | undefined) ?? ""}
-                      onInput={(e) => change(d.document_ref, f.key, (e.currentTarget as HTMLInputElement).value)}
-                    />
-                  </td>
-                ))}
-                <td>
-                  <select
-                    aria-label={`Written as, ${d.name || d.document_ref}`}
-                    value={(entries[d.document_ref]?.publish_type as string | undefined) ?? ""}
-                    onChange={(e) => change(d.document_ref, "publish_type", (e.currentTarget as HTMLSelectElement).value)}
-                  >
-                    <option value="">As the file's kind says</option>
-                    <option value="bill">A bill</option>
-                    <option value="expense">An expense paid</option>
-                  </select>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+              <label>
+                <span class="bill-label">Written as</span>
+                <select
+                  aria-label={`Written as, ${d.name || d.document_ref}`}
+                  value={(entries[d.document_ref]?.publish_type as string | undefined) ?? ""}
+                  onChange={(e) => change(d.document_ref, "publish_type", (e.currentTarget as HTMLSelectElement).value)}
+                >
+                  <option value="">As the file's kind says</option>
+                  <option value="bill">A bill</option>
+                  <option value="expense">An expense paid</option>
+                </select>
+              </label>
+            </div>
+          </li>
+        ))}
+      </ul>
       <button class="primary" disabled={busy} onClick={save}>
         Save the codes
       </button>

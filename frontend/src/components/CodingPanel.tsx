@@ -28,7 +28,7 @@ import {
   updateClient,
 } from "../api";
 import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
-import { chartWords, PROVINCES } from "../words";
+import { chartWords, PROVINCES, SUGGESTION_SOURCE_WORDS } from "../words";
 import { accountName } from "../naming";
 import { codedCount, codedWords } from "../chart";
 import { optionsKey } from "../choices";
@@ -565,7 +565,7 @@ function CodingGrid({
                         {s.account}
                       </button>
                       <div class="why">
-                        {s.source}
+                        {SUGGESTION_SOURCE_WORDS[s.source] ?? s.source}
                         {s.confidence !== null ? ` · ${Math.round(s.confidence * 100)} %` : ""} · {s.why}
                       </div>
                     </div>

@@ -1,11 +1,12 @@
 import type { RunProgress } from "../types";
-import { progressWords } from "../progress";
+import { progressWords, type ListedFiles } from "../progress";
 
 // The run's state, the file being read among its files, and the OCR pages read so
-// far; each file is listed with its own state while there are several.
-export function ProgressBar({ progress }: { progress: RunProgress }) {
+// far; each file is listed with its own state while there are several. What the list
+// says of the files stands in until the service reports them.
+export function ProgressBar({ progress, listed }: { progress: RunProgress; listed?: ListedFiles }) {
   const { status, files } = progress;
-  const { fraction, words } = progressWords(progress);
+  const { fraction, words } = progressWords(progress, listed);
   return (
     <div class="progress" data-status={status}>
       <div

@@ -24,7 +24,7 @@ import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
-import { batchClientOf, batchTitle, documentName, supplierOnLine } from "../batch";
+import { batchClientOf, batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine } from "../batch";
 import { endSentence } from "../sentence";
 import { codeSentence, detailPieces, documentCheckName, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
@@ -158,6 +158,8 @@ function DocumentsTable({
   const [merging, setMerging] = useState<string[]>([]);
   const [refusal, setRefusal] = useState<string | null>(null);
   if (documents.length === 0) return <p class="muted">This batch holds no documents.</p>;
+  // Photos of one invoice are merged; a merge needs two of them.
+  const mergeable = documents.filter(isPhoto).length >= 2;
   const toggle = (ref: string, on: boolean) => setMerging((all) => (on ? [...all, ref] : all.filter((r) => r !== ref)));
   // The documents in the batch's order: the merged file's pages follow it.
   const merge = async () => {
@@ -178,7 +180,7 @@ function DocumentsTable({
       <table class="table" data-testid="documents">
         <thead>
           <tr>
-            <th>Merge</th>
+            {mergeable && <th>Merge</th>}
             <th>File</th>
             <th>Kind</th>
             <th>Result</th>
@@ -188,14 +190,18 @@ function DocumentsTable({
         <tbody>
           {documents.map((d) => (
             <tr data-document={d.document_ref} class={d.document_ref === chosen ? "chosen" : undefined}>
-              <td>
-                <input
-                  type="checkbox"
-                  aria-label={`Merge ${documentName(documents, d.document_ref)}`}
-                  checked={merging.includes(d.document_ref)}
-                  onChange={(e) => toggle(d.document_ref, (e.currentTarget as HTMLInputElement).checked)}
-                />
-              </td>
+              {mergeable && (
+                <td>
+                  {isPhoto(d) && (
+                    <input
+                      type="checkbox"
+                      aria-label={`Merge ${documentName(documents, d.document_ref)}`}
+                      checked={merging.includes(d.document_ref)}
+                      onChange={(e) => toggle(d.document_ref, (e.currentTarget as HTMLInputElement).checked)}
+                    />
+                  )}
+                </td>
+              )}
               <td>
                 <button class="link" onClick={() => onChoose(d.document_ref)} aria-pressed={d.document_ref === chosen}>
                   {documentName(documents, d.document_ref)}
@@ -370,10 +376,14 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
     const chosenLine = lines.find((l) => `${l.page}:${l.line}` === at);
     return chosenLine ? supplierOnLine(chosenLine.text) : "";
   };
-  const [line, setLine] = useState(lines[0] ? `${lines[0].page}:${lines[0].line}` : "");
+  // The name's own line, past a heading printed above it.
+  const first = nameLine(lines);
+  const [line, setLine] = useState(first ? `${first.page}:${first.line}` : "");
   const [name, setName] = useState(() => proposed(line));
   const [chosen, setChosen] = useState<string | null>(null);
-  const [cuts, setCuts] = useState("");
+  // Where the reader found another document starting, offered for the person to confirm.
+  const suggested = suggestedCuts(doc);
+  const [cuts, setCuts] = useState(suggested.join(", "));
   const [done, setDone] = useState<string | null>(null);
   const [refusal, setRefusal] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
@@ -475,6 +485,7 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
           </button>
         </div>
       )}
+      {suggested.length > 0 && <p class="split-suggestion" data-testid="split-suggestion">{cutsWords(suggested)}</p>}
       <div class="choice">
         {chosen && clientId && (
           <button
@@ -545,7 +556,7 @@ function DocChecks({ title, checks }: { title: string; checks: DocCheck[] }) {
               <td class="num">{c.computed ?? ""}</td>
               <td class="num">{c.delta ?? ""}</td>
               <td>
-                {c.reason && codeSentence(c.reason)} {c.reason && <code class="code">{c.reason}</code>}
+                {c.reason && codeSentence(c.reason)}
                 {detailPieces(c.detail).length > 0 && (
                   <div class="why">
                     <code class="code detail">

@@ -114,7 +114,7 @@ function BatchLine({
           Delete
         </button>
       </div>
-      {(progress || batch.status !== "done") && <ProgressBar progress={shown} />}
+      {(progress || batch.status !== "done") && <ProgressBar progress={shown} listed={{ count: batch.file_count, first: null }} />}
       {confirming && (
         <Confirm onCancel={() => setConfirming(false)} label="Confirm deletion" question="Delete this batch, its files and its codes? This cannot be undone.">
           <button class="danger" onClick={remove}>

@@ -16,6 +16,7 @@ import {
   sentenceOf,
 } from "../api";
 import {
+  availableWords,
   canPost,
   cannotPostWords,
   groupProblems,
@@ -335,13 +336,14 @@ function Posting() {
   const wrongKind = wrongKindWords(postable, chosen?.document_kind, account, accountsFrom);
   const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
-  // QuickBooks answers, but a file it cannot give says so in place of "available".
+  // QuickBooks answers, but a file it cannot give says so in place of "available", and
+  // another file open than the plan's is named there, as QuickBooks last said it.
   const statusWords =
     status === null
       ? "Checking QuickBooks…"
       : !status.available
         ? status.reason
-        : openSaid ?? (open ? "QuickBooks Desktop is available." : "Checking QuickBooks…");
+        : openSaid ?? (open ? availableWords(seen ?? open, report?.company ?? null, companyFile) : "Checking QuickBooks…");
   // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
   const openCompany = seen;
   const openFile = openCompany && openCompany.file && !sameCompanyFile(openCompany.file, companyFile) ? openCompany.file : null;

@@ -91,7 +91,7 @@ function RunLine({ run, progress, onDeleted }: { run: RunSummary; progress?: Run
           Delete
         </button>
       </div>
-      {(progress || run.status !== "done") && <ProgressBar progress={shown} />}
+      {(progress || run.status !== "done") && <ProgressBar progress={shown} listed={{ count: run.file_count, first: run.first_file }} />}
       {confirming && (
         <Confirm onCancel={() => setConfirming(false)} label="Confirm deletion" question="Delete this run, its files and its exports’ codes? This cannot be undone.">
           <button class="danger" onClick={remove}>

@@ -2,7 +2,7 @@
 // by its id, and its duplicate question fitting the window, each button's words whole.
 import { expect, test, type Page } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { servicePerFile, shot, uploadBatch, writeInvoice } from "./service";
+import { servicePerFile, shot, uploadBatch, writeInvoice, type InvoiceVariant } from "./service";
 import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -122,5 +122,158 @@ test("a batch's checks are named in words alone, their detail broken only at its
     await fitsTheWindow(page);
     await speaksInWords(page);
     await shot(page, `batch-checks-${size.width}x${size.height}`);
+  }
+});
+
+// The heading shapes invoices print beside or above the supplier's name, each the first
+// line of its invoice but the last, whose heading has a line of its own above the name.
+const HEADING_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
+  { file: "boisvert.pdf", variant: { name: "Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+  { file: "cedar-ridge.pdf", variant: { name: "Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+  { file: "northshore.pdf", variant: { name: "Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
+  { file: "pacific-rim.pdf", variant: { name: "Pacific Rim Tile Ltd.", heading: "Tax Invoice" }, line: "Pacific Rim Tile Ltd. Tax Invoice", name: "Pacific Rim Tile Ltd." },
+  { file: "kestrel.pdf", variant: { name: "Invoice from Kestrel Fasteners Inc.", heading: "" }, line: "Invoice from Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+  { file: "cote.pdf", variant: { name: "Électricité Côté Ltée", heading: "FACTURE" }, line: "Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
+  { file: "westbrook.pdf", variant: false, line: "Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
+];
+
+test("every heading shape proposes the supplier's name as printed, without its heading, and offers to keep it", async ({ page }) => {
+  const client = await newClient(page, "Rivière Rouge Rénovations Inc.", "QC");
+  const form = new FormData();
+  for (const shape of HEADING_SHAPES) {
+    const path = writeInvoice(service.folder, `shape-${shape.file}`, shape.variant);
+    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), shape.file);
+  }
+  form.append("kind", "invoice");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+
+  for (const shape of HEADING_SHAPES) {
+    const doc = wire.documents.find((d: any) => d.name === shape.file);
+    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
+    // The kit prints the shape as asked: the name's line is the first but where a heading line stands above it.
+    expect(printed, shape.file).toBeTruthy();
+    expect(doc.head_lines.indexOf(printed), shape.file).toBe(shape.variant === false ? 1 : 0);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
+    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
+    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
+  }
+
+  // The Quebec invoice's supplier is kept under its own name alone.
+  const quebec = wire.documents.find((d: any) => d.name === "boisvert.pdf");
+  await page.goto(`${service.base}/documents/${batchId}?document=${quebec.document_ref}`);
+  await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Atelier Boisvert Menuiserie Inc.");
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-bilingual-heading");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Atelier Boisvert Menuiserie Inc. is kept as a supplier of the client.");
+  const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
+  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Atelier Boisvert Menuiserie Inc."]);
+});
+
+test("a file of two invoices refused as several says where the reader found the second, and splits there once confirmed", async ({ page }) => {
+  const client = await newClient(page, "Kamloops Decks Ltd.", "BC");
+  const bundle = writeInvoice(service.folder, "two-suppliers.pdf", "two-invoices");
+  const batchId = await uploadBatch(page.request, service.base, bundle, "two-suppliers.pdf", client.id);
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const doc = wire.documents[0];
+  // The reader refuses it as several and suggests where the second begins.
+  expect(doc.page_count).toBe(2);
+  expect(doc.split_suggestions).toEqual([1]);
+  const refused = doc.checks.concat(...doc.records.map((r: any) => r.checks)).find((c: any) => c.reason === "multi_document_input");
+  expect(refused).toBeTruthy();
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByTestId("split-suggestion")).toHaveText("The reader found another document starting after page 1.");
+  await expect(page.getByLabel("Split after pages")).toHaveValue("1");
+  // The check that refused it says so in words, with no code under its sentence.
+  const row = page.locator(`[data-testid=document-checks] tr[data-check="${refused.check_id}"]`).first();
+  await expect(row).toContainText("The file holds more than one document.");
+  await expect(row.locator("code", { hasText: "multi_document_input" })).toHaveCount(0);
+  // A PDF is offered no merge: only photos are merged into one document.
+  await expect(page.getByRole("checkbox", { name: /^Merge / })).toHaveCount(0);
+  await expect(page.getByRole("button", { name: /^Merge \d+ documents/ })).toHaveCount(0);
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-split-suggested");
+
+  // Confirmed as offered: a new batch of the two invoices, a page each.
+  await page.getByRole("button", { name: "Split into a new batch" }).click();
+  await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
+  const made = new URL(page.url()).pathname.split("/")[2]!;
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2, { timeout: 90_000 });
+  const parts = await (await page.request.get(`${service.base}/api/documents/${made}`)).json();
+  expect(parts.documents.map((d: any) => [d.name, d.page_count])).toEqual([
+    ["two-suppliers_pages_1-1.pdf", 1],
+    ["two-suppliers_pages_2-2.pdf", 1],
+  ]);
+  // Neither part is said to hold another document.
+  await expect(page.getByTestId("split-suggestion")).toHaveCount(0);
+});
+
+test("a merge is offered for photos alone: a PDF beside them has none to tick", async ({ page }) => {
+  // What a phone gives of an invoice's two halves: pictures of a few printed words.
+  const photos: Buffer[] = [];
+  for (const words of ["Westbrook Timber Supply Ltd. · Invoice INV-20417", "Total 1,047.69 · Thank you for your business"]) {
+    await page.setContent(`<p style="font: 18px sans-serif; margin: 40px">${words}</p>`);
+    photos.push(await page.screenshot({ type: "png" }));
+  }
+  const invoice = writeInvoice(service.folder, "merge-beside.pdf", false);
+  const form = new FormData();
+  form.append("files", new Blob([photos[0]!], { type: "image/png" }), "invoice-top.png");
+  form.append("files", new Blob([photos[1]!], { type: "image/png" }), "invoice-foot.png");
+  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "merge-beside.pdf");
+  form.append("kind", "invoice");
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 120_000 })
+    .toBe("done");
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByTestId("documents").getByRole("row")).toHaveCount(4);
+  await expect(page.getByRole("checkbox", { name: /^Merge / })).toHaveCount(2);
+  await expect(page.getByLabel("Merge merge-beside.pdf")).toHaveCount(0);
+  await page.getByLabel("Merge invoice-top.png").check();
+  await page.getByLabel("Merge invoice-foot.png").check();
+  await fitsTheWindow(page);
+  await page.getByRole("button", { name: "Merge 2 documents into one, in a new batch" }).click();
+  await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(1, { timeout: 120_000 });
+  await expect(page.locator("[data-testid=documents] tbody tr")).toContainText("invoice-top_merged.pdf");
+});
+
+test("the bill codes fit their card at every window size, each column in sight", async ({ page }) => {
+  const invoice = writeInvoice(service.folder, "bill-codes.pdf", false);
+  const batchId = await uploadBatch(page.request, service.base, invoice, "bill-codes.pdf");
+  const labels = ["Vendor", "Expense account", "Tax account", "Payable account", "Tax code", "Paid from"];
+  for (const size of WINDOW_SIZES) {
+    await page.setViewportSize(size);
+    await page.goto(`${service.base}/documents/${batchId}`);
+    const card = page.getByTestId("bill-coding");
+    await card.getByLabel("Vendor of bill-codes.pdf").fill("Westbrook Timber Supply Ltd.");
+    await card.getByLabel("Expense account of bill-codes.pdf").fill("5100 · Materials");
+    const fields = [...labels.map((l) => card.getByLabel(`${l} of bill-codes.pdf`)), card.getByLabel("Written as, bill-codes.pdf")];
+    const box = (await card.boundingBox())!;
+    for (const field of fields) {
+      await field.scrollIntoViewIfNeeded();
+      await expect(field, `at ${size.width}x${size.height}`).toBeInViewport({ ratio: 1 });
+      const at = (await field.boundingBox())!;
+      expect(at.x, `at ${size.width}x${size.height}`).toBeGreaterThanOrEqual(box.x);
+      expect(at.x + at.width, `at ${size.width}x${size.height}`).toBeLessThanOrEqual(box.x + box.width);
+    }
+    // Nothing in the card scrolls sideways out of sight.
+    expect(await card.evaluate((el) => Array.from(el.querySelectorAll("div, table, tbody, tr, td")).filter((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== "visible").length)).toBe(0);
+    await fitsTheWindow(page);
+    await card.scrollIntoViewIfNeeded();
+    await shot(page, `batch-bill-codes-${size.width}x${size.height}`);
   }
 });

@@ -31,7 +31,7 @@ async function upload(request: APIRequestContext, path: string, files: string[],
   return id;
 }
 
-test("documents: a duplicate settled and reopened, a supplier kept, a search hit opened, bill codes kept, a merge refused", async ({ page, request }) => {
+test("documents: a duplicate settled and reopened, a supplier kept, a search hit opened, bill codes kept, no merge offered for PDFs", async ({ page, request }) => {
   const first = writeInvoice(service.folder, "westbrook-20417.pdf", false);
   const again = writeInvoice(service.folder, "westbrook-20417-again.pdf", false);
   const batchId = await upload(request, "/api/documents", [first, again], { kind: "invoice", client_id: clientId });
@@ -117,11 +117,12 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   expect((await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json()).suppliers[0].rule).toBeNull();
   await page.goto(`${service.base}/documents/${batchId}?document=${firstDoc.document_ref}`);
 
-  // Two PDFs are not merged: the service's sentence, and the batch stays as it is.
-  await page.getByLabel("Merge westbrook-20417.pdf").check();
-  await page.getByLabel("Merge westbrook-20417-again.pdf").check();
-  await page.getByRole("button", { name: "Merge 2 documents into one, in a new batch" }).click();
-  await expect(page.getByTestId("merge-refusal")).toHaveText("Only photos (JPG or PNG) are merged into one document.");
+  // Two PDFs are offered no merge: only photos are merged into one document, so nothing
+  // is offered that the service would refuse.
+  await expect(page.getByTestId("documents").getByRole("row")).toHaveCount(3);
+  await expect(page.getByRole("checkbox", { name: /^Merge / })).toHaveCount(0);
+  await expect(page.getByRole("columnheader", { name: "Merge" })).toHaveCount(0);
+  await expect(page.getByRole("button", { name: /^Merge \d+ documents/ })).toHaveCount(0);
   await expect(page).toHaveURL(new RegExp(`/documents/${batchId}`));
 
   // A query the service refuses shows its sentence.

@@ -406,7 +406,10 @@ test("QuickBooks Desktop with another company file open: the plan is from before
   await expect(page.getByTestId("qb-plan-from-before")).toHaveText(
     `This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once Harbour Joinery (${COMPANY}) is open again.`,
   );
-  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is available.");
+  // The status line names the file open and the plan's, as QuickBooks answered.
+  await expect(page.getByTestId("qb-status")).toHaveText(
+    `QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Harbour Joinery (${COMPANY}), which the plan was made for.`,
+  );
   await expect(page.getByTestId("qb-open-file")).toContainText("QuickBooks has Côté Ltée open: C:\\Books\\Côté Ltée.QBW.");
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toHaveCount(0);
   await fitsTheWindow(page);
@@ -415,6 +418,7 @@ test("QuickBooks Desktop with another company file open: the plan is from before
   // The plan's file open again: still from before, and Post… asks for a new dry run.
   quickbooks.other = false;
   await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-status")).toHaveText("QuickBooks Desktop is available.");
   await expect(page.getByTestId("qb-plan-from-before")).toHaveText(
     "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run before posting.",
   );

@@ -185,6 +185,8 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await page.goto(`${service.base}/runs/${failedRunId}`);
   await coding.getByRole("button", { name: "Use Maple Bakery Ltd (this account's client)" }).click();
   await expect(coding.getByLabel("Client of this run")).toHaveValue(/^cl_/);
+  // Each suggestion says where it comes from in words: the rows confirmed before.
+  await expect(grid.getByTestId("suggestion").first().locator(".why")).toHaveText(/^Coded this way before · confirmed .+ for this client$/);
   const accept = grid.getByRole("button", { name: /^Accept \d+ sure suggestions$/ });
   await expect(accept).toHaveText(`Accept ${statement.rows.length} sure suggestions`);
   await accept.click();

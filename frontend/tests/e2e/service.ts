@@ -155,10 +155,19 @@ export function writeStatement(folder: string, name: string, oneCentOff: Stateme
 
 // A generated supplier's invoice that adds up, or its twin with the total printed a
 // cent off, or the invoice paying the sample statement's first purchase, or one whose
-// heading is printed on the line of the supplier's name.
-export function writeInvoice(folder: string, name: string, variant: boolean | "pays-sample-row" | "heading-beside-name"): string {
+// heading is printed on the line of the supplier's name, or one file of two suppliers'
+// invoices; or one whose first line prints a name and a heading beside it as given.
+export type InvoiceVariant = boolean | "pays-sample-row" | "heading-beside-name" | "two-invoices" | { name: string; heading: string };
+export function writeInvoice(folder: string, name: string, variant: InvoiceVariant): string {
   const path = join(folder, name);
-  const args = typeof variant === "string" ? [path, `--${variant}`] : variant ? [path, "--one-cent-off"] : [path];
+  const args =
+    typeof variant === "object"
+      ? [path, "--head-line", variant.name, variant.heading]
+      : typeof variant === "string"
+        ? [path, `--${variant}`]
+        : variant
+          ? [path, "--one-cent-off"]
+          : [path];
   const made = spawnSync(required("SAMPLE_INVOICE"), args, { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`the fixture invoice was not written: ${made.stderr}`);
   return path;

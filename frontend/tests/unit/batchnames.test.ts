@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { batchTitle, documentName, supplierOnLine } from "../../src/batch";
+import { batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -45,6 +45,65 @@ describe("the supplier's name a head line proposes", () => {
     { why: "the name with its invoice number beside it", line: "Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
     { why: "the heading's own line proposes nothing", line: "INVOICE", name: "" },
     { why: "nor a French one", line: "FACTURE", name: "" },
+    { why: "a bilingual heading after the name", line: "Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "the bilingual heading the other way round, before it", line: "INVOICE | FACTURE Atelier Boisvert Menuiserie Inc.", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "a bilingual heading as printed in small letters", line: "Atelier Boisvert Menuiserie Inc. Facture / Invoice", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "a heading set off by a dash, in small letters", line: "Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+    { why: "set off by a dash before the name", line: "Receipt – Bridgeway Hardware", name: "Bridgeway Hardware" },
+    { why: "a heading of two words in small letters", line: "Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
+    { why: "a tax invoice, with its number", line: "Pacific Rim Tile Ltd. Tax Invoice 20417", name: "Pacific Rim Tile Ltd." },
+    { why: "a heading of two words before the name", line: "Sales Invoice Northshore Glass Ltd.", name: "Northshore Glass Ltd." },
+    { why: "the name after 'Invoice from'", line: "Invoice from Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+    { why: "and in capitals", line: "INVOICE FROM KESTREL FASTENERS INC.", name: "KESTREL FASTENERS INC." },
+    { why: "a heading at each end", line: "INVOICE Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+    { why: "a name that ends with the heading's word unset", line: "Smart Invoice", name: "Smart Invoice" },
+    { why: "a heading of two words alone proposes nothing", line: "Sales Invoice", name: "" },
+    { why: "nor a bilingual one", line: "FACTURE / INVOICE", name: "" },
   ];
   for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line)).toBe(c.name));
+});
+
+describe("the head line a supplier's name is first looked for on", () => {
+  const line = (text: string) => ({ text });
+  const cases = [
+    { why: "the name's own line, past the heading above it", lines: ["INVOICE", "Westbrook Timber Supply Ltd. Invoice No: INV-20417"], want: 1 },
+    { why: "past a bilingual heading", lines: ["FACTURE / INVOICE", "Atelier Boisvert Menuiserie Inc."], want: 1 },
+    { why: "the first line when it holds the name", lines: ["Harbourline Electrical Supply Ltd. INVOICE", "77 Dockside Way"], want: 0 },
+    { why: "the first line when no line holds more than a heading", lines: ["INVOICE", "Sales Invoice"], want: 0 },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const lines = c.lines.map(line);
+      expect(nameLine(lines)).toBe(lines[c.want]);
+    });
+  it("none when there is no line", () => expect(nameLine([])).toBeNull());
+});
+
+describe("where the reader found another document starting, offered to split the file", () => {
+  const cases = [
+    { why: "one page", given: [1], pages: 2, cuts: [1], words: "The reader found another document starting after page 1." },
+    { why: "several, in order", given: [2, 1], pages: 3, cuts: [1, 2], words: "The reader found other documents starting after pages 1 and 2." },
+    { why: "three", given: [1, 3, 5], pages: 6, cuts: [1, 3, 5], words: "The reader found other documents starting after pages 1, 3 and 5." },
+    { why: "a page the file cannot be split after is left out", given: [0, 1, 2, 2], pages: 2, cuts: [1], words: "The reader found another document starting after page 1." },
+    { why: "none found: nothing said", given: [], pages: 2, cuts: [], words: null },
+    { why: "a batch read before they were kept", given: null, pages: 2, cuts: [], words: null },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const cuts = suggestedCuts({ split_suggestions: c.given, page_count: c.pages });
+      expect(cuts).toEqual(c.cuts);
+      expect(cutsWords(cuts)).toBe(c.words);
+    });
+});
+
+describe("only photos are offered a merge", () => {
+  const cases = [
+    { name: "receipt-1.jpg", photo: true },
+    { name: "receipt-2.JPEG", photo: true },
+    { name: "scan.png", photo: true },
+    { name: "westbrook.pdf", photo: false },
+    { name: "westbrook_pages_1-1.pdf", photo: false },
+    { name: null, photo: false },
+  ];
+  for (const c of cases) it(String(c.name), () => expect(isPhoto({ name: c.name })).toBe(c.photo));
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { progressWords } from "../../src/progress";
+import { progressWords, type ListedFiles } from "../../src/progress";
 import type { RunProgress, RunStatus } from "../../src/types";
 
 function progress(status: RunStatus, states: RunStatus[], pages = 0, error: string | null = null): RunProgress {
@@ -14,18 +14,24 @@ function progress(status: RunStatus, states: RunStatus[], pages = 0, error: stri
 }
 
 describe("a run's progress in words, file by file", () => {
-  const cases: [string, RunProgress, number, string][] = [
+  const cases: [string, RunProgress, number, string, ListedFiles?][] = [
     ["waiting", progress("queued", ["queued", "queued"]), 0.05, "Waiting to start: 2 files"],
     ["the first of three being read", progress("processing", ["processing", "queued", "queued"]), 0.5 / 3, "Reading file 1 of 3, a.pdf: 0 read"],
     ["the second, with OCR pages", progress("processing", ["done", "processing", "queued"], 4), 1.5 / 3, "Reading file 2 of 3, b.pdf: 1 read, 4 pages read by OCR"],
-    ["one file", progress("processing", ["processing"]), 0.5, "Reading 1 file"],
-    ["one scanned page: one page, not one pages", progress("processing", ["processing"], 1), 0.5, "Reading 1 file, 1 page read by OCR"],
+    ["one file, named", progress("processing", ["processing"]), 0.5, "Reading a.pdf"],
+    ["one scanned page: one page, not one pages", progress("processing", ["processing"], 1), 0.5, "Reading a.pdf, 1 page read by OCR"],
+    ["one file waiting", progress("queued", ["queued"]), 0.05, "Waiting to start: a.pdf"],
+    // The list's line before the service reports the run's files: never "0 files".
+    ["one file as the list names it", progress("processing", []), 0.5, "Reading march.pdf", { count: 1, first: "march.pdf" }],
+    ["several as the list counts them", progress("processing", []), 0.5, "Reading 3 files", { count: 3, first: "march.pdf" }],
+    ["one the list does not name", progress("queued", []), 0.05, "Waiting to start: 1 file", { count: 1, first: null }],
+    ["the service's files over the list's", progress("processing", ["done", "processing"]), 1.5 / 2, "Reading file 2 of 2, b.pdf: 1 read", { count: 2, first: "a.pdf" }],
     ["done", progress("done", ["done", "done"]), 1, "Done"],
     ["failed, in the service's sentence", progress("failed", ["failed"], 0, "This run was interrupted."), 1, "This run was interrupted."],
   ];
-  for (const [why, given, fraction, words] of cases)
+  for (const [why, given, fraction, words, listed] of cases)
     it(why, () => {
-      const shown = progressWords(given);
+      const shown = progressWords(given, listed);
       expect(shown.fraction).toBeCloseTo(fraction, 9);
       expect(shown.words).toBe(words);
     });

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+  availableWords,
   canPost,
   groupProblems,
   groupWords,
@@ -233,6 +234,31 @@ describe("another file open than the plan's", () => {
     );
     expect(otherFileWords({ name: "", file: "D:\\Old.QBW" }, plan)).toContain("QuickBooks has D:\\Old.QBW open, not Maple Plumbing");
   });
+});
+
+describe("the status line names the file open when it is not the one posted to", () => {
+  const plan = { name: "Maple Plumbing", file: "C:\\Books\\Maple.QBW" };
+  const other = { name: "Côté Ltée", file: "C:\\Books\\Côté Ltée.QBW" };
+  const cases = [
+    { why: "the plan's file open", open: plan, plan, chosen: plan.file, words: "QuickBooks Desktop is available." },
+    {
+      why: "another file open than the plan's",
+      open: other,
+      plan,
+      chosen: plan.file,
+      words: "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which the plan was made for.",
+    },
+    {
+      why: "before a plan, another file than the one chosen",
+      open: other,
+      plan: null,
+      chosen: " C:\\Books\\Maple.QBW",
+      words: "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not C:\\Books\\Maple.QBW, the company file chosen.",
+    },
+    { why: "before a plan, the file chosen spelt otherwise", open: plan, plan: null, chosen: "c:/books/maple.qbw", words: "QuickBooks Desktop is available." },
+    { why: "nothing chosen yet", open: other, plan: null, chosen: "", words: "QuickBooks Desktop is available." },
+  ];
+  for (const c of cases) it(c.why, () => expect(availableWords(c.open, c.plan, c.chosen)).toBe(c.words));
 });
 
 describe("the file's tax codes", () => {

@@ -1,10 +1,16 @@
 // Writes a generated supplier's invoice as a text-layer PDF, for trying document
 // batches on an invoice that holds no client's data:
-//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name]
+//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | --two-invoices]
+//   make_sample_invoice <file.pdf> --head-line <name> <heading>
 // --pays-sample-row: the supplier's invoice for the sample statement's first
 // purchase (84.12 on 2024-01-16), so a receipt can be matched to its row.
 // --heading-beside-name: Harbourline Electrical's invoice, its heading printed on the
 // line of its name ("Harbourline Electrical Supply Ltd. INVOICE").
+// --two-invoices: one file of two suppliers' invoices, a page each, with their own
+// numbers and totals, as a scanner bundles them.
+// --head-line: the invoice's first line prints <name> at the left and <heading>, which
+// may be empty, at the right ("Atelier Boisvert Menuiserie Inc." "FACTURE / INVOICE"),
+// with no heading line above it.
 #include <iostream>
 #include <string>
 
@@ -14,10 +20,14 @@
 #include "tests/support/fixture_placement.h"
 
 int main(int argc, char** argv) {
-  const std::string option = argc == 3 ? argv[2] : "";
-  if (argc < 2 || argc > 3 ||
-      (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name")) {
-    std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name]\n";
+  const std::string option = argc >= 3 ? argv[2] : "";
+  const bool head_line = argc == 5 && option == "--head-line";
+  if (argc < 2 || (argc > 3 && !head_line) ||
+      (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name" &&
+       option != "--two-invoices")) {
+    std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | "
+                 "--two-invoices]\n"
+                 "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n";
     return 2;
   }
   cw::fixture::InvoiceLedger ledger = cw::fixture::invoice_ledger();
@@ -36,7 +46,24 @@ int main(int argc, char** argv) {
     ledger.supplier_address = "77 Dockside Way, Halifax NS B3H 1A1";
     ledger.heading_beside_supplier = true;
   }
+  if (head_line) {
+    ledger.supplier = argv[3];
+    ledger.heading = argv[4];
+    ledger.heading_beside_supplier = true;
+  }
   cw::fixture::Document document = cw::fixture::invoice(ledger);
+  if (option == "--two-invoices") {
+    cw::fixture::InvoiceLedger other = cw::fixture::invoice_ledger();
+    other.supplier = "Cedar Ridge Lumber Inc.";
+    other.supplier_address = "9 Mill Lane, Kamloops BC V2C 1A1";
+    other.registrations = {"876543216 RT0001"};
+    other.number = "CR-7731";
+    other.date = "March 21, 2024";
+    other.sections = {{"Materials", {{"Pressure treated posts 8 ft", 10, "21.40"}}}};
+    other.card = std::nullopt;
+    const cw::fixture::Document second = cw::fixture::invoice(other);
+    document.pages.insert(document.pages.end(), second.pages.begin(), second.pages.end());
+  }
   if (option == "--one-cent-off") {
     // The total printed a cent off: the invoice no longer adds up.
     const cw::fixture::InvoiceFigures figures = cw::fixture::invoice_figures(ledger);

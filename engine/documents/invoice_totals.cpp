@@ -289,9 +289,9 @@ std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& tex
   }
   if (subtotal_label().search(text)) return std::pair{MoneyKind::kSubtotal, std::size_t{0}};
   if (gst_regno().search(text)) return std::nullopt;
-  const bool tax = tax_line().search(text) || std::any_of(tax_labels().begin(), tax_labels().end(), [&](const auto& entry) {
-                     return entry.second.search(text).has_value();
-                   });
+  const bool tax = tax_line().search(text) ||
+                   std::any_of(tax_labels().begin(), tax_labels().end(),
+                               [&](const auto& entry) { return entry.second.search(text).has_value(); });
   if (tax) return std::pair{MoneyKind::kTax, std::size_t{0}};
   return std::nullopt;
 }

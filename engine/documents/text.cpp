@@ -127,8 +127,8 @@ const Regex& whole_number_word() {
 // ("12.49 G", "4.33 GP", "8.99 *") or a paid stamp.
 const Regex& after_amount_word() {
   static const Regex pattern(
-      R"((?i)^(?:\$|CAD|CDN|CAN|USD|CA\$|C\$|US\$|CAD\$|USD\$|\$CA|\$CAD|\$US|\((?:CAD|CDN|USD)\)|PAID|PAY[ÉE]E?|TTC)$)"
-      R"(|^(?:[A-Z]{1,2}|\*{1,2})$)");
+      R"(^(?i:\$|CAD|CDN|CAN|USD|CA\$|C\$|US\$|CAD\$|USD\$|\$CA|\$CAD|\$US|\((?:CAD|CDN|USD)\))$)"
+      R"(|^(?i:PAID|PAY[ÉE]E?|TTC)$|^(?:[A-Z]{1,2}|\*{1,2})$)");
   return pattern;
 }
 // A word after which a figure is a sentence's, not an amount column's: "a fee of $25",

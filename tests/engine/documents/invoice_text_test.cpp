@@ -58,8 +58,8 @@ TEST(IdentityMarksTest, NumbersAsComparedAndDatesUnderTheirOwnLabels) {
       {"a heading is no number", {"INVOICE", "1820 Industrial Rd", "Invoice Number Date Amount"}, {}},
       {"every document's label, in English and French",
        {"Bill No: 5501", "Order # 7781", "Statement Number 4410", "Credit Note No: CN-77", "INVOICE 1002",
-        "Facture no F-2024-117", "Reçu no 5512", "Numéro : 8812", "Invoice:", "A-1001"},
-       {"1002", "4410", "5501", "5512", "7781", "8812", "A1001", "CN77", "F2024117"}},
+        "Facture no F-2024-117", "Reçu no 5512", "Numéro : 8812", "No de facture : 4471", "Invoice:", "A-1001"},
+       {"1002", "4410", "4471", "5501", "5512", "7781", "8812", "A1001", "CN77", "F2024117"}},
       // Read whole to the end of its field: a single space or hyphen inside it belongs to
       // it, a word, a wider gap or another character ends it; leading zeros aside.
       {"a field to its end",

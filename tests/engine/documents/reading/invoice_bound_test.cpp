@@ -358,6 +358,7 @@ TEST_F(InvoiceKit, AnInvoicesMoneyEndsAtItsTotal) {
     EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
     EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
     EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
     EXPECT_EQ(result.split_after, c.split);
   }
 }

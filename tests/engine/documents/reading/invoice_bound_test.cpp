@@ -139,7 +139,7 @@ TEST_F(InvoiceKit, AnInvoicesMoneyEndsAtItsTotal) {
   const auto invoice_of = [&](const std::vector<std::string>& head, const std::string& item) {
     return with(with(head, {item}), kBlock);
   };
-  const FileCase cases[] = {
+  const std::vector<FileCase> cases = {
       // Two documents sharing a tie: a document's money after its total is another's.
       {"one order quoted by two unnumbered invoices of one day",
        printed({invoice_of(with(ordered, {"Date: 2024-05-10"}), "Service call 100.00"),
@@ -352,15 +352,7 @@ TEST_F(InvoiceKit, AnInvoicesMoneyEndsAtItsTotal) {
                 {"Bathroom rough-in 40.00", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"}}),
        DocDisposition::kFailed, kSeveralDocuments, {1}},
   };
-  for (const FileCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const DocumentResult result = read(c.document);
-    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
-    EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
-    EXPECT_EQ(result.reason, c.reason);
-    EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
-    EXPECT_EQ(result.split_after, c.split);
-  }
+  expect_read_as(cases);
 }
 
 // A person's merge of photos: money past the document's total is another document's.

@@ -18,6 +18,17 @@
 
 namespace cw::documents {
 
+// A file of pages with what its reading should say.
+struct FileCase {
+  const char* what;
+  fixture::Document document;
+  DocDisposition disposition;
+  std::optional<std::string> reason;
+  std::vector<int> split = {};  // the pages after which another document may start
+};
+
+inline constexpr const char* kSeveralDocuments = "invoice.total:multi_document_input";
+
 class InvoiceKit : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,20 +48,24 @@ class InvoiceKit : public ::testing::Test {
     return read_document(path, "invoice", "doc-" + std::to_string(files_), options);
   }
 
+  // Reads each file from its text layer and holds it to what the case says.
+  void expect_read_as(const std::vector<FileCase>& cases) {
+    for (const FileCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      const DocumentResult result = read(c.document);
+      EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+      EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
+      EXPECT_EQ(result.reason, c.reason);
+      EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
+      EXPECT_EQ(result.split_after, c.split);
+      // A file refused as several records no total.
+      EXPECT_EQ(result.records.at(0).get("total") == nullptr, c.reason == kSeveralDocuments);
+    }
+  }
+
   std::filesystem::path folder_;
   int files_ = 0;
 };
-
-// A file of pages with what its reading should say.
-struct FileCase {
-  const char* what;
-  fixture::Document document;
-  DocDisposition disposition;
-  std::optional<std::string> reason;
-  std::vector<int> split = {};  // the pages after which another document may start
-};
-
-inline constexpr const char* kSeveralDocuments = "invoice.total:multi_document_input";
 
 // The document with `text` printed in the second column of line `line` of page
 // `page`, as the kit's printed lines set them: a wide gap from what the line prints.

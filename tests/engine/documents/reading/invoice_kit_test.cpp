@@ -285,7 +285,7 @@ TEST_F(InvoiceKit, AFileIsOneDocumentOnlyWhereItsPagesAreTied) {
                                            "Invoice Date: March 14, 2024", "GST/HST Reg. No. 123456782 RT0001"};
   fixture::InvoiceLedger paged = fixture::invoice_ledger();
   paged.rows_per_page = 2;
-  const FileCase cases[] = {
+  const std::vector<FileCase> cases = {
       // One document, by each kind of tie.
       {"the same number on both pages",
        printed({with(harbour, {"Invoice No: 1001", "Kitchen rough-in 60.00", "Bathroom rough-in 40.00"}),
@@ -487,16 +487,7 @@ TEST_F(InvoiceKit, AFileIsOneDocumentOnlyWhereItsPagesAreTied) {
        kSeveralDocuments,
        {2}},
   };
-  for (const FileCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const DocumentResult result = read(c.document);
-    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
-    EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
-    EXPECT_EQ(result.reason, c.reason);
-    EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
-    EXPECT_EQ(result.split_after, c.split);
-    EXPECT_EQ(result.records.at(0).get("total") == nullptr, c.reason == kSeveralDocuments);
-  }
+  expect_read_as(cases);
 }
 
 // A person's merge of photos makes one document of its pages: told so, the reader ties

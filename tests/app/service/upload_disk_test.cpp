@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "tests/app/service/document_batch_support.h"
+#include "tests/app/store/written_file.h"
 
 namespace cw::service_test {
 namespace {
@@ -23,6 +24,8 @@ struct DiskState {
   int upload_write_error = 0;
   // How many of the next record writes (after a run or batch is made) are not confirmed.
   int records_to_refuse = 0;
+  // Whether every record that says a run or batch is done is refused.
+  bool done_records_refused = false;
 };
 
 StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
@@ -54,6 +57,7 @@ StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
 AtomicWriteOptions scripted_writes(const std::shared_ptr<DiskState>& state) {
   AtomicWriteOptions write;
   write.sync = [state](int descriptor) {
+    if (state->done_records_refused && testing::writes_record_saying(descriptor, "", "done")) return EIO;
     if (state->records_to_refuse > 0) {
       --state->records_to_refuse;
       return EIO;
@@ -66,13 +70,17 @@ AtomicWriteOptions scripted_writes(const std::shared_ptr<DiskState>& state) {
 class UploadDisk : public DocumentBatchFixture {
  protected:
   void SetUp() override {
+    make_stores();
+    document_reader_ = scripted_reader();
+    start();
+  }
+  // The stores as a new process makes them.
+  void make_stores() {
     const fs::path data = folder_.path() / "data";
     store_ = std::make_shared<LocalRunStore>(
         data / "runs", LocalRunStoreOptions{.write = scripted_writes(disk_), .disk = scripted(disk_)});
     documents_store_ = std::make_shared<LocalRunStore>(
         data / "documents", LocalRunStoreOptions{.write = scripted_writes(disk_), .disk = scripted(disk_)});
-    document_reader_ = scripted_reader();
-    start();
   }
 
   std::shared_ptr<DiskState> disk_ = std::make_shared<DiskState>();
@@ -196,6 +204,49 @@ TEST_F(UploadDisk, ARunOrBatchWhoseFirstStatusWriteIsNotConfirmedFailsInWords) {
   const Json listed = get("/api/runs").json();
   ASSERT_EQ(listed["runs"].size(), 1u) << listed.dump();
   EXPECT_EQ(listed["runs"][0]["status"], "failed");
+}
+
+// A run or batch read whole whose last record the disk refused stayed "processing" for
+// good, and the next start failed it ("Upload the files again") though its result was
+// whole on the disk. While the service runs it says so in words; the next start shows
+// it done with its result.
+TEST_F(UploadDisk, ARunOrBatchWhoseLastRecordTheDiskRefusesSaysSoAndIsDoneAfterTheNextStart) {
+  const std::string run_words =
+      "This run was read and its result was saved, but the disk that holds the data folder did not take its record. "
+      "Check the disk: the run is shown with its result when the service starts again.";
+  const std::string batch_words =
+      "These documents were read and their results were saved, but the disk that holds the data folder did not take "
+      "the batch's record. Check the disk: the batch is shown with its results when the service starts again.";
+  disk_->done_records_refused = true;
+  const Reply run = upload({{"files", "%PDF-1.4 a statement", "march.pdf"}});
+  const Reply batch = upload_batch({{"kind", "invoice"}, {"files", "%PDF-1.4 an invoice", "a.pdf"}});
+  ASSERT_EQ(run.status, 201) << run.body;
+  ASSERT_EQ(batch.status, 201) << batch.body;
+  const std::string run_id = run.json()["run_id"].get<std::string>();
+  const std::string batch_id = batch.json()["batch_id"].get<std::string>();
+  const Json run_progress = wait_for_run(run_id);
+  EXPECT_EQ(run_progress["status"], "failed") << run_progress.dump();
+  EXPECT_EQ(run_progress["error"], run_words) << run_progress.dump();
+  const Json batch_progress = wait_for_batch(batch_id);
+  EXPECT_EQ(batch_progress["status"], "failed") << batch_progress.dump();
+  EXPECT_EQ(batch_progress["error"], batch_words) << batch_progress.dump();
+
+  // The next start, on a disk that takes writes again.
+  stop();
+  service_.reset();
+  disk_->done_records_refused = false;
+  make_stores();
+  start();
+  const Json done = wait_for_run(run_id);
+  EXPECT_EQ(done["status"], "done") << done.dump();
+  EXPECT_EQ(done["error"], nullptr) << done.dump();
+  const Json listed = get("/api/runs").json();
+  ASSERT_EQ(listed["runs"].size(), 1u) << listed.dump();
+  EXPECT_EQ(listed["runs"][0]["status"], "done");
+  EXPECT_EQ(get("/api/runs/" + run_id).status, 200);
+  EXPECT_EQ(wait_for_batch(batch_id)["status"], "done");
+  const Json documents = get("/api/documents/" + batch_id).json();
+  EXPECT_EQ(documents["documents"].size(), 1u) << documents.dump();
 }
 
 }  // namespace

@@ -98,6 +98,12 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
       "again.";
   const std::string unwritable =
       "The data folder cannot be written to, so nothing was kept. Make it writable and upload the files again.";
+  const std::string not_written =
+      "The disk that holds the data folder could not write the files, so nothing was kept. Check the disk and upload "
+      "the files again.";
+  const std::string too_large_for_disk =
+      "The disk that holds the data folder cannot hold a file this large, so nothing was kept. Choose a data folder "
+      "on another disk.";
   struct Route {
     const char* path;
     const char* id_key;
@@ -135,6 +141,13 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
       {"a batch whose move a full disk refuses", batches, {.flagged_rename = ENOSPC}, 507, full},
       {"a run whose move a read-only disk refuses", runs, {.flagged_rename = EROFS}, 507, unwritable},
       {"a batch whose move a read-only disk refuses", batches, {.flagged_rename = EROFS}, 507, unwritable},
+      // These were answered 500 "Something went wrong. Try again.".
+      {"a run whose file the disk fails to write", runs, {.upload_write_error = EIO}, 507, not_written},
+      {"a batch whose file the disk fails to write", batches, {.upload_write_error = EIO}, 507, not_written},
+      {"a run on a disk gone read-only as its file is written", runs, {.upload_write_error = EROFS}, 507,
+       unwritable},
+      {"a batch whose file is larger than the disk holds", batches, {.upload_write_error = EFBIG}, 507,
+       too_large_for_disk},
   };
   std::map<std::string, std::size_t> kept;
   for (const Case& c : cases) {

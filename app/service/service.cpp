@@ -471,6 +471,8 @@ void Service::start_steps() {
   }
   (void)remove_stale_temporaries(settings_.data_dir);
   (void)clients_->remove_unfinished();
+  // A reopen the disk took half: what arrived while the month was locked counts now.
+  workspace_->release_unlocked_holds();
   const std::string setting = retention_.get();
   // A month-end record outlives its run: what the sweep removes is recorded first.
   workspace_->harvest_all();

@@ -120,6 +120,8 @@ RunMeta kept_or_refused(const NotKeptSentences& sentences, const Make& make) {
     throw ApiError(507, sentences.not_moved);
   } catch (const UploadNotSynced&) {
     throw ApiError(507, sentences.not_synced);
+  } catch (const UploadNotWritten&) {
+    throw ApiError(507, sentences.not_synced);
   } catch (const UploadNotKept& refusal) {
     throw ApiError(507, refusal.what());
   }

@@ -131,6 +131,17 @@ int ClientStore::remove_unfinished() {
         removed += remove_stale_temporaries(entry->path());
       }
     }
+    const std::string tenant = firm->path().filename().string();
+    if (!is_tenant_id(tenant)) continue;
+    try {
+      forget_accounts_of(tenant, [&](const std::string& client_id) {
+        std::error_code missing;
+        return is_client_id(client_id) &&
+               fs::symlink_status(firm->path() / client_id, missing).type() == fs::file_type::not_found;
+      });
+    } catch (const std::exception&) {
+      // Left for the next start; an account that leads nowhere is never offered.
+    }
   }
   return removed;
 }

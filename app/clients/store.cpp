@@ -182,7 +182,17 @@ ClientProfile ClientStore::create(std::string_view tenant, std::string_view name
   ClientProfile profile = new_profile(name, std::move(province));
   const std::lock_guard guard(lock_);
   const fs::path folder = client_dir(tenant, profile.id);
-  write_store_json(folder / "profile.json", profile.to_json(), write_);
+  const bool new_firm = !exists_at(folder.parent_path());
+  try {
+    write_store_json(folder / "profile.json", profile.to_json(), write_);
+  } catch (...) {
+    // The folders made for it go with it (only while empty): a profile the disk would
+    // not keep leaves no client folder, nor a firm's, behind.
+    std::error_code ignored;
+    fs::remove(folder, ignored);
+    if (new_firm) fs::remove(folder.parent_path(), ignored);
+    throw;
+  }
   return profile;
 }
 
@@ -226,21 +236,11 @@ bool ClientStore::delete_client(std::string_view tenant, std::string_view client
     const fs::path folder = client_dir(tenant, client_id);
     if (!exists_at(folder)) return false;
     for (const Hook& hook : before_delete) hook(std::string(tenant), std::string(client_id));
+    // Its accounts are forgotten before its folder goes: a disk that refuses the
+    // accounts leaves the client whole and nothing changed, and no account ever leads
+    // to a client that is gone.
+    forget_accounts_of(tenant, [&client_id](const std::string& owner) { return owner == client_id; });
     remove_tree(folder);
-    const fs::path accounts_path = tenant_dir(tenant) / "accounts.json";
-    const std::optional<Json> accounts = read_store_json(accounts_path);
-    if (accounts && accounts->is_object()) {
-      Json kept = Json::object();
-      bool dropped = false;
-      for (const auto& [key, value] : accounts->items()) {
-        if (value.is_string() && value.get_ref<const std::string&>() == client_id) {
-          dropped = true;
-        } else {
-          kept[key] = value;
-        }
-      }
-      if (dropped) write_store_json(accounts_path, kept, write_);
-    }
     touch(tenant, client_id);
     removed = !exists_at(folder);
   }
@@ -370,6 +370,22 @@ std::vector<std::pair<std::string, std::string>> ClientStore::remembered_account
   if (!data || !data->is_object()) return accounts;
   for (const auto& [key, value] : data->items()) accounts.emplace_back(key, categorise::as_text(value));
   return accounts;
+}
+
+void ClientStore::forget_accounts_of(std::string_view tenant, const std::function<bool(const std::string&)>& gone) {
+  const fs::path path = tenant_dir(tenant) / "accounts.json";
+  const std::optional<Json> accounts = read_store_json(path);
+  if (!accounts || !accounts->is_object()) return;
+  Json kept = Json::object();
+  bool dropped = false;
+  for (const auto& [key, value] : accounts->items()) {
+    if (value.is_string() && gone(value.get_ref<const std::string&>())) {
+      dropped = true;
+    } else {
+      kept[key] = value;
+    }
+  }
+  if (dropped) write_store_json(path, kept, write_);
 }
 
 void ClientStore::remember_accounts(std::string_view tenant, std::string_view client_id,

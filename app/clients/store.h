@@ -104,7 +104,8 @@ class ClientStore {
   ClientProfile import_profile(std::string_view tenant, const Json& data);
   // What writes cut short by a kill left in the firms' and clients' folders: the
   // temporary files of state writes and imports never published. Once, at start,
-  // before any write; returns how many went.
+  // before any write; returns how many went. Accounts remembered for a client whose
+  // folder is gone (a delete an earlier version left half done) are forgotten too.
   int remove_unfinished();
 
   std::vector<std::pair<std::string, std::string>> remembered_accounts(std::string_view tenant) const;
@@ -115,6 +116,9 @@ class ClientStore {
   std::filesystem::path client_dir(std::string_view tenant, std::string_view client_id) const;
   std::filesystem::path existing(std::string_view tenant, std::string_view client_id) const;
   void touch(std::string_view tenant, std::string_view client_id);
+  // Drops from the firm's remembered accounts each one whose client `gone` names;
+  // writes only when one went.
+  void forget_accounts_of(std::string_view tenant, const std::function<bool(const std::string&)>& gone);
   // A new client's record, its name checked; nothing written.
   ClientProfile new_profile(std::string_view name, std::optional<std::string> province) const;
 

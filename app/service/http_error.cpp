@@ -60,6 +60,9 @@ constexpr std::string_view UPLOAD_DISK_FULL =
     "again.";
 constexpr std::string_view UPLOAD_DISK_UNWRITABLE =
     "The data folder cannot be written to, so nothing was kept. Make it writable and upload the files again.";
+constexpr std::string_view UPLOAD_FILE_TOO_LARGE_FOR_DISK =
+    "The disk that holds the data folder cannot hold a file this large, so nothing was kept. Choose a data folder "
+    "on another disk.";
 constexpr std::string_view CHANGE_DISK_FULL =
     "The disk that holds the data folder is full, so nothing was changed. Free some space on it and try again.";
 constexpr std::string_view CHANGE_DISK_UNWRITABLE =
@@ -93,6 +96,7 @@ std::optional<std::string_view> not_kept_sentence(std::string_view path, const s
                          : 0;
     if (code == ENOSPC || code == EDQUOT) return upload ? UPLOAD_DISK_FULL : CHANGE_DISK_FULL;
     if (code == EROFS || code == EACCES) return upload ? UPLOAD_DISK_UNWRITABLE : CHANGE_DISK_UNWRITABLE;
+    if (code == EFBIG && upload) return UPLOAD_FILE_TOO_LARGE_FOR_DISK;
     return std::nullopt;
   }
   if (dynamic_cast<const WriteNotKept*>(&error) == nullptr) return std::nullopt;

@@ -471,6 +471,8 @@ void Service::start_steps() {
   }
   (void)remove_stale_temporaries(settings_.data_dir);
   (void)clients_->remove_unfinished();
+  // A reopen the disk took half: what arrived while the month was locked counts now.
+  workspace_->release_unlocked_holds();
   const std::string setting = retention_.get();
   // A month-end record outlives its run: what the sweep removes is recorded first.
   workspace_->harvest_all();
@@ -490,11 +492,20 @@ void Service::start_steps() {
 
 void Service::record_interrupted() {
   if (hosted_) return;
-  for (RunStore* store : {runs_.get(), documents_.get()}) {
+  for (const auto& [store, kind] : {std::pair{runs_.get(), "runs"}, std::pair{documents_.get(), "documents"}}) {
     for (RunMeta meta : store->all_runs()) {
       if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
-      meta.status = std::string(STATUS_FAILED);
-      meta.error = std::string(INTERRUPTED);
+      if (meta.status == STATUS_PROCESSING && store->result_whole(meta)) {
+        // Read whole, its result written and marked, only its last record was lost:
+        // the result and its mark are the record's evidence.
+        meta.status = std::string(STATUS_DONE);
+        meta.error = std::nullopt;
+        log_event(spdlog::level::info, APP_LOGGER, "run_done_from_disk",
+                  {{"store", LogId(kind)}, {"folder", LogId(meta.run_id)}});
+      } else {
+        meta.status = std::string(STATUS_FAILED);
+        meta.error = std::string(INTERRUPTED);
+      }
       store->update(meta);
     }
   }

@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* APP_LOG = "cobblewhistle.app";
 constexpr std::string_view DEFAULT_GROUP = "batch";
+constexpr FinalRecordWords BATCH_FINAL_WORDS = {.result_kept = BATCH_RECORD_NOT_SAVED,
+                                                .result_not_kept = BATCH_RESULT_NOT_SAVED,
+                                                .event = "documents_record_not_saved",
+                                                .id_key = "batch"};
 
 documents::DocumentResult read_with_reader(const std::filesystem::path& path, std::string_view kind,
                                            const std::string& document_ref) {
@@ -72,7 +76,7 @@ void DocumentProcessor::process(const std::string& owner, const std::string& bat
   try {
     std::vector<documents::DocumentResult> results;
     std::map<std::string, std::string> names;
-    PageCounter counter(store_, meta, options_.clock);
+    PageCounter counter(store_, meta, options_.clock, "batch");
     // Every file is read as the request's kind; a kind no reader knows fails the batch.
     const auto document_kind = from_name<documents::DocumentKind>(kind);
     if (!document_kind) throw InvalidValue("unknown document kind");
@@ -113,7 +117,7 @@ void DocumentProcessor::process(const std::string& owner, const std::string& bat
               {{"batch", LogId(batch_id)}, {"exception", LogId(exception_type_name(error))}});
   }
   // A batch deleted while it was read is never brought back.
-  if (store_.meta(owner, batch_id)) store_.update(meta);
+  write_final(store_, meta, BATCH_FINAL_WORDS);
 }
 
 }  // namespace cw

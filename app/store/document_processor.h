@@ -23,6 +23,15 @@ inline constexpr std::string_view DOCUMENTS_FAILED =
 inline constexpr std::string_view BATCH_NOT_STARTED =
     "These documents could not be read, because the disk that holds the data folder did not take the batch's "
     "record. Check the disk and upload the files again.";
+// The error sentence, while the service runs, of a batch read whole whose results are
+// on the disk but whose last record the disk would not take.
+inline constexpr std::string_view BATCH_RECORD_NOT_SAVED =
+    "These documents were read and their results were saved, but the disk that holds the data folder did not take "
+    "the batch's record. Check the disk: the batch is shown with its results when the service starts again.";
+// The same where the results cannot be vouched for.
+inline constexpr std::string_view BATCH_RESULT_NOT_SAVED =
+    "These documents were read, but the disk that holds the data folder did not take the batch's record. Check the "
+    "disk and upload the files again.";
 // The reason of a file whose reading raised.
 inline constexpr std::string_view ENGINE_ERROR = "engine_error";
 inline constexpr std::string_view DOCUMENTS_THREAD = "qz-documents_0";

@@ -15,21 +15,26 @@ inline constexpr double PROGRESS_WRITE_S = 1.0;
 using SecondsClock = std::function<double()>;
 double monotonic_seconds();
 
+// Progress is advisory: a write of it the disk refuses never stops the reading it
+// counts, which goes on and ends as it would have; the first such refusal of a run is
+// logged ("progress_not_saved", the run's id under `id_key`).
 class PageCounter {
  public:
   // `meta` is the processor's own record of the run, changed in place.
-  PageCounter(RunStore& store, RunMeta& meta, SecondsClock clock = monotonic_seconds);
+  PageCounter(RunStore& store, RunMeta& meta, SecondsClock clock = monotonic_seconds, const char* id_key = "run");
 
   // One page was read.
   void operator()();
-  // Writes the record now, unless the run was deleted.
+  // Writes the record now, unless the run was deleted. Never throws.
   void save();
 
  private:
   RunStore& store_;
   RunMeta& meta_;
   SecondsClock clock_;
+  const char* id_key_;
   double saved_;
+  bool refusal_logged_ = false;
 };
 
 }  // namespace cw

@@ -1,5 +1,8 @@
 #include "app/store/processor.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/store/storage_check.h"
 #include "engine/core/log.h"
 #include "engine/ocr/page_listener.h"
@@ -8,6 +11,11 @@ namespace cw {
 namespace {
 
 constexpr const char* APP_LOG = "cobblewhistle.app";
+
+constexpr FinalRecordWords RUN_FINAL_WORDS = {.result_kept = RECORD_NOT_SAVED,
+                                              .result_not_kept = RESULT_NOT_SAVED,
+                                              .event = "run_record_not_saved",
+                                              .id_key = "run"};
 
 }  // namespace
 
@@ -28,6 +36,29 @@ bool mark_started(RunStore& store, RunMeta& meta, std::string_view sentence, con
     // Not even this write is taken: the next start finds the run interrupted.
   }
   return false;
+}
+
+void write_final(RunStore& store, const RunMeta& meta, const FinalRecordWords& words) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      if (store.meta(meta.owner, meta.run_id)) store.update(meta);
+      return;
+    } catch (const std::exception& error) {
+      if (attempt >= FINAL_WRITE_ATTEMPTS) {
+        log_event(spdlog::level::warn, APP_LOG, words.event,
+                  {{words.id_key, LogId(meta.run_id)}, {"exception", LogId(exception_type_name(error))}});
+        break;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(FINAL_WRITE_PAUSE_MS));
+  }
+  RunMeta held = meta;
+  if (held.status == STATUS_DONE) {
+    held.status = std::string(STATUS_FAILED);
+    held.error = std::string(store.result_whole(meta) ? words.result_kept : words.result_not_kept);
+    if (const auto trouble = storage_trouble(store.root())) *held.error += " " + *trouble;
+  }
+  store.hold_record(held);
 }
 
 Processor::Processor(RunStore& store, Bytes account_key, EngineStep engine, ProcessorOptions options)
@@ -83,11 +114,7 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
       if (const auto trouble = storage_trouble(store_.root())) *meta.error += " " + *trouble;
       log_event(spdlog::level::warn, APP_LOG, "run_result_not_saved",
                 {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
-      try {
-        if (store_.meta(owner, run_id)) store_.update(meta);
-      } catch (const std::exception&) {
-        // Not even the record takes a write: the next start finds the run interrupted.
-      }
+      write_final(store_, meta, RUN_FINAL_WORDS);
       return;
     }
     if (output.write_view) {
@@ -124,7 +151,7 @@ void Processor::process(const std::string& owner, const std::string& run_id) {
               {{"run", LogId(run_id)}, {"exception", LogId(exception_type_name(error))}});
   }
   // The final status and page count together, unless the run was deleted meanwhile.
-  if (store_.meta(owner, run_id)) store_.update(meta);
+  write_final(store_, meta, RUN_FINAL_WORDS);
 }
 
 }  // namespace cw

@@ -30,6 +30,17 @@ inline constexpr std::string_view RUN_NOT_STARTED =
     "This run could not be started, because the disk that holds the data folder did not take its record. Its "
     "files are kept: read them again.";
 
+// The error sentence, while the service runs, of a run read whole whose result is on
+// the disk but whose last record the disk would not take: the next start finds the
+// result and shows the run done with it.
+inline constexpr std::string_view RECORD_NOT_SAVED =
+    "This run was read and its result was saved, but the disk that holds the data folder did not take its record. "
+    "Check the disk: the run is shown with its result when the service starts again.";
+// How often the last record of a run or batch is written before the disk is taken to
+// refuse it, and the pause between two writes.
+inline constexpr int FINAL_WRITE_ATTEMPTS = 3;
+inline constexpr int FINAL_WRITE_PAUSE_MS = 50;
+
 // Called once for each scanned page read, on the thread that reads it.
 using PageListener = std::function<void()>;
 
@@ -70,6 +81,25 @@ class StoredFileMissing : public NotFound {
 // it fails at once with `sentence` (and the data folder's reason when it gives one),
 // its files kept, and `event` is logged with the id under `id_key`; false.
 bool mark_started(RunStore& store, RunMeta& meta, std::string_view sentence, const char* event, const char* id_key);
+
+// What the last record of a run or batch says while the service runs, where the disk
+// would not take it.
+struct FinalRecordWords {
+  // Of one read whole, its result on the disk as the store wrote it.
+  std::string_view result_kept;
+  // Of one read whole whose result the store cannot vouch for.
+  std::string_view result_not_kept;
+  // Logged with the id under `id_key`.
+  const char* event;
+  const char* id_key;
+};
+
+// Writes the last record of a run or batch, unless it was deleted meanwhile, trying
+// again where the disk refuses it. Where the disk keeps refusing, the run is never left
+// "processing" without a word: the store holds a failed record in its place saying so
+// (a run that failed keeps its own sentence), and the next start judges the run from
+// what is on the disk. Never throws.
+void write_final(RunStore& store, const RunMeta& meta, const FinalRecordWords& words);
 
 class Processor {
  public:

@@ -154,11 +154,15 @@ std::optional<RunMeta> LocalRunStore::read(std::string_view run_id) const {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
   // A damaged record makes its run absent; nothing is repaired.
+  std::optional<RunMeta> meta;
   try {
-    return run_meta_from_json(parse_json(read_file(path)));
+    meta = run_meta_from_json(parse_json(read_file(path)));
   } catch (const std::exception&) {
     return std::nullopt;
   }
+  std::lock_guard hold(held_lock_);
+  if (const auto held = held_.find(run_id); held != held_.end()) return held->second;
+  return meta;
 }
 
 void LocalRunStore::write_if_run_exists(const fs::path& dir, const fs::path& target, std::string_view text) {
@@ -199,6 +203,21 @@ std::optional<RunMeta> LocalRunStore::meta(std::string_view owner, std::string_v
 void LocalRunStore::update(const RunMeta& meta) {
   const fs::path dir = existing_run_dir(meta);
   write_if_run_exists(dir, dir / "meta.json", run_meta_text(meta));
+  // The disk holds the record now: none is held in its place.
+  std::lock_guard hold(held_lock_);
+  if (const auto held = held_.find(meta.run_id); held != held_.end()) held_.erase(held);
+}
+
+void LocalRunStore::hold_record(const RunMeta& meta) {
+  std::lock_guard hold(held_lock_);
+  held_.insert_or_assign(meta.run_id, meta);
+}
+
+bool LocalRunStore::result_whole(const RunMeta& meta) {
+  const auto dir = run_dir(meta.run_id);
+  if (!dir) return false;
+  const std::optional<FileStamp> result = file_stamp(*dir / "result.json");
+  return result && read_mark(*dir / kWrittenMark) == result;
 }
 
 std::optional<fs::path> LocalRunStore::file_path(const RunMeta& meta, std::string_view file_id) {
@@ -409,7 +428,12 @@ bool LocalRunStore::remove(std::string_view run_id) {
     std::lock_guard hold(checked_lock_);
     if (const auto found = checked_.find(run_id); found != checked_.end()) checked_.erase(found);
   }
-  return !fs::exists(fs::symlink_status(*dir, error));
+  const bool gone = !fs::exists(fs::symlink_status(*dir, error));
+  if (gone) {
+    std::lock_guard hold(held_lock_);
+    if (const auto held = held_.find(run_id); held != held_.end()) held_.erase(held);
+  }
+  return gone;
 }
 
 fs::path LocalRunStore::spool_dir() const { return root_ / std::string(SPOOL_FOLDER); }

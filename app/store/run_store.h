@@ -110,6 +110,15 @@ class RunStore {
   virtual std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) = 0;
   // Writes the record back; does nothing for a run that was deleted.
   virtual void update(const RunMeta& meta) = 0;
+  // Serves `meta` as the run's record in place of the one on the disk, which the disk
+  // would not replace, until a write of the record is taken or the run is removed. In
+  // this process only: the next start judges the run from what is on the disk. A
+  // storage that cannot hold one ignores it.
+  virtual void hold_record(const RunMeta&) {}
+  // Whether the run's result is on the disk whole, as the store wrote it: the stamp it
+  // marked beside the result when the write was taken is the result's stamp now. False
+  // where the storage cannot tell.
+  virtual bool result_whole(const RunMeta&) { return false; }
   virtual std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) = 0;
   // The parsed "result.json", or none; a damaged one throws.
   virtual std::optional<Json> result(const RunMeta& meta) = 0;
@@ -226,6 +235,8 @@ class LocalRunStore final : public RunStore {
   std::vector<RunMeta> runs_of(std::string_view owner) override;
   std::optional<RunMeta> meta(std::string_view owner, std::string_view run_id) override;
   void update(const RunMeta& meta) override;
+  void hold_record(const RunMeta& meta) override;
+  bool result_whole(const RunMeta& meta) override;
   std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) override;
   std::optional<Json> result(const RunMeta& meta) override;
   std::optional<std::string> result_text(const RunMeta& meta) override;
@@ -277,6 +288,10 @@ class LocalRunStore final : public RunStore {
   // once since the store was made.
   bool known_well_formed(std::string_view run_id, const std::filesystem::path& dir, const FileStamp& stamp);
   void mark_well_formed(std::string_view run_id, const FileStamp& stamp);
+
+  // The records the disk would not take, by run id, served in place of those on it.
+  mutable std::mutex held_lock_;
+  std::map<std::string, RunMeta, std::less<>> held_;
 
   // Which stored results are known to be well-formed, by the identity of the file:
   // a result this store wrote itself, or one checked once, is served again without

@@ -59,12 +59,14 @@ class OutputFile {
 
   void write(std::string_view bytes) {
     const int error = disk_.write(fd_, path_, bytes);
-    // A disk out of room is the disk's state: the service asks the data folder which
-    // first, and says so where the folder takes writes again.
-    if (error == ENOSPC || error == EDQUOT) {
+    if (error == 0) return;
+    // A disk out of room, read-only or unable to hold a file this large is the disk's
+    // state: the service asks the data folder which first, and says so where the folder
+    // takes writes again. Any other refusal is a write the disk did not take.
+    if (disk_state(error) || error == EFBIG) {
       throw fs::filesystem_error("cannot write a stored file", path_, std::error_code(error, std::generic_category()));
     }
-    if (error != 0) throw IoError("cannot write a stored file");
+    throw UploadNotWritten();
   }
   // Synced on the descriptor that wrote it, which is the one sure to hear of a write
   // the disk failed; a close that fails has heard of one too.

@@ -17,6 +17,9 @@ inline constexpr std::string_view UPLOAD_NOT_MOVED =
 inline constexpr std::string_view UPLOAD_NOT_SYNCED =
     "The disk that holds the data folder did not confirm that the files were written, so nothing was kept. "
     "Check the disk and upload the files again.";
+inline constexpr std::string_view UPLOAD_NOT_WRITTEN =
+    "The disk that holds the data folder could not write the files, so nothing was kept. Check the disk and upload "
+    "the files again.";
 
 class StorageError : public Error {
  public:
@@ -49,6 +52,13 @@ class UploadNotSynced : public UploadNotKept {
  public:
   UploadNotSynced() : UploadNotKept(std::string(UPLOAD_NOT_SYNCED)) {}
   std::string_view type_name() const override { return "UploadNotSynced"; }
+};
+
+// The disk refused to write a file of the new run, and said no more of why.
+class UploadNotWritten : public UploadNotKept {
+ public:
+  UploadNotWritten() : UploadNotKept(std::string(UPLOAD_NOT_WRITTEN)) {}
+  std::string_view type_name() const override { return "UploadNotWritten"; }
 };
 
 // "A file is larger than <whole MiB> MB."

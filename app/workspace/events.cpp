@@ -1,13 +1,18 @@
 // Export and posting events and set-asides on period records, and the months a
 // change to a run or batch touches.
+#include <filesystem>
+
 #include "app/clients/profile.h"
 #include "app/service/stored_view.h"
 #include "app/workspace/workspace.h"
+#include "engine/core/log.h"
 #include "engine/readiness/records/harvest.h"
 #include "engine/wire/wire_reader.h"
 
 namespace cw::workspace {
 namespace {
+
+namespace fs = std::filesystem;
 
 using RefSet = std::optional<std::set<std::string>>;
 
@@ -142,7 +147,12 @@ std::pair<std::optional<std::string>, std::set<std::string>> Workspace::batch_mo
   return {client, months};
 }
 
-void Workspace::release_held(std::string_view tenant, std::string_view client_id, std::string_view month) {
+bool Workspace::release_held(std::string_view tenant, std::string_view client_id, std::string_view month) {
+  return release_where(tenant, client_id, [month](const Json& held) { return held == Json(std::string(month)); });
+}
+
+bool Workspace::release_where(std::string_view tenant, std::string_view client_id,
+                              const std::function<bool(const Json& month)>& released) {
   std::lock_guard hold(lock_);
   Json data = periods(tenant, client_id);
   bool changed = false;
@@ -154,7 +164,7 @@ void Workspace::release_held(std::string_view tenant, std::string_view client_id
       if (held == stored.end() || !held->is_array()) continue;
       Json still = Json::array();
       for (const Json& each : *held)
-        if (each != Json(std::string(month))) still.push_back(each);
+        if (!released(each)) still.push_back(each);
       if (still.size() == held->size()) continue;
       // Only the marker changes; the rest of the record stays as stored.
       if (still.empty()) {
@@ -166,6 +176,31 @@ void Workspace::release_held(std::string_view tenant, std::string_view client_id
     }
   }
   if (changed) save_periods(tenant, client_id, data);
+  return changed;
+}
+
+void Workspace::release_unlocked_holds() noexcept {
+  std::error_code error;
+  for (fs::directory_iterator firm(clients.root(), error), end; !error && firm != end; firm.increment(error)) {
+    const std::string tenant = firm->path().filename().string();
+    if (!clients::is_tenant_id(tenant)) continue;
+    try {
+      for (const clients::ClientProfile& profile : clients.list_clients(tenant)) {
+        try {
+          const std::set<std::string> locked = locked_months(tenant, profile.id);
+          (void)release_where(tenant, profile.id, [&locked](const Json& held) {
+            return held.is_string() && !locked.contains(held.get<std::string>());
+          });
+        } catch (const std::exception& failure) {
+          log_event(LogLevel::warn, std::string(LOGGER), "holds_not_released",
+                    {{"exception", LogId(exception_type_name(failure))}});
+        }
+      }
+    } catch (const std::exception& failure) {
+      log_event(LogLevel::warn, std::string(LOGGER), "holds_not_released",
+                {{"exception", LogId(exception_type_name(failure))}});
+    }
+  }
 }
 
 }  // namespace cw::workspace

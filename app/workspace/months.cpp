@@ -21,6 +21,16 @@ namespace {
 constexpr std::string_view MONTH_PATH = "/api/workspace/clients/([^/]+)/months/([^/]+)";
 constexpr std::string_view ALREADY_LOCKED = "This month is already locked.";
 constexpr std::string_view NOT_LOCKED = "This month is not locked.";
+// A lock or a reopen writes the month and, apart, the records held from it: where the
+// disk takes one and refuses the other, the answer says which was done.
+constexpr std::string_view LOCK_NOT_KEPT =
+    "The disk that holds the data folder did not take the month's lock, so the month was not locked. The "
+    "statements and documents that arrived while it was locked before now count in it. Check the disk and lock it "
+    "again.";
+constexpr std::string_view REOPENED_NOT_RELEASED =
+    "The month was reopened, but the disk that holds the data folder did not take the statements and documents that "
+    "arrived while it was locked, so they do not count in it yet. Check the disk: they count in it when the service "
+    "starts again.";
 
 void info(std::string_view event, std::initializer_list<LogField> fields) {
   log_event(LogLevel::info, std::string(LOGGER), event, fields);
@@ -43,6 +53,24 @@ std::optional<std::string_view> lock_refusal(const Workspace& workspace, const s
     any = true;
   }
   return any ? LOCK_NEEDS_DOCUMENT_EXPORT : LOCK_NEEDS_EXPORT;
+}
+
+// What `write` gives; where the disk refuses it once an earlier write of the same
+// change was taken (`after_kept`), the refusal is `sentence`, which says what was done.
+template <typename Write>
+auto kept_after(bool after_kept, std::string_view sentence, const Write& write) {
+  try {
+    return write();
+  } catch (const IoError& error) {
+    if (!after_kept) throw;
+    log_event(LogLevel::warn, std::string(LOGGER), "month_change_half_kept",
+              {{"exception", LogId(exception_type_name(error))}});
+  } catch (const std::filesystem::filesystem_error& error) {
+    if (!after_kept) throw;
+    log_event(LogLevel::warn, std::string(LOGGER), "month_change_half_kept",
+              {{"exception", LogId(exception_type_name(error))}});
+  }
+  throw ApiError(507, sentence);
 }
 
 }  // namespace
@@ -83,10 +111,10 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     // An export made a moment ago must be seen.
     workspace.harvest_for(who);
     // Whatever the month holds now is what it is locked with.
-    workspace.release_held(tenant, client_id, month);
+    const bool released = workspace.release_held(tenant, client_id, month);
     const std::int64_t blocking = workspace.readiness(tenant, client_id, month).blocking();
     if (const auto refused = lock_refusal(workspace, tenant, client_id, month)) throw ApiError(409, *refused);
-    const Json entry = workspace.update_month(tenant, client_id, month, [&](Json& state) {
+    const auto lock_month = [&](Json& state) {
       if (state.value("locked", false) == true) throw ApiError(409, ALREADY_LOCKED);
       // Checked again under the workspace's lock, which a post's lock check holds
       // while it marks itself under way.
@@ -102,7 +130,9 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
       state["expected_at_lock"] = frozen;
       state["log"].push_back(
           Json{{"action", "lock"}, {"by", who.id}, {"at", now_text()}, {"reason", nullptr}, {"blocking", blocking}});
-    });
+    };
+    const Json entry = kept_after(released, LOCK_NOT_KEPT,
+                                  [&] { return workspace.update_month(tenant, client_id, month, lock_month); });
     info("month_locked", {{"blocking", blocking}});
     json_reply(context, 200, entry);
   });
@@ -124,7 +154,8 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
       state["log"].push_back(Json{{"action", "reopen"}, {"by", who.id}, {"at", now_text()}, {"reason", reason}});
     });
     // What arrived while it was locked counts from now on.
-    workspace.release_held(who.tenant(), client_id, month);
+    (void)kept_after(true, REOPENED_NOT_RELEASED,
+                     [&] { return workspace.release_held(who.tenant(), client_id, month); });
     info("month_reopened", {});
     json_reply(context, 200, entry);
   });

@@ -183,8 +183,12 @@ class Workspace {
   std::int64_t set_aside_documents(const Principal& who, std::string_view batch_id,
                                    const std::vector<std::string>& refs, const readiness::SetAside& aside);
   // The records held apart from the month (they arrived after it was locked)
-  // count in it from now on; writes only when one was held.
-  void release_held(std::string_view tenant, std::string_view client_id, std::string_view month);
+  // count in it from now on; writes only when one was held, and says whether it did.
+  bool release_held(std::string_view tenant, std::string_view client_id, std::string_view month);
+  // At start, for every firm's clients: the records still held apart from a month that
+  // is no longer locked (a reopen whose release the disk refused) count in it. Logs and
+  // never throws.
+  void release_unlocked_holds() noexcept;
   // The locked months the records of one file of a run or batch ("statement" or
   // "document") are held apart from, in month order, the source harvested first;
   // `ref` stands for its split parts ("<ref>.s1") too. Empty when the source has
@@ -216,6 +220,10 @@ class Workspace {
 
  private:
   std::string stamp(const std::filesystem::path& folder, const std::string& client_id) const;
+  // Each month `released` names leaves the held markers of the client's records; writes
+  // only when one went, and says whether it did.
+  bool release_where(std::string_view tenant, std::string_view client_id,
+                     const std::function<bool(const Json& month)>& released);
 
   WorkspaceOptions options_;
   std::recursive_mutex lock_;

@@ -6,6 +6,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "engine/core/atomic_file.h"
 #include "tests/app/clients/store_fixture.h"
 
@@ -158,6 +160,27 @@ TEST_F(ClientStoreTest, DeletingAClient) {
   EXPECT_TRUE(store_->delete_tenant("nobody"));
   EXPECT_TRUE(store_->delete_tenant("local"));
   EXPECT_TRUE(store_->list_clients("local").empty());
+}
+
+// A profile the disk would not keep left the new client's folder behind, and a new
+// firm's with it.
+TEST_F(ClientStoreTest, ACreationTheDiskRefusesLeavesNothingBehind) {
+  ClientStore refusing(dir_ / "refusing", [](int) { return EIO; });
+  EXPECT_THROW(refusing.create("local", "Acme"), WriteNotKept);
+  EXPECT_EQ(files(dir_ / "refusing" / "clients"), std::vector<std::string>{});
+  EXPECT_TRUE(refusing.list_clients("local").empty());
+}
+
+// An earlier version removed a client's folder before its accounts, and a disk that then
+// refused the accounts left them leading to a client that is gone: the next start
+// forgets them.
+TEST_F(ClientStoreTest, AccountsOfAClientWhoseFolderIsGoneAreForgottenAtTheNextStart) {
+  const ClientProfile kept = store_->create("local", "Kept");
+  const std::string gone = "cl_0123456789abcdef";
+  write(dir_ / "clients" / "local" / "accounts.json",
+        dumps(Json{{"aaaa", kept.id}, {"bbbb", gone}, {"cccc", gone}}));
+  (void)store_->remove_unfinished();
+  EXPECT_EQ(store_->remembered_accounts("local"), (std::vector<std::pair<std::string, std::string>>{{"aaaa", kept.id}}));
 }
 
 // Makes one file impossible to remove, and gives it back at the end: a read-only

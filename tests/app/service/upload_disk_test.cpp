@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "tests/app/service/document_batch_support.h"
+#include "tests/app/store/written_file.h"
 
 namespace cw::service_test {
 namespace {
@@ -23,6 +24,8 @@ struct DiskState {
   int upload_write_error = 0;
   // How many of the next record writes (after a run or batch is made) are not confirmed.
   int records_to_refuse = 0;
+  // Whether every record that says a run or batch is done is refused.
+  bool done_records_refused = false;
 };
 
 StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
@@ -54,6 +57,7 @@ StoreDisk scripted(const std::shared_ptr<DiskState>& state) {
 AtomicWriteOptions scripted_writes(const std::shared_ptr<DiskState>& state) {
   AtomicWriteOptions write;
   write.sync = [state](int descriptor) {
+    if (state->done_records_refused && testing::writes_record_saying(descriptor, "", "done")) return EIO;
     if (state->records_to_refuse > 0) {
       --state->records_to_refuse;
       return EIO;
@@ -66,13 +70,17 @@ AtomicWriteOptions scripted_writes(const std::shared_ptr<DiskState>& state) {
 class UploadDisk : public DocumentBatchFixture {
  protected:
   void SetUp() override {
+    make_stores();
+    document_reader_ = scripted_reader();
+    start();
+  }
+  // The stores as a new process makes them.
+  void make_stores() {
     const fs::path data = folder_.path() / "data";
     store_ = std::make_shared<LocalRunStore>(
         data / "runs", LocalRunStoreOptions{.write = scripted_writes(disk_), .disk = scripted(disk_)});
     documents_store_ = std::make_shared<LocalRunStore>(
         data / "documents", LocalRunStoreOptions{.write = scripted_writes(disk_), .disk = scripted(disk_)});
-    document_reader_ = scripted_reader();
-    start();
   }
 
   std::shared_ptr<DiskState> disk_ = std::make_shared<DiskState>();
@@ -90,6 +98,12 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
       "again.";
   const std::string unwritable =
       "The data folder cannot be written to, so nothing was kept. Make it writable and upload the files again.";
+  const std::string not_written =
+      "The disk that holds the data folder could not write the files, so nothing was kept. Check the disk and upload "
+      "the files again.";
+  const std::string too_large_for_disk =
+      "The disk that holds the data folder cannot hold a file this large, so nothing was kept. Choose a data folder "
+      "on another disk.";
   struct Route {
     const char* path;
     const char* id_key;
@@ -127,6 +141,13 @@ TEST_F(UploadDisk, ARunOrBatchIsKeptWhereAPlainRenameWorksAndRefusedInWordsWhere
       {"a batch whose move a full disk refuses", batches, {.flagged_rename = ENOSPC}, 507, full},
       {"a run whose move a read-only disk refuses", runs, {.flagged_rename = EROFS}, 507, unwritable},
       {"a batch whose move a read-only disk refuses", batches, {.flagged_rename = EROFS}, 507, unwritable},
+      // These were answered 500 "Something went wrong. Try again.".
+      {"a run whose file the disk fails to write", runs, {.upload_write_error = EIO}, 507, not_written},
+      {"a batch whose file the disk fails to write", batches, {.upload_write_error = EIO}, 507, not_written},
+      {"a run on a disk gone read-only as its file is written", runs, {.upload_write_error = EROFS}, 507,
+       unwritable},
+      {"a batch whose file is larger than the disk holds", batches, {.upload_write_error = EFBIG}, 507,
+       too_large_for_disk},
   };
   std::map<std::string, std::size_t> kept;
   for (const Case& c : cases) {
@@ -196,6 +217,49 @@ TEST_F(UploadDisk, ARunOrBatchWhoseFirstStatusWriteIsNotConfirmedFailsInWords) {
   const Json listed = get("/api/runs").json();
   ASSERT_EQ(listed["runs"].size(), 1u) << listed.dump();
   EXPECT_EQ(listed["runs"][0]["status"], "failed");
+}
+
+// A run or batch read whole whose last record the disk refused stayed "processing" for
+// good, and the next start failed it ("Upload the files again") though its result was
+// whole on the disk. While the service runs it says so in words; the next start shows
+// it done with its result.
+TEST_F(UploadDisk, ARunOrBatchWhoseLastRecordTheDiskRefusesSaysSoAndIsDoneAfterTheNextStart) {
+  const std::string run_words =
+      "This run was read and its result was saved, but the disk that holds the data folder did not take its record. "
+      "Check the disk: the run is shown with its result when the service starts again.";
+  const std::string batch_words =
+      "These documents were read and their results were saved, but the disk that holds the data folder did not take "
+      "the batch's record. Check the disk: the batch is shown with its results when the service starts again.";
+  disk_->done_records_refused = true;
+  const Reply run = upload({{"files", "%PDF-1.4 a statement", "march.pdf"}});
+  const Reply batch = upload_batch({{"kind", "invoice"}, {"files", "%PDF-1.4 an invoice", "a.pdf"}});
+  ASSERT_EQ(run.status, 201) << run.body;
+  ASSERT_EQ(batch.status, 201) << batch.body;
+  const std::string run_id = run.json()["run_id"].get<std::string>();
+  const std::string batch_id = batch.json()["batch_id"].get<std::string>();
+  const Json run_progress = wait_for_run(run_id);
+  EXPECT_EQ(run_progress["status"], "failed") << run_progress.dump();
+  EXPECT_EQ(run_progress["error"], run_words) << run_progress.dump();
+  const Json batch_progress = wait_for_batch(batch_id);
+  EXPECT_EQ(batch_progress["status"], "failed") << batch_progress.dump();
+  EXPECT_EQ(batch_progress["error"], batch_words) << batch_progress.dump();
+
+  // The next start, on a disk that takes writes again.
+  stop();
+  service_.reset();
+  disk_->done_records_refused = false;
+  make_stores();
+  start();
+  const Json done = wait_for_run(run_id);
+  EXPECT_EQ(done["status"], "done") << done.dump();
+  EXPECT_EQ(done["error"], nullptr) << done.dump();
+  const Json listed = get("/api/runs").json();
+  ASSERT_EQ(listed["runs"].size(), 1u) << listed.dump();
+  EXPECT_EQ(listed["runs"][0]["status"], "done");
+  EXPECT_EQ(get("/api/runs/" + run_id).status, 200);
+  EXPECT_EQ(wait_for_batch(batch_id)["status"], "done");
+  const Json documents = get("/api/documents/" + batch_id).json();
+  EXPECT_EQ(documents["documents"].size(), 1u) << documents.dump();
 }
 
 }  // namespace

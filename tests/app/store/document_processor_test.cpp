@@ -13,6 +13,7 @@
 #include "engine/documents/serialize.h"
 #include "engine/ocr/page_listener.h"
 #include "store_test_support.h"
+#include "written_file.h"
 
 namespace cw {
 namespace {
@@ -161,6 +162,45 @@ TEST_F(DocumentProcessorTest, ABatchWhoseFirstStatusWriteTheDiskRefusesFailsInWo
   EXPECT_EQ(read_file(dir_of(batch) / "files" / "f1.pdf"), "%PDF 1");
   EXPECT_EQ(lines(), std::vector<std::string>{"warning documents_not_started batch=" + batch.run_id +
                                               " exception=IoError"});
+}
+
+// The last record stood outside the batch's own error handling: where the disk refused
+// it, the batch stayed "processing" without a word, its results whole on the disk. A
+// progress write it refused inside a reader was taken for the document's fault: the
+// document was UNREADABLE.
+TEST_F(DocumentProcessorTest, ABatchIsNeverFailedByAProgressWriteNorLeftProcessingInSilence) {
+  const RunMeta batch = create(1);
+  bool refusing_progress = false;
+  AtomicWriteOptions write;
+  write.sync = [&](int descriptor) {
+    if (refusing_progress || testing::writes_record_saying(descriptor, batch.run_id, "done")) return EIO;
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+  };
+  LocalRunStore refusing(store.root(), LocalRunStoreOptions{.write = write});
+  double seconds = 10.0;
+  options.clock = [&seconds] { return seconds += 1.0; };
+  options.reader = [&](const fs::path&, std::string_view, const std::string& ref) {
+    refusing_progress = true;
+    page_read();
+    page_read();
+    refusing_progress = false;
+    return no_controls(ref);
+  };
+  DocumentProcessor processor(refusing, options);
+  processor.submit(batch);
+  drain(processor);
+
+  const RunMeta held = *refusing.meta("local", batch.run_id);
+  EXPECT_EQ(held.status, "failed");
+  EXPECT_EQ(held.error, std::string(BATCH_RECORD_NOT_SAVED));
+  // What the disk holds is judged at the next start: the results are whole.
+  EXPECT_EQ(on_disk(batch)->status, "processing");
+  EXPECT_TRUE(refusing.result_whole(held));
+  EXPECT_EQ((*store.result(held))["documents"][0]["disposition"], "NO_CONTROLS");
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         "warning progress_not_saved batch=" + batch.run_id + " exception=IoError",
+                         "info documents_done batch=" + batch.run_id + " kind=invoice files=1",
+                         "warning documents_record_not_saved batch=" + batch.run_id + " exception=IoError"}));
 }
 
 TEST_F(DocumentProcessorTest, JobsThatFindNothingToReadWriteNothing) {

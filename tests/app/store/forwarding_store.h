@@ -26,6 +26,8 @@ class ForwardingStore : public RunStore {
     return inner_.meta(owner, run_id);
   }
   void update(const RunMeta& meta) override { inner_.update(meta); }
+  void hold_record(const RunMeta& meta) override { inner_.hold_record(meta); }
+  bool result_whole(const RunMeta& meta) override { return inner_.result_whole(meta); }
   std::optional<std::filesystem::path> file_path(const RunMeta& meta, std::string_view file_id) override {
     return inner_.file_path(meta, file_id);
   }

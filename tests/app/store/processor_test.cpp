@@ -8,6 +8,7 @@
 
 #include "engine/ocr/page_listener.h"
 #include "store_test_support.h"
+#include "written_file.h"
 
 namespace cw {
 namespace {
@@ -258,6 +259,94 @@ TEST_F(ProcessorTest, ARunWhoseFirstStatusWriteTheDiskRefusesFailsInWordsAtOnce)
     EXPECT_EQ(case_log.lines(),
               std::vector<std::string>{"warning run_not_started run=" + run.run_id + " exception=IoError"});
   }
+}
+
+// The last record stood outside the run's own error handling: where the disk refused
+// it, the run stayed "processing" without a word, its result whole on the disk.
+TEST_F(ProcessorTest, ARunWhoseLastRecordTheDiskRefusesIsNeverLeftProcessingInSilence) {
+  struct Case {
+    const char* why;
+    int refusals;  // of the record that says the run is done
+    const char* status;
+    std::optional<std::string> error;
+    const char* on_disk;  // the record the disk holds, judged at the next start
+    bool warned;
+  };
+  const Case kCases[] = {
+      {"the disk refuses it once", 1, "done", std::nullopt, "done", false},
+      {"the disk keeps refusing it", 1000, "failed", std::string(RECORD_NOT_SAVED), "processing", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    testing::TempDir folder;
+    const fs::path root = folder.path() / "runs";
+    std::string run_id;
+    int refused = 0;
+    AtomicWriteOptions write;
+    write.sync = [&](int descriptor) {
+      if (testing::writes_record_saying(descriptor, run_id, "done") && refused < c.refusals) {
+        ++refused;
+        return EIO;
+      }
+      return ::fsync(descriptor) == 0 ? 0 : errno;
+    };
+    LocalRunStore refusing(root, LocalRunStoreOptions{.write = write});
+    const std::vector<Upload> uploads = {upload_of("march.pdf", "%PDF one")};
+    const RunMeta run = refusing.create("local", uploads, 1 << 20, 1 << 20);
+    run_id = run.run_id;
+    testing::LogCapture case_log;
+    Processor processor(
+        refusing, key,
+        [](auto&&...) { return EngineOutput{.result_json = "{\n \"statements\": []\n}", .statement_count = 0}; },
+        options);
+    EXPECT_NO_THROW(processor.submit(run).get());
+
+    const RunMeta after = *refusing.meta("local", run.run_id);
+    EXPECT_EQ(after.status, c.status);
+    EXPECT_EQ(after.error, c.error);
+    EXPECT_EQ(LocalRunStore(root).meta("local", run.run_id)->status, c.on_disk);
+    EXPECT_TRUE(refusing.result_whole(after));
+    EXPECT_EQ(read_file(root / run.run_id / "result.json"), "{\n \"statements\": []\n}");
+    std::vector<std::string> expected = {"info run_done run=" + run.run_id + " inputs=1 statements=0"};
+    if (c.warned) expected.push_back("warning run_record_not_saved run=" + run.run_id + " exception=IoError");
+    EXPECT_EQ(case_log.lines(), expected);
+  }
+}
+
+// A progress write threw from inside the engine's page loop, so a disk that refused it
+// failed the reading ("The engine did not complete this run..."), or, inside the OCR,
+// refused the scan. Progress only advises: the reading ends as it would have, and the
+// count is written with the last record.
+TEST_F(ProcessorTest, AProgressWriteTheDiskRefusesNeverFailsTheReading) {
+  bool refusing_writes = false;
+  AtomicWriteOptions write;
+  write.sync = [&](int descriptor) { return refusing_writes ? EIO : (::fsync(descriptor) == 0 ? 0 : errno); };
+  LocalRunStore refusing(temp.path() / "runs", LocalRunStoreOptions{.write = write});
+  const std::vector<Upload> uploads = {upload_of("scan.pdf", "x")};
+  const RunMeta run = refusing.create("local", uploads, 1 << 20, 1 << 20);
+  Processor processor(
+      refusing, key,
+      [&](const std::vector<InputDocument>&, const Bytes&, const PageListener& on_page) {
+        refusing_writes = true;
+        now = now + 1.0;
+        on_page();
+        input_read();
+        now = now + 1.0;
+        on_page();
+        refusing_writes = false;
+        return EngineOutput{.result_json = "{}", .statement_count = 1};
+      },
+      options);
+  processor.submit(run).get();
+
+  const RunMeta done = on_disk(run);
+  EXPECT_EQ(done.status, "done");
+  EXPECT_EQ(done.error, std::nullopt);
+  EXPECT_EQ(done.pages_read, 2);
+  // Once a run, not once a page.
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "warning progress_not_saved run=" + run.run_id + " exception=IoError",
+                             "info run_done run=" + run.run_id + " inputs=1 statements=1"}));
 }
 
 TEST_F(ProcessorTest, ProgressIsWrittenWhileTheEngineRuns) {

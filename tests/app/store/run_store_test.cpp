@@ -765,6 +765,14 @@ TEST_F(RunStoreOnADisk, AnUploadWhoseCloseFailsOrWhoseDiskFillsIsRefusedAndNothi
       {"the disk fills while a file is written", {.write_fails = named("f1.pdf"), .write_error = ENOSPC}, "", ENOSPC},
       {"the quota runs out while the record is written", {.write_fails = named("meta.json"), .write_error = EDQUOT},
        "", EDQUOT},
+      // These were an IoError without words, answered 500.
+      {"the disk fails a file's write", {.write_fails = named("f1.pdf"), .write_error = EIO},
+       "The disk that holds the data folder could not write the files, so nothing was kept. Check the disk and "
+       "upload the files again.",
+       0},
+      {"the disk turns read-only while a file is written", {.write_fails = named("f2.csv"), .write_error = EROFS},
+       "", EROFS},
+      {"a file grows past what the disk holds", {.write_fails = named("f1.pdf"), .write_error = EFBIG}, "", EFBIG},
       {"the disk will not take the move for want of room", {.flagged_rename = ENOSPC}, "", ENOSPC},
       {"the disk is read-only when the run moves in", {.flagged_rename = EROFS}, "", EROFS},
   };

@@ -8,23 +8,49 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
+#include "tests/app/store/written_file.h"
 #include "tests/app/workspace/routes_fixture.h"
 
 namespace cw::service_test {
 namespace {
 
+// The one file of the clients' and month-end's whose writes the disk refuses.
+struct RefusedFile {
+  std::mutex lock;
+  std::string name;  // empty: none
+  bool refuses(int descriptor) {
+    const std::string written = testing::written_path(descriptor).filename().string();
+    std::lock_guard hold(lock);
+    return !name.empty() && written.starts_with("." + name + ".");
+  }
+  void set(std::string refused) {
+    std::lock_guard hold(lock);
+    name = std::move(refused);
+  }
+};
+
 class StateDiskTest : public RoutesFixture {
  protected:
   void SetUp() override {
-    state_sync_ = [refusing = refusing_](int descriptor) {
-      if (refusing->load()) return EIO;
+    state_sync_ = [refusing = refusing_, refused = refused_](int descriptor) {
+      if (refusing->load() || refused->refuses(descriptor)) return EIO;
       return ::fsync(descriptor) == 0 ? 0 : errno;
     };
     start();
   }
+  // The months each filed statement record of the client is held apart from.
+  std::vector<std::vector<std::string>> holds(const std::string& client_id) {
+    std::vector<std::vector<std::string>> held;
+    for (const auto& record : ws().statements("local", client_id)) held.push_back(record.held_after_lock);
+    return held;
+  }
 
   std::shared_ptr<std::atomic<bool>> refusing_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<RefusedFile> refused_ = std::make_shared<RefusedFile>();
 };
 
 TEST_F(StateDiskTest, AClientsOrAMonthsFileTheDiskDoesNotConfirmIsRefusedInWordsAndKeepsItsText) {
@@ -64,6 +90,84 @@ TEST_F(StateDiskTest, AClientsOrAMonthsFileTheDiskDoesNotConfirmIsRefusedInWords
   }
   // The disk confirming again, the same change is taken.
   EXPECT_EQ(put_json(month, R"({"set": ["due"], "due": "2024-05-20"})").status, 200);
+}
+
+// The client's folder went first, then the accounts file was refused: the answer said
+// "nothing was changed" while the client was gone and an account still led to it.
+TEST_F(StateDiskTest, AClientsDeleteWhoseAccountsTheDiskRefusesChangesNothing) {
+  const std::string client_id = new_client("Acme");
+  service_->clients().remember_accounts("local", client_id, {"td-visa-4520"});
+  const fs::path accounts = service_->clients().root() / "local" / "accounts.json";
+  const std::string remembered = read_text(accounts);
+  refused_->set("accounts.json");
+  const Reply refused = del("/api/clients/" + client_id);
+  refused_->set("");
+  EXPECT_EQ(refused.status, 507) << refused.body;
+  EXPECT_EQ(refused.json()["detail"],
+            "The disk that holds the data folder did not confirm that the client's records were written, so nothing "
+            "was changed. Check the disk and try again.");
+  EXPECT_EQ(get("/api/clients/" + client_id).status, 200);
+  EXPECT_EQ(read_text(accounts), remembered);
+
+  // The disk confirming again, the client goes with its accounts.
+  EXPECT_EQ(del("/api/clients/" + client_id).status, 204);
+  EXPECT_TRUE(service_->clients().remembered_accounts("local").empty());
+}
+
+// A lock writes the records it takes in, then the month; a reopen the month, then the
+// records it takes in. Where the disk took the first and refused the second, the answer
+// said "nothing was changed".
+TEST_F(StateDiskTest, AMonthsLockOrReopenTheDiskTakesHalfOfSaysWhatWasDone) {
+  const std::string client_id = new_client("Acme");
+  const RunMeta run = harvested_run(client_id);
+  std::string month;
+  for (const auto& record : ws().statements("local", client_id))
+    if (record.month()) month = *record.month();
+  ASSERT_FALSE(month.empty());
+  ASSERT_EQ(get("/api/runs/" + run.run_id + "/export?fmt=csv&override=1").status, 200);
+  const std::string path = "/api/workspace/clients/" + client_id + "/months/" + month;
+  const auto hold_apart = [&] {
+    edit_periods(client_id, [&](Json& data) {
+      for (auto& [id, record] : data["statements"].items())
+        if (record["period_end"].is_string() && record["period_end"].get<std::string>().starts_with(month))
+          record["held_after_lock"] = Json::array({month});
+    });
+  };
+  const std::vector<std::vector<std::string>> taken_in = holds(client_id);
+  // Held apart from the open month, as a reopen left them where the disk refused them.
+  hold_apart();
+  const std::vector<std::vector<std::string>> held = holds(client_id);
+  ASSERT_NE(held, taken_in);
+
+  refused_->set("workspace.json");
+  const Reply lock = post_json(path + "/lock", "");
+  refused_->set("");
+  EXPECT_EQ(lock.status, 507) << lock.body;
+  EXPECT_EQ(lock.json()["detail"],
+            "The disk that holds the data folder did not take the month's lock, so the month was not locked. The "
+            "statements and documents that arrived while it was locked before now count in it. Check the disk and "
+            "lock it again.");
+  EXPECT_FALSE(ws().locked_months("local", client_id).contains(month));
+  EXPECT_EQ(holds(client_id), taken_in);
+
+  ASSERT_EQ(post_json(path + "/lock", "").status, 200);
+  hold_apart();
+  refused_->set("periods.json");
+  const Reply reopen = post_json(path + "/reopen", R"({"reason": "wrong month"})");
+  refused_->set("");
+  EXPECT_EQ(reopen.status, 507) << reopen.body;
+  EXPECT_EQ(reopen.json()["detail"],
+            "The month was reopened, but the disk that holds the data folder did not take the statements and "
+            "documents that arrived while it was locked, so they do not count in it yet. Check the disk: they count "
+            "in it when the service starts again.");
+  EXPECT_FALSE(ws().locked_months("local", client_id).contains(month));
+  EXPECT_EQ(holds(client_id), held);
+
+  // The next start takes them in.
+  stop();
+  service_.reset();
+  start();
+  EXPECT_EQ(holds(client_id), taken_in);
 }
 
 }  // namespace

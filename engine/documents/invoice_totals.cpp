@@ -13,6 +13,9 @@
 namespace cw::documents {
 namespace {
 
+// The rank of the bare "Total" among the total labels.
+constexpr std::size_t kBareTotalRank = 7;
+
 const std::array<Regex, 9>& total_labels() {
   static const std::array<Regex, 9> labels = {
       Regex(R"((?i)\btotal\s+amount\s+due\b)"),
@@ -150,7 +153,7 @@ const Regex& subtotal_label() {
 
 const Regex& not_a_total() {
   static const Regex pattern(
-      R"((?i)pre[\s-]*discount|pre[\s-]*tax|before\s+tax|avant\s+taxes?|hors\s+taxes?|total\s+discount|mdse\s+sub|sub[\s-]*totals?\s*:|total\s+savings|total\s+usage|total\s+units|previous\s+balance|balance\s+forward|card\s+balance|amount\s+of\s+payment|total\s+g\.?s\.?t|total\s+h\.?s\.?t|total\s+tax|last\s+bill|total\s+items?|total\s+qty|total\s+quantity|total\s+weight)");
+      R"((?i)pre[\s-]*discount|pre[\s-]*tax|before\s+tax|avant\s+taxes?|hors\s+taxes?|total\s+excl(?:uding|\.)?\s*tax|page\s+total|total\s+discount|mdse\s+sub|sub[\s-]*totals?\s*:|total\s+savings|total\s+usage|total\s+units|previous\s+balance|balance\s+forward|card\s+balance|amount\s+of\s+payment|total\s+g\.?s\.?t|total\s+h\.?s\.?t|total\s+tax|last\s+bill|total\s+items?|total\s+qty|total\s+quantity|total\s+weight)");
   return pattern;
 }
 
@@ -265,11 +268,35 @@ struct MoneyLine {
   std::optional<Decimal> value;
   std::size_t line;       // on its page
   bool included = false;  // a tax said to be included in a total ("HST included 2.87")
+  bool tender = false;    // it names a tender or a payment ("VISA", "Cash", "Amount paid")
+  // What a total's line prints before its label ("15% Tip 4.49 Total 34.39"), magnitudes.
+  Decimal before_label;
+  bool doubled = false;   // one label twice, each with its figure: two documents side by side
 };
 
 const Regex& tax_line() {
   static const Regex pattern(R"((?i)\btax(?:es)?\b)");
   return pattern;
+}
+
+const Regex& tender_word() {
+  static const Regex pattern(
+      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|debit|d[ée]bit|interac|cash|comptant|cheque|ch[èe]que)"
+      R"(|check|card|carte|credit|cr[ée]dit|gift|tender(?:ed)?|payment|paiement|paid|pay[ée]e?|amount|montant)"
+      R"(|e-?transfer|apple\s+pay|google\s+pay)\b)");
+  return pattern;
+}
+
+// Whether a label prints twice on the line, each time with a figure after it before the
+// next: two documents printed side by side share their lines.
+bool twice_with_figures(const Regex& label, std::string_view text) {
+  const std::vector<Match> found = label.find_all(text);
+  std::size_t with_figure = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const std::size_t to = i + 1 < found.size() ? found[i + 1].start() : text.size();
+    if (!money_values(text.substr(found[i].end(), to - found[i].end())).empty()) ++with_figure;
+  }
+  return with_figure >= 2;
 }
 
 const Regex& tax_included() {
@@ -316,9 +343,19 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
     MoneyLine line{.kind = label ? label->first : MoneyKind::kItem,
                    .value = std::nullopt,
                    .line = i,
-                   .included = tax_included().search(text).has_value()};
+                   .included = tax_included().search(text).has_value(),
+                   .tender = tender_word().search(text).has_value(),
+                   .before_label = Decimal(),
+                   .doubled = twice_with_figures(total_labels()[kBareTotalRank], text) ||
+                              twice_with_figures(subtotal_label(), text) ||
+                              std::any_of(tax_labels().begin(), tax_labels().end(), [&](const auto& entry) {
+                                return twice_with_figures(entry.second, text);
+                              })};
     if (label && line.kind == MoneyKind::kTotal) {
       if (!after_label.empty()) line.value = after_label.front().value;
+      for (const MoneyValue& figure : money_values(std::string_view(text).substr(0, label->second))) {
+        line.before_label += figure.value.abs();
+      }
     } else if (!label && above != MoneyKind::kItem && money_only(text)) {
       line.kind = above;
       line.value = money_only(text);
@@ -338,6 +375,7 @@ struct PageRead {
   PageMarks marks;
   std::set<Decimal> totals;  // the figures its total labels bind
   std::vector<MoneyLine> money;
+  int page = 0;
 };
 
 PageRead read_page(const std::vector<Line>& page, bool account) {
@@ -348,7 +386,8 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
                 .registrations = printed_registrations(texts),
                 .marks = page_marks(page),
                 .totals = {},
-                .money = money_lines(page)};
+                .money = money_lines(page),
+                .page = page.empty() ? 0 : page.front().page};
   for (const auto& [rank, bound] : printed_totals(page, account)) read.totals.insert(bound.value);
   return read;
 }
@@ -381,6 +420,11 @@ struct Stretch {
   std::optional<Close> close;
   std::set<Decimal> total_figures;  // every figure its money lines print under a total label
   bool taxed = false;               // it printed a tax (not one said to be included)
+  // Totals printed before any other money, with their pages: a head box, which the
+  // document's own total must print again.
+  std::vector<std::pair<Decimal, int>> head_totals;
+  // The page of a head total its document did not close at: another document's.
+  std::optional<int> head_apart;
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
@@ -409,10 +453,11 @@ struct Stretch {
   // Reads a page's money from its `from`-th money line on, where the document is not
   // closed on an earlier page; answers the money line another document starts at on the
   // same page, if any. A total closes the document once other money came before it; a
-  // total printed first (an amount due boxed at the head) closes nothing. The rest of the
-  // closing page is the document's as far as it only settles that total: its tender
-  // restating it, a tip, a deposit or a payment, and a total that is the last one with
-  // the money since added or taken off (a balance due). A second totals block (a
+  // total printed first (an amount due boxed at the head) closes nothing, but the total
+  // it closes at must print it again. The rest of the closing page is the document's as
+  // far as it only settles that total: its tender restating it, a tip, a deposit or
+  // payments, and a total that is the closing or the last one with the money since
+  // added or taken off (a balance due, the total with a tip). A second totals block (a
   // subtotal, or a tax not said to be included with a total after it) or any other total
   // starts another document, as receipts scanned one below the other print them.
   std::optional<std::size_t> add_money(const PageRead& read, std::size_t from = 0) {
@@ -423,10 +468,11 @@ struct Stretch {
     };
     std::optional<std::size_t> closed_at;
     std::optional<Decimal> last_total;  // the last total the document printed since its close
-    Decimal since_total;                // the money printed since, restatements of it aside
+    Decimal since_all;                  // the money printed since, magnitudes
+    Decimal since_new;                  // the same, a tender restating that total aside
     bool since_unread = false;          // money since that the lexis does not read
+    bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
-    std::size_t end = money.size();
     std::optional<std::size_t> other;
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
@@ -436,44 +482,82 @@ struct Stretch {
           other_money = true;
           continue;
         }
-        if (!other_money) continue;
+        if (!other_money) {
+          if (line.value) head_totals.emplace_back(*line.value, read.page);
+          continue;
+        }
         closed_at = m;
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
         other = m;
         break;
       } else if (line.kind != MoneyKind::kTotal) {
+        if (line.included) continue;  // a note of the tax within the total, no money of its own
         if (!line.value) {
           since_unread = true;
-        } else if (*line.value != last_total) {
-          since_total += line.value->abs();
+          continue;
         }
+        const Decimal amount = line.value->abs();
+        since_all += amount;
+        if (!(line.tender && last_total && amount == last_total->abs())) since_new += amount;
         continue;
       } else {
-        const bool settles = line.value && last_total &&
-                             (*line.value == *last_total ||
-                              (!since_unread && (*line.value == *last_total + since_total ||
-                                                 *line.value == *last_total - since_total)));
-        if (!settles) {
+        since_all += line.before_label;
+        since_new += line.before_label;
+        if (!line.value || since_unread ||
+            !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)) {
+          // A payment under a total label ("Amount paid 500.00") settles nothing itself;
+          // the balance after it must.
+          if (line.value && line.tender) {
+            since_all += line.value->abs();
+            since_new += line.value->abs();
+            payment_pending = true;
+            continue;
+          }
           other = after_total;
           break;
         }
       }
       last_total = line.value;
-      since_total = Decimal();
+      since_all = Decimal();
+      since_new = Decimal();
       since_unread = false;
+      payment_pending = false;
       after_total = m + 1;
     }
-    if (other) end = *other;
+    if (payment_pending && !other) other = after_total;
     if (closed_at) {
+      const std::size_t end = other.value_or(money.size());
       close = Close{.totals = {}, .total = money[*closed_at].value, .bare = true};
+      std::set<Decimal> from_close;
       for (std::size_t m = from; m < end; ++m) {
         const MoneyKind kind = money[m].kind;
-        if (kind == MoneyKind::kTotal && money[m].value) close->totals.insert(*money[m].value);
+        if (kind == MoneyKind::kTotal && money[m].value) {
+          close->totals.insert(*money[m].value);
+          if (m >= *closed_at) from_close.insert(*money[m].value);
+        }
         if (kind == MoneyKind::kSubtotal || kind == MoneyKind::kTax) close->bare = false;
       }
+      for (const auto& [value, page] : head_totals) {
+        if (!from_close.contains(value) && !head_apart) head_apart = page;
+      }
+      head_totals.clear();
     }
     return other;
+  }
+
+  // Whether a total after the close settles it: the closing or the last total again, or
+  // either with the money printed since added or taken off.
+  static bool settles(const Decimal& value, const std::optional<Decimal>& closing,
+                      const std::optional<Decimal>& last, const Decimal& since_all, const Decimal& since_new) {
+    for (const std::optional<Decimal>& base : {closing, last}) {
+      if (!base) continue;
+      const Decimal from = base->abs();
+      for (const Decimal& since : {since_all, since_new}) {
+        if (value == from + since || value == from - since) return true;
+      }
+    }
+    return false;
   }
 
   bool names(const std::string& key) const { return first_page.find(" " + key + " ") != std::string::npos; }
@@ -488,7 +572,9 @@ struct Stretch {
   // document has not printed already, if the document printed one (a total the document
   // boxed at its head, then another figure under a total label, are two documents).
   bool continued_by(const PageRead& read) const {
-    if (!heads(read.marks)) return false;
+    // Past its close a document's pages must be tied to it: its head alone says nothing
+    // of a page that prints only the same amount again (a recurring bill's next month).
+    if (close || !heads(read.marks)) return false;
     // Two pages each printing only a total are one document only where tied.
     if (!other_money && !any_of_kind(read.money, {MoneyKind::kItem, MoneyKind::kSubtotal, MoneyKind::kTax})) {
       return false;
@@ -653,6 +739,17 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       stretch.emplace(read, page);
       stretch->add_marks(read);
       within = stretch->add_money(read, *within);
+    }
+    // A total the document printed before its money, then closed at another figure: the
+    // first total is another document's, which ended on its page.
+    if (stretch->head_apart) {
+      starts = true;
+      if (*stretch->head_apart < read.page) split.insert(*stretch->head_apart);
+      stretch->head_apart.reset();
+    }
+    // Documents printed side by side share their lines.
+    if (std::any_of(read.money.begin(), read.money.end(), [](const MoneyLine& line) { return line.doubled; })) {
+      starts = true;
     }
     before = read.marks;
     page.clear();

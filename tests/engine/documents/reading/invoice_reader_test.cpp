@@ -377,16 +377,17 @@ TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
         {"Detail of charges", "Invoice No: INV-20417", "Cedar decking boards 12 ft 100.00", "Subtotal 100.00",
          "GST 5% 5.00", "Total 105.00"}},
        std::nullopt},
-      // A page heading itself with nothing: its items before the document's total, or
-      // only that total again after it.
+      // A page heading itself with nothing: its items before the document's total.
       {"dated service lines above the totals block of the last page",
        {headed({"Total 105.00"}),
         {"2024-03-01 Site visit 40.00", "2024-03-08 Site visit 60.00", "Subtotal 100.00", "GST 5% 5.00",
          "Total 105.00"}},
        std::nullopt},
+      // Past the total, the same total again is the document's only where its page is tied:
+      // a recurring bill's next month prints it too.
       {"a slip printing only the total",
        {headed({"Subtotal 100.00", "GST 5% 5.00", "Total 105.00"}), {"Total 105.00"}},
-       std::nullopt},
+       kSeveral},
       // Money after the document's total is another document's, whatever ties its page.
       {"page 1 totalled, page 2 the totals block",
        {headed({"Cedar decking boards 12 ft 100.00", "Total 105.00"}),

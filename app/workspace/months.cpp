@@ -107,9 +107,20 @@ void add_month_routes(Router& router, std::shared_ptr<const Mounted> mounted, co
     const std::string& month = checked_month(context.params[1]);
     const std::string tenant = who.tenant();
     refuse_unchecked_lock(workspace, who, client_id);
+    // A month locked already is answered before anything is touched: what arrived after
+    // its lock stays apart from it until it is reopened.
+    const auto refuse_locked = [&] {
+      if (workspace.month_state(tenant, client_id, month).value("locked", false) == true)
+        throw ApiError(409, ALREADY_LOCKED);
+    };
+    refuse_locked();
     if (workspace.posting_into(tenant, client_id, month)) throw ApiError(409, POSTING_UNDER_WAY);
     // An export made a moment ago must be seen.
     workspace.harvest_for(who);
+    // Held from the check to the lock's write, so a lock landing meanwhile (a double
+    // click, a colleague) is seen before anything held apart is released.
+    std::lock_guard hold(workspace.lock());
+    refuse_locked();
     // Whatever the month holds now is what it is locked with.
     const bool released = workspace.release_held(tenant, client_id, month);
     const std::int64_t blocking = workspace.readiness(tenant, client_id, month).blocking();

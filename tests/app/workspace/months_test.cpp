@@ -337,6 +337,82 @@ TEST_F(MonthRoutesTest, ASecondLockFreezesTheListOfItsMoment) {
                                                    "expected_confirmed accounts=0"}));
 }
 
+// A second lock released what was held apart from the locked month before it answered
+// "This month is already locked.": a statement and a receipt that arrived after the lock
+// joined the month, its export and its pack, for good.
+TEST_F(MonthRoutesTest, ALockOfAMonthAlreadyLockedChangesNothing) {
+  start();
+  client_id_ = service_->clients().create("local", "Acme").id;
+  const RunMeta march = testing::finished_client_run(service_->runs(), client_id_, march_result());
+  ws().harvest_run("local", march);
+  const std::string month = "2024-03";
+  ASSERT_EQ(get("/api/runs/" + march.run_id + "/export?fmt=csv&override=1").status, 200);
+  ASSERT_EQ(post_json(path(month, "/lock"), "").status, 200);
+  // Arrived after the lock: another card's statement and a receipt of the month.
+  ws().harvest_run("local", testing::finished_client_run(service_->runs(), client_id_, other_march_result()));
+  const RunMeta batch = harvested_batch(client_id_, {"2024-03-12"});
+
+  const auto ids = [](const Json& records) {
+    std::vector<std::string> found;
+    for (const Json& record : records) found.push_back(record["record_id"]);
+    return found;
+  };
+  // What the month shows, exports and packs.
+  const auto month_end = [&] {
+    const Reply detail = get(path(month));
+    EXPECT_EQ(detail.status, 200) << detail.body;
+    const Json shown = detail.json();
+    const Reply exported = post_json(path(month, "/export?fmt=csv"), "");
+    EXPECT_EQ(exported.status, 200) << exported.body;
+    const ZipItems sheets = read_zip(exported.body);
+    const Reply packed = get(path(month, "/pack"));
+    EXPECT_EQ(packed.status, 200) << packed.body;
+    const ZipItems pack = read_zip(packed.body);
+    // The export's own events are left out: each export adds one.
+    return Json{{"readiness", shown["readiness"]},
+                {"records", ids(shown["records"])},
+                {"documents", ids(shown["documents"])},
+                {"held records", ids(shown["arrived_after_lock"]["records"])},
+                {"held documents", ids(shown["arrived_after_lock"]["documents"])},
+                {"log", shown["state"]["log"].size()},
+                {"export", names_of(sheets)},
+                {"manifest", entry(sheets, "manifest.txt")},
+                {"pack", names_of(pack)},
+                {"pack readiness", entry(pack, "readiness.txt")},
+                {"pack chain", entry(pack, "chain.csv")},
+                {"pack lock log", entry(pack, "lock_log.csv")}};
+  };
+  const Json before = month_end();
+  ASSERT_EQ(before["held records"].size(), 1u) << before.dump(1);
+  ASSERT_EQ(before["held documents"], Json::array({batch.run_id + "/document_1"})) << before.dump(1);
+  ASSERT_EQ(before["records"].size(), 1u) << before.dump(1);
+  EXPECT_EQ(before["manifest"], "Exported 1 reconciled statement(s) for 2024-03.\r\n");
+
+  const auto stored = [&] {
+    return std::vector<std::string>{read_text(client_file(client_id_, "periods.json")),
+                                    read_text(client_file(client_id_, "workspace.json"))};
+  };
+  const std::vector<std::string> files = stored();
+  const Reply again = post_json(path(month, "/lock"), "");
+  EXPECT_EQ(again.status, 409) << again.body;
+  EXPECT_EQ(again.json()["detail"], "This month is already locked.");
+  EXPECT_EQ(stored(), files);
+  EXPECT_EQ(month_end(), before);
+
+  // Nor does it come to count later.
+  stop();
+  service_.reset();
+  start();
+  EXPECT_EQ(month_end(), before);
+
+  // A reopen brings them in.
+  ASSERT_EQ(post_json(path(month, "/reopen"), R"({"reason": "late statement"})").status, 200);
+  const Json reopened = month_end();
+  EXPECT_EQ(reopened["records"].size(), 2u) << reopened.dump(1);
+  EXPECT_EQ(reopened["documents"], before["held documents"]);
+  EXPECT_TRUE(reopened["held records"].empty());
+}
+
 class TwoMembers final : public workspace::Hooks {
  public:
   std::map<std::string, std::string> members(const Principal&) override { return {{"ana", "Ana"}, {"bo", "Bo"}}; }

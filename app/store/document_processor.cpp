@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/store/processor.h"
+#include "app/store/storage_check.h"
 #include "engine/core/log.h"
 #include "engine/documents/reading/read_document.h"
 #include "engine/documents/serialize.h"
@@ -105,7 +106,19 @@ void DocumentProcessor::process(const std::string& owner, const std::string& bat
       ++meta.files_done;
       counter.save();
     }
-    store_.save_result(meta, options_.serialize(results, names, group));
+    const std::string text = options_.serialize(results, names, group);
+    try {
+      store_.save_result(meta, text);
+    } catch (const std::exception& error) {
+      // The batch was read; it is the disk that did not take its results.
+      meta.status = std::string(STATUS_FAILED);
+      meta.error = std::string(BATCH_RESULTS_NOT_TAKEN);
+      if (const auto trouble = storage_trouble(store_.root())) *meta.error += " " + *trouble;
+      log_event(spdlog::level::warn, APP_LOG, "documents_result_not_saved",
+                {{"batch", LogId(batch_id)}, {"exception", LogId(exception_type_name(error))}});
+      write_final(store_, meta, BATCH_FINAL_WORDS);
+      return;
+    }
     meta.status = std::string(STATUS_DONE);
     meta.error = std::nullopt;
     log_event(spdlog::level::info, APP_LOG, "documents_done",

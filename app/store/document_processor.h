@@ -32,6 +32,11 @@ inline constexpr std::string_view BATCH_RECORD_NOT_SAVED =
 inline constexpr std::string_view BATCH_RESULT_NOT_SAVED =
     "These documents were read, but the disk that holds the data folder did not take the batch's record. Check the "
     "disk and upload the files again.";
+// The error sentence of a batch read whole whose results the disk did not take; the
+// reason the data folder gives follows it when it gives one.
+inline constexpr std::string_view BATCH_RESULTS_NOT_TAKEN =
+    "These documents were read, but the disk that holds the data folder did not take their results. Check the disk "
+    "and upload the files again.";
 // The reason of a file whose reading raised.
 inline constexpr std::string_view ENGINE_ERROR = "engine_error";
 inline constexpr std::string_view DOCUMENTS_THREAD = "qz-documents_0";

@@ -24,7 +24,9 @@ inline constexpr std::string_view ENGINE_FAILED =
     "The engine did not complete this run. Try again, and if it keeps happening, tell us.";
 // The error sentence of a run read whole whose result the disk did not take; the
 // reason the data folder gives follows it when it gives one.
-inline constexpr std::string_view RESULT_NOT_SAVED = "This run was read, but its result could not be saved.";
+inline constexpr std::string_view RESULT_NOT_SAVED =
+    "This run was read, but the disk that holds the data folder did not take its result. Its files are kept: check "
+    "the disk and read them again.";
 // The error sentence of a run whose first status write the disk did not take.
 inline constexpr std::string_view RUN_NOT_STARTED =
     "This run could not be started, because the disk that holds the data folder did not take its record. Its "

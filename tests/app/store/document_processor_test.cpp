@@ -203,6 +203,36 @@ TEST_F(DocumentProcessorTest, ABatchIsNeverFailedByAProgressWriteNorLeftProcessi
                          "warning documents_record_not_saved batch=" + batch.run_id + " exception=IoError"}));
 }
 
+// Results the disk refused failed the batch as "The documents could not be processed. Try
+// again, and if it keeps happening, tell us.", as if the reading had.
+TEST_F(DocumentProcessorTest, ABatchWhoseResultsTheDiskRefusesSaysTheDiskDidNotTakeThem) {
+  const RunMeta batch = create(2);
+  AtomicWriteOptions write;
+  // The drain's marker batch is written as any other.
+  write.sync = [&batch](int descriptor) {
+    const fs::path written = testing::written_path(descriptor);
+    if (written.filename().string().starts_with(".result.json.") && written.parent_path().filename() == batch.run_id)
+      return EIO;
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+  };
+  LocalRunStore refusing(store.root(), LocalRunStoreOptions{.write = write});
+  options.reader = [](const fs::path&, std::string_view, const std::string& ref) { return no_controls(ref); };
+  DocumentProcessor processor(refusing, options);
+  processor.submit(batch);
+  drain(processor);
+
+  const RunMeta failed = *on_disk(batch);
+  EXPECT_EQ(failed.status, "failed");
+  EXPECT_EQ(failed.error,
+            "These documents were read, but the disk that holds the data folder did not take their results. Check "
+            "the disk and upload the files again.");
+  EXPECT_EQ(failed.files_done, 2);
+  EXPECT_FALSE(fs::exists(dir_of(batch) / "result.json"));
+  EXPECT_EQ(read_file(dir_of(batch) / "files" / "f1.pdf"), "%PDF 1");
+  EXPECT_EQ(lines(), std::vector<std::string>{"warning documents_result_not_saved batch=" + batch.run_id +
+                                              " exception=IoError"});
+}
+
 TEST_F(DocumentProcessorTest, JobsThatFindNothingToReadWriteNothing) {
   // Without its request a batch is never read; another owner's batch is not the caller's.
   const RunMeta no_request = create(1, std::nullopt);

@@ -313,6 +313,47 @@ TEST_F(ProcessorTest, ARunWhoseLastRecordTheDiskRefusesIsNeverLeftProcessingInSi
   }
 }
 
+// A result the disk refused was said as "This run was read, but its result could not be
+// saved.", naming nothing that failed unless the data folder's own check found a reason.
+TEST_F(ProcessorTest, ARunWhoseResultTheDiskRefusesSaysTheDiskDidNotTakeIt) {
+  struct Case {
+    const char* why;
+    bool in_pieces;
+  };
+  const Case kCases[] = {{"the result handed over whole", false}, {"the result written in pieces", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    testing::TempDir folder;
+    AtomicWriteOptions write;
+    write.sync = [](int descriptor) {
+      if (testing::written_path(descriptor).filename().string().starts_with(".result.json.")) return EIO;
+      return ::fsync(descriptor) == 0 ? 0 : errno;
+    };
+    LocalRunStore refusing(folder.path() / "runs", LocalRunStoreOptions{.write = write});
+    const std::vector<Upload> uploads = {upload_of("march.pdf", "%PDF one")};
+    const RunMeta run = refusing.create("local", uploads, 1 << 20, 1 << 20);
+    testing::LogCapture case_log;
+    Processor processor(
+        refusing, key,
+        [&c](auto&&...) {
+          EngineOutput output{.result_json = "{\n \"statements\": []\n}", .statement_count = 0};
+          if (c.in_pieces) output.write_result = [](const TextSink& sink) { sink("{\n \"statements\": []\n}"); };
+          return output;
+        },
+        options);
+    EXPECT_NO_THROW(processor.submit(run).get());
+    const RunMeta after = *refusing.meta("local", run.run_id);
+    EXPECT_EQ(after.status, "failed");
+    EXPECT_EQ(after.error,
+              "This run was read, but the disk that holds the data folder did not take its result. Its files are "
+              "kept: check the disk and read them again.");
+    EXPECT_FALSE(fs::exists(folder.path() / "runs" / run.run_id / "result.json"));
+    EXPECT_EQ(read_file(folder.path() / "runs" / run.run_id / "files" / "f1.pdf"), "%PDF one");
+    EXPECT_EQ(case_log.lines(),
+              std::vector<std::string>{"warning run_result_not_saved run=" + run.run_id + " exception=IoError"});
+  }
+}
+
 // A progress write threw from inside the engine's page loop, so a disk that refused it
 // failed the reading ("The engine did not complete this run..."), or, inside the OCR,
 // refused the scan. Progress only advises: the reading ends as it would have, and the

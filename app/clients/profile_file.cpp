@@ -127,6 +127,9 @@ int ClientStore::remove_unfinished() {
       const std::string name = entry->path().filename().string();
       if (name.starts_with(kStagedPrefix)) {
         removed += fs::remove_all(entry->path(), ignored) > 0 ? 1 : 0;
+      } else if (name.starts_with(REMOVED_PREFIX)) {
+        // A deleted client's folder the disk would not let go of, or a delete cut short.
+        removed += remove_tree(entry->path()) ? 1 : 0;
       } else if (is_client_id(name)) {
         removed += remove_stale_temporaries(entry->path());
       }

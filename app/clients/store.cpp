@@ -1,5 +1,6 @@
 #include "app/clients/store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,20 +46,22 @@ bool exists_at(const fs::path& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
 
-// Removes the tree without following links (a link goes, its target stays),
-// passing over whatever cannot be removed.
-void remove_tree(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (error) return;
-  if (status.type() == fs::file_type::directory) {
-    std::vector<fs::path> children;
-    for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-      children.push_back(entry->path());
-    }
-    for (const fs::path& child : children) remove_tree(child);
-  }
-  fs::remove(path, error);
+// Syncs a folder's entries where the disk offers it; a delete is not refused for a
+// sync, since the rename it follows was taken.
+void sync_entries(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fsync(fd) != 0 && !sync_not_offered(errno))
+    log_event(spdlog::level::warn, "cobblewhistle.clients", "client_delete_not_synced");
+  ::close(fd);
+}
+
+// A rename the disk refused, as the disk's own state explains it where it does.
+[[noreturn]] void refused_rename(const std::error_code& error, const fs::path& from, const fs::path& to) {
+  if (error == std::errc::no_space_on_device || error.value() == EDQUOT || error == std::errc::read_only_file_system ||
+      error == std::errc::permission_denied)
+    throw fs::filesystem_error("a client's folder could not be set aside", from, to, error);
+  throw WriteNotKept("a client's folder could not be set aside");
 }
 
 std::int64_t modified_ns(const fs::path& path) {
@@ -229,24 +232,68 @@ ClientProfile ClientStore::update_profile(std::string_view tenant, std::string_v
   return profile;
 }
 
-bool ClientStore::delete_client(std::string_view tenant, std::string_view client_id) {
-  bool removed = false;
+bool ClientStore::remove_tree(const fs::path& path) const {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error) return status.type() == fs::file_type::not_found;
+  if (status.type() == fs::file_type::directory) {
+    std::vector<fs::path> children;
+    for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+      children.push_back(entry->path());
+    }
+    for (const fs::path& child : children) (void)remove_tree(child);
+  }
+  error.clear();
+  if (remove_entry) {
+    remove_entry(path, error);
+  } else {
+    fs::remove(path, error);
+  }
+  return !exists_at(path);
+}
+
+Deleted ClientStore::delete_client(std::string_view tenant, std::string_view client_id) {
+  Deleted deleted = Deleted::none;
   {
     const std::lock_guard guard(lock_);
     const fs::path folder = client_dir(tenant, client_id);
-    if (!exists_at(folder)) return false;
-    for (const Hook& hook : before_delete) hook(std::string(tenant), std::string(client_id));
-    // Its accounts are forgotten before its folder goes: a disk that refuses the
-    // accounts leaves the client whole and nothing changed, and no account ever leads
-    // to a client that is gone.
-    forget_accounts_of(tenant, [&client_id](const std::string& owner) { return owner == client_id; });
-    remove_tree(folder);
-    touch(tenant, client_id);
-    removed = !exists_at(folder);
+    const fs::path aside = folder.parent_path() / (std::string(REMOVED_PREFIX) + std::string(client_id));
+    if (!exists_at(folder)) {
+      // What a delete the disk refused left: the client is gone already.
+      if (!exists_at(aside)) return Deleted::none;
+      deleted = remove_tree(aside) ? Deleted::whole : Deleted::folder_left;
+    } else {
+      for (const Hook& hook : before_delete) hook(std::string(tenant), std::string(client_id));
+      // One rename takes the client away whole, so a disk that then keeps some of its
+      // files keeps them out of every listing and read; what it keeps goes later.
+      if (exists_at(aside)) (void)remove_tree(aside);
+      std::error_code error;
+      fs::rename(folder, aside, error);
+      if (error) refused_rename(error, folder, aside);
+      try {
+        // No account is left leading to a client that is gone.
+        forget_accounts_of(tenant, [&client_id](const std::string& owner) { return owner == client_id; });
+      } catch (...) {
+        // The client comes back whole and nothing was changed; where even that is
+        // refused it stays gone, and the next start forgets its accounts.
+        std::error_code back;
+        fs::rename(aside, folder, back);
+        if (!back) throw;
+        log_event(spdlog::level::warn, "cobblewhistle.clients", "client_accounts_not_forgotten");
+      }
+      sync_entries(folder.parent_path());
+      touch(tenant, client_id);
+      deleted = remove_tree(aside) ? Deleted::whole : Deleted::folder_left;
+    }
   }
   log_event(spdlog::level::info, "cobblewhistle.clients",
-            removed ? "client_deleted removed=True" : "client_deleted removed=False");
-  return removed;
+            deleted == Deleted::whole ? "client_deleted removed=True" : "client_deleted removed=False");
+  return deleted;
+}
+
+bool ClientStore::left_over(std::string_view tenant, std::string_view client_id) const {
+  if (!is_tenant_id(tenant) || !is_client_id(client_id)) return false;
+  return exists_at(tenant_dir(tenant) / (std::string(REMOVED_PREFIX) + std::string(client_id)));
 }
 
 bool ClientStore::delete_tenant(std::string_view tenant) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,18 @@ namespace cw::clients {
 inline constexpr std::size_t MAX_HISTORY = 200000;
 inline constexpr std::string_view PROFILE_FORMAT = "sheafwright-client-profile";
 inline constexpr int PROFILE_VERSION = 1;
+
+// A deleted client's folder, set aside by one rename before it is removed; no listing
+// reads a name that begins so. What the disk would not let go of stays there until the
+// client is deleted again or the next start.
+inline constexpr std::string_view REMOVED_PREFIX = ".removed-";
+
+// What a client's delete did.
+enum class Deleted {
+  none,         // no such client, nor a folder an earlier delete left
+  whole,        // the client is gone and nothing of it is left
+  folder_left,  // the client is gone, but the disk kept some of its folder
+};
 
 bool is_tenant_id(std::string_view id);
 bool is_client_id(std::string_view id);
@@ -55,6 +68,10 @@ class ClientStore {
   // Called in order, under the lock, before a client is removed; a failing hook
   // stops the removal.
   std::vector<Hook> before_delete;
+  // Removes one entry of a folder being deleted (a file, a link or an emptied folder),
+  // setting `error` where it cannot; std::filesystem::remove when empty. Tests stand in
+  // for a disk that refuses one.
+  std::function<void(const std::filesystem::path& entry, std::error_code& error)> remove_entry = {};
 
   std::filesystem::path client_path(std::string_view tenant, std::string_view client_id) const;
   // (changes counted by this store, chart, rules and history modification times in ns).
@@ -69,8 +86,14 @@ class ClientStore {
   // `change` throws leaves the client as it was.
   ClientProfile update_profile(std::string_view tenant, std::string_view client_id,
                                const std::function<void(ClientProfile&)>& change);
-  // True when nothing is left of the client.
-  bool delete_client(std::string_view tenant, std::string_view client_id);
+  // Hooks, then the client's folder is set aside by one rename (the client is gone from
+  // then on), its accounts are forgotten, and the folder is removed. A rename or an
+  // accounts file the disk refuses leaves the client whole and throws (a filesystem_error
+  // for a full or read-only disk, else WriteNotKept). Where only a folder an earlier delete
+  // left is there, it is removed.
+  Deleted delete_client(std::string_view tenant, std::string_view client_id);
+  // Whether a delete of the client left some of its folder on the disk.
+  bool left_over(std::string_view tenant, std::string_view client_id) const;
   bool delete_tenant(std::string_view tenant);
 
   std::optional<categorise::Chart> chart(std::string_view tenant, std::string_view client_id) const;
@@ -104,8 +127,9 @@ class ClientStore {
   ClientProfile import_profile(std::string_view tenant, const Json& data);
   // What writes cut short by a kill left in the firms' and clients' folders: the
   // temporary files of state writes and imports never published. Once, at start,
-  // before any write; returns how many went. Accounts remembered for a client whose
-  // folder is gone (a delete an earlier version left half done) are forgotten too.
+  // before any write, and what deletes left of clients' folders; returns how many went.
+  // Accounts remembered for a client whose folder is gone (a delete cut short) are
+  // forgotten too.
   int remove_unfinished();
 
   std::vector<std::pair<std::string, std::string>> remembered_accounts(std::string_view tenant) const;
@@ -116,6 +140,9 @@ class ClientStore {
   std::filesystem::path client_dir(std::string_view tenant, std::string_view client_id) const;
   std::filesystem::path existing(std::string_view tenant, std::string_view client_id) const;
   void touch(std::string_view tenant, std::string_view client_id);
+  // Removes the tree without following links (a link goes, its target stays), passing
+  // over whatever cannot be removed; whether nothing of it is left.
+  bool remove_tree(const std::filesystem::path& path) const;
   // Drops from the firm's remembered accounts each one whose client `gone` names;
   // writes only when one went.
   void forget_accounts_of(std::string_view tenant, const std::function<bool(const std::string&)>& gone);

@@ -16,7 +16,10 @@ constexpr std::string_view NOT_A_PROFILE = "That file is not a Sheafwright clien
 constexpr std::string_view BAD_NAME = "A client needs a name of 1 to 120 characters.";
 constexpr std::string_view BANK_NOT_IN_CHART = "A bank account chosen is not in this client's chart.";
 constexpr std::string_view NOT_A_BANK = "A statement posts into a bank or credit card account.";
-constexpr std::string_view NOT_REMOVED = "The client could not be removed completely. Try again.";
+constexpr std::string_view FOLDER_LEFT =
+    "The client was removed, but the disk that holds the data folder did not let its folder go, so the folder is "
+    "left on the disk. Check the disk: the folder goes when the client is deleted again or when the service starts "
+    "again.";
 
 Json profile_document(const std::string& bytes) {
   // A byte-order mark is no part of a profile file this service writes.
@@ -115,12 +118,17 @@ void add_client_routes(Router& router, const std::shared_ptr<CodingApi>& api) {
   router.add({"DELETE"}, CLIENT_PATH, [api](RequestContext& context) {
     const Principal who = who_of(*api, context);
     const std::string& client_id = context.params[0];
-    (void)profile_of(*api, who, client_id);
-    if (!api->clients.delete_client(who.tenant(), client_id)) throw ApiError(500, NOT_REMOVED);
+    const std::string tenant = who.tenant();
+    // What an earlier delete left is removed by deleting again: the client is gone already.
+    if (!api->clients.left_over(tenant, client_id)) (void)profile_of(*api, who, client_id);
+    const clients::Deleted deleted = api->clients.delete_client(tenant, client_id);
+    // Gone meanwhile: answered as any client that is not there.
+    if (deleted == clients::Deleted::none) (void)profile_of(*api, who, client_id);
     {
       const std::lock_guard hold(api->cache_lock);
-      api->cache.erase({who.tenant(), client_id});
+      api->cache.erase({tenant, client_id});
     }
+    if (deleted == clients::Deleted::folder_left) throw ApiError(507, FOLDER_LEFT);
     context.response.status = 204;
   });
 

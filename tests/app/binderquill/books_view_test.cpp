@@ -109,7 +109,7 @@ TEST_F(BooksViewTest, ABatchWithoutAClientShowsNoSupplierOrSuggestion) {
 TEST_F(BooksViewTest, ADeletedClientIsViewedAsNoClientAndADamagedBookIsRefused) {
   const std::string gone = clients_.create("local", "Gone Ltd").id;
   const RunMeta of_gone = put({invoice({})}, gone);
-  ASSERT_TRUE(clients_.delete_client("local", gone));
+  ASSERT_EQ(clients_.delete_client("local", gone), clients::Deleted::whole);
   const Json view = books_.enrich(kLocal, of_gone, *batches_.result(of_gone));
   EXPECT_EQ(view["books"]["client_id"], nullptr);
   EXPECT_EQ(view["documents"][0]["books"]["supplier"], nullptr);

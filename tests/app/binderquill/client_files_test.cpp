@@ -148,7 +148,7 @@ TEST_F(BooksTest, MissingOrNullFilesReadEmptyAndWriteNothing) {
 
 TEST_F(BooksTest, UnknownOrDeletedClientIsRefusedAndNothingIsMade) {
   const std::string deleted = clients_.create("local", "Gone Ltd").id;
-  ASSERT_TRUE(clients_.delete_client("local", deleted));
+  ASSERT_EQ(clients_.delete_client("local", deleted), clients::Deleted::whole);
   for (const std::string& id : {deleted, std::string("cl_0000000000000000"), std::string("../x")}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(refusal([&] { (void)books_.book("local", id); }),

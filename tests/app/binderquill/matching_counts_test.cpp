@@ -169,7 +169,7 @@ TEST_F(CountsTest, StoredCountsAsReadinessReadsThem) {
     books_.save_matching("local", client_, data);
     EXPECT_EQ(counted(), c.counts) << dumps(c.receipts);
   }
-  ASSERT_TRUE(clients_.delete_client("local", client_));
+  ASSERT_EQ(clients_.delete_client("local", client_), clients::Deleted::whole);
   EXPECT_EQ(counted(), MonthCounts{});
 }
 

@@ -143,19 +143,19 @@ TEST_F(ClientStoreTest, DeletingAClient) {
   fs::create_directory_symlink(dir_ / "clients" / "local" / kept.id, folder / "kept_link");
   std::vector<std::string> hooked;
   store_->before_delete.push_back([&](const std::string& tenant, const std::string& id) { hooked.push_back(tenant + "/" + id); });
-  EXPECT_TRUE(store_->delete_client("local", gone.id));
+  EXPECT_EQ(store_->delete_client("local", gone.id), Deleted::whole);
   EXPECT_EQ(hooked, (std::vector<std::string>{"local/" + gone.id}));
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(read_file(target), "keep me");
   EXPECT_EQ(store_->get("local", kept.id).name, "Kept");
   EXPECT_EQ(store_->remembered_accounts("local"), (std::vector<std::pair<std::string, std::string>>{{"cccc", kept.id}}));
-  EXPECT_FALSE(store_->delete_client("local", gone.id));
+  EXPECT_EQ(store_->delete_client("local", gone.id), Deleted::none);
   EXPECT_EQ(hooked.size(), 1u);
 
   // A folder without a profile is no client, yet it is deleted.
   fs::create_directories(dir_ / "clients" / "local" / "cl_2222222222222222");
   EXPECT_THROW(store_->client_path("local", "cl_2222222222222222"), ClientError);
-  EXPECT_TRUE(store_->delete_client("local", "cl_2222222222222222"));
+  EXPECT_EQ(store_->delete_client("local", "cl_2222222222222222"), Deleted::whole);
 
   EXPECT_TRUE(store_->delete_tenant("nobody"));
   EXPECT_TRUE(store_->delete_tenant("local"));
@@ -217,26 +217,87 @@ class Unremovable {
     if (fd >= 0) ::close(fd);
   }
   bool held() const { return held_; }
+  // Where the pinned file is now, once a rename of a folder above it moved it.
+  void moved_to(const fs::path& file) { file_ = file; }
 
  private:
   fs::path file_;
   bool held_ = false;
 };
 
-TEST_F(ClientStoreTest, WhatCannotBeRemovedMakesDeleteFalse) {
+// The client's files went one by one, so a file the disk would not let go of left a
+// client without its profile or records, answered 500, whose folder no later delete
+// reached. The folder is set aside whole first; what is left goes with the next delete.
+TEST_F(ClientStoreTest, WhatCannotBeRemovedIsLeftAsideAndGoesWithTheNextDelete) {
   const ClientProfile client = store_->create("local", "Stuck");
   const fs::path folder = store_->client_path("local", client.id);
+  const fs::path aside = folder.parent_path() / (".removed-" + client.id);
   write(folder / "locked" / "held.json", "{}");
   write(folder / "other.json", "{}");
   {
-    const Unremovable pin(folder / "locked" / "held.json");
+    Unremovable pin(folder / "locked" / "held.json");
     if (!pin.held()) GTEST_SKIP() << "this file system cannot pin a file";
-    EXPECT_FALSE(store_->delete_client("local", client.id));
-    EXPECT_EQ(files(folder), (std::vector<std::string>{"locked"}));
+    EXPECT_EQ(store_->delete_client("local", client.id), Deleted::folder_left);
+    pin.moved_to(aside / "locked" / "held.json");
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(files(aside), (std::vector<std::string>{"locked"}));
+    EXPECT_TRUE(store_->left_over("local", client.id));
     EXPECT_EQ(refusal([&] { store_->client_path("local", client.id); }), "That client does not exist.");
+    EXPECT_TRUE(store_->list_clients("local").empty());
   }
-  EXPECT_TRUE(store_->delete_client("local", client.id));
-  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(store_->delete_client("local", client.id), Deleted::whole);
+  EXPECT_FALSE(fs::exists(aside));
+  EXPECT_FALSE(store_->left_over("local", client.id));
+  EXPECT_EQ(store_->delete_client("local", client.id), Deleted::none);
+}
+
+// What a delete left, and what one cut short by a kill left, go at the next start, with
+// the accounts that led to the client.
+TEST_F(ClientStoreTest, WhatADeleteLeftGoesAtTheNextStart) {
+  const ClientProfile kept = store_->create("local", "Kept");
+  const ClientProfile gone = store_->create("local", "Gone");
+  store_->remember_accounts("local", gone.id, {"aaaa"});
+  store_->remember_accounts("local", kept.id, {"bbbb"});
+  const fs::path firm = dir_ / "clients" / "local";
+  store_->remove_entry = [](const fs::path& entry, std::error_code& error) {
+    if (entry.filename() == "profile.json") {
+      error = std::make_error_code(std::errc::io_error);
+      return;
+    }
+    fs::remove(entry, error);
+  };
+  EXPECT_EQ(store_->delete_client("local", gone.id), Deleted::folder_left);
+  store_->remove_entry = {};
+  EXPECT_EQ(files(firm / (".removed-" + gone.id)), (std::vector<std::string>{"profile.json"}));
+  // Set aside, then killed before its accounts were written.
+  const ClientProfile killed = store_->create("local", "Killed");
+  store_->remember_accounts("local", killed.id, {"cccc"});
+  fs::rename(firm / killed.id, firm / (".removed-" + killed.id));
+
+  ClientStore next_start(dir_);
+  EXPECT_EQ(next_start.remove_unfinished(), 2);
+  EXPECT_FALSE(fs::exists(firm / (".removed-" + gone.id)));
+  EXPECT_FALSE(fs::exists(firm / (".removed-" + killed.id)));
+  EXPECT_EQ(next_start.remembered_accounts("local"),
+            (std::vector<std::pair<std::string, std::string>>{{"bbbb", kept.id}}));
+  EXPECT_EQ(next_start.get("local", kept.id).name, "Kept");
+}
+
+// A rename the disk refuses leaves the client whole, its accounts with it.
+TEST_F(ClientStoreTest, ADeleteWhoseFolderCannotBeSetAsideChangesNothing) {
+  const ClientProfile client = store_->create("local", "Acme");
+  store_->remember_accounts("local", client.id, {"aaaa"});
+  const fs::path firm = dir_ / "clients" / "local";
+  const auto accounts = store_->remembered_accounts("local");
+  {
+    // The client's folder cannot be moved.
+    Unremovable pin(firm / client.id);
+    if (!pin.held()) GTEST_SKIP() << "this file system cannot pin a folder";
+    EXPECT_THROW(store_->delete_client("local", client.id), std::exception);
+  }
+  EXPECT_EQ(store_->get("local", client.id).name, "Acme");
+  EXPECT_EQ(store_->remembered_accounts("local"), accounts);
+  EXPECT_FALSE(store_->left_over("local", client.id));
 }
 
 TEST_F(ClientStoreTest, RulesAndRememberedAccounts) {

@@ -142,7 +142,7 @@ class IntakeRoutes : public ServiceFixture {
 TEST_F(IntakeRoutes, UploadRefusalsStoreNothing) {
   const std::string known = client_id();
   const std::string deleted = client_id();
-  ASSERT_TRUE(service_->clients().delete_client("local", deleted));
+  ASSERT_EQ(service_->clients().delete_client("local", deleted), clients::Deleted::whole);
   struct Case {
     const char* why;
     std::vector<Part> parts;

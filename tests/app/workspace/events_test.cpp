@@ -77,7 +77,7 @@ TEST_F(EventsTest, ARecordThatDoesNotReadFailsTheWholeCall) {
 }
 
 TEST_F(EventsTest, AClientTheStoreNoLongerKnows) {
-  ASSERT_TRUE(clients_->delete_client("local", a_));
+  ASSERT_EQ(clients_->delete_client("local", a_), clients::Deleted::whole);
   // An event has nowhere to land; the other operations need the client.
   EXPECT_EQ(workspace_->record_event("local", RUN, std::nullopt, export_event), 0);
   EXPECT_EQ(workspace_->record_document_event("local", BATCH, std::nullopt, export_event), 0);

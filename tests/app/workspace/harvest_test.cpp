@@ -208,7 +208,7 @@ TEST_F(RunHarvestTest, QuietStops) {
   workspace_->harvest_run("local", processing);
   EXPECT_FALSE(fs::exists(index_path()));
   // A client the store no longer knows: nothing to file under.
-  ASSERT_TRUE(clients_->delete_client("local", a_));
+  ASSERT_EQ(clients_->delete_client("local", a_), clients::Deleted::whole);
   harvest();
   EXPECT_FALSE(fs::exists(index_path()));
   // No client at all and no index entry: nothing is touched.

@@ -114,6 +114,70 @@ TEST_F(StateDiskTest, AClientsDeleteWhoseAccountsTheDiskRefusesChangesNothing) {
   EXPECT_TRUE(service_->clients().remembered_accounts("local").empty());
 }
 
+// A delete whose folder the disk would not let go of answered 500 "The client could not
+// be removed completely. Try again." once the client's accounts, profile and periods
+// were gone, and trying again answered 404 with the folder still there.
+TEST_F(StateDiskTest, AClientsDeleteWhoseFolderTheDiskKeepsSaysWhatWasDoneAndFinishesLater) {
+  const fs::path firm = service_->clients().root() / "local";
+  // Every entry whose name holds the id, as a path under the firm's folder.
+  const auto left_of = [&](const std::string& client_id) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(firm))
+      if (entry.path().string().find(client_id) != std::string::npos)
+        left.push_back(fs::relative(entry.path(), firm).string());
+    return left;
+  };
+  struct Case {
+    const char* why;
+    // What is done once the disk lets go again.
+    std::function<void(const std::string& client_id)> finish;
+  };
+  const std::vector<Case> cases = {
+      {"the client is deleted again",
+       [&](const std::string& client_id) {
+         const Reply again = del("/api/clients/" + client_id);
+         EXPECT_EQ(again.status, 204) << again.body;
+       }},
+      {"the service starts again",
+       [&](const std::string&) {
+         stop();
+         service_.reset();
+         start();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string client_id = new_client("Acme");
+    (void)harvested_run(client_id);
+    service_->clients().remember_accounts("local", client_id, {"td-visa-4520"});
+    ASSERT_TRUE(fs::exists(client_file(client_id, "periods.json")));
+    service_->clients().remove_entry = [](const fs::path& entry, std::error_code& error) {
+      if (entry.filename() == "periods.json") {
+        error = std::make_error_code(std::errc::io_error);
+        return;
+      }
+      fs::remove(entry, error);
+    };
+    const Reply refused = del("/api/clients/" + client_id);
+    service_->clients().remove_entry = {};
+    EXPECT_EQ(refused.status, 507) << refused.body;
+    EXPECT_EQ(refused.json()["detail"],
+              "The client was removed, but the disk that holds the data folder did not let its folder go, so the "
+              "folder is left on the disk. Check the disk: the folder goes when the client is deleted again or when "
+              "the service starts again.");
+    // The client is gone, whatever of its folder is left.
+    EXPECT_EQ(get("/api/clients/" + client_id).status, 404);
+    EXPECT_EQ(get("/api/clients").json(), Json::array());
+    EXPECT_TRUE(service_->clients().remembered_accounts("local").empty());
+    EXPECT_FALSE(fs::exists(firm / client_id));
+    EXPECT_FALSE(left_of(client_id).empty());
+
+    c.finish(client_id);
+    EXPECT_EQ(left_of(client_id), std::vector<std::string>{});
+    EXPECT_EQ(del("/api/clients/" + client_id).status, 404);
+  }
+}
+
 // A lock writes the records it takes in, then the month; a reopen the month, then the
 // records it takes in. Where the disk took the first and refused the second, the answer
 // said "nothing was changed".

@@ -36,9 +36,9 @@ inline constexpr std::string_view REMOVED_PREFIX = ".removed-";
 
 // What a client's delete did.
 enum class Deleted {
-  none,         // no such client, nor a folder an earlier delete left
-  whole,        // the client is gone and nothing of it is left
-  folder_left,  // the client is gone, but the disk kept some of its folder
+  none = 0,         // no such client, nor a folder an earlier delete left
+  whole = 1,        // the client is gone and nothing of it is left
+  folder_left = 2,  // the client is gone, but the disk kept some of its folder
 };
 
 bool is_tenant_id(std::string_view id);

@@ -24,7 +24,7 @@ import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
 import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, valueName } from "../words";
 import { useClientList } from "../loading";
-import { batchClientOf, batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine } from "../batch";
+import { NUMBER_ON_ANOTHER, batchClientOf, batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine, supplierRefusal } from "../batch";
 import { endSentence } from "../sentence";
 import { codeSentence, detailPieces, documentCheckName, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
@@ -401,7 +401,10 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
     try {
       await action();
     } catch (failure) {
-      setRefusal(sentenceOf(failure));
+      const sentence = sentenceOf(failure);
+      // The supplier a refusal is about is named from the client's list as it is now.
+      const list = clientId && sentence === NUMBER_ON_ANOTHER ? await listSuppliers(clientId).then((l) => l.suppliers, () => suppliers) : suppliers;
+      setRefusal(supplierRefusal(sentence, doc, list));
     } finally {
       setBusy(false);
     }

@@ -1,6 +1,6 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
-import type { BatchResult, Supplier, WireDocument } from "./types";
+import type { BatchResult, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
 import { endSentence, firstAndMore, listWords } from "./sentence";
 import { DOCUMENT_KIND_WORDS } from "./words";
 
@@ -180,4 +180,18 @@ export function supplierRefusal(
   const owner = number ? suppliers.find((s) => s.registration && sameRegistration(s.registration, number)) : undefined;
   if (!owner?.name) return sentence;
   return `${sentence} ${endSentence(`That supplier is ${owner.name}`)}`;
+}
+
+// Said where the split is offered for a document split before.
+export function splitDoneWords(mark: Pick<SplitMark, "after_pages">): string {
+  const cuts = [...mark.after_pages].sort((a, b) => a - b);
+  const parts = cuts.length + 1;
+  const after = cuts.length === 1 ? `page ${cuts[0]}` : `pages ${listWords(cuts.map(String))}`;
+  return `This document was already split after ${after}, into ${parts} documents in a new batch.`;
+}
+
+// Said of a photo merged before.
+export function mergeDoneWords(mark: Pick<MergeMark, "with">): string {
+  const others = Math.max(mark.with.length - 1, 0);
+  return `This photo was already merged with ${others} ${others === 1 ? "other" : "others"} into one document in a new batch.`;
 }

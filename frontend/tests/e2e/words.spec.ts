@@ -84,9 +84,11 @@ test("Show on page lights a row a balance finding names, and says so when the pa
     await route.fulfill({ response: reply, json: body });
   });
   await page.goto(`${service.base}/runs/${runId}`);
-  // The grey line quotes the finding's code and detail, but never the file's own reference.
+  // The finding is said in words, never with its code, its detail or the file's own reference.
   const unread = page.locator('[data-finding="ocr_passes_disagree"]');
-  await expect(unread.locator("code.code")).toHaveText("ocr ocr_passes_disagree pages=2");
+  await expect(unread).toBeVisible();
+  await expect(unread).not.toContainText("ocr_passes_disagree");
+  await expect(unread).not.toContainText("pages=2");
   await expect(page.getByTestId("findings")).not.toContainText("document_25");
   const balance = page.locator('[data-finding="running_balance_disagrees"]');
   await balance.getByRole("button", { name: `Show on page ${row.page_number}` }).click();
@@ -102,7 +104,7 @@ test("Show on page lights a row a balance finding names, and says so when the pa
   await speaksInWords(page);
 });
 
-test("a font whose drawn figures differ from its text is quoted by its own reference, never the file's", async ({ page }) => {
+test("a font whose drawn figures differ from its text is said in words, with neither its reference nor the file's", async ({ page }) => {
   const { runId, wire } = await run(page, [writeStatement(service.folder, "words-glyphs.pdf", "swapped-glyphs")]);
   const statement = wire.statements[0];
   const finding = statement.findings.find((f: any) => f.reason === "glyph_shape_disagrees");
@@ -110,7 +112,8 @@ test("a font whose drawn figures differ from its text is quoted by its own refer
   expect(finding?.detail).toContain(`resource_ref=${wire.inputs[0].document_ref}.font_`);
   await page.goto(`${service.base}/runs/${runId}`);
   const line = page.locator('[data-finding="glyph_shape_disagrees"]');
-  await expect(line.locator("code.code")).toHaveText(/^extraction\.font_mapping glyph_shape_disagrees resource_ref=font_\d+;page=\d+/);
+  await expect(line).toContainText("A letter's drawn shape differs from the letter the text layer gives.");
+  await expect(line).not.toContainText(/glyph_shape_disagrees|resource_ref|font_\d+/);
   await expect(page.getByTestId("findings")).not.toContainText(/document_\d+/);
   await speaksInWords(page);
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { NUMBER_ON_ANOTHER, batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine, supplierRefusal } from "../../src/batch";
+import { NUMBER_ON_ANOTHER, batchTitle, cutsWords, documentName, isPhoto, mergeDoneWords, nameLine, splitDoneWords, suggestedCuts, supplierOnLine, supplierRefusal } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -165,4 +165,14 @@ describe("a refusal of a document's number names the supplier that holds it", ()
     expect(supplierRefusal("This client already has a supplier with that name.", printing("123456782RT0001") as any, suppliers)).toBe(
       "This client already has a supplier with that name.",
     ));
+});
+
+describe("a document split or merged before says so where the split is offered", () => {
+  const cases = [
+    { why: "split after one page", words: splitDoneWords({ after_pages: [1] }), want: "This document was already split after page 1, into 2 documents in a new batch." },
+    { why: "after several", words: splitDoneWords({ after_pages: [4, 2] }), want: "This document was already split after pages 2 and 4, into 3 documents in a new batch." },
+    { why: "a photo merged with another", words: mergeDoneWords({ with: ["document_1", "document_2"] }), want: "This photo was already merged with 1 other into one document in a new batch." },
+    { why: "with two others", words: mergeDoneWords({ with: ["document_1", "document_2", "document_3"] }), want: "This photo was already merged with 2 others into one document in a new batch." },
+  ];
+  for (const c of cases) it(c.why, () => expect(c.words).toBe(c.want));
 });

@@ -118,6 +118,54 @@ test("a font whose drawn figures differ from its text is said in words, with nei
   await speaksInWords(page);
 });
 
+// What the issue calls code-like: a check and its reason ("invoice.total:multi_document_input"),
+// a key with underscores ("registration_number_ambiguous"), a detail ("basis=label;taxes=gst").
+const CODE_LIKE = /\b[a-z]+(\.[a-z_]+)+:[a-z_]+\b|\b[a-z]+_[a-z_]+\b|=\w+;|\b[a-z_]+=[\w,]+/g;
+
+test("refused, failed and unreadable documents show their sentences alone, no code anywhere on the screen", async ({ page }) => {
+  const form = new FormData();
+  const files: [string, Buffer, string][] = [
+    ["cent-off.pdf", readFileSync(writeInvoice(service.folder, "words-cent-off.pdf", true)), "application/pdf"],
+    ["two-suppliers.pdf", readFileSync(writeInvoice(service.folder, "words-two.pdf", "two-invoices")), "application/pdf"],
+    // A PDF cut short after its first bytes: no reader can open it.
+    ["damaged.pdf", Buffer.from("%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nendobj\n%%garbage"), "application/pdf"],
+  ];
+  for (const [name, bytes, type] of files) form.append("files", new Blob([bytes], { type }), name);
+  form.append("kind", "invoice");
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const docOf = (name: string) => wire.documents.find((d: any) => d.name === name);
+  // What the reader made of each: one failed, one refused as several, one not read at all.
+  expect(docOf("cent-off.pdf").disposition).toBe("FAILED");
+  expect(docOf("cent-off.pdf").reason).toMatch(/:/);
+  const checks = (d: any) => d.checks.concat(...d.records.map((r: any) => r.checks));
+  expect(checks(docOf("two-suppliers.pdf")).some((c: any) => c.reason === "multi_document_input")).toBe(true);
+  expect(docOf("damaged.pdf").disposition).not.toBe("PASS");
+  expect(docOf("damaged.pdf").reason).toBeTruthy();
+
+  for (const [name] of files) {
+    const doc = docOf(name);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByTestId("document").getByRole("heading", { level: 2 })).toHaveText(name);
+    await expect(page.getByTestId("document-reason")).not.toBeEmpty();
+    // Every code the service sent for it stays off the screen: its reason, its findings,
+    // its checks' ids, reasons and details.
+    const shown = await page.locator("body").innerText();
+    const sent = [doc.reason, ...doc.findings, ...checks(doc).flatMap((c: any) => [c.reason, c.detail])].filter((c) => c && /[_.:=]/.test(c));
+    for (const code of sent) expect(shown, `${name}: ${code}`).not.toContain(code);
+    expect(shown.replace(/[\w.-]+\.pdf\b/g, "").match(CODE_LIKE) ?? [], name).toEqual([]);
+    await expect(page.locator("code")).toHaveCount(0);
+    await fitsTheWindow(page);
+    await speaksInWords(page);
+    await shot(page, `words-document-${name.replace(/\.pdf$/, "")}`);
+  }
+});
+
 test("an invoice that does not add up says why in words", async ({ page }) => {
   const invoice = writeInvoice(service.folder, "words-invoice-off.pdf", true);
   const batchId = await uploadBatch(page.request, service.base, invoice, "words-invoice-off.pdf");

@@ -1,7 +1,7 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
-import type { BatchResult, WireDocument } from "./types";
-import { firstAndMore, listWords } from "./sentence";
+import type { BatchResult, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
+import { endSentence, firstAndMore, listWords } from "./sentence";
 import { DOCUMENT_KIND_WORDS } from "./words";
 
 // A batch the inbox made has no client file of its own: its client is the one the
@@ -47,9 +47,23 @@ const NUMBER = "(?:\\s+#?[\\p{L}\\p{N}-]*\\p{N}[\\p{L}\\p{N}-]*)?";
 const MARKS = "[\\s\\-–—|:·]+";
 const SET_OFF = "\\s*[\\-–—|:·]\\s*";
 
+// The labels a supplier's name is printed after ("Vendor: …", "BILL FROM", "Fournisseur : …").
+// A phrase no business begins its name with is a label as printed; a single word is one
+// only before a colon (French prints a space before it), since "From The Ground Up
+// Landscaping" is a name.
+const LABEL_PHRASES = "bill(?:ed)?\\s+from|billed\\s+by|sold\\s+by|nom\\s+du\\s+fournisseur|(?:vendor|supplier)\\s+name";
+const LABEL_WORDS = "vendor|supplier|from|fournisseur|vendeur";
+const LABELS = [
+  new RegExp(`^(?:${LABEL_PHRASES})(?:\\s*:\\s*|\\s+|$)`, "iu"),
+  new RegExp(`^(?:${LABEL_WORDS})\\s*:\\s*`, "iu"),
+  // The label alone on its line, its colon left off.
+  new RegExp(`^(?:${LABEL_WORDS})$`, "iu"),
+];
+
 // Each heading as it ends the line or begins it; the words and marks between it and
 // the name go with it.
 const HEADING_ENDS = [
+  ...LABELS,
   // "Invoice from Kestrel Fasteners Inc.": the name is what follows.
   new RegExp(`^(?:${WORDS}|${PHRASES})\\s+from\\s+`, "iu"),
   new RegExp(`(?:^|${MARKS})${CAPITALS}${NUMBER}$`, "u"),
@@ -78,10 +92,40 @@ export function supplierOnLine(text: string): string {
   return name;
 }
 
+// Words a business's initials leave out ("Harbourline Electrical Supply Ltd." is HES):
+// its designation and the small words between the others.
+const NOT_INITIALLED = /^(?:ltd|lt[ée]e|limited|inc|incorporated|corp|corporation|co|company|llc|llp|plc|ulc|enr|and|et|of|the|de|du|des|la|le|les)$/i;
+
+function plain(text: string): string {
+  return text.normalize("NFKD").replace(/\p{M}/gu, "");
+}
+
+// A logo's initials printed above the name: a word of two to five capitals (dots or
+// an ampersand between them allowed) whose letters begin the next name's initials.
+export function isInitialsOf(line: string, name: string): boolean {
+  const letters = plain(line).replace(/[.&\s]/g, "");
+  if (!/^[A-Z]{2,5}$/.test(letters)) return false;
+  const initials = plain(name)
+    .split(/[\s\-–—/]+/)
+    .map((word) => word.replace(/[^\p{L}\p{N}]/gu, ""))
+    .filter((word) => word && !NOT_INITIALLED.test(word))
+    .map((word) => word[0]!.toUpperCase())
+    .join("");
+  return initials.startsWith(letters);
+}
+
 // The head line a supplier's name is first looked for on: the first whose proposal is
-// a name, past a heading printed on a line of its own above it.
+// a name, past a heading or a label printed on a line of their own above it and past a
+// logo's initials.
 export function nameLine<T extends { text: string }>(lines: T[]): T | null {
-  return lines.find((l) => supplierOnLine(l.text) !== "") ?? lines[0] ?? null;
+  const proposals = lines.map((l) => supplierOnLine(l.text));
+  for (let at = 0; at < lines.length; at++) {
+    if (proposals[at] === "") continue;
+    const next = proposals.findIndex((p, i) => i > at && p !== "");
+    if (next >= 0 && isInitialsOf(proposals[at]!, proposals[next]!)) continue;
+    return lines[at]!;
+  }
+  return lines[0] ?? null;
 }
 
 // The pages after which the reader found another document starting, each a page a file
@@ -101,4 +145,53 @@ export function cutsWords(cuts: number[]): string | null {
 // Only photos are merged into one document: a PDF is offered no merge.
 export function isPhoto(doc: Pick<WireDocument, "name">): boolean {
   return /\.(?:jpe?g|png)$/i.test((doc.name ?? "").trim());
+}
+
+// The service's refusal when a document's printed number already belongs to a supplier.
+export const NUMBER_ON_ANOTHER = "This document's registration number is on another supplier.";
+
+// The GST/HST registration number a document prints: its first non-empty
+// "registration_number" value, as the books read it.
+export function printedRegistration(doc: Pick<WireDocument, "records">): string | null {
+  for (const record of doc.records) {
+    for (const value of record.values) {
+      if (value.name === "registration_number" && value.value) return String(value.value);
+    }
+  }
+  return null;
+}
+
+// Two numbers are one registration when they share the business number and either is
+// the business number alone or both are the same in full.
+export function sameRegistration(a: string, b: string): boolean {
+  if (a.slice(0, 9) !== b.slice(0, 9)) return false;
+  return a.length === 9 || b.length === 9 || a === b;
+}
+
+// A refusal as a person reads it: where the service refuses a document's number as
+// another supplier's, that supplier is named after its sentence.
+export function supplierRefusal(
+  sentence: string,
+  doc: Pick<WireDocument, "records">,
+  suppliers: Pick<Supplier, "name" | "registration">[],
+): string {
+  if (sentence !== NUMBER_ON_ANOTHER) return sentence;
+  const number = printedRegistration(doc);
+  const owner = number ? suppliers.find((s) => s.registration && sameRegistration(s.registration, number)) : undefined;
+  if (!owner?.name) return sentence;
+  return `${sentence} ${endSentence(`That supplier is ${owner.name}`)}`;
+}
+
+// Said where the split is offered for a document split before.
+export function splitDoneWords(mark: Pick<SplitMark, "after_pages">): string {
+  const cuts = [...mark.after_pages].sort((a, b) => a - b);
+  const parts = cuts.length + 1;
+  const after = cuts.length === 1 ? `page ${cuts[0]}` : `pages ${listWords(cuts.map(String))}`;
+  return `This document was already split after ${after}, into ${parts} documents in a new batch.`;
+}
+
+// Said of a photo merged before.
+export function mergeDoneWords(mark: Pick<MergeMark, "with">): string {
+  const others = Math.max(mark.with.length - 1, 0);
+  return `This photo was already merged with ${others} ${others === 1 ? "other" : "others"} into one document in a new batch.`;
 }

@@ -1,7 +1,6 @@
 // A sentence for every finding, check reason, refusal and disposition the service
-// sends, kept in one table beside its code. The code stays on screen beside the
-// sentence, so that a person can quote it; a code the table does not know yet is
-// still said in words, never shown bare.
+// sends, kept in one table beside its code. The screen shows the sentence alone; a
+// code the table does not know yet is still said in words, never shown.
 import { capitalised, listWords } from "./sentence";
 import type { WireFinding, WireStatement } from "./types";
 import { reasonWords } from "./words";
@@ -207,10 +206,67 @@ function withoutFileRef(ref: string, fileRef: string | undefined): string {
   return ref.replace(/^document_\d+\./, "");
 }
 
-// A detail's parts, each kept whole where a line breaks: "basis=label;taxes=gst" is
-// "basis=label" and "taxes=gst".
-export function detailPieces(detail: string | null): string[] {
-  return (shownDetail(detail) ?? "").split(";").filter((piece) => piece.trim());
+const TAX_WORDS: Record<string, string> = {
+  gst_hst: "GST/HST",
+  gst: "GST",
+  hst: "HST",
+  pst: "PST",
+  qst: "QST",
+  tax_unlabelled: "a tax printed without its name",
+};
+
+const PART_WORDS: Record<string, string> = {
+  subtotal: "the subtotal",
+  tax: "the tax",
+  subtotal_and_tax: "the subtotal and the tax",
+  total: "the total",
+};
+
+// Details that are a fact of their own rather than a key and its value.
+const DETAIL_FACTS: Record<string, string> = {
+  labelled_total_disagrees_with_unlabelled_block: "The labelled total differs from the totals printed without labels.",
+  unlabelled_block_balances_at_a_declared_rate: "The figures printed without labels add up at a declared tax rate.",
+  ytd_reset: "The year-to-date figures start again.",
+};
+
+function taxWords(tax: string): string {
+  return TAX_WORDS[tax] ?? tax.replace(/_/g, " ");
+}
+
+function partWords(part: string): string {
+  return PART_WORDS[part] ?? `the ${taxWords(part)}`;
+}
+
+// A check's detail as words: what it names is said ("missing=subtotal_and_tax" under a
+// reason that nothing is printed is "Not printed: the subtotal and the tax."), what
+// only the system reads is left out; never the detail itself.
+export function checkDetailWords(detail: string | null, reason: string | null = null): string {
+  const parts = detailParts(detail);
+  const pieces = (detail ?? "").split(";").map((piece) => piece.trim());
+  const out: string[] = [];
+  const pages = (parts.pages ?? parts.page ?? "").split(",").filter((p) => /^\d+$/.test(p));
+  if (pages.length > 0) out.push(pages.length === 1 ? `On page ${pages[0]}.` : `On pages ${listWords(pages)}.`);
+  if (parts.missing) {
+    const missing = parts.missing.split(",").filter(Boolean).map(partWords);
+    out.push(`${reason === "nothing_printed_to_check" ? "Not printed" : "Not read"}: ${listWords(missing)}.`);
+  }
+  if (parts.sections && /^\d+$/.test(parts.sections)) out.push(`The subtotal is the sum of ${parts.sections} section subtotals.`);
+  if (parts.taxes) {
+    out.push(parts.taxes === "none_printed" ? "No tax is printed." : `Tax added: ${listWords(parts.taxes.split(",").filter(Boolean).map(taxWords))}.`);
+  }
+  if (parts.tax && pieces.includes("figures>1")) out.push(`More than one figure could be the ${taxWords(parts.tax)}.`);
+  if (parts.figures && /^\d+$/.test(parts.figures)) {
+    const n = Number(parts.figures);
+    out.push(`${n} ${n === 1 ? "figure was" : "figures were"} not read the same by a second reading.`);
+  }
+  const bits: string[] = [];
+  if (parts.figure) bits.push(`the ${parts.figure.replace(/_/g, " ")}`);
+  if (parts.printed) bits.push(`printed ${parts.printed}`);
+  if (parts.expected) bits.push(`where ${parts.expected} was expected`);
+  if (parts.row && /^\d+$/.test(parts.row)) bits.push(`row ${Number(parts.row) + 1}`);
+  if (bits.length > 0) out.push(`${capitalised(bits.join(", "))}.`);
+  for (const piece of pieces) if (DETAIL_FACTS[piece]) out.push(DETAIL_FACTS[piece]);
+  return out.join(" ");
 }
 
 // "page=3;figure=section_subtotal;printed=12.00" as its parts.

@@ -64,7 +64,9 @@ export function progressWords(progress: RunProgress, listed?: ListedFiles): { fr
   if (status === "failed") return { fraction: 1, words: progress.error ?? "This run did not complete." };
   const read = files.filter((f) => f.state === "done").length;
   const reading = files.findIndex((f) => f.state === "processing");
-  const ocr = pages > 0 ? `, ${pages} ${pages === 1 ? "page" : "pages"} read by OCR` : "";
+  // A page read twice (a second engine, another render) counts twice: these are page
+  // reads, not pages.
+  const ocr = pages > 0 ? `, ${pages} ${pages === 1 ? "page read" : "page reads"} by OCR` : "";
   if (n > 1 && reading >= 0)
     return { fraction: (read + 0.5) / n, words: `Reading file ${reading + 1} of ${n}, ${files[reading]!.name}: ${read} read${ocr}` };
   return { fraction: n > 0 ? Math.max(0.5, read / n) : 0.5, words: `Reading ${only ?? plural}${ocr}` };

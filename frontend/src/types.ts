@@ -511,6 +511,27 @@ export interface WireDocument {
   split_suggestions?: number[] | null;
   // Added by the books service when it is present.
   duplicate?: DuplicateState;
+  books?: DocumentBooksView;
+}
+
+// Where a document went when a person split or merged it, as the books keep it.
+export interface SplitMark {
+  batch_id: string;
+  after_pages: number[];
+  by?: string;
+  at?: string;
+}
+
+export interface MergeMark {
+  batch_id: string;
+  with: string[];
+  by?: string;
+  at?: string;
+}
+
+export interface DocumentBooksView {
+  split_into?: SplitMark | null;
+  merged_into?: MergeMark | null;
 }
 
 export interface BatchResult {

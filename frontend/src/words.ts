@@ -272,16 +272,34 @@ export function routingWords(
 }
 
 // "1, 3" → [1, 3]: the pages a document is cut after. Null when the text is not a
-// list of distinct whole pages inside the document (the last page is no cut).
+// list of distinct whole pages inside the document (the last page is no cut);
+// splitReason says why.
 export function splitPages(text: string, pageCount: number | null): number[] | null {
+  if (splitReason(text, pageCount) !== null) return null;
+  return text.split(/[\s,;]+/).filter(Boolean).map(Number).sort((a, b) => a - b);
+}
+
+// Why the split field's text is not taken, in words; null when it is.
+export function splitReason(text: string, pageCount: number | null): string | null {
   const parts = text.split(/[\s,;]+/).filter(Boolean);
-  if (parts.length === 0) return null;
-  const pages: number[] = [];
+  const range = pageCount !== null && pageCount > 1 ? ` from 1 to ${pageCount - 1}` : "";
+  if (parts.length === 0) return `Name the pages to split after${range ? `, each${range}` : ""}.`;
   for (const part of parts) {
-    if (!/^\d+$/.test(part)) return null;
+    if (!/^\d+$/.test(part)) return `“${part}” is not a page number: name the pages to split after${range ? `, each${range}` : ""}.`;
     const page = Number(part);
-    if (page < 1 || (pageCount !== null && page >= pageCount) || pages.includes(page)) return null;
-    pages.push(page);
+    if (page < 1) return `There is no page ${page}: split after a page${range}.`;
+    if (pageCount !== null && page === pageCount) return `Page ${page} is the last page, with nothing after it to split off: split after a page${range}.`;
+    if (pageCount !== null && page > pageCount) return `This file has ${pageCount} pages, so there is no page ${page}: split after a page${range}.`;
+    if (parts.filter((p) => Number(p) === page).length > 1) return `Page ${page} is named twice: name each page once.`;
   }
-  return pages.sort((a, b) => a - b);
+  return null;
+}
+
+// A suggestion's reason as a person reads it. Two figures printed to two places may
+// read the same where the one is below the other ("0.45 similar, below the 0.45
+// needed"): then the words say how it stands instead of comparing a figure with itself.
+export function suggestionWhy(why: string): string {
+  const below = /^(.*)the closest confirmed description is (\d+(?:\.\d+)?) similar, below the (\d+(?:\.\d+)?) needed to suggest(.*)$/.exec(why);
+  if (!below || below[2] !== below[3]) return why;
+  return `${below[1]}the closest confirmed description is just short of the ${below[3]} similarity needed to suggest${below[4]}`;
 }

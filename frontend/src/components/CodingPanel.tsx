@@ -28,7 +28,7 @@ import {
   updateClient,
 } from "../api";
 import type { Chart, Client, GstPaper, RowCode, RunClient, StatementCodes, Suggestions, WireRow, WireStatement } from "../types";
-import { chartWords, PROVINCES, SUGGESTION_SOURCE_WORDS } from "../words";
+import { chartWords, PROVINCES, SUGGESTION_SOURCE_WORDS, suggestionWhy } from "../words";
 import { accountName } from "../naming";
 import { codedCount, codedWords } from "../chart";
 import { optionsKey } from "../choices";
@@ -566,11 +566,11 @@ function CodingGrid({
                       </button>
                       <div class="why">
                         {SUGGESTION_SOURCE_WORDS[s.source] ?? s.source}
-                        {s.confidence !== null ? ` · ${Math.round(s.confidence * 100)} %` : ""} · {s.why}
+                        {s.confidence !== null ? ` · ${Math.round(s.confidence * 100)} %` : ""} · {suggestionWhy(s.why)}
                       </div>
                     </div>
                   ) : (
-                    s?.why && <div class="why">{s.why}</div>
+                    s?.why && <div class="why">{suggestionWhy(s.why)}</div>
                   )}
                 </td>
                 <td class="tax">

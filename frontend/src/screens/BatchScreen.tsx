@@ -22,14 +22,29 @@ import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
-import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, valueName } from "../words";
+import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, splitReason, valueName } from "../words";
 import { useClientList } from "../loading";
-import { batchClientOf, batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine } from "../batch";
+import {
+  NUMBER_ON_ANOTHER,
+  batchClientOf,
+  batchTitle,
+  cutsWords,
+  documentName,
+  isPhoto,
+  mergeDoneWords,
+  nameLine,
+  splitDoneWords,
+  suggestedCuts,
+  supplierOnLine,
+  supplierRefusal,
+} from "../batch";
 import { endSentence } from "../sentence";
-import { codeSentence, detailPieces, documentCheckName, documentReasonWords, statusWords } from "../findings";
+import { checkDetailWords, codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
 
 const RETRY_MS = 800;
+
+const partsBatch = (batchId: string) => ({ screen: "batch" as const, batchId, document: null });
 
 export function BatchScreen({ batchId, document }: { batchId: string; document: string | null }) {
   const [result, setResult] = useState<BatchResult | null>(null);
@@ -159,7 +174,8 @@ function DocumentsTable({
   const [refusal, setRefusal] = useState<string | null>(null);
   if (documents.length === 0) return <p class="muted">This batch holds no documents.</p>;
   // Photos of one invoice are merged; a merge needs two of them.
-  const mergeable = documents.filter(isPhoto).length >= 2;
+  const open = (d: WireDocument) => isPhoto(d) && !d.books?.merged_into && !d.books?.split_into;
+  const mergeable = documents.filter(open).length >= 2;
   const toggle = (ref: string, on: boolean) => setMerging((all) => (on ? [...all, ref] : all.filter((r) => r !== ref)));
   // The documents in the batch's order: the merged file's pages follow it.
   const merge = async () => {
@@ -192,7 +208,7 @@ function DocumentsTable({
             <tr data-document={d.document_ref} class={d.document_ref === chosen ? "chosen" : undefined}>
               {mergeable && (
                 <td>
-                  {isPhoto(d) && (
+                  {open(d) && (
                     <input
                       type="checkbox"
                       aria-label={`Merge ${documentName(documents, d.document_ref)}`}
@@ -276,7 +292,6 @@ function DocumentView({
             {doc.disposition.replace(/_/g, " ")}
           </span>{" "}
           <span data-testid="document-reason">{doc.reason ? documentReasonWords(doc.reason) : DOCUMENT_DISPOSITION_WORDS[doc.disposition] ?? ""}</span>
-          {doc.reason && <code class="code">{doc.reason}</code>}
         </dd>
         {doc.acquisition_mode && (
           <>
@@ -290,9 +305,7 @@ function DocumentView({
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
-            <li>
-              {documentReasonWords(f)} <code class="code">{f}</code>
-            </li>
+            <li>{documentReasonWords(f)}</li>
           ))}
         </ul>
       )}
@@ -401,13 +414,20 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
     try {
       await action();
     } catch (failure) {
-      setRefusal(sentenceOf(failure));
+      const sentence = sentenceOf(failure);
+      // The supplier a refusal is about is named from the client's list as it is now.
+      const list = clientId && sentence === NUMBER_ON_ANOTHER ? await listSuppliers(clientId).then((l) => l.suppliers, () => suppliers) : suppliers;
+      setRefusal(supplierRefusal(sentence, doc, list));
     } finally {
       setBusy(false);
     }
   };
   const [page, lineIndex] = line.split(":").map(Number);
   const pages = splitPages(cuts, doc.page_count);
+  const cutsRefused = splitReason(cuts, doc.page_count);
+  // A document split or merged once is closed for good: said where the split is offered.
+  const splitInto = doc.books?.split_into ?? null;
+  const mergedInto = doc.books?.merged_into ?? null;
   // Until the list is read again a new supplier has no name here: never its id.
   const supplierName = (id: string) => suppliers.find((s) => s.id === id)?.name ?? "the supplier chosen";
   return (
@@ -485,7 +505,23 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
           </button>
         </div>
       )}
-      {suggested.length > 0 && <p class="split-suggestion" data-testid="split-suggestion">{cutsWords(suggested)}</p>}
+      {suggested.length > 0 && !splitInto && <p class="split-suggestion" data-testid="split-suggestion">{cutsWords(suggested)}</p>}
+      {splitInto && (
+        <p class="ok" data-testid="split-done">
+          {splitDoneWords(splitInto)}{" "}
+          <a href={hrefOf(partsBatch(splitInto.batch_id))} onClick={onLink(partsBatch(splitInto.batch_id))}>
+            Open the batch of its parts
+          </a>
+        </p>
+      )}
+      {mergedInto && (
+        <p class="ok" data-testid="merge-done">
+          {mergeDoneWords(mergedInto)}{" "}
+          <a href={hrefOf(partsBatch(mergedInto.batch_id))} onClick={onLink(partsBatch(mergedInto.batch_id))}>
+            Open the merged document's batch
+          </a>
+        </p>
+      )}
       <div class="choice">
         {chosen && clientId && (
           <button
@@ -500,10 +536,11 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
             Code this supplier's documents as this one
           </button>
         )}
-        {(doc.page_count ?? 0) > 1 && (
+        {(doc.page_count ?? 0) > 1 && !splitInto && !mergedInto && (
           <>
             <input
               aria-label="Split after pages"
+              aria-describedby={cutsRefused ? `split-reason-${doc.document_ref}` : undefined}
               placeholder="Split after pages, e.g. 1, 3"
               value={cuts}
               onInput={(e) => setCuts((e.currentTarget as HTMLInputElement).value)}
@@ -522,6 +559,11 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
           </>
         )}
       </div>
+      {(doc.page_count ?? 0) > 1 && !splitInto && !mergedInto && cutsRefused && (
+        <p class="why" id={`split-reason-${doc.document_ref}`} data-testid="split-reason">
+          {cutsRefused}
+        </p>
+      )}
       {done && <p class="ok">{done}</p>}
       {refusal && (
         <p class="refusal" role="alert" data-testid="books-refusal">
@@ -557,22 +599,7 @@ function DocChecks({ title, checks }: { title: string; checks: DocCheck[] }) {
               <td class="num">{c.delta ?? ""}</td>
               <td>
                 {c.reason && codeSentence(c.reason)}
-                {detailPieces(c.detail).length > 0 && (
-                  <div class="why">
-                    <code class="code detail">
-                      {detailPieces(c.detail).map((piece, i) => (
-                        <>
-                          {i > 0 && (
-                            <>
-                              ;<wbr />
-                            </>
-                          )}
-                          {piece}
-                        </>
-                      ))}
-                    </code>
-                  </div>
-                )}
+                {checkDetailWords(c.detail, c.reason) && <div class="why">{checkDetailWords(c.detail, c.reason)}</div>}
               </td>
             </tr>
           ))}

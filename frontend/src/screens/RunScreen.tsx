@@ -11,12 +11,12 @@ import { navigate, onLink, hrefOf } from "../router";
 import type { RunLinks, RunProgress, RunResult, WireCheck, WireField, WireInput, WireStatement } from "../types";
 import { checkName, controlName, rowsTotalling } from "../words";
 import {
+  checkDetailWords,
   codeSentence,
   detailParts,
   findingLines,
   missingIdentity,
   repeatWords,
-  shownDetail,
   statusWords,
   verdictWords,
   type FindingLine,
@@ -175,8 +175,7 @@ function RunInputs({ inputs }: { inputs: WireInput[] }) {
       <ul>
         {refused.map((i) => (
           <li>
-            <DispositionBadge badge="NOT READ" /> {i.display_name ?? i.document_ref}: {codeSentence(i.reason)}{" "}
-            {i.reason && <code class="code">{i.reason}</code>}
+            <DispositionBadge badge="NOT READ" /> {i.display_name ?? i.document_ref}: {codeSentence(i.reason)}
           </li>
         ))}
       </ul>
@@ -291,7 +290,7 @@ function StatementView({
                 <RefLink runId={runId} result={result} names={statementNames(result)} refText={c.predecessor_document_ref} />
               </>
             )}{" "}
-            — {chainWords(c.reason, statement, input)} <code class="code">{c.status} {c.reason}</code>
+            — {chainWords(c.reason, statement, input)}
           </p>
         ))}
       </div>
@@ -437,8 +436,8 @@ function ChecksTable({ title, checks }: { title: string; checks: WireCheck[] }) 
                 <td class="num">{c.computed ?? ""}</td>
                 <td class="num">{c.delta ?? ""}</td>
                 <td>
-                  {c.reason && codeSentence(c.reason)} {c.reason && <code class="code">{c.reason}</code>}
-                  {shownDetail(c.detail) && <div class="why">{shownDetail(c.detail)}</div>}
+                  {c.reason && codeSentence(c.reason)}
+                  {checkDetailWords(c.detail, c.reason) && <div class="why">{checkDetailWords(c.detail, c.reason)}</div>}
                 </td>
               </tr>
               {c.comparisons
@@ -516,12 +515,6 @@ function FindingsList({ lines, onPick }: { lines: FindingLine[]; onPick?: (line:
             <td>
               {line.sentence} {line.said}
               {line.count > 1 && <span class="muted"> ({repeatWords(line)})</span>}
-              <div>
-                <code class="code">
-                  {line.check_id} {line.reason}
-                  {shownDetail(line.detail) ? ` ${shownDetail(line.detail)}` : ""}
-                </code>
-              </div>
             </td>
             <td class="num">
               {onPick && line.page !== null && (

@@ -77,7 +77,7 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
   await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
 });
 
-test("a batch's checks are named in words alone, their detail broken only at its separators", async ({ page }) => {
+test("a batch's checks are named in words alone, their detail said in words", async ({ page }) => {
   const invoice = writeInvoice(service.folder, "checks-invoice.pdf", false);
   const batchId = await uploadBatch(page.request, service.base, invoice, "checks-invoice.pdf");
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
@@ -91,34 +91,10 @@ test("a batch's checks are named in words alone, their detail broken only at its
     const row = page.locator('[data-testid=document-checks] tr[data-check="invoice.arithmetic"]');
     // Named by its sentence, as a statement's checks are; no code stands under it.
     await expect(row.locator("td").first()).toHaveText("Subtotal plus tax against the total");
-    const detail = row.locator(".why code");
-    await expect(detail).toHaveText(check.detail);
-    // Each part of the detail stays on one line: a line ends only after a semicolon.
-    const broken = await detail.evaluate((el) => {
-      const nodes: { node: Text; start: number }[] = [];
-      const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
-      let length = 0;
-      for (let n = walker.nextNode(); n; n = walker.nextNode()) {
-        nodes.push({ node: n as Text, start: length });
-        length += (n as Text).length;
-      }
-      const at = (offset: number): [Text, number] => {
-        const held = nodes.filter((n) => n.start <= offset).pop()!;
-        return [held.node, Math.min(offset - held.start, held.node.length)];
-      };
-      const out: string[] = [];
-      let from = 0;
-      for (const piece of (el.textContent ?? "").split(";")) {
-        const range = document.createRange();
-        range.setStart(...at(from));
-        range.setEnd(...at(from + piece.length));
-        const lines = new Set(Array.from(range.getClientRects()).filter((r) => r.width > 0).map((r) => Math.round(r.top)));
-        if (lines.size > 1) out.push(`"${piece}" on ${lines.size} lines`);
-        from += piece.length + 1;
-      }
-      return out;
-    });
-    expect(broken, `at ${size.width}x${size.height}`).toEqual([]);
+    // The detail is said in words: the tax it added, never "basis=label;taxes=gst".
+    await expect(row.locator(".why")).toHaveText("Tax added: GST.");
+    await expect(row).not.toContainText("=");
+    await expect(row.locator("code")).toHaveCount(0);
     await fitsTheWindow(page);
     await speaksInWords(page);
     await shot(page, `batch-checks-${size.width}x${size.height}`);
@@ -178,6 +154,72 @@ test("every heading shape proposes the supplier's name as printed, without its h
   expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Atelier Boisvert Menuiserie Inc."]);
 });
 
+// The labels and logos invoices print beside or above the supplier's name: each proposes
+// the name alone, on the name's own line.
+const LABEL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
+  { file: "vendor.pdf", variant: { name: "Vendor: Harbourline Electrical Supply Ltd.", heading: "" }, line: "Vendor: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+  { file: "fournisseur.pdf", variant: { name: "Fournisseur : Électricité Côté Ltée", heading: "FACTURE" }, line: "Fournisseur : Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
+  { file: "bill-from.pdf", variant: { above: "BILL FROM", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  { file: "vendor-above.pdf", variant: { above: "Vendor:", name: "Cedar Ridge Lumber Inc." }, line: "Cedar Ridge Lumber Inc. Invoice No: INV-20417", name: "Cedar Ridge Lumber Inc." },
+  { file: "logo.pdf", variant: { above: "HES", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+];
+
+test("a supplier's name under a label or a logo is proposed alone, kept as a supplier, and a conflict names the other supplier", async ({ page }) => {
+  const client = await newClient(page, "Menuiserie Côté & Fils Ltée", "QC");
+  const form = new FormData();
+  for (const shape of LABEL_SHAPES) {
+    const path = writeInvoice(service.folder, `label-${shape.file}`, shape.variant);
+    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), shape.file);
+  }
+  form.append("kind", "invoice");
+  form.append("client_id", client.id);
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
+
+  for (const shape of LABEL_SHAPES) {
+    const doc = docOf(shape.file);
+    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
+    // The kit prints the shape as asked: a label or initials on a line of their own above the name's.
+    expect(printed, shape.file).toBeTruthy();
+    if ("above" in (shape.variant as object)) expect(doc.head_lines[0].text, shape.file).toBe((shape.variant as { above: string }).above);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
+    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
+    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
+  }
+
+  // Under "BILL FROM" the supplier kept is Harbourline, never the label.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("bill-from.pdf").document_ref}`);
+  await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Harbourline Electrical Supply Ltd.");
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-under-label");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
+  const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
+  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
+  expect(kept.suppliers[0].registration).toBeTruthy();
+
+  // Another name on an invoice printing Harbourline's number is refused, and the refusal
+  // names the supplier that holds the number.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("vendor-above.pdf").document_ref}`);
+  await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Cedar Ridge Lumber Inc.");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "This document's registration number is on another supplier. That supplier is Harbourline Electrical Supply Ltd.",
+  );
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-supplier-conflict-named");
+  const after = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
+  expect(after.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
+});
+
 test("a file of two invoices refused as several says where the reader found the second, and splits there once confirmed", async ({ page }) => {
   const client = await newClient(page, "Kamloops Decks Ltd.", "BC");
   const bundle = writeInvoice(service.folder, "two-suppliers.pdf", "two-invoices");
@@ -204,8 +246,24 @@ test("a file of two invoices refused as several says where the reader found the 
   await speaksInWords(page);
   await shot(page, "batch-split-suggested");
 
+  // A value the split does not take says why, beside the field, rather than only greying the button.
+  const field = page.getByLabel("Split after pages");
+  const split = page.getByRole("button", { name: "Split into a new batch" });
+  for (const [value, why] of [
+    ["2", "Page 2 is the last page, with nothing after it to split off: split after a page from 1 to 1."],
+    ["0", "There is no page 0: split after a page from 1 to 1."],
+    ["abc", "“abc” is not a page number: name the pages to split after, each from 1 to 1."],
+  ]) {
+    await field.fill(value!);
+    await expect(page.getByTestId("split-reason")).toHaveText(why!);
+    await expect(split).toBeDisabled();
+  }
+  await shot(page, "batch-split-value-refused");
+  await field.fill("1");
+  await expect(page.getByTestId("split-reason")).toHaveCount(0);
+
   // Confirmed as offered: a new batch of the two invoices, a page each.
-  await page.getByRole("button", { name: "Split into a new batch" }).click();
+  await split.click();
   await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
   const made = new URL(page.url()).pathname.split("/")[2]!;
   await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2, { timeout: 90_000 });
@@ -216,6 +274,19 @@ test("a file of two invoices refused as several says where the reader found the 
   ]);
   // Neither part is said to hold another document.
   await expect(page.getByTestId("split-suggestion")).toHaveCount(0);
+
+  // Back on the file split: it says so where the split was offered, and opens its parts' batch.
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(page.getByTestId("split-done")).toContainText("This document was already split after page 1, into 2 documents in a new batch.");
+  await expect(page.getByLabel("Split after pages")).toHaveCount(0);
+  await expect(page.getByRole("button", { name: "Split into a new batch" })).toHaveCount(0);
+  await expect(page.getByTestId("split-suggestion")).toHaveCount(0);
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-already-split");
+  await page.getByTestId("split-done").getByRole("link", { name: "Open the batch of its parts" }).click();
+  await expect(page).toHaveURL(new RegExp(`/documents/${made}`));
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2);
 });
 
 test("a merge is offered for photos alone: a PDF beside them has none to tick", async ({ page }) => {

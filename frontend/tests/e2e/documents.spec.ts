@@ -87,10 +87,11 @@ test("a batch of invoices: each result, the total's words on the page, exports a
   // The twin: FAILED with its reason, and its failing check with the cent it is off.
   await rowOf(bad.document_ref).getByRole("button").click();
   await expect(page.getByTestId("document-disposition")).toHaveText("FAILED");
-  // The reason in words, its code beside it for quoting.
+  // The reason in words alone, no code beside it.
   if (bad.reason) {
     await expect(page.getByTestId("document-reason")).not.toContainText(bad.reason);
-    await expect(page.getByTestId("document").locator("dd code.code", { hasText: bad.reason })).toBeVisible();
+    await expect(page.getByTestId("document")).not.toContainText(bad.reason);
+    await expect(page.getByTestId("document").locator("code")).toHaveCount(0);
   }
   const failing = bad.records[0].checks.find((c: { status: string }) => c.status === "FAIL");
   await expect(page.locator(`[data-testid="document-checks"] [data-check="${failing.check_id}"] .status-FAIL`)).toBeVisible();

@@ -48,11 +48,12 @@ test("a card statement without its currency says the currency is missing once, n
   await expect(page.getByTestId("statement")).not.toContainText("Read, but the statement is not identified");
   expect(await timesSaid(page, "Not printed on the statement")).toBe(1);
   expect(await timesSaid(page, "TD Visa statement")).toBe(1);
-  // The chain says what is missing in the verdict's words, its code beside them.
+  // The chain says what is missing in the verdict's words alone.
   const chain = page.getByTestId("chain");
   await expect(chain).toContainText("The currency is not printed on the statement.");
   await expect(chain).not.toContainText("The bank, account or period");
-  await expect(chain.locator("code.code")).toHaveText("NOT_ASSESSED identity_not_established");
+  await expect(chain).not.toContainText("identity_not_established");
+  await expect(chain.locator("code")).toHaveCount(0);
   const finding = page.locator('[data-finding="identity_not_established"]');
   await expect(finding).toContainText("The statement is not identified. The currency is not printed on the statement.");
   await speaksInWords(page);

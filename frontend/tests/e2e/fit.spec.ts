@@ -189,8 +189,12 @@ test("a scan that gives no row says so and asks for a scan at 200 to 300 dpi, it
     await expect(page.locator(".facts")).toContainText("read by OCR from its scanned pages");
     await expect(page.locator(".facts dd").first()).toHaveText("TD");
     await expect(page.getByRole("tab", { name: /visa-(tilted|75dpi)\.pdf/ }).first()).not.toContainText(" td");
-    // The findings keep their codes beside the words.
-    for (const f of s.findings) await expect(page.locator(`[data-finding="${f.reason}"]`).first().locator("code.code")).toContainText(f.reason);
+    // The findings are said in words alone, no code beside them.
+    for (const f of s.findings) {
+      const line = page.locator(`[data-finding="${f.reason}"]`).first();
+      await expect(line).toBeVisible();
+      await expect(line).not.toContainText(f.reason);
+    }
     await fitsTheWindow(page);
   }
   await shot(page, "45-poor-scan");

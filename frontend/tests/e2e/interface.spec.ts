@@ -47,13 +47,11 @@ test("a run opens at once, from its stored file, with its statements named and e
   await expect(tab).toContainText("visa-cent-off.pdf · TD");
   await expect(tab).toContainText(/…\d{2,4} /);
   await expect(page.getByTestId("verdict")).toHaveText("A check below does not agree with the printed figures.");
-  // A failed check's reason in words, its code beside it, smaller.
+  // A failed check's reason in words alone, no code beside it.
   const failed = page.locator('[data-testid="checks"] tr').filter({ has: page.locator(".status-FAIL") }).first();
   await expect(failed.locator("td").last()).toContainText("does not give the printed closing balance");
-  const code = failed.locator("code.code");
-  await expect(code).toHaveText("value_disagrees_with_printed_closing");
-  const sizes = await code.evaluate((el) => [parseFloat(getComputedStyle(el).fontSize), parseFloat(getComputedStyle(el.parentElement!).fontSize)]);
-  expect(sizes[0]).toBeLessThan(sizes[1]);
+  await expect(failed).not.toContainText("value_disagrees_with_printed_closing");
+  await expect(failed.locator("code")).toHaveCount(0);
 
   // The lit box is drawn outside the word and lets the digits through.
   await page.locator('[data-figure^="control:"]').first().click();
@@ -82,7 +80,7 @@ test("a statement whose checks agree but whose balance is printed again a cent o
   const finding = page.locator('[data-finding="restated_figure_disagrees"]');
   await expect(finding).toContainText("A figure printed a second time differs from the first.");
   await expect(finding).toContainText("On page 2: the closing balance, printed 2480.43, where 2480.42 was expected.");
-  await expect(finding.locator("code.code")).toContainText("restated_figures restated_figure_disagrees");
+  await expect(finding).not.toContainText("restated_figure_disagrees");
   await finding.getByRole("button", { name: "Show on page 2" }).click();
   await expect(page.getByTestId("page-number")).toHaveText(/Page 2 of \d+/);
   await expect(page.getByTestId("found-words")).toHaveText("Printed 2480.43 on page 2, lit where the page prints it.");
@@ -100,7 +98,7 @@ test("an unidentified statement names the missing fact and is read again with a 
   await expect(page.getByRole("tab").first()).not.toContainText("document_");
   const finding = page.locator('[data-finding="identity_not_established"]');
   await expect(finding).toContainText("The currency is not printed on the statement.");
-  await expect(finding.locator("code.code")).toContainText("identity_not_established");
+  await expect(finding).not.toContainText("identity_not_established");
   await shot(page, "21-unidentified");
   const again = page.getByTestId("currency-again");
   await again.getByLabel("Currency of visa-no-currency.pdf").selectOption("CAD");

@@ -156,13 +156,23 @@ export function writeStatement(folder: string, name: string, oneCentOff: Stateme
 // A generated supplier's invoice that adds up, or its twin with the total printed a
 // cent off, or the invoice paying the sample statement's first purchase, or one whose
 // heading is printed on the line of the supplier's name, or one file of two suppliers'
-// invoices; or one whose first line prints a name and a heading beside it as given.
-export type InvoiceVariant = boolean | "pays-sample-row" | "heading-beside-name" | "two-invoices" | { name: string; heading: string };
+// invoices; or one whose first line prints a name and a heading beside it as given;
+// or one whose first line prints a line alone (a label, a logo's initials) above the
+// name's.
+export type InvoiceVariant =
+  | boolean
+  | "pays-sample-row"
+  | "heading-beside-name"
+  | "two-invoices"
+  | { name: string; heading: string }
+  | { above: string; name: string };
 export function writeInvoice(folder: string, name: string, variant: InvoiceVariant): string {
   const path = join(folder, name);
   const args =
     typeof variant === "object"
-      ? [path, "--head-line", variant.name, variant.heading]
+      ? "above" in variant
+        ? [path, "--line-above", variant.above, variant.name]
+        : [path, "--head-line", variant.name, variant.heading]
       : typeof variant === "string"
         ? [path, `--${variant}`]
         : variant

@@ -84,9 +84,11 @@ test("Show on page lights a row a balance finding names, and says so when the pa
     await route.fulfill({ response: reply, json: body });
   });
   await page.goto(`${service.base}/runs/${runId}`);
-  // The grey line quotes the finding's code and detail, but never the file's own reference.
+  // The finding is said in words, never with its code, its detail or the file's own reference.
   const unread = page.locator('[data-finding="ocr_passes_disagree"]');
-  await expect(unread.locator("code.code")).toHaveText("ocr ocr_passes_disagree pages=2");
+  await expect(unread).toBeVisible();
+  await expect(unread).not.toContainText("ocr_passes_disagree");
+  await expect(unread).not.toContainText("pages=2");
   await expect(page.getByTestId("findings")).not.toContainText("document_25");
   const balance = page.locator('[data-finding="running_balance_disagrees"]');
   await balance.getByRole("button", { name: `Show on page ${row.page_number}` }).click();
@@ -102,7 +104,7 @@ test("Show on page lights a row a balance finding names, and says so when the pa
   await speaksInWords(page);
 });
 
-test("a font whose drawn figures differ from its text is quoted by its own reference, never the file's", async ({ page }) => {
+test("a font whose drawn figures differ from its text is said in words, with neither its reference nor the file's", async ({ page }) => {
   const { runId, wire } = await run(page, [writeStatement(service.folder, "words-glyphs.pdf", "swapped-glyphs")]);
   const statement = wire.statements[0];
   const finding = statement.findings.find((f: any) => f.reason === "glyph_shape_disagrees");
@@ -110,9 +112,58 @@ test("a font whose drawn figures differ from its text is quoted by its own refer
   expect(finding?.detail).toContain(`resource_ref=${wire.inputs[0].document_ref}.font_`);
   await page.goto(`${service.base}/runs/${runId}`);
   const line = page.locator('[data-finding="glyph_shape_disagrees"]');
-  await expect(line.locator("code.code")).toHaveText(/^extraction\.font_mapping glyph_shape_disagrees resource_ref=font_\d+;page=\d+/);
+  await expect(line).toContainText("A letter's drawn shape differs from the letter the text layer gives.");
+  await expect(line).not.toContainText(/glyph_shape_disagrees|resource_ref|font_\d+/);
   await expect(page.getByTestId("findings")).not.toContainText(/document_\d+/);
   await speaksInWords(page);
+});
+
+// What the issue calls code-like: a check and its reason ("invoice.total:multi_document_input"),
+// a key with underscores ("registration_number_ambiguous"), a detail ("basis=label;taxes=gst").
+const CODE_LIKE = /\b[a-z]+(\.[a-z_]+)+:[a-z_]+\b|\b[a-z]+_[a-z_]+\b|=\w+;|\b[a-z_]+=[\w,]+/g;
+
+test("refused, failed and unreadable documents show their sentences alone, no code anywhere on the screen", async ({ page }) => {
+  const form = new FormData();
+  const files: [string, Buffer, string][] = [
+    ["cent-off.pdf", readFileSync(writeInvoice(service.folder, "words-cent-off.pdf", true)), "application/pdf"],
+    ["two-suppliers.pdf", readFileSync(writeInvoice(service.folder, "words-two.pdf", "two-invoices")), "application/pdf"],
+    // A PDF cut short after its first bytes: no reader can open it.
+    ["damaged.pdf", Buffer.from("%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nendobj\n%%garbage"), "application/pdf"],
+  ];
+  for (const [name, bytes, type] of files) form.append("files", new Blob([bytes], { type }), name);
+  form.append("kind", "invoice");
+  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
+  expect(sent.status).toBe(201);
+  const batchId: string = (await sent.json()).batch_id;
+  await expect
+    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .toBe("done");
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const docOf = (name: string) => wire.documents.find((d: any) => d.name === name);
+  // What the reader made of each: one failed, one refused as several, one not read at all.
+  expect(docOf("cent-off.pdf").disposition).toBe("FAILED");
+  expect(docOf("cent-off.pdf").reason).toMatch(/:/);
+  const checks = (d: any) => d.checks.concat(...d.records.map((r: any) => r.checks));
+  expect(checks(docOf("two-suppliers.pdf")).some((c: any) => c.reason === "multi_document_input")).toBe(true);
+  expect(docOf("damaged.pdf").disposition).not.toBe("PASS");
+  expect(docOf("damaged.pdf").reason).toBeTruthy();
+
+  for (const [name] of files) {
+    const doc = docOf(name);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByTestId("document").getByRole("heading", { level: 2 })).toHaveText(name);
+    await expect(page.getByTestId("document-reason")).not.toBeEmpty();
+    // Every code the service sent for it stays off the screen: its reason, its findings,
+    // its checks' ids, reasons and details.
+    const shown = await page.locator("body").innerText();
+    const sent = [doc.reason, ...doc.findings, ...checks(doc).flatMap((c: any) => [c.reason, c.detail])].filter((c) => c && /[_.:=]/.test(c));
+    for (const code of sent) expect(shown, `${name}: ${code}`).not.toContain(code);
+    expect(shown.replace(/[\w.-]+\.pdf\b/g, "").match(CODE_LIKE) ?? [], name).toEqual([]);
+    await expect(page.locator("code")).toHaveCount(0);
+    await fitsTheWindow(page);
+    await speaksInWords(page);
+    await shot(page, `words-document-${name.replace(/\.pdf$/, "")}`);
+  }
 });
 
 test("an invoice that does not add up says why in words", async ({ page }) => {

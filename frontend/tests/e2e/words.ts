@@ -1,5 +1,5 @@
-// What a person reads on the screen holds no bare code and no bare reference: a
-// code may stand only in a <code> beside its sentence, for quoting.
+// What a person reads on the screen holds no code, check id, reason key, detail and
+// no reference, whatever element holds it: every line shows its sentence alone.
 import { expect, type Page } from "@playwright/test";
 
 const CODES: { what: string; pattern: RegExp }[] = [
@@ -7,11 +7,12 @@ const CODES: { what: string; pattern: RegExp }[] = [
   { what: "a check and its reason", pattern: /\b[a-z]+\.[a-z_]+:[a-z_]+\b/g },
   { what: "a code", pattern: /\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b/g },
   { what: "a status code", pattern: /\b[A-Z]+(?:_[A-Z]+)+\b/g },
+  { what: "a detail", pattern: /\b[a-z_]+=[\w.,-]+(?:;[a-z_]+=[\w.,-]+)*/g },
 ];
 // File names keep their own spelling ("visa_march.pdf").
 const FILE_NAME = /[\w.-]+\.(?:pdf|png|jpe?g|heic|csv|iif|xlsx|qbw|zip|tiff?)\b/gi;
 
-// The visible text of the page outside <code>, with each select's chosen option.
+// The visible text of the page, with each select's chosen option.
 async function shownText(page: Page): Promise<string[]> {
   return page.evaluate(() => {
     const out: string[] = [];
@@ -20,7 +21,7 @@ async function shownText(page: Page): Promise<string[]> {
       const text = node.textContent?.trim();
       const parent = node.parentElement;
       if (!text || !parent) continue;
-      if (parent.closest("code, script, style, noscript, datalist, option, select")) continue;
+      if (parent.closest("script, style, noscript, datalist, option, select")) continue;
       if (!parent.checkVisibility()) continue;
       out.push(text);
     }

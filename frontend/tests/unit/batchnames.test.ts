@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { batchTitle, cutsWords, documentName, isPhoto, nameLine, suggestedCuts, supplierOnLine } from "../../src/batch";
+import { NUMBER_ON_ANOTHER, batchTitle, cutsWords, documentName, isPhoto, mergeDoneWords, nameLine, splitDoneWords, suggestedCuts, supplierOnLine, supplierRefusal } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -59,6 +59,21 @@ describe("the supplier's name a head line proposes", () => {
     { why: "a name that ends with the heading's word unset", line: "Smart Invoice", name: "Smart Invoice" },
     { why: "a heading of two words alone proposes nothing", line: "Sales Invoice", name: "" },
     { why: "nor a bilingual one", line: "FACTURE / INVOICE", name: "" },
+    { why: "a label before the name", line: "Vendor: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a French label, a space before its colon", line: "Fournisseur : Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "and a no-break space before it", line: "Fournisseur\u00a0: Électricité Côté Ltée", name: "Électricité Côté Ltée" },
+    { why: "a supplier's label", line: "Supplier: Cedar Ridge Lumber Inc.", name: "Cedar Ridge Lumber Inc." },
+    { why: "a label of one word with its colon", line: "From: Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+    { why: "a label of two words, no colon", line: "Bill from Northshore Glass Ltd.", name: "Northshore Glass Ltd." },
+    { why: "in capitals, with its colon", line: "BILL FROM: HARBOURLINE ELECTRICAL SUPPLY LTD.", name: "HARBOURLINE ELECTRICAL SUPPLY LTD." },
+    { why: "a label, the name, then the invoice number", line: "Vendor: Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
+    { why: "a heading and then a label", line: "INVOICE Vendor: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a label alone proposes nothing", line: "BILL FROM", name: "" },
+    { why: "nor with its colon", line: "Vendor:", name: "" },
+    { why: "nor a French one", line: "Fournisseur :", name: "" },
+    { why: "nor a word label without its colon", line: "Supplier", name: "" },
+    { why: "a name that begins with a label's word is kept", line: "From The Ground Up Landscaping Inc.", name: "From The Ground Up Landscaping Inc." },
+    { why: "and one that holds it", line: "Vendor Direct Supply Ltd.", name: "Vendor Direct Supply Ltd." },
   ];
   for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line)).toBe(c.name));
 });
@@ -70,6 +85,14 @@ describe("the head line a supplier's name is first looked for on", () => {
     { why: "past a bilingual heading", lines: ["FACTURE / INVOICE", "Atelier Boisvert Menuiserie Inc."], want: 1 },
     { why: "the first line when it holds the name", lines: ["Harbourline Electrical Supply Ltd. INVOICE", "77 Dockside Way"], want: 0 },
     { why: "the first line when no line holds more than a heading", lines: ["INVOICE", "Sales Invoice"], want: 0 },
+    { why: "past a label alone on the line above", lines: ["BILL FROM", "Harbourline Electrical Supply Ltd.", "77 Dockside Way"], want: 1 },
+    { why: "past a label with its colon", lines: ["Vendor:", "Harbourline Electrical Supply Ltd. Invoice No: HE-1001"], want: 1 },
+    { why: "past the heading and then the label", lines: ["INVOICE", "Fournisseur :", "Électricité Côté Ltée"], want: 2 },
+    { why: "past a logo's initials above the name", lines: ["HES", "Harbourline Electrical Supply Ltd.", "77 Dockside Way"], want: 1 },
+    { why: "past initials with dots, and a heading between", lines: ["H.E.S.", "INVOICE", "Harbourline Electrical Supply Ltd."], want: 2 },
+    { why: "initials that leave out 'and' and the designation", lines: ["BSG", "Bayview Sand and Gravel Inc."], want: 1 },
+    { why: "a name in capitals that is not the next line's initials stays", lines: ["BRIDGEWAY", "Bridgeway Hardware", "12 Main St"], want: 0 },
+    { why: "capitals of another name stay", lines: ["ACME", "Harbourline Electrical Supply Ltd."], want: 0 },
   ];
   for (const c of cases)
     it(c.why, () => {
@@ -106,4 +129,50 @@ describe("only photos are offered a merge", () => {
     { name: null, photo: false },
   ];
   for (const c of cases) it(String(c.name), () => expect(isPhoto({ name: c.name })).toBe(c.photo));
+});
+
+describe("a refusal of a document's number names the supplier that holds it", () => {
+  const printing = (number: string | null) => ({
+    records: [
+      {
+        values: [
+          { name: "total", value: "1047.69" },
+          ...(number === null ? [] : [{ name: "registration_number", value: number }]),
+        ],
+      },
+    ],
+  });
+  const suppliers = [
+    { name: "BILL FROM", registration: null },
+    { name: "Harbourline Electrical Supply Ltd.", registration: "123456782RT0001" },
+  ];
+  const cases = [
+    {
+      why: "the supplier holding the number in full",
+      number: "123456782RT0001",
+      want: `${NUMBER_ON_ANOTHER} That supplier is Harbourline Electrical Supply Ltd.`,
+    },
+    {
+      why: "a document printing the business number alone",
+      number: "123456782",
+      want: `${NUMBER_ON_ANOTHER} That supplier is Harbourline Electrical Supply Ltd.`,
+    },
+    { why: "another reference of the same business is not that supplier's", number: "123456782RT0002", want: NUMBER_ON_ANOTHER },
+    { why: "no number printed: the sentence alone", number: null, want: NUMBER_ON_ANOTHER },
+  ];
+  for (const c of cases) it(c.why, () => expect(supplierRefusal(NUMBER_ON_ANOTHER, printing(c.number) as any, suppliers)).toBe(c.want));
+  it("another refusal is left as the service said it", () =>
+    expect(supplierRefusal("This client already has a supplier with that name.", printing("123456782RT0001") as any, suppliers)).toBe(
+      "This client already has a supplier with that name.",
+    ));
+});
+
+describe("a document split or merged before says so where the split is offered", () => {
+  const cases = [
+    { why: "split after one page", words: splitDoneWords({ after_pages: [1] }), want: "This document was already split after page 1, into 2 documents in a new batch." },
+    { why: "after several", words: splitDoneWords({ after_pages: [4, 2] }), want: "This document was already split after pages 2 and 4, into 3 documents in a new batch." },
+    { why: "a photo merged with another", words: mergeDoneWords({ with: ["document_1", "document_2"] }), want: "This photo was already merged with 1 other into one document in a new batch." },
+    { why: "with two others", words: mergeDoneWords({ with: ["document_1", "document_2", "document_3"] }), want: "This photo was already merged with 2 others into one document in a new batch." },
+  ];
+  for (const c of cases) it(c.why, () => expect(c.words).toBe(c.want));
 });

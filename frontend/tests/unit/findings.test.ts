@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { codeSentence, detailPieces, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
+import { checkDetailWords, codeSentence, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
 import type { WireFinding, WireStatement } from "../../src/types";
 
 const statement = (fields: Partial<WireStatement>): WireStatement =>
@@ -75,14 +75,26 @@ describe("shownDetail", () => {
   for (const c of cases) it(`${c.detail}`, () => expect(shownDetail(c.detail)).toBe(c.shown));
 });
 
-describe("detailPieces", () => {
-  const cases: { detail: string | null; pieces: string[] }[] = [
-    { detail: "basis=label;taxes=gst_hst", pieces: ["basis=label", "taxes=gst_hst"] },
-    { detail: "document_ref=document_4;resource_ref=document_4.font_0001;page=2", pieces: ["resource_ref=font_0001", "page=2"] },
-    { detail: "document_ref=document_4", pieces: [] },
-    { detail: null, pieces: [] },
+describe("a check's detail in words, never as printed by the system", () => {
+  const cases: { detail: string | null; reason?: string; words: string }[] = [
+    { detail: "basis=label;taxes=gst_hst", words: "Tax added: GST/HST." },
+    { detail: "basis=label;sections=2;taxes=gst,pst", words: "The subtotal is the sum of 2 section subtotals. Tax added: GST and PST." },
+    { detail: "basis=label;taxes=none_printed", words: "No tax is printed." },
+    { detail: "missing=subtotal_and_tax", reason: "nothing_printed_to_check", words: "Not printed: the subtotal and the tax." },
+    { detail: "missing=subtotal", reason: "nothing_printed_to_check", words: "Not printed: the subtotal." },
+    { detail: "missing=gst,qst", reason: "parts_not_read", words: "Not read: the GST and the QST." },
+    { detail: "tax=gst;figures>1", reason: "ambiguous", words: "More than one figure could be the GST." },
+    { detail: "figures=3", words: "3 figures were not read the same by a second reading." },
+    { detail: "figures=1", words: "1 figure was not read the same by a second reading." },
+    { detail: "labelled_total_disagrees_with_unlabelled_block", words: "The labelled total differs from the totals printed without labels." },
+    { detail: "page=4;figure=closing_balance;printed=12.00", words: "On page 4. The closing balance, printed 12.00." },
+    { detail: "document_ref=document_4;pages=2,3", words: "On pages 2 and 3." },
+    // What only the system reads is left out, never shown as it is.
+    { detail: "document_ref=document_4;resource_ref=document_4.font_0001", words: "" },
+    { detail: "subtype=visa_infinite;s=2", words: "" },
+    { detail: null, words: "" },
   ];
-  for (const c of cases) it(`${c.detail}`, () => expect(detailPieces(c.detail)).toEqual(c.pieces));
+  for (const c of cases) it(`${c.detail}`, () => expect(checkDetailWords(c.detail, c.reason ?? null)).toBe(c.words));
 });
 
 describe("verdictWords", () => {

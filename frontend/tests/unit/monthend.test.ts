@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { exceptionsOf, type MonthReadiness, monthDocumentName, monthName, monthRefusalHint } from "../../src/monthend";
-import { splitPages } from "../../src/words";
+import { splitPages, splitReason } from "../../src/words";
 
 const READY: MonthReadiness = { ready_to_close: true, blocking: 0, sentence: "Ready to close.", month: "2026-03" };
 
@@ -73,6 +73,22 @@ describe("the pages a document is split after", () => {
     { text: "two", pages: 4, cuts: null },
   ];
   for (const c of cases) it(`"${c.text}" of ${c.pages ?? "unknown"} pages`, () => expect(splitPages(c.text, c.pages)).toEqual(c.cuts));
+});
+
+describe("why the split field does not take a value, in words", () => {
+  const cases: { text: string; pages: number | null; reason: string | null }[] = [
+    { text: "1", pages: 2, reason: null },
+    { text: "1, 3", pages: 4, reason: null },
+    { text: "2", pages: 2, reason: "Page 2 is the last page, with nothing after it to split off: split after a page from 1 to 1." },
+    { text: "0", pages: 2, reason: "There is no page 0: split after a page from 1 to 1." },
+    { text: "abc", pages: 2, reason: "“abc” is not a page number: name the pages to split after, each from 1 to 1." },
+    { text: "1.5", pages: 4, reason: "“1.5” is not a page number: name the pages to split after, each from 1 to 3." },
+    { text: "7", pages: 4, reason: "This file has 4 pages, so there is no page 7: split after a page from 1 to 3." },
+    { text: "1, 1", pages: 4, reason: "Page 1 is named twice: name each page once." },
+    { text: "", pages: 4, reason: "Name the pages to split after, each from 1 to 3." },
+    { text: "9", pages: null, reason: null },
+  ];
+  for (const c of cases) it(`"${c.text}" of ${c.pages ?? "unknown"} pages`, () => expect(splitReason(c.text, c.pages)).toBe(c.reason));
 });
 
 describe("monthName", () => {

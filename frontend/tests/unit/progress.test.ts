@@ -17,9 +17,11 @@ describe("a run's progress in words, file by file", () => {
   const cases: [string, RunProgress, number, string, ListedFiles?][] = [
     ["waiting", progress("queued", ["queued", "queued"]), 0.05, "Waiting to start: 2 files"],
     ["the first of three being read", progress("processing", ["processing", "queued", "queued"]), 0.5 / 3, "Reading file 1 of 3, a.pdf: 0 read"],
-    ["the second, with OCR pages", progress("processing", ["done", "processing", "queued"], 4), 1.5 / 3, "Reading file 2 of 3, b.pdf: 1 read, 4 pages read by OCR"],
+    ["the second, with OCR page reads", progress("processing", ["done", "processing", "queued"], 4), 1.5 / 3, "Reading file 2 of 3, b.pdf: 1 read, 4 page reads by OCR"],
+    // A page read twice counts twice: a 3-page scan may take 19 reads.
+    ["a scan's pages read more than once are page reads, not pages", progress("processing", ["processing"], 19), 0.5, "Reading a.pdf, 19 page reads by OCR"],
     ["one file, named", progress("processing", ["processing"]), 0.5, "Reading a.pdf"],
-    ["one scanned page: one page, not one pages", progress("processing", ["processing"], 1), 0.5, "Reading a.pdf, 1 page read by OCR"],
+    ["one page read: a read, not reads", progress("processing", ["processing"], 1), 0.5, "Reading a.pdf, 1 page read by OCR"],
     ["one file waiting", progress("queued", ["queued"]), 0.05, "Waiting to start: a.pdf"],
     // The list's line before the service reports the run's files: never "0 files".
     ["one file as the list names it", progress("processing", []), 0.5, "Reading march.pdf", { count: 1, first: "march.pdf" }],

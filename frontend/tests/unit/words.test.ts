@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { chartWords, figureValue, localTime, rowsTotalling } from "../../src/words";
+import { chartWords, figureValue, localTime, rowsTotalling, suggestionWhy } from "../../src/words";
 import { labelWords, reasonRepeatsRouting } from "../../src/inbox";
 import type { IntakeItem } from "../../src/types";
 
@@ -82,4 +82,22 @@ describe("an inbox item described once", () => {
     { why: "no result", over: { route: "document" }, want: null },
   ];
   for (const c of labels) it(c.why, () => expect(labelWords(item(c.over))).toBe(c.want));
+});
+
+describe("a suggestion's reason never compares a figure with itself", () => {
+  const cases: [string, string][] = [
+    // 0.449 against the 0.45 floor: both print 0.45.
+    [
+      "the closest confirmed description is 0.45 similar, below the 0.45 needed to suggest",
+      "the closest confirmed description is just short of the 0.45 similarity needed to suggest",
+    ],
+    ["the closest confirmed description is 0.30 similar, below the 0.45 needed to suggest", "the closest confirmed description is 0.30 similar, below the 0.45 needed to suggest"],
+    [
+      "the closest confirmed description is 0.50 similar, below the 0.50 needed to suggest, but that account is not in the client's chart of accounts",
+      "the closest confirmed description is just short of the 0.50 similarity needed to suggest, but that account is not in the client's chart of accounts",
+    ],
+    ["no confirmed history for this client yet", "no confirmed history for this client yet"],
+    ["similar confirmed descriptions do not agree on one account, or fewer than 2 are 0.45 similar", "similar confirmed descriptions do not agree on one account, or fewer than 2 are 0.45 similar"],
+  ];
+  for (const [why, want] of cases) it(why, () => expect(suggestionWhy(why)).toBe(want));
 });

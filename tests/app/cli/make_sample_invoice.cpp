@@ -2,6 +2,7 @@
 // batches on an invoice that holds no client's data:
 //   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | --two-invoices]
 //   make_sample_invoice <file.pdf> --head-line <name> <heading>
+//   make_sample_invoice <file.pdf> --line-above <line> <name>
 // --pays-sample-row: the supplier's invoice for the sample statement's first
 // purchase (84.12 on 2024-01-16), so a receipt can be matched to its row.
 // --heading-beside-name: Harbourline Electrical's invoice, its heading printed on the
@@ -11,6 +12,8 @@
 // --head-line: the invoice's first line prints <name> at the left and <heading>, which
 // may be empty, at the right ("Atelier Boisvert Menuiserie Inc." "FACTURE / INVOICE"),
 // with no heading line above it.
+// --line-above: the invoice's first line prints <line> alone (a label such as "BILL
+// FROM", or a logo's initials), and the line under it <name> with the invoice number.
 #include <iostream>
 #include <string>
 
@@ -22,12 +25,14 @@
 int main(int argc, char** argv) {
   const std::string option = argc >= 3 ? argv[2] : "";
   const bool head_line = argc == 5 && option == "--head-line";
-  if (argc < 2 || (argc > 3 && !head_line) ||
+  const bool line_above = argc == 5 && option == "--line-above";
+  if (argc < 2 || (argc > 3 && !head_line && !line_above) ||
       (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name" &&
        option != "--two-invoices")) {
     std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | "
                  "--two-invoices]\n"
-                 "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n";
+                 "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n"
+                 "       make_sample_invoice <file.pdf> --line-above <line> <name>\n";
     return 2;
   }
   cw::fixture::InvoiceLedger ledger = cw::fixture::invoice_ledger();
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
     ledger.supplier = argv[3];
     ledger.heading = argv[4];
     ledger.heading_beside_supplier = true;
+  }
+  if (line_above) {
+    ledger.heading = argv[3];
+    ledger.supplier = argv[4];
   }
   cw::fixture::Document document = cw::fixture::invoice(ledger);
   if (option == "--two-invoices") {

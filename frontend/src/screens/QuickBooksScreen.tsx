@@ -234,11 +234,12 @@ function Posting() {
     // The accounts to post to come from the run's client's chart, once it holds the company file's.
     getRunClient(runId)
       .then(async (c) => {
-        setClientId(c.client_id);
         if (!c.client_id) return;
-        setClientName((await getClient(c.client_id)).name);
-        // The file this client was posted to before, kept by the service.
-        const own = await getClientCompanyFile(c.client_id);
+        // The client is taken with its name and the file it was posted to before, kept
+        // by the service, so that no file is chosen for it before they are known.
+        const [client, own] = await Promise.all([getClient(c.client_id), getClientCompanyFile(c.client_id)]);
+        setClientId(c.client_id);
+        setClientName(client.name);
         if (own.company_file) {
           setKept({ file: own.company_file, name: own.company_name });
           setCompanyFile(own.company_file);
@@ -347,13 +348,15 @@ function Posting() {
     act(async () => {
       setImported(null);
       const saved = await reaching(chartFromQuickBooks(clientId!, companyFile));
+      // The chart and the account taken from it are one change, which the account of
+      // the statement's kind is then proposed from.
       setChart(saved);
-      await keepFile({ file: companyFile, name: companyOf(companyFile) });
       const banks = saved.accounts.filter((a) => a.is_bank);
       setImported(
         `The chart of ${companyFile} is now this client's: ${saved.accounts.length} accounts, ${banks.length} of them bank or card accounts.`,
       );
       if (!banks.some((a) => a.name === account)) setAccount(banks[0]?.name ?? "");
+      await keepFile({ file: companyFile, name: companyOf(companyFile) });
     });
   // Asked only while the plan's own file is open in QuickBooks, as it is asked again
   // here, and only of a plan that has stayed current since its dry run.
@@ -454,7 +457,7 @@ function Posting() {
       <h1>QuickBooks Desktop</h1>
       <div class="card">
         {/* As of its last answer: a status left on screen says how old it is. */}
-        <p class="qb-status-line">
+        <p>
           <span data-testid="qb-status">{statusWords}</span>
           {!checking && checkedAt !== null && (
             <>

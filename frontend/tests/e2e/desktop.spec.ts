@@ -502,6 +502,8 @@ test("QuickBooks Desktop holding another company's file: choosing it for a clien
   await page.getByLabel("Posting account").fill("TD Visa");
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(question).toContainText(asked);
+  // Escape answers as the button that changes nothing, which holds the focus.
+  await expect(page.getByRole("button", { name: "Keep its file" })).toBeFocused();
   await page.keyboard.press("Escape");
   await expect(question).toHaveCount(0);
   await expect(page.getByLabel("Company file")).toHaveValue(OWN);

@@ -1,6 +1,7 @@
 // What the QuickBooks screen is offered instead of typing: the company file open
 // in QuickBooks with its tax codes and bank and card accounts, and the file a
-// client was last posted to, kept by the service across restarts of the window.
+// client was last posted to, with the company agreed to, kept by the service across
+// restarts of the window.
 #include <gtest/gtest.h>
 
 #include "app/quickbooks_api/quickbooks_api.h"

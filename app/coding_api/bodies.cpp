@@ -104,6 +104,12 @@ const Shape& company_body() {
   return shape;
 }
 
+const Shape& remembered_company_body() {
+  static const Shape shape =
+      object_shape({required("company_file", between(3, 400)), optional_null("company_name", between(1, 400))});
+  return shape;
+}
+
 const Shape& quickbooks_seed_body() {
   static const Shape shape = object_shape({required("company_file", between(3, 400)),
                                            required("account", between(1, 159)),

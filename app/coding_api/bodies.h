@@ -31,6 +31,8 @@ const Shape& client_update();
 const Shape& chart_body();
 const Shape& rules_body();
 const Shape& company_body();
+// The company file a client posts to, with the company QuickBooks named it by when known.
+const Shape& remembered_company_body();
 const Shape& quickbooks_seed_body();
 const Shape& run_client_body();
 

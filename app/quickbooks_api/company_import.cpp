@@ -158,19 +158,24 @@ Json remembered_company_file(const CompanyImport& import, const Principal& who, 
   profile_of(import, who, client_id);
   const std::optional<Json> kept =
       clients::read_store_json(import.clients.client_path(who.tenant(), client_id) / COMPANY_FILE_RECORD);
-  // A record that is not the one this module writes is as good as none.
+  // A record that is not the one this module writes is as good as none; one kept
+  // before the company's name was kept with it names no company.
   const bool usable = kept && kept->is_object() && kept->contains("company_file") && (*kept)["company_file"].is_string();
-  return Json{{"company_file", usable ? (*kept)["company_file"] : Json(nullptr)}};
+  const bool named = usable && kept->contains("company_name") && (*kept)["company_name"].is_string();
+  return Json{{"company_file", usable ? (*kept)["company_file"] : Json(nullptr)},
+              {"company_name", named ? (*kept)["company_name"] : Json(nullptr)}};
 }
 
 Json remember_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id,
                            const std::string& text) {
-  const Json body = checked_body(coding_api::company_body(), text);
+  const Json body = checked_body(coding_api::remembered_company_body(), text);
   profile_of(import, who, client_id);
   const std::string company_file(strip(body["company_file"].get<std::string>()));
-  clients::write_store_json(import.clients.client_path(who.tenant(), client_id) / COMPANY_FILE_RECORD,
-                            Json{{"company_file", company_file}});
-  return Json{{"company_file", company_file}};
+  // The name is kept as QuickBooks gave it: it is compared with what QuickBooks says later.
+  const Json company_name = body["company_name"];
+  const Json kept{{"company_file", company_file}, {"company_name", company_name}};
+  clients::write_store_json(import.clients.client_path(who.tenant(), client_id) / COMPANY_FILE_RECORD, kept);
+  return kept;
 }
 
 void add_company_import_routes(Router& router, const AuthProvider& auth, std::shared_ptr<const CompanyImport> import) {

@@ -50,9 +50,10 @@ Json seed_from_quickbooks(const CompanyImport& import, const Principal& who, con
 // from, kept in the client's folder so the desktop offers it after a restart.
 inline constexpr const char* COMPANY_FILE_RECORD = "quickbooks.json";
 
-// {"company_file": text or null}; 404 for an unknown client.
+// {"company_file": text or null, "company_name": text or null}; 404 for an unknown client.
 Json remembered_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id);
-// Keeps the body's company file (3 to 400 characters, surrounding blanks taken off).
+// Keeps the body's company file (3 to 400 characters, surrounding blanks taken off)
+// and the optional name of its company, the one the person agreed to post to.
 Json remember_company_file(const CompanyImport& import, const Principal& who, const std::string& client_id,
                            const std::string& body);
 

@@ -406,11 +406,15 @@ export const chartFromQuickBooks = (clientId: string, companyFile: string) =>
   json<Chart>(`/api/clients/${seg(clientId)}/chart/quickbooks`, { method: "POST", json: { company_file: companyFile } });
 // The file open in QuickBooks, with its tax codes and bank and card accounts.
 export const qbCompany = () => json<QbCompany>("/api/quickbooks/company");
-// The company file a client was last posted to, kept by the service.
+// The company file a client was last posted to, kept by the service with the
+// company the person agreed to, where it was known.
 export const getClientCompanyFile = (clientId: string) =>
-  json<{ company_file: string | null }>(`/api/clients/${seg(clientId)}/quickbooks`);
-export const putClientCompanyFile = (clientId: string, companyFile: string) =>
-  json<{ company_file: string }>(`/api/clients/${seg(clientId)}/quickbooks`, { method: "PUT", json: { company_file: companyFile } });
+  json<{ company_file: string | null; company_name: string | null }>(`/api/clients/${seg(clientId)}/quickbooks`);
+export const putClientCompanyFile = (clientId: string, companyFile: string, companyName: string | null) =>
+  json<{ company_file: string; company_name: string | null }>(`/api/clients/${seg(clientId)}/quickbooks`, {
+    method: "PUT",
+    json: { company_file: companyFile, company_name: companyName },
+  });
 export const qbDryRun = (body: QbPosting) => json<QbDryRun>("/api/quickbooks/dryrun", { method: "POST", json: body });
 export const qbPost = (body: QbPosting, token: string) =>
   json<QbPosted>("/api/quickbooks/post", { method: "POST", json: { ...body, token } });

@@ -1,6 +1,7 @@
 // The words of the QuickBooks Desktop screen, from a dry run's report.
 import { ApiError } from "./api";
 import { listWords } from "./sentence";
+import { localTime } from "./words";
 import type { QbDryRun, QbProblem, QbProof } from "./types";
 
 // What a problem's source names, for the statement-level sources that are no row.
@@ -158,10 +159,91 @@ export function planSummary(report: QbDryRun): string {
   return `${countWords(report.transactions.length, "transaction", "transactions")}, movement ${report.movement}.`;
 }
 
-// The question asked before anything is written to the company file.
-export function postingQuestion(report: QbDryRun, statement: string): string {
-  const file = report.company.file || report.company.name;
-  return `Post ${countWords(report.transactions.length, "transaction", "transactions")} from statement ${statement} to the company file ${file}?`;
+// The question asked before anything is written to the company file: the client the
+// statement is for, the file and its company, and where that company is not the
+// client's, that it is said once more.
+export function postingQuestion(report: QbDryRun, statement: string, client: string | null = null): string {
+  const { name, file } = report.company;
+  const into = name && file ? `${file} (${name})` : file || name;
+  const whose = client ? ` for ${client}` : "";
+  const other = otherCompanyWords(report.company, client);
+  return `Post ${countWords(report.transactions.length, "transaction", "transactions")} from statement ${statement}${whose} to the company file ${into}?${other ? ` ${other}` : ""}`;
+}
+
+// The dry run's heading: the client first, then the company of the file the plan is
+// for, so that another company's name never stands alone under a client.
+export function planHeading(company: CompanyOpen, client: string | null): string {
+  const into = company.name ? `the company file of ${companyWords(company)}` : `the company file ${company.file}`;
+  return client ? `Plan for ${client}, into ${into}` : `Plan into ${into}`;
+}
+
+// Legal forms a company name may end with or leave off ("Ltd.", "Ltée", "Inc.").
+const LEGAL_FORM = /\s+(?:ltd|limited|ltee|limitee|inc|incorporated|corp|corporation|co|company|llc|llp|enr|senc)$/;
+
+// A company's name as a person reads it: case, accents, punctuation, "&", "and" and
+// "et", and a legal form at its end aside.
+function nameKey(name: string): string {
+  const plain = name
+    .normalize("NFKD")
+    .replace(/\p{M}/gu, "")
+    .toLowerCase()
+    .replace(/&/g, " and ")
+    .replace(/[^\p{L}\p{N}]+/gu, " ")
+    .replace(/\bet\b/g, "and")
+    .trim()
+    .replace(/\s+/g, " ");
+  return plain.replace(LEGAL_FORM, "");
+}
+
+// Whether QuickBooks's name for a company is a client's name.
+export function sameCompanyName(a: string, b: string): boolean {
+  return nameKey(a) === nameKey(b);
+}
+
+// Said of a plan, or a file, whose company is not the client's; null where it is, or
+// where the run has no client to compare.
+export function otherCompanyWords(company: { name: string | null }, client: string | null): string | null {
+  if (!client || !company.name || sameCompanyName(company.name, client)) return null;
+  return `${company.name} is not ${client}: this client's statement would go into another company's books.`;
+}
+
+// A client's company file as the service keeps it, with the company agreed to when known.
+export interface KeptFile {
+  file: string;
+  name: string | null;
+}
+
+// A company file chosen, with its company where QuickBooks has said it.
+export interface ChosenFile {
+  file: string;
+  name: string | null;
+}
+
+// Whether choosing a file for a client asks first: another file than the client's
+// own, or a company that is not the client's, unless that company was agreed to for
+// this file before. A run with no client has none to ask for.
+export function needsAsking(chosen: ChosenFile, client: string | null, kept: KeptFile | null): boolean {
+  if (!client) return false;
+  if (kept && !sameCompanyFile(kept.file, chosen.file)) return true;
+  if (chosen.name === null || sameCompanyName(chosen.name, client)) return false;
+  return !(kept && kept.name !== null && kept.name === chosen.name);
+}
+
+const fileWords = (f: ChosenFile | KeptFile) => (f.name ? `${f.file} (${f.name})` : f.file);
+
+// The question asked before a client's company file changes, naming both files and
+// both companies as far as they are known.
+export function useFileQuestion(chosen: ChosenFile, client: string, kept: KeptFile | null): string {
+  const instead = kept && !sameCompanyFile(kept.file, chosen.file) ? ` instead of its company file ${fileWords(kept)}` : "";
+  const asked = `Use ${fileWords(chosen)} for ${client}${instead}?`;
+  if (chosen.name === null) return `${asked} QuickBooks does not have it open, so its company is not known yet.`;
+  const other = otherCompanyWords(chosen, client);
+  return other ? `${asked} ${other}` : asked;
+}
+
+// The status line's time: when QuickBooks was last asked, in local time.
+export function checkedWords(stamp: string, zone?: string): string {
+  return `Last checked ${localTime(stamp, zone)}.`;
 }
 
 // A failure that says QuickBooks cannot be reached: the service's answer for it, or

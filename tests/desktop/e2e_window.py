@@ -20,10 +20,14 @@ pressed, options chosen, and text typed as key presses into the focused field.
     e2e_window.py <pid> type <entry name> <text>
     e2e_window.py <pid> fits                      the page is no wider than the window, and
                                                   every field shows its whole value
+    e2e_window.py <pid> unwrapped <pattern>       some text on the page is all of the regular
+                                                  expression, and each such text is laid out on
+                                                  one line (a date never broken inside itself)
 
 Exit 1 with a line on standard error when the page does not show what is asked.
 """
 
+import re
 import subprocess
 import sys
 import time
@@ -274,6 +278,31 @@ def overflow(pid):
     return out[:8]
 
 
+def broken_texts(pid, pattern):
+    """The texts on the page that are all of the pattern, and those of them whose last
+    character is laid out below their first: broken over two lines."""
+    page = document(pid)
+    if page is None:
+        return [], []
+    whole = re.compile(pattern)
+    found, broken = [], []
+    for node in nodes(page):
+        # A text scrolled out of the view is laid out all the same.
+        text = node.get_text_iface()
+        if text is None:
+            continue
+        count = text.get_character_count()
+        words = text.get_text(0, count)
+        if count == 0 or not whole.fullmatch(words.replace(OBJECT_MARK, " ").strip()):
+            continue
+        found.append(words)
+        first = text.get_character_extents(0, Atspi.CoordType.WINDOW)
+        last = text.get_character_extents(count - 1, Atspi.CoordType.WINDOW)
+        if last.y > first.y + first.height / 2:
+            broken.append(words)
+    return found, broken
+
+
 def main(argv):
     pid = int(argv[1])
     command = argv[2]
@@ -322,6 +351,16 @@ def main(argv):
             until(lambda: shows_option(pid, args[0], args[1]), f"{args[0]!r} does not show an option {args[1]!r}")
         elif command == "type":
             type_into(pid, args[0], args[1])
+        elif command == "unwrapped":
+            # The page is laid out again a moment after the window is resized.
+            time.sleep(POLL_S)
+            def shown():
+                found, broken = broken_texts(pid, args[0])
+                return (found, broken) if found else None
+
+            found, broken = until(shown, f"no text on the page is all of {args[0]!r}")
+            if broken:
+                raise LookupError(f"{len(broken)} of {len(found)} texts like {args[0]!r} break over lines: {broken[:4]!r}")
         elif command == "fits":
             # The page is laid out again a moment after the window is resized.
             time.sleep(POLL_S)

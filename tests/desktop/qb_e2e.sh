@@ -12,6 +12,10 @@
 # Post… naming the file open and the plan's, and the status line naming both, also
 # once QuickBooks is asked again. Once the plan's file is open again, the
 # plan is still from before and Post… asks for a new dry run, never for the old plan.
+# With another company's file open, choosing it for the client asks first, naming
+# both files and both companies, and changes the client's file only on a yes; the
+# plan then names the client and the file's company, its dates each on one line, and
+# Post…'s question says the company is not the client's: nothing is posted.
 # Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
 # output folder.
 # Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
@@ -150,7 +154,7 @@ check "Post… says why it cannot post" page wait \
   "This plan cannot be posted now. QuickBooks Desktop is not reachable from this computer."
 check "the plan stays, said to be from before" \
   page wait "Plan for Maple Plumbing" "This plan is from before QuickBooks Desktop could no longer be reached, so it is not current"
-check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 screenshot quickbooks-out-of-reach.png
 check "and it fits the window" page fits
 check "nothing is written" holds_nothing
@@ -162,7 +166,7 @@ check "the plan is still from before, asking for a new dry run" page wait \
 require "Post is pressed on the plan from before" page press "push button" "Post…"
 check "Post… asks for a new dry run" page wait \
   "This plan is not current, so it is not posted: make a new dry run and review it first."
-check "and asks no question" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "and asks no question" page unsaid " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 check "nothing is written yet" holds_nothing
 require "a new dry run is asked for" page press "push button" "Dry run"
 check "the new plan is not said to be from before" page gone "This plan is from before"
@@ -174,7 +178,7 @@ check "Post… names the file open and the one the plan was made for" page wait 
   "This plan cannot be posted now. QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which this plan was made for. Open that file in QuickBooks and make a new dry run."
 check "the plan stays, said to be from before" page wait "Plan for Maple Plumbing" \
   "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run once Maple Plumbing (C:\\Books\\Maple.QBW) is open again."
-check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "and no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 check "the status line names the file open, not the plan's" page wait \
   "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which the plan was made for."
 screenshot quickbooks-other-file.png
@@ -190,7 +194,7 @@ check "Post… asks for a new dry run rather than posting the old plan" page wai
   "This plan is not current, so it is not posted: make a new dry run and review it first."
 check "the plan is still said to be from before" page wait \
   "This plan is from before QuickBooks Desktop had another company file open, so it is not current: the company file may have changed since. Make a new dry run before posting."
-check "and still no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW?"
+check "and still no question is asked" page unsaid " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 check "nothing is written still" holds_nothing
 check "the status line no longer names another file" page gone "which the plan was made for."
 require "the dry run is made anew" page press "push button" "Dry run"
@@ -198,7 +202,7 @@ check "the plan is current again" page gone "This plan is from before"
 # Another file opened once the question is asked: the service refuses, in words, where
 # the post was confirmed, and Post… is not offered again.
 require "Post is pressed on the current plan" page press "push button" "Post…"
-require "its question is asked" page wait " to the company file C:\\Books\\Maple.QBW?"
+require "its question is asked" page wait " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 "$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Côté Ltée.QBW", "company": "Côté Ltée"}' > /dev/null
 require "the post is confirmed with another file open" page press "push button" "Post to QuickBooks"
 check "the service's refusal names the file open and the plan's" page wait \
@@ -213,21 +217,72 @@ require "the dry run is made anew once more" page press "push button" "Dry run"
 check "the plan is current once more" page gone "This plan is from before"
 check "and the refusal is gone with the old plan" page gone "which this plan was made for"
 
+echo "== another company's file chosen for the client"
+# QuickBooks holds Autre Ltée's file: offered, but made the client's only once the
+# question naming both files and both companies is answered yes; the plan then names
+# the client and the file's company, and Post… says the company is not the client's.
+kept_file() { find "$DATA" -name quickbooks.json -path "*$CLIENT*" -exec cat {} + 2> /dev/null; }
+keeps() { kept_file | jq -e --arg file "$1" --arg name "$2" '.company_file == $file and .company_name == $name' > /dev/null; }
+check "the client's own file is kept with its company" keeps 'C:\Books\Maple.QBW' "Maple Plumbing"
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Autre\\Autre Ltée.QBW", "company": "Autre Ltée"}' > /dev/null
+require "QuickBooks is asked again with Autre Ltée's file open" page press "push button" "Check again"
+check "the status line names the file open and says when it was asked" page line \
+  "QuickBooks Desktop is available, with Autre Ltée (C:\\Autre\\Autre Ltée.QBW) open, not Maple Plumbing (C:\\Books\\Maple.QBW), which the plan was made for." \
+  "Last checked "
+require "the open file is offered" page wait 'QuickBooks has Autre Ltée open: C:\Autre\Autre Ltée.QBW.'
+ASKED="Use C:\\Autre\\Autre Ltée.QBW (Autre Ltée) for Maple Plumbing instead of its company file C:\\Books\\Maple.QBW (Maple Plumbing)? Autre Ltée is not Maple Plumbing: this client's statement would go into another company's books."
+require "the open file is asked for" page press "push button" "Use the open file"
+check "the question names both files and both companies" page wait "$ASKED"
+screenshot quickbooks-other-company-asked.png
+check "and it fits the window" page fits
+require "the client's own file is kept" page press "push button" "Keep its file"
+check "the question is gone" page gone "Autre Ltée is not Maple Plumbing"
+check "the client's file is unchanged" keeps 'C:\Books\Maple.QBW' "Maple Plumbing"
+require "the open file is asked for again" page press "push button" "Use the open file"
+require "the question is asked again" page wait "$ASKED"
+require "the other company's file is agreed to" page press "push button" "Use this file"
+check "and is the client's only now, with its company" wait_for keeps 'C:\Autre\Autre Ltée.QBW' "Autre Ltée"
+require "the dry run is asked for into Autre Ltée's file" page press "push button" "Dry run"
+check "the plan names the client and the file's company, and says they differ" page wait \
+  "Plan for Maple Plumbing, into the company file of Autre Ltée (C:\\Autre\\Autre Ltée.QBW)" \
+  "Autre Ltée is not Maple Plumbing: this client's statement would go into another company's books."
+check "its dates are each on one line" page unwrapped '[0-9]{4}-[0-9]{2}-[0-9]{2}'
+require "Post is pressed on the plan into Autre Ltée's file" page press "push button" "Post…"
+check "the question says the company is not the client's" page wait \
+  " for Maple Plumbing to the company file C:\\Autre\\Autre Ltée.QBW (Autre Ltée)? Autre Ltée is not Maple Plumbing: this client's statement would go into another company's books."
+screenshot quickbooks-other-company-post.png
+check "and it fits the window" page fits
+require "the post is not confirmed" page press "push button" "Not now"
+check "nothing is posted into Autre Ltée's file" holds_nothing
+# The client's own file again, once more behind the question.
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
+require "QuickBooks is asked again with the client's file open" page press "push button" "Check again"
+require "the client's own file is asked for" page press "push button" "Use the open file"
+check "the question names the file agreed to last" page wait \
+  "Use C:\\Books\\Maple.QBW (Maple Plumbing) for Maple Plumbing instead of its company file C:\\Autre\\Autre Ltée.QBW (Autre Ltée)?"
+require "the client's own file is agreed to" page press "push button" "Use this file"
+check "and is the client's again" wait_for keeps 'C:\Books\Maple.QBW' "Maple Plumbing"
+require "the dry run is made into the client's own file" page press "push button" "Dry run"
+check "the plan is for the client into its own company's file" page wait \
+  "Plan for Maple Plumbing, into the company file of Maple Plumbing (C:\\Books\\Maple.QBW)"
+check "and says nothing of another company" page gone "is not Maple Plumbing"
+check "nothing is written yet" holds_nothing
+
 echo "== the post, behind its confirmation"
 require "Post is offered" page press "push button" "Post…"
 # The statement is named as its tab names it, never by its reference.
 require "the confirmation names the count, the statement and the company file" \
-  page wait "Post 11 transactions from statement statement.pdf · " " to the company file C:\\Books\\Maple.QBW?"
+  page wait "Post 11 transactions from statement statement.pdf · " " for Maple Plumbing to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 screenshot quickbooks-confirm.png
 check "and it fits the window" page fits
 check "nothing is written before it is confirmed" holds_nothing
 # Closed unanswered, the question gives the keyboard back to the button that asked it.
 wmctrl -i -a "$(window_of)"
 xdotool key Escape
-check "Escape closes the question" page gone " to the company file C:\\Books\\Maple.QBW?"
+check "Escape closes the question" page gone " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 check "and the focus is back on Post…" page focused "push button" "Post…"
 require "Post is asked again" page press "push button" "Post…"
-require "the question is asked again" page wait " to the company file C:\\Books\\Maple.QBW?"
+require "the question is asked again" page wait " to the company file C:\\Books\\Maple.QBW (Maple Plumbing)?"
 require "the post is confirmed" page press "push button" "Post to QuickBooks"
 require "the window says the eleven transactions are in the company file" \
   page wait "11 transactions are now in the company file."

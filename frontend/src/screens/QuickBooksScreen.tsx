@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import {
   chartFromQuickBooks,
   getChart,
+  getClient,
   getClientCompanyFile,
   putClientCompanyFile,
   qbCompany,
@@ -19,15 +20,19 @@ import {
   availableWords,
   canPost,
   cannotPostWords,
+  checkedWords,
   groupProblems,
   isOtherFile,
   isOutOfReach,
   groupWords,
   knownFiles,
+  needsAsking,
   NEW_DRY_RUN_FIRST,
+  otherCompanyWords,
   otherFileWords,
   PLAN_FROM_BEFORE,
   planFromBeforeOtherFile,
+  planHeading,
   planStillFromBefore,
   planSummary,
   postingQuestion,
@@ -39,11 +44,14 @@ import {
   sameCompanyFile,
   sourceWords,
   taxCodeWords,
+  useFileQuestion,
   verbWords,
   withFile,
   wrongKindWords,
   type AccountsFrom,
+  type ChosenFile,
   type CompanyOpen,
+  type KeptFile,
   type NotCurrent,
   type PostingAccount,
 } from "../quickbooks";
@@ -105,6 +113,19 @@ function Posting() {
   const [proof, setProof] = useState<QbProof | null>(null);
   const [check, setCheck] = useState<BooksCheck | null>(null);
   const [clientId, setClientId] = useState<string | null>(null);
+  const [clientName, setClientName] = useState<string | null>(null);
+  // The client's own company file, as the service keeps it; read at once by the
+  // question's answer and the dry run that follows it, before a render.
+  const [kept, setKeptState] = useState<KeptFile | null>(null);
+  const keptRef = useRef<KeptFile | null>(null);
+  const setKept = (file: KeptFile | null) => {
+    keptRef.current = file;
+    setKeptState(file);
+  };
+  // A file chosen for the client that is asked about first, and what follows a yes.
+  const [asking, setAsking] = useState<{ chosen: ChosenFile; then: () => void } | null>(null);
+  // When QuickBooks last answered which file it has open, or that it cannot be reached.
+  const [checkedAt, setCheckedAt] = useState<string | null>(null);
   const [chart, setChart] = useState<Chart | null>(null);
   const [files, setFiles] = useState<string[]>(() => knownFiles(storedFiles()));
   const [imported, setImported] = useState<string | null>(null);
@@ -143,6 +164,7 @@ function Posting() {
       answer = await qbStatus();
     } catch (failure) {
       const said = sentenceOf(failure);
+      setCheckedAt(new Date().toISOString());
       setRefusal(said);
       setOutOfReach(said);
       setSeen(null);
@@ -150,6 +172,7 @@ function Posting() {
     }
     setStatus(answer);
     if (!answer.available) {
+      setCheckedAt(new Date().toISOString());
       setOpen(null);
       setOutOfReach(answer.reason);
       setSeen(null);
@@ -157,6 +180,7 @@ function Posting() {
     }
     try {
       const company = await qbCompany();
+      setCheckedAt(new Date().toISOString());
       setOpen(company);
       setOpenSaid(null);
       setOutOfReach(null);
@@ -164,6 +188,7 @@ function Posting() {
       return { out: null, company };
     } catch (failure) {
       const said = sentenceOf(failure);
+      setCheckedAt(new Date().toISOString());
       setOpen(null);
       setOpenSaid(said);
       setSeen(null);
@@ -200,17 +225,25 @@ function Posting() {
     setStatements([]);
     setStatement("");
     setClientId(null);
+    setClientName(null);
+    setKept(null);
+    setAsking(null);
     setChart(null);
     setImported(null);
     if (!runId) return;
     // The accounts to post to come from the run's client's chart, once it holds the company file's.
     getRunClient(runId)
       .then(async (c) => {
-        setClientId(c.client_id);
         if (!c.client_id) return;
-        // The file this client was posted to before, kept by the service.
-        const kept = await getClientCompanyFile(c.client_id);
-        if (kept.company_file) setCompanyFile(kept.company_file);
+        // The client is taken with its name and the file it was posted to before, kept
+        // by the service, so that no file is chosen for it before they are known.
+        const [client, own] = await Promise.all([getClient(c.client_id), getClientCompanyFile(c.client_id)]);
+        setClientId(c.client_id);
+        setClientName(client.name);
+        if (own.company_file) {
+          setKept({ file: own.company_file, name: own.company_name });
+          setCompanyFile(own.company_file);
+        }
         setChart(await getChart(c.client_id));
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
@@ -256,11 +289,53 @@ function Posting() {
       const answer = await reaching(qbDryRun(body()));
       setReport(answer);
       setSeen(answer.company);
+      setCheckedAt(new Date().toISOString());
       setNotCurrent(null);
-      if (sameCompanyFile(answer.company.file, companyFile)) keepFile(companyFile);
+      if (!sameCompanyFile(answer.company.file, companyFile)) return;
+      // The dry run names the file's company: one not agreed to for this client is
+      // asked about before the file becomes the client's; the plan says so meanwhile.
+      const chosen = { file: companyFile, name: answer.company.name };
+      if (needsAsking(chosen, clientName, keptRef.current)) setAsking({ chosen, then: () => {} });
+      else await keepFile(chosen);
     });
-  const keepFile = (file: string) => {
-    if (clientId) putClientCompanyFile(clientId, file).catch((failure) => setRefusal(sentenceOf(failure)));
+  // The company QuickBooks says a file holds, where it has that file open.
+  const companyOf = (file: string): string | null => (seen && sameCompanyFile(seen.file, file) ? seen.name : null);
+  // Choosing a file for the client: asked first where it is not the client's own
+  // file or company; `then` follows at once where nothing needs asking.
+  const settle = (file: string, then: () => void) => {
+    const chosen = { file: file.trim(), name: companyOf(file) };
+    if (needsAsking(chosen, clientName, keptRef.current)) setAsking({ chosen, then });
+    else then();
+  };
+  // Yes: the file becomes the client's, with its company, and what was asked for
+  // follows; a refusal to keep it is said, and nothing follows.
+  const agree = async () => {
+    const { chosen, then } = asking!;
+    setAsking(null);
+    let taken = false;
+    await act(async () => {
+      await keepFile(chosen);
+      setCompanyFile(chosen.file);
+      taken = true;
+    });
+    if (taken) then();
+  };
+  // No: the client keeps its own file, and a plan made for the other goes with it.
+  const disagree = () => {
+    const { chosen } = asking!;
+    setAsking(null);
+    if (report && sameCompanyFile(report.company.file, chosen.file)) setReport(null);
+    if (kept) setCompanyFile(kept.file);
+  };
+  const keepFile = async (chosen: ChosenFile) => {
+    const { file } = chosen;
+    if (clientId) {
+      // A name not said this time is the one agreed to before for the same file.
+      const own = keptRef.current;
+      const name = chosen.name ?? (own && sameCompanyFile(own.file, file) ? own.name : null);
+      const saved = await putClientCompanyFile(clientId, file, name);
+      setKept({ file: saved.company_file, name: saved.company_name });
+    }
     const next = withFile(files, file);
     setFiles(next);
     try {
@@ -273,13 +348,15 @@ function Posting() {
     act(async () => {
       setImported(null);
       const saved = await reaching(chartFromQuickBooks(clientId!, companyFile));
+      // The chart and the account taken from it are one change, which the account of
+      // the statement's kind is then proposed from.
       setChart(saved);
-      keepFile(companyFile);
       const banks = saved.accounts.filter((a) => a.is_bank);
       setImported(
         `The chart of ${companyFile} is now this client's: ${saved.accounts.length} accounts, ${banks.length} of them bank or card accounts.`,
       );
       if (!banks.some((a) => a.name === account)) setAccount(banks[0]?.name ?? "");
+      await keepFile({ file: companyFile, name: companyOf(companyFile) });
     });
   // Asked only while the plan's own file is open in QuickBooks, as it is asked again
   // here, and only of a plan that has stayed current since its dry run.
@@ -336,14 +413,16 @@ function Posting() {
   const wrongKind = wrongKindWords(postable, chosen?.document_kind, account, accountsFrom);
   const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
+  // A plan into another company's file than the client's says so under its heading.
+  const otherCompany = report ? otherCompanyWords(report.company, clientName) : null;
   // QuickBooks answers, but a file it cannot give says so in place of "available", and
   // another file open than the plan's is named there, as QuickBooks last said it.
-  const statusWords =
-    status === null
-      ? "Checking QuickBooks…"
-      : !status.available
-        ? status.reason
-        : openSaid ?? (open ? availableWords(seen ?? open, report?.company ?? null, companyFile) : "Checking QuickBooks…");
+  const checking = status === null || (status.available && openSaid === null && open === null);
+  const statusWords = checking
+    ? "Checking QuickBooks…"
+    : !status!.available
+      ? status!.reason
+      : openSaid ?? availableWords(seen ?? open!, report?.company ?? null, companyFile);
   // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
   const openCompany = seen;
   const openFile = openCompany && openCompany.file && !sameCompanyFile(openCompany.file, companyFile) ? openCompany.file : null;
@@ -377,8 +456,17 @@ function Posting() {
     <section class="screen" data-testid="quickbooks">
       <h1>QuickBooks Desktop</h1>
       <div class="card">
-        <p data-testid="qb-status">
-          {statusWords}
+        {/* As of its last answer: a status left on screen says how old it is. */}
+        <p>
+          <span data-testid="qb-status">{statusWords}</span>
+          {!checking && checkedAt !== null && (
+            <>
+              {" "}
+              <span class="muted nowrap" data-testid="qb-checked">
+                {checkedWords(checkedAt)}
+              </span>
+            </>
+          )}
         </p>
         <button class="quiet" onClick={() => void checkStatus()}>
           Check again
@@ -484,15 +572,23 @@ function Posting() {
         {openFile && (
           <p data-testid="qb-open-file">
             QuickBooks has {openCompany!.name || "another file"} open: {openFile}.{" "}
-            <button class="quiet" onClick={() => setCompanyFile(openFile)}>
+            <button class="quiet" onClick={() => settle(openFile, () => setCompanyFile(openFile))}>
               Use the open file
             </button>
           </p>
         )}
-        <button disabled={busy || !clientId || companyFile.length < 3} onClick={importChart}>
+        {asking && clientName && (
+          <Confirm onCancel={disagree} label="Confirm the company file" question={useFileQuestion(asking.chosen, clientName, kept)}>
+            <button class="primary" disabled={busy} onClick={() => void agree()}>
+              Use this file
+            </button>
+            <button onClick={disagree}>{kept ? "Keep its file" : "Not now"}</button>
+          </Confirm>
+        )}
+        <button disabled={busy || !clientId || companyFile.length < 3} onClick={() => settle(companyFile, () => void importChart())}>
           Import the chart from QuickBooks
         </button>{" "}
-        <button class="primary" disabled={busy || !ready} onClick={dryRun}>
+        <button class="primary" disabled={busy || !ready} onClick={() => settle(companyFile, () => void dryRun())}>
           Dry run
         </button>{" "}
         <button disabled={busy || !ready} onClick={prove}>
@@ -509,7 +605,12 @@ function Posting() {
       </div>
       {report && (
         <div class="card" data-testid="qb-dryrun">
-          <h2>Plan for {report.company.name || report.company.file}</h2>
+          <h2>{planHeading(report.company, clientName)}</h2>
+          {otherCompany !== null && (
+            <p class="refusal" data-testid="qb-other-company">
+              {otherCompany}
+            </p>
+          )}
           {fromBefore !== null && (
             <p class="refusal" data-testid="qb-plan-from-before">
               {fromBefore}
@@ -556,7 +657,7 @@ function Posting() {
                   <td class="nowrap">
                     <RowLink runId={runId} result={result} names={names} source={t.source} />
                   </td>
-                  <td>{t.date}</td>
+                  <td class="nowrap">{t.date}</td>
                   <td>{verbWords(t.verb)}</td>
                   <td>{t.account ?? ""}</td>
                   <td class="num">{t.amount}</td>
@@ -577,7 +678,7 @@ function Posting() {
             </p>
           )}
           {confirming && (
-            <Confirm onCancel={notNow} label="Confirm posting" question={postingQuestion(report, statementName)}>
+            <Confirm onCancel={notNow} label="Confirm posting" question={postingQuestion(report, statementName, clientName)}>
               <button class="danger" disabled={busy} onClick={post}>
                 Post to QuickBooks
               </button>

@@ -173,7 +173,7 @@ test("QuickBooks Desktop: a dry run's refusals, a post behind a confirmation nam
   await page.getByRole("button", { name: "Post…" }).click();
   // The statement named as its tab names it, never by its reference.
   await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
-    /Post 2 transactions from statement td-visa-qbd\.pdf · TD .+ to the company file \/home\/books\/harbour-joinery\.qbw\?/,
+    /Post 2 transactions from statement td-visa-qbd\.pdf · TD .+ to the company file \/home\/books\/harbour-joinery\.qbw \(Harbour Joinery\)\?/,
   );
   await shot(page, "30-quickbooks-confirm");
   await page.getByRole("button", { name: "Post to QuickBooks" }).click();
@@ -445,6 +445,102 @@ test("QuickBooks Desktop with another company file open: the plan is from before
   await expect(page.getByTestId("qb-refusal")).toHaveCount(0);
   await expect(page.getByTestId("qb-posted")).toHaveCount(0);
   await fitsTheWindow(page);
+});
+
+test("QuickBooks Desktop holding another company's file: choosing it for a client asks first naming both files and companies, the plan names the client and the company, and nothing is posted unsaid", async ({ page, request }) => {
+  const statement = writeStatement(service.folder, "td-visa-qbd-autre.pdf", false);
+  const runId = await uploadRun(request, service.base, [{ path: statement, currency: "CAD" }]);
+  const CLIENT = "Menuiserie Côté & Fils Ltée";
+  const OWN = "C:\\Clients\\Menuiserie.QBW";
+  const AUTRE = { name: "Autre Ltée", file: "C:\\Autre\\Autre Ltée.QBW" };
+  const headers = { Origin: service.base };
+  const client = await request.post(`${service.base}/api/clients`, { headers, data: { name: CLIENT, province: "QC" } });
+  const clientId: string = (await client.json()).id;
+  await request.put(`${service.base}/api/runs/${runId}/client`, { headers, data: { client_id: clientId } });
+  // The client's own file, kept with its company when it was last posted to.
+  await request.put(`${service.base}/api/clients/${clientId}/quickbooks`, { headers, data: { company_file: OWN, company_name: CLIENT } });
+  const kept = async () => (await request.get(`${service.base}/api/clients/${clientId}/quickbooks`, { headers })).json();
+
+  // QuickBooks holds Autre Ltée's file; every dry run is made against it.
+  const sent: string[] = [];
+  await page.route("**/__desktop/api/about", (r) => r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify({ version: "1.4.0", channel: "stable" }) }));
+  await page.route("**/api/quickbooks/**", (r) => {
+    const path = new URL(r.request().url()).pathname;
+    const answer = (body: unknown) => r.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify(body) });
+    if (path.endsWith("/status")) return answer({ available: true, reason: null });
+    if (path.endsWith("/company")) return answer({ ...AUTRE, tax_codes: [], accounts: [] });
+    sent.push(path);
+    if (path.endsWith("/dryrun")) return answer({ ...dryRun([]), company: AUTRE });
+    return answer({ posted: 2, stopped_at: null });
+  });
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(`${service.base}/quickbooks`);
+  await page.getByLabel("Run to post").selectOption(runId);
+  await expect(page.getByLabel("Company file")).toHaveValue(OWN);
+  // The status line says which file is open, and as of when it was asked.
+  await expect(page.getByTestId("qb-status")).toHaveText(
+    `QuickBooks Desktop is available, with Autre Ltée (${AUTRE.file}) open, not ${OWN}, the company file chosen.`,
+  );
+  await expect(page.getByTestId("qb-checked")).toHaveText(/^Last checked \d{4}-\d{2}-\d{2} \d{2}:\d{2}\.$/);
+
+  // The open file offered: taken only once the question naming both is answered yes.
+  const question = page.getByRole("alertdialog", { name: "Confirm the company file" });
+  const asked =
+    `Use ${AUTRE.file} (Autre Ltée) for ${CLIENT} instead of its company file ${OWN} (${CLIENT})? ` +
+    `Autre Ltée is not ${CLIENT}: this client's statement would go into another company's books.`;
+  await page.getByRole("button", { name: "Use the open file" }).click();
+  await expect(question).toContainText(asked);
+  await expect(page.getByRole("button", { name: "Keep its file" })).toBeFocused();
+  await fitsTheWindow(page);
+  await page.getByRole("button", { name: "Keep its file" }).click();
+  await expect(question).toHaveCount(0);
+  await expect(page.getByLabel("Company file")).toHaveValue(OWN);
+  expect(await kept()).toEqual({ company_file: OWN, company_name: CLIENT });
+
+  // A file typed in is asked about before the dry run that would make it the client's.
+  await page.getByLabel("Company file").fill(AUTRE.file);
+  await page.getByLabel("Posting account").fill("TD Visa");
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(question).toContainText(asked);
+  // Escape answers as the button that changes nothing, which holds the focus.
+  await expect(page.getByRole("button", { name: "Keep its file" })).toBeFocused();
+  await page.keyboard.press("Escape");
+  await expect(question).toHaveCount(0);
+  await expect(page.getByLabel("Company file")).toHaveValue(OWN);
+  expect(sent).toEqual([]);
+
+  // Yes: the file is the client's now, with its company, and the plan says for whom and into which company.
+  await page.getByRole("button", { name: "Use the open file" }).click();
+  await page.getByRole("button", { name: "Use this file" }).click();
+  await expect(page.getByLabel("Company file")).toHaveValue(AUTRE.file);
+  expect(await kept()).toEqual({ company_file: AUTRE.file, company_name: "Autre Ltée" });
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-dryrun").getByRole("heading")).toHaveText(`Plan for ${CLIENT}, into the company file of Autre Ltée (${AUTRE.file})`);
+  await expect(page.getByTestId("qb-other-company")).toHaveText(`Autre Ltée is not ${CLIENT}: this client's statement would go into another company's books.`);
+  await expect(question).toHaveCount(0);
+  // A plan's dates stay whole at the smallest window.
+  const dates = page.locator("[data-testid=qb-plan] tbody tr td:nth-child(2)");
+  await expect(dates).toHaveText(["2024-01-16", "2024-01-26"]);
+  for (const cell of await dates.all()) expect(await cell.evaluate((td) => getComputedStyle(td).whiteSpace)).toBe("nowrap");
+  await fitsTheWindow(page);
+
+  // Post… says again that the company is not the client's; not posted unless confirmed.
+  await page.getByRole("button", { name: "Post…" }).click();
+  await expect(page.getByRole("alertdialog", { name: "Confirm posting" })).toContainText(
+    `for ${CLIENT} to the company file ${AUTRE.file} (Autre Ltée)? Autre Ltée is not ${CLIENT}: this client's statement would go into another company's books.`,
+  );
+  await page.getByRole("button", { name: "Not now" }).click();
+  expect(sent.filter((p) => p.endsWith("/post"))).toEqual([]);
+
+  // Back to its own file, typed: asked again, naming the file agreed to last.
+  await page.getByLabel("Company file").fill(OWN);
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(question).toContainText(
+    `Use ${OWN} for ${CLIENT} instead of its company file ${AUTRE.file} (Autre Ltée)? QuickBooks does not have it open, so its company is not known yet.`,
+  );
+  await page.getByRole("button", { name: "Keep its file" }).click();
+  await expect(page.getByLabel("Company file")).toHaveValue(AUTRE.file);
+  expect(sent.filter((p) => p.endsWith("/dryrun"))).toHaveLength(1);
 });
 
 test("outside the desktop the QuickBooks screen is not offered, and Help is; reached by its address it says where QuickBooks is, asking nothing", async ({ page }) => {

@@ -416,7 +416,7 @@ test("the QuickBooks screen offers the open file, keeps it per client, proposes 
   await speaksInWords(page);
   await page.getByRole("button", { name: "Post…" }).click();
   const question = page.getByRole("alertdialog", { name: "Confirm posting" });
-  await expect(question).toContainText(/^Post 3 transactions from statement words-qb-visa\.pdf · TD .+ to the company file C:\\Books\\Harbour Joinery\.QBW\?/);
+  await expect(question).toContainText(/^Post 3 transactions from statement words-qb-visa\.pdf · TD .+ for Harbour Joinery to the company file C:\\Books\\Harbour Joinery\.QBW \(Harbour Joinery\)\?/);
   await speaksInWords(page);
   await shot(page, "41-quickbooks-words-1000x700");
   await page.getByRole("button", { name: "Post to QuickBooks" }).click();

@@ -2,6 +2,12 @@ import { describe, expect, it } from "vitest";
 import {
   availableWords,
   canPost,
+  checkedWords,
+  needsAsking,
+  otherCompanyWords,
+  planHeading,
+  sameCompanyName,
+  useFileQuestion,
   groupProblems,
   groupWords,
   isOtherFile,
@@ -64,11 +70,29 @@ describe("the refusals of a dry run", () => {
 });
 
 describe("posting", () => {
-  it("the question names the count, the statement and the company file", () => {
-    const two = report({ transactions: [...report().transactions, ...report().transactions] });
-    expect(postingQuestion(two, "document_1")).toBe("Post 2 transactions from statement document_1 to the company file C:\\Books\\harbour.qbw?");
-    expect(postingQuestion(report(), "document_1")).toBe("Post 1 transaction from statement document_1 to the company file C:\\Books\\harbour.qbw?");
-  });
+  const autre = { name: "Autre Ltée", file: "C:\\Autre\\Autre Ltée.QBW" };
+  const questions = [
+    {
+      why: "the count, the statement, the client and the file with its company",
+      report: report({ transactions: [...report().transactions, ...report().transactions] }),
+      client: "Harbour Joinery Ltd.",
+      words: "Post 2 transactions from statement document_1 for Harbour Joinery Ltd. to the company file C:\\Books\\harbour.qbw (Harbour Joinery)?",
+    },
+    {
+      why: "one transaction, a run with no client",
+      report: report(),
+      client: null,
+      words: "Post 1 transaction from statement document_1 to the company file C:\\Books\\harbour.qbw (Harbour Joinery)?",
+    },
+    {
+      why: "another company's file is said to be so, never left to the path",
+      report: report({ company: autre }),
+      client: "Menuiserie Côté & Fils Ltée",
+      words:
+        "Post 1 transaction from statement document_1 for Menuiserie Côté & Fils Ltée to the company file C:\\Autre\\Autre Ltée.QBW (Autre Ltée)? Autre Ltée is not Menuiserie Côté & Fils Ltée: this client's statement would go into another company's books.",
+    },
+  ];
+  for (const c of questions) it(`asks naming ${c.why}`, () => expect(postingQuestion(c.report, "document_1", c.client)).toBe(c.words));
 
   const offers = [
     { why: "a clean dry run", report: report(), post: true },
@@ -349,5 +373,90 @@ describe("rows refused for one reason", () => {
   it("still name a reason without a sentence, once", () => {
     const bare = (index: number) => ({ source: `document_1#${index}`, reason: "qbxml:name too long", sentence: null });
     expect(groupProblems([bare(0), bare(1)]).map((g) => groupWords(g))).toEqual(["This cannot be posted: qbxml:name too long (2 rows: 1 and 2)."]);
+  });
+});
+
+describe("the company of a client's file", () => {
+  const names: [string, string, boolean, string][] = [
+    ["Menuiserie Côté & Fils Ltée", "Menuiserie Côté & Fils Ltée", true, "the same name"],
+    ["MENUISERIE COTE ET FILS LTEE", "Menuiserie Côté & Fils Ltée", true, "case, accents, \"et\" for \"&\""],
+    ["Maple Plumbing", "Maple Plumbing Ltd.", true, "a legal form left off"],
+    ["Harbour Joinery Inc", "Harbour Joinery, Inc.", true, "punctuation"],
+    ["Autre Ltée", "Menuiserie Côté & Fils Ltée", false, "another company"],
+    ["Côté Ltée", "Menuiserie Côté & Fils Ltée", false, "a part of the client's name"],
+    ["Maple Plumbing West", "Maple Plumbing", false, "one word more"],
+  ];
+  for (const [a, b, same, why] of names) it(`compares names: ${why}`, () => expect(sameCompanyName(a, b)).toBe(same));
+
+  const client = "Menuiserie Côté & Fils Ltée";
+  const own = { file: "C:\\Clients\\Menuiserie.QBW", name: "Menuiserie Côté & Fils Ltée" };
+  const autre = { file: "C:\\Autre\\Autre Ltée.QBW", name: "Autre Ltée" };
+  const cases = [
+    { why: "the client's own file, its company the client's", chosen: { ...own }, kept: own, ask: false },
+    { why: "the client's own file, spelt otherwise", chosen: { ...own, file: "c:/clients/menuiserie.qbw" }, kept: own, ask: false },
+    { why: "another file than the client's, of another company", chosen: autre, kept: own, ask: true },
+    { why: "another file than the client's, of the client's company", chosen: { ...own, file: "D:\\Menuiserie.QBW" }, kept: own, ask: true },
+    { why: "another file than the client's, its company not known", chosen: { ...autre, name: null }, kept: own, ask: true },
+    { why: "a first file, of the client's company", chosen: own, kept: null, ask: false },
+    { why: "a first file, of another company", chosen: autre, kept: null, ask: true },
+    { why: "a first file, its company not known", chosen: { ...autre, name: null }, kept: null, ask: false },
+    { why: "another company now at the client's own path", chosen: { ...own, name: "Autre Ltée" }, kept: own, ask: true },
+    { why: "another company agreed to before for this file", chosen: autre, kept: autre, ask: false },
+    { why: "the client's file kept before its company was", chosen: autre, kept: { ...autre, name: null }, ask: true },
+  ];
+  for (const c of cases) it(`asks first for ${c.why}: ${c.ask}`, () => expect(needsAsking(c.chosen, client, c.kept)).toBe(c.ask));
+  it("never asks for a run with no client", () => expect(needsAsking(autre, null, own)).toBe(false));
+
+  const questions = [
+    {
+      why: "another company's file in place of the client's names both files and companies",
+      chosen: autre,
+      kept: own,
+      words:
+        "Use C:\\Autre\\Autre Ltée.QBW (Autre Ltée) for Menuiserie Côté & Fils Ltée instead of its company file C:\\Clients\\Menuiserie.QBW (Menuiserie Côté & Fils Ltée)? Autre Ltée is not Menuiserie Côté & Fils Ltée: this client's statement would go into another company's books.",
+    },
+    {
+      why: "a copy of the client's company elsewhere",
+      chosen: { ...own, file: "D:\\Menuiserie.QBW" },
+      kept: { ...own, name: null },
+      words: "Use D:\\Menuiserie.QBW (Menuiserie Côté & Fils Ltée) for Menuiserie Côté & Fils Ltée instead of its company file C:\\Clients\\Menuiserie.QBW?",
+    },
+    {
+      why: "a first file of another company",
+      chosen: autre,
+      kept: null,
+      words:
+        "Use C:\\Autre\\Autre Ltée.QBW (Autre Ltée) for Menuiserie Côté & Fils Ltée? Autre Ltée is not Menuiserie Côté & Fils Ltée: this client's statement would go into another company's books.",
+    },
+    {
+      why: "a file QuickBooks does not have open",
+      chosen: { ...autre, name: null },
+      kept: own,
+      words:
+        "Use C:\\Autre\\Autre Ltée.QBW for Menuiserie Côté & Fils Ltée instead of its company file C:\\Clients\\Menuiserie.QBW (Menuiserie Côté & Fils Ltée)? QuickBooks does not have it open, so its company is not known yet.",
+    },
+  ];
+  for (const c of questions) it(`the question for ${c.why}`, () => expect(useFileQuestion(c.chosen, client, c.kept)).toBe(c.words));
+
+  const headings = [
+    { why: "the client's own company", company: { name: "Maple Plumbing", file: "C:\\Books\\Maple.QBW" }, client: "Maple Plumbing", words: "Plan for Maple Plumbing, into the company file of Maple Plumbing (C:\\Books\\Maple.QBW)" },
+    { why: "another company, never alone under the client", company: autre, client, words: "Plan for Menuiserie Côté & Fils Ltée, into the company file of Autre Ltée (C:\\Autre\\Autre Ltée.QBW)" },
+    { why: "a run with no client", company: autre, client: null, words: "Plan into the company file of Autre Ltée (C:\\Autre\\Autre Ltée.QBW)" },
+    { why: "a file that gives no company name", company: { name: "", file: "C:\\x.QBW" }, client, words: "Plan for Menuiserie Côté & Fils Ltée, into the company file C:\\x.QBW" },
+  ];
+  for (const c of headings) it(`the plan's heading for ${c.why}`, () => expect(planHeading(c.company, c.client)).toBe(c.words));
+
+  it("says so under a plan only where its company is not the client's", () => {
+    expect(otherCompanyWords(autre, client)).toBe("Autre Ltée is not Menuiserie Côté & Fils Ltée: this client's statement would go into another company's books.");
+    expect(otherCompanyWords({ name: "MENUISERIE COTE ET FILS" }, client)).toBeNull();
+    expect(otherCompanyWords(autre, null)).toBeNull();
+    expect(otherCompanyWords({ name: "" }, client)).toBeNull();
+  });
+});
+
+describe("the status line's time", () => {
+  it("says when QuickBooks was last asked, in the zone given, as the one clock says times", () => {
+    expect(checkedWords("2027-01-01T17:31:08.412Z", "America/Toronto")).toBe("Last checked 2027-01-01 12:31.");
+    expect(checkedWords("2027-01-01T23:59:30Z", "Asia/Tokyo")).toBe("Last checked 2027-01-02 08:59.");
   });
 });

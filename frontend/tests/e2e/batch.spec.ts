@@ -2,7 +2,7 @@
 // by its id, and its duplicate question fitting the window, each button's words whole.
 import { expect, test, type Page } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { servicePerFile, shot, uploadBatch, writeInvoice, type InvoiceVariant } from "./service";
+import { servicePerFile, shot, uploadBatch, uploadFiles, writeInvoice, type InvoiceVariant } from "./service";
 import { fitsTheWindow, WINDOW_SIZES } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -115,19 +115,12 @@ const HEADING_SHAPES: { file: string; variant: InvoiceVariant; line: string; nam
 
 test("every heading shape proposes the supplier's name as printed, without its heading, and offers to keep it", async ({ page }) => {
   const client = await newClient(page, "Rivière Rouge Rénovations Inc.", "QC");
-  const form = new FormData();
-  for (const shape of HEADING_SHAPES) {
-    const path = writeInvoice(service.folder, `shape-${shape.file}`, shape.variant);
-    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), shape.file);
-  }
-  form.append("kind", "invoice");
-  form.append("client_id", client.id);
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const files = HEADING_SHAPES.map((shape) => ({
+    name: shape.file,
+    bytes: readFileSync(writeInvoice(service.folder, `shape-${shape.file}`, shape.variant)),
+    type: "application/pdf",
+  }));
+  const batchId = await uploadFiles(page.request, service.base, files, client.id);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
 
   for (const shape of HEADING_SHAPES) {
@@ -166,19 +159,12 @@ const LABEL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name:
 
 test("a supplier's name under a label or a logo is proposed alone, kept as a supplier, and a conflict names the other supplier", async ({ page }) => {
   const client = await newClient(page, "Menuiserie Côté & Fils Ltée", "QC");
-  const form = new FormData();
-  for (const shape of LABEL_SHAPES) {
-    const path = writeInvoice(service.folder, `label-${shape.file}`, shape.variant);
-    form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), shape.file);
-  }
-  form.append("kind", "invoice");
-  form.append("client_id", client.id);
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const files = LABEL_SHAPES.map((shape) => ({
+    name: shape.file,
+    bytes: readFileSync(writeInvoice(service.folder, `label-${shape.file}`, shape.variant)),
+    type: "application/pdf",
+  }));
+  const batchId = await uploadFiles(page.request, service.base, files, client.id);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
   const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
 
@@ -297,17 +283,17 @@ test("a merge is offered for photos alone: a PDF beside them has none to tick", 
     photos.push(await page.screenshot({ type: "png" }));
   }
   const invoice = writeInvoice(service.folder, "merge-beside.pdf", false);
-  const form = new FormData();
-  form.append("files", new Blob([photos[0]!], { type: "image/png" }), "invoice-top.png");
-  form.append("files", new Blob([photos[1]!], { type: "image/png" }), "invoice-foot.png");
-  form.append("files", new Blob([readFileSync(invoice)], { type: "application/pdf" }), "merge-beside.pdf");
-  form.append("kind", "invoice");
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 120_000 })
-    .toBe("done");
+  const batchId = await uploadFiles(
+    page.request,
+    service.base,
+    [
+      { name: "invoice-top.png", bytes: photos[0]!, type: "image/png" },
+      { name: "invoice-foot.png", bytes: photos[1]!, type: "image/png" },
+      { name: "merge-beside.pdf", bytes: readFileSync(invoice), type: "application/pdf" },
+    ],
+    undefined,
+    120_000,
+  );
 
   await page.goto(`${service.base}/documents/${batchId}`);
   await expect(page.getByTestId("documents").getByRole("row")).toHaveCount(4);

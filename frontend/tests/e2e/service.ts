@@ -125,18 +125,24 @@ export async function uploadRun(request: APIRequestContext, base: string, files:
 
 // Posts the invoice as a batch of invoices (for the client, where one is named) and
 // waits, bounded, until it is read; its id.
-export async function uploadBatch(request: APIRequestContext, base: string, path: string, name: string, clientId?: string): Promise<string> {
+// A batch of one or several files sent as a person's upload, waited for until it is read.
+export type BatchFile = { name: string; bytes: Buffer; type: string };
+export async function uploadFiles(request: APIRequestContext, base: string, files: BatchFile[], clientId?: string, timeout = 90_000): Promise<string> {
   const form = new FormData();
-  form.append("files", new Blob([readFileSync(path)], { type: "application/pdf" }), name);
+  for (const file of files) form.append("files", new Blob([file.bytes], { type: file.type }), file.name);
   form.append("kind", "invoice");
   if (clientId) form.append("client_id", clientId);
   const sent = await request.post(`${base}/api/documents`, { multipart: form, headers: { Origin: base } });
   expect(sent.status()).toBe(201);
   const batchId: string = (await sent.json()).batch_id;
   await expect
-    .poll(async () => (await (await request.get(`${base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
+    .poll(async () => (await (await request.get(`${base}/api/documents/${batchId}/progress`)).json()).status, { timeout })
     .toBe("done");
   return batchId;
+}
+
+export async function uploadBatch(request: APIRequestContext, base: string, path: string, name: string, clientId?: string): Promise<string> {
+  return uploadFiles(request, base, [{ name, bytes: readFileSync(path), type: "application/pdf" }], clientId);
 }
 
 // A generated TD Visa statement that reconciles, or its twin printed a cent off, or

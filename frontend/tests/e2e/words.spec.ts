@@ -5,7 +5,7 @@
 // none of them); the runs, clients and the company file kept per client are real.
 import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
-import { servicePerFile, shot, uploadBatch, uploadRun, writeInvoice, writeStatement } from "./service";
+import { servicePerFile, shot, uploadBatch, uploadFiles, uploadRun, writeInvoice, writeStatement } from "./service";
 import { fitsTheWindow, placeholdersCut } from "./fits";
 import { speaksInWords } from "./words";
 
@@ -118,26 +118,18 @@ test("a font whose drawn figures differ from its text is said in words, with nei
   await speaksInWords(page);
 });
 
-// What the issue calls code-like: a check and its reason ("invoice.total:multi_document_input"),
+// Code-like text: a check and its reason ("invoice.total:multi_document_input"),
 // a key with underscores ("registration_number_ambiguous"), a detail ("basis=label;taxes=gst").
 const CODE_LIKE = /\b[a-z]+(\.[a-z_]+)+:[a-z_]+\b|\b[a-z]+_[a-z_]+\b|=\w+;|\b[a-z_]+=[\w,]+/g;
 
 test("refused, failed and unreadable documents show their sentences alone, no code anywhere on the screen", async ({ page }) => {
-  const form = new FormData();
-  const files: [string, Buffer, string][] = [
-    ["cent-off.pdf", readFileSync(writeInvoice(service.folder, "words-cent-off.pdf", true)), "application/pdf"],
-    ["two-suppliers.pdf", readFileSync(writeInvoice(service.folder, "words-two.pdf", "two-invoices")), "application/pdf"],
+  const files = [
+    { name: "cent-off.pdf", bytes: readFileSync(writeInvoice(service.folder, "words-cent-off.pdf", true)), type: "application/pdf" },
+    { name: "two-suppliers.pdf", bytes: readFileSync(writeInvoice(service.folder, "words-two.pdf", "two-invoices")), type: "application/pdf" },
     // A PDF cut short after its first bytes: no reader can open it.
-    ["damaged.pdf", Buffer.from("%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nendobj\n%%garbage"), "application/pdf"],
+    { name: "damaged.pdf", bytes: Buffer.from("%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\nendobj\n%%garbage"), type: "application/pdf" },
   ];
-  for (const [name, bytes, type] of files) form.append("files", new Blob([bytes], { type }), name);
-  form.append("kind", "invoice");
-  const sent = await fetch(`${service.base}/api/documents`, { method: "POST", body: form, headers: headers() });
-  expect(sent.status).toBe(201);
-  const batchId: string = (await sent.json()).batch_id;
-  await expect
-    .poll(async () => (await (await page.request.get(`${service.base}/api/documents/${batchId}/progress`)).json()).status, { timeout: 90_000 })
-    .toBe("done");
+  const batchId = await uploadFiles(page.request, service.base, files);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
   const docOf = (name: string) => wire.documents.find((d: any) => d.name === name);
   // What the reader made of each: one failed, one refused as several, one not read at all.
@@ -148,7 +140,7 @@ test("refused, failed and unreadable documents show their sentences alone, no co
   expect(docOf("damaged.pdf").disposition).not.toBe("PASS");
   expect(docOf("damaged.pdf").reason).toBeTruthy();
 
-  for (const [name] of files) {
+  for (const { name } of files) {
     const doc = docOf(name);
     await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
     await expect(page.getByTestId("document").getByRole("heading", { level: 2 })).toHaveText(name);

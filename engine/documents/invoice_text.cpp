@@ -659,28 +659,62 @@ bool in_capitals(std::string_view word) {
   return letters >= 3;
 }
 
+// The words that make a phrase a sentence or an instruction, never a business's name:
+// "Payments processed by Square Inc.", "Please Pay This Amount".
+bool sentence_word(const std::string& word) {
+  static const std::set<std::string> words = {
+      "by",   "for",  "with", "from", "via",  "at",   "on",   "in",   "is",   "are",       "be",    "will",
+      "we",   "our",  "us",   "this", "that", "these", "pay", "all",  "per",  "upon",      "when",  "if",
+      "have", "nice", "day",  "come", "again", "visit", "see", "back", "soon", "processed", "powered",
+      "provided", "thanks", "business", "questions", "call", "contact", "email", "online", "here",
+      "par",  "pour", "avec", "merci"};
+  return words.contains(word);
+}
+
 // Whether the text is a business's name: no figure, number or label in it, and either a
 // company's designation at its end ("Ltd.", "Inc.", "Ltée"; a numbered company's
-// figures allowed, "1234567 Ontario Inc."), two to six words each beginning with a
-// capital, none a heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE"; not "Detail of
-// charges" or "Terms and Conditions"), or one word in capitals printed as a logo is
-// ("BRIDGEWAY"; not "INVOICE" or "COPY").
+// figures allowed, "1234567 Ontario Inc."; not a sentence ending in one, "Payments
+// processed by Square Inc."), two to six words each beginning with a capital, none a
+// heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE"; not "Detail of charges" or "Terms
+// and Conditions") but a trade's at its end after two words of its own ("Eastside
+// Cleaning Services"), or one word in capitals printed as a logo is ("BRIDGEWAY"; not
+// "INVOICE" or "COPY").
 bool names_business(std::string_view text) {
   if (std::any_of(text.begin(), text.end(), [](char c) { return c == ':' || c == '#'; })) return false;
   const std::vector<std::string> words = split_whitespace(text);
   if (words.empty()) return false;
   std::string last = bare_word(words.back());
   if (const std::size_t slash = last.find('/'); slash != std::string::npos) last = last.substr(0, slash);
-  if (words.size() > 1 && designation_word(last)) return true;
+  if (words.size() > 1 && designation_word(last)) {
+    // A name in capitals or in lower case throughout, or each word capitalised; a
+    // capitalised word followed by lower-case ones is a sentence's.
+    const bool opens_capital = is_upper(decode_utf8(words.front(), 0).first);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+      const std::string bare = bare_word(words[i]);
+      if (bare == "by" || bare == "via" || bare == "through" || bare == "par") return false;
+      if (i > 0 && opens_capital && !bare.empty() && !connector_word(bare) &&
+          !is_upper(decode_utf8(words[i], 0).first) && is_alpha(decode_utf8(words[i], 0).first)) {
+        return false;
+      }
+    }
+    return true;
+  }
   if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c); })) return false;
   if (words.size() == 1) return in_capitals(words.front()) && !heading_word(bare_word(words.front()));
   if (words.size() > 6) return false;
   std::size_t named = 0;
+  bool trade = false;  // a heading's word met: only such words may follow
   for (const std::string& word : words) {
     const std::string bare = bare_word(word);
     if (bare.empty() || connector_word(bare)) continue;
-    if (heading_word(bare)) return false;
     if (!is_upper(decode_utf8(word, 0).first)) return false;
+    if (heading_word(bare)) {
+      if (named < 2) return false;
+      trade = true;
+      continue;
+    }
+    if (trade) return false;
+    if (sentence_word(bare)) return false;
     ++named;
   }
   return named >= 2;
@@ -780,6 +814,14 @@ std::string head_key(std::string_view column) {
 }
 
 }  // namespace
+
+std::optional<std::string> masthead_of(const Line& line) {
+  const std::string gapped = gapped_text(line);
+  if (columns_of(gapped).size() != 1) return std::nullopt;
+  const Column column = first_column(gapped);
+  if (column.text.empty() || !names_business(column.text)) return std::nullopt;
+  return name_key(column.text);
+}
 
 PageMarks page_marks(const std::vector<Line>& page) {
   PageMarks marks;

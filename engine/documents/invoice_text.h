@@ -145,6 +145,9 @@ struct PageMarks {
   bool operator==(const PageMarks&) const = default;
 };
 PageMarks page_marks(const std::vector<Line>& page);
+// The business a line names alone, as a masthead prints it, as a name key; none for any
+// other line (a sentence naming one, a heading, a label, a line of several columns).
+std::optional<std::string> masthead_of(const Line& line);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit

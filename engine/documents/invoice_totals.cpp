@@ -87,14 +87,37 @@ bool grouped_before(std::string_view before) {
   return pattern.search(before).has_value();
 }
 
+// The mark a figure is printed with to say which way it goes: a credit ("105.00 CR", a
+// trailing minus), a debit ("105.00 DR") or parentheses; a leading minus is the
+// figure's own sign.
+enum class SignMark : int { kNone = 0, kCredit = 1, kDebit = 2, kParentheses = 3 };
+
+SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
+  static const Regex credit(R"(^(?:-|\s*(?i:CR)\b))");
+  static const Regex debit(R"(^\s*(?i:DR)\b)");
+  if (figure.match.text().find('(') != std::string::npos) return SignMark::kParentheses;
+  const std::string_view after = text.substr(figure.match.match.end());
+  if (credit.search(after)) return SignMark::kCredit;
+  if (debit.search(after)) return SignMark::kDebit;
+  return SignMark::kNone;
+}
+
+// The figure as the page means it: a credit printed with its mark is negative.
+Decimal signed_value(std::string_view text, const MoneyValue& figure) {
+  return sign_mark(text, figure) == SignMark::kCredit ? -figure.value.abs() : figure.value;
+}
+
 // The figure a label ending at byte `end` of its line prints; none where the figure
-// after it is the tail of a number grouped by spaces, which the label does not say.
+// after it is the tail of a number grouped by spaces, which the label does not say. A
+// credit marked after the figure ("105.00 CR", "105.00-") is read negative.
 std::optional<Bound> figure_after(const std::vector<Line>& lines, std::size_t position, std::size_t end) {
   const std::string_view rest = std::string_view(lines[position].text).substr(end);
   const std::vector<MoneyValue> figures = money_values(rest);
   if (!figures.empty()) {
     if (grouped_before(rest.substr(0, figures.front().match.match.start()))) return std::nullopt;
-    return bound_on_line(figures.front(), lines, position);
+    Bound bound = bound_on_line(figures.front(), lines, position);
+    bound.value = signed_value(rest, figures.front());
+    return bound;
   }
   return figure_below(lines, position);
 }
@@ -272,7 +295,40 @@ struct MoneyLine {
   // What a total's line prints before its label ("15% Tip 4.49 Total 34.39"), magnitudes.
   Decimal before_label;
   bool doubled = false;   // one label twice, each with its figure: two documents side by side
+  // Its figure is printed with a mark of which way it goes ("CR", "DR", a trailing minus,
+  // parentheses): never the same figure as one printed without.
+  bool marked = false;
+  // A fee the terms state ("1.5% per month, minimum $25.00", "Returned cheques: $45.00"):
+  // no money of the document's once its total is printed.
+  bool terms_fee = false;
+  // Its label says it brings a figure on from an earlier page or sends it to the next:
+  // always (a balance forward), or where the figure is the items above it ("Report").
+  enum class Carry : int { kNo = 0, kAlways = 1, kWhereEqual = 2 } carry = Carry::kNo;
 };
+
+// What the terms print before a fee they state: a floor ("minimum $25.00"), a rate ("1.5%
+// per month"), a returned payment's fee, or a fee or charge named as a term is (late,
+// overdue, interest, a colon after it). A fee or charge billed ("Delivery fee 15.00")
+// is none.
+const Regex& terms_fee_words() {
+  static const Regex pattern(
+      R"((?i)\bminimum\b|\bmin\.|\bminimaux\b|\d\s*%\s*(?:per|a|an|each|/|par)\s*(?:month|annum|year|yr|mo|mois|an)\b|\binterest\b|\breturned\s+(?:cheques?|checks?|payments?|items?)\b|\bnsf\b)"
+      R"(|\b(?:late|overdue|interest|admin(?:istration|istrative)?|collection|penalty)\b.*\b(?:fees?|charges?)\b)"
+      R"(|\b(?:fees?|charges?|frais)\s*:)");
+  return pattern;
+}
+
+const Regex& carry_always() {
+  static const Regex pattern(R"((?i)\bprevious\s+balance\b|\bbalance\s+(?:brought\s+)?forward\b|\bsolde\s+ant[ée]rieur\b)");
+  return pattern;
+}
+
+const Regex& carry_where_equal() {
+  static const Regex pattern(
+      R"((?i)\b(?:carried|brought)\s+(?:forward|over)\b|(?<![A-Za-z])(?:[àÀaA]\s+)?report(?:er|[ée])?\b|\bpage\s+total\b)"
+      R"(|\bfrom\s+(?:previous|last)\s+page\b|\bb/f\b|\bc/f\b|\bforward(?:ed)?\b)");
+  return pattern;
+}
 
 const Regex& tax_line() {
   static const Regex pattern(R"((?i)\btax(?:es)?\b)");
@@ -352,15 +408,30 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
                                 return twice_with_figures(entry.second, text);
                               })};
     if (label && line.kind == MoneyKind::kTotal) {
-      if (!after_label.empty()) line.value = after_label.front().value;
+      if (!after_label.empty()) {
+        const std::string_view rest = std::string_view(text).substr(label->second);
+        line.value = signed_value(rest, after_label.front());
+        line.marked = sign_mark(rest, after_label.front()) != SignMark::kNone;
+      }
       for (const MoneyValue& figure : money_values(std::string_view(text).substr(0, label->second))) {
         line.before_label += figure.value.abs();
       }
     } else if (!label && above != MoneyKind::kItem && money_only(text)) {
       line.kind = above;
       line.value = money_only(text);
+      line.marked = text.find('(') != std::string::npos;
     } else if (const std::vector<MoneyValue> figures = money_values(text); !figures.empty()) {
-      line.value = figures.back().value;
+      line.value = signed_value(text, figures.back());
+      line.marked = sign_mark(text, figures.back()) != SignMark::kNone;
+      line.terms_fee = line.kind == MoneyKind::kItem &&
+                       terms_fee_words().search(std::string_view(text).substr(0, figures.back().match.match.start()));
+    }
+    if (line.kind == MoneyKind::kItem) {
+      if (carry_always().search(text)) {
+        line.carry = MoneyLine::Carry::kAlways;
+      } else if (carry_where_equal().search(text)) {
+        line.carry = MoneyLine::Carry::kWhereEqual;
+      }
     }
     found.push_back(line);
     above = MoneyKind::kItem;
@@ -376,6 +447,8 @@ struct PageRead {
   std::set<Decimal> totals;  // the figures its total labels bind
   std::vector<MoneyLine> money;
   int page = 0;
+  // Each line naming a business alone, as a masthead prints it: (its line, its name key).
+  std::vector<std::pair<std::size_t, std::string>> mastheads;
 };
 
 PageRead read_page(const std::vector<Line>& page, bool account) {
@@ -389,6 +462,17 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
                 .money = money_lines(page),
                 .page = page.empty() ? 0 : page.front().page};
   for (const auto& [rank, bound] : printed_totals(page, account)) read.totals.insert(bound.value);
+  // A total printed with a mark of which way it goes is no repeat of one printed without.
+  for (const MoneyLine& line : read.money) {
+    if (line.kind != MoneyKind::kTotal || !line.marked || !line.value) continue;
+    const bool unmarked_too = std::any_of(read.money.begin(), read.money.end(), [&](const MoneyLine& other) {
+      return other.kind == MoneyKind::kTotal && !other.marked && other.value == line.value;
+    });
+    if (!unmarked_too) read.totals.erase(*line.value);
+  }
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (std::optional<std::string> name = masthead_of(page[i])) read.mastheads.emplace_back(i, *std::move(name));
+  }
   return read;
 }
 
@@ -396,6 +480,13 @@ bool any_of_kind(const std::vector<MoneyLine>& money, std::initializer_list<Mone
   return std::any_of(money.begin(), money.end(), [&](const MoneyLine& line) {
     return std::find(kinds.begin(), kinds.end(), line.kind) != kinds.end();
   });
+}
+
+// Whether the first money line after the items from `m` on is a tax: fees printed
+// between two taxes.
+bool tax_next(const std::vector<MoneyLine>& money, std::size_t m) {
+  while (m < money.size() && money[m].kind == MoneyKind::kItem) ++m;
+  return m < money.size() && money[m].kind == MoneyKind::kTax;
 }
 
 // Where a document's money ends: the page printing its total after its other money.
@@ -425,10 +516,120 @@ struct Stretch {
   std::vector<std::pair<Decimal, int>> head_totals;
   // The page of a head total its document did not close at: another document's.
   std::optional<int> head_apart;
+  // Its one totals block: a subtotal printed, then a tax (not one said to be included)
+  // after it, and what the block sums to so far (a subtotal printed again with the tax
+  // added is the same block's).
+  bool subtotaled = false;
+  bool blocked = false;
+  Decimal block_sum;
+  // Its items (money lines other than totals, subtotals, taxes, payments and figures
+  // carried from page to page) until its subtotal, or its first total where it prints
+  // none: their sum, their count, and the sum and count before each later page began.
+  Decimal items;
+  std::size_t item_count = 0;
+  bool items_unread = false;  // an item the lexis does not read: the sum proves nothing
+  bool summed = false;        // its subtotal (or first total) was printed
+  std::map<Decimal, std::pair<int, std::size_t>> items_before_page;
+  std::optional<int> last_carried_page;  // the last page printing a carried figure
+  // The page from which its items alone make its subtotal, the pages before printing
+  // items of their own: another document starts there.
+  std::optional<int> apart_before;
+  int first_page_number = 0;
+  std::vector<std::string> first_keys;  // its first page's lines as name keys
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
-    for (const Line& line : page) first_page += " " + name_key(line.text) + " |";
+    for (const Line& line : page) {
+      first_keys.push_back(name_key(line.text));
+      first_page += " " + first_keys.back() + " |";
+    }
+    first_page_number = read.page;
+  }
+
+  // Whether a business's name the page prints at its line is named on the document's
+  // first page: above that line where it is the first page itself.
+  bool names_above(const std::string& key, int page, std::size_t line) const {
+    if (page != first_page_number) return names(key);
+    const std::size_t end = std::min(line, first_keys.size());
+    return std::any_of(first_keys.begin(), first_keys.begin() + static_cast<std::ptrdiff_t>(end),
+                       [&](const std::string& other) { return (" " + other + " ").find(" " + key + " ") != std::string::npos; });
+  }
+
+  // Whether a business the document's first page does not name heads a line of the page
+  // from `after` (exclusive) to `before` (exclusive).
+  bool another_business(const PageRead& read, std::optional<std::size_t> after, std::size_t before) const {
+    return std::any_of(read.mastheads.begin(), read.mastheads.end(), [&](const auto& masthead) {
+      return (!after || masthead.first > *after) && masthead.first < before &&
+             !names_above(masthead.second, read.page, masthead.first);
+    });
+  }
+
+  // Whether an item is a figure carried from page to page, no item: a balance brought
+  // forward, or the items above it printed again under a carrying label ("À reporter",
+  // "Report") or as the last money of its page.
+  bool carried(const MoneyLine& line, const Decimal& sum, std::size_t count, bool last_on_page) const {
+    if (line.carry == MoneyLine::Carry::kAlways) return true;
+    if (count == 0 || !line.value || *line.value != sum) return false;
+    return line.carry == MoneyLine::Carry::kWhereEqual || last_on_page;
+  }
+
+  // Whether a line counts among the items a subtotal sums.
+  static bool item_like(const MoneyLine& line) {
+    if (line.kind != MoneyKind::kItem || line.included) return false;
+    // A payment printed as a credit settles a balance; it makes no subtotal.
+    return !(line.tender && line.value && *line.value < Decimal());
+  }
+
+  // Whether the page's items, with the document's so far, make the subtotal (or the first
+  // total, where none is printed before it) the page prints: its pages are tied by their
+  // money.
+  bool ties_by_items(const PageRead& read) const {
+    if (summed || items_unread || close) return false;
+    Decimal sum = items;
+    std::size_t count = item_count;
+    bool money_before = other_money;
+    for (std::size_t m = 0; m < read.money.size(); ++m) {
+      const MoneyLine& line = read.money[m];
+      if (item_like(line)) {
+        if (!line.value) return false;
+        money_before = true;
+        if (carried(line, sum, count, m + 1 == read.money.size())) continue;
+        sum += *line.value;
+        ++count;
+        continue;
+      }
+      if (line.kind == MoneyKind::kSubtotal || (line.kind == MoneyKind::kTotal && money_before)) {
+        return count > 0 && line.value && !line.marked && *line.value == sum;
+      }
+      if (line.kind != MoneyKind::kTotal) money_before = true;
+    }
+    return false;
+  }
+
+  // Takes in an item, or its subtotal (or first total) where its items must make it.
+  void add_item(const PageRead& read, std::size_t m) {
+    const MoneyLine& line = read.money[m];
+    if (!line.value) {
+      items_unread = true;
+      return;
+    }
+    if (carried(line, items, item_count, m + 1 == read.money.size())) {
+      last_carried_page = read.page;
+      return;
+    }
+    items += *line.value;
+    ++item_count;
+  }
+  void sum_items(const PageRead& read, const MoneyLine& line) {
+    if (summed) return;
+    summed = true;
+    if (items_unread || !line.value || read.page == first_page_number) return;
+    // The pages from some later one on make it alone; the earlier ones printed items of
+    // their own that no figure carried on.
+    const auto before = items_before_page.find(items - *line.value);
+    if (before == items_before_page.end() || before->second.second == 0) return;
+    if (last_carried_page && *last_carried_page >= before->second.first) return;
+    apart_before = before->second.first;
   }
 
   // Takes in what a page prints of whose document it is.
@@ -446,7 +647,7 @@ struct Stretch {
     if (!title) title = read.marks.title;
     ++pages;
     for (const MoneyLine& line : read.money) {
-      if (line.kind == MoneyKind::kTotal && line.value) total_figures.insert(*line.value);
+      if (line.kind == MoneyKind::kTotal && line.value && !line.marked) total_figures.insert(*line.value);
     }
   }
 
@@ -474,10 +675,33 @@ struct Stretch {
     bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
+    if (from == 0 && read.page != first_page_number && !summed) items_before_page.emplace(items, std::pair{read.page, item_count});
+    bool restated_by_item = false;  // an item since the last total printed it again
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
       if (!closed_at) {
-        if (line.kind == MoneyKind::kTax && !line.included) taxed = true;
+        // One totals block a document: past its subtotal and its tax, a subtotal that is
+        // not the block's own running on starts another document, and so does a later
+        // page opening with items (fees printed between two taxes are the block's).
+        if (line.kind == MoneyKind::kSubtotal && blocked && !(line.value && *line.value == block_sum)) {
+          other = m;
+          break;
+        }
+        if (line.kind == MoneyKind::kItem && blocked && m == 0 && !tax_next(money, m)) {
+          other = m;
+          break;
+        }
+        if (line.kind == MoneyKind::kTax && !line.included) {
+          taxed = true;
+          if (subtotaled) blocked = true;
+        }
+        if (subtotaled && line.value && !line.included && line.kind != MoneyKind::kSubtotal) block_sum += *line.value;
+        if (line.kind == MoneyKind::kSubtotal) {
+          sum_items(read, line);
+          subtotaled = true;
+          if (line.value) block_sum = *line.value;
+        }
+        if (!summed && item_like(line)) add_item(read, m);
         if (line.kind != MoneyKind::kTotal) {
           other_money = true;
           continue;
@@ -486,7 +710,14 @@ struct Stretch {
           if (line.value) head_totals.emplace_back(*line.value, read.page);
           continue;
         }
+        sum_items(read, line);
         closed_at = m;
+      } else if (another_business(read, money[m - 1].line, line.line)) {
+        // A business the document does not name, its money below its name.
+        other = m;
+        break;
+      } else if (line.terms_fee) {
+        continue;  // a fee the terms state, no money of the document's
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
         other = m;
@@ -499,13 +730,27 @@ struct Stretch {
         }
         const Decimal amount = line.value->abs();
         since_all += amount;
-        if (!(line.tender && last_total && amount == last_total->abs())) since_new += amount;
+        // An item equal to the total restates it, whatever its label ("PURCHASE 39.55").
+        if (last_total && amount == last_total->abs() && !line.marked) {
+          restated_by_item = restated_by_item || !line.tender;
+        } else {
+          since_new += amount;
+        }
         continue;
       } else {
         since_all += line.before_label;
         since_new += line.before_label;
-        if (!line.value || since_unread ||
-            !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)) {
+        // Totals with nothing between them are one document's, the ranks choosing among
+        // them ("Invoice Total 2,733.03" over "Balance Due 2,733.02").
+        const bool adjacent = m > from && money[m - 1].kind == MoneyKind::kTotal && !money[m - 1].marked &&
+                              money[m - 1].line + 1 == line.line && since_all.is_zero();
+        // A credit or a debit marked as such is never the total printed without its mark;
+        // an item restating the total, then that total again, is a second document's.
+        const bool repeated_only = restated_by_item && since_new.is_zero();
+        if (!line.value || since_unread || (line.marked && !line.tender) ||
+            (!(adjacent && !line.marked) &&
+             (repeated_only ||
+              !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)))) {
           // A payment under a total label ("Amount paid 500.00") settles nothing itself;
           // the balance after it must.
           if (line.value && line.tender) {
@@ -523,6 +768,7 @@ struct Stretch {
       since_new = Decimal();
       since_unread = false;
       payment_pending = false;
+      restated_by_item = false;
       after_total = m + 1;
     }
     if (payment_pending && !other) other = after_total;
@@ -584,7 +830,7 @@ struct Stretch {
     if (taxed && !read.money.empty() && read.money.front().kind == MoneyKind::kItem) return false;
     if (total_figures.empty()) return true;
     return std::all_of(read.money.begin(), read.money.end(), [this](const MoneyLine& line) {
-      return line.kind != MoneyKind::kTotal || (line.value && total_figures.contains(*line.value));
+      return line.kind != MoneyKind::kTotal || (line.value && !line.marked && total_figures.contains(*line.value));
     });
   }
 };
@@ -711,11 +957,14 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
-      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read);
-      // Past its total a document prints only that total again, whatever ties the page.
-      if (joins && stretch->close && !read.money.empty() && !repeats_close(*stretch, read, page)) {
-        joins = runs_on(*stretch, read);
-        if (joins) stretch->close.reset();
+      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read) ||
+              stretch->ties_by_items(read);
+      // Past its total a document prints only that total again, whatever ties the page,
+      // and under no other business's name.
+      if (joins && stretch->close && !read.money.empty()) {
+        joins = !stretch->another_business(read, std::nullopt, read.money.back().line) &&
+                (repeats_close(*stretch, read, page) || runs_on(*stretch, read));
+        if (joins && !repeats_close(*stretch, read, page)) stretch->close.reset();
       }
     }
     std::optional<std::size_t> within;
@@ -723,7 +972,11 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       const bool closed = stretch->close.has_value();
       stretch->add_marks(read);
       if (!closed) within = stretch->add_money(read);
-    } else {
+      // The page's money is all another document's (a second totals block): it starts
+      // before the page.
+      if (within == 0) joins = false;
+    }
+    if (!joins) {
       if (stretch) {
         starts = true;
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
@@ -739,6 +992,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       stretch.emplace(read, page);
       stretch->add_marks(read);
       within = stretch->add_money(read, *within);
+    }
+    // Items from a later page on that alone make the subtotal: the pages before it are
+    // another document.
+    if (stretch->apart_before) {
+      starts = true;
+      if (*stretch->apart_before - 1 < page_count) split.insert(*stretch->apart_before - 1);
+      stretch->apart_before.reset();
     }
     // A total the document printed before its money, then closed at another figure: the
     // first total is another document's, which ended on its page.

@@ -194,6 +194,32 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
   for (const PageCase& c : cases) EXPECT_EQ(describe(page_marks(lines_of(c.lines))), c.marks) << c.what;
 }
 
+// A line naming a business alone, as a masthead prints it, wherever on a page it stands.
+TEST(PageMarksTest, ALineNamingABusinessAloneIsAMasthead) {
+  const struct Case {
+    const char* what;
+    const char* line;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"a designation", "Lakeshore Moving Inc.", "LAKESHORE MOVING INC"},
+      {"capitals", "BRIDGEWAY HARDWARE", "BRIDGEWAY HARDWARE"},
+      {"a trade's word at its end", "Eastside Cleaning Services", "EASTSIDE CLEANING SERVICES"},
+      {"another", "Lakeview Property Services", "LAKEVIEW PROPERTY SERVICES"},
+      {"a heading after it", "Harbourline Electrical Supply Ltd. INVOICE", "HARBOURLINE ELECTRICAL SUPPLY LTD"},
+      {"a sentence ending in a designation", "Payments processed by Square Inc.", std::nullopt},
+      {"a sentence in capitals", "Thank You For Your Business", std::nullopt},
+      {"an instruction", "Please Pay This Amount", std::nullopt},
+      {"a greeting", "Have A Nice Day", std::nullopt},
+      {"a heading's words first", "Customer Service Centre", std::nullopt},
+      {"a trade's word inside", "Cleaning Services Provided", std::nullopt},
+      {"one word of its own before a heading's", "Special Order Items", std::nullopt},
+      {"a label", "Bill To: Harbour Plumbing", std::nullopt},
+      {"a money line", "Service call 100.00", std::nullopt},
+      {"two columns", "Harbour Plumbing   Invoice No: 1001", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(masthead_of(lines_of({c.line}).front()), c.name) << c.what;
+}
+
 // A page's head is what it prints above its first money line, column by column, its
 // page marks, "continued" and a printing date aside.
 TEST(PageMarksTest, AHeadIsWhatAPagePrintsAboveItsMoney) {

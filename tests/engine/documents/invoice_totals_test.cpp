@@ -52,6 +52,10 @@ TEST(FindTotalTest, BindsByRankedLabelsAndPosition) {
       {"French pre-tax totals", {{"Total avant taxes 1,000.00", "Total hors taxes 1,000.00"}}, false, "none"},
       {"a total excluding tax", {{"Total excluding tax 100.00", "Total excl. tax 100.00"}}, false, "none"},
       {"a page's running total", {{"Page total 600.00"}}, false, "none"},
+      // A credit printed with its mark is negative, and binds no total.
+      {"a credit", {{"Total 105.00 CR"}}, false, "none"},
+      {"a credit with a trailing minus", {{"Total 105.00-"}}, false, "none"},
+      {"a debit", {{"Total 105.00 DR"}}, false, "105.00 105.00@0"},
       // A figure grouped by spaces is not its last group: "1 840.00" is no total of 840.00.
       {"a figure grouped by spaces", {{"Total 1 840.00"}}, false, "none"},
       {"a figure grouped by spaces, a lower rank binding", {{"Total 1 840.00", "Amount paid 40.00"}}, false,
@@ -470,6 +474,43 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
                                       "GST 0.24   GST 0.25", "Total 4.99   Total 5.20"}},
        true, {}},
       {"a total in a form not read", {with(bill, {"Total 21,00 $"})}, true, {}},
+      // Totals with nothing between them are one document's; the ranks choose.
+      {"a balance due a cent from the total", {with(bill, {"Balance Due 104.99"})}, false, {}},
+      // A figure printed with a mark of its sign is never the total printed without.
+      {"a credit of the total", {with(bill, {"Total 105.00 CR"})}, true, {}},
+      {"a credit with a trailing minus", {with(bill, {"Total 105.00-"})}, true, {}},
+      {"a debit of the total", {with(bill, {"Total 105.00 DR"})}, true, {}},
+      {"the total in parentheses", {with(bill, {"Total (105.00)"})}, true, {}},
+      // An item restating the total whatever its label, then a tip.
+      {"a card slip's purchase and tip", {with(bill, {"PURCHASE 105.00", "TIP 15.00", "TOTAL 120.00"})}, false, {}},
+      {"an item restating it, then the total again", {with(bill, {"Service call 105.00", "Total 105.00"})}, true, {}},
+      // Fees the terms state are no money of the document's; a fee billed is.
+      {"fees the terms state, then the amount due",
+       {with(bill, {"Late payment charge: $25.00", "Returned cheques: $45.00", "1.5% per month, minimum $25.00",
+                    "Amount Due 105.00"})},
+       false, {}},
+      {"a fee billed after the total", {with(bill, {"Delivery fee 15.00", "Amount Due 120.00"})}, false, {}},
+      // A business's name alone below the close: another document's, unless the page named
+      // it above.
+      {"another business's name below it", {with(bill, {"Lakeshore Moving Inc.", "Total 105.00"})}, true, {}},
+      {"its own name again below it", {with(bill, {"Harbour Plumbing", "Total 105.00"})}, false, {}},
+      {"a sentence naming a business below it", {with(bill, {"Payments processed by Square Inc.", "VISA 105.00"})},
+       false, {}},
+      // One totals block a document, whatever label closes it.
+      {"a second block after a block closing under no total label",
+       {{"Harbour Plumbing", "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Amount Payable 105.00",
+         "Fittings 76.19", "Subtotal 76.19", "GST 3.81", "Total 80.00"}},
+       true, {}},
+      {"the same, the second block on the next page",
+       {{"Harbour Plumbing", "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Amount Payable 105.00"},
+        {"Harbour Plumbing", "Subtotal 76.19", "GST 3.81", "Total 80.00"}},
+       true, {1}},
+      {"a fee between two taxes", {{"Tires 400.00", "Subtotal 400.00", "GST 20.00", "Eco fee 4.00", "PST 28.00",
+                                    "Total 452.00"}},
+       false, {}},
+      {"a subtotal again with the tax added", {{"Fittings 100.00", "Subtotal 100.00", "GST 5.00", "Subtotal 105.00",
+                                                "PST 7.35", "Total 112.35"}},
+       false, {}},
       // Another document found on a page is followed to the next one.
       {"a second receipt below it, then its stub",
        {with(bill, {"Bayside Electric", "Fittings 20.00", "Subtotal 20.00", "GST 1.00", "Total 21.00"}),

@@ -951,7 +951,9 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   for (std::size_t i = 0; i < lines.size(); ++i) {
     page.push_back(lines[i]);
     if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) continue;
-    const PageRead read = read_page(page, account);
+    PageRead read = read_page(page, account);
+    // Past a document's close, a fee its terms state is no money of a page.
+    if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
     if (stretch && !another_document(*stretch, read)) {
       // A page printing money after pages that printed some must show it belongs: tied

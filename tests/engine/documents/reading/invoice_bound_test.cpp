@@ -444,6 +444,10 @@ TEST_F(InvoiceKit, AnInvoiceIsProvedByItsOwnMoney) {
                                     "Returned cheques: $45.00", "Please return this portion with your payment",
                                     "Amount Due 105.00"})}),
        DocDisposition::kPass, std::nullopt},
+      {"a terms page stating fees",
+       printed({invoice_1001, {"Terms and Conditions", "Overdue accounts are charged 1.5% per month, minimum $25.00",
+                               "Returned cheques: $45.00"}}),
+       DocDisposition::kPass, std::nullopt},
       // A card slip restating the total under its own label, then the tip.
       {"a receipt with its card slip and tip",
        printed({{"BRIDGEWAY HARDWARE", "DECK STAIN 37.67", "SUBTOTAL 37.67", "GST 1.88", "TOTAL DUE 39.55",

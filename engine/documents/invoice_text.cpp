@@ -816,6 +816,14 @@ std::string head_key(std::string_view column) {
 }  // namespace
 
 std::optional<std::string> masthead_of(const Line& line) {
+  // A name is short and prints no label and no money: most lines are passed over here.
+  constexpr std::size_t kLongestName = 80;
+  const std::string_view text = line.text;
+  const std::string_view trimmed = strip(text);
+  if (trimmed.empty() || trimmed.size() > kLongestName || is_ascii_digit(trimmed.back()) ||
+      trimmed.find_first_of(":#$") != std::string_view::npos) {
+    return std::nullopt;
+  }
   const std::string gapped = gapped_text(line);
   if (columns_of(gapped).size() != 1) return std::nullopt;
   const Column column = first_column(gapped);

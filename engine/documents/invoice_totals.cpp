@@ -93,12 +93,15 @@ bool grouped_before(std::string_view before) {
 enum class SignMark : int { kNone = 0, kCredit = 1, kDebit = 2, kParentheses = 3 };
 
 SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
-  static const Regex credit(R"(^(?:-|\s*(?i:CR)\b))");
-  static const Regex debit(R"(^\s*(?i:DR)\b)");
-  if (figure.match.text().find('(') != std::string::npos) return SignMark::kParentheses;
-  const std::string_view after = text.substr(figure.match.match.end());
-  if (credit.search(after)) return SignMark::kCredit;
-  if (debit.search(after)) return SignMark::kDebit;
+  if (text[figure.match.match.start()] == '(') return SignMark::kParentheses;
+  std::string_view after = text.substr(figure.match.match.end());
+  if (!after.empty() && after.front() == '-') return SignMark::kCredit;
+  while (!after.empty() && (after.front() == ' ' || after.front() == '\t')) after.remove_prefix(1);
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (after.size() < 2 || (after.size() > 2 && letter(after[2]))) return SignMark::kNone;
+  const std::string mark = to_upper(after.substr(0, 2));
+  if (mark == "CR") return SignMark::kCredit;
+  if (mark == "DR") return SignMark::kDebit;
   return SignMark::kNone;
 }
 
@@ -306,27 +309,34 @@ struct MoneyLine {
   enum class Carry : int { kNo = 0, kAlways = 1, kWhereEqual = 2 } carry = Carry::kNo;
 };
 
-// What the terms print before a fee they state: a floor ("minimum $25.00"), a rate ("1.5%
-// per month"), a returned payment's fee, or a fee or charge named as a term is (late,
-// overdue, interest, a colon after it). A fee or charge billed ("Delivery fee 15.00")
-// is none.
-const Regex& terms_fee_words() {
-  static const Regex pattern(
-      R"((?i)\bminimum\b|\bmin\.|\bminimaux\b|\d\s*%\s*(?:per|a|an|each|/|par)\s*(?:month|annum|year|yr|mo|mois|an)\b|\binterest\b|\breturned\s+(?:cheques?|checks?|payments?|items?)\b|\bnsf\b)"
-      R"(|\b(?:late|overdue|interest|admin(?:istration|istrative)?|collection|penalty)\b.*\b(?:fees?|charges?)\b)"
-      R"(|\b(?:fees?|charges?|frais)\s*:)");
-  return pattern;
+// What an item's label says of its figure, in one pattern: it brings a figure on always
+// (a balance forward) or where the figure is the items above it ("À reporter",
+// "Report", "Carried forward"); or it states a fee of the terms: a floor ("minimum
+// $25.00"), a rate ("1.5% per month"), a returned payment's fee, or a fee or charge
+// named as a term is (late, overdue, interest, a colon after it). A fee or charge
+// billed ("Delivery fee 15.00") is none.
+// Whether an item's text holds a word `item_label` may read: most do not, and the
+// pattern is dear to run on every line.
+bool may_say_more(std::string_view text) {
+  static constexpr std::array<std::string_view, 15> kWords = {
+      "balance", "solde", "forward", "report", "carried", "brought", "page", "/f", "min",
+      "interest", "nsf", "%", "returned", "fee", "charge"};
+  const std::string lower = to_lower(text);
+  return std::any_of(kWords.begin(), kWords.end(),
+                     [&](std::string_view word) { return lower.find(word) != std::string::npos; }) ||
+         lower.find("frais") != std::string::npos;
 }
 
-const Regex& carry_always() {
-  static const Regex pattern(R"((?i)\bprevious\s+balance\b|\bbalance\s+(?:brought\s+)?forward\b|\bsolde\s+ant[ée]rieur\b)");
-  return pattern;
-}
-
-const Regex& carry_where_equal() {
+const Regex& item_label() {
   static const Regex pattern(
-      R"((?i)\b(?:carried|brought)\s+(?:forward|over)\b|(?<![A-Za-z])(?:[àÀaA]\s+)?report(?:er|[ée])?\b|\bpage\s+total\b)"
-      R"(|\bfrom\s+(?:previous|last)\s+page\b|\bb/f\b|\bc/f\b|\bforward(?:ed)?\b)");
+      R"((?i)(?P<always>\bprevious\s+balance\b|\bbalance\s+(?:brought\s+)?forward\b|\bsolde\s+ant[ée]rieur\b))"
+      R"(|(?P<equal>\b(?:carried|brought)\s+(?:forward|over)\b|(?<![A-Za-z])(?:[àÀaA]\s+)?report(?:er|[ée])?\b)"
+      R"(|\bpage\s+total\b|\bfrom\s+(?:previous|last)\s+page\b|\b[bc]/f\b|\bforward(?:ed)?\b))"
+      R"(|(?P<fee>\bminimum\b|\bmin\.|\bminimaux\b|\binterest\b|\bnsf\b)"
+      R"(|\d\s*%\s*(?:per|a|an|each|/|par)\s*(?:month|annum|year|yr|mo|mois|an)\b)"
+      R"(|\breturned\s+(?:cheques?|checks?|payments?|items?)\b)"
+      R"(|\b(?:late|overdue|admin(?:istration|istrative)?|collection|penalty)\b.*\b(?:fees?|charges?)\b)"
+      R"(|\b(?:fees?|charges?|frais)\s*:))");
   return pattern;
 }
 
@@ -423,14 +433,16 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
     } else if (const std::vector<MoneyValue> figures = money_values(text); !figures.empty()) {
       line.value = signed_value(text, figures.back());
       line.marked = sign_mark(text, figures.back()) != SignMark::kNone;
-      line.terms_fee = line.kind == MoneyKind::kItem &&
-                       terms_fee_words().search(std::string_view(text).substr(0, figures.back().match.match.start()));
-    }
-    if (line.kind == MoneyKind::kItem) {
-      if (carry_always().search(text)) {
-        line.carry = MoneyLine::Carry::kAlways;
-      } else if (carry_where_equal().search(text)) {
-        line.carry = MoneyLine::Carry::kWhereEqual;
+      if (line.kind == MoneyKind::kItem) {
+        if (const std::optional<Match> said = may_say_more(text) ? item_label().search(text) : std::nullopt) {
+          if (said->matched("always")) {
+            line.carry = MoneyLine::Carry::kAlways;
+          } else if (said->matched("equal")) {
+            line.carry = MoneyLine::Carry::kWhereEqual;
+          } else {
+            line.terms_fee = said->start() < figures.back().match.match.start();
+          }
+        }
       }
     }
     found.push_back(line);

@@ -828,7 +828,13 @@ std::optional<std::string> masthead_of(const Line& line) {
   if (columns_of(gapped).size() != 1) return std::nullopt;
   const Column column = first_column(gapped);
   if (column.text.empty() || !names_business(column.text)) return std::nullopt;
-  return name_key(column.text);
+  // The company's designation aside: "Bridgeway Hardware Ltd." on a card slip is the
+  // "BRIDGEWAY HARDWARE" its receipt heads.
+  std::vector<std::string> words = split_whitespace(column.text);
+  if (words.size() > 2 && designation_word(bare_word(words.back()))) words.pop_back();
+  std::string name;
+  for (const std::string& word : words) name += (name.empty() ? "" : " ") + word;
+  return name_key(name);
 }
 
 PageMarks page_marks(const std::vector<Line>& page) {

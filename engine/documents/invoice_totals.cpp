@@ -294,6 +294,7 @@ struct MoneyLine {
   std::optional<Decimal> value;
   std::size_t line;       // on its page
   bool included = false;  // a tax said to be included in a total ("HST included 2.87")
+  int tax = -1;           // a tax's kind: its label's place among the tax labels, or theirs all for "Tax"
   bool tender = false;    // it names a tender or a payment ("VISA", "Cash", "Amount paid")
   // What a total's line prints before its label ("15% Tip 4.49 Total 34.39"), magnitudes.
   Decimal before_label;
@@ -417,6 +418,11 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
                               std::any_of(tax_labels().begin(), tax_labels().end(), [&](const auto& entry) {
                                 return twice_with_figures(entry.second, text);
                               })};
+    if (line.kind == MoneyKind::kTax) {
+      const auto named = std::find_if(tax_labels().begin(), tax_labels().end(),
+                                      [&](const auto& entry) { return entry.second.search(text).has_value(); });
+      line.tax = static_cast<int>(named - tax_labels().begin());
+    }
     if (label && line.kind == MoneyKind::kTotal) {
       if (!after_label.empty()) {
         const std::string_view rest = std::string_view(text).substr(label->second);
@@ -494,11 +500,11 @@ bool any_of_kind(const std::vector<MoneyLine>& money, std::initializer_list<Mone
   });
 }
 
-// Whether the first money line after the items from `m` on is a tax: fees printed
-// between two taxes.
-bool tax_next(const std::vector<MoneyLine>& money, std::size_t m) {
+// Whether the first money line after the items from `m` on is a tax of a kind the block
+// has not printed: the items are fees printed between two of its taxes.
+bool tax_next(const std::vector<MoneyLine>& money, std::size_t m, const std::set<int>& printed) {
   while (m < money.size() && money[m].kind == MoneyKind::kItem) ++m;
-  return m < money.size() && money[m].kind == MoneyKind::kTax;
+  return m < money.size() && money[m].kind == MoneyKind::kTax && !printed.contains(money[m].tax);
 }
 
 // Where a document's money ends: the page printing its total after its other money.
@@ -534,6 +540,7 @@ struct Stretch {
   bool subtotaled = false;
   bool blocked = false;
   Decimal block_sum;
+  std::set<int> block_taxes;  // the kinds of tax it printed
   // Its items (money lines other than totals, subtotals, taxes, payments and figures
   // carried from page to page) until its subtotal, or its first total where it prints
   // none: their sum, their count, and the sum and count before each later page began.
@@ -575,6 +582,10 @@ struct Stretch {
              !names_above(masthead.second, read.page, masthead.first);
     });
   }
+
+  // What the document's money makes: its block's sum, or its items where it printed no
+  // subtotal.
+  Decimal made() const { return subtotaled ? block_sum : items; }
 
   // Whether an item is a figure carried from page to page, no item: a balance brought
   // forward, or the items above it printed again under a carrying label ("À reporter",
@@ -689,6 +700,8 @@ struct Stretch {
     std::optional<std::size_t> other;
     if (from == 0 && read.page != first_page_number && !summed) items_before_page.emplace(items, std::pair{read.page, item_count});
     bool restated_by_item = false;  // an item since the last total printed it again
+    bool item_since_tax = false;    // an item printed since the block's last tax, on this page
+    std::optional<std::size_t> first_item_since_tax;
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
       if (!closed_at) {
@@ -699,15 +712,34 @@ struct Stretch {
           other = m;
           break;
         }
-        if (line.kind == MoneyKind::kItem && blocked && m == 0 && !tax_next(money, m)) {
+        if (line.kind == MoneyKind::kItem && blocked && m == 0 && !tax_next(money, m, block_taxes)) {
           other = m;
+          break;
+        }
+        // Items after the block, then a tax it printed already: another document's items
+        // and tax.
+        if (line.kind == MoneyKind::kTax && !line.included && blocked && item_since_tax &&
+            block_taxes.contains(line.tax)) {
+          other = first_item_since_tax.value_or(m);
           break;
         }
         if (line.kind == MoneyKind::kTax && !line.included) {
           taxed = true;
-          if (subtotaled) blocked = true;
+          if (subtotaled) {
+            blocked = true;
+            block_taxes.insert(line.tax);
+          }
+          item_since_tax = false;
+          first_item_since_tax.reset();
         }
-        if (subtotaled && line.value && !line.included && line.kind != MoneyKind::kSubtotal) block_sum += *line.value;
+        if (blocked && line.kind == MoneyKind::kItem && !item_since_tax) {
+          item_since_tax = true;
+          first_item_since_tax = m;
+        }
+        if (subtotaled && line.value && !line.included &&
+            (line.kind == MoneyKind::kTax || line.kind == MoneyKind::kItem)) {
+          block_sum += *line.value;
+        }
         if (line.kind == MoneyKind::kSubtotal) {
           sum_items(read, line);
           subtotaled = true;
@@ -754,8 +786,11 @@ struct Stretch {
         since_new += line.before_label;
         // Totals with nothing between them are one document's, the ranks choosing among
         // them ("Invoice Total 2,733.03" over "Balance Due 2,733.02").
+        // The later one must be nil or what the document's money makes: a total its money
+        // does not make, below one it does, proves nothing of the document.
         const bool adjacent = m > from && money[m - 1].kind == MoneyKind::kTotal && !money[m - 1].marked &&
-                              money[m - 1].line + 1 == line.line && since_all.is_zero();
+                              money[m - 1].line + 1 == line.line && since_all.is_zero() && line.value &&
+                              (line.value->is_zero() || *line.value == made());
         // A credit or a debit marked as such is never the total printed without its mark;
         // an item restating the total, then that total again, is a second document's.
         const bool repeated_only = restated_by_item && since_new.is_zero();

@@ -201,11 +201,11 @@ TEST(PageMarksTest, ALineNamingABusinessAloneIsAMasthead) {
     const char* line;
     std::optional<std::string> name;
   } cases[] = {
-      {"a designation", "Lakeshore Moving Inc.", "LAKESHORE MOVING INC"},
+      {"a designation, set aside", "Lakeshore Moving Inc.", "LAKESHORE MOVING"},
       {"capitals", "BRIDGEWAY HARDWARE", "BRIDGEWAY HARDWARE"},
       {"a trade's word at its end", "Eastside Cleaning Services", "EASTSIDE CLEANING SERVICES"},
       {"another", "Lakeview Property Services", "LAKEVIEW PROPERTY SERVICES"},
-      {"a heading after it", "Harbourline Electrical Supply Ltd. INVOICE", "HARBOURLINE ELECTRICAL SUPPLY LTD"},
+      {"a heading after it", "Harbourline Electrical Supply Ltd. INVOICE", "HARBOURLINE ELECTRICAL SUPPLY"},
       {"a sentence ending in a designation", "Payments processed by Square Inc.", std::nullopt},
       {"a sentence in capitals", "Thank You For Your Business", std::nullopt},
       {"an instruction", "Please Pay This Amount", std::nullopt},

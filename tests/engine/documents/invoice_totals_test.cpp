@@ -474,8 +474,16 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
                                       "GST 0.24   GST 0.25", "Total 4.99   Total 5.20"}},
        true, {}},
       {"a total in a form not read", {with(bill, {"Total 21,00 $"})}, true, {}},
-      // Totals with nothing between them are one document's; the ranks choose.
-      {"a balance due a cent from the total", {with(bill, {"Balance Due 104.99"})}, false, {}},
+      // Totals with nothing between them are one document's where the later is nil or what
+      // its money makes; the ranks choose.
+      {"a balance due a cent from the total, as its money makes it",
+       {{"Harbour Plumbing", "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Invoice Total 105.01",
+         "Balance Due 105.00"}},
+       false, {}},
+      {"a nil balance due below the total", {with(bill, {"Balance Due 0.00"})}, false, {}},
+      {"a balance due its money does not make", {with(bill, {"Balance Due 104.99"})}, true, {}},
+      {"an untaxed bill's amount due its items do not make",
+       {{"Harbour Plumbing", "Service call 105.00", "Total 105.00", "Amount Due 80.00"}}, true, {}},
       // A figure printed with a mark of its sign is never the total printed without.
       {"a credit of the total", {with(bill, {"Total 105.00 CR"})}, true, {}},
       {"a credit with a trailing minus", {with(bill, {"Total 105.00-"})}, true, {}},
@@ -494,6 +502,8 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
       // it above.
       {"another business's name below it", {with(bill, {"Lakeshore Moving Inc.", "Total 105.00"})}, true, {}},
       {"its own name again below it", {with(bill, {"Harbour Plumbing", "Total 105.00"})}, false, {}},
+      {"its own name with its designation on the card slip", {with(bill, {"Harbour Plumbing Ltd.", "VISA 105.00"})},
+       false, {}},
       {"a sentence naming a business below it", {with(bill, {"Payments processed by Square Inc.", "VISA 105.00"})},
        false, {}},
       // One totals block a document, whatever label closes it.
@@ -507,6 +517,19 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
        true, {1}},
       {"a fee between two taxes", {{"Tires 400.00", "Subtotal 400.00", "GST 20.00", "Eco fee 4.00", "PST 28.00",
                                     "Total 452.00"}},
+       false, {}},
+      {"a fee between two taxes across a page",
+       {{"Tires 400.00", "Subtotal 400.00", "GST 20.00"}, {"Eco fee 4.00", "PST 28.00", "Total 452.00"}}, false, {}},
+      {"a block, then another document's item and tax on the next page",
+       {{"Harbour Plumbing", "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Amount Payable 105.00"},
+        {"Harbour Plumbing", "Fittings 80.00", "GST 4.00", "Total 84.00"}},
+       true, {1}},
+      {"a block, then another document's item and tax below it",
+       {{"Harbour Plumbing", "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Amount Payable 105.00",
+         "Fittings 80.00", "GST 4.00", "Total 84.00"}},
+       true, {}},
+      {"one tax printed on two lines", {{"Labour 60.00", "Parts 40.00", "Subtotal 100.00", "GST on labour 3.00",
+                                         "GST on parts 2.00", "Total 105.00"}},
        false, {}},
       {"a subtotal again with the tax added", {{"Fittings 100.00", "Subtotal 100.00", "GST 5.00", "Subtotal 105.00",
                                                 "PST 7.35", "Total 112.35"}},

@@ -540,6 +540,7 @@ struct Stretch {
   bool subtotaled = false;
   bool blocked = false;
   Decimal block_sum;
+  Decimal groups;             // its subtotals before the tax, added up
   std::set<int> block_taxes;  // the kinds of tax it printed
   // Its items (money lines other than totals, subtotals, taxes, payments and figures
   // carried from page to page) until its subtotal, or its first total where it prints
@@ -570,8 +571,9 @@ struct Stretch {
   bool names_above(const std::string& key, int page, std::size_t line) const {
     if (page != first_page_number) return names(key);
     const std::size_t end = std::min(line, first_keys.size());
+    const std::string word = " " + key + " ";
     return std::any_of(first_keys.begin(), first_keys.begin() + static_cast<std::ptrdiff_t>(end),
-                       [&](const std::string& other) { return (" " + other + " ").find(" " + key + " ") != std::string::npos; });
+                       [&](const std::string& other) { return (" " + other + " ").find(word) != std::string::npos; });
   }
 
   // Whether a business the document's first page does not name heads a line of the page
@@ -698,7 +700,9 @@ struct Stretch {
     bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
-    if (from == 0 && read.page != first_page_number && !summed) items_before_page.emplace(items, std::pair{read.page, item_count});
+    if (from == 0 && read.page != first_page_number && !summed) {
+      items_before_page.emplace(items, std::pair{read.page, item_count});
+    }
     bool restated_by_item = false;  // an item since the last total printed it again
     bool item_since_tax = false;    // an item printed since the block's last tax, on this page
     std::optional<std::size_t> first_item_since_tax;
@@ -743,7 +747,13 @@ struct Stretch {
         if (line.kind == MoneyKind::kSubtotal) {
           sum_items(read, line);
           subtotaled = true;
-          if (line.value) block_sum = *line.value;
+          // Group subtotals before the tax add up; a subtotal of them all restates them.
+          if (line.value && !blocked) {
+            block_sum = *line.value == groups ? *line.value : groups + *line.value;
+            groups = block_sum;
+          } else if (line.value) {
+            block_sum = *line.value;
+          }
         }
         if (!summed && item_like(line)) add_item(read, m);
         if (line.kind != MoneyKind::kTotal) {

@@ -550,7 +550,6 @@ struct Stretch {
   bool items_unread = false;  // an item the lexis does not read: the sum proves nothing
   bool summed = false;        // its subtotal (or first total) was printed
   std::map<Decimal, std::pair<int, std::size_t>> items_before_page;
-  std::optional<int> last_carried_page;  // the last page printing a carried figure
   // The page from which its items alone make its subtotal, the pages before printing
   // items of their own: another document starts there.
   std::optional<int> apart_before;
@@ -638,10 +637,7 @@ struct Stretch {
       items_unread = true;
       return;
     }
-    if (carried(line, items, item_count, m + 1 == read.money.size())) {
-      last_carried_page = read.page;
-      return;
-    }
+    if (carried(line, items, item_count, m + 1 == read.money.size())) return;
     items += *line.value;
     ++item_count;
   }
@@ -652,8 +648,9 @@ struct Stretch {
     // The pages from some later one on make it alone; the earlier ones printed items of
     // their own that no figure carried on.
     const auto before = items_before_page.find(items - *line.value);
+    // A figure carried onto those pages and left out of the subtotal does not join them
+    // either: the subtotal is not the earlier pages' items'.
     if (before == items_before_page.end() || before->second.second == 0) return;
-    if (last_carried_page && *last_carried_page >= before->second.first) return;
     apart_before = before->second.first;
   }
 
@@ -804,12 +801,11 @@ struct Stretch {
         // A credit or a debit marked as such is never the total printed without its mark;
         // an item restating the total, then that total again, is a second document's.
         const bool repeated_only = restated_by_item && since_new.is_zero();
-        if (!line.value || since_unread || (line.marked && !line.tender) ||
-            (!(adjacent && !line.marked) &&
-             (repeated_only ||
-              !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)))) {
-          // A payment under a total label ("Amount paid 500.00") settles nothing itself;
-          // the balance after it must.
+        if (!line.value || since_unread || line.marked ||
+            (!adjacent && (repeated_only ||
+                           !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)))) {
+          // A payment under a total label ("Amount paid 500.00", "Amount Paid (500.00)")
+          // settles nothing itself; the balance after it must.
           if (line.value && line.tender) {
             since_all += line.value->abs();
             since_new += line.value->abs();

@@ -667,7 +667,19 @@ bool sentence_word(const std::string& word) {
       "we",   "our",  "us",   "this", "that", "these", "pay", "all",  "per",  "upon",      "when",  "if",
       "have", "nice", "day",  "come", "again", "visit", "see", "back", "soon", "processed", "powered",
       "provided", "thanks", "business", "questions", "call", "contact", "email", "online", "here",
-      "par",  "pour", "avec", "merci"};
+      "par",  "pour", "avec", "merci",
+      // A card slip's and a till's words: "Visa Debit", "Interac Purchase", "Customer Copy".
+      "visa", "mastercard", "amex", "interac", "debit", "cash", "card", "tip", "gratuity", "change", "approved",
+      "declined", "purchase", "sale", "auth", "authorization", "transaction", "terminal", "merchant",
+      "cardholder", "signature", "chip", "tap", "contactless", "cheques", "cheque", "payable"};
+  return words.contains(word);
+}
+
+// A heading's word that ends a trade's name: "Eastside Cleaning Services", "Bayside
+// Building Materials".
+bool trade_word(const std::string& word) {
+  static const std::set<std::string> words = {"service", "services", "parts",  "materials", "supply",
+                                              "supplies", "delivery", "works", "labour",   "labor"};
   return words.contains(word);
 }
 
@@ -709,7 +721,7 @@ bool names_business(std::string_view text) {
     if (bare.empty() || connector_word(bare)) continue;
     if (!is_upper(decode_utf8(word, 0).first)) return false;
     if (heading_word(bare)) {
-      if (named < 2) return false;
+      if (named < 2 || !trade_word(bare)) return false;
       trade = true;
       continue;
     }
@@ -816,16 +828,17 @@ std::string head_key(std::string_view column) {
 }  // namespace
 
 std::optional<std::string> masthead_of(const Line& line) {
-  // A name is short and prints no label and no money: most lines are passed over here.
+  // A name is short and its line ends in no money: most lines are passed over here.
   constexpr std::size_t kLongestName = 80;
   const std::string_view text = line.text;
   const std::string_view trimmed = strip(text);
-  if (trimmed.empty() || trimmed.size() > kLongestName || is_ascii_digit(trimmed.back()) ||
-      trimmed.find_first_of(":#$") != std::string_view::npos) {
-    return std::nullopt;
-  }
+  const std::size_t size = trimmed.size();
+  const bool ends_in_cents = size >= 3 && (trimmed[size - 3] == '.' || trimmed[size - 3] == ',') &&
+                             is_ascii_digit(trimmed[size - 2]) && is_ascii_digit(trimmed[size - 1]);
+  if (size == 0 || size > kLongestName || ends_in_cents) return std::nullopt;
+  // Its first column, as a head's masthead is read: a half-sheet invoice prints its number
+  // beside its supplier's name.
   const std::string gapped = gapped_text(line);
-  if (columns_of(gapped).size() != 1) return std::nullopt;
   const Column column = first_column(gapped);
   if (column.text.empty() || !names_business(column.text)) return std::nullopt;
   // The company's designation aside: "Bridgeway Hardware Ltd." on a card slip is the

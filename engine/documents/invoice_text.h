@@ -145,8 +145,9 @@ struct PageMarks {
   bool operator==(const PageMarks&) const = default;
 };
 PageMarks page_marks(const std::vector<Line>& page);
-// The business a line names alone, as a masthead prints it, as a name key; none for any
-// other line (a sentence naming one, a heading, a label, a line of several columns).
+// The business a line's first column names alone, as a masthead prints it, as a name key
+// without its company designation; none for any other line (a sentence naming one, a
+// heading, a label, a card slip's words).
 std::optional<std::string> masthead_of(const Line& line);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);

@@ -215,7 +215,10 @@ TEST(PageMarksTest, ALineNamingABusinessAloneIsAMasthead) {
       {"one word of its own before a heading's", "Special Order Items", std::nullopt},
       {"a label", "Bill To: Harbour Plumbing", std::nullopt},
       {"a money line", "Service call 100.00", std::nullopt},
-      {"two columns", "Harbour Plumbing   Invoice No: 1001", std::nullopt},
+      {"a number in a column beside it", "Bayview Electric Ltd.   Invoice No: 2231", "BAYVIEW ELECTRIC"},
+      {"a card slip's words", "Visa Debit", std::nullopt},
+      {"a payee's line", "Cheques Payable To", std::nullopt},
+      {"a heading's word not a trade's", "Harbour Plumbing Statement", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(masthead_of(lines_of({c.line}).front()), c.name) << c.what;
 }

@@ -433,6 +433,10 @@ TEST_F(InvoiceKit, AnInvoiceIsProvedByItsOwnMoney) {
       {"another business's invoice below the total on its page",
        printed({with(invoice_1001, {"Lakeshore Moving Inc.", "INVOICE", "Total 105.00"})}), DocDisposition::kFailed,
        kSeveralDocuments},
+      {"another business's invoice below the total, its number beside its name",
+       with_column(printed({with(invoice_1001, {"Bayview Electric Ltd.", "Total 105.00"})}), 0,
+                   static_cast<int>(invoice_1001.size()), "Invoice No: 2231"),
+       DocDisposition::kFailed, kSeveralDocuments},
       // One invoice whose totals have nothing between them: the ranks choose.
       {"an invoice total, then a balance due a cent apart",
        printed({with(harbour, {"Renovation 2,602.88", "Subtotal 2,602.88", "GST 130.14", "Invoice Total $2,733.03",
@@ -452,6 +456,10 @@ TEST_F(InvoiceKit, AnInvoiceIsProvedByItsOwnMoney) {
       {"a receipt with its card slip and tip",
        printed({{"BRIDGEWAY HARDWARE", "DECK STAIN 37.67", "SUBTOTAL 37.67", "GST 1.88", "TOTAL DUE 39.55",
                  "VISA ************1234", "PURCHASE 39.55", "TIP 6.00", "TOTAL 45.55", "APPROVED 004512"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a receipt's debit card slip naming the card and the merchant",
+       printed({{"BRIDGEWAY HARDWARE", "DECK STAIN 37.67", "SUBTOTAL 37.67", "GST 1.88", "TOTAL DUE 39.55",
+                 "Bridgeway Hardware Ltd.", "Visa Debit", "PURCHASE 39.55", "TIP 6.00", "TOTAL 45.55"}}),
        DocDisposition::kPass, std::nullopt},
       // Pages whose items make the subtotal are tied by their money.
       {"a second page heading itself otherwise, its items and the first's making the subtotal",

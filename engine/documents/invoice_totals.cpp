@@ -913,7 +913,7 @@ bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page,
     return true;
   }
   return std::any_of(page.money.begin(), page.money.end(), [&](const MoneyLine& line) {
-    return line.value && stretch.totals.contains(*line.value) &&
+    return line.value && !line.marked && stretch.totals.contains(*line.value) &&
            prints_number(lines[line.line].text, stretch.identity.numbers);
   });
 }
@@ -951,7 +951,7 @@ bool another_document(const Stretch& stretch, const PageRead& page) {
 bool repeats_close(const Stretch& stretch, const PageRead& read, const std::vector<Line>& page) {
   const std::set<Decimal>& totals = stretch.close->totals;
   return std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
-    if (!line.value || !totals.contains(*line.value)) return false;
+    if (!line.value || line.marked || !totals.contains(*line.value)) return false;
     return line.kind == MoneyKind::kTotal || prints_number(page[line.line].text, stretch.identity.numbers);
   });
 }
@@ -967,7 +967,7 @@ bool runs_on(const Stretch& stretch, const PageRead& read) {
                                     [&](const std::string& number) { return stretch.identity.own.contains(number); });
   if (!numbered || !any_of_kind(read.money, {MoneyKind::kTotal})) return false;
   const bool same = std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
-    return line.kind != MoneyKind::kTotal || line.value == close.total;
+    return line.kind != MoneyKind::kTotal || (!line.marked && line.value == close.total);
   });
   return same && stretch.heads(read.marks);
 }

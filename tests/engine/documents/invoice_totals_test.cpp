@@ -492,6 +492,11 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
       {"a credit of the total", {with(bill, {"Total 105.00 CR"})}, true, {}},
       {"a credit with a trailing minus", {with(bill, {"Total 105.00-"})}, true, {}},
       {"a debit of the total", {with(bill, {"Total 105.00 DR"})}, true, {}},
+      {"a credit, its mark against the figure", {with(bill, {"Total 105.00CR"})}, true, {}},
+      {"a debit on the remittance table of the next page",
+       {with({"Invoice # 1001"}, bill), {"Remittance", "Invoice # 1001", "1001 2024-05-10 105.00 DR"}}, true, {1}},
+      {"the same, unsigned", {with({"Invoice # 1001"}, bill), {"Remittance", "Invoice # 1001", "1001 2024-05-10 105.00"}},
+       false, {}},
       {"the total in parentheses", {with(bill, {"Total (105.00)"})}, true, {}},
       // An item restating the total whatever its label, then a tip.
       {"a card slip's purchase and tip", {with(bill, {"PURCHASE 105.00", "TIP 15.00", "TOTAL 120.00"})}, false, {}},
@@ -505,6 +510,8 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
       // A business's name alone below the close: another document's, unless the page named
       // it above.
       {"another business's name below it", {with(bill, {"Lakeshore Moving Inc.", "Total 105.00"})}, true, {}},
+      {"another in capitals, a trade's word ending it", {with(bill, {"EASTSIDE CLEANING SERVICES", "Total 105.00"})},
+       true, {}},
       {"its own name again below it", {with(bill, {"Harbour Plumbing", "Total 105.00"})}, false, {}},
       {"its own name with its designation on the card slip", {with(bill, {"Harbour Plumbing Ltd.", "VISA 105.00"})},
        false, {}},

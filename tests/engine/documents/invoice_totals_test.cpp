@@ -495,8 +495,8 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
       {"a credit, its mark against the figure", {with(bill, {"Total 105.00CR"})}, true, {}},
       {"a debit on the remittance table of the next page",
        {with({"Invoice # 1001"}, bill), {"Remittance", "Invoice # 1001", "1001 2024-05-10 105.00 DR"}}, true, {1}},
-      {"the same, unsigned", {with({"Invoice # 1001"}, bill), {"Remittance", "Invoice # 1001", "1001 2024-05-10 105.00"}},
-       false, {}},
+      {"the same, unsigned",
+       {with({"Invoice # 1001"}, bill), {"Remittance", "Invoice # 1001", "1001 2024-05-10 105.00"}}, false, {}},
       {"the total in parentheses", {with(bill, {"Total (105.00)"})}, true, {}},
       // An item restating the total whatever its label, then a tip.
       {"a card slip's purchase and tip", {with(bill, {"PURCHASE 105.00", "TIP 15.00", "TOTAL 120.00"})}, false, {}},

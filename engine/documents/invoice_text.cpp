@@ -827,15 +827,28 @@ std::string head_key(std::string_view column) {
 
 }  // namespace
 
-std::optional<std::string> masthead_of(const Line& line) {
-  // A name is short and its line ends in no money: most lines are passed over here.
-  constexpr std::size_t kLongestName = 80;
-  const std::string_view text = line.text;
-  const std::string_view trimmed = strip(text);
+namespace {
+
+// Whether a line may head a document: it is short and ends in no money. Most lines are
+// passed over here, before any pattern runs.
+bool may_head(const Line& line) {
+  constexpr std::size_t kLongestHeading = 80;
+  const std::string_view trimmed = strip(line.text);
   const std::size_t size = trimmed.size();
   const bool ends_in_cents = size >= 3 && (trimmed[size - 3] == '.' || trimmed[size - 3] == ',') &&
                              is_ascii_digit(trimmed[size - 2]) && is_ascii_digit(trimmed[size - 1]);
-  if (size == 0 || size > kLongestName || ends_in_cents) return std::nullopt;
+  return size > 0 && size <= kLongestHeading && !ends_in_cents;
+}
+
+}  // namespace
+
+std::optional<TitledKind> title_of(const Line& line) {
+  if (!may_head(line)) return std::nullopt;
+  return first_column(gapped_text(line)).heading;
+}
+
+std::optional<std::string> masthead_of(const Line& line) {
+  if (!may_head(line)) return std::nullopt;
   // Its first column, as a head's masthead is read: a half-sheet invoice prints its number
   // beside its supplier's name.
   const std::string gapped = gapped_text(line);

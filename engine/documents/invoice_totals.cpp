@@ -467,6 +467,8 @@ struct PageRead {
   int page = 0;
   // Each line naming a business alone, as a masthead prints it: (its line, its name key).
   std::vector<std::pair<std::size_t, std::string>> mastheads;
+  // Each line whose heading names a kind of document: (its line, the kind).
+  std::vector<std::pair<std::size_t, TitledKind>> titles;
 };
 
 PageRead read_page(const std::vector<Line>& page, bool account) {
@@ -490,6 +492,7 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
   }
   for (std::size_t i = 0; i < page.size(); ++i) {
     if (std::optional<std::string> name = masthead_of(page[i])) read.mastheads.emplace_back(i, *std::move(name));
+    if (const std::optional<TitledKind> title = title_of(page[i])) read.titles.emplace_back(i, *title);
   }
   return read;
 }
@@ -555,6 +558,8 @@ struct Stretch {
   std::optional<int> apart_before;
   int first_page_number = 0;
   std::vector<std::string> first_keys;  // its first page's lines as name keys
+  std::set<std::string> earlier_numbers;  // the numbers its pages before the last printed
+  std::set<std::string> closed_numbers;   // the numbers it printed up to its close
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
@@ -582,6 +587,27 @@ struct Stretch {
       return (!after || masthead.first > *after) && masthead.first < before &&
              !names_above(masthead.second, read.page, masthead.first);
     });
+  }
+
+  // Whether the lines of the closing page after its close, from `after` to `before` (both
+  // exclusive), print a mark of another document: a business the first page does not
+  // name, a heading of another kind of document, or a number the document did not print
+  // up to its close.
+  bool another_below(const PageRead& read, const std::vector<Line>& page, std::size_t after,
+                     std::size_t before) const {
+    if (another_business(read, after, before)) return true;
+    const TitledKind kind = title.value_or(TitledKind::kSale);
+    if (std::any_of(read.titles.begin(), read.titles.end(), [&](const auto& titled) {
+          return titled.first > after && titled.first < before && titled.second != kind;
+        })) {
+      return true;
+    }
+    if (before <= after + 1) return false;
+    const std::vector<Line> between(page.begin() + static_cast<std::ptrdiff_t>(after) + 1,
+                                    page.begin() + static_cast<std::ptrdiff_t>(before));
+    const IdentityMarks marks = identity_marks(between);
+    return std::any_of(marks.numbers.begin(), marks.numbers.end(),
+                       [&](const std::string& number) { return !closed_numbers.contains(number); });
   }
 
   // What the document's money makes: its block's sum, or its items where it printed no
@@ -656,6 +682,7 @@ struct Stretch {
 
   // Takes in what a page prints of whose document it is.
   void add_marks(const PageRead& read) {
+    earlier_numbers = identity.numbers;
     identity.numbers.insert(read.identity.numbers.begin(), read.identity.numbers.end());
     identity.own.insert(read.identity.own.begin(), read.identity.own.end());
     identity.dates.insert(read.identity.dates.begin(), read.identity.dates.end());
@@ -683,7 +710,7 @@ struct Stretch {
   // added or taken off (a balance due, the total with a tip). A second totals block (a
   // subtotal, or a tax not said to be included with a total after it) or any other total
   // starts another document, as receipts scanned one below the other print them.
-  std::optional<std::size_t> add_money(const PageRead& read, std::size_t from = 0) {
+  std::optional<std::size_t> add_money(const PageRead& read, const std::vector<Line>& page, std::size_t from = 0) {
     const std::vector<MoneyLine>& money = read.money;
     const auto total_after = [&](std::size_t m) {
       return std::any_of(money.begin() + static_cast<std::ptrdiff_t>(m) + 1, money.end(),
@@ -763,8 +790,12 @@ struct Stretch {
         }
         sum_items(read, line);
         closed_at = m;
-      } else if (another_business(read, money[m - 1].line, line.line)) {
-        // A business the document does not name, its money below its name.
+        closed_numbers = earlier_numbers;
+        const std::vector<Line> above(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(line.line) + 1);
+        const IdentityMarks marks = identity_marks(above);
+        closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
+      } else if (another_below(read, page, money[m - 1].line, line.line)) {
+        // Another document's mark, its money below it.
         other = m;
         break;
       } else if (line.terms_fee) {
@@ -1026,7 +1057,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (joins) {
       const bool closed = stretch->close.has_value();
       stretch->add_marks(read);
-      if (!closed) within = stretch->add_money(read);
+      if (!closed) within = stretch->add_money(read, page);
       // The page's money is all another document's (a second totals block): it starts
       // before the page.
       if (within == 0) joins = false;
@@ -1038,7 +1069,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       }
       stretch.emplace(read, page);
       stretch->add_marks(read);
-      within = stretch->add_money(read);
+      within = stretch->add_money(read, page);
     }
     // Documents printed one below the other on one page (receipts scanned together): the
     // file is several, though no page boundary parts them.
@@ -1046,7 +1077,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       starts = true;
       stretch.emplace(read, page);
       stretch->add_marks(read);
-      within = stretch->add_money(read, *within);
+      within = stretch->add_money(read, page, *within);
     }
     // Items from a later page on that alone make the subtotal: the pages before it are
     // another document.

@@ -437,6 +437,12 @@ TEST_F(InvoiceKit, AnInvoiceIsProvedByItsOwnMoney) {
        with_column(printed({with(invoice_1001, {"Bayview Electric Ltd.", "Total 105.00"})}), 0,
                    static_cast<int>(invoice_1001.size()), "Invoice No: 2231"),
        DocDisposition::kFailed, kSeveralDocuments},
+      {"a credit note for the whole amount below the invoice, its total unsigned",
+       printed({with(invoice_1001, {"CREDIT NOTE CN-0042", "Re: Invoice No: 1001", "Total 105.00"})}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      {"two half-sheet invoices of one supplier and one amount",
+       printed({with(invoice_1001, {"Invoice No: 1002", "Service call, flat rate", "Total 105.00"})}),
+       DocDisposition::kFailed, kSeveralDocuments},
       // One invoice whose totals have nothing between them: the ranks choose.
       {"an invoice total, then a balance due a cent apart",
        printed({with(harbour, {"Renovation 2,602.88", "Subtotal 2,602.88", "GST 130.14", "Invoice Total $2,733.03",

@@ -556,6 +556,10 @@ struct Stretch {
   // The page from which its items alone make its subtotal, the pages before printing
   // items of their own: another document starts there.
   std::optional<int> apart_before;
+  bool money_tied = false;  // the items of all its pages made its subtotal (or first total)
+  // The page after which a page of items alone, tied to nothing, was taken in to wait for
+  // the subtotal; another document starts there unless the items make it.
+  std::optional<int> pending_after;
   int first_page_number = 0;
   std::vector<std::string> first_keys;  // its first page's lines as name keys
   std::set<std::string> earlier_numbers;  // the numbers its pages before the last printed
@@ -670,6 +674,7 @@ struct Stretch {
   void sum_items(const PageRead& read, const MoneyLine& line) {
     if (summed) return;
     summed = true;
+    money_tied = !items_unread && line.value && item_count > 0 && !line.marked && items == *line.value;
     if (items_unread || !line.value || read.page == first_page_number) return;
     // The pages from some later one on make it alone; the earlier ones printed items of
     // their own that no figure carried on.
@@ -1032,6 +1037,16 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::optional<Stretch> stretch;
   PageMarks before;
   std::vector<Line> page;
+  // A page that waited, then the document's items not making its subtotal: another
+  // document started after the page before it.
+  const auto settle_waiting = [&](bool tied_by_money) {
+    if (!stretch || !stretch->pending_after) return;
+    if (!tied_by_money) {
+      starts = true;
+      split.insert(*stretch->pending_after);
+    }
+    stretch->pending_after.reset();
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     page.push_back(lines[i]);
     if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) continue;
@@ -1039,7 +1054,9 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     // Past a document's close, a fee its terms state is no money of a page.
     if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
-    if (stretch && !another_document(*stretch, read)) {
+    bool waits = false;
+    const bool apart = stretch && another_document(*stretch, read);
+    if (stretch && !apart) {
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
@@ -1052,10 +1069,19 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
                 (repeats_close(*stretch, read, page) || runs_on(*stretch, read));
         if (joins && !repeats_close(*stretch, read, page)) stretch->close.reset();
       }
+      // A page of items alone, before the document's tax and subtotal, waits for them:
+      // where the items of all its pages make the subtotal, they are tied by their money.
+      if (!joins && !stretch->close && !stretch->summed && !stretch->taxed && !read.money.empty() &&
+          std::all_of(read.money.begin(), read.money.end(),
+                      [](const MoneyLine& line) { return Stretch::item_like(line) && line.value; })) {
+        joins = true;
+        waits = true;
+      }
     }
     std::optional<std::size_t> within;
     if (joins) {
       const bool closed = stretch->close.has_value();
+      if (waits && !stretch->pending_after) stretch->pending_after = page.front().page - 1;
       stretch->add_marks(read);
       if (!closed) within = stretch->add_money(read, page);
       // The page's money is all another document's (a second totals block): it starts
@@ -1063,6 +1089,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (within == 0) joins = false;
     }
     if (!joins) {
+      settle_waiting(false);
       if (stretch) {
         starts = true;
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
@@ -1075,10 +1102,12 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     // file is several, though no page boundary parts them.
     while (within) {
       starts = true;
+      settle_waiting(stretch->summed && stretch->money_tied);
       stretch.emplace(read, page);
       stretch->add_marks(read);
       within = stretch->add_money(read, page, *within);
     }
+    if (stretch->summed) settle_waiting(stretch->money_tied);
     // Items from a later page on that alone make the subtotal: the pages before it are
     // another document.
     if (stretch->apart_before) {
@@ -1100,6 +1129,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     before = read.marks;
     page.clear();
   }
+  settle_waiting(false);
   return DocumentStarts{.several = by_totals || starts, .split_after = std::vector<int>(split.begin(), split.end())};
 }
 

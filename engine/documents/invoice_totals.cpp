@@ -595,8 +595,8 @@ struct Stretch {
 
   // Whether the lines of the closing page after its close, from `after` to `before` (both
   // exclusive), print a mark of another document: a business the first page does not
-  // name, a heading of another kind of document, or a number the document did not print
-  // up to its close.
+  // name, a heading of another kind of document, or a document's own number it did not
+  // print up to its close.
   bool another_below(const PageRead& read, const std::vector<Line>& page, std::size_t after,
                      std::size_t before) const {
     if (another_business(read, after, before)) return true;
@@ -609,8 +609,10 @@ struct Stretch {
     if (before <= after + 1) return false;
     const std::vector<Line> between(page.begin() + static_cast<std::ptrdiff_t>(after) + 1,
                                     page.begin() + static_cast<std::ptrdiff_t>(before));
+    // A document's own number (an invoice's, a receipt's, a credit note's), not a till's
+    // transaction a receipt prints below its total.
     const IdentityMarks marks = identity_marks(between);
-    return std::any_of(marks.numbers.begin(), marks.numbers.end(),
+    return std::any_of(marks.own.begin(), marks.own.end(),
                        [&](const std::string& number) { return !closed_numbers.contains(number); });
   }
 

@@ -659,28 +659,74 @@ bool in_capitals(std::string_view word) {
   return letters >= 3;
 }
 
+// The words that make a phrase a sentence or an instruction, never a business's name:
+// "Payments processed by Square Inc.", "Please Pay This Amount".
+bool sentence_word(const std::string& word) {
+  static const std::set<std::string> words = {
+      "by",   "for",  "with", "from", "via",  "at",   "on",   "in",   "is",   "are",       "be",    "will",
+      "we",   "our",  "us",   "this", "that", "these", "pay", "all",  "per",  "upon",      "when",  "if",
+      "have", "nice", "day",  "come", "again", "visit", "see", "back", "soon", "processed", "powered",
+      "provided", "thanks", "business", "questions", "call", "contact", "email", "online", "here",
+      "par",  "pour", "avec", "merci",
+      // A card slip's and a till's words: "Visa Debit", "Interac Purchase", "Customer Copy".
+      "visa", "mastercard", "amex", "interac", "debit", "cash", "card", "tip", "gratuity", "change", "approved",
+      "declined", "purchase", "sale", "auth", "authorization", "transaction", "terminal", "merchant",
+      "cardholder", "signature", "chip", "tap", "contactless", "cheques", "cheque", "payable"};
+  return words.contains(word);
+}
+
+// A heading's word that ends a trade's name: "Eastside Cleaning Services", "Bayside
+// Building Materials".
+bool trade_word(const std::string& word) {
+  static const std::set<std::string> words = {"service", "services", "parts",  "materials", "supply",
+                                              "supplies", "delivery", "works", "labour",   "labor"};
+  return words.contains(word);
+}
+
 // Whether the text is a business's name: no figure, number or label in it, and either a
 // company's designation at its end ("Ltd.", "Inc.", "Ltée"; a numbered company's
-// figures allowed, "1234567 Ontario Inc."), two to six words each beginning with a
-// capital, none a heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE"; not "Detail of
-// charges" or "Terms and Conditions"), or one word in capitals printed as a logo is
-// ("BRIDGEWAY"; not "INVOICE" or "COPY").
+// figures allowed, "1234567 Ontario Inc."; not a sentence ending in one, "Payments
+// processed by Square Inc."), two to six words each beginning with a capital, none a
+// heading's ("Harbour Plumbing", "BRIDGEWAY HARDWARE"; not "Detail of charges" or "Terms
+// and Conditions") but a trade's at its end after two words of its own ("Eastside
+// Cleaning Services"), or one word in capitals printed as a logo is ("BRIDGEWAY"; not
+// "INVOICE" or "COPY").
 bool names_business(std::string_view text) {
   if (std::any_of(text.begin(), text.end(), [](char c) { return c == ':' || c == '#'; })) return false;
   const std::vector<std::string> words = split_whitespace(text);
   if (words.empty()) return false;
   std::string last = bare_word(words.back());
   if (const std::size_t slash = last.find('/'); slash != std::string::npos) last = last.substr(0, slash);
-  if (words.size() > 1 && designation_word(last)) return true;
+  if (words.size() > 1 && designation_word(last)) {
+    // A name in capitals or in lower case throughout, or each word capitalised; a
+    // capitalised word followed by lower-case ones is a sentence's.
+    const bool opens_capital = is_upper(decode_utf8(words.front(), 0).first);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+      const std::string bare = bare_word(words[i]);
+      if (bare == "by" || bare == "via" || bare == "through" || bare == "par") return false;
+      if (i > 0 && opens_capital && !bare.empty() && !connector_word(bare) &&
+          !is_upper(decode_utf8(words[i], 0).first) && is_alpha(decode_utf8(words[i], 0).first)) {
+        return false;
+      }
+    }
+    return true;
+  }
   if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c); })) return false;
   if (words.size() == 1) return in_capitals(words.front()) && !heading_word(bare_word(words.front()));
   if (words.size() > 6) return false;
   std::size_t named = 0;
+  bool trade = false;  // a heading's word met: only such words may follow
   for (const std::string& word : words) {
     const std::string bare = bare_word(word);
     if (bare.empty() || connector_word(bare)) continue;
-    if (heading_word(bare)) return false;
     if (!is_upper(decode_utf8(word, 0).first)) return false;
+    if (heading_word(bare)) {
+      if (named < 2 || !trade_word(bare)) return false;
+      trade = true;
+      continue;
+    }
+    if (trade) return false;
+    if (sentence_word(bare)) return false;
     ++named;
   }
   return named >= 2;
@@ -780,6 +826,42 @@ std::string head_key(std::string_view column) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a line may head a document: it is short and ends in no money. Most lines are
+// passed over here, before any pattern runs.
+bool may_head(const Line& line) {
+  constexpr std::size_t kLongestHeading = 80;
+  const std::string_view trimmed = strip(line.text);
+  const std::size_t size = trimmed.size();
+  const bool ends_in_cents = size >= 3 && (trimmed[size - 3] == '.' || trimmed[size - 3] == ',') &&
+                             is_ascii_digit(trimmed[size - 2]) && is_ascii_digit(trimmed[size - 1]);
+  return size > 0 && size <= kLongestHeading && !ends_in_cents;
+}
+
+}  // namespace
+
+std::optional<TitledKind> title_of(const Line& line) {
+  if (!may_head(line)) return std::nullopt;
+  return first_column(gapped_text(line)).heading;
+}
+
+std::optional<std::string> masthead_of(const Line& line) {
+  if (!may_head(line)) return std::nullopt;
+  // Its first column, as a head's masthead is read: a half-sheet invoice prints its number
+  // beside its supplier's name.
+  const std::string gapped = gapped_text(line);
+  const Column column = first_column(gapped);
+  if (column.text.empty() || !names_business(column.text)) return std::nullopt;
+  // The company's designation aside: "Bridgeway Hardware Ltd." on a card slip is the
+  // "BRIDGEWAY HARDWARE" its receipt heads.
+  std::vector<std::string> words = split_whitespace(column.text);
+  if (words.size() > 2 && designation_word(bare_word(words.back()))) words.pop_back();
+  std::string name;
+  for (const std::string& word : words) name += (name.empty() ? "" : " ") + word;
+  return name_key(name);
+}
 
 PageMarks page_marks(const std::vector<Line>& page) {
   PageMarks marks;

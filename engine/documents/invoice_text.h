@@ -145,6 +145,13 @@ struct PageMarks {
   bool operator==(const PageMarks&) const = default;
 };
 PageMarks page_marks(const std::vector<Line>& page);
+// The business a line's first column names alone, as a masthead prints it, as a name key
+// without its company designation; none for any other line (a sentence naming one, a
+// heading, a label, a card slip's words).
+std::optional<std::string> masthead_of(const Line& line);
+// The kind of document a line's heading names, as a page's title is read ("CREDIT NOTE
+// CN-0042", "Harbourline Electrical Supply Ltd. INVOICE"); none for any other line.
+std::optional<TitledKind> title_of(const Line& line);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit

@@ -87,14 +87,40 @@ bool grouped_before(std::string_view before) {
   return pattern.search(before).has_value();
 }
 
+// The mark a figure is printed with to say which way it goes: a credit ("105.00 CR", a
+// trailing minus), a debit ("105.00 DR") or parentheses; a leading minus is the
+// figure's own sign.
+enum class SignMark : int { kNone = 0, kCredit = 1, kDebit = 2, kParentheses = 3 };
+
+SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
+  if (text[figure.match.match.start()] == '(') return SignMark::kParentheses;
+  std::string_view after = text.substr(figure.match.match.end());
+  if (!after.empty() && after.front() == '-') return SignMark::kCredit;
+  while (!after.empty() && (after.front() == ' ' || after.front() == '\t')) after.remove_prefix(1);
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (after.size() < 2 || (after.size() > 2 && letter(after[2]))) return SignMark::kNone;
+  const std::string mark = to_upper(after.substr(0, 2));
+  if (mark == "CR") return SignMark::kCredit;
+  if (mark == "DR") return SignMark::kDebit;
+  return SignMark::kNone;
+}
+
+// The figure as the page means it: a credit printed with its mark is negative.
+Decimal signed_value(std::string_view text, const MoneyValue& figure) {
+  return sign_mark(text, figure) == SignMark::kCredit ? -figure.value.abs() : figure.value;
+}
+
 // The figure a label ending at byte `end` of its line prints; none where the figure
-// after it is the tail of a number grouped by spaces, which the label does not say.
+// after it is the tail of a number grouped by spaces, which the label does not say. A
+// credit marked after the figure ("105.00 CR", "105.00-") is read negative.
 std::optional<Bound> figure_after(const std::vector<Line>& lines, std::size_t position, std::size_t end) {
   const std::string_view rest = std::string_view(lines[position].text).substr(end);
   const std::vector<MoneyValue> figures = money_values(rest);
   if (!figures.empty()) {
     if (grouped_before(rest.substr(0, figures.front().match.match.start()))) return std::nullopt;
-    return bound_on_line(figures.front(), lines, position);
+    Bound bound = bound_on_line(figures.front(), lines, position);
+    bound.value = signed_value(rest, figures.front());
+    return bound;
   }
   return figure_below(lines, position);
 }
@@ -268,11 +294,52 @@ struct MoneyLine {
   std::optional<Decimal> value;
   std::size_t line;       // on its page
   bool included = false;  // a tax said to be included in a total ("HST included 2.87")
+  int tax = -1;           // a tax's kind: its label's place among the tax labels, or theirs all for "Tax"
   bool tender = false;    // it names a tender or a payment ("VISA", "Cash", "Amount paid")
   // What a total's line prints before its label ("15% Tip 4.49 Total 34.39"), magnitudes.
   Decimal before_label;
   bool doubled = false;   // one label twice, each with its figure: two documents side by side
+  // Its figure is printed with a mark of which way it goes ("CR", "DR", a trailing minus,
+  // parentheses): never the same figure as one printed without.
+  bool marked = false;
+  // A fee the terms state ("1.5% per month, minimum $25.00", "Returned cheques: $45.00"):
+  // no money of the document's once its total is printed.
+  bool terms_fee = false;
+  // Its label says it brings a figure on from an earlier page or sends it to the next:
+  // always (a balance forward), or where the figure is the items above it ("Report").
+  enum class Carry : int { kNo = 0, kAlways = 1, kWhereEqual = 2 } carry = Carry::kNo;
 };
+
+// What an item's label says of its figure, in one pattern: it brings a figure on always
+// (a balance forward) or where the figure is the items above it ("À reporter",
+// "Report", "Carried forward"); or it states a fee of the terms: a floor ("minimum
+// $25.00"), a rate ("1.5% per month"), a returned payment's fee, or a fee or charge
+// named as a term is (late, overdue, interest, a colon after it). A fee or charge
+// billed ("Delivery fee 15.00") is none.
+// Whether an item's text holds a word `item_label` may read: most do not, and the
+// pattern is dear to run on every line.
+bool may_say_more(std::string_view text) {
+  static constexpr std::array<std::string_view, 15> kWords = {
+      "balance", "solde", "forward", "report", "carried", "brought", "page", "/f", "min",
+      "interest", "nsf", "%", "returned", "fee", "charge"};
+  const std::string lower = to_lower(text);
+  return std::any_of(kWords.begin(), kWords.end(),
+                     [&](std::string_view word) { return lower.find(word) != std::string::npos; }) ||
+         lower.find("frais") != std::string::npos;
+}
+
+const Regex& item_label() {
+  static const Regex pattern(
+      R"((?i)(?P<always>\bprevious\s+balance\b|\bbalance\s+(?:brought\s+)?forward\b|\bsolde\s+ant[ée]rieur\b))"
+      R"(|(?P<equal>\b(?:carried|brought)\s+(?:forward|over)\b|(?<![A-Za-z])(?:[àÀaA]\s+)?report(?:er|[ée])?\b)"
+      R"(|\bpage\s+total\b|\bfrom\s+(?:previous|last)\s+page\b|\b[bc]/f\b|\bforward(?:ed)?\b))"
+      R"(|(?P<fee>\bminimum\b|\bmin\.|\bminimaux\b|\binterest\b|\bnsf\b)"
+      R"(|\d\s*%\s*(?:per|a|an|each|/|par)\s*(?:month|annum|year|yr|mo|mois|an)\b)"
+      R"(|\breturned\s+(?:cheques?|checks?|payments?|items?)\b)"
+      R"(|\b(?:late|overdue|admin(?:istration|istrative)?|collection|penalty)\b.*\b(?:fees?|charges?)\b)"
+      R"(|\b(?:fees?|charges?|frais)\s*:))");
+  return pattern;
+}
 
 const Regex& tax_line() {
   static const Regex pattern(R"((?i)\btax(?:es)?\b)");
@@ -351,16 +418,38 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
                               std::any_of(tax_labels().begin(), tax_labels().end(), [&](const auto& entry) {
                                 return twice_with_figures(entry.second, text);
                               })};
+    if (line.kind == MoneyKind::kTax) {
+      const auto named = std::find_if(tax_labels().begin(), tax_labels().end(),
+                                      [&](const auto& entry) { return entry.second.search(text).has_value(); });
+      line.tax = static_cast<int>(named - tax_labels().begin());
+    }
     if (label && line.kind == MoneyKind::kTotal) {
-      if (!after_label.empty()) line.value = after_label.front().value;
+      if (!after_label.empty()) {
+        const std::string_view rest = std::string_view(text).substr(label->second);
+        line.value = signed_value(rest, after_label.front());
+        line.marked = sign_mark(rest, after_label.front()) != SignMark::kNone;
+      }
       for (const MoneyValue& figure : money_values(std::string_view(text).substr(0, label->second))) {
         line.before_label += figure.value.abs();
       }
     } else if (!label && above != MoneyKind::kItem && money_only(text)) {
       line.kind = above;
       line.value = money_only(text);
+      line.marked = text.find('(') != std::string::npos;
     } else if (const std::vector<MoneyValue> figures = money_values(text); !figures.empty()) {
-      line.value = figures.back().value;
+      line.value = signed_value(text, figures.back());
+      line.marked = sign_mark(text, figures.back()) != SignMark::kNone;
+      if (line.kind == MoneyKind::kItem) {
+        if (const std::optional<Match> said = may_say_more(text) ? item_label().search(text) : std::nullopt) {
+          if (said->matched("always")) {
+            line.carry = MoneyLine::Carry::kAlways;
+          } else if (said->matched("equal")) {
+            line.carry = MoneyLine::Carry::kWhereEqual;
+          } else {
+            line.terms_fee = said->start() < figures.back().match.match.start();
+          }
+        }
+      }
     }
     found.push_back(line);
     above = MoneyKind::kItem;
@@ -376,6 +465,10 @@ struct PageRead {
   std::set<Decimal> totals;  // the figures its total labels bind
   std::vector<MoneyLine> money;
   int page = 0;
+  // Each line naming a business alone, as a masthead prints it: (its line, its name key).
+  std::vector<std::pair<std::size_t, std::string>> mastheads;
+  // Each line whose heading names a kind of document: (its line, the kind).
+  std::vector<std::pair<std::size_t, TitledKind>> titles;
 };
 
 PageRead read_page(const std::vector<Line>& page, bool account) {
@@ -389,6 +482,18 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
                 .money = money_lines(page),
                 .page = page.empty() ? 0 : page.front().page};
   for (const auto& [rank, bound] : printed_totals(page, account)) read.totals.insert(bound.value);
+  // A total printed with a mark of which way it goes is no repeat of one printed without.
+  for (const MoneyLine& line : read.money) {
+    if (line.kind != MoneyKind::kTotal || !line.marked || !line.value) continue;
+    const bool unmarked_too = std::any_of(read.money.begin(), read.money.end(), [&](const MoneyLine& other) {
+      return other.kind == MoneyKind::kTotal && !other.marked && other.value == line.value;
+    });
+    if (!unmarked_too) read.totals.erase(*line.value);
+  }
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (std::optional<std::string> name = masthead_of(page[i])) read.mastheads.emplace_back(i, *std::move(name));
+    if (const std::optional<TitledKind> title = title_of(page[i])) read.titles.emplace_back(i, *title);
+  }
   return read;
 }
 
@@ -396,6 +501,13 @@ bool any_of_kind(const std::vector<MoneyLine>& money, std::initializer_list<Mone
   return std::any_of(money.begin(), money.end(), [&](const MoneyLine& line) {
     return std::find(kinds.begin(), kinds.end(), line.kind) != kinds.end();
   });
+}
+
+// Whether the first money line after the items from `m` on is a tax of a kind the block
+// has not printed: the items are fees printed between two of its taxes.
+bool tax_next(const std::vector<MoneyLine>& money, std::size_t m, const std::set<int>& printed) {
+  while (m < money.size() && money[m].kind == MoneyKind::kItem) ++m;
+  return m < money.size() && money[m].kind == MoneyKind::kTax && !printed.contains(money[m].tax);
 }
 
 // Where a document's money ends: the page printing its total after its other money.
@@ -425,14 +537,159 @@ struct Stretch {
   std::vector<std::pair<Decimal, int>> head_totals;
   // The page of a head total its document did not close at: another document's.
   std::optional<int> head_apart;
+  // Its one totals block: a subtotal printed, then a tax (not one said to be included)
+  // after it, and what the block sums to so far (a subtotal printed again with the tax
+  // added is the same block's).
+  bool subtotaled = false;
+  bool blocked = false;
+  Decimal block_sum;
+  Decimal groups;             // its subtotals before the tax, added up
+  std::set<int> block_taxes;  // the kinds of tax it printed
+  // Its items (money lines other than totals, subtotals, taxes, payments and figures
+  // carried from page to page) until its subtotal, or its first total where it prints
+  // none: their sum, their count, and the sum and count before each later page began.
+  Decimal items;
+  std::size_t item_count = 0;
+  bool items_unread = false;  // an item the lexis does not read: the sum proves nothing
+  bool summed = false;        // its subtotal (or first total) was printed
+  std::map<Decimal, std::pair<int, std::size_t>> items_before_page;
+  // The page from which its items alone make its subtotal, the pages before printing
+  // items of their own: another document starts there.
+  std::optional<int> apart_before;
+  bool money_tied = false;  // the items of all its pages made its subtotal (or first total)
+  // The page after which a page of items alone, tied to nothing, was taken in to wait for
+  // the subtotal; another document starts there unless the items make it.
+  std::optional<int> pending_after;
+  int first_page_number = 0;
+  std::vector<std::string> first_keys;  // its first page's lines as name keys
+  std::set<std::string> earlier_numbers;  // the numbers its pages before the last printed
+  std::set<std::string> closed_numbers;   // the numbers it printed up to its close
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
-    for (const Line& line : page) first_page += " " + name_key(line.text) + " |";
+    for (const Line& line : page) {
+      first_keys.push_back(name_key(line.text));
+      first_page += " " + first_keys.back() + " |";
+    }
+    first_page_number = read.page;
+  }
+
+  // Whether a business's name the page prints at its line is named on the document's
+  // first page: above that line where it is the first page itself.
+  bool names_above(const std::string& key, int page, std::size_t line) const {
+    if (page != first_page_number) return names(key);
+    const std::size_t end = std::min(line, first_keys.size());
+    const std::string word = " " + key + " ";
+    return std::any_of(first_keys.begin(), first_keys.begin() + static_cast<std::ptrdiff_t>(end),
+                       [&](const std::string& other) { return (" " + other + " ").find(word) != std::string::npos; });
+  }
+
+  // Whether a business the document's first page does not name heads a line of the page
+  // from `after` (exclusive) to `before` (exclusive).
+  bool another_business(const PageRead& read, std::optional<std::size_t> after, std::size_t before) const {
+    return std::any_of(read.mastheads.begin(), read.mastheads.end(), [&](const auto& masthead) {
+      return (!after || masthead.first > *after) && masthead.first < before &&
+             !names_above(masthead.second, read.page, masthead.first);
+    });
+  }
+
+  // Whether the lines of the closing page after its close, from `after` to `before` (both
+  // exclusive), print a mark of another document: a business the first page does not
+  // name, a heading of another kind of document, or a document's own number it did not
+  // print up to its close.
+  bool another_below(const PageRead& read, const std::vector<Line>& page, std::size_t after,
+                     std::size_t before) const {
+    if (another_business(read, after, before)) return true;
+    const TitledKind kind = title.value_or(TitledKind::kSale);
+    if (std::any_of(read.titles.begin(), read.titles.end(), [&](const auto& titled) {
+          return titled.first > after && titled.first < before && titled.second != kind;
+        })) {
+      return true;
+    }
+    if (before <= after + 1) return false;
+    const std::vector<Line> between(page.begin() + static_cast<std::ptrdiff_t>(after) + 1,
+                                    page.begin() + static_cast<std::ptrdiff_t>(before));
+    // A document's own number (an invoice's, a receipt's, a credit note's), not a till's
+    // transaction a receipt prints below its total.
+    const IdentityMarks marks = identity_marks(between);
+    return std::any_of(marks.own.begin(), marks.own.end(),
+                       [&](const std::string& number) { return !closed_numbers.contains(number); });
+  }
+
+  // What the document's money makes: its block's sum, or its items where it printed no
+  // subtotal.
+  Decimal made() const { return subtotaled ? block_sum : items; }
+
+  // Whether an item is a figure carried from page to page, no item: a balance brought
+  // forward, or the items above it printed again under a carrying label ("À reporter",
+  // "Report") or as the last money of its page.
+  bool carried(const MoneyLine& line, const Decimal& sum, std::size_t count, bool last_on_page) const {
+    if (line.carry == MoneyLine::Carry::kAlways) return true;
+    if (count == 0 || !line.value || *line.value != sum) return false;
+    return line.carry == MoneyLine::Carry::kWhereEqual || last_on_page;
+  }
+
+  // Whether a line counts among the items a subtotal sums.
+  static bool item_like(const MoneyLine& line) {
+    if (line.kind != MoneyKind::kItem || line.included) return false;
+    // A payment printed as a credit settles a balance; it makes no subtotal.
+    return !(line.tender && line.value && *line.value < Decimal());
+  }
+
+  // Whether the page's items, with the document's so far, make the subtotal (or the first
+  // total, where none is printed before it) the page prints: its pages are tied by their
+  // money.
+  bool ties_by_items(const PageRead& read) const {
+    if (summed || items_unread || close) return false;
+    Decimal sum = items;
+    std::size_t count = item_count;
+    bool money_before = other_money;
+    for (std::size_t m = 0; m < read.money.size(); ++m) {
+      const MoneyLine& line = read.money[m];
+      if (item_like(line)) {
+        if (!line.value) return false;
+        money_before = true;
+        if (carried(line, sum, count, m + 1 == read.money.size())) continue;
+        sum += *line.value;
+        ++count;
+        continue;
+      }
+      if (line.kind == MoneyKind::kSubtotal || (line.kind == MoneyKind::kTotal && money_before)) {
+        return count > 0 && line.value && !line.marked && *line.value == sum;
+      }
+      if (line.kind != MoneyKind::kTotal) money_before = true;
+    }
+    return false;
+  }
+
+  // Takes in an item, or its subtotal (or first total) where its items must make it.
+  void add_item(const PageRead& read, std::size_t m) {
+    const MoneyLine& line = read.money[m];
+    if (!line.value) {
+      items_unread = true;
+      return;
+    }
+    if (carried(line, items, item_count, m + 1 == read.money.size())) return;
+    items += *line.value;
+    ++item_count;
+  }
+  void sum_items(const PageRead& read, const MoneyLine& line) {
+    if (summed) return;
+    summed = true;
+    money_tied = !items_unread && line.value && item_count > 0 && !line.marked && items == *line.value;
+    if (items_unread || !line.value || read.page == first_page_number) return;
+    // The pages from some later one on make it alone; the earlier ones printed items of
+    // their own that no figure carried on.
+    const auto before = items_before_page.find(items - *line.value);
+    // A figure carried onto those pages and left out of the subtotal does not join them
+    // either: the subtotal is not the earlier pages' items'.
+    if (before == items_before_page.end() || before->second.second == 0) return;
+    apart_before = before->second.first;
   }
 
   // Takes in what a page prints of whose document it is.
   void add_marks(const PageRead& read) {
+    earlier_numbers = identity.numbers;
     identity.numbers.insert(read.identity.numbers.begin(), read.identity.numbers.end());
     identity.own.insert(read.identity.own.begin(), read.identity.own.end());
     identity.dates.insert(read.identity.dates.begin(), read.identity.dates.end());
@@ -446,7 +703,7 @@ struct Stretch {
     if (!title) title = read.marks.title;
     ++pages;
     for (const MoneyLine& line : read.money) {
-      if (line.kind == MoneyKind::kTotal && line.value) total_figures.insert(*line.value);
+      if (line.kind == MoneyKind::kTotal && line.value && !line.marked) total_figures.insert(*line.value);
     }
   }
 
@@ -460,7 +717,7 @@ struct Stretch {
   // added or taken off (a balance due, the total with a tip). A second totals block (a
   // subtotal, or a tax not said to be included with a total after it) or any other total
   // starts another document, as receipts scanned one below the other print them.
-  std::optional<std::size_t> add_money(const PageRead& read, std::size_t from = 0) {
+  std::optional<std::size_t> add_money(const PageRead& read, const std::vector<Line>& page, std::size_t from = 0) {
     const std::vector<MoneyLine>& money = read.money;
     const auto total_after = [&](std::size_t m) {
       return std::any_of(money.begin() + static_cast<std::ptrdiff_t>(m) + 1, money.end(),
@@ -474,10 +731,62 @@ struct Stretch {
     bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
+    if (from == 0 && read.page != first_page_number && !summed) {
+      items_before_page.emplace(items, std::pair{read.page, item_count});
+    }
+    bool restated_by_item = false;  // an item since the last total printed it again
+    bool item_since_tax = false;    // an item printed since the block's last tax, on this page
+    std::optional<std::size_t> first_item_since_tax;
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
       if (!closed_at) {
-        if (line.kind == MoneyKind::kTax && !line.included) taxed = true;
+        // One totals block a document: past its subtotal and its tax, a subtotal that is
+        // not the block's own running on starts another document, and so does a later
+        // page opening with items (fees printed between two taxes are the block's).
+        if (line.kind == MoneyKind::kSubtotal && blocked && !(line.value && *line.value == block_sum)) {
+          other = m;
+          break;
+        }
+        if (line.kind == MoneyKind::kItem && blocked && m == 0 && !tax_next(money, m, block_taxes)) {
+          other = m;
+          break;
+        }
+        // Items after the block, then a tax it printed already: another document's items
+        // and tax.
+        if (line.kind == MoneyKind::kTax && !line.included && blocked && item_since_tax &&
+            block_taxes.contains(line.tax)) {
+          other = first_item_since_tax.value_or(m);
+          break;
+        }
+        if (line.kind == MoneyKind::kTax && !line.included) {
+          taxed = true;
+          if (subtotaled) {
+            blocked = true;
+            block_taxes.insert(line.tax);
+          }
+          item_since_tax = false;
+          first_item_since_tax.reset();
+        }
+        if (blocked && line.kind == MoneyKind::kItem && !item_since_tax) {
+          item_since_tax = true;
+          first_item_since_tax = m;
+        }
+        if (subtotaled && line.value && !line.included &&
+            (line.kind == MoneyKind::kTax || line.kind == MoneyKind::kItem)) {
+          block_sum += *line.value;
+        }
+        if (line.kind == MoneyKind::kSubtotal) {
+          sum_items(read, line);
+          subtotaled = true;
+          // Group subtotals before the tax add up; a subtotal of them all restates them.
+          if (line.value && !blocked) {
+            block_sum = *line.value == groups ? *line.value : groups + *line.value;
+            groups = block_sum;
+          } else if (line.value) {
+            block_sum = *line.value;
+          }
+        }
+        if (!summed && item_like(line)) add_item(read, m);
         if (line.kind != MoneyKind::kTotal) {
           other_money = true;
           continue;
@@ -486,7 +795,18 @@ struct Stretch {
           if (line.value) head_totals.emplace_back(*line.value, read.page);
           continue;
         }
+        sum_items(read, line);
         closed_at = m;
+        closed_numbers = earlier_numbers;
+        const std::vector<Line> above(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(line.line) + 1);
+        const IdentityMarks marks = identity_marks(above);
+        closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
+      } else if (another_below(read, page, money[m - 1].line, line.line)) {
+        // Another document's mark, its money below it.
+        other = m;
+        break;
+      } else if (line.terms_fee) {
+        continue;  // a fee the terms state, no money of the document's
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
         other = m;
@@ -499,15 +819,31 @@ struct Stretch {
         }
         const Decimal amount = line.value->abs();
         since_all += amount;
-        if (!(line.tender && last_total && amount == last_total->abs())) since_new += amount;
+        // An item equal to the total restates it, whatever its label ("PURCHASE 39.55").
+        if (last_total && amount == last_total->abs() && !line.marked) {
+          restated_by_item = restated_by_item || !line.tender;
+        } else {
+          since_new += amount;
+        }
         continue;
       } else {
         since_all += line.before_label;
         since_new += line.before_label;
-        if (!line.value || since_unread ||
-            !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)) {
-          // A payment under a total label ("Amount paid 500.00") settles nothing itself;
-          // the balance after it must.
+        // Totals with nothing between them are one document's, the ranks choosing among
+        // them ("Invoice Total 2,733.03" over "Balance Due 2,733.02").
+        // The later one must be nil or what the document's money makes: a total its money
+        // does not make, below one it does, proves nothing of the document.
+        const bool adjacent = m > from && money[m - 1].kind == MoneyKind::kTotal && !money[m - 1].marked &&
+                              money[m - 1].line + 1 == line.line && since_all.is_zero() && line.value &&
+                              (line.value->is_zero() || *line.value == made());
+        // A credit or a debit marked as such is never the total printed without its mark;
+        // an item restating the total, then that total again, is a second document's.
+        const bool repeated_only = restated_by_item && since_new.is_zero();
+        if (!line.value || since_unread || line.marked ||
+            (!adjacent && (repeated_only ||
+                           !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)))) {
+          // A payment under a total label ("Amount paid 500.00", "Amount Paid (500.00)")
+          // settles nothing itself; the balance after it must.
           if (line.value && line.tender) {
             since_all += line.value->abs();
             since_new += line.value->abs();
@@ -523,6 +859,7 @@ struct Stretch {
       since_new = Decimal();
       since_unread = false;
       payment_pending = false;
+      restated_by_item = false;
       after_total = m + 1;
     }
     if (payment_pending && !other) other = after_total;
@@ -584,7 +921,7 @@ struct Stretch {
     if (taxed && !read.money.empty() && read.money.front().kind == MoneyKind::kItem) return false;
     if (total_figures.empty()) return true;
     return std::all_of(read.money.begin(), read.money.end(), [this](const MoneyLine& line) {
-      return line.kind != MoneyKind::kTotal || (line.value && total_figures.contains(*line.value));
+      return line.kind != MoneyKind::kTotal || (line.value && !line.marked && total_figures.contains(*line.value));
     });
   }
 };
@@ -614,7 +951,7 @@ bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page,
     return true;
   }
   return std::any_of(page.money.begin(), page.money.end(), [&](const MoneyLine& line) {
-    return line.value && stretch.totals.contains(*line.value) &&
+    return line.value && !line.marked && stretch.totals.contains(*line.value) &&
            prints_number(lines[line.line].text, stretch.identity.numbers);
   });
 }
@@ -652,7 +989,7 @@ bool another_document(const Stretch& stretch, const PageRead& page) {
 bool repeats_close(const Stretch& stretch, const PageRead& read, const std::vector<Line>& page) {
   const std::set<Decimal>& totals = stretch.close->totals;
   return std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
-    if (!line.value || !totals.contains(*line.value)) return false;
+    if (!line.value || line.marked || !totals.contains(*line.value)) return false;
     return line.kind == MoneyKind::kTotal || prints_number(page[line.line].text, stretch.identity.numbers);
   });
 }
@@ -668,7 +1005,7 @@ bool runs_on(const Stretch& stretch, const PageRead& read) {
                                     [&](const std::string& number) { return stretch.identity.own.contains(number); });
   if (!numbered || !any_of_kind(read.money, {MoneyKind::kTotal})) return false;
   const bool same = std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
-    return line.kind != MoneyKind::kTotal || line.value == close.total;
+    return line.kind != MoneyKind::kTotal || (!line.marked && line.value == close.total);
   });
   return same && stretch.heads(read.marks);
 }
@@ -702,43 +1039,83 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::optional<Stretch> stretch;
   PageMarks before;
   std::vector<Line> page;
+  // A page that waited, then the document's items not making its subtotal: another
+  // document started after the page before it.
+  const auto settle_waiting = [&](bool tied_by_money) {
+    if (!stretch || !stretch->pending_after) return;
+    if (!tied_by_money) {
+      starts = true;
+      split.insert(*stretch->pending_after);
+    }
+    stretch->pending_after.reset();
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     page.push_back(lines[i]);
     if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) continue;
-    const PageRead read = read_page(page, account);
+    PageRead read = read_page(page, account);
+    // Past a document's close, a fee its terms state is no money of a page.
+    if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
-    if (stretch && !another_document(*stretch, read)) {
+    bool waits = false;
+    const bool apart = stretch && another_document(*stretch, read);
+    if (stretch && !apart) {
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
-      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read);
-      // Past its total a document prints only that total again, whatever ties the page.
-      if (joins && stretch->close && !read.money.empty() && !repeats_close(*stretch, read, page)) {
-        joins = runs_on(*stretch, read);
-        if (joins) stretch->close.reset();
+      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read) ||
+              stretch->ties_by_items(read);
+      // Past its total a document prints only that total again, whatever ties the page,
+      // and under no other business's name.
+      if (joins && stretch->close && !read.money.empty()) {
+        joins = !stretch->another_business(read, std::nullopt, read.money.back().line) &&
+                (repeats_close(*stretch, read, page) || runs_on(*stretch, read));
+        if (joins && !repeats_close(*stretch, read, page)) stretch->close.reset();
+      }
+      // A page of items alone, before the document's tax and subtotal, waits for them:
+      // where the items of all its pages make the subtotal, they are tied by their money.
+      if (!joins && !stretch->close && !stretch->summed && !stretch->taxed && !read.money.empty() &&
+          std::all_of(read.money.begin(), read.money.end(),
+                      [](const MoneyLine& line) { return Stretch::item_like(line) && line.value; })) {
+        joins = true;
+        waits = true;
       }
     }
     std::optional<std::size_t> within;
     if (joins) {
       const bool closed = stretch->close.has_value();
+      if (waits && !stretch->pending_after) stretch->pending_after = page.front().page - 1;
       stretch->add_marks(read);
-      if (!closed) within = stretch->add_money(read);
-    } else {
+      if (!closed) within = stretch->add_money(read, page);
+      // The page's money is all another document's (a second totals block): it starts
+      // before the page.
+      if (within == 0) joins = false;
+    }
+    if (!joins) {
+      settle_waiting(false);
       if (stretch) {
         starts = true;
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
       stretch.emplace(read, page);
       stretch->add_marks(read);
-      within = stretch->add_money(read);
+      within = stretch->add_money(read, page);
     }
     // Documents printed one below the other on one page (receipts scanned together): the
     // file is several, though no page boundary parts them.
     while (within) {
       starts = true;
+      settle_waiting(stretch->summed && stretch->money_tied);
       stretch.emplace(read, page);
       stretch->add_marks(read);
-      within = stretch->add_money(read, *within);
+      within = stretch->add_money(read, page, *within);
+    }
+    if (stretch->summed) settle_waiting(stretch->money_tied);
+    // Items from a later page on that alone make the subtotal: the pages before it are
+    // another document.
+    if (stretch->apart_before) {
+      starts = true;
+      if (*stretch->apart_before - 1 < page_count) split.insert(*stretch->apart_before - 1);
+      stretch->apart_before.reset();
     }
     // A total the document printed before its money, then closed at another figure: the
     // first total is another document's, which ended on its page.
@@ -754,6 +1131,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     before = read.marks;
     page.clear();
   }
+  settle_waiting(false);
   return DocumentStarts{.several = by_totals || starts, .split_after = std::vector<int>(split.begin(), split.end())};
 }
 

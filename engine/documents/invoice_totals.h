@@ -130,6 +130,18 @@ struct DocumentStarts {
 //   starts another document, whatever ties it, unless the closing page printed its total
 //   alone (no subtotal, no tax) and the page goes on under the same number, printing
 //   that total as each of its totals, a running total in each page's foot.
+// - A document prints one totals block: once it printed a subtotal and a tax (not one
+//   said to be included), a later subtotal, or a later page opening with items, starts
+//   another document, whatever label its total was printed under.
+// - Its items make its subtotal (or its first total, where it prints none): a page whose
+//   items, with the pages before it, make it is tied by its money; where the items from
+//   a later page on make it alone while earlier pages print items no carried figure
+//   ("Report", "Balance forward") brings on, the earlier pages are another document.
+// - A figure printed with a mark of its sign ("CR", "DR", a trailing minus, parentheses)
+//   is never a total printed without; a credit so marked is negative.
+// - Past the close, a business's name alone that the first page does not name starts
+//   another document; totals on consecutive lines are one document's where the later is
+//   nil or what its money makes; a fee its terms state is no money.
 // A split is offered after the last page of each document. A page printing no money
 // needs no tie. Each page is read once and held against what the document before it
 // prints, so the cost is linear in pages.

@@ -194,6 +194,35 @@ TEST(PageMarksTest, WhereAPageStandsAndWhatItHeadsItselfWith) {
   for (const PageCase& c : cases) EXPECT_EQ(describe(page_marks(lines_of(c.lines))), c.marks) << c.what;
 }
 
+// A line naming a business alone, as a masthead prints it, wherever on a page it stands.
+TEST(PageMarksTest, ALineNamingABusinessAloneIsAMasthead) {
+  const struct Case {
+    const char* what;
+    const char* line;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"a designation, set aside", "Lakeshore Moving Inc.", "LAKESHORE MOVING"},
+      {"capitals", "BRIDGEWAY HARDWARE", "BRIDGEWAY HARDWARE"},
+      {"a trade's word at its end", "Eastside Cleaning Services", "EASTSIDE CLEANING SERVICES"},
+      {"another", "Lakeview Property Services", "LAKEVIEW PROPERTY SERVICES"},
+      {"a heading after it", "Harbourline Electrical Supply Ltd. INVOICE", "HARBOURLINE ELECTRICAL SUPPLY"},
+      {"a sentence ending in a designation", "Payments processed by Square Inc.", std::nullopt},
+      {"a sentence in capitals", "Thank You For Your Business", std::nullopt},
+      {"an instruction", "Please Pay This Amount", std::nullopt},
+      {"a greeting", "Have A Nice Day", std::nullopt},
+      {"a heading's words first", "Customer Service Centre", std::nullopt},
+      {"a trade's word inside", "Cleaning Services Provided", std::nullopt},
+      {"one word of its own before a heading's", "Special Order Items", std::nullopt},
+      {"a label", "Bill To: Harbour Plumbing", std::nullopt},
+      {"a money line", "Service call 100.00", std::nullopt},
+      {"a number in a column beside it", "Bayview Electric Ltd.   Invoice No: 2231", "BAYVIEW ELECTRIC"},
+      {"a card slip's words", "Visa Debit", std::nullopt},
+      {"a payee's line", "Cheques Payable To", std::nullopt},
+      {"a heading's word not a trade's", "Harbour Plumbing Statement", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(masthead_of(lines_of({c.line}).front()), c.name) << c.what;
+}
+
 // A page's head is what it prints above its first money line, column by column, its
 // page marks, "continued" and a printing date aside.
 TEST(PageMarksTest, AHeadIsWhatAPagePrintsAboveItsMoney) {

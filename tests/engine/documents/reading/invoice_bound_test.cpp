@@ -4,6 +4,7 @@
 // invoice's pages go on as its printer sets them.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,162 @@ TEST_F(InvoiceKit, AnInvoicesMoneyEndsAtItsTotal) {
        DocDisposition::kFailed, kSeveralDocuments, {1}},
   };
   expect_read_as(cases);
+}
+
+// A document prints one totals block, its items make its subtotal, a credit is no charge
+// and another business's name starts another document: files bound from two documents
+// whose first one closes under no total label, prints a credit or names another
+// business, and the genuine shapes those rules must leave whole.
+TEST_F(InvoiceKit, AnInvoiceIsProvedByItsOwnMoney) {
+  const std::vector<std::string> harbour = {"Harbour Plumbing", "Invoice No: 1001", "Invoice Date: 2024-05-10"};
+  const std::vector<std::string> second_block = {"Subtotal 76.19", "GST 3.81", "Total 80.00"};
+  const std::vector<std::string> invoice_1001 = with(with(harbour, {"Service call 100.00"}), kBlock);
+  std::vector<FileCase> cases;
+  std::deque<std::string> whats;
+  const auto what = [&whats](std::string text) { return whats.emplace_back(std::move(text)).c_str(); };
+  // The first document's total under a label that binds none, its block closing it all
+  // the same.
+  for (const std::string label : {"Amount Payable", "Please Pay", "Pay This Amount", "Net Amount", "Balance",
+                                  "Montant dû", "Invoice Amount"}) {
+    const std::vector<std::string> first =
+        with(harbour, {"Service call 100.00", "Subtotal 100.00", "GST 5.00", label + " 105.00"});
+    cases.push_back({what("'" + label + "', then another invoice's block on the next page"),
+                     printed({first, with({"Harbour Plumbing"}, second_block)}), DocDisposition::kFailed,
+                     kSeveralDocuments, {1}});
+    cases.push_back({what("'" + label + "', then another invoice's items and block under a page mark"),
+                     printed({with(first, {"Page 1 of 2"}),
+                              with({"Fittings 76.19"}, with(second_block, {"Page 2 of 2"}))}),
+                     DocDisposition::kFailed, kSeveralDocuments, {1}});
+    cases.push_back({what("'" + label + "', then another invoice on its page"),
+                     printed({with(with(first, {"Harbour Plumbing", "Fittings 76.19"}), second_block)}),
+                     DocDisposition::kFailed, kSeveralDocuments});
+  }
+  const std::vector<FileCase> shapes = {
+      {"an untaxed invoice's amount over its items, then another's total over its item",
+       printed({with(harbour, {"Service call 100.00", "Invoice Amount 100.00", "Page 1 of 2"}),
+                {"Fittings 80.00", "Total 80.00", "Page 2 of 2"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      // A credit is never the total printed without its mark.
+      {"a credit quoting the invoice on the next page",
+       printed({invoice_1001, {"Credit Adjustment", "Harbour Plumbing", "Invoice No: 1001", "Total 105.00 CR"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"the same, its total with a trailing minus",
+       printed({invoice_1001, {"Credit Adjustment", "Harbour Plumbing", "Invoice No: 1001", "Total 105.00-"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"a credit below the invoice on its page",
+       printed({with(invoice_1001, {"Credit Adjustment", "Re: Invoice No: 1001", "Total 105.00 CR"})}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      {"a debit below the invoice on its page",
+       printed({with(invoice_1001, {"Debit Adjustment", "Re: Invoice No: 1001", "Total 105.00 DR"})}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      // Another business after the close.
+      {"another business heading the next page, its name holding a trade's word",
+       printed({with(invoice_1001, {"Page 1 of 2"}), {"Eastside Cleaning Services", "Total 105.00", "Page 2 of 2"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"another, printing its amount paid",
+       printed({with(invoice_1001, {"Page 1 of 2"}),
+                {"Lakeview Property Services", "Amount Paid 105.00", "Page 2 of 2"}}),
+       DocDisposition::kFailed, kSeveralDocuments, {1}},
+      {"another business's invoice below the total on its page",
+       printed({with(invoice_1001, {"Lakeshore Moving Inc.", "INVOICE", "Total 105.00"})}), DocDisposition::kFailed,
+       kSeveralDocuments},
+      {"another business's invoice below the total, its number beside its name",
+       with_column(printed({with(invoice_1001, {"Bayview Electric Ltd.", "Total 105.00"})}), 0,
+                   static_cast<int>(invoice_1001.size()), "Invoice No: 2231"),
+       DocDisposition::kFailed, kSeveralDocuments},
+      {"a credit note for the whole amount below the invoice, its total unsigned",
+       printed({with(invoice_1001, {"CREDIT NOTE CN-0042", "Re: Invoice No: 1001", "Total 105.00"})}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      {"two half-sheet invoices of one supplier and one amount",
+       printed({with(invoice_1001, {"Invoice No: 1002", "Service call, flat rate", "Total 105.00"})}),
+       DocDisposition::kFailed, kSeveralDocuments},
+      // One invoice whose totals have nothing between them: the ranks choose.
+      {"an invoice total, then a balance due a cent apart",
+       printed({with(harbour, {"Renovation 2,602.88", "Subtotal 2,602.88", "GST 130.14", "Invoice Total $2,733.03",
+                               "Balance Due $2,733.02"})}),
+       DocDisposition::kPass, std::nullopt},
+      // Fees the terms state are no money of the invoice.
+      {"terms stating fees after the total, then a stub",
+       printed({with(invoice_1001, {"Overdue accounts are charged 1.5% per month, minimum $25.00",
+                                    "Returned cheques: $45.00", "Please return this portion with your payment",
+                                    "Amount Due 105.00"})}),
+       DocDisposition::kPass, std::nullopt},
+      {"a terms page stating fees",
+       printed({invoice_1001, {"Terms and Conditions", "Overdue accounts are charged 1.5% per month, minimum $25.00",
+                               "Returned cheques: $45.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      // A card slip restating the total under its own label, then the tip.
+      {"a receipt with its card slip and tip",
+       printed({{"BRIDGEWAY HARDWARE", "DECK STAIN 37.67", "SUBTOTAL 37.67", "GST 1.88", "TOTAL DUE 39.55",
+                 "VISA ************1234", "PURCHASE 39.55", "TIP 6.00", "TOTAL 45.55", "APPROVED 004512"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a receipt's debit card slip naming the card and the merchant",
+       printed({{"BRIDGEWAY HARDWARE", "DECK STAIN 37.67", "SUBTOTAL 37.67", "GST 1.88", "TOTAL DUE 39.55",
+                 "Bridgeway Hardware Ltd.", "Visa Debit", "PURCHASE 39.55", "TIP 6.00", "TOTAL 45.55"}}),
+       DocDisposition::kPass, std::nullopt},
+      // Pages whose items make the subtotal are tied by their money.
+      {"a second page heading itself otherwise, its items and the first's making the subtotal",
+       printed({with(harbour, {"Kitchen rough-in 60.00"}),
+                with({"Job site: 12 Water St", "Bathroom rough-in 40.00"}, kBlock)}),
+       DocDisposition::kPass, std::nullopt},
+      {"three pages, the middle one tied to nothing, the items of all making the subtotal",
+       printed({with(harbour, {"Kitchen rough-in 60.00"}), {"Job site: 12 Water St", "Bathroom rough-in 20.00"},
+                with({"Job site: 12 Water St", "Laundry rough-in 20.00"}, kBlock)}),
+       DocDisposition::kPass, std::nullopt},
+      {"the same, the items not making it",
+       printed({with(harbour, {"Kitchen rough-in 60.00"}), {"Job site: 12 Water St", "Bathroom rough-in 20.00"},
+                with({"Job site: 12 Water St", "Laundry rough-in 30.00"}, kBlock)}),
+       DocDisposition::kFailed, kSeveralDocuments, {1, 2}},
+      // Genuine shapes the rules leave whole.
+      {"a carried total, then brought on",
+       printed({{"Plomberie Laval Inc.", "Facture no F-2024-118", "Date de la facture : 2024-05-10", "Entretien 300.00",
+                 "Pièces 200.00", "À reporter 500.00"},
+                {"Report 500.00", "Main-d'oeuvre 100.00", "Sous-total 600.00", "TPS 30.00", "TVQ 59.85",
+                 "Total 689.85"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"carried forward and brought forward",
+       printed({with(harbour, {"Kitchen rough-in 300.00", "Bathroom rough-in 200.00", "Carried forward 500.00"}),
+                {"Brought forward 500.00", "Fittings 100.00", "Subtotal 600.00", "GST 30.00", "Total 630.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a balance forward heading the second page",
+       printed({with(harbour, {"Kitchen rough-in 300.00", "Bathroom rough-in 200.00", "Page 1 of 2"}),
+                {"Balance forward 500.00", "Fittings 100.00", "Subtotal 600.00", "GST 30.00", "Total 630.00",
+                 "Page 2 of 2"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"a deposit after the total",
+       printed({with(invoice_1001, {"Deposit paid 50.00", "Balance 55.00"})}), DocDisposition::kPass, std::nullopt},
+      {"a remittance stub quoting the invoice",
+       printed({invoice_1001, {"REMITTANCE", "Harbour Plumbing", "Invoice No: 1001", "Amount Enclosed ________",
+                               "Amount Due 105.00"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"group subtotals",
+       printed({with(harbour, {"Labour", "Rough-in 60.00", "Labour subtotal 60.00", "Parts", "Fittings 40.00",
+                               "Parts subtotal 40.00", "GST 5.00", "Total 105.00"})}),
+       DocDisposition::kPass, std::nullopt},
+      {"group subtotals over two pages",
+       printed({with(harbour, {"Labour", "Rough-in 60.00", "Labour subtotal 60.00", "Page 1 of 2"}),
+                {"Parts", "Fittings 40.00", "Parts subtotal 40.00", "GST 5.00", "Total 105.00", "Page 2 of 2"}}),
+       DocDisposition::kPass, std::nullopt},
+      {"an eco fee between two taxes",
+       printed({with(harbour, {"Tires 400.00", "Subtotal 400.00", "GST 20.00", "Eco fee 4.00", "PST 28.00",
+                               "Total 452.00"})}),
+       DocDisposition::kFailed, "invoice.arithmetic:difference"},
+      {"a sentence naming the card processor after the total",
+       printed({with(invoice_1001, {"Payments processed by Square Inc.", "VISA 105.00"})}), DocDisposition::kPass,
+       std::nullopt},
+  };
+  cases.insert(cases.end(), shapes.begin(), shapes.end());
+  expect_read_as(cases);
+}
+
+// A credit printed with its mark is read negative: never a total of a cost.
+TEST_F(InvoiceKit, ACreditMarkedAsSuchIsNoCost) {
+  for (const char* total : {"Total 105.00 CR", "Total 105.00-"}) {
+    SCOPED_TRACE(total);
+    const DocumentResult result = read(printed({{"Harbour Plumbing", "Credit for invoice 1001", total}}));
+    EXPECT_EQ(to_name(result.disposition), "FAILED") << result.reason.value_or("");
+    EXPECT_EQ(result.records.at(0).get("total"), nullptr);
+  }
 }
 
 // A person's merge of photos: money past the document's total is another document's.

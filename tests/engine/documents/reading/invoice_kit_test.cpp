@@ -526,8 +526,11 @@ TEST_F(InvoiceKit, AMergedFileIsOneDocumentWhereNoPageSaysOtherwise) {
     EXPECT_EQ(to_name(result.disposition), to_name(c.disposition)) << result.reason.value_or("");
     EXPECT_EQ(result.reason, c.reason);
   }
-  // Not told, the pages printing no tie are refused.
-  EXPECT_EQ(read(cases[0].document).reason, kSeveralDocuments);
+  // Not told, pages printing no tie are one document only where their money ties them:
+  // the first page's items make the second page's subtotal.
+  EXPECT_EQ(read(cases[0].document).reason, std::nullopt);
+  EXPECT_EQ(read(printed({first, {"Customer copy", "Subtotal 90.00", "GST 4.50", "Total 94.50"}})).reason,
+            kSeveralDocuments);
 }
 
 TEST_F(InvoiceKit, VariantsAsData) {

@@ -223,6 +223,23 @@ TEST_F(DocumentRealEngineTest, ScannedPagesEndAnInvoicesMoneyAtItsTotal) {
   RecordProperty("carried_over", std::string(to_name(one.disposition)) + " " + one.reason.value_or(""));
 }
 
+// An invoice closing under a label that binds no total, then another invoice's totals
+// block on the next page, scanned at 200 dpi: one totals block a document, so the scan
+// is refused as several and never passes at the second's total.
+TEST_F(DocumentRealEngineTest, AScannedSecondTotalsBlockIsAnotherDocument) {
+  const std::string scan = fixture::to_scan_pdf(
+      fixture::to_pdf(fixture::printed_lines(
+          {{"Harbour Plumbing", "Invoice No: 1001", "Invoice Date: 2024-05-10", "Service call 100.00",
+            "Subtotal 100.00", "GST 5.00", "Amount Payable 105.00", "Thank you for your business."},
+           {"Harbour Plumbing", "Subtotal 76.19", "GST 3.81", "Total 80.00", "Thank you for your business."}})),
+      fixture::ScanOptions{.dpi = 200});
+  const DocumentResult result = read_document(file("blocks-scan.pdf", scan), "invoice", "doc-11");
+  EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kOcr);
+  EXPECT_EQ(result.disposition, DocDisposition::kFailed) << result.reason.value_or("");
+  EXPECT_EQ(result.reason, "invoice.total:multi_document_input");
+  EXPECT_EQ(result.split_after, std::vector<int>{1});
+}
+
 // A printout scanned at 200 dpi still never passes, and names what it could not read.
 TEST_F(DocumentRealEngineTest, CraPrintoutScansEndFailedWithTheirFindings) {
   for (fixture::CraForm form : {fixture::CraForm::kGstHst, fixture::CraForm::kPayroll}) {

@@ -1,9 +1,11 @@
 #include "engine/core/json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -14,12 +16,36 @@
 namespace cw {
 namespace {
 
+// The bytes a string holds that are copied as they are: printable ASCII but the quote
+// and the backslash.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x7F; ++byte) plain[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+  return plain;
+}();
+
+std::size_t plain_run(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && kPlainBytes[static_cast<unsigned char>(text[pos])]) ++pos;
+  return pos;
+}
+
+// Where a quoted plain text fits here, it is appended in one piece: a long result is
+// mostly short keys and values, and three appends a string cost more than its bytes.
+constexpr std::size_t kShortText = 120;
+
 void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+  if (text.size() <= kShortText && plain_run(text, 0) == text.size()) {
+    char quoted[kShortText + 2];
+    quoted[0] = '"';
+    std::copy(text.begin(), text.end(), quoted + 1);
+    quoted[text.size() + 1] = '"';
+    out.append(quoted, text.size() + 2);
+    return;
+  }
   out += '"';
   for (std::size_t pos = 0; pos < text.size();) {
     // Printable ASCII is copied a run at a time.
-    std::size_t run = pos;
-    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '"' && text[run] != '\\') ++run;
+    const std::size_t run = plain_run(text, pos);
     if (run != pos) {
       out.append(text, pos, run - pos);
       pos = run;
@@ -68,6 +94,13 @@ void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
   out += '"';
 }
 
+template <typename Integer>
+void append_integer(std::string& out, Integer value) {
+  char buffer[24];
+  const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
+}
+
 struct Writer {
   const JsonStyle& style;
   std::string item_separator;
@@ -88,10 +121,10 @@ struct Writer {
         out += value.get<bool>() ? "true" : "false";
         return;
       case Json::value_t::number_integer:
-        out += std::to_string(value.get<std::int64_t>());
+        append_integer(out, value.get<std::int64_t>());
         return;
       case Json::value_t::number_unsigned:
-        out += std::to_string(value.get<std::uint64_t>());
+        append_integer(out, value.get<std::uint64_t>());
         return;
       case Json::value_t::number_float:
         append_python_float(out, value.get<double>());
@@ -189,12 +222,66 @@ std::string python_float_repr(double value) {
   return negative ? "-" + text : text;
 }
 
+namespace {
+
+// A value that is a decimal of at most kFewDigits fraction digits, as a page's points
+// mostly are, is written without the general shortest-digits search.
+constexpr int kFewDigits = 4;
+constexpr double kPowersOfTen[kFewDigits + 1] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+// Below this a scaled value is far from its neighbours: the value's spacing times the
+// scale stays under 2^-13, so at most one decimal of that many digits reads back as the
+// value, and the rounded product is that decimal's digits.
+constexpr double kFewDigitsBound = 1099511627776.0;  // 2^40
+
+// The fixed text of `value` where it is n / 10^k for the fewest k up to kFewDigits,
+// which is the text the shortest round-trip digits give; false where it is none. n and
+// 10^k are exact, so their quotient is rounded once: it is the value the text reads as.
+bool append_few_digits(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  for (int digits = 0; digits <= kFewDigits; ++digits) {
+    const double scaled = magnitude * kPowersOfTen[digits];
+    if (scaled >= kFewDigitsBound) return false;
+    const double whole = std::nearbyint(scaled);
+    if (whole / kPowersOfTen[digits] != magnitude) continue;
+    char text[32];
+    char* end = text;
+    if (value < 0) *end++ = '-';
+    char figures[20];
+    const auto written = std::to_chars(figures, figures + sizeof(figures), static_cast<std::uint64_t>(whole));
+    const auto count = static_cast<int>(written.ptr - figures);
+    const int before_point = count - digits;
+    if (before_point <= 0) {
+      *end++ = '0';
+      *end++ = '.';
+      for (int zero = before_point; zero < 0; ++zero) *end++ = '0';
+      std::memcpy(end, figures, static_cast<std::size_t>(count));
+      end += count;
+    } else {
+      std::memcpy(end, figures, static_cast<std::size_t>(before_point));
+      end += before_point;
+      *end++ = '.';
+      if (digits == 0) {
+        *end++ = '0';
+      } else {
+        std::memcpy(end, figures + before_point, static_cast<std::size_t>(digits));
+        end += digits;
+      }
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void append_python_float(std::string& out, double value) {
   const double magnitude = std::fabs(value);
   // Where Python writes fixed notation, its shortest round-trip digits are the fewest
   // fraction digits that round-trip, which fixed to_chars gives; near the ends of that
   // range, and beyond it, repr's own rules.
   if (magnitude >= 1e-4 && magnitude < 1e15) {
+    if (append_few_digits(out, value)) return;
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed);
     const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
@@ -222,23 +309,57 @@ JsonStream::JsonStream(Sink sink, const JsonStyle& style)
     : sink_(std::move(sink)),
       style_(style),
       item_separator_(style.item_separator.value_or(style.indent ? "," : ", ")),
-      key_separator_(style.key_separator.value_or(": ")) {
+      key_separator_(style.key_separator.value_or(": ")),
+      line_break_(item_separator_ + "\n") {
   // Sorted keys need the whole object first: only the streaming order is written.
   if (style_.sort_keys) throw InvalidValue("a JSON stream cannot sort keys");
   out_.reserve(kStreamChunk + 4096);
 }
 
-void JsonStream::before_value() {
+std::string_view JsonStream::line_break(std::size_t depth, bool separated) {
+  // The separator, the newline and the indent of the deepest line so far, held once:
+  // each line starts with as much of it as it needs.
+  const std::size_t width = item_separator_.size() + 1 + static_cast<std::size_t>(*style_.indent) * depth;
+  if (line_break_.size() < width) line_break_.append(width - line_break_.size(), ' ');
+  const std::size_t from = separated ? 0 : item_separator_.size();
+  return std::string_view(line_break_).substr(from, width - from);
+}
+
+std::string_view JsonStream::lead() {
   if (after_key_) {
     after_key_ = false;
+    return {};
+  }
+  if (open_.empty()) return {};
+  const bool separated = open_.back()++ > 0;
+  if (style_.indent) return line_break(open_.size(), separated);
+  return separated ? std::string_view(item_separator_) : std::string_view();
+}
+
+void JsonStream::before_value() {
+  const std::string_view text = lead();
+  if (!text.empty()) out_.append(text);
+}
+
+void JsonStream::quoted(std::string_view text, std::string_view after) {
+  const std::string_view before = lead();
+  // A key or a short value with its line and what follows it, in one append: most of a
+  // long result is such members, and an append apiece cost more than their bytes.
+  char piece[256];
+  const std::size_t length = before.size() + text.size() + after.size() + 2;
+  if (length <= sizeof(piece) && plain_run(text, 0) == text.size()) {
+    // Any of the three may be empty, and an empty view may hold no address.
+    char* end = std::copy(before.begin(), before.end(), piece);
+    *end++ = '"';
+    end = std::copy(text.begin(), text.end(), end);
+    *end++ = '"';
+    std::copy(after.begin(), after.end(), end);
+    out_.append(piece, length);
     return;
   }
-  if (open_.empty()) return;
-  if (open_.back()++ > 0) out_ += item_separator_;
-  if (style_.indent) {
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
-  }
+  out_.append(before);
+  write_string(out_, text, style_.ensure_ascii);
+  out_.append(after);
 }
 
 void JsonStream::begin_object() {
@@ -256,10 +377,7 @@ void JsonStream::begin_array() {
 void JsonStream::end_object() {
   const bool empty = open_.back() == 0;
   open_.pop_back();
-  if (!empty && style_.indent) {
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
-  }
+  if (!empty && style_.indent) out_.append(line_break(open_.size(), false));
   out_ += '}';
   if (out_.size() > kStreamChunk) flush();
 }
@@ -267,35 +385,27 @@ void JsonStream::end_object() {
 void JsonStream::end_array() {
   const bool empty = open_.back() == 0;
   open_.pop_back();
-  if (!empty && style_.indent) {
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(*style_.indent) * open_.size(), ' ');
-  }
+  if (!empty && style_.indent) out_.append(line_break(open_.size(), false));
   out_ += ']';
   if (out_.size() > kStreamChunk) flush();
 }
 
 JsonStream& JsonStream::key(std::string_view name) {
-  before_value();
-  write_string(out_, name, style_.ensure_ascii);
-  out_ += key_separator_;
+  quoted(name, key_separator_);
   after_key_ = true;
   return *this;
 }
 
-void JsonStream::text(std::string_view value) {
-  before_value();
-  write_string(out_, value, style_.ensure_ascii);
-}
+void JsonStream::text(std::string_view value) { quoted(value, {}); }
 
 void JsonStream::integer(std::int64_t value) {
   before_value();
-  out_ += std::to_string(value);
+  append_integer(out_, value);
 }
 
 void JsonStream::unsigned_integer(std::uint64_t value) {
   before_value();
-  out_ += std::to_string(value);
+  append_integer(out_, value);
 }
 
 void JsonStream::real(double value) {

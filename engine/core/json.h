@@ -71,12 +71,21 @@ class JsonStream {
   void flush();
 
  private:
+  // What goes before the next value or key (its separator and line), counting it in
+  // its container.
+  std::string_view lead();
   void before_value();
+  // A new line at `depth`, after the item separator where `separated`.
+  std::string_view line_break(std::size_t depth, bool separated);
+  // The next value or key as a quoted text, then `after`.
+  void quoted(std::string_view text, std::string_view after);
 
   Sink sink_;
   JsonStyle style_;
   std::string item_separator_;
   std::string key_separator_;
+  // The item separator, a newline and the indent of the deepest line written so far.
+  std::string line_break_;
   std::string out_;
   // Per open container, how many items it holds so far.
   std::vector<std::size_t> open_;

@@ -54,7 +54,18 @@ TEST(JsonTest, OneLineWithoutEnsureAscii) {
 TEST(JsonTest, AppendedFloatsAreReprsText) {
   // A sweep over every magnitude the fixed notation spans and past both its ends, with
   // the digits a page's points and ratios carry, and the values at the switches.
-  std::vector<double> values = {1e-4, 9.999999999999999e-05, 1e15, 999999999999999.9, 612.0, 36.48, -0.0, 0.0, 1e16};
+  std::vector<double> values = {1e-4, 9.999999999999999e-05, 1e15, 999999999999999.9, 612.0, 36.48, -0.0, 0.0, 1e16,
+                                 // Decimals of a few digits, as points are, about where their digits
+                                 // stop fitting, and the doubles on either side of them.
+                                 0.0005, 0.00015, 55.996, 1099511627.7759, 109951162.7777, 109951162777.6,
+                                 1099511627775.0, 1099511627777.0, 4503599627370495.5, 0.1 + 0.2};
+  for (int step = 1; step < 20000; step += 7) {
+    const double decimal = step / 1000.0 + (step % 5) * 1000.0;
+    values.push_back(decimal);
+    values.push_back(std::nextafter(decimal, 0.0));
+    values.push_back(std::nextafter(decimal, 1e300));
+    values.push_back(-step / 10000.0);
+  }
   std::uint64_t seed = 88172645463325252u;
   for (int exponent = -7; exponent <= 17; ++exponent) {
     for (int draw = 0; draw < 400; ++draw) {
@@ -101,6 +112,12 @@ void stream_value(JsonStream& out, const Json& value, int depth) {
   }
 }
 
+Json deeply_nested(int depth) {
+  Json value = Json{{"leaf", std::string(90, 'x')}, {"n", 1.25}};
+  for (int level = 0; level < depth; ++level) value = Json{{"level", level}, {"inner", Json::array({value})}};
+  return value;
+}
+
 TEST(JsonTest, StreamWritesWhatDumpsWrites) {
   // Empty containers close on their own line's end ("[]", "{}") at every depth; a
   // value handed over whole is indented from the depth it is written at.
@@ -112,6 +129,10 @@ TEST(JsonTest, StreamWritesWhatDumpsWrites) {
       Json(0.1 + 0.2),
       Json::parse(R"({"a": [], "b": {}, "c": [1, [2, []], {"d": {}}], "e": null, "f": true, "g": 1.5e-10})"),
       Json::parse(R"([{"x": [{"y": [1, 2]}, []]}, "z", 18446744073709551615])"),
+      // Keys and values longer than a short piece, plain and with escapes, and lines
+      // indented past the width of one.
+      Json{{std::string(130, 'k'), std::string(250, 'v')}, {"tab\there", std::string(200, '"')}},
+      deeply_nested(60),
   };
   const JsonStyle styles[] = {{.indent = 1, .ensure_ascii = false}, {.indent = 3}, {}};
   for (const JsonStyle& style : styles) {

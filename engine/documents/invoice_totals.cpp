@@ -527,6 +527,7 @@ struct Stretch {
   bool figures = false;
   std::optional<TitledKind> title;
   std::string first_page;  // each line's name key between bars: " A B | C D "
+  std::string own_page;    // the same, the lines naming the party it is addressed to aside
   int pages = 0;
   bool other_money = false;  // an item, a subtotal or a tax since it began
   std::optional<Close> close;
@@ -567,21 +568,39 @@ struct Stretch {
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
+    own_page = " |";
     for (const Line& line : page) {
       first_keys.push_back(name_key(line.text));
       first_page += " " + first_keys.back() + " |";
+      if (!addressed_party(first_keys.back())) own_page += " " + first_keys.back() + " |";
     }
     first_page_number = read.page;
   }
 
+  // Whether a line (as a name key) names the party the document is addressed to, under a
+  // label ("Bill to: Dunmore Dental Clinic"): that business heading a later page is not
+  // the document's own (the client's purchase order bound after the invoice).
+  static bool addressed_party(const std::string& key) {
+    static const std::vector<std::string> labels = {
+        "BILL TO ",   "BILLED TO ", "SOLD TO ",  "SHIP TO ",  "SHIPPED TO ", "DELIVER TO ", "INVOICE TO ",
+        "CUSTOMER ",  "CLIENT ",    "ATTENTION ", "ATTN ",    "FACTURER A ", "VENDU A ",    "LIVRER A "};
+    return std::any_of(labels.begin(), labels.end(), [&](const std::string& label) { return key.starts_with(label); });
+  }
+
+  // Whether a business's name is named on the first page other than as the party the
+  // document is addressed to.
+  bool names_own(const std::string& key) const { return own_page.find(" " + key + " ") != std::string::npos; }
+
   // Whether a business's name the page prints at its line is named on the document's
   // first page: above that line where it is the first page itself.
   bool names_above(const std::string& key, int page, std::size_t line) const {
-    if (page != first_page_number) return names(key);
+    if (page != first_page_number) return names_own(key);
     const std::size_t end = std::min(line, first_keys.size());
     const std::string word = " " + key + " ";
     return std::any_of(first_keys.begin(), first_keys.begin() + static_cast<std::ptrdiff_t>(end),
-                       [&](const std::string& other) { return (" " + other + " ").find(word) != std::string::npos; });
+                       [&](const std::string& other) {
+                         return !addressed_party(other) && (" " + other + " ").find(word) != std::string::npos;
+                       });
   }
 
   // Whether a business the document's first page does not name heads a line of the page
@@ -979,7 +998,7 @@ bool another_document(const Stretch& stretch, const PageRead& page) {
       })) {
     return true;
   }
-  if (page.marks.masthead && !stretch.names(*page.marks.masthead)) return true;
+  if (page.marks.masthead && !stretch.names_own(*page.marks.masthead)) return true;
   return page.marks.title && *page.marks.title != stretch.title.value_or(TitledKind::kSale);
 }
 

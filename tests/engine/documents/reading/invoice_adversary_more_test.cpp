@@ -78,6 +78,16 @@ std::vector<Case> cases() {
                  {"Harbour Plumbing & Heating", "DEBIT NOTE DN-0007", "Invoice No: 1001",
                   "Cheque 512 returned by the bank unpaid", "Total 105.00 DR"}}),
             std::vector<int>{1}),
+      bound("an invoice, then a debit note for its returned cheque, its amount due DR under its number",
+            printed(
+                {with({"Harbour Plumbing & Heating", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10"}, kHarbourBlock),
+                 {"Harbour Plumbing & Heating", "DEBIT NOTE DN-0007", "Invoice No: 1001",
+                  "Cheque 512 returned by the bank unpaid", "Amount Due 105.00 DR"}}),
+            std::vector<int>{1}),
+      bound("an invoice, then a note of its returned cheque, its total DR, under the invoice's number alone",
+            printed({with(kHarbour, kHarbourBlock),
+                     {"Invoice No: 1001", "Cheque 512 returned unpaid", "Total 105.00 DR"}}),
+            std::vector<int>{1}),
       bound(
           "an invoice, then its supplier's statement listing it beside an older invoice",
           printed({with(kHarbour, kHarbourBlock),

@@ -551,9 +551,10 @@ struct Stretch {
   // none: their sum, their count, and the sum and count before each later page began.
   Decimal items;
   std::size_t item_count = 0;
+  std::size_t priced_count = 0;  // those of them printing more than nil: nil items make nothing
   bool items_unread = false;  // an item the lexis does not read: the sum proves nothing
   bool summed = false;        // its subtotal (or first total) was printed
-  std::map<Decimal, std::pair<int, std::size_t>> items_before_page;
+  std::map<Decimal, std::pair<int, std::size_t>> items_before_page;  // (page, items printing more than nil)
   // The page from which its items alone make its subtotal, the pages before printing
   // items of their own: another document starts there.
   std::optional<int> apart_before;
@@ -691,6 +692,7 @@ struct Stretch {
     if (carried(line, items, item_count, m + 1 == read.money.size())) return;
     items += *line.value;
     ++item_count;
+    if (!line.value->is_zero()) ++priced_count;
   }
   void sum_items(const PageRead& read, const MoneyLine& line) {
     if (summed) return;
@@ -701,7 +703,8 @@ struct Stretch {
     // their own that no figure carried on.
     const auto before = items_before_page.find(items - *line.value);
     // A figure carried onto those pages and left out of the subtotal does not join them
-    // either: the subtotal is not the earlier pages' items'.
+    // either: the subtotal is not the earlier pages' items'. Earlier pages whose items are
+    // all nil (warranty work at 0.00) printed nothing the subtotal leaves out.
     if (before == items_before_page.end() || before->second.second == 0) return;
     apart_before = before->second.first;
   }
@@ -751,7 +754,7 @@ struct Stretch {
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
     if (from == 0 && read.page != first_page_number && !summed) {
-      items_before_page.emplace(items, std::pair{read.page, item_count});
+      items_before_page.emplace(items, std::pair{read.page, priced_count});
     }
     bool restated_by_item = false;  // an item since the last total printed it again
     bool item_since_tax = false;    // an item printed since the block's last tax, on this page

@@ -510,6 +510,14 @@ bool tax_next(const std::vector<MoneyLine>& money, std::size_t m, const std::set
   return m < money.size() && money[m].kind == MoneyKind::kTax && !printed.contains(money[m].tax);
 }
 
+// Whether a subtotal of `sum` follows the money line `m` before any total.
+bool subtotal_next(const std::vector<MoneyLine>& money, std::size_t m, const Decimal& sum) {
+  for (++m; m < money.size() && money[m].kind != MoneyKind::kTotal; ++m) {
+    if (money[m].kind == MoneyKind::kSubtotal) return money[m].value && *money[m].value == sum;
+  }
+  return false;
+}
+
 // Where a document's money ends: the page printing its total after its other money.
 struct Close {
   std::set<Decimal> totals;      // every total that page prints, the closing one among them
@@ -545,6 +553,7 @@ struct Stretch {
   bool blocked = false;
   Decimal block_sum;
   Decimal groups;             // its subtotals before the tax, added up
+  bool groups_taxed = false;  // a tax charged on its groups so far, before the next group
   std::set<int> block_taxes;  // the kinds of tax it printed
   // Its items (money lines other than totals, subtotals, taxes, payments and figures
   // carried from page to page) until its subtotal, or its first total where it prints
@@ -758,6 +767,7 @@ struct Stretch {
     }
     bool restated_by_item = false;  // an item since the last total printed it again
     bool item_since_tax = false;    // an item printed since the block's last tax, on this page
+    Decimal items_since_tax;        // what those items sum to
     std::optional<std::size_t> first_item_since_tax;
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
@@ -766,6 +776,19 @@ struct Stretch {
         // not the block's own running on starts another document, and so does a later
         // page opening with items (fees printed between two taxes are the block's).
         if (line.kind == MoneyKind::kSubtotal && blocked && !(line.value && *line.value == block_sum)) {
+          // A group's subtotal after a tax charged on the groups before it ("PST 7% on
+          // parts"), its items since that tax, and a subtotal of the groups still to come
+          // before any total: the same block's.
+          if (line.value && item_since_tax && *line.value == items_since_tax &&
+              subtotal_next(money, m, groups + *line.value)) {
+            groups += *line.value;
+            other_money = true;
+            continue;
+          }
+          if (line.value && *line.value == groups && groups_taxed) {
+            other_money = true;
+            continue;
+          }
           other = m;
           break;
         }
@@ -788,11 +811,14 @@ struct Stretch {
           }
           item_since_tax = false;
           first_item_since_tax.reset();
+          items_since_tax = Decimal();
+          groups_taxed = blocked;
         }
         if (blocked && line.kind == MoneyKind::kItem && !item_since_tax) {
           item_since_tax = true;
           first_item_since_tax = m;
         }
+        if (blocked && line.kind == MoneyKind::kItem && line.value) items_since_tax += *line.value;
         if (subtotaled && line.value && !line.included &&
             (line.kind == MoneyKind::kTax || line.kind == MoneyKind::kItem)) {
           block_sum += *line.value;

@@ -194,13 +194,38 @@ const Regex& account_due() {
   return pattern;
 }
 
+namespace {
+
+const Regex& cash_back() {
+  static const Regex pattern(R"((?i)\bcash\s*back\b|\bcashback\b)");
+  return pattern;
+}
+
+// Whether a total is the one before it with the cash a debit card drew printed between
+// them added ("TOTAL 21.91", "CASH BACK 40.00", "TOTAL 61.91"): the tender's, not the
+// sale's.
+bool with_cash_back(const std::vector<Line>& lines, const Bound& earlier, const Bound& later) {
+  for (std::size_t i = earlier.position + 1; i < later.position && i < lines.size(); ++i) {
+    const std::optional<Match> label = cash_back().search(lines[i].text);
+    if (!label) continue;
+    const std::vector<MoneyValue> figures = money_values(std::string_view(lines[i].text).substr(label->end()));
+    if (figures.size() == 1 && later.value == earlier.value + figures.front().value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<Bound> total_hits(const std::vector<Line>& lines, bool account) {
   const std::vector<bool> passed = passed_over_for_totals(lines, account);
   for (const Regex& label : total_labels()) {
     std::vector<Bound> hits;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (passed[i]) continue;
-      if (std::optional<Bound> bound = positive_total(label, lines, i)) hits.push_back(*std::move(bound));
+      std::optional<Bound> bound = positive_total(label, lines, i);
+      if (!bound) continue;
+      if (!hits.empty() && with_cash_back(lines, hits.back(), *bound)) continue;
+      hits.push_back(*std::move(bound));
     }
     if (!hits.empty()) return hits;
   }

@@ -1103,12 +1103,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::set<int> split;
   const std::vector<Bound> hits = total_hits(lines, account);
   const bool by_totals = totals_differ(hits);
-  if (by_totals) {
-    for (const Bound& hit : hits) {
-      if (hit.line.page < page_count) split.insert(hit.line.page);
-    }
-  }
   bool starts = false;
+  std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   PageMarks before;
   std::vector<Line> page;
@@ -1135,8 +1131,9 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
-      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read) ||
-              stretch->ties_by_items(read);
+      const bool tied_to = tied(*stretch, before, read, page);
+      joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
+      if (joins && tied_to) tied_on.insert(page.front().page - 1);
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.
       if (joins && stretch->close && !read.money.empty()) {
@@ -1205,6 +1202,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     page.clear();
   }
   settle_waiting(false);
+  // Different totals on several pages part the file after each total's page, but for a
+  // page the next one is tied to (its page of terms, "Page 2 of 2").
+  if (by_totals) {
+    for (const Bound& hit : hits) {
+      if (hit.line.page < page_count && !tied_on.contains(hit.line.page)) split.insert(hit.line.page);
+    }
+  }
   return DocumentStarts{.several = by_totals || starts, .split_after = std::vector<int>(split.begin(), split.end())};
 }
 

@@ -1126,7 +1126,19 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
     bool waits = false;
-    const bool apart = stretch && another_document(*stretch, read);
+    bool apart = stretch && another_document(*stretch, read);
+    // A page heading itself with the document's number, its first money the document's
+    // own (its total after a page break), goes on with it: another document printed below
+    // that money is found there, among the lines after the close.
+    if (apart && stretch && !stretch->close && !read.money.empty() && read.money.front().line > 0) {
+      const std::vector<Line> head(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(read.money.front().line));
+      PageRead headed = read;
+      headed.identity = identity_marks(head, account);
+      const bool own_number = !headed.identity.numbers.empty() &&
+                              std::all_of(headed.identity.numbers.begin(), headed.identity.numbers.end(),
+                                          [&](const std::string& n) { return stretch->identity.numbers.contains(n); });
+      if (own_number) apart = another_document(*stretch, headed);
+    }
     if (stretch && !apart) {
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.

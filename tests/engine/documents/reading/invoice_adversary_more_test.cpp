@@ -270,5 +270,27 @@ TEST_F(InvoiceKit, MoreFilesMadeToDefeatWhereADocumentEndsReadAsTheyAre) {
   }
 }
 
+// Files near the genuine ones above that must still be refused: a second total that is not
+// the first with the cash back added, and a group subtotal after a tax that no subtotal of
+// all the groups restates before the total.
+TEST_F(InvoiceKit, FilesNearTheGenuineOnesAreStillRefused) {
+  const std::vector<std::pair<const char*, fixture::Document>> files = {
+      {"a second total that is not the first with the cash back added",
+       printed({{"FRESHCO #9921", "2024-06-22 18:41 Lane 4 Trans 3317", "MILK 2L 5.49", "BREAD 3.99",
+                 "PAPER TOWEL 6 RL 11.00", "SUBTOTAL 20.48", "HST 1.43", "TOTAL 21.91", "INTERAC ************7710",
+                 "PURCHASE 21.91", "CASH BACK 40.00", "TOTAL 71.91", "APPROVED 220417"}})},
+      {"a group's subtotal after a tax, no subtotal of all the groups before another total",
+       printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Parts: brake pads 120.00",
+                 "Parts: rotors 2 x 40.00 80.00", "Parts subtotal 200.00", "PST 7% on parts 14.00",
+                 "Labour 2.5 hrs 300.00", "Labour subtotal 300.00", "GST 5% 15.00", "Total 315.00"}})},
+  };
+  for (const auto& [what, document] : files) {
+    SCOPED_TRACE(what);
+    const DocumentResult result = read(document);
+    EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
+    EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
+  }
+}
+
 }  // namespace
 }  // namespace cw::documents

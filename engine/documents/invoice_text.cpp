@@ -732,6 +732,21 @@ bool names_business(std::string_view text) {
   return named >= 2;
 }
 
+// The business's name a masthead's column prints, alone or leading the line before its
+// address ("Maritime Credit Recovery Inc., 1801 Hollis St"): the name up to the comma
+// where a street number follows; none where the column names no business.
+std::optional<std::string> business_named(std::string_view text) {
+  if (names_business(text)) return std::string(text);
+  for (std::size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', comma + 1)) {
+    const std::string_view rest = strip(text.substr(comma + 1));
+    if (rest.empty() || !is_ascii_digit(rest.front())) continue;
+    const std::string_view name = strip(text.substr(0, comma));
+    if (names_business(name)) return std::string(name);
+    break;
+  }
+  return std::nullopt;
+}
+
 // A number printed after a heading: "INVOICE 1002", "Credit Memo #123".
 const Regex& number_after_heading() {
   static const Regex pattern(R"(^\s*(?:#|no\.?)?\s*[A-Za-z0-9/-]*\d[A-Za-z0-9/-]*)");
@@ -853,10 +868,12 @@ std::optional<std::string> masthead_of(const Line& line) {
   // beside its supplier's name.
   const std::string gapped = gapped_text(line);
   const Column column = first_column(gapped);
-  if (column.text.empty() || !names_business(column.text)) return std::nullopt;
+  if (column.text.empty()) return std::nullopt;
+  const std::optional<std::string> named = business_named(column.text);
+  if (!named) return std::nullopt;
   // The company's designation aside: "Bridgeway Hardware Ltd." on a card slip is the
   // "BRIDGEWAY HARDWARE" its receipt heads.
-  std::vector<std::string> words = split_whitespace(column.text);
+  std::vector<std::string> words = split_whitespace(*named);
   if (words.size() > 2 && designation_word(bare_word(words.back()))) words.pop_back();
   std::string name;
   for (const std::string& word : words) name += (name.empty() ? "" : " ") + word;
@@ -924,7 +941,7 @@ PageMarks page_marks(const std::vector<Line>& page) {
     // business, if any.
     if (mark || masthead_sought || column.text.empty()) continue;
     masthead_sought = true;
-    if (names_business(column.text)) marks.masthead = name_key(column.text);
+    if (const std::optional<std::string> named = business_named(column.text)) marks.masthead = name_key(*named);
   }
   return marks;
 }

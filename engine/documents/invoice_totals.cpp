@@ -194,13 +194,38 @@ const Regex& account_due() {
   return pattern;
 }
 
+namespace {
+
+const Regex& cash_back() {
+  static const Regex pattern(R"((?i)\bcash\s*back\b|\bcashback\b)");
+  return pattern;
+}
+
+// Whether a total is the one before it with the cash a debit card drew printed between
+// them added ("TOTAL 21.91", "CASH BACK 40.00", "TOTAL 61.91"): the tender's, not the
+// sale's.
+bool with_cash_back(const std::vector<Line>& lines, const Bound& earlier, const Bound& later) {
+  for (std::size_t i = earlier.position + 1; i < later.position && i < lines.size(); ++i) {
+    const std::optional<Match> label = cash_back().search(lines[i].text);
+    if (!label) continue;
+    const std::vector<MoneyValue> figures = money_values(std::string_view(lines[i].text).substr(label->end()));
+    if (figures.size() == 1 && later.value == earlier.value + figures.front().value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<Bound> total_hits(const std::vector<Line>& lines, bool account) {
   const std::vector<bool> passed = passed_over_for_totals(lines, account);
   for (const Regex& label : total_labels()) {
     std::vector<Bound> hits;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (passed[i]) continue;
-      if (std::optional<Bound> bound = positive_total(label, lines, i)) hits.push_back(*std::move(bound));
+      std::optional<Bound> bound = positive_total(label, lines, i);
+      if (!bound) continue;
+      if (!hits.empty() && with_cash_back(lines, hits.back(), *bound)) continue;
+      hits.push_back(*std::move(bound));
     }
     if (!hits.empty()) return hits;
   }
@@ -510,6 +535,14 @@ bool tax_next(const std::vector<MoneyLine>& money, std::size_t m, const std::set
   return m < money.size() && money[m].kind == MoneyKind::kTax && !printed.contains(money[m].tax);
 }
 
+// Whether a subtotal of `sum` follows the money line `m` before any total.
+bool subtotal_next(const std::vector<MoneyLine>& money, std::size_t m, const Decimal& sum) {
+  for (++m; m < money.size() && money[m].kind != MoneyKind::kTotal; ++m) {
+    if (money[m].kind == MoneyKind::kSubtotal) return money[m].value && *money[m].value == sum;
+  }
+  return false;
+}
+
 // Where a document's money ends: the page printing its total after its other money.
 struct Close {
   std::set<Decimal> totals;      // every total that page prints, the closing one among them
@@ -527,6 +560,7 @@ struct Stretch {
   bool figures = false;
   std::optional<TitledKind> title;
   std::string first_page;  // each line's name key between bars: " A B | C D "
+  std::string own_page;    // the same, the lines naming the party it is addressed to aside
   int pages = 0;
   bool other_money = false;  // an item, a subtotal or a tax since it began
   std::optional<Close> close;
@@ -544,15 +578,17 @@ struct Stretch {
   bool blocked = false;
   Decimal block_sum;
   Decimal groups;             // its subtotals before the tax, added up
+  bool groups_taxed = false;  // a tax charged on its groups so far, before the next group
   std::set<int> block_taxes;  // the kinds of tax it printed
   // Its items (money lines other than totals, subtotals, taxes, payments and figures
   // carried from page to page) until its subtotal, or its first total where it prints
   // none: their sum, their count, and the sum and count before each later page began.
   Decimal items;
   std::size_t item_count = 0;
+  std::size_t priced_count = 0;  // those of them printing more than nil: nil items make nothing
   bool items_unread = false;  // an item the lexis does not read: the sum proves nothing
   bool summed = false;        // its subtotal (or first total) was printed
-  std::map<Decimal, std::pair<int, std::size_t>> items_before_page;
+  std::map<Decimal, std::pair<int, std::size_t>> items_before_page;  // (page, items printing more than nil)
   // The page from which its items alone make its subtotal, the pages before printing
   // items of their own: another document starts there.
   std::optional<int> apart_before;
@@ -567,21 +603,39 @@ struct Stretch {
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
+    own_page = " |";
     for (const Line& line : page) {
       first_keys.push_back(name_key(line.text));
       first_page += " " + first_keys.back() + " |";
+      if (!addressed_party(first_keys.back())) own_page += " " + first_keys.back() + " |";
     }
     first_page_number = read.page;
   }
 
+  // Whether a line (as a name key) names the party the document is addressed to, under a
+  // label ("Bill to: Dunmore Dental Clinic"): that business heading a later page is not
+  // the document's own (the client's purchase order bound after the invoice).
+  static bool addressed_party(const std::string& key) {
+    static const std::vector<std::string> labels = {
+        "BILL TO ",   "BILLED TO ", "SOLD TO ",  "SHIP TO ",  "SHIPPED TO ", "DELIVER TO ", "INVOICE TO ",
+        "CUSTOMER ",  "CLIENT ",    "ATTENTION ", "ATTN ",    "FACTURER A ", "VENDU A ",    "LIVRER A "};
+    return std::any_of(labels.begin(), labels.end(), [&](const std::string& label) { return key.starts_with(label); });
+  }
+
+  // Whether a business's name is named on the first page other than as the party the
+  // document is addressed to.
+  bool names_own(const std::string& key) const { return own_page.find(" " + key + " ") != std::string::npos; }
+
   // Whether a business's name the page prints at its line is named on the document's
   // first page: above that line where it is the first page itself.
   bool names_above(const std::string& key, int page, std::size_t line) const {
-    if (page != first_page_number) return names(key);
+    if (page != first_page_number) return names_own(key);
     const std::size_t end = std::min(line, first_keys.size());
     const std::string word = " " + key + " ";
     return std::any_of(first_keys.begin(), first_keys.begin() + static_cast<std::ptrdiff_t>(end),
-                       [&](const std::string& other) { return (" " + other + " ").find(word) != std::string::npos; });
+                       [&](const std::string& other) {
+                         return !addressed_party(other) && (" " + other + " ").find(word) != std::string::npos;
+                       });
   }
 
   // Whether a business the document's first page does not name heads a line of the page
@@ -672,6 +726,7 @@ struct Stretch {
     if (carried(line, items, item_count, m + 1 == read.money.size())) return;
     items += *line.value;
     ++item_count;
+    if (!line.value->is_zero()) ++priced_count;
   }
   void sum_items(const PageRead& read, const MoneyLine& line) {
     if (summed) return;
@@ -682,7 +737,8 @@ struct Stretch {
     // their own that no figure carried on.
     const auto before = items_before_page.find(items - *line.value);
     // A figure carried onto those pages and left out of the subtotal does not join them
-    // either: the subtotal is not the earlier pages' items'.
+    // either: the subtotal is not the earlier pages' items'. Earlier pages whose items are
+    // all nil (warranty work at 0.00) printed nothing the subtotal leaves out.
     if (before == items_before_page.end() || before->second.second == 0) return;
     apart_before = before->second.first;
   }
@@ -732,10 +788,11 @@ struct Stretch {
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
     if (from == 0 && read.page != first_page_number && !summed) {
-      items_before_page.emplace(items, std::pair{read.page, item_count});
+      items_before_page.emplace(items, std::pair{read.page, priced_count});
     }
     bool restated_by_item = false;  // an item since the last total printed it again
     bool item_since_tax = false;    // an item printed since the block's last tax, on this page
+    Decimal items_since_tax;        // what those items sum to
     std::optional<std::size_t> first_item_since_tax;
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
@@ -744,6 +801,19 @@ struct Stretch {
         // not the block's own running on starts another document, and so does a later
         // page opening with items (fees printed between two taxes are the block's).
         if (line.kind == MoneyKind::kSubtotal && blocked && !(line.value && *line.value == block_sum)) {
+          // A group's subtotal after a tax charged on the groups before it ("PST 7% on
+          // parts"), its items since that tax, and a subtotal of the groups still to come
+          // before any total: the same block's.
+          if (line.value && item_since_tax && *line.value == items_since_tax &&
+              subtotal_next(money, m, groups + *line.value)) {
+            groups += *line.value;
+            other_money = true;
+            continue;
+          }
+          if (line.value && *line.value == groups && groups_taxed) {
+            other_money = true;
+            continue;
+          }
           other = m;
           break;
         }
@@ -766,11 +836,14 @@ struct Stretch {
           }
           item_since_tax = false;
           first_item_since_tax.reset();
+          items_since_tax = Decimal();
+          groups_taxed = blocked;
         }
         if (blocked && line.kind == MoneyKind::kItem && !item_since_tax) {
           item_since_tax = true;
           first_item_since_tax = m;
         }
+        if (blocked && line.kind == MoneyKind::kItem && line.value) items_since_tax += *line.value;
         if (subtotaled && line.value && !line.included &&
             (line.kind == MoneyKind::kTax || line.kind == MoneyKind::kItem)) {
           block_sum += *line.value;
@@ -979,7 +1052,7 @@ bool another_document(const Stretch& stretch, const PageRead& page) {
       })) {
     return true;
   }
-  if (page.marks.masthead && !stretch.names(*page.marks.masthead)) return true;
+  if (page.marks.masthead && !stretch.names_own(*page.marks.masthead)) return true;
   return page.marks.title && *page.marks.title != stretch.title.value_or(TitledKind::kSale);
 }
 
@@ -1030,12 +1103,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::set<int> split;
   const std::vector<Bound> hits = total_hits(lines, account);
   const bool by_totals = totals_differ(hits);
-  if (by_totals) {
-    for (const Bound& hit : hits) {
-      if (hit.line.page < page_count) split.insert(hit.line.page);
-    }
-  }
   bool starts = false;
+  std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   PageMarks before;
   std::vector<Line> page;
@@ -1057,13 +1126,26 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
     bool waits = false;
-    const bool apart = stretch && another_document(*stretch, read);
+    bool apart = stretch && another_document(*stretch, read);
+    // A page heading itself with the document's number, its first money the document's
+    // own (its total after a page break), goes on with it: another document printed below
+    // that money is found there, among the lines after the close.
+    if (apart && stretch && !stretch->close && !read.money.empty() && read.money.front().line > 0) {
+      const std::vector<Line> head(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(read.money.front().line));
+      PageRead headed = read;
+      headed.identity = identity_marks(head, account);
+      const bool own_number = !headed.identity.numbers.empty() &&
+                              std::all_of(headed.identity.numbers.begin(), headed.identity.numbers.end(),
+                                          [&](const std::string& n) { return stretch->identity.numbers.contains(n); });
+      if (own_number) apart = another_document(*stretch, headed);
+    }
     if (stretch && !apart) {
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
-      joins = !needs_tie || tied(*stretch, before, read, page) || stretch->continued_by(read) ||
-              stretch->ties_by_items(read);
+      const bool tied_to = tied(*stretch, before, read, page);
+      joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
+      if (joins && tied_to) tied_on.insert(page.front().page - 1);
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.
       if (joins && stretch->close && !read.money.empty()) {
@@ -1132,6 +1214,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     page.clear();
   }
   settle_waiting(false);
+  // Different totals on several pages part the file after each total's page, but for a
+  // page the next one is tied to (its page of terms, "Page 2 of 2").
+  if (by_totals) {
+    for (const Bound& hit : hits) {
+      if (hit.line.page < page_count && !tied_on.contains(hit.line.page)) split.insert(hit.line.page);
+    }
+  }
   return DocumentStarts{.several = by_totals || starts, .split_after = std::vector<int>(split.begin(), split.end())};
 }
 

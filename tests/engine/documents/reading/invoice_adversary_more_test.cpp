@@ -9,10 +9,7 @@
 // the items, a tax summary after the tender, a packing slip's total weight).
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/engine/documents/reading/invoice_kit.h"
@@ -20,51 +17,13 @@
 namespace cw::documents {
 namespace {
 
-// What a file's reading must say: a bound file is refused (neither a pass nor a want of
-// controls) as several documents, split where `split` says when it is set; a genuine one
-// passes at `total`.
-struct Case {
-  const char* what;
-  fixture::Document document;
-  std::optional<std::string> total = std::nullopt;  // set for a genuine file only
-  std::optional<std::vector<int>> split = std::vector<int>{};
-  // A genuine file this reading still fails safely, one document but its arithmetic not
-  // followed (as it is not on one page either): the reason it fails at.
-  std::optional<std::string> failed = std::nullopt;
-};
-
-Case bound(const char* what, fixture::Document document, std::optional<std::vector<int>> split) {
-  return {.what = what, .document = std::move(document), .split = std::move(split)};
-}
-
-Case genuine(const char* what, fixture::Document document, const char* total) {
-  return {.what = what, .document = std::move(document), .total = total, .split = std::nullopt};
-}
-
-// A known limit: a genuine file, one document, failed at `reason` and never passed.
-Case failing(const char* what, fixture::Document document, const char* reason) {
-  return {.what = what, .document = std::move(document), .split = std::nullopt, .failed = reason};
-}
-
-std::string told(const DocumentResult& result) {
-  std::ostringstream out;
-  out << to_name(result.disposition) << " " << result.reason.value_or("-") << " split after {";
-  for (int page : result.split_after) out << " " << page;
-  out << " }";
-  if (!result.records.empty()) {
-    if (const std::optional<Decimal> total = result.records.at(0).money("total"))
-      out << " total " << total->to_string();
-  }
-  return out.str();
-}
-
 const std::vector<std::string> kHarbour = {"Harbour Plumbing", "Invoice No: 1001", "Date: 2024-05-10"};
 const std::vector<std::string> kHarbourBlock = {"Service call 100.00", "Subtotal 100.00", "GST 5.00", "Total 105.00"};
 const std::vector<std::string> kNextInvoice = {"Harbour Plumbing", "Invoice No: 1002", "Date: 2024-05-17",
                                                "Fittings 80.00",   "Subtotal 80.00",   "GST 4.00",
                                                "Total 84.00"};
 
-std::vector<Case> cases() {
+std::vector<AdversaryCase> cases() {
   return {
       // Bound: another document's money where the first one's pages could go on.
       bound("two invoices' pages shuffled, the second invoice between the first's two pages",
@@ -242,54 +201,23 @@ std::vector<Case> cases() {
   };
 }
 
-TEST_F(InvoiceKit, MoreFilesMadeToDefeatWhereADocumentEndsReadAsTheyAre) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.what);
-    const DocumentResult result = read(c.document);
-    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
-    EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
-    if (c.failed) {
-      EXPECT_EQ(to_name(result.disposition), "FAILED") << told(result);
-      EXPECT_EQ(result.reason, *c.failed) << told(result);
-      EXPECT_TRUE(result.split_after.empty()) << told(result);
-      continue;
-    }
-    if (c.total) {
-      EXPECT_EQ(to_name(result.disposition), "PASS") << told(result);
-      EXPECT_TRUE(result.split_after.empty()) << told(result);
-      ASSERT_FALSE(result.records.empty()) << told(result);
-      EXPECT_EQ(result.records.at(0).money("total"), Decimal::from_text(*c.total)) << told(result);
-      continue;
-    }
-    EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
-    EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
-    EXPECT_EQ(result.reason, kSeveralDocuments) << told(result);
-    if (c.split) {
-      EXPECT_EQ(result.split_after, *c.split) << told(result);
-    }
-  }
-}
+TEST_F(InvoiceKit, MoreFilesMadeToDefeatWhereADocumentEndsReadAsTheyAre) { expect_held(cases()); }
 
 // Files near the genuine ones above that must still be refused: a second total that is not
 // the first with the cash back added, and a group subtotal after a tax that no subtotal of
 // all the groups restates before the total.
 TEST_F(InvoiceKit, FilesNearTheGenuineOnesAreStillRefused) {
-  const std::vector<std::pair<const char*, fixture::Document>> files = {
-      {"a second total that is not the first with the cash back added",
-       printed({{"FRESHCO #9921", "2024-06-22 18:41 Lane 4 Trans 3317", "MILK 2L 5.49", "BREAD 3.99",
-                 "PAPER TOWEL 6 RL 11.00", "SUBTOTAL 20.48", "HST 1.43", "TOTAL 21.91", "INTERAC ************7710",
-                 "PURCHASE 21.91", "CASH BACK 40.00", "TOTAL 71.91", "APPROVED 220417"}})},
-      {"a group's subtotal after a tax, no subtotal of all the groups before another total",
-       printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Parts: brake pads 120.00",
-                 "Parts: rotors 2 x 40.00 80.00", "Parts subtotal 200.00", "PST 7% on parts 14.00",
-                 "Labour 2.5 hrs 300.00", "Labour subtotal 300.00", "GST 5% 15.00", "Total 315.00"}})},
-  };
-  for (const auto& [what, document] : files) {
-    SCOPED_TRACE(what);
-    const DocumentResult result = read(document);
-    EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
-    EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
-  }
+  expect_held({
+      refused("a second total that is not the first with the cash back added",
+              printed({{"FRESHCO #9921", "2024-06-22 18:41 Lane 4 Trans 3317", "MILK 2L 5.49", "BREAD 3.99",
+                        "PAPER TOWEL 6 RL 11.00", "SUBTOTAL 20.48", "HST 1.43", "TOTAL 21.91",
+                        "INTERAC ************7710", "PURCHASE 21.91", "CASH BACK 40.00", "TOTAL 71.91",
+                        "APPROVED 220417"}})),
+      refused("a group's subtotal after a tax, no subtotal of all the groups before another total",
+              printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Parts: brake pads 120.00",
+                        "Parts: rotors 2 x 40.00 80.00", "Parts subtotal 200.00", "PST 7% on parts 14.00",
+                        "Labour 2.5 hrs 300.00", "Labour subtotal 300.00", "GST 5% 15.00", "Total 315.00"}})),
+  });
 }
 
 }  // namespace

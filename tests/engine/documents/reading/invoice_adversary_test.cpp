@@ -7,47 +7,13 @@
 // a tear line). Each bound file is refused; each genuine one passes at its own total.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/engine/documents/reading/invoice_kit.h"
 
 namespace cw::documents {
 namespace {
-
-// What a file's reading must say: a bound file is refused (neither a pass nor a want of
-// controls), as several documents where `reason` says so and split where `split` says;
-// a genuine one passes at `total`.
-struct AdversaryCase {
-  const char* what;
-  fixture::Document document;
-  std::optional<std::string> total = std::nullopt;  // set for a genuine file only
-  std::optional<std::string> reason = kSeveralDocuments;
-  std::optional<std::vector<int>> split = std::vector<int>{};
-};
-
-AdversaryCase bound(const char* what, fixture::Document document, std::optional<std::vector<int>> split) {
-  return {.what = what, .document = std::move(document), .split = std::move(split)};
-}
-
-AdversaryCase genuine(const char* what, fixture::Document document, const char* total) {
-  return {.what = what, .document = std::move(document), .total = total, .reason = std::nullopt};
-}
-
-std::string told(const DocumentResult& result) {
-  std::ostringstream out;
-  out << to_name(result.disposition) << " " << result.reason.value_or("-") << " split after {";
-  for (int page : result.split_after) out << " " << page;
-  out << " }";
-  if (!result.records.empty()) {
-    if (const std::optional<Decimal> total = result.records.at(0).money("total"))
-      out << " total " << total->to_string();
-  }
-  return out.str();
-}
 
 const std::vector<std::string> kHarbourBlock = {"Service call 100.00", "Subtotal 100.00", "GST 5.00", "Total 105.00"};
 
@@ -149,13 +115,11 @@ std::vector<AdversaryCase> cases() {
             std::vector<int>{1}),
       // Brought forward, then left out of the subtotal: one document's arithmetic broken or
       // two documents, never a pass at the second page's total.
-      {.what = "a first page's items brought forward but left out of the next page's subtotal",
-       .document = printed({{"Ridgeline Roofing", "Invoice No: 3307", "Tear-off and disposal 1,200.00",
-                             "Ice and water shield 300.00", "Carried forward 1,500.00"},
-                            {"Ridgeline Roofing", "Invoice No: 3307", "Brought forward 1,500.00",
-                             "Eavestrough repair 250.00", "Subtotal 250.00", "GST 12.50", "Total 262.50"}}),
-       .reason = std::nullopt,
-       .split = std::nullopt},
+      refused("a first page's items brought forward but left out of the next page's subtotal",
+              printed({{"Ridgeline Roofing", "Invoice No: 3307", "Tear-off and disposal 1,200.00",
+                        "Ice and water shield 300.00", "Carried forward 1,500.00"},
+                       {"Ridgeline Roofing", "Invoice No: 3307", "Brought forward 1,500.00",
+                        "Eavestrough repair 250.00", "Subtotal 250.00", "GST 12.50", "Total 262.50"}})),
       bound("an invoice carried over two pages, then the same roofer's next invoice",
             printed({{"Ridgeline Roofing", "Invoice No: 3307", "Tear-off and disposal 1,200.00",
                       "Ice and water shield 300.00", "Carried forward 1,500.00", "Page 1 of 2"},
@@ -182,11 +146,11 @@ std::vector<AdversaryCase> cases() {
               "997.50"),
       // A credit marked with a trailing minus is negative, and a negative figure binds no
       // total: refused for a person to key, never a cost.
-      {.what = "a credit memo signed with a trailing minus throughout",
-       .document = printed({{"Westend Plumbing Supply", "CREDIT MEMO", "Credit Memo No: CM-0311",
-                             "Original Invoice: 50882", "Returned: brass ball valve x 2 84.00-", "Subtotal 84.00-",
-                             "HST 13% 10.92-", "Total 94.92-"}}),
-       .reason = "invoice.total:total_not_found"},
+      failing("a credit memo signed with a trailing minus throughout",
+              printed({{"Westend Plumbing Supply", "CREDIT MEMO", "Credit Memo No: CM-0311",
+                        "Original Invoice: 50882", "Returned: brass ball valve x 2 84.00-", "Subtotal 84.00-",
+                        "HST 13% 10.92-", "Total 94.92-"}}),
+              "invoice.total:total_not_found"),
       genuine(
           "a till receipt paid in cash, the change given",
           printed({{"NORTHGATE HOME HARDWARE", "2024-05-11 16:02 Till 1 Trans 55120", "WORK GLOVES 12.99",
@@ -206,13 +170,13 @@ std::vector<AdversaryCase> cases() {
               "609.00"),
       // One document; the balance due outranks the total, so its subtotal, above that
       // total, is not read and nothing proves it.
-      {.what = "a deposit taken below the total, the balance on the next page's stub",
-       .document = printed({{"Maritime Kitchen & Bath", "Invoice No: 7781", "Vanity supplied and installed 1,650.00",
-                             "Tile and labour 750.00", "Subtotal 2,400.00", "HST 13% 312.00", "Total 2,712.00",
-                             "Deposit received 1,000.00", "Balance Due 1,712.00"},
-                            {"Please return this portion with your payment", "Maritime Kitchen & Bath",
-                             "Invoice No: 7781", "Balance Due 1,712.00"}}),
-       .reason = "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
+      failing("a deposit taken below the total, the balance on the next page's stub",
+              printed({{"Maritime Kitchen & Bath", "Invoice No: 7781", "Vanity supplied and installed 1,650.00",
+                        "Tile and labour 750.00", "Subtotal 2,400.00", "HST 13% 312.00", "Total 2,712.00",
+                        "Deposit received 1,000.00", "Balance Due 1,712.00"},
+                       {"Please return this portion with your payment", "Maritime Kitchen & Bath",
+                        "Invoice No: 7781", "Balance Due 1,712.00"}}),
+              "invoice.arithmetic:subtotal_or_tax_printed_not_read"),
       genuine(
           "a parking receipt stating the tax its total includes",
           printed({{"CityPark Lot 118", "Entry 2024-05-13 08:02", "Exit 2024-05-13 17:41", "Daily maximum 18.00",
@@ -226,29 +190,7 @@ std::vector<AdversaryCase> cases() {
   };
 }
 
-TEST_F(InvoiceKit, FilesMadeToDefeatWhereADocumentEndsReadAsTheyAre) {
-  for (const AdversaryCase& c : cases()) {
-    SCOPED_TRACE(c.what);
-    const DocumentResult result = read(c.document);
-    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
-    EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
-    if (c.total) {
-      EXPECT_EQ(to_name(result.disposition), "PASS") << told(result);
-      EXPECT_TRUE(result.split_after.empty()) << told(result);
-      ASSERT_FALSE(result.records.empty()) << told(result);
-      EXPECT_EQ(result.records.at(0).money("total"), Decimal::from_text(*c.total)) << told(result);
-      continue;
-    }
-    EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
-    EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
-    if (c.reason) {
-      EXPECT_EQ(result.reason, c.reason) << told(result);
-    }
-    if (c.split) {
-      EXPECT_EQ(result.split_after, *c.split) << told(result);
-    }
-  }
-}
+TEST_F(InvoiceKit, FilesMadeToDefeatWhereADocumentEndsReadAsTheyAre) { expect_held(cases()); }
 
 }  // namespace
 }  // namespace cw::documents

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/hashing.h"
@@ -28,6 +30,50 @@ struct FileCase {
 };
 
 inline constexpr const char* kSeveralDocuments = "invoice.total:multi_document_input";
+
+// A file made to defeat the reading of where one document ends, and what it must read
+// as: a bound file is refused (neither a pass nor a want of controls), at `reason` and
+// with `split` where they are set; a genuine one passes at `total`, or where `failed` is
+// one document whose arithmetic still fails at `reason`, never a pass.
+struct AdversaryCase {
+  const char* what;
+  fixture::Document document;
+  std::optional<std::string> total = std::nullopt;
+  std::optional<std::string> reason = kSeveralDocuments;
+  std::optional<std::vector<int>> split = std::vector<int>{};
+  bool failed = false;
+};
+
+inline AdversaryCase bound(const char* what, fixture::Document document, std::optional<std::vector<int>> split) {
+  return {.what = what, .document = std::move(document), .split = std::move(split)};
+}
+
+// Refused for any reason, with any split: one document's arithmetic broken or several.
+inline AdversaryCase refused(const char* what, fixture::Document document) {
+  return {.what = what, .document = std::move(document), .reason = std::nullopt, .split = std::nullopt};
+}
+
+inline AdversaryCase genuine(const char* what, fixture::Document document, const char* total) {
+  return {.what = what, .document = std::move(document), .total = total, .reason = std::nullopt};
+}
+
+// A genuine file the reading fails safely, as one document, at `reason`.
+inline AdversaryCase failing(const char* what, fixture::Document document, const char* reason) {
+  return {.what = what, .document = std::move(document), .reason = reason, .failed = true};
+}
+
+// What a reading said, for a case's failure message.
+inline std::string told(const DocumentResult& result) {
+  std::ostringstream out;
+  out << to_name(result.disposition) << " " << result.reason.value_or("-") << " split after {";
+  for (int page : result.split_after) out << " " << page;
+  out << " }";
+  if (!result.records.empty()) {
+    if (const std::optional<Decimal> total = result.records.at(0).money("total"))
+      out << " total " << total->to_string();
+  }
+  return out.str();
+}
 
 class InvoiceKit : public ::testing::Test {
  protected:
@@ -60,6 +106,35 @@ class InvoiceKit : public ::testing::Test {
       EXPECT_EQ(result.split_after, c.split);
       // A file refused as several records no total.
       EXPECT_EQ(result.records.at(0).get("total") == nullptr, c.reason == kSeveralDocuments);
+    }
+  }
+
+  // Reads each file from its text layer and holds it to what its case says.
+  void expect_held(const std::vector<AdversaryCase>& cases) {
+    for (const AdversaryCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      const DocumentResult result = read(c.document);
+      EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kTextLayer);
+      EXPECT_EQ(result.page_count, static_cast<int>(c.document.pages.size()));
+      if (c.total || c.failed) {
+        EXPECT_EQ(to_name(result.disposition), c.failed ? "FAILED" : "PASS") << told(result);
+        EXPECT_TRUE(result.split_after.empty()) << told(result);
+        if (c.failed) {
+          EXPECT_EQ(result.reason, c.reason) << told(result);
+          continue;
+        }
+        ASSERT_FALSE(result.records.empty()) << told(result);
+        EXPECT_EQ(result.records.at(0).money("total"), Decimal::from_text(*c.total)) << told(result);
+        continue;
+      }
+      EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
+      EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
+      if (c.reason) {
+        EXPECT_EQ(result.reason, c.reason) << told(result);
+      }
+      if (c.split) {
+        EXPECT_EQ(result.split_after, *c.split) << told(result);
+      }
     }
   }
 

@@ -241,6 +241,16 @@ export function useFileQuestion(chosen: ChosenFile, client: string, kept: KeptFi
   return other ? `${asked} ${other}` : asked;
 }
 
+// Why a post stopped, as QuickBooks' answer to that request says it: no answer at all,
+// an error on the way, or the status code it answered with.
+export function stoppedWords(status: string): string {
+  if (status === "") return "QuickBooks answered without a status.";
+  if (status === "no_response") return "QuickBooks gave no answer to it.";
+  if (status === "0") return "QuickBooks took it but gave it no transaction id.";
+  if (status.startsWith("exception:")) return "it could not be sent or its answer could not be read.";
+  return `QuickBooks refused it with status ${status}.`;
+}
+
 // The status line's time: when QuickBooks was last asked, in local time.
 export function checkedWords(stamp: string, zone?: string): string {
   return `Last checked ${localTime(stamp, zone)}.`;

@@ -43,6 +43,7 @@ import {
   readDryRun,
   sameCompanyFile,
   sourceWords,
+  stoppedWords,
   taxCodeWords,
   useFileQuestion,
   verbWords,
@@ -59,7 +60,6 @@ import type { BooksCheck, Chart, QbCompany, QbDryRun, QbPosted, QbPosting, QbPro
 import { statementNames } from "../naming";
 import { nameReference, referenceWords } from "../references";
 import { hrefOf, onLink, type Route } from "../router";
-import { codeSentence } from "../findings";
 import { useAction } from "../action";
 import { Confirm } from "../components/Confirm";
 import type { Desktop } from "../app";
@@ -694,8 +694,7 @@ function Posting() {
           </p>
           {posted.stopped_at && (
             <p class="refusal">
-              Posting stopped at {sourceWords(posted.stopped_at.source, named)}: {codeSentence(posted.stopped_at.status.replace(/^exception:/, ""))}{" "}
-              <code class="code">{posted.stopped_at.status}</code>
+              Posting stopped at {sourceWords(posted.stopped_at.source, named)}: {stoppedWords(posted.stopped_at.status)}
             </p>
           )}
         </div>

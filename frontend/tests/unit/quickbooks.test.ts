@@ -3,6 +3,7 @@ import {
   availableWords,
   canPost,
   checkedWords,
+  stoppedWords,
   needsAsking,
   otherCompanyWords,
   planHeading,
@@ -459,4 +460,15 @@ describe("the status line's time", () => {
     expect(checkedWords("2027-01-01T17:31:08.412Z", "America/Toronto")).toBe("Last checked 2027-01-01 12:31.");
     expect(checkedWords("2027-01-01T23:59:30Z", "Asia/Tokyo")).toBe("Last checked 2027-01-02 08:59.");
   });
+});
+
+describe("why a post stopped", () => {
+  const stops = [
+    { status: "3180", words: "QuickBooks refused it with status 3180." },
+    { status: "", words: "QuickBooks answered without a status." },
+    { status: "no_response", words: "QuickBooks gave no answer to it." },
+    { status: "0", words: "QuickBooks took it but gave it no transaction id." },
+    { status: "exception:TimeoutError", words: "it could not be sent or its answer could not be read." },
+  ];
+  for (const c of stops) it(`says a status of "${c.status}" in words`, () => expect(stoppedWords(c.status)).toBe(c.words));
 });

@@ -151,7 +151,7 @@ std::vector<AdversaryCase> cases() {
               "invoice.arithmetic:difference"),
       genuine("discounts signed with a trailing minus and in parentheses, over two pages",
               printed({{"Lakeview Small Engine Repair", "Invoice No: 5531", "Lawn tractor service, labour 150.00",
-                        "Parts: belt, filters, blade 50.00", "Parts discount 10% 5.00-", "Page 1 of 2"},
+                        "Materials: belt, filters, blade 50.00", "Materials discount 10% 5.00-", "Page 1 of 2"},
                        {"Invoice No: 5531", "Loyalty discount (15.00)", "Subtotal 180.00", "GST 9.00", "Total 189.00",
                         "Page 2 of 2"}}),
               "189.00"),
@@ -179,8 +179,8 @@ std::vector<AdversaryCase> cases() {
       // Known limit: one totals block now, but the arithmetic reads its group subtotals as
       // sections and misses the tax charged between them.
       failing("a tax charged on the parts' subtotal before the labour's subtotal",
-              printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Parts: brake pads 120.00",
-                        "Parts: rotors 2 x 40.00 80.00", "Parts subtotal 200.00", "PST 7% on parts 14.00",
+              printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Materials: brake pads 120.00",
+                        "Materials: rotors 2 x 40.00 80.00", "Materials subtotal 200.00", "PST 7% on materials 14.00",
                         "Labour 2.5 hrs 300.00", "Labour subtotal 300.00", "Subtotal 500.00", "GST 5% 25.00",
                         "Total 539.00"}}),
               "invoice.arithmetic:difference"),
@@ -214,8 +214,8 @@ TEST_F(InvoiceKit, FilesNearTheGenuineOnesAreStillRefused) {
                         "INTERAC ************7710", "PURCHASE 21.91", "CASH BACK 40.00", "TOTAL 71.91",
                         "APPROVED 220417"}})),
       refused("a group's subtotal after a tax, no subtotal of all the groups before another total",
-              printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Parts: brake pads 120.00",
-                        "Parts: rotors 2 x 40.00 80.00", "Parts subtotal 200.00", "PST 7% on parts 14.00",
+              printed({{"Fraser Auto Repair Ltd.", "Invoice No: 30412", "Materials: brake pads 120.00",
+                        "Materials: rotors 2 x 40.00 80.00", "Materials subtotal 200.00", "PST 7% on materials 14.00",
                         "Labour 2.5 hrs 300.00", "Labour subtotal 300.00", "GST 5% 15.00", "Total 315.00"}})),
   });
 }

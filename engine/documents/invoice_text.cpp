@@ -857,27 +857,22 @@ bool may_head(const Line& line) {
 
 }  // namespace
 
-std::optional<TitledKind> title_of(const Line& line) {
-  if (!may_head(line)) return std::nullopt;
-  return first_column(gapped_text(line)).heading;
-}
-
-std::optional<std::string> masthead_of(const Line& line) {
-  if (!may_head(line)) return std::nullopt;
+LineHead head_of(const Line& line) {
+  if (!may_head(line)) return {};
   // Its first column, as a head's masthead is read: a half-sheet invoice prints its number
   // beside its supplier's name.
-  const std::string gapped = gapped_text(line);
-  const Column column = first_column(gapped);
-  if (column.text.empty()) return std::nullopt;
-  const std::optional<std::string> named = business_named(column.text);
-  if (!named) return std::nullopt;
+  const Column column = first_column(gapped_text(line));
+  LineHead head{.title = column.heading};
+  const std::optional<std::string> named = column.text.empty() ? std::nullopt : business_named(column.text);
+  if (!named) return head;
   // The company's designation aside: "Bridgeway Hardware Ltd." on a card slip is the
   // "BRIDGEWAY HARDWARE" its receipt heads.
   std::vector<std::string> words = split_whitespace(*named);
   if (words.size() > 2 && designation_word(bare_word(words.back()))) words.pop_back();
   std::string name;
   for (const std::string& word : words) name += (name.empty() ? "" : " ") + word;
-  return name_key(name);
+  head.masthead = name_key(name);
+  return head;
 }
 
 PageMarks page_marks(const std::vector<Line>& page) {

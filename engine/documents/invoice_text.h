@@ -145,13 +145,17 @@ struct PageMarks {
   bool operator==(const PageMarks&) const = default;
 };
 PageMarks page_marks(const std::vector<Line>& page);
-// The business a line's first column names alone, as a masthead prints it, as a name key
-// without its company designation; none for any other line (a sentence naming one, a
-// heading, a label, a card slip's words).
-std::optional<std::string> masthead_of(const Line& line);
-// The kind of document a line's heading names, as a page's title is read ("CREDIT NOTE
-// CN-0042", "Harbourline Electrical Supply Ltd. INVOICE"); none for any other line.
-std::optional<TitledKind> title_of(const Line& line);
+// What a line may say of whose document follows, read from its first column once.
+struct LineHead {
+  // The business it names alone, as a masthead prints it, as a name key without its
+  // company designation; none for any other line (a sentence naming one, a heading, a
+  // label, a card slip's words).
+  std::optional<std::string> masthead;
+  // The kind of document its heading names, as a page's title is read ("CREDIT NOTE
+  // CN-0042", "Harbourline Electrical Supply Ltd. INVOICE").
+  std::optional<TitledKind> title;
+};
+LineHead head_of(const Line& line);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the first 4,000 characters of the whole text; never a credit

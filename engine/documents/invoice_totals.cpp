@@ -516,8 +516,9 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
     if (!unmarked_too) read.totals.erase(*line.value);
   }
   for (std::size_t i = 0; i < page.size(); ++i) {
-    if (std::optional<std::string> name = masthead_of(page[i])) read.mastheads.emplace_back(i, *std::move(name));
-    if (const std::optional<TitledKind> title = title_of(page[i])) read.titles.emplace_back(i, *title);
+    LineHead head = head_of(page[i]);
+    if (head.masthead) read.mastheads.emplace_back(i, *std::move(head.masthead));
+    if (head.title) read.titles.emplace_back(i, *head.title);
   }
   return read;
 }
@@ -1149,9 +1150,10 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.
       if (joins && stretch->close && !read.money.empty()) {
+        const bool repeats = repeats_close(*stretch, read, page);
         joins = !stretch->another_business(read, std::nullopt, read.money.back().line) &&
-                (repeats_close(*stretch, read, page) || runs_on(*stretch, read));
-        if (joins && !repeats_close(*stretch, read, page)) stretch->close.reset();
+                (repeats || runs_on(*stretch, read));
+        if (joins && !repeats) stretch->close.reset();
       }
       // A page of items alone, before the document's tax and subtotal, waits for them:
       // where the items of all its pages make the subtotal, they are tied by their money.

@@ -220,7 +220,7 @@ TEST(PageMarksTest, ALineNamingABusinessAloneIsAMasthead) {
       {"a payee's line", "Cheques Payable To", std::nullopt},
       {"a heading's word not a trade's", "Harbour Plumbing Statement", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(masthead_of(lines_of({c.line}).front()), c.name) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(head_of(lines_of({c.line}).front()).masthead, c.name) << c.what;
 }
 
 // A page's head is what it prints above its first money line, column by column, its

@@ -270,6 +270,8 @@ constexpr std::size_t kShortestNumber = 3;
 // A gap between two words wider than this many times their height parts columns.
 constexpr double kColumnGapHeights = 1.0;
 
+}  // namespace
+
 // The line's text with a gap wider than a blank between two words (a column's) written
 // as a tab; without words, a run of two or more blanks.
 std::string gapped_text(const Line& line) {
@@ -301,6 +303,8 @@ std::string gapped_text(const Line& line) {
   }
   return out;
 }
+
+namespace {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_field_character(char c) {
@@ -378,6 +382,8 @@ std::optional<Field> field_at(std::string_view text, std::size_t from, bool titl
   return Field{.text = field, .end = end};
 }
 
+}  // namespace
+
 // The number as compared: without spaces, hyphens, an "INV" before its digits and
 // leading zeros, upper case ("INV-0042", "inv 42" and "0042" are one number).
 std::string compared_number(std::string_view number) {
@@ -391,6 +397,8 @@ std::string compared_number(std::string_view number) {
   while (!out.empty() && out.front() == '0') out.remove_prefix(1);
   return out.empty() ? std::string("0") : std::string(out);
 }
+
+namespace {
 
 // Every number the lines' number labels print, as compared, and which of them the
 // document's own labels print. A label that names its number ("No.", "#", a colon) and
@@ -671,7 +679,8 @@ bool sentence_word(const std::string& word) {
       // A card slip's and a till's words: "Visa Debit", "Interac Purchase", "Customer Copy".
       "visa", "mastercard", "amex", "interac", "debit", "cash", "card", "tip", "gratuity", "change", "approved",
       "declined", "purchase", "sale", "auth", "authorization", "transaction", "terminal", "merchant",
-      "cardholder", "signature", "chip", "tap", "contactless", "cheques", "cheque", "payable"};
+      "cardholder", "signature", "chip", "tap", "contactless", "cheques", "cheque", "payable", "vente", "achat",
+      "refund", "remboursement", "approuvé", "approuvée", "refusé", "refusée", "declined", "void", "annulé"};
   return words.contains(word);
 }
 
@@ -712,7 +721,11 @@ bool names_business(std::string_view text) {
     return true;
   }
   if (std::any_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c); })) return false;
-  if (words.size() == 1) return in_capitals(words.front()) && !heading_word(bare_word(words.front()));
+  // A card slip's or a till's word alone ("PURCHASE", "VENTE", "APPROVED") is no logo.
+  if (words.size() == 1) {
+    const std::string bare = bare_word(words.front());
+    return in_capitals(words.front()) && !heading_word(bare) && !sentence_word(bare);
+  }
   if (words.size() > 6) return false;
   std::size_t named = 0;
   bool trade = false;  // a heading's word met: only such words may follow
@@ -841,6 +854,15 @@ std::string head_key(std::string_view column) {
 }
 
 }  // namespace
+
+std::string without_marks(std::string_view text) {
+  std::string out(text);
+  for (const Regex* mark : {&page_of(), &goes_on_from(), &goes_on_to(), &goes_on(), &page_alone(), &page_dashed(),
+                            &page_fraction(), &remittance_portion(), &printing_date()}) {
+    out = mark->replace(out, " ");
+  }
+  return out;
+}
 
 namespace {
 

@@ -125,6 +125,17 @@ IdentityMarks identity_marks(const std::vector<Line>& lines, bool account = fals
 // of its own, as a remittance table prints an invoice's number beside its amount.
 bool prints_number(std::string_view text, const std::set<std::string>& numbers);
 
+// The number as `identity_marks` keeps it: without spaces, hyphens, an "INV" before its
+// digits and leading zeros, upper case.
+std::string compared_number(std::string_view number);
+// The line's text with a gap wider than a blank between two words (a column's) written
+// as a tab.
+std::string gapped_text(const Line& line);
+// The text with what says where a page stands blanked: its page marks ("Page 2 of 2",
+// "- 2 -"), "continued", a printing date's label and a remittance portion's phrases
+// ("Please detach and return this stub").
+std::string without_marks(std::string_view text);
+
 // What one page prints of where it stands among a file's pages, read from its own
 // lines in reading order.
 struct PageMarks {

@@ -5,6 +5,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
+#include "engine/documents/after_close.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/registration.h"
 #include "engine/documents/suppliers.h"
@@ -92,12 +93,38 @@ bool grouped_before(std::string_view before) {
 // figure's own sign.
 enum class SignMark : int { kNone = 0, kCredit = 1, kDebit = 2, kParentheses = 3 };
 
+// A dash before or after a figure saying it is a credit: an en dash or the minus sign.
+bool credit_dash(std::string_view text, bool at_end) {
+  for (const std::string_view dash : {std::string_view("\u2013"), std::string_view("\u2212")}) {
+    if (at_end ? text.ends_with(dash) : text.starts_with(dash)) return true;
+  }
+  return false;
+}
+
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
   if (text[figure.match.match.start()] == '(') return SignMark::kParentheses;
+  // Before it: "CR 105.00", or a dash touching it or set apart by a blank.
+  std::string_view before = text.substr(0, figure.match.match.start());
+  while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+  if (credit_dash(before, true)) return SignMark::kCredit;
+  if (before.size() >= 2 && to_upper(before.substr(before.size() - 2)) == "CR" &&
+      (before.size() == 2 || !letter(before[before.size() - 3]))) {
+    return SignMark::kCredit;
+  }
   std::string_view after = text.substr(figure.match.match.end());
   if (!after.empty() && after.front() == '-') return SignMark::kCredit;
+  if (credit_dash(after, false)) return SignMark::kCredit;
   while (!after.empty() && (after.front() == ' ' || after.front() == '\t')) after.remove_prefix(1);
-  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  // A minus or a dash set apart from it by a blank, ending the text: "105.00 -".
+  if (!after.empty() && (after.front() == '-' || credit_dash(after, false))) {
+    const std::size_t mark = after.front() == '-' ? 1 : 3;
+    if (strip(after.substr(mark)).empty()) return SignMark::kCredit;
+  }
+  // "105.00 CREDIT", "105.00 Crédit".
+  const std::vector<std::string> words = split_whitespace(name_key(after.substr(0, std::min<std::size_t>(after.size(), 12))));
+  if (!words.empty() && words.front() == "CREDIT") return SignMark::kCredit;
   if (after.size() < 2 || (after.size() > 2 && letter(after[2]))) return SignMark::kNone;
   const std::string mark = to_upper(after.substr(0, 2));
   if (mark == "CR") return SignMark::kCredit;
@@ -327,6 +354,7 @@ struct MoneyLine {
   // Its figure is printed with a mark of which way it goes ("CR", "DR", a trailing minus,
   // parentheses): never the same figure as one printed without.
   bool marked = false;
+  bool credit = false;  // that mark says it is a credit ("CR", "CREDIT", a minus or a dash)
   // A fee the terms state ("1.5% per month, minimum $25.00", "Returned cheques: $45.00"):
   // no money of the document's once its total is printed.
   bool terms_fee = false;
@@ -415,6 +443,43 @@ std::optional<std::pair<MoneyKind, std::size_t>> label_of(const std::string& tex
   return std::nullopt;
 }
 
+const Regex& credit_label() {
+  static const Regex pattern(R"((?i)^\W*(?:total\s+)?cr[ée]dit\b(?!\s*(?:card|note|memo)))");
+  return pattern;
+}
+
+const Regex& card_kind() {
+  static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
+  return pattern;
+}
+
+// Whether a line's last figure is a credit so marked after it, and nothing follows the
+// mark ("105.00 CREDIT", "105.00 -"): a money line, though no amount column reads it.
+bool ends_in_credit(const std::string& text) {
+  const std::vector<MoneyValue> figures = money_values(text);
+  if (figures.empty() || sign_mark(text, figures.back()) != SignMark::kCredit) return false;
+  const std::vector<std::string> after = split_whitespace(std::string_view(text).substr(figures.back().match.match.end()));
+  return after.size() <= 1;
+}
+
+// Whether a fee's figure is stated in the terms' words, not billed: a floor ("minimum
+// $25.00"), a rate on its line ("1.5% per month"), or a term's label and colon before it
+// ("Returned cheques: $45.00"), with no date and no other number on the line. A fee
+// billed as an item, its figure in the amount column with a date or a reference
+// ("Returned cheque fee (cheque 221) 45.00"), is money.
+bool stated_in_terms(const std::string& text, const MoneyValue& figure) {
+  static const Regex floor_before(R"((?i)\b(?:minimum|min\.|minimaux)\s*(?:of\s+|de\s+)?$)");
+  static const Regex colon_before(R"(:\s*$)");
+  static const Regex rate(R"(\d+(?:[.,]\d+)?\s*%)");
+  const std::string_view before = std::string_view(text).substr(0, figure.match.match.start());
+  const bool stated = floor_before.search(before) || colon_before.search(before) || rate.search(before);
+  if (!stated || dates_in(text).next()) return false;
+  std::string rest(text);
+  for (std::size_t i = figure.match.match.start(); i < figure.match.match.end(); ++i) rest[i] = ' ';
+  rest = rate.replace(rest, " ");
+  return std::none_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The page's money lines in reading order: each line ending in a money figure or whose
 // label binds one after it (whatever stands after the figure, "TOTAL $115.00 CDN"), with
 // the kind its label gives it, or the label of the line above where that label prints
@@ -428,7 +493,7 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
     const std::optional<std::pair<MoneyKind, std::size_t>> label = label_of(text);
     const std::vector<MoneyValue> after_label =
         label ? money_values(std::string_view(text).substr(label->second)) : std::vector<MoneyValue>{};
-    if (after_label.empty() && !ends_in_money(text)) {
+    if (after_label.empty() && !ends_in_money(text) && !ends_in_credit(text)) {
       above = label && money_values(text).empty() ? label->first : MoneyKind::kItem;
       continue;
     }
@@ -452,7 +517,9 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
       if (!after_label.empty()) {
         const std::string_view rest = std::string_view(text).substr(label->second);
         line.value = signed_value(rest, after_label.front());
-        line.marked = sign_mark(rest, after_label.front()) != SignMark::kNone;
+        const SignMark mark = sign_mark(rest, after_label.front());
+        line.marked = mark != SignMark::kNone;
+        line.credit = mark == SignMark::kCredit;
       }
       for (const MoneyValue& figure : money_values(std::string_view(text).substr(0, label->second))) {
         line.before_label += figure.value.abs();
@@ -463,7 +530,9 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
       line.marked = text.find('(') != std::string::npos;
     } else if (const std::vector<MoneyValue> figures = money_values(text); !figures.empty()) {
       line.value = signed_value(text, figures.back());
-      line.marked = sign_mark(text, figures.back()) != SignMark::kNone;
+      const SignMark mark = sign_mark(text, figures.back());
+      line.marked = mark != SignMark::kNone;
+      line.credit = mark == SignMark::kCredit;
       if (line.kind == MoneyKind::kItem) {
         if (const std::optional<Match> said = may_say_more(text) ? item_label().search(text) : std::nullopt) {
           if (said->matched("always")) {
@@ -471,10 +540,17 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
           } else if (said->matched("equal")) {
             line.carry = MoneyLine::Carry::kWhereEqual;
           } else {
-            line.terms_fee = said->start() < figures.back().match.match.start();
+            line.terms_fee = said->start() < figures.back().match.match.start() && stated_in_terms(text, figures.back());
           }
         }
       }
+    }
+    // A figure under a credit's own label ("Credit 105.00", "Total Credit 105.00") is a
+    // credit, unless the credit is the card's kind ("VISA CREDIT").
+    if (!line.credit && line.value && credit_label().search(text) && !card_kind().search(text)) {
+      line.credit = true;
+      line.marked = true;
+      line.value = -line.value->abs();
     }
     found.push_back(line);
     above = MoneyKind::kItem;
@@ -496,6 +572,9 @@ struct PageRead {
   std::vector<std::pair<std::size_t, TitledKind>> titles;
 };
 
+// How many lines under a remittance label name the payee: its name, its address.
+constexpr int kPayeeLines = 3;
+
 PageRead read_page(const std::vector<Line>& page, bool account) {
   std::vector<std::string> texts;
   texts.reserve(page.size());
@@ -515,8 +594,15 @@ PageRead read_page(const std::vector<Line>& page, bool account) {
     });
     if (!unmarked_too) read.totals.erase(*line.value);
   }
+  int under_payee = 0;  // lines under a remittance label, the payee's name and address
   for (std::size_t i = 0; i < page.size(); ++i) {
     LineHead head = head_of(page[i]);
+    if (payee_below(page[i].text)) {
+      under_payee = kPayeeLines;
+    } else if (under_payee > 0) {
+      --under_payee;
+      head.masthead.reset();
+    }
     if (head.masthead) read.mastheads.emplace_back(i, *std::move(head.masthead));
     if (head.title) read.titles.emplace_back(i, *head.title);
   }
@@ -601,6 +687,14 @@ struct Stretch {
   std::vector<std::string> first_keys;  // its first page's lines as name keys
   std::set<std::string> earlier_numbers;  // the numbers its pages before the last printed
   std::set<std::string> closed_numbers;   // the numbers it printed up to its close
+  // Its lines up to its close, what they print as its own (read once a line after the
+  // close is asked about), and how far the lines after it have been read.
+  std::vector<Line> before_close;
+  std::optional<OwnPrint> own;
+  AfterClose after;
+  // A line after its close that is no line of its own, with no money of its since: any
+  // money it prints later is another document's.
+  bool strange_since_close = false;
 
   Stretch(const PageRead& read, const std::vector<Line>& page) {
     first_page = " |";
@@ -669,6 +763,27 @@ struct Stretch {
     const IdentityMarks marks = identity_marks(between);
     return std::any_of(marks.own.begin(), marks.own.end(),
                        [&](const std::string& number) { return !closed_numbers.contains(number); });
+  }
+
+  // Whether a line after the close is the document's own or one a document prints after
+  // its total. Lines are asked about once each, in reading order.
+  bool explains(const Line& line) {
+    if (!own) own = own_print(before_close, closed_numbers, registrations);
+    return after.explained(line, *own);
+  }
+  // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
+  // is read, so the next asked about is the one at `to`.
+  bool explains(const std::vector<Line>& page, std::size_t from, std::size_t to) {
+    bool all = true;
+    for (std::size_t i = from; i < to && i < page.size(); ++i) all = explains(page[i]) && all;
+    return all;
+  }
+  // Whether a money line after the close must be explained as well as its money: a total,
+  // a tender, or the total printed again beside other words ("PURCHASE 39.55"). A fee or
+  // an item is judged by its money alone.
+  static bool echoes(const MoneyLine& line, const std::optional<Decimal>& last_total) {
+    if (line.kind == MoneyKind::kTotal || line.tender) return true;
+    return line.value && last_total && line.value->abs() == last_total->abs();
   }
 
   // What the document's money makes: its block's sum, or its items where it printed no
@@ -745,7 +860,8 @@ struct Stretch {
   }
 
   // Takes in what a page prints of whose document it is.
-  void add_marks(const PageRead& read) {
+  void add_marks(const PageRead& read, const std::vector<Line>& page) {
+    if (!close) before_close.insert(before_close.end(), page.begin(), page.end());
     earlier_numbers = identity.numbers;
     identity.numbers.insert(read.identity.numbers.begin(), read.identity.numbers.end());
     identity.own.insert(read.identity.own.begin(), read.identity.own.end());
@@ -788,6 +904,11 @@ struct Stretch {
     bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
+    // A document starting below another's money on the page: its own lines begin after it.
+    if (from > 0 && before_close.size() == page.size()) {
+      before_close.erase(before_close.begin(),
+                         before_close.begin() + static_cast<std::ptrdiff_t>(money[from - 1].line) + 1);
+    }
     if (from == 0 && read.page != first_page_number && !summed) {
       items_before_page.emplace(items, std::pair{read.page, priced_count});
     }
@@ -871,12 +992,23 @@ struct Stretch {
         }
         sum_items(read, line);
         closed_at = m;
+        // What the page prints below its close is no line of the document's own.
+        const std::size_t below = page.size() - line.line - 1;
+        before_close.erase(before_close.end() - static_cast<std::ptrdiff_t>(std::min(below, before_close.size())),
+                           before_close.end());
         closed_numbers = earlier_numbers;
         const std::vector<Line> above(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(line.line) + 1);
         const IdentityMarks marks = identity_marks(above);
         closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
-      } else if (another_below(read, page, money[m - 1].line, line.line)) {
-        // Another document's mark, its money below it.
+      } else if (another_below(read, page, money[m - 1].line, line.line) ||
+                 !explains(page, money[m - 1].line + 1, line.line) ||
+                 (echoes(line, last_total) && !explains(page[line.line]))) {
+        // Another document's mark or a line that is none of the document's, money below it.
+        other = m;
+        break;
+      } else if (line.credit && !line.tender && line.value && last_total &&
+                 line.value->abs() == last_total->abs()) {
+        // The whole total again, as a credit: never a repeat of it, nor settling it.
         other = m;
         break;
       } else if (line.terms_fee) {
@@ -937,6 +1069,11 @@ struct Stretch {
       after_total = m + 1;
     }
     if (payment_pending && !other) other = after_total;
+    // The rest of the closing page, read for the money a later page may print.
+    if (closed_at && !other) {
+      const std::size_t last = money.empty() ? *closed_at : money.size() - 1;
+      if (!explains(page, money[last].line + 1, page.size())) strange_since_close = true;
+    }
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
       close = Close{.totals = {}, .total = money[*closed_at].value, .bare = true};
@@ -1153,7 +1290,18 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         const bool repeats = repeats_close(*stretch, read, page);
         joins = !stretch->another_business(read, std::nullopt, read.money.back().line) &&
                 (repeats || runs_on(*stretch, read));
+        // The total printed again is the document's only where every line since its close
+        // is its own or one a document prints after its total. A person who put the pages
+        // together vouched for them.
+        if (joins && repeats && !options.pages_tied) {
+          joins = !stretch->strange_since_close && stretch->explains(page, 0, read.money.back().line + 1);
+        }
         if (joins && !repeats) stretch->close.reset();
+      }
+      // The rest of a page after the close, read for the money a later page may print.
+      if (joins && stretch->close && !options.pages_tied) {
+        const std::size_t from = read.money.empty() ? 0 : read.money.back().line + 1;
+        if (!stretch->explains(page, from, page.size())) stretch->strange_since_close = true;
       }
       // A page of items alone, before the document's tax and subtotal, waits for them:
       // where the items of all its pages make the subtotal, they are tied by their money.
@@ -1168,7 +1316,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (joins) {
       const bool closed = stretch->close.has_value();
       if (waits && !stretch->pending_after) stretch->pending_after = page.front().page - 1;
-      stretch->add_marks(read);
+      stretch->add_marks(read, page);
       if (!closed) within = stretch->add_money(read, page);
       // The page's money is all another document's (a second totals block): it starts
       // before the page.
@@ -1181,7 +1329,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
       stretch.emplace(read, page);
-      stretch->add_marks(read);
+      stretch->add_marks(read, page);
       within = stretch->add_money(read, page);
     }
     // Documents printed one below the other on one page (receipts scanned together): the
@@ -1190,7 +1338,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       starts = true;
       settle_waiting(stretch->summed && stretch->money_tied);
       stretch.emplace(read, page);
-      stretch->add_marks(read);
+      stretch->add_marks(read, page);
       within = stretch->add_money(read, page, *within);
     }
     if (stretch->summed) settle_waiting(stretch->money_tied);

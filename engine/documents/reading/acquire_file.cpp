@@ -66,9 +66,14 @@ Acquired text_layer(const std::filesystem::path& path, const std::string& docume
   return read_lines(std::move(form.words), mode, page_count, std::move(form.findings));
 }
 
-int token_count(const TokenDocument& document) {
+// The words of the text layer: a string a program drew whole ("Lakeshore Plumbing &
+// Heating Inc." in one show) holds a word for each of its blank-parted pieces, so a page
+// drawn by lines or cells counts as one drawn word by word.
+int word_count(const TokenDocument& document) {
   int count = 0;
-  for (const TokenPage& page : document.pages) count += static_cast<int>(page.tokens.size());
+  for (const TokenPage& page : document.pages) {
+    for (const PrimitiveToken& token : page.tokens) count += static_cast<int>(split_whitespace(token.text).size());
+  }
   return count;
 }
 
@@ -100,7 +105,7 @@ Acquired pdf(const std::filesystem::path& path, const std::string& document_ref,
     }
     return scan(path, document_ref, document, {std::string(TEXT_LAYER_BLOCKED_READ_BY_OCR)}, engines);
   }
-  if (token_count(document) < SCAN_WORD_FLOOR) return scan(path, document_ref, document, {}, engines);
+  if (word_count(document) < SCAN_WORD_FLOOR) return scan(path, document_ref, document, {}, engines);
   return text_layer(path, document_ref, from_tokens(document), AcquisitionMode::kTextLayer, page_count);
 }
 

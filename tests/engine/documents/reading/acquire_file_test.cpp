@@ -381,6 +381,33 @@ TEST_F(AcquireFileTest, FormFieldsOfAKitPdf) {
   }
 }
 
+// The floor counts words, not the strings they are drawn in: a program drawing a line
+// or a cell in one string draws all its words.
+TEST_F(AcquireFileTest, TheWordFloorCountsWordsNotStrings) {
+  struct Case {
+    const char* name;
+    int strings;
+    AcquisitionMode mode;
+  };
+  for (const Case& c : std::vector<Case>{{"seven-strings.pdf", 7, AcquisitionMode::kTextLayer},
+                                         {"six-strings.pdf", 6, AcquisitionMode::kOcr}}) {
+    SCOPED_TRACE(c.name);
+    fixture::Document document{.pages = {fixture::Page{}}};
+    for (int i = 0; i < c.strings; ++i) {
+      // Three words a string: 21 words over the floor, 18 under it.
+      document.pages[0].words.push_back(fixture::TextItem{
+          .text = "Replace kitchen faucet" + std::to_string(i), .x = 72.0, .baseline = 700.0 - i * 14.0});
+    }
+    Calls calls;
+    const Acquired acquired = acquire(pdf(c.name, document), "doc-1", engines_of({}, calls));
+    EXPECT_EQ(acquired.mode, c.mode);
+    if (c.mode == AcquisitionMode::kTextLayer) {
+      ASSERT_EQ(acquired.lines.size(), static_cast<std::size_t>(c.strings));
+      EXPECT_EQ(acquired.lines.front().text, "Replace kitchen faucet0");
+    }
+  }
+}
+
 TEST_F(AcquireFileTest, FieldsDoNotCountTowardTheWordFloor) {
   fixture::Document document = words_document(5);
   for (int i = 0; i < 30; ++i) {

@@ -1,0 +1,301 @@
+#include "engine/documents/after_close.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "engine/core/regex.h"
+#include "engine/core/unicode.h"
+#include "engine/documents/invoice_text.h"
+#include "engine/documents/invoice_totals.h"
+#include "engine/documents/registration.h"
+#include "engine/documents/suppliers.h"
+#include "engine/documents/text.h"
+
+namespace cw::documents {
+namespace {
+
+// The labels under which a first page names another party than the document's own
+// business: whom it bills, ships to or ships by, whom it is for.
+const Regex& party_label() {
+  static const Regex pattern(
+      R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+(?:to|via)|via|carrier|courier|deliver(?:ed)?\s+to)"
+      R"(|invoice\s+to|customer|client|attention|attn|c/o|care\s+of|factur[ée]r?\s+[àa]|vendu\s+[àa])"
+      R"(|livr[ée]r?\s+[àa]|exp[ée]di[ée]r?\s+(?:[àa]|par))\b\W*)");
+  return pattern;
+}
+
+// How many lines under a party's label alone may be that party's name and address.
+constexpr int kPartyLines = 4;
+
+// A remittance label: the name and address after it (or under it, where the label stands
+// alone) are the payee's, the document's own or its parent company's.
+const Regex& remit_label() {
+  static const Regex pattern(
+      R"re((?i)^\W*(?:please\s+)?(?:(?P<remit>remit(?:\s+payment)?\s+to|send\s+payment\s+to|mail\s+(?:payment\s+)?to))re"
+      R"re(|remettre\s+[àa]|(?:faire\s+(?:les\s+|vos\s+)?ch[èe]ques\s+)?(?:payables?\s+)?[àa]\s+l['’]ordre\s+de)re"
+      R"re(|(?:make\s+(?:all\s+)?)?(?:cheques?|checks?)\s+payable\s+to|payable\s+to)re"
+      R"re(|(?:payments?\s+)?(?:by\s+|via\s+)?(?:direct\s+deposit|e-?transfer|wire\s+transfer|eft)\s+to)re"
+      R"re(|payments?\s+processed\s+by|powered\s+by)\s*:?)re");
+  return pattern;
+}
+
+// How many lines under a remittance label alone may be the payee's name and address; one
+// fewer after a label with the name beside it.
+constexpr int kRemitLines = 3;
+
+// Words after which a number is a reference a card slip, a till or a stub prints: an
+// authorisation, a terminal, a lane, an account.
+bool reference_label(const std::string& word) {
+  static const std::set<std::string> words = {
+      "AUTH", "AUTHORIZATION", "AUTHORISATION", "AUTORISATION", "AUTOR", "APPROVAL", "APPROVED", "APPROUVE", "CODE",
+      "REF", "REFERENCE", "TERMINAL", "TERM", "TID", "MID", "ID", "TRANS", "TRANSACTION", "TXN", "SEQ", "SEQUENCE",
+      "BATCH", "LOT", "TRACE", "ACCOUNT", "ACCT", "COMPTE", "CUSTOMER", "CLIENT", "CASHIER", "CAISSIER", "CAISSIERE",
+      "SERVER", "SERVEUR", "SERVEUSE", "CLERK", "OPERATOR", "LANE", "CAISSE", "REGISTER", "REG", "STORE", "MAGASIN",
+      "TILL", "STATION", "NO", "NUMBER", "NUMERO", "NUM", "AID", "TVR", "TSI", "ARQC", "TC", "POINTS", "ITEMS",
+      "COUNT", "QTY", "BOX", "CP", "PAGE", "OF", "NET", "TRANSIT", "INSTITUTION", "BRANCH"};
+  return words.contains(word);
+}
+
+// Words after a figure of days, months or years ("Net 30 days").
+bool unit_word(const std::string& word) {
+  static const std::set<std::string> words = {"DAYS",  "DAY",  "JOURS", "JOUR", "MONTHS", "MONTH", "MOIS",
+                                              "YEARS", "YEAR", "ANS",   "AN",   "HOURS",  "HRS",   "HEURES"};
+  return words.contains(word);
+}
+
+// Labels after which a date is one a document prints of itself whatever it is: when it
+// falls due, when it was printed, the statement it stands in.
+const Regex& own_kind_of_date() {
+  static const Regex pattern(
+      R"((?i)(?:\bdue|\b[ée]ch[ée]ance|\bpay\s+by|\bprinted|\bprint\s+date|\bimprim[ée]e?\s+le|\bstatement\s+date)"
+      R"(|\bdate\s+d['’][ée]ch[ée]ance)\s*(?:date)?\s*:?\s*$)");
+  return pattern;
+}
+constexpr std::size_t kDateLabelWindow = 24;
+
+// A card's number printed masked ("************1234", "XXXX-XXXX-XXXX-4421").
+const Regex& masked_number() {
+  static const Regex pattern(R"(^(?:[*xX•#]{3,}[-\s]?)+\d{0,4}$)");
+  return pattern;
+}
+const Regex& mask_alone() {
+  static const Regex pattern(R"(^[*xX•#-]{3,}$)");
+  return pattern;
+}
+const Regex& percent_or_time() {
+  static const Regex pattern(R"(^(?:\d{1,3}(?:[.,]\d{1,3})?\s*%|\d{1,2}:\d{2}(?::\d{2})?(?:[ap]m)?)$)");
+  return pattern;
+}
+// Payment by a card or a transfer: "credit" there is the card's kind, not a credit.
+const Regex& card_word() {
+  static const Regex pattern(R"((?i)\b(?:visa|master\s?card|amex|american\s+express|card|carte|discover)\b)");
+  return pattern;
+}
+// Phrases of a document's own parts whose words alone would be another document's: "due
+// upon receipt", a "remittance slip" (not a packing slip), a "statement date", a payment's
+// "RECEIPT" heading its tender (not a delivery receipt).
+const Regex& own_phrases() {
+  static const Regex pattern(
+      R"((?i)\b(?:upon|on)\s+receipt\b|\bsur\s+r[ée]ception\b)"
+      R"(|\b(?:remittance|payment|deposit)\s+(?:slip|stub|coupon|portion|advice)\b|\bstatement\s+date\b)"
+      R"(|^\W*(?:payment\s+)?receipt(?:\s+of\s+payment)?\W*$)");
+  return pattern;
+}
+
+// Whether a line prints a document's number label: no payee's name nor its address.
+bool number_label_in(const std::string& text) {
+  static const Regex pattern(R"((?i)\b(?:invoice|inv|receipt|facture|account|acct|customer|client)\b)");
+  return pattern.search(text).has_value();
+}
+
+bool has_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool has_alnum(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c >= 0x80; });
+}
+
+// The token without the punctuation around it.
+std::string_view core_of(std::string_view token) {
+  constexpr std::string_view kAround = ".,;:!?()[]{}\"'*_-/\\|#<>«»";
+  while (!token.empty() && kAround.find(token.front()) != std::string_view::npos) token.remove_prefix(1);
+  while (!token.empty() && kAround.find(token.back()) != std::string_view::npos) token.remove_suffix(1);
+  return token;
+}
+
+// A line's columns: its gapped text parted at each tab, blanks around each trimmed.
+std::vector<std::string> columns_of(const Line& line) {
+  const std::string gapped = gapped_text(line);
+  std::vector<std::string> columns;
+  std::size_t from = 0;
+  while (from <= gapped.size()) {
+    const std::size_t tab = std::min(gapped.find('\t', from), gapped.size());
+    if (const std::string_view column = strip(std::string_view(gapped).substr(from, tab - from)); !column.empty()) {
+      columns.emplace_back(column);
+    }
+    from = tab + 1;
+  }
+  return columns;
+}
+
+// The text with the spans [start, end) blanked.
+std::string blanked(std::string text, const std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+  for (const auto& [start, end] : spans) {
+    for (std::size_t i = start; i < end && i < text.size(); ++i) text[i] = ' ';
+  }
+  return text;
+}
+
+// The text with its money figures blanked.
+std::string without_figures(const std::string& text) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (const MoneyValue& figure : money_values(text)) spans.emplace_back(figure.match.match.start(), figure.match.match.end());
+  return blanked(text, spans);
+}
+
+// Whether a line's party label leaves its name to the lines under it.
+bool label_alone(const std::string& text) {
+  const std::optional<Match> label = party_label().search(text);
+  return label && strip(std::string_view(text).substr(label->end())).empty();
+}
+
+// Whether every word, number and date of the text (a line's column, its figures blanked)
+// is the document's own or on the closed list.
+bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
+  // Its dates: the document's own, one it prints of itself under a due or printing
+  // date's label, or any below its own number on the page (a stub's, a slip's).
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  DateScan scan = dates_in(text);
+  while (const std::optional<DateFound> found = scan.next()) {
+    const std::size_t start = found->read.match.match.start();
+    const bool own_date = found->read.value && own.dates.contains(*found->read.value);
+    const std::size_t from = start > kDateLabelWindow ? start - kDateLabelWindow : 0;
+    if (!own_date && !numbered && !own_kind_of_date().search(std::string_view(text).substr(from, start - from))) {
+      return false;
+    }
+    spans.emplace_back(start, found->read.match.match.end());
+  }
+  text = without_marks(own_phrases().replace(blanked(std::move(text), spans), " "));
+  const bool registered = gst_regno().search(text).has_value();
+  if (registered) {
+    for (const std::string& number : printed_registrations({text})) {
+      if (std::none_of(own.registrations.begin(), own.registrations.end(),
+                       [&](const std::string& mine) { return same_registration(number, mine); })) {
+        return false;
+      }
+    }
+  }
+  const std::vector<std::string> tokens = split_whitespace(text);
+  const bool by_card = card_word().search(text).has_value();
+  std::string word_before;  // the last word, as a name key piece
+  bool mask_before = false;
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    const std::string& token = tokens[t];
+    const std::string core(core_of(token));
+    if (masked_number().fullmatch(token) || mask_alone().fullmatch(token)) {
+      mask_before = true;
+      continue;
+    }
+    if (!has_alnum(core)) continue;
+    if (has_digit(core)) {
+      const std::string next = t + 1 < tokens.size() ? name_key(tokens[t + 1]) : std::string();
+      const bool ok = percent_or_time().fullmatch(core) || own.numbers.contains(compared_number(core)) ||
+                      (registered && core.size() >= 4) || reference_label(word_before) ||
+                      (mask_before && core.size() <= 4) || (core.size() <= 3 && unit_word(next));
+      if (!ok) return false;
+      mask_before = false;
+      word_before.clear();
+      continue;
+    }
+    mask_before = false;
+    for (const std::string& piece : split_whitespace(name_key(core))) {
+      const bool card_credit = by_card && (piece == "CREDIT");
+      if (!closing_word(piece) && !own.words.contains(piece) && !card_credit) return false;
+      word_before = piece;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool payee_below(std::string_view text) {
+  const std::optional<Match> label = remit_label().search(text);
+  return label && strip(text.substr(label->end())).empty();
+}
+
+OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers,
+                   std::vector<std::string> registrations) {
+  OwnPrint own{.lines = {}, .words = {}, .numbers = std::move(numbers), .dates = {},
+               .registrations = std::move(registrations)};
+  int under_party = 0;
+  const int first_page = lines.empty() ? 0 : lines.front().page;
+  for (const Line& line : lines) {
+    DateScan scan = dates_in(line.text);
+    while (const std::optional<DateFound> found = scan.next()) {
+      if (found->read.value) own.dates.insert(*found->read.value);
+    }
+    if (line.page != first_page) continue;
+    const std::vector<std::string> columns = columns_of(line);
+    const bool party = std::any_of(columns.begin(), columns.end(),
+                                   [](const std::string& column) { return party_label().search(column).has_value(); });
+    if (party) {
+      if (std::any_of(columns.begin(), columns.end(), label_alone)) under_party = kPartyLines;
+      continue;
+    }
+    if (under_party > 0) {
+      --under_party;
+      continue;
+    }
+    if (ends_in_money(line.text)) continue;
+    own.lines.insert(name_key(line.text));
+    for (const std::string& column : columns) own.lines.insert(name_key(column));
+    // The words of its business's name, its title and the label of its number may stand
+    // in its sentences and its slips again ("Thank you for choosing Harbour Plumbing").
+    const LineHead head = head_of(line);
+    const bool names_it = head.masthead || head.title || !identity_marks({line}).own.empty();
+    if (!names_it) continue;
+    for (const std::string& piece : split_whitespace(name_key(line.text))) {
+      if (!has_digit(piece)) own.words.insert(piece);
+    }
+  }
+  return own;
+}
+
+bool AfterClose::explained(const Line& line, const OwnPrint& own) {
+  const std::string text = without_figures(line.text);
+  // A label, a number or money ends the name and address under a remittance label.
+  if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
+      !number_label_in(line.text)) {
+    --under_remit_label;
+    return true;
+  }
+  under_remit_label = 0;
+  const IdentityMarks marks = identity_marks({line});
+  const bool own_number = std::any_of(marks.own.begin(), marks.own.end(),
+                                      [&](const std::string& number) { return own.numbers.contains(number); });
+  if (own_number) numbered_page = line.page;
+  // A remittance table's row: the document's own number beside its date and amount.
+  const bool row = !money_values(line.text).empty() && prints_number(gapped_text(line), own.numbers);
+  if (own.lines.contains(name_key(text))) return true;
+  for (const std::string& column : columns_of(line)) {
+    const std::string bare = without_figures(column);
+    if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
+    if (const std::optional<Match> label = remit_label().search(bare)) {
+      const bool alone = strip(std::string_view(bare).substr(label->end())).empty();
+      // The payee's name beside the label, or under it with its address.
+      if (alone) {
+        under_remit_label = kRemitLines;
+      } else if (label->matched("remit")) {
+        under_remit_label = kRemitLines - 1;
+      }
+      continue;
+    }
+    if (!explained_text(bare, own, row || numbered_page == line.page)) return false;
+  }
+  return true;
+}
+
+}  // namespace cw::documents

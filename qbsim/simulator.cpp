@@ -317,6 +317,13 @@ Json Simulator::control(const Json& command) {
     if (txn.id.empty()) txn.id = "SIM-" + std::to_string(state_.next_id++);
     result["id"] = txn.id;
     state_.transactions.push_back(std::move(txn));
+  } else if (name == "delete") {
+    // As a person deleting a transaction in QuickBooks: it is gone from every register.
+    const std::string id = text("id");
+    const auto found = std::find_if(state_.transactions.begin(), state_.transactions.end(),
+                                    [&](const SimTxn& txn) { return txn.id == id; });
+    if (found == state_.transactions.end()) throw InvalidValue("no such transaction");
+    state_.transactions.erase(found);
   } else if (name == "clear" || name == "void") {
     const std::string id = command.value("id", std::string());
     int touched = 0;

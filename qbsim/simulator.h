@@ -69,8 +69,8 @@ class Simulator {
   std::string current_file(const std::string& ticket);
   std::string process_request(const std::string& ticket, const std::string& request);
 
-  // Control commands: {"command": "setup"|"open"|"close"|"rename"|"move"|"add"|"clear"|
-  // "void"|"fault"|"clear_faults"|"card_sign"|"dump"|"transcript", ...}. Answers JSON;
+  // Control commands: {"command": "setup"|"open"|"close"|"rename"|"move"|"add"|"delete"|
+  // "clear"|"void"|"fault"|"clear_faults"|"card_sign"|"dump"|"transcript", ...}. Answers JSON;
   // throws InvalidValue for a command it does not know or cannot do.
   Json control(const Json& command);
 

@@ -2,7 +2,7 @@
 import { ApiError } from "./api";
 import { listWords } from "./sentence";
 import { localTime } from "./words";
-import type { QbDryRun, QbProblem, QbProof } from "./types";
+import type { QbDryRun, QbPosted, QbProblem, QbProof } from "./types";
 
 // What a problem's source names, for the statement-level sources that are no row.
 const SOURCE_WORDS: Record<string, string> = {
@@ -289,11 +289,35 @@ export function otherFileWords(open: CompanyOpen, plan: CompanyOpen): string {
   return `QuickBooks has ${companyWords(open)} open, not ${companyWords(plan)}, which this plan was made for. Open that file in QuickBooks and make a new dry run.`;
 }
 
+// A client's own company file, as the service keeps it, and the client's name.
+export interface ClientFile {
+  own: KeptFile;
+  client: string;
+}
+
+// Whether the file QuickBooks has open is the client's own: its path, and the company
+// agreed to for it (the client's own name where none was).
+export function isClientsFile(open: CompanyOpen, { own, client }: ClientFile): boolean {
+  if (!sameCompanyFile(open.file, own.file)) return false;
+  if (!open.name) return true;
+  return sameCompanyName(open.name, own.name ?? client);
+}
+
+const clientFileWords = ({ own, client }: ClientFile) => `${client}'s company file ${fileWords(own)}`;
+
+// Why a dry run with the client's own file chosen makes no plan while QuickBooks has
+// another file, or another company at its path, open; and the way to the open file.
+export function notClientsFileWords(open: CompanyOpen, file: ClientFile): string {
+  return `QuickBooks has ${companyWords(open)} open, not ${clientFileWords(file)}, so no plan is made. Open ${file.client}'s company file in QuickBooks first, then make the dry run; to use the open file for ${file.client} instead, choose "Use the open file", which asks first.`;
+}
+
 // The status line once QuickBooks answers: the file it has open is named where it is
-// not the plan's, or, before a plan, not the company file chosen.
-export function availableWords(open: CompanyOpen, plan: CompanyOpen | null, chosen: string): string {
+// not the plan's, not the client's own, or, before a plan, not the company file chosen.
+export function availableWords(open: CompanyOpen, plan: CompanyOpen | null, chosen: string, file: ClientFile | null = null): string {
   if (plan !== null && isOtherFile(open, plan))
     return `QuickBooks Desktop is available, with ${companyWords(open)} open, not ${companyWords(plan)}, which the plan was made for.`;
+  if (file !== null && !isClientsFile(open, file))
+    return `QuickBooks Desktop is available, with ${companyWords(open)} open, not ${clientFileWords(file)}.`;
   if (plan === null && chosen.trim() && open.file && !sameCompanyFile(open.file, chosen))
     return `QuickBooks Desktop is available, with ${companyWords(open)} open, not ${chosen.trim()}, the company file chosen.`;
   return "QuickBooks Desktop is available.";
@@ -371,6 +395,54 @@ export function rowRanges(numbers: number[]): string {
   return `${new Set(numbers).size === 1 ? "row" : "rows"} ${numberList(numbers)}`;
 }
 
+type PlannedTxn = QbDryRun["transactions"][number];
+
+// A transaction of the plan that is in the company file, with the id QuickBooks gave
+// it; null where the register was not read.
+export interface InFile {
+  txn: PlannedTxn;
+  txnId: string | null;
+}
+
+// The id of the register transaction each row met, by the row's source; null when the
+// register could not be read.
+export function idsOf(proof: QbProof | null): Map<string, string> | null {
+  if (proof === null) return null;
+  const ids = new Map<string, string>();
+  for (const line of proof.lines) if (line.txn_id && line.status.startsWith("matched")) ids.set(line.source, line.txn_id);
+  return ids;
+}
+
+const withId = (ids: Map<string, string> | null) => (txn: PlannedTxn): InFile => ({ txn, txnId: ids?.get(txn.source) ?? null });
+
+// What a post that stopped put into the company file: every transaction before the
+// one it stopped at, each answered with its id; and, where its count says more went
+// in (the stopped one saved although its answer was lost), those of the rest that the
+// register holds.
+export function wentIn(planned: PlannedTxn[], posted: QbPosted, ids: Map<string, string> | null): InFile[] {
+  const at = posted.stopped_at ? planned.findIndex((t) => t.source === posted.stopped_at!.source) : -1;
+  const before = at < 0 ? Math.min(posted.posted, planned.length) : Math.min(at, posted.posted);
+  const sure = planned.slice(0, before);
+  const more = ids === null ? [] : planned.slice(before).filter((t) => ids.has(t.source)).slice(0, posted.posted - before);
+  return [...sure, ...more].map(withId(ids));
+}
+
+// The plan's transactions the dry run found in the company file, in plan order.
+export function heldInFile(report: QbDryRun, held: Set<string>, ids: Map<string, string> | null): InFile[] {
+  return report.transactions.filter((t) => held.has(t.source)).map(withId(ids));
+}
+
+// The one way on once part of a statement is in the company file.
+export function wayOnWords(count: number): string {
+  const these = count === 1 ? "this transaction" : `these ${count} transactions`;
+  return `To post the whole statement, remove ${these} from the company file in QuickBooks, then make a new dry run.`;
+}
+
+// Said where the register could not be read for the ids.
+export const IDS_UNREAD = "QuickBooks's ids for them could not be read now: find them in its register by date and amount.";
+
+const movesNothing = (t: PlannedTxn) => /^0+(\.0+)?$/.test(t.amount);
+
 export interface DryRunReading {
   // The plan's rows the company file already holds: never posted again.
   held: Set<string>;
@@ -394,15 +466,18 @@ export function readDryRun(report: QbDryRun): DryRunReading {
   const statementLevel = ROWS_THERE.map((reason) => report.problems.find((p) => folded(p) && p.reason === reason && p.sentence?.trim()));
   const said = statementLevel.find((p) => p !== undefined)?.sentence?.trim() ?? null;
   const total = report.transactions.length;
-  const allPosted = total > 0 && report.transactions.every((t) => held.has(t.source));
+  // A row of 0.00 reads in the register as a voided one does: it tells nothing either way.
+  const allPosted = held.size > 0 && report.transactions.every((t) => held.has(t.source) || movesNothing(t));
   let heldWords: string | null = null;
   if (held.size > 0) {
     // A source names a row by its index; a person counts rows from 1.
     const numbers = [...held].map(rowNumber).filter((n): n is number => n !== null).map((n) => n + 1);
     const which = numbers.length === held.size ? ` (${rowRanges(numbers)})` : "";
+    const nil = total - held.size;
+    const counted = nil === 0 ? `${total} of ${total}` : `${held.size} of ${total}; ${countWords(nil, "row", "rows")} at 0.00 ${nil === 1 ? "moves" : "move"} no money`;
     heldWords = allPosted
-      ? `Every row of this statement is already in the company file (${total} of ${total}): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.`
-      : `${held.size} of ${total} rows ${held.size === 1 ? "is" : "are"} already in the company file${which} and ${held.size === 1 ? "is" : "are"} never posted again.`;
+      ? `Every row of this statement is already in the company file (${counted}): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.`
+      : `${held.size} of ${total} rows ${held.size === 1 ? "is" : "are"} already in the company file${which}, so the statement is not posted: a row there is never posted again, and a post is never resumed.`;
   }
   return { held, allPosted, heldWords, said, others };
 }

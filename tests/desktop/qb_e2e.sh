@@ -15,7 +15,12 @@
 # With another company's file open, choosing it for the client asks first, naming
 # both files and both companies, and changes the client's file only on a yes; the
 # plan then names the client and the file's company, its dates each on one line, and
-# Post…'s question says the company is not the client's: nothing is posted.
+# Post…'s question says the company is not the client's: nothing is posted. With the
+# client's own file chosen and another file, or another company at its path, open,
+# the status line says the file open is not the client's and a dry run makes no plan.
+# A post QuickBooks refuses at its third transaction lists the two in the file with
+# the ids QuickBooks gave them and the way on, as the next dry run does; once they are
+# removed in QuickBooks, the whole statement is posted, once.
 # Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
 # output folder.
 # Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
@@ -217,6 +222,35 @@ require "the dry run is made anew once more" page press "push button" "Dry run"
 check "the plan is current once more" page gone "This plan is from before"
 check "and the refusal is gone with the old plan" page gone "which this plan was made for"
 
+echo "== the client's own file chosen, another company's file open"
+# Compared with the client's own file, not with a plan: the status line names the file
+# open as not the client's, and a dry run makes no plan into it, nor into another
+# company at the client's own path, saying which file to open and where the other is.
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Côté Ltée.QBW", "company": "Côté Ltée"}' > /dev/null
+require "the dry run is asked for with another company's file open" page press "push button" "Dry run"
+check "it makes no plan, naming the file open and the client's, and the ways on" page wait \
+  "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made. Open Maple Plumbing's company file in QuickBooks first, then make the dry run; to use the open file for Maple Plumbing instead, choose \"Use the open file\", which asks first."
+check "no plan is shown" page gone "Plan for Maple Plumbing"
+check "the status line names the file open as not the client's" page wait \
+  "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing)."
+check "the open file is offered" page wait 'QuickBooks has Côté Ltée open: C:\Books\Côté Ltée.QBW.'
+screenshot quickbooks-not-clients-file.png
+check "and it fits the window" page fits
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Intrus Inc."}' > /dev/null
+require "QuickBooks is asked again with another company at the client's path" page press "push button" "Check again"
+check "the status line names that company as not the client's" page wait \
+  "QuickBooks Desktop is available, with Intrus Inc. (C:\\Books\\Maple.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing)."
+check "the file open is offered although its path is the client's" page wait 'QuickBooks has Intrus Inc. open: C:\Books\Maple.QBW.'
+require "the dry run is asked for with it open" page press "push button" "Dry run"
+check "it makes no plan into it either" page wait \
+  "QuickBooks has Intrus Inc. (C:\\Books\\Maple.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made."
+check "no plan is shown" page gone "Plan for Maple Plumbing"
+check "nothing is written to it" holds_nothing
+"$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
+require "the dry run is asked for with the client's file open" page press "push button" "Dry run"
+check "the plan is made into it" page wait "Plan for Maple Plumbing, into the company file of Maple Plumbing (C:\\Books\\Maple.QBW)"
+check "and the refusal is gone" page gone "so no plan is made"
+
 echo "== another company's file chosen for the client"
 # QuickBooks holds Autre Ltée's file: offered, but made the client's only once the
 # question naming both files and both companies is answered yes; the plan then names
@@ -247,6 +281,10 @@ check "the plan names the client and the file's company, and says they differ" p
   "Plan for Maple Plumbing, into the company file of Autre Ltée (C:\\Autre\\Autre Ltée.QBW)" \
   "Autre Ltée is not Maple Plumbing: this client's statement would go into another company's books."
 check "its dates are each on one line" page unwrapped '[0-9]{4}-[0-9]{2}-[0-9]{2}'
+# Agreed to, the other company is said once, beside the first plan after the yes.
+require "the dry run into Autre Ltée's file is made again" page press "push button" "Dry run"
+check "the next plan no longer says it" page gone "this client's statement would go into another company's books."
+check "the plan is shown" page wait "Plan for Maple Plumbing, into the company file of Autre Ltée (C:\\Autre\\Autre Ltée.QBW)"
 require "Post is pressed on the plan into Autre Ltée's file" page press "push button" "Post…"
 check "the question says the company is not the client's" page wait \
   " for Maple Plumbing to the company file C:\\Autre\\Autre Ltée.QBW (Autre Ltée)? Autre Ltée is not Maple Plumbing: this client's statement would go into another company's books."
@@ -267,6 +305,46 @@ check "the plan is for the client into its own company's file" page wait \
   "Plan for Maple Plumbing, into the company file of Maple Plumbing (C:\\Books\\Maple.QBW)"
 check "and says nothing of another company" page gone "is not Maple Plumbing"
 check "nothing is written yet" holds_nothing
+
+echo "== a post that stops part way"
+# QuickBooks refuses the third transaction: the two before it stay in the company
+# file, listed with the ids QuickBooks gave them and the one way on, which the next dry
+# run says again. Removed in QuickBooks, the whole statement is posted below, once.
+require "QuickBooks will refuse the third transaction" \
+  "$QBSIM" "$SOCKET" fault '{"spec": {"fault": "error_status", "on": "add", "nth": 3}}'
+require "Post is pressed" page press "push button" "Post…"
+require "the post is confirmed" page press "push button" "Post to QuickBooks"
+require "the window says two went in and where it stopped" page wait \
+  "2 transactions are now in the company file." "QuickBooks refused it with status 3180."
+in_file() { "$QBSIM" "$SOCKET" dump | jq -r ".transactions[$1] | $2"; }
+holds_two() { [ "$("$QBSIM" "$SOCKET" dump | jq '.transactions | length')" = 2 ]; }
+check "the company file holds the two" holds_two
+FIRST_ID=$(in_file 0 .id)
+SECOND_ID=$(in_file 1 .id)
+# A card charge is below zero in the file; the plan shows it as the statement prints it.
+shown_as() { echo "$(in_file "$1" .date) $(in_file "$1" '.amount | ltrimstr("-")')"; }
+WAY_ON="To post the whole statement, remove these 2 transactions from the company file in QuickBooks, then make a new dry run."
+lists_both() {
+  page wait "$FIRST_ID" "$SECOND_ID" $(shown_as 0) $(shown_as 1) "$WAY_ON"
+}
+check "the screen lists them, dated, with their amounts and the ids QuickBooks gave them, and the way on" lists_both
+screenshot quickbooks-stopped.png
+check "and it fits the window" page fits
+require "a new dry run is asked for" page press "push button" "Dry run"
+check "it says the two are in the company file and the statement is not posted" page wait \
+  "2 of 11 rows are already in the company file (rows 1 and 2), so the statement is not posted: a row there is never posted again, and a post is never resumed."
+check "it lists them again with their ids and the way on" lists_both
+check "and offers no post" page absent "push button" "Post…"
+screenshot quickbooks-stopped-again.png
+check "and it fits the window" page fits
+# Removed by hand in QuickBooks, as the screen says.
+require "the first is removed in QuickBooks" "$QBSIM" "$SOCKET" delete "{\"id\": \"$FIRST_ID\"}"
+require "the second is removed in QuickBooks" "$QBSIM" "$SOCKET" delete "{\"id\": \"$SECOND_ID\"}"
+require "QuickBooks takes every transaction again" "$QBSIM" "$SOCKET" clear_faults
+check "the company file holds none of the rows again" holds_nothing
+require "a new dry run is asked for once they are removed" page press "push button" "Dry run"
+check "the plan is the whole statement" page wait "Plan for Maple Plumbing" "11 transactions, movement"
+check "and nothing of it is said to be in the company file" page gone "already in the company file"
 
 echo "== the post, behind its confirmation"
 require "Post is offered" page press "push button" "Post…"
@@ -289,15 +367,20 @@ require "the window says the eleven transactions are in the company file" \
 screenshot quickbooks-posted.png
 check "and it fits the window" page fits
 check "the company file holds each row of the statement exactly once" holds_each_row_once
-# The posting log: the run, the statement and each row's QuickBooks id, never a
-# description, a name or an amount.
+# The posting logs: the run, the statement and each row's QuickBooks id, never a
+# description, a name or an amount; one for the post that stopped, one for the whole.
 POSTING_LOG=$DATA/qb_logs
-one_posting_log() { [ "$(find "$POSTING_LOG" -name "${RUN_ID}_*.json" | wc -l)" = 1 ]; }
-check "one posting log was written" one_posting_log
-check "it names the eleven rows posted and no stop" jq -e --arg ref "$STATEMENT" \
-  '.statement == $ref and .stopped_at == null and ([.posted[].source] == [range(11) | "\($ref)#\(.)"])' \
-  "$POSTING_LOG"/"$RUN_ID"_*.json
-check "it holds no description, name or amount" \
+two_posting_logs() { [ "$(find "$POSTING_LOG" -name "${RUN_ID}_*.json" | wc -l)" = 2 ]; }
+# Each log is one JSON object; read together as a list.
+logs() { find "$POSTING_LOG" -name "${RUN_ID}_*.json" -exec cat {} + | jq -s -e --arg ref "$STATEMENT" "$1" > /dev/null; }
+check "two posting logs were written" two_posting_logs
+check "the stopped post's names the two rows posted and the third, refused" \
+  logs '[.[] | select(.stopped_at != null)] | length == 1 and .[0].statement == $ref
+    and ([.[0].posted[].source] == ["\($ref)#0", "\($ref)#1"]) and .[0].stopped_at == ["\($ref)#2", "3180"]'
+check "the whole post's names the eleven rows posted and no stop" \
+  logs '[.[] | select(.stopped_at == null)] | length == 1 and .[0].statement == $ref
+    and ([.[0].posted[].source] == [range(11) | "\($ref)#\(.)"])'
+check "they hold no description, name or amount" \
   bash -c '! grep -Eq "OFFICE DEPOT|Visa|Office Supplies|84\.12" "$@"' _ "$POSTING_LOG"/"$RUN_ID"_*.json
 
 echo "== the proof"
@@ -319,15 +402,17 @@ echo "== posting the same statement again"
 require "the dry run is asked for once more" page press "push button" "Dry run"
 require "the new plan is shown" page wait "Plan for Maple Plumbing"
 # The statement's row of 0.00 reads in the register as a voided one does and moves no
-# money, so it is not counted as held; the statement is refused whole all the same.
+# money, so it is not counted as held; the statement is posted all the same, nothing
+# to take out.
 check "the plan says the rows are already there, in words, beside the service's sentence" \
-  page wait "10 of 11 rows are already in the company file" \
+  page wait "Every row of this statement is already in the company file (10 of 11; 1 row at 0.00 moves no money)" \
   "The company file already holds rows of this statement"
+check "and asks nothing to be removed" page unsaid "To post the whole statement, remove"
 check "and offers no post" page absent "push button" "Post…"
 screenshot quickbooks-again.png
 check "and it fits the window" page fits
 check "the company file still holds each row exactly once" holds_each_row_once
-check "the refused attempt wrote no second posting log" one_posting_log
+check "the refused attempt wrote no third posting log" two_posting_logs
 
 page tree > "$OUT/last-page.txt"
 wmctrl -c Sheafwright

@@ -93,6 +93,22 @@ TEST(SimulatorTest, KeepsItsStateAcrossRestarts) {
   EXPECT_EQ(computed_balance(state, *find_account(state, "Chequing")), dec("4100.00"));
 }
 
+// A transaction deleted by hand is gone from the file, the others kept as they were,
+// also once the simulator starts again; an id the file does not hold is refused.
+TEST(SimulatorTest, ATransactionDeletedByHandIsGone) {
+  SimCompany company;
+  auto transport = company.session();
+  const std::string first = response_of(transport->process(qb::envelope(cheque("Chequing", "Rent", "900.00")))).txn_id;
+  const std::string second = response_of(transport->process(qb::envelope(cheque("Chequing", "Rent", "25.00")))).txn_id;
+  company.simulator().control(Json{{"command", "delete"}, {"id", first}});
+  const CompanyState state = Simulator(company.folder()).state();
+  ASSERT_EQ(state.transactions.size(), 1u);
+  EXPECT_EQ(state.transactions[0].id, second);
+  EXPECT_EQ(computed_balance(state, *find_account(state, "Chequing")), dec("4975.00"));
+  EXPECT_THROW(company.simulator().control(Json{{"command", "delete"}, {"id", first}}), InvalidValue);
+  EXPECT_THROW(company.simulator().control(Json{{"command", "delete"}}), InvalidValue);
+}
+
 TEST(SimulatorTest, AddsAreCheckedAndARefusedAddSavesNothing) {
   SimCompany company;
   auto transport = company.session();

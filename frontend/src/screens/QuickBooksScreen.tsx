@@ -25,9 +25,14 @@ import {
   isOtherFile,
   isOutOfReach,
   groupWords,
+  heldInFile,
+  idsOf,
+  IDS_UNREAD,
+  isClientsFile,
   knownFiles,
   needsAsking,
   NEW_DRY_RUN_FIRST,
+  notClientsFileWords,
   otherCompanyWords,
   otherFileWords,
   PLAN_FROM_BEFORE,
@@ -47,10 +52,14 @@ import {
   taxCodeWords,
   useFileQuestion,
   verbWords,
+  wayOnWords,
+  wentIn,
   withFile,
   wrongKindWords,
   type AccountsFrom,
   type ChosenFile,
+  type ClientFile,
+  type InFile,
   type CompanyOpen,
   type KeptFile,
   type NotCurrent,
@@ -110,6 +119,18 @@ function Posting() {
   const [report, setReport] = useState<QbDryRun | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [posted, setPosted] = useState<QbPosted | null>(null);
+  // The plan a post was sent from, for what it put into the company file where it
+  // stopped, and the ids the register read back gives its rows (null: not read).
+  const [postedFrom, setPostedFrom] = useState<QbDryRun["transactions"]>([]);
+  const [postedIds, setPostedIds] = useState<Map<string, string> | null>(null);
+  // The ids the register gives the rows a dry run found already in the file.
+  const [heldIds, setHeldIds] = useState<Map<string, string> | null>(null);
+  // Why a dry run made no plan: QuickBooks had another file open than the client's.
+  const [wrongFile, setWrongFile] = useState<string | null>(null);
+  // Another company's books agreed to for the client are said once, beside the first
+  // plan into them after the yes; the company it was said of, and that plan.
+  const [noted, setNoted] = useState<string | null>(null);
+  const [notedPlan, setNotedPlan] = useState<QbDryRun | null>(null);
   const [proof, setProof] = useState<QbProof | null>(null);
   const [check, setCheck] = useState<BooksCheck | null>(null);
   const [clientId, setClientId] = useState<string | null>(null);
@@ -257,9 +278,12 @@ function Posting() {
       .catch((failure) => setRefusal(sentenceOf(failure)));
   }, [runId]);
 
-  // A plan holds only for what it was made from: a change asks for a new dry run.
+  // A plan holds only for what it was made from: a change asks for a new dry run, and
+  // a refusal about the fields goes with them.
   useEffect(() => {
     setReport(null);
+    setRefusal(null);
+    setWrongFile(null);
     setConfirming(false);
     setPostTried(false);
     setPostRefused(null);
@@ -279,6 +303,15 @@ function Posting() {
     ...(allowExisting ? { allow_existing: true } : {}),
   });
   const { busy, refusal, setRefusal, act } = useAction();
+  // The ids QuickBooks gave the statement's rows in the file, as its register reads
+  // back; null where it cannot be read now.
+  const readIds = async (): Promise<Map<string, string> | null> => {
+    try {
+      return idsOf(await qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account }));
+    } catch {
+      return null;
+    }
+  };
   const dryRun = () =>
     act(async () => {
       setPosted(null);
@@ -286,11 +319,23 @@ function Posting() {
       setConfirming(false);
       setPostTried(false);
       setPostRefused(null);
+      setWrongFile(null);
       const answer = await reaching(qbDryRun(body()));
-      setReport(answer);
       setSeen(answer.company);
       setCheckedAt(new Date().toISOString());
       setNotCurrent(null);
+      // With the client's own file chosen, another file open makes no plan into it.
+      const own = keptRef.current;
+      const file = own && clientName ? { own, client: clientName } : null;
+      if (file && sameCompanyFile(companyFile, file.own.file) && !isClientsFile(answer.company, file)) {
+        setReport(null);
+        setWrongFile(notClientsFileWords(answer.company, file));
+        return;
+      }
+      const reading = readDryRun(answer);
+      setHeldIds(null);
+      if (reading.held.size > 0 && !reading.allPosted) setHeldIds(await readIds());
+      setReport(answer);
       if (!sameCompanyFile(answer.company.file, companyFile)) return;
       // The dry run names the file's company: one not agreed to for this client is
       // asked about before the file becomes the client's; the plan says so meanwhile.
@@ -307,11 +352,19 @@ function Posting() {
     if (needsAsking(chosen, clientName, keptRef.current)) setAsking({ chosen, then });
     else then();
   };
+  // The client's own file is not asked about, whatever company QuickBooks has open at
+  // its path: the dry run says so instead of planning into it.
+  const askDryRun = () => {
+    const own = keptRef.current;
+    if (own && sameCompanyFile(own.file, companyFile)) void dryRun();
+    else settle(companyFile, () => void dryRun());
+  };
   // Yes: the file becomes the client's, with its company, and what was asked for
   // follows; a refusal to keep it is said, and nothing follows.
   const agree = async () => {
     const { chosen, then } = asking!;
     setAsking(null);
+    setWrongFile(null);
     let taken = false;
     await act(async () => {
       await keepFile(chosen);
@@ -375,7 +428,10 @@ function Posting() {
     act(async () => {
       setConfirming(false);
       try {
-        setPosted(await reaching(qbPost(body(), report!.token!)));
+        const answer = await reaching(qbPost(body(), report!.token!));
+        setPostedFrom(report!.transactions);
+        setPostedIds(answer.stopped_at && answer.posted > 0 ? await readIds() : null);
+        setPosted(answer);
         setReport(null);
       } catch (failure) {
         if (isOutOfReach(failure)) setPostTried(true);
@@ -413,8 +469,18 @@ function Posting() {
   const wrongKind = wrongKindWords(postable, chosen?.document_kind, account, accountsFrom);
   const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
-  // A plan into another company's file than the client's says so under its heading.
+  const clientFile: ClientFile | null = kept && clientName ? { own: kept, client: clientName } : null;
+  // A plan into another company's file than the client's says so under its heading:
+  // in red until it is agreed to for the client, then once, as a note.
   const otherCompany = report ? otherCompanyWords(report.company, clientName) : null;
+  const agreed =
+    report !== null && kept !== null && sameCompanyFile(kept.file, report.company.file) && kept.name === report.company.name;
+  useEffect(() => {
+    if (report && otherCompany && agreed && noted !== report.company.name) {
+      setNoted(report.company.name);
+      setNotedPlan(report);
+    }
+  }, [report, otherCompany, agreed]);
   // QuickBooks answers, but a file it cannot give says so in place of "available", and
   // another file open than the plan's is named there, as QuickBooks last said it.
   const checking = status === null || (status.available && openSaid === null && open === null);
@@ -422,10 +488,14 @@ function Posting() {
     ? "Checking QuickBooks…"
     : !status!.available
       ? status!.reason
-      : openSaid ?? availableWords(seen ?? open!, report?.company ?? null, companyFile);
-  // The file QuickBooks has open, when it is not the one chosen: offered, never taken unasked.
+      : openSaid ?? availableWords(seen ?? open!, report?.company ?? null, companyFile, clientFile);
+  // The file QuickBooks has open, when it is not the one chosen, or another company at
+  // the client's own file's path: offered, never taken unasked.
   const openCompany = seen;
-  const openFile = openCompany && openCompany.file && !sameCompanyFile(openCompany.file, companyFile) ? openCompany.file : null;
+  const otherAtOwnPath =
+    openCompany !== null && clientFile !== null && sameCompanyFile(clientFile.own.file, companyFile) && !isClientsFile(openCompany, clientFile);
+  const openFile =
+    openCompany && openCompany.file && (!sameCompanyFile(openCompany.file, companyFile) || otherAtOwnPath) ? openCompany.file : null;
   // Another file open is the plan's file out of reach: the plan is from before.
   const otherOpen = report !== null && seen !== null && isOtherFile(seen, report.company);
   const planOut = report === null ? null : outOfReach ?? (otherOpen ? otherFileWords(seen!, report.company) : null);
@@ -588,7 +658,7 @@ function Posting() {
         <button disabled={busy || !clientId || companyFile.length < 3} onClick={() => settle(companyFile, () => void importChart())}>
           Import the chart from QuickBooks
         </button>{" "}
-        <button class="primary" disabled={busy || !ready} onClick={() => settle(companyFile, () => void dryRun())}>
+        <button class="primary" disabled={busy || !ready} onClick={askDryRun}>
           Dry run
         </button>{" "}
         <button disabled={busy || !ready} onClick={prove}>
@@ -602,12 +672,17 @@ function Posting() {
             {refusal}
           </p>
         )}
+        {wrongFile && (
+          <p class="refusal" role="alert" data-testid="qb-wrong-file">
+            {wrongFile}
+          </p>
+        )}
       </div>
       {report && (
         <div class="card" data-testid="qb-dryrun">
           <h2>{planHeading(report.company, clientName)}</h2>
-          {otherCompany !== null && (
-            <p class="refusal" data-testid="qb-other-company">
+          {otherCompany !== null && (!agreed || notedPlan === report) && (
+            <p class={agreed ? "muted" : "refusal"} data-testid="qb-other-company">
               {otherCompany}
             </p>
           )}
@@ -626,6 +701,9 @@ function Posting() {
             <p class="muted" data-testid="qb-held-said">
               {reading!.said}
             </p>
+          )}
+          {reading!.held.size > 0 && !reading!.allPosted && (
+            <InFileList rows={heldInFile(report, reading!.held, heldIds)} idsRead={heldIds !== null} runId={runId} result={result} names={names} />
           )}
           {reading!.others.length > 0 && (
             <ul class="refusal" data-testid="qb-problems">
@@ -697,6 +775,9 @@ function Posting() {
               Posting stopped at {sourceWords(posted.stopped_at.source, named)}: {stoppedWords(posted.stopped_at.status)}
             </p>
           )}
+          {posted.stopped_at && posted.posted > 0 && (
+            <InFileList rows={wentIn(postedFrom, posted, postedIds)} idsRead={postedIds !== null} runId={runId} result={result} names={names} />
+          )}
         </div>
       )}
       {proof && (
@@ -732,6 +813,42 @@ function Posting() {
       )}
       {check && <BooksCheckView check={check} named={named} />}
     </section>
+  );
+}
+
+// The transactions of a statement that are in the company file, each with the id
+// QuickBooks gave it, and the one way on: take them out, then post the whole statement.
+function InFileList(props: { rows: InFile[]; idsRead: boolean; runId: string; result: RunResult | null; names: Map<string, string> }) {
+  const { rows, idsRead, runId, result, names } = props;
+  return (
+    <div data-testid="qb-in-file">
+      <table class="table">
+        <thead>
+          <tr>
+            <th>Row</th>
+            <th>Date</th>
+            <th>Description</th>
+            <th class="num">Amount</th>
+            <th>QuickBooks id</th>
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map(({ txn, txnId }) => (
+            <tr data-source={txn.source}>
+              <td class="nowrap">
+                <RowLink runId={runId} result={result} names={names} source={txn.source} />
+              </td>
+              <td class="nowrap">{txn.date}</td>
+              <td>{txn.memo}</td>
+              <td class="num">{txn.amount}</td>
+              <td class="nowrap">{txnId ?? ""}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {!idsRead && <p class="muted">{IDS_UNREAD}</p>}
+      <p data-testid="qb-way-on">{wayOnWords(rows.length)}</p>
+    </div>
   );
 }
 

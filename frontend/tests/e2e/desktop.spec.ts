@@ -259,6 +259,10 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   await page.getByLabel("Company file").fill("C:/Books/harbour-2023.qbw");
   await page.getByRole("button", { name: "Import the chart from QuickBooks" }).click();
   await expect(page.getByTestId("qb-refusal")).toHaveText("The company file open in QuickBooks is not the one chosen.");
+  // The refusal was about the file chosen: it goes once the field changes.
+  await page.getByLabel("Company file").fill("C:/Books/harbour-2022.qbw");
+  await expect(page.getByTestId("qb-refusal")).toHaveCount(0);
+  await page.getByLabel("Company file").fill("C:/Books/harbour-2023.qbw");
   await page.getByLabel("Posting account").fill("TD Visa");
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.locator("[data-testid=qb-problems] li")).toHaveText(["The company file open in QuickBooks is not the one chosen. (the company file)"]);
@@ -478,8 +482,9 @@ test("QuickBooks Desktop holding another company's file: choosing it for a clien
   await page.getByLabel("Run to post").selectOption(runId);
   await expect(page.getByLabel("Company file")).toHaveValue(OWN);
   // The status line says which file is open, and as of when it was asked.
+  // Compared with the client's own file before any plan.
   await expect(page.getByTestId("qb-status")).toHaveText(
-    `QuickBooks Desktop is available, with Autre Ltée (${AUTRE.file}) open, not ${OWN}, the company file chosen.`,
+    `QuickBooks Desktop is available, with Autre Ltée (${AUTRE.file}) open, not ${CLIENT}'s company file ${OWN} (${CLIENT}).`,
   );
   await expect(page.getByTestId("qb-checked")).toHaveText(/^Last checked \d{4}-\d{2}-\d{2} \d{2}:\d{2}\.$/);
 
@@ -497,9 +502,19 @@ test("QuickBooks Desktop holding another company's file: choosing it for a clien
   await expect(page.getByLabel("Company file")).toHaveValue(OWN);
   expect(await kept()).toEqual({ company_file: OWN, company_name: CLIENT });
 
+  // The client's own file chosen with another company's open: no plan into it.
+  await page.getByLabel("Posting account").fill("TD Visa");
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect(page.getByTestId("qb-wrong-file")).toHaveText(
+    `QuickBooks has Autre Ltée (${AUTRE.file}) open, not ${CLIENT}'s company file ${OWN} (${CLIENT}), so no plan is made. Open ${CLIENT}'s company file in QuickBooks first, then make the dry run; to use the open file for ${CLIENT} instead, choose "Use the open file", which asks first.`,
+  );
+  await expect(page.getByTestId("qb-dryrun")).toHaveCount(0);
+  sent.length = 0;
+
   // A file typed in is asked about before the dry run that would make it the client's.
   await page.getByLabel("Company file").fill(AUTRE.file);
-  await page.getByLabel("Posting account").fill("TD Visa");
+  // The refusal was about the field: it goes with the change.
+  await expect(page.getByTestId("qb-wrong-file")).toHaveCount(0);
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(question).toContainText(asked);
   // Escape answers as the button that changes nothing, which holds the focus.
@@ -516,13 +531,22 @@ test("QuickBooks Desktop holding another company's file: choosing it for a clien
   expect(await kept()).toEqual({ company_file: AUTRE.file, company_name: "Autre Ltée" });
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.getByTestId("qb-dryrun").getByRole("heading")).toHaveText(`Plan for ${CLIENT}, into the company file of Autre Ltée (${AUTRE.file})`);
-  await expect(page.getByTestId("qb-other-company")).toHaveText(`Autre Ltée is not ${CLIENT}: this client's statement would go into another company's books.`);
+  // Agreed to, it is said once, as a note, not as a refusal.
+  const other = page.getByTestId("qb-other-company");
+  await expect(other).toHaveText(`Autre Ltée is not ${CLIENT}: this client's statement would go into another company's books.`);
+  await expect(other).not.toHaveClass(/refusal/);
   await expect(question).toHaveCount(0);
   // A plan's dates stay whole at the smallest window.
   const dates = page.locator("[data-testid=qb-plan] tbody tr td:nth-child(2)");
   await expect(dates).toHaveText(["2024-01-16", "2024-01-26"]);
   for (const cell of await dates.all()) expect(await cell.evaluate((td) => getComputedStyle(td).whiteSpace)).toBe("nowrap");
   await fitsTheWindow(page);
+
+  // The next plan into the same books says it no more.
+  await page.getByRole("button", { name: "Dry run" }).click();
+  await expect.poll(() => sent.filter((p) => p.endsWith("/dryrun")).length).toBe(2);
+  await expect(page.getByTestId("qb-dryrun")).toBeVisible();
+  await expect(other).toHaveCount(0);
 
   // Post… says again that the company is not the client's; not posted unless confirmed.
   await page.getByRole("button", { name: "Post…" }).click();
@@ -540,7 +564,7 @@ test("QuickBooks Desktop holding another company's file: choosing it for a clien
   );
   await page.getByRole("button", { name: "Keep its file" }).click();
   await expect(page.getByLabel("Company file")).toHaveValue(AUTRE.file);
-  expect(sent.filter((p) => p.endsWith("/dryrun"))).toHaveLength(1);
+  expect(sent.filter((p) => p.endsWith("/dryrun"))).toHaveLength(2);
 });
 
 test("outside the desktop the QuickBooks screen is not offered, and Help is; reached by its address it says where QuickBooks is, asking nothing", async ({ page }) => {

@@ -1,6 +1,12 @@
 import { describe, expect, it } from "vitest";
 import {
   availableWords,
+  heldInFile,
+  idsOf,
+  isClientsFile,
+  notClientsFileWords,
+  wayOnWords,
+  wentIn,
   canPost,
   checkedWords,
   stoppedWords,
@@ -127,7 +133,7 @@ describe("proofHeading", () => {
 });
 
 describe("a dry run that finds rows already in the company file", () => {
-  const txn = (n: number) => ({ source: `document_1#${n}`, verb: "Check", date: "2026-03-04", amount: "1.00", account: "Materials", memo: "M" });
+  const txn = (n: number, amount = "1.00") => ({ source: `document_1#${n}`, verb: "Check", date: "2026-03-04", amount, account: "Materials", memo: "M" });
   const rows = (...ns: number[]) => ns.map((n) => ({ source: `document_1#${n}`, reason: "row_already_in_books", sentence: "This row is already in the books, so it is never posted again." }));
   const through = { source: "document_1", reason: "overlaps_books:overlap_through_row", sentence: "The books already reach into this statement. Nothing is posted until the overlap is settled." };
   const inFile = { source: "document_1", reason: "rows_already_in_company_file", sentence: "The company file already holds rows of this statement." };
@@ -143,11 +149,11 @@ describe("a dry run that finds rows already in the company file", () => {
       others: [],
     },
     {
-      why: "a post that stopped part way: the rows there are named, the rest still posts",
+      why: "a post that stopped part way: the rows there are named, and the statement is not posted",
       problems: [through, ...rows(1, 2, 3)],
       txns: [1, 2, 3, 4, 5],
       // A source names a row by its index, from 0; a person counts from 1.
-      held: "3 of 5 rows are already in the company file (rows 2–4) and are never posted again.",
+      held: "3 of 5 rows are already in the company file (rows 2–4), so the statement is not posted: a row there is never posted again, and a post is never resumed.",
       all: false,
       said: "The books already reach into this statement. Nothing is posted until the overlap is settled.",
       others: [],
@@ -156,7 +162,7 @@ describe("a dry run that finds rows already in the company file", () => {
       why: "the other problems stay red lines beside the rows already there",
       problems: [inFile, ...rows(2), uncoded],
       txns: [1, 2, 3],
-      held: "1 of 3 rows is already in the company file (row 3) and is never posted again.",
+      held: "1 of 3 rows is already in the company file (row 3), so the statement is not posted: a row there is never posted again, and a post is never resumed.",
       all: false,
       said: "The company file already holds rows of this statement.",
       others: [uncoded],
@@ -173,12 +179,32 @@ describe("a dry run that finds rows already in the company file", () => {
   ];
   for (const c of cases)
     it(c.why, () => {
-      const reading = readDryRun(report({ ok: false, token: null, problems: c.problems, transactions: c.txns.map(txn) }));
+      const reading = readDryRun(report({ ok: false, token: null, problems: c.problems, transactions: c.txns.map((n) => txn(n)) }));
       expect(reading.heldWords).toBe(c.held);
       expect(reading.allPosted).toBe(c.all);
       expect(reading.said).toBe(c.said);
       expect(reading.others).toEqual(c.others);
     });
+
+  // A row of 0.00 reads in the register as a voided one does: held or not, it tells nothing.
+  it("a full post whose row of 0.00 is not found is posted, not a part to take out", () => {
+    const reading = readDryRun(report({ ok: false, token: null, problems: [inFile, ...rows(0, 1)], transactions: [txn(0), txn(1), txn(2, "0.00")] }));
+    expect(reading.allPosted).toBe(true);
+    expect(reading.heldWords).toBe(
+      "Every row of this statement is already in the company file (2 of 3; 1 row at 0.00 moves no money): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.",
+    );
+    const none = readDryRun(report({ ok: false, token: null, problems: [], transactions: [txn(0, "0.00")] }));
+    expect(none.allPosted).toBe(false);
+  });
+
+  it("lists the rows there in plan order with the ids the register gives them", () => {
+    const planned = report({ ok: false, token: null, problems: rows(2, 0), transactions: [0, 1, 2].map((n) => txn(n)) });
+    expect(heldInFile(planned, readDryRun(planned).held, new Map([["document_1#0", "1-17"], ["document_1#2", "3-19"]]))).toEqual([
+      { txn: txn(0), txnId: "1-17" },
+      { txn: txn(2), txnId: "3-19" },
+    ]);
+    expect(heldInFile(planned, readDryRun(planned).held, null).map((r) => r.txnId)).toEqual([null, null]);
+  });
 
   it("names rows in runs", () => {
     expect(rowRanges([5, 1, 2, 3, 7, 8])).toBe("rows 1–3, 5, 7 and 8");
@@ -471,4 +497,88 @@ describe("why a post stopped", () => {
     { status: "exception:TimeoutError", words: "it could not be sent or its answer could not be read." },
   ];
   for (const c of stops) it(`says a status of "${c.status}" in words`, () => expect(stoppedWords(c.status)).toBe(c.words));
+});
+
+describe("what a post that stopped put into the company file", () => {
+  const planned = [0, 1, 2, 3].map((n) => ({ source: `document_1#${n}`, verb: "CheckAdd", date: `2026-03-0${n + 1}`, amount: "5.00", account: "Rent", memo: `ROW ${n}` }));
+  const ids = new Map([
+    ["document_1#0", "1-1700000001"],
+    ["document_1#1", "2-1700000002"],
+    ["document_1#2", "3-1700000003"],
+  ]);
+  const stop = (posted: number, source: string, status = "3180") => ({ posted, stopped_at: { source, status } });
+  const cases = [
+    { why: "refused at the third: the two before it, with their ids", posted: stop(2, "document_1#2"), ids, want: ["document_1#0", "document_1#1"] },
+    { why: "refused at the first: nothing", posted: stop(0, "document_1#0"), ids, want: [] },
+    // The answer to the third was lost although the file saved it: its count says so,
+    // and the register read back names it; the fourth, not in the register, is not.
+    { why: "the stopped one saved, its answer lost", posted: stop(3, "document_1#2", "exception:SocketError"), ids, want: ["document_1#0", "document_1#1", "document_1#2"] },
+    { why: "the register not read: the ones before the stop, without ids", posted: stop(3, "document_1#2", "no_response"), ids: null, want: ["document_1#0", "document_1#1"] },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const rows = wentIn(planned, c.posted, c.ids);
+      expect(rows.map((r) => r.txn.source)).toEqual(c.want);
+      expect(rows.map((r) => r.txnId)).toEqual(c.want.map((s) => c.ids?.get(s) ?? null));
+    });
+
+  it("takes only the rows the register holds as the ids, matched cleared or not", () => {
+    const read = idsOf({
+      passed: false,
+      counts: {},
+      books_only: [],
+      statements: [],
+      lines: [
+        { source: "document_1#0", status: "matched_not_cleared", txn_id: "1-1700000001" },
+        { source: "document_1#1", status: "matched", txn_id: "2-1700000002" },
+        { source: "document_1#2", status: "not_in_quickbooks", txn_id: null },
+      ],
+    });
+    expect(read).toEqual(new Map([["document_1#0", "1-1700000001"], ["document_1#1", "2-1700000002"]]));
+    expect(idsOf(null)).toBeNull();
+  });
+
+  it("says the one way on: take them out, then post the whole statement", () => {
+    expect(wayOnWords(2)).toBe("To post the whole statement, remove these 2 transactions from the company file in QuickBooks, then make a new dry run.");
+    expect(wayOnWords(1)).toBe("To post the whole statement, remove this transaction from the company file in QuickBooks, then make a new dry run.");
+  });
+});
+
+describe("the client's own company file against the file QuickBooks has open", () => {
+  const file = { own: { file: "C:\\Books\\Maple.QBW", name: "Maple Plumbing" }, client: "Maple Plumbing" };
+  const other = { name: "Côté Ltée", file: "C:\\Books\\Côté Ltée.QBW" };
+  const atOwnPath = { name: "Intrus Inc.", file: "c:/books/maple.qbw" };
+  const cases = [
+    { why: "the client's own file", open: { name: "Maple Plumbing", file: "c:/books/maple.qbw" }, file, is: true, words: "QuickBooks Desktop is available." },
+    {
+      why: "another file",
+      open: other,
+      file,
+      is: false,
+      words: "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing).",
+    },
+    {
+      why: "another company at the client's own path",
+      open: atOwnPath,
+      file,
+      is: false,
+      words: "QuickBooks Desktop is available, with Intrus Inc. (c:/books/maple.qbw) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing).",
+    },
+    // Kept without a company, the client's own name is the company to compare.
+    { why: "kept without its company, the client's company open", open: { name: "Maple Plumbing Ltd.", file: file.own.file }, file: { ...file, own: { ...file.own, name: null } }, is: true, words: "QuickBooks Desktop is available." },
+    // Another company agreed to for the client is the client's file now.
+    { why: "another company agreed to", open: other, file: { own: { ...other }, client: "Maple Plumbing" }, is: true, words: "QuickBooks Desktop is available." },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      expect(isClientsFile(c.open, c.file)).toBe(c.is);
+      // Compared with the client's file before any plan, whatever the field holds.
+      expect(availableWords(c.open, null, c.file.own.file, c.file)).toBe(c.words);
+    });
+
+  it("says why no plan is made and the ways on", () => {
+    expect(notClientsFileWords(atOwnPath, file)).toBe(
+      'QuickBooks has Intrus Inc. (c:/books/maple.qbw) open, not Maple Plumbing\'s company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made. Open Maple Plumbing\'s company file in QuickBooks first, then make the dry run; to use the open file for Maple Plumbing instead, choose "Use the open file", which asks first.',
+    );
+  });
 });

@@ -861,7 +861,15 @@ struct Stretch {
 
   // Takes in what a page prints of whose document it is.
   void add_marks(const PageRead& read, const std::vector<Line>& page) {
-    if (!close) before_close.insert(before_close.end(), page.begin(), page.end());
+    if (!close) {
+      // Of a later page only its text is asked about (its dates), not where its words stand.
+      for (const Line& line : page) {
+        before_close.push_back(read.page == first_page_number
+                                   ? line
+                                   : Line{.page = line.page, .index = line.index, .text = line.text, .words = {},
+                                          .source = line.source});
+      }
+    }
     earlier_numbers = identity.numbers;
     identity.numbers.insert(read.identity.numbers.begin(), read.identity.numbers.end());
     identity.own.insert(read.identity.own.begin(), read.identity.own.end());

@@ -27,9 +27,11 @@ export function batchTitle(documents: Pick<WireDocument, "document_ref" | "name"
 }
 
 // The labels after which a head line prints another figure than the supplier's name
-// ("Office Depot Canada Ltd. Invoice No: OD-558120", "Facture n° 2291").
-const FIGURE_LABEL =
-  /\s+(?:(?:invoice|inv|receipt|bill|order|statement|account|facture|re[çc]u)\s*(?:no\b\.?|number\b|n[°º]|num[ée]ro\b|#)|(?:invoice\s+)?date\s*:|terms\s*:|page\s+\d)/i;
+// ("Office Depot Canada Ltd. Invoice No: OD-558120", "Facture n° 2291"); at the line's
+// start ("Invoice No: HE-1001") the line holds no name at all.
+const FIGURE_WORDS =
+  "(?:invoice|inv|receipt|bill|order|statement|account|facture|re[çc]u)\\s*(?:no\\b\\.?|number\\b|n[°º]|num[ée]ro\\b|#)|(?:invoice\\s+)?date\\s*:|terms\\s*:";
+const FIGURE_LABEL = new RegExp(`(?:^|\\s+)(?:${FIGURE_WORDS})|\\s+page\\s+\\d`, "i");
 
 // The headings a document prints to say what it is, in capitals as printed; the
 // longest first, so "TAX INVOICE" goes whole. A bilingual one prints both languages
@@ -47,18 +49,33 @@ const NUMBER = "(?:\\s+#?[\\p{L}\\p{N}-]*\\p{N}[\\p{L}\\p{N}-]*)?";
 const MARKS = "[\\s\\-–—|:·]+";
 const SET_OFF = "\\s*[\\-–—|:·]\\s*";
 
-// The labels a supplier's name is printed after ("Vendor: …", "BILL FROM", "Fournisseur : …").
-// A phrase no business begins its name with is a label as printed; a single word is one
-// only before a colon (French prints a space before it), since "From The Ground Up
-// Landscaping" is a name.
-const LABEL_PHRASES = "bill(?:ed)?\\s+from|billed\\s+by|sold\\s+by|nom\\s+du\\s+fournisseur|(?:vendor|supplier)\\s+name";
-const LABEL_WORDS = "vendor|supplier|from|fournisseur|vendeur";
+// A label printed before a name is its words up to a colon, whatever they are
+// ("Remit to:", "Payee:", "Émis par :", "De :"; French prints a space before the colon).
+// Its words are letters alone, at most four, and a space or the line's end follows the
+// colon, so a name with a colon inside ("Re:Form Studio", "Studio 5:30 Design") stays
+// whole. Without a colon a label is known only by its words: phrases no business
+// begins its name with ("BILL FROM", "REMIT TO"), and single words only alone on their
+// line, since "From The Ground Up Landscaping" and "Company Store Ltd." are names.
+const LABEL_BEFORE_COLON = /^(?:[\p{L}'’]+\s+){0,3}[\p{L}'’]+\s*:(?:\s+|$)/u;
+const REMITTANCE = "remit(?:\\s+payment)?\\s+to|(?:make\\s+(?:cheques?|checks?)\\s+)?payable\\s+to";
+const LABEL_PHRASES = `bill(?:ed)?\\s+from|billed\\s+by|sold\\s+by|émis\\s+par|nom\\s+du\\s+fournisseur|(?:vendor|supplier)\\s+name|${REMITTANCE}`;
+const LABEL_WORDS = "vendor|supplier|from|fournisseur|vendeur|payee|merchant|seller|company";
 const LABELS = [
+  LABEL_BEFORE_COLON,
   new RegExp(`^(?:${LABEL_PHRASES})(?:\\s*:\\s*|\\s+|$)`, "iu"),
-  new RegExp(`^(?:${LABEL_WORDS})\\s*:\\s*`, "iu"),
   // The label alone on its line, its colon left off.
   new RegExp(`^(?:${LABEL_WORDS})$`, "iu"),
 ];
+
+// The labels of another party than the supplier: where the invoice asks to be paid
+// ("Remit to: Westbrook Holdings Inc.", a head office or a factor) and whom it is
+// addressed to. The name printed after one, or on the line under one alone, is the
+// supplier's only where the head holds no other name; printed after the name on its
+// line, the label and what follows are no part of it. Only the remittance phrase is a
+// label without its colon: "Ship to Shore Marine Ltd." is a name.
+const ADDRESSEE = "bill(?:ed)?\\s+to|ship(?:ped)?\\s+to|sold\\s+to|factur[ée]\\s+[àa]|livr[ée]\\s+[àa]";
+const OTHER_PARTY = new RegExp(`^(?:(?:${REMITTANCE})(?:\\s*:|\\s|$)|(?:${ADDRESSEE})\\s*(?::|$))`, "iu");
+const OTHER_PARTY_AFTER = new RegExp(`\\s+(?:${REMITTANCE}|${ADDRESSEE})\\s*:`, "iu");
 
 // Each heading as it ends the line or begins it; the words and marks between it and
 // the name go with it.
@@ -82,8 +99,10 @@ const HEADING_ENDS = [
 // is a heading alone proposes nothing.
 export function supplierOnLine(text: string): string {
   let name = text.trim().replace(/\s+/g, " ");
-  const cut = FIGURE_LABEL.exec(name);
-  if (cut) name = name.slice(0, cut.index);
+  for (const after of [FIGURE_LABEL, OTHER_PARTY_AFTER]) {
+    const cut = after.exec(name);
+    if (cut) name = name.slice(0, cut.index);
+  }
   // A heading at each end: strip until none is left.
   for (let before = ""; before !== name; ) {
     before = name;
@@ -92,19 +111,47 @@ export function supplierOnLine(text: string): string {
   return name;
 }
 
+// A business's designation, which ends its name ("Ltd.", "Inc.", "Ltée").
+const DESIGNATION = "ltd|lt[ée]e|limited|limit[ée]e|inc|incorporated|corp|corporation|co|company|llc|llp|plc|ulc|enr";
+
 // Words a business's initials leave out ("Harbourline Electrical Supply Ltd." is HES):
 // its designation and the small words between the others.
-const NOT_INITIALLED = /^(?:ltd|lt[ée]e|limited|inc|incorporated|corp|corporation|co|company|llc|llp|plc|ulc|enr|and|et|of|the|de|du|des|la|le|les)$/i;
+const NOT_INITIALLED = new RegExp(`^(?:${DESIGNATION}|and|et|of|the|de|du|des|la|le|les)$`, "i");
+const DESIGNATED = new RegExp(`\\b(?:${DESIGNATION})\\.?$`, "iu");
 
 function plain(text: string): string {
   return text.normalize("NFKD").replace(/\p{M}/gu, "");
 }
 
-// A logo's initials printed above the name: a word of two to five capitals (dots or
-// an ampersand between them allowed) whose letters begin the next name's initials.
-export function isInitialsOf(line: string, name: string): boolean {
+// A name's letters and digits as the service compares names: accents dropped, capitals,
+// "&" read as AND, every other run of characters one space.
+export function supplierKey(name: string): string {
+  return plain(name)
+    .toUpperCase()
+    .replace(/&/g, " AND ")
+    .replace(/[^A-Z0-9]+/g, " ")
+    .trim();
+}
+
+// Whether a text may serve as a supplier's name, as the service decides it: at most
+// 100 characters, at least three letters or digits, one of them a letter.
+export function usableName(text: string): boolean {
+  const key = supplierKey(text).replace(/ /g, "");
+  return text.trim().length <= 100 && key.length >= 3 && /[A-Z]/.test(key);
+}
+
+// The letters of a logo: a word of two to five capitals, dots or an ampersand between
+// them allowed ("HES", "H.E.S.", "B&G").
+function logoLetters(line: string): string | null {
   const letters = plain(line).replace(/[.&\s]/g, "");
-  if (!/^[A-Z]{2,5}$/.test(letters)) return false;
+  return /^[A-Z]{2,5}$/.test(letters) ? letters : null;
+}
+
+// A logo's initials printed above the name: a logo's letters that begin the next name's
+// initials.
+export function isInitialsOf(line: string, name: string): boolean {
+  const letters = logoLetters(line);
+  if (!letters) return false;
   const initials = plain(name)
     .split(/[\s\-–—/]+/)
     .map((word) => word.replace(/[^\p{L}\p{N}]/gu, ""))
@@ -114,18 +161,58 @@ export function isInitialsOf(line: string, name: string): boolean {
   return initials.startsWith(letters);
 }
 
+// A logo's letters above a business's name are the logo's, whether or not they are its
+// initials ("HX" above "Harbourline Electrical Supply Ltd."): the name below is the
+// supplier's. Above a line that is no business's name (an address) they may be the name.
+function logoAbove(line: string, next: string): boolean {
+  return isInitialsOf(line, next) || (logoLetters(line) !== null && DESIGNATED.test(next));
+}
+
+// A label alone, or a heading alone, where a supplier's name is asked for: a line's
+// words that propose no name.
+export function isLabelAlone(text: string): boolean {
+  return text.trim() !== "" && supplierOnLine(text) === "";
+}
+
+// Why a label alone is not kept as a supplier's name.
+export function labelAloneWords(text: string): string {
+  return `“${text.trim()}” is a label printed on the invoice, not a supplier's name: type the supplier's name as printed on that line.`;
+}
+
+// A masthead's name: letters first, no figure in it.
+const MASTHEAD = /^\p{L}[^\p{N}]*$/u;
+
 // The head line a supplier's name is first looked for on: the first whose proposal is
 // a name, past a heading or a label printed on a line of their own above it and past a
-// logo's initials.
+// logo's letters. A name under another party's label ("Remit to: Westbrook Holdings
+// Inc.") is passed over for the invoice's own masthead: above it, or the next name
+// below it, all letters (not its address); the other party's name is proposed only
+// where the head holds no such name.
 export function nameLine<T extends { text: string }>(lines: T[]): T | null {
   const proposals = lines.map((l) => supplierOnLine(l.text));
+  const named = proposals.map((p) => p !== "" && usableName(p));
+  const candidates: number[] = [];
   for (let at = 0; at < lines.length; at++) {
-    if (proposals[at] === "") continue;
-    const next = proposals.findIndex((p, i) => i > at && p !== "");
-    if (next >= 0 && isInitialsOf(proposals[at]!, proposals[next]!)) continue;
-    return lines[at]!;
+    if (!named[at]) continue;
+    const next = named.findIndex((n, i) => i > at && n);
+    if (next >= 0 && logoAbove(proposals[at]!, proposals[next]!)) continue;
+    candidates.push(at);
   }
-  return lines[0] ?? null;
+  // Each line under another party's label: the label's own line where it prints a name
+  // after it, or the first name below a label alone.
+  const others = new Set<number>();
+  lines.forEach((l, at) => {
+    if (!OTHER_PARTY.test(l.text.trim())) return;
+    const under = named[at] ? at : named.findIndex((n, i) => i > at && n);
+    if (under >= 0) others.add(under);
+  });
+  if (candidates.length === 0) return lines[0] ?? null;
+  const own = candidates.find((at) => !others.has(at));
+  const above = [...others].filter((o) => own !== undefined && o < own);
+  if (own === undefined || above.length === 0) return lines[own ?? candidates[0]!]!;
+  // Under another party's name the masthead is the very next name, all letters.
+  const next = candidates.find((at) => at > Math.max(...above));
+  return lines[next === own && MASTHEAD.test(proposals[own]!) ? own : candidates[0]!]!;
 }
 
 // The pages after which the reader found another document starting, each a page a file
@@ -149,6 +236,18 @@ export function isPhoto(doc: Pick<WireDocument, "name">): boolean {
 
 // The service's refusal when a document's printed number already belongs to a supplier.
 export const NUMBER_ON_ANOTHER = "This document's registration number is on another supplier.";
+
+// The service's refusal when the client already has a supplier of that name.
+export const NAME_TAKEN = "This client already has a supplier with that name.";
+
+// The client's supplier kept under a name, compared as the service compares names.
+export function supplierNamed<T extends Pick<Supplier, "name">>(name: string, suppliers: T[]): T | null {
+  const key = supplierKey(name);
+  return suppliers.find((s) => s.name !== null && s.name !== undefined && supplierKey(s.name) === key) ?? null;
+}
+
+// Said where a name kept before is chosen as the existing supplier instead.
+export const CHOSEN_INSTEAD = "It is chosen as the existing supplier: “Choose this supplier” makes it this document's.";
 
 // The GST/HST registration number a document prints: its first non-empty
 // "registration_number" value, as the books read it.

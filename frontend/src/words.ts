@@ -177,6 +177,15 @@ export const DOCUMENT_DISPOSITION_WORDS: Record<string, string> = {
   NO_CONTROLS: "It prints nothing to check its figures against.",
 };
 
+// How a document's words were read, as its card says it.
+export const DOCUMENT_READING_WORDS: Record<string, string> = {
+  text_layer: "Read from its text",
+  text_layer_ocr_confirmed: "Read from its text, confirmed by OCR",
+  ocr: "Read by OCR",
+  docx: "Read from the Word file",
+  xlsx: "Read from the spreadsheet",
+};
+
 export function documentBadgeClass(disposition: string): string {
   if (disposition === "PASS") return "badge pass";
   if (disposition === "FAILED") return "badge failed";
@@ -282,14 +291,17 @@ export function splitPages(text: string, pageCount: number | null): number[] | n
 // Why the split field's text is not taken, in words; null when it is.
 export function splitReason(text: string, pageCount: number | null): string | null {
   const parts = text.split(/[\s,;]+/).filter(Boolean);
-  const range = pageCount !== null && pageCount > 1 ? ` from 1 to ${pageCount - 1}` : "";
-  if (parts.length === 0) return `Name the pages to split after${range ? `, each${range}` : ""}.`;
+  const last = pageCount !== null && pageCount > 1 ? pageCount - 1 : null;
+  // A file of two pages is split after page 1 alone: no range to name.
+  const one = last === 1 ? "split after page 1" : last ? `split after a page from 1 to ${last}` : "split after a page";
+  const each = last === 1 ? "split after page 1" : last ? `name the pages to split after, each from 1 to ${last}` : "name the pages to split after";
+  if (parts.length === 0) return `${each[0]!.toUpperCase()}${each.slice(1)}.`;
   for (const part of parts) {
-    if (!/^\d+$/.test(part)) return `“${part}” is not a page number: name the pages to split after${range ? `, each${range}` : ""}.`;
+    if (!/^\d+$/.test(part)) return `“${part}” is not a page number: ${each}.`;
     const page = Number(part);
-    if (page < 1) return `There is no page ${page}: split after a page${range}.`;
-    if (pageCount !== null && page === pageCount) return `Page ${page} is the last page, with nothing after it to split off: split after a page${range}.`;
-    if (pageCount !== null && page > pageCount) return `This file has ${pageCount} pages, so there is no page ${page}: split after a page${range}.`;
+    if (page < 1) return `There is no page ${page}: ${one}.`;
+    if (pageCount !== null && page === pageCount) return `Page ${page} is the last page, with nothing after it to split off: ${one}.`;
+    if (pageCount !== null && page > pageCount) return `This file has ${pageCount} pages, so there is no page ${page}: ${one}.`;
     if (parts.filter((p) => Number(p) === page).length > 1) return `Page ${page} is named twice: name each page once.`;
   }
   return null;

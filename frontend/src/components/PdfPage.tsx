@@ -23,6 +23,9 @@ function pdfjs(): Promise<PdfJs> {
   return loading;
 }
 
+// Said in the viewer where the file's bytes came but the reader cannot open or draw them.
+export const CANNOT_SHOW = "This file cannot be shown: it is not a PDF the reader can open.";
+
 const ZOOMS = [0.5, 0.75, 1, 1.25, 1.5, 2, 3];
 
 export interface PdfPageProps {
@@ -54,14 +57,23 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFo
     setDoc(null);
     setError(null);
     (async () => {
+      let lib: PdfJs;
+      let bytes: ArrayBuffer;
       try {
-        const [lib, bytes] = await Promise.all([pdfjs(), load(runId, fileRef)]);
+        [lib, bytes] = await Promise.all([pdfjs(), load(runId, fileRef)]);
+      } catch (failure) {
+        // The service did not answer, or refused the file with its own sentence.
+        if (live) setError(sentenceOf(failure));
+        return;
+      }
+      try {
         // No eval under the service's script policy.
         opened = await lib.getDocument({ data: new Uint8Array(bytes), isEvalSupported: false }).promise;
         if (live) setDoc(opened);
         else void opened.destroy();
-      } catch (failure) {
-        if (live) setError(sentenceOf(failure));
+      } catch {
+        // The bytes came: the reader could not open them.
+        if (live) setError(CANNOT_SHOW);
       }
     })();
     return () => {
@@ -78,7 +90,14 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFo
     let task: RenderTask | null = null;
     let live = true;
     (async () => {
-      const pdfPage = await doc.getPage(shown);
+      let pdfPage: Awaited<ReturnType<PDFDocumentProxy["getPage"]>>;
+      try {
+        pdfPage = await doc.getPage(shown);
+      } catch {
+        // A file opened whose page cannot be read (half a PDF): it cannot be shown either.
+        if (live) setError(CANNOT_SHOW);
+        return;
+      }
       if (!live) return;
       const rotation = (pdfPage.rotate + turn) % 360;
       const viewport = pdfPage.getViewport({ scale: zoom, rotation });
@@ -95,8 +114,10 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFo
       });
       try {
         await task.promise;
-      } catch {
-        return; // cancelled by a newer render
+      } catch (failure) {
+        // Cancelled by a newer render, or a page the reader cannot draw.
+        if (live && !(failure instanceof Error && failure.name === "RenderingCancelledException")) setError(CANNOT_SHOW);
+        return;
       }
       if (live)
         setView({

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import {
   ApiError,
   batchFile,
@@ -22,7 +22,7 @@ import { PdfPage } from "../components/PdfPage";
 import { ProgressBar } from "../components/ProgressBar";
 import { hrefOf, navigate, onLink } from "../router";
 import type { BatchFormat, BatchResult, Supplier, DocCheck, DocValue, DuplicateState, RunProgress, WireBox, WireDocument } from "../types";
-import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, documentBadgeClass, figureValue, splitPages, splitReason, valueName } from "../words";
+import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, DOCUMENT_READING_WORDS, documentBadgeClass, figureValue, splitPages, splitReason, valueName } from "../words";
 import { useClientList } from "../loading";
 import {
   NUMBER_ON_ANOTHER,
@@ -32,7 +32,12 @@ import {
   documentName,
   isPhoto,
   mergeDoneWords,
+  CHOSEN_INSTEAD,
+  NAME_TAKEN,
+  isLabelAlone,
+  labelAloneWords,
   nameLine,
+  supplierNamed,
   splitDoneWords,
   suggestedCuts,
   supplierOnLine,
@@ -295,8 +300,8 @@ function DocumentView({
         </dd>
         {doc.acquisition_mode && (
           <>
-            <dt>Read from</dt>
-            <dd>{doc.acquisition_mode.replace(/_/g, " ")}</dd>
+            <dt>Reading</dt>
+            <dd data-testid="document-reading">{DOCUMENT_READING_WORDS[doc.acquisition_mode] ?? `Read as ${doc.acquisition_mode.replace(/_/g, " ")}`}</dd>
           </>
         )}
       </dl>
@@ -400,6 +405,8 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
   const [done, setDone] = useState<string | null>(null);
   const [refusal, setRefusal] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  const nameField = useRef<HTMLInputElement>(null);
+  const labelRefused = refusal !== null && refusal === labelAloneWords(name);
   const loadSuppliers = () => {
     if (!clientId) return;
     listSuppliers(clientId)
@@ -416,8 +423,15 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
     } catch (failure) {
       const sentence = sentenceOf(failure);
       // The supplier a refusal is about is named from the client's list as it is now.
-      const list = clientId && sentence === NUMBER_ON_ANOTHER ? await listSuppliers(clientId).then((l) => l.suppliers, () => suppliers) : suppliers;
-      setRefusal(supplierRefusal(sentence, doc, list));
+      const fresh = clientId && (sentence === NUMBER_ON_ANOTHER || sentence === NAME_TAKEN);
+      const list = fresh ? await listSuppliers(clientId).then((l) => l.suppliers, () => suppliers) : suppliers;
+      // A name kept before is that supplier: it is chosen as the existing one.
+      const kept = sentence === NAME_TAKEN ? supplierNamed(name, list) : null;
+      if (kept) {
+        setSuppliers(list);
+        setExisting(kept.id);
+      }
+      setRefusal(kept ? `${sentence} ${CHOSEN_INSTEAD}` : supplierRefusal(sentence, doc, list));
     } finally {
       setBusy(false);
     }
@@ -484,22 +498,35 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
             ))}
           </select>
           <input
+            ref={nameField}
             aria-label="Supplier's name as printed"
+            aria-invalid={labelRefused || undefined}
+            aria-describedby={labelRefused ? `books-refusal-${doc.document_ref}` : undefined}
             placeholder="The name as printed on that line"
             maxLength={100}
             value={name}
-            onInput={(e) => setName((e.currentTarget as HTMLInputElement).value)}
+            onInput={(e) => {
+              if (labelRefused) setRefusal(null);
+              setName((e.currentTarget as HTMLInputElement).value);
+            }}
           />
           <button
             disabled={busy || !name.trim()}
-            onClick={() =>
-              act(async () => {
+            onClick={() => {
+              // A label alone is no name: said, and the field left for the person to type it.
+              if (isLabelAlone(name)) {
+                setDone(null);
+                setRefusal(labelAloneWords(name));
+                nameField.current?.focus();
+                return;
+              }
+              void act(async () => {
                 const made = await chooseSupplier(batchId, { document_ref: doc.document_ref, page, line: lineIndex, name: name.trim() });
                 setChosen(made.supplier_id);
                 setDone(`${name.trim()} is kept as a supplier of the client.`);
                 loadSuppliers();
-              })
-            }
+              });
+            }}
           >
             Keep as a new supplier
           </button>
@@ -566,7 +593,7 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
       )}
       {done && <p class="ok">{done}</p>}
       {refusal && (
-        <p class="refusal" role="alert" data-testid="books-refusal">
+        <p class="refusal" role="alert" data-testid="books-refusal" id={`books-refusal-${doc.document_ref}`}>
           {refusal}
         </p>
       )}

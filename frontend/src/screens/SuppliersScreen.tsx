@@ -3,6 +3,14 @@ import { deleteSupplier, deleteSupplierRule, getClient, listSuppliers, sentenceO
 import { hrefOf, onLink } from "../router";
 import type { Supplier } from "../types";
 import { useAction } from "../action";
+import { Confirm } from "../components/Confirm";
+
+// Asked before a supplier is deleted, naming what goes with it.
+export function supplierDeleteQuestion(supplier: Pick<Supplier, "id" | "name" | "rule">): string {
+  const name = supplier.name ?? "this supplier";
+  const what = supplier.rule ? `${name} and its coding rule` : name;
+  return `Delete ${what}? The documents it was chosen for are left with no supplier. This cannot be undone.`;
+}
 
 export function SuppliersScreen({ clientId }: { clientId: string }) {
   const [name, setName] = useState(clientId);
@@ -25,6 +33,7 @@ export function SuppliersScreen({ clientId }: { clientId: string }) {
   }, [clientId]);
 
   const { busy, refusal, act } = useAction(refresh);
+  const [asking, setAsking] = useState<string | null>(null);
 
   const back = { screen: "clients" as const };
   return (
@@ -53,7 +62,7 @@ export function SuppliersScreen({ clientId }: { clientId: string }) {
             </tr>
           </thead>
           <tbody>
-            {suppliers.map((s) => (
+            {suppliers.map((s) => [
               <tr data-supplier={s.id}>
                 <td>{s.name ?? s.id}</td>
                 <td>{s.registration ?? ""}</td>
@@ -70,12 +79,33 @@ export function SuppliersScreen({ clientId }: { clientId: string }) {
                   )}
                 </td>
                 <td>
-                  <button class="quiet" disabled={busy} onClick={() => act(() => deleteSupplier(clientId, s.id))}>
+                  <button class="quiet" disabled={busy} onClick={() => setAsking(s.id)}>
                     Delete
                   </button>
                 </td>
-              </tr>
-            ))}
+              </tr>,
+              asking === s.id && (
+                <tr>
+                  <td colSpan={4}>
+                    <Confirm onCancel={() => setAsking(null)} label="Confirm deletion" question={supplierDeleteQuestion(s)}>
+                      <button
+                        class="danger"
+                        disabled={busy}
+                        onClick={() =>
+                          act(async () => {
+                            await deleteSupplier(clientId, s.id);
+                            setAsking(null);
+                          })
+                        }
+                      >
+                        Delete supplier
+                      </button>
+                      <button onClick={() => setAsking(null)}>Keep it</button>
+                    </Confirm>
+                  </td>
+                </tr>
+              ),
+            ])}
           </tbody>
         </table>
       )}

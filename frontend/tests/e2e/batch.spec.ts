@@ -155,6 +155,19 @@ const LABEL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name:
   { file: "bill-from.pdf", variant: { above: "BILL FROM", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
   { file: "vendor-above.pdf", variant: { above: "Vendor:", name: "Cedar Ridge Lumber Inc." }, line: "Cedar Ridge Lumber Inc. Invoice No: INV-20417", name: "Cedar Ridge Lumber Inc." },
   { file: "logo.pdf", variant: { above: "HES", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  // A label is its words up to a colon, whichever they are.
+  { file: "remit-to.pdf", variant: { name: "Remit to: Kestrel Fasteners Inc.", heading: "" }, line: "Remit to: Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+  { file: "payee.pdf", variant: { name: "Payee: Harbourline Electrical Supply Ltd.", heading: "INVOICE" }, line: "Payee: Harbourline Electrical Supply Ltd. INVOICE", name: "Harbourline Electrical Supply Ltd." },
+  { file: "emis-par.pdf", variant: { name: "Émis par : Électricité Côté Ltée", heading: "FACTURE" }, line: "Émis par : Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
+  { file: "merchant.pdf", variant: { name: "Merchant: Bridgeway Hardware", heading: "RECEIPT" }, line: "Merchant: Bridgeway Hardware RECEIPT", name: "Bridgeway Hardware" },
+  { file: "seller.pdf", variant: { name: "Seller: Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Seller: Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
+  { file: "company.pdf", variant: { name: "Company: Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Company: Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
+  { file: "de.pdf", variant: { name: "De : Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "De : Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+  // A remittance label alone passes to the name under it; one naming another company leaves the masthead the supplier.
+  { file: "remit-above.pdf", variant: { above: "REMIT TO", name: "Pacific Rim Tile Ltd." }, line: "Pacific Rim Tile Ltd. Invoice No: INV-20417", name: "Pacific Rim Tile Ltd." },
+  { file: "remit-other.pdf", variant: { above: "Remit to: Westbrook Holdings Inc.", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  // A logo's letters that are not the name's initials.
+  { file: "logo-hx.pdf", variant: { above: "HX", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
 ];
 
 test("a supplier's name under a label or a logo is proposed alone, kept as a supplier, and a conflict names the other supplier", async ({ page }) => {
@@ -179,6 +192,25 @@ test("a supplier's name under a label or a logo is proposed alone, kept as a sup
     await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
     await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
   }
+
+  // A label alone is never kept as a name: said, the name left in the field for the person.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("remit-above.pdf").document_ref}`);
+  const remitLine = docOf("remit-above.pdf").head_lines[0];
+  await page.getByLabel("Line the supplier's name is printed on").selectOption(`${remitLine.page}:${remitLine.line}`);
+  const nameField = page.getByLabel("Supplier's name as printed");
+  await expect(nameField).toHaveValue("");
+  await expect(page.getByRole("button", { name: "Keep as a new supplier" })).toBeDisabled();
+  await nameField.fill("REMIT TO");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "“REMIT TO” is a label printed on the invoice, not a supplier's name: type the supplier's name as printed on that line.",
+  );
+  await expect(nameField).toBeFocused();
+  await expect(nameField).toBeEditable();
+  await expect(nameField).toHaveValue("REMIT TO");
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-label-alone-refused");
+  expect((await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json()).suppliers).toEqual([]);
 
   // Under "BILL FROM" the supplier kept is Harbourline, never the label.
   await page.goto(`${service.base}/documents/${batchId}?document=${docOf("bill-from.pdf").document_ref}`);
@@ -236,9 +268,9 @@ test("a file of two invoices refused as several says where the reader found the 
   const field = page.getByLabel("Split after pages");
   const split = page.getByRole("button", { name: "Split into a new batch" });
   for (const [value, why] of [
-    ["2", "Page 2 is the last page, with nothing after it to split off: split after a page from 1 to 1."],
-    ["0", "There is no page 0: split after a page from 1 to 1."],
-    ["abc", "“abc” is not a page number: name the pages to split after, each from 1 to 1."],
+    ["2", "Page 2 is the last page, with nothing after it to split off: split after page 1."],
+    ["0", "There is no page 0: split after page 1."],
+    ["abc", "“abc” is not a page number: split after page 1."],
   ]) {
     await field.fill(value!);
     await expect(page.getByTestId("split-reason")).toHaveText(why!);
@@ -294,6 +326,13 @@ test("a merge is offered for photos alone: a PDF beside them has none to tick", 
     undefined,
     120_000,
   );
+
+  // A photo's words were read by OCR, and its card says so in words.
+  const photoDoc = (await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json()).documents.find((d: any) => d.name === "invoice-top.png");
+  expect(photoDoc.acquisition_mode).toBe("ocr");
+  await page.goto(`${service.base}/documents/${batchId}?document=${photoDoc.document_ref}`);
+  await expect(page.getByTestId("document-reading")).toHaveText("Read by OCR");
+  await expect(page.getByTestId("document")).not.toContainText("Read from ocr");
 
   await page.goto(`${service.base}/documents/${batchId}`);
   await expect(page.getByTestId("documents").getByRole("row")).toHaveCount(4);

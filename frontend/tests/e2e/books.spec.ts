@@ -58,11 +58,17 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   await page.getByLabel("Supplier's name as printed").fill("Westbrook Timber Supply");
   await page.getByRole("button", { name: "Keep as a new supplier" }).click();
   await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Westbrook Timber Supply is kept as a supplier of the client.");
-  // The same name again: the service's refusal, shown as it says it.
+  // The same name again, in other capitals: the service's refusal, and the supplier kept
+  // under that name chosen as the existing one.
+  await page.getByLabel("Supplier's name as printed").fill("WESTBROOK TIMBER SUPPLY");
   await page.getByRole("button", { name: "Keep as a new supplier" }).click();
-  await expect(page.getByTestId("books-refusal")).toHaveText("This client already has a supplier with that name.");
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "This client already has a supplier with that name. It is chosen as the existing supplier: “Choose this supplier” makes it this document's.",
+  );
   const suppliers = await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json();
   expect(suppliers.suppliers.map((s: { name: string }) => s.name)).toEqual(["Westbrook Timber Supply"]);
+  await expect(page.getByLabel("Existing supplier")).toHaveValue(suppliers.suppliers[0].id);
+  await expect(page.getByRole("button", { name: "Choose this supplier" })).toBeEnabled();
   const firstDoc = wire.documents.find((d: { name: string }) => d.name === "westbrook-20417.pdf");
   await page.goto(`${service.base}/documents/${batchId}?document=${firstDoc.document_ref}`);
   await page.getByLabel("Existing supplier").selectOption(suppliers.suppliers[0].id);
@@ -112,9 +118,25 @@ test("documents: a duplicate settled and reopened, a supplier kept, a search hit
   const ruled = await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json();
   expect(ruled.suppliers[0].rule).not.toBeNull();
   await page.goto(`${service.base}/clients/${clientId}/suppliers`);
+  // A supplier's delete asks first, naming its coding rule that goes with it; kept, nothing goes.
+  await page.getByRole("button", { name: "Delete", exact: true }).click();
+  const asked = page.getByRole("alertdialog", { name: "Confirm deletion" });
+  await expect(asked).toContainText(
+    "Delete Westbrook Timber Supply and its coding rule? The documents it was chosen for are left with no supplier. This cannot be undone.",
+  );
+  await shot(page, "22-supplier-delete-asked");
+  await asked.getByRole("button", { name: "Keep it" }).click();
+  await expect(asked).toHaveCount(0);
+  expect((await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json()).suppliers[0].rule).not.toBeNull();
   await page.getByRole("button", { name: "Remove the rule" }).click();
   await expect(page.getByTestId("supplier-list")).toContainText("None");
   expect((await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json()).suppliers[0].rule).toBeNull();
+  // Without its rule the question names the supplier alone; said yes, it goes.
+  await page.getByRole("button", { name: "Delete", exact: true }).click();
+  await expect(asked).toContainText("Delete Westbrook Timber Supply? The documents it was chosen for are left with no supplier. This cannot be undone.");
+  await asked.getByRole("button", { name: "Delete supplier" }).click();
+  await expect(page.getByText("No suppliers yet.")).toBeVisible();
+  expect((await (await request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json()).suppliers).toEqual([]);
   await page.goto(`${service.base}/documents/${batchId}?document=${firstDoc.document_ref}`);
 
   // Two PDFs are offered no merge: only photos are merged into one document, so nothing

@@ -2,7 +2,9 @@
 import { expect, test, type Page, type Route } from "@playwright/test";
 import { readFileSync } from "node:fs";
 import { onScreen, zoneUnlikeTheService } from "./clock";
-import { isDesktopProbe, servicePerFile, shot, writeInvoice, writeStatement } from "./service";
+import { isDesktopProbe, servicePerFile, shot, uploadFiles, writeInvoice, writeStatement } from "./service";
+
+const UNREACHABLE = "The service could not be reached. Check that it is still running, then try again.";
 
 const service = servicePerFile();
 
@@ -144,6 +146,34 @@ test("a batch of invoices: each result, the total's words on the page, exports a
   );
   await shot(page, "13-batch-export-refused");
   expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
+});
+
+test("a file the reader cannot open says so in the page viewer; only a service that did not answer is said to be unreachable", async ({ page }) => {
+  const whole = readFileSync(writeInvoice(service.folder, "viewer-whole.pdf", false));
+  const batchId = await uploadFiles(page.request, service.base, [
+    { name: "notes.pdf", bytes: Buffer.from("Meeting notes, not a PDF at all.\n"), type: "application/pdf" },
+    { name: "half.pdf", bytes: whole.subarray(0, Math.floor(whole.length / 2)), type: "application/pdf" },
+  ]);
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  await page.setViewportSize({ width: 1000, height: 700 });
+  for (const name of ["notes.pdf", "half.pdf"]) {
+    const doc = wire.documents.find((d: { name: string }) => d.name === name);
+    expect(doc.disposition, name).toBe("UNREADABLE");
+    // The service gives the file's bytes as they came.
+    expect((await page.request.get(`${service.base}/api/documents/${batchId}/files/${doc.document_ref}`)).status(), name).toBe(200);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    const viewer = page.locator(".viewer .viewer");
+    await expect(viewer.getByRole("alert"), name).toHaveText("This file cannot be shown: it is not a PDF the reader can open.");
+    await expect(page.getByText(UNREACHABLE), name).toHaveCount(0);
+    await shot(page, `viewer-cannot-show-${name.replace(".pdf", "")}`);
+  }
+
+  // The same page with the file's request left unanswered: that alone is the unreachable sentence.
+  const notes = wire.documents.find((d: { name: string }) => d.name === "notes.pdf");
+  await page.route(`**/api/documents/${batchId}/files/**`, (route: Route) => route.abort("connectionrefused"));
+  await page.goto(`${service.base}/documents/${batchId}?document=${notes.document_ref}`);
+  await expect(page.locator(".viewer .viewer").getByRole("alert")).toHaveText(UNREACHABLE);
+  await page.unroute(`**/api/documents/${batchId}/files/**`);
 });
 
 test("the inbox: a statement and an invoice dropped together go to a run and a batch", async ({ page }) => {

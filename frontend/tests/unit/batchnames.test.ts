@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { NUMBER_ON_ANOTHER, batchTitle, cutsWords, documentName, isPhoto, mergeDoneWords, nameLine, splitDoneWords, suggestedCuts, supplierOnLine, supplierRefusal } from "../../src/batch";
+import { NUMBER_ON_ANOTHER, batchTitle, cutsWords, documentName, isLabelAlone, isPhoto, labelAloneWords, mergeDoneWords, nameLine, splitDoneWords, suggestedCuts, supplierOnLine, supplierRefusal } from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -74,6 +74,28 @@ describe("the supplier's name a head line proposes", () => {
     { why: "nor a word label without its colon", line: "Supplier", name: "" },
     { why: "a name that begins with a label's word is kept", line: "From The Ground Up Landscaping Inc.", name: "From The Ground Up Landscaping Inc." },
     { why: "and one that holds it", line: "Vendor Direct Supply Ltd.", name: "Vendor Direct Supply Ltd." },
+    // A label is its words up to a colon, whatever they are.
+    { why: "a remittance label", line: "Remit to: Westbrook Holdings Inc.", name: "Westbrook Holdings Inc." },
+    { why: "a payee's", line: "Payee: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a French label of two words, a space before its colon", line: "Émis par : Électricité Côté Ltée", name: "Électricité Côté Ltée" },
+    { why: "a merchant's", line: "Merchant: Bridgeway Hardware", name: "Bridgeway Hardware" },
+    { why: "a seller's", line: "Seller: Northshore Glass Ltd.", name: "Northshore Glass Ltd." },
+    { why: "a company's", line: "Company: Cedar Ridge Lumber Inc.", name: "Cedar Ridge Lumber Inc." },
+    { why: "a French label of one short word", line: "De : Atelier Boisvert Menuiserie Inc.", name: "Atelier Boisvert Menuiserie Inc." },
+    { why: "and a heading after the name", line: "Merchant: Pacific Rim Tile Ltd. INVOICE", name: "Pacific Rim Tile Ltd." },
+    { why: "a label no list names, in capitals", line: "ISSUED BY: KESTREL FASTENERS INC.", name: "KESTREL FASTENERS INC." },
+    { why: "a remittance label without its colon", line: "Remit to Westbrook Holdings Inc.", name: "Westbrook Holdings Inc." },
+    { why: "the remittance label alone proposes nothing", line: "REMIT TO", name: "" },
+    { why: "nor with its colon", line: "Remit to:", name: "" },
+    { why: "nor any label alone with its colon", line: "Émis par :", name: "" },
+    { why: "nor a payee's label alone", line: "PAYEE", name: "" },
+    { why: "an invoice's number printed alone proposes nothing", line: "Invoice No: HE-1001", name: "" },
+    { why: "a name with a colon inside stays whole", line: "Re:Form Studio Ltd.", name: "Re:Form Studio Ltd." },
+    { why: "and one with a time in it", line: "Studio 5:30 Design Inc.", name: "Studio 5:30 Design Inc." },
+    { why: "a name that begins with a label's word and no colon", line: "Company Store Ltd.", name: "Company Store Ltd." },
+    { why: "a remittance label printed after the name on its line", line: "Harbourline Electrical Supply Ltd. Remit to: Westbrook Holdings Inc.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "and the party billed", line: "Harbourline Electrical Supply Ltd. Bill to: Dockside Marine Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a name that begins with an addressee's words, no colon", line: "Ship to Shore Marine Ltd.", name: "Ship to Shore Marine Ltd." },
   ];
   for (const c of cases) it(c.why, () => expect(supplierOnLine(c.line)).toBe(c.name));
 });
@@ -92,7 +114,45 @@ describe("the head line a supplier's name is first looked for on", () => {
     { why: "past initials with dots, and a heading between", lines: ["H.E.S.", "INVOICE", "Harbourline Electrical Supply Ltd."], want: 2 },
     { why: "initials that leave out 'and' and the designation", lines: ["BSG", "Bayview Sand and Gravel Inc."], want: 1 },
     { why: "a name in capitals that is not the next line's initials stays", lines: ["BRIDGEWAY", "Bridgeway Hardware", "12 Main St"], want: 0 },
-    { why: "capitals of another name stay", lines: ["ACME", "Harbourline Electrical Supply Ltd."], want: 0 },
+    { why: "a logo's letters that are not the name's initials, above a business's name", lines: ["HX", "Harbourline Electrical Supply Ltd."], want: 1 },
+    { why: "and a word of capitals above one", lines: ["ACME", "Harbourline Electrical Supply Ltd."], want: 1 },
+    { why: "capitals above an address stay: they are the name", lines: ["ACME", "12 Main St"], want: 0 },
+    { why: "past a label of any words with its colon alone on the line", lines: ["Émis par :", "Électricité Côté Ltée"], want: 1 },
+    { why: "past a remittance label alone", lines: ["REMIT TO", "Harbourline Electrical Supply Ltd."], want: 1 },
+    {
+      why: "a remittance label naming another company: the masthead below is the supplier",
+      lines: ["Remit to: Westbrook Holdings Inc.", "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", "77 Dockside Way"],
+      want: 1,
+    },
+    {
+      why: "and the masthead above it",
+      lines: ["Harbourline Electrical Supply Ltd.", "REMIT TO", "Westbrook Holdings Inc."],
+      want: 0,
+    },
+    {
+      why: "the remittance's name under its label alone is passed over, never for the address",
+      lines: ["REMIT TO", "Westbrook Holdings Inc.", "Harbourline Electrical Supply Ltd.", "77 Dockside Way"],
+      want: 2,
+    },
+    { why: "a remittance's name where the head holds no other name", lines: ["Remit to: Westbrook Holdings Inc.", "77 Dockside Way"], want: 0 },
+    { why: "the client the invoice is billed to is passed over", lines: ["Bill to: Dockside Marine Ltd.", "Harbourline Electrical Supply Ltd."], want: 1 },
+    { why: "a payee's name is the supplier's", lines: ["Payee: Harbourline Electrical Supply Ltd.", "77 Dockside Way"], want: 0 },
+    {
+      why: "a remittance's name above the address, the registration number and the party billed is the only name",
+      lines: [
+        "Remit to: Kestrel Fasteners Inc.",
+        "1820 Industrial Rd, Delta BC V4G 1L8 Invoice No: INV-20417",
+        "Invoice Date: March 14, 2024",
+        "GST/HST Reg. No. 123456782 RT0001",
+        "Terms: Net 30",
+        "Bill To:",
+        "Harbourline Renovations Ltd.",
+        "41 Carlaw Ave, Toronto ON M4M 2R6",
+        "Description Qty Unit Price Amount",
+      ],
+      want: 0,
+    },
+    { why: "a name that begins with an addressee's words is a masthead", lines: ["Ship to Shore Marine Ltd.", "77 Dockside Way"], want: 0 },
   ];
   for (const c of cases)
     it(c.why, () => {
@@ -100,6 +160,22 @@ describe("the head line a supplier's name is first looked for on", () => {
       expect(nameLine(lines)).toBe(lines[c.want]);
     });
   it("none when there is no line", () => expect(nameLine([])).toBeNull());
+});
+
+describe("a label alone is never kept as a supplier's name", () => {
+  const cases = [
+    { text: "REMIT TO", alone: true },
+    { text: "Remit to:", alone: true },
+    { text: " Émis par : ", alone: true },
+    { text: "BILL FROM", alone: true },
+    { text: "INVOICE", alone: true },
+    { text: "Westbrook Holdings Inc.", alone: false },
+    { text: "Company Store Ltd.", alone: false },
+    { text: "", alone: false },
+  ];
+  for (const c of cases) it(JSON.stringify(c.text), () => expect(isLabelAlone(c.text)).toBe(c.alone));
+  it("and says why", () =>
+    expect(labelAloneWords(" REMIT TO ")).toBe("“REMIT TO” is a label printed on the invoice, not a supplier's name: type the supplier's name as printed on that line."));
 });
 
 describe("where the reader found another document starting, offered to split the file", () => {

@@ -79,14 +79,17 @@ describe("why the split field does not take a value, in words", () => {
   const cases: { text: string; pages: number | null; reason: string | null }[] = [
     { text: "1", pages: 2, reason: null },
     { text: "1, 3", pages: 4, reason: null },
-    { text: "2", pages: 2, reason: "Page 2 is the last page, with nothing after it to split off: split after a page from 1 to 1." },
-    { text: "0", pages: 2, reason: "There is no page 0: split after a page from 1 to 1." },
-    { text: "abc", pages: 2, reason: "“abc” is not a page number: name the pages to split after, each from 1 to 1." },
+    // A file of two pages names the one page it is split after, never a range of one.
+    { text: "2", pages: 2, reason: "Page 2 is the last page, with nothing after it to split off: split after page 1." },
+    { text: "0", pages: 2, reason: "There is no page 0: split after page 1." },
+    { text: "abc", pages: 2, reason: "“abc” is not a page number: split after page 1." },
+    { text: "", pages: 2, reason: "Split after page 1." },
     { text: "1.5", pages: 4, reason: "“1.5” is not a page number: name the pages to split after, each from 1 to 3." },
     { text: "7", pages: 4, reason: "This file has 4 pages, so there is no page 7: split after a page from 1 to 3." },
     { text: "1, 1", pages: 4, reason: "Page 1 is named twice: name each page once." },
     { text: "", pages: 4, reason: "Name the pages to split after, each from 1 to 3." },
     { text: "9", pages: null, reason: null },
+    { text: "0", pages: null, reason: "There is no page 0: split after a page." },
   ];
   for (const c of cases) it(`"${c.text}" of ${c.pages ?? "unknown"} pages`, () => expect(splitReason(c.text, c.pages)).toBe(c.reason));
 });

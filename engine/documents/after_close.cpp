@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -109,6 +110,9 @@ bool number_label_in(const std::string& text) {
   static const Regex pattern(R"((?i)\b(?:invoice|inv|receipt|facture|account|acct|customer|client)\b)");
   return pattern.search(text).has_value();
 }
+
+// Whether the line names a business or a person as a masthead prints a name.
+bool names_business(const Line& line) { return head_of(line).masthead.has_value(); }
 
 bool has_digit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -266,11 +270,15 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
-  // A label, a number or money ends the name and address under a remittance label.
+  // Under a remittance label alone, the payee's name, then its address (a street, a box, a
+  // postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
       !number_label_in(line.text)) {
-    --under_remit_label;
-    return true;
+    const bool named = under_remit_label == kRemitLines ? names_business(line) : has_digit(text);
+    if (named) {
+      --under_remit_label;
+      return true;
+    }
   }
   under_remit_label = 0;
   const IdentityMarks marks = identity_marks({line});
@@ -281,17 +289,23 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const bool row = !money_values(line.text).empty() && prints_number(gapped_text(line), own.numbers);
   if (own.lines.contains(name_key(text))) return true;
   for (const std::string& column : columns_of(line)) {
-    const std::string bare = without_figures(column);
+    std::string bare = without_figures(column);
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
     if (const std::optional<Match> label = remit_label().search(bare)) {
-      const bool alone = strip(std::string_view(bare).substr(label->end())).empty();
-      // The payee's name beside the label, or under it with its address.
-      if (alone) {
+      const std::string rest(strip(std::string_view(bare).substr(label->end())));
+      if (rest.empty()) {
         under_remit_label = kRemitLines;
-      } else if (label->matched("remit")) {
-        under_remit_label = kRemitLines - 1;
+        continue;
       }
-      continue;
+      // The payee named beside the label, its address under it.
+      Line named = line;
+      named.text = rest;
+      named.words.clear();
+      if (names_business(named)) {
+        if (label->matched("remit")) under_remit_label = kRemitLines - 1;
+        continue;
+      }
+      bare = rest;
     }
     if (!explained_text(bare, own, row || numbered_page == line.page)) return false;
   }

@@ -1078,10 +1078,7 @@ struct Stretch {
     }
     if (payment_pending && !other) other = after_total;
     // The rest of the closing page, read for the money a later page may print.
-    if (closed_at && !other) {
-      const std::size_t last = money.empty() ? *closed_at : money.size() - 1;
-      if (!explains(page, money[last].line + 1, page.size())) strange_since_close = true;
-    }
+    if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) strange_since_close = true;
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
       close = Close{.totals = {}, .total = money[*closed_at].value, .bare = true};
@@ -1304,7 +1301,10 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (joins && repeats && !options.pages_tied) {
           joins = !stretch->strange_since_close && stretch->explains(page, 0, read.money.back().line + 1);
         }
-        if (joins && !repeats) stretch->close.reset();
+        if (joins && !repeats) {
+          stretch->close.reset();
+          stretch->strange_since_close = false;
+        }
       }
       // The rest of a page after the close, read for the money a later page may print.
       if (joins && stretch->close && !options.pages_tied) {

@@ -31,14 +31,15 @@ const Regex& party_label() {
 constexpr int kPartyLines = 4;
 
 // A remittance label: the name and address after it (or under it, where the label stands
-// alone) are the payee's, the document's own or its parent company's.
+// alone) are the payee's, the document's own or its parent company's; or the card
+// processor's a sentence names ("Payments processed by Square Inc.").
 const Regex& remit_label() {
   static const Regex pattern(
       R"re((?i)^\W*(?:please\s+)?(?:(?P<remit>remit(?:\s+payment)?\s+to|send\s+payment\s+to|mail\s+(?:payment\s+)?to))re"
       R"re(|remettre\s+[àa]|(?:faire\s+(?:les\s+|vos\s+)?ch[èe]ques\s+)?(?:payables?\s+)?[àa]\s+l['’]ordre\s+de)re"
       R"re(|(?:make\s+(?:all\s+)?)?(?:cheques?|checks?)\s+payable\s+to|payable\s+to)re"
       R"re(|(?:payments?\s+)?(?:by\s+|via\s+)?(?:direct\s+deposit|e-?transfer|wire\s+transfer|eft)\s+to)re"
-      R"re(|payments?\s+processed\s+by|powered\s+by)\s*:?)re");
+      R"re(|(?P<by>payments?\s+processed\s+by|powered\s+by))\s*:?)re");
   return pattern;
 }
 
@@ -66,12 +67,13 @@ bool unit_word(const std::string& word) {
   return words.contains(word);
 }
 
-// Labels after which a date is one a document prints of itself whatever it is: when it
-// falls due, when it was printed, the statement it stands in.
-const Regex& own_kind_of_date() {
+// A printing date's label: a reprint dates itself when it was printed, which says nothing
+// of whose it is. A due or statement date the document did not print before its close
+// is another bill's as likely as its own (a coupon book's next month): it needs the
+// document's number on its page.
+const Regex& printing_date_label() {
   static const Regex pattern(
-      R"((?i)(?:\bdue|\b[ée]ch[ée]ance|\bpay\s+by|\bprinted|\bprint\s+date|\bimprim[ée]e?\s+le|\bstatement\s+date)"
-      R"(|\bdate\s+d['’][ée]ch[ée]ance)\s*(?:date)?\s*:?\s*$)");
+      R"((?i)(?:\bprinted(?:\s+on)?|\bprint\s+date|\bdate\s+printed|\bimprim[ée]e?\s+le)\s*:?\s*$)");
   return pattern;
 }
 constexpr std::size_t kDateLabelWindow = 24;
@@ -111,6 +113,45 @@ bool number_label_in(const std::string& text) {
   return pattern.search(text).has_value();
 }
 
+// The token without the punctuation around it.
+std::string_view core_of(std::string_view token) {
+  constexpr std::string_view kAround = ".,;:!?()[]{}\"'*_-/\\|#<>«»";
+  while (!token.empty() && kAround.find(token.front()) != std::string_view::npos) token.remove_prefix(1);
+  while (!token.empty() && kAround.find(token.back()) != std::string_view::npos) token.remove_suffix(1);
+  return token;
+}
+
+// Whether a name is the document's own: a line of its first page, or its own name's words.
+bool names_own(std::string_view name, const OwnPrint& own) {
+  const std::string key = name_key(name);
+  if (own.lines.contains(key)) return true;
+  const std::vector<std::string> pieces = split_whitespace(key);
+  return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+    return own.words.contains(piece) || (closing_word(piece) && piece.size() <= 4);
+  });
+}
+
+bool account_word(const std::string& piece) {
+  return piece == "ACCOUNT" || piece == "ACCT" || piece == "CUSTOMER" || piece == "CLIENT" || piece == "COMPTE";
+}
+
+// The numbers the text prints after an account's or a customer's label, as compared.
+std::set<std::string> account_numbers(std::string_view text) {
+  std::set<std::string> numbers;
+  bool after_label = false;
+  for (const std::string& token : split_whitespace(text)) {
+    const std::string core(core_of(token));
+    if (std::any_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      if (after_label) numbers.insert(compared_number(core));
+      after_label = false;
+      continue;
+    }
+    const std::vector<std::string> pieces = split_whitespace(name_key(core));
+    if (std::any_of(pieces.begin(), pieces.end(), account_word)) after_label = true;
+  }
+  return numbers;
+}
+
 // Whether the line names a business or a person as a masthead prints a name.
 bool names_business(const Line& line) { return head_of(line).masthead.has_value(); }
 
@@ -121,13 +162,6 @@ bool has_alnum(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c >= 0x80; });
 }
 
-// The token without the punctuation around it.
-std::string_view core_of(std::string_view token) {
-  constexpr std::string_view kAround = ".,;:!?()[]{}\"'*_-/\\|#<>«»";
-  while (!token.empty() && kAround.find(token.front()) != std::string_view::npos) token.remove_prefix(1);
-  while (!token.empty() && kAround.find(token.back()) != std::string_view::npos) token.remove_suffix(1);
-  return token;
-}
 
 // A line's columns: its gapped text parted at each tab, blanks around each trimmed.
 std::vector<std::string> columns_of(const Line& line) {
@@ -168,15 +202,15 @@ bool label_alone(const std::string& text) {
 // Whether every word, number and date of the text (a line's column, its figures blanked)
 // is the document's own or on the closed list.
 bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
-  // Its dates: the document's own, one it prints of itself under a due or printing
-  // date's label, or any below its own number on the page (a stub's, a slip's).
+  // Its dates: the document's own, the date a reprint was printed, or any below its own
+  // number on the page (a stub's, a slip's).
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   DateScan scan = dates_in(text);
   while (const std::optional<DateFound> found = scan.next()) {
     const std::size_t start = found->read.match.match.start();
     const bool own_date = found->read.value && own.dates.contains(*found->read.value);
     const std::size_t from = start > kDateLabelWindow ? start - kDateLabelWindow : 0;
-    if (!own_date && !numbered && !own_kind_of_date().search(std::string_view(text).substr(from, start - from))) {
+    if (!own_date && !numbered && !printing_date_label().search(std::string_view(text).substr(from, start - from))) {
       return false;
     }
     spans.emplace_back(start, found->read.match.match.end());
@@ -189,6 +223,13 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
                        [&](const std::string& mine) { return same_registration(number, mine); })) {
         return false;
       }
+    }
+  }
+  // An account or a customer number other than the one the document printed is another
+  // account's bill.
+  if (!own.accounts.empty()) {
+    for (const std::string& number : account_numbers(text)) {
+      if (!own.accounts.contains(number)) return false;
     }
   }
   const std::vector<std::string> tokens = split_whitespace(text);
@@ -232,7 +273,7 @@ bool payee_below(std::string_view text) {
 
 OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers,
                    std::vector<std::string> registrations) {
-  OwnPrint own{.lines = {}, .words = {}, .numbers = std::move(numbers), .dates = {},
+  OwnPrint own{.lines = {}, .words = {}, .numbers = std::move(numbers), .accounts = {}, .dates = {},
                .registrations = std::move(registrations)};
   int under_party = 0;
   const int first_page = lines.empty() ? 0 : lines.front().page;
@@ -242,6 +283,8 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       if (found->read.value) own.dates.insert(*found->read.value);
     }
     if (line.page != first_page) continue;
+    const std::set<std::string> accounts = account_numbers(line.text);
+    own.accounts.insert(accounts.begin(), accounts.end());
     const std::vector<std::string> columns = columns_of(line);
     const bool party = std::any_of(columns.begin(), columns.end(),
                                    [](const std::string& column) { return party_label().search(column).has_value(); });
@@ -274,8 +317,9 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   // postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
       !number_label_in(line.text)) {
-    const bool named = under_remit_label == kRemitLines ? names_business(line) : has_digit(text);
-    if (named) {
+    const bool payee = under_remit_label == kRemitLines;
+    if (payee ? names_business(line) : has_digit(text)) {
+      if (payee && !names_own(text, own)) paid_elsewhere = true;
       --under_remit_label;
       return true;
     }
@@ -284,7 +328,12 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const IdentityMarks marks = identity_marks({line});
   const bool own_number = std::any_of(marks.own.begin(), marks.own.end(),
                                       [&](const std::string& number) { return own.numbers.contains(number); });
-  if (own_number) numbered_page = line.page;
+  if (own_number) {
+    numbered_page = line.page;
+    numbered = true;
+  }
+  // Money remitted to a payee the document does not name is its own only below its number.
+  if (paid_elsewhere && !numbered && !money_values(line.text).empty()) return false;
   // A remittance table's row: the document's own number beside its date and amount.
   const bool row = !money_values(line.text).empty() && prints_number(gapped_text(line), own.numbers);
   if (own.lines.contains(name_key(text))) return true;
@@ -303,6 +352,8 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       named.words.clear();
       if (names_business(named)) {
         if (label->matched("remit")) under_remit_label = kRemitLines - 1;
+        // A card processor named beside its payments is no payee.
+        if (!label->matched("by") && !names_own(rest, own)) paid_elsewhere = true;
         continue;
       }
       bare = rest;

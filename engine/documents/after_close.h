@@ -24,6 +24,7 @@ struct OwnPrint {
   // The words (as name keys) of its own business's name, its title and its number's label.
   std::set<std::string> words;
   std::set<std::string> numbers;  // the numbers it printed, as compared
+  std::set<std::string> accounts;  // the account or customer numbers its first page printed
   std::set<Date> dates;           // every date it printed
   std::vector<std::string> registrations;
 };
@@ -38,6 +39,8 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
 struct AfterClose {
   int under_remit_label = 0;  // how many more lines may be the name and address remitted to
   int numbered_page = 0;      // the page on which a line after the close printed its own number
+  bool numbered = false;      // a line after the close printed its own number
+  bool paid_elsewhere = false;  // a remittance label named a payee the document does not
   // Whether the line is the document's own or one a document prints after its total. The
   // line's money figures are passed over: its money is the caller's to judge.
   bool explained(const Line& line, const OwnPrint& own);

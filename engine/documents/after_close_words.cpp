@@ -66,7 +66,9 @@ bool closing_word(std::string_view key) {
       "compris", "taxes", "tax", "gst", "hst", "pst", "qst", "tps", "tvq", "registration", "enregistrement", "bn",
       "rt", "transfer", "etransfer", "e", "virement", "electronic", "electronique", "direct", "accept", "acceptons",
       "immediately", "prompt", "thereafter", "compounded", "calculated", "minimum", "min", "minimaux", "summary",
-      "information", "re", "regarding", "objet", "registered", "supplier", "small", "inscrit",
+      "information", "re", "regarding", "objet", "registered", "supplier", "small", "inscrit", "show", "shows",
+      "warrants", "warranted", "manufacturer", "manufacturers", "one", "two", "three", "thirty", "sixty",
+      "ninety",
       // A company's designation after its name, which its first page may leave out.
       "ltd", "limited", "inc", "incorporated", "corp", "corporation", "co", "company", "llc", "llp", "lp", "ltee",
       "limitee", "enr", "enrg", "senc", "cie", "ulc", "plc"};

@@ -240,6 +240,28 @@ TEST_F(DocumentRealEngineTest, AScannedSecondTotalsBlockIsAnotherDocument) {
   EXPECT_EQ(result.split_after, std::vector<int>{1});
 }
 
+// Another business printing only the first's total again, below it and heading the next
+// page, scanned at 200 dpi: the scan is never one invoice.
+TEST_F(DocumentRealEngineTest, AScannedEchoUnderAnotherBusinessIsAnotherDocument) {
+  const std::vector<std::string> invoice = {"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10",
+                                            "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Total 105.00"};
+  std::vector<std::string> below = invoice;
+  below.insert(below.end(), {"Marco's Pizza", "Date: 2024-05-17", "Total 105.00"});
+  std::vector<std::string> first = invoice;
+  first.push_back("Page 1 of 2");
+  for (const auto& [name, pages] : std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>>{
+           {"below-scan.pdf", {below}},
+           {"next-page-scan.pdf", {first, {"Garage Tremblay et fils", "Total 105.00", "Page 2 of 2"}}}}) {
+    SCOPED_TRACE(name);
+    const std::string scan =
+        fixture::to_scan_pdf(fixture::to_pdf(fixture::printed_lines(pages)), fixture::ScanOptions{.dpi = 200});
+    const DocumentResult result = read_document(file(name, scan), "invoice", "doc-12");
+    EXPECT_EQ(result.acquisition_mode, AcquisitionMode::kOcr);
+    EXPECT_EQ(result.disposition, DocDisposition::kFailed) << result.reason.value_or("");
+    EXPECT_EQ(result.records.at(0).get("total"), nullptr) << result.reason.value_or("");
+  }
+}
+
 // A printout scanned at 200 dpi still never passes, and names what it could not read.
 TEST_F(DocumentRealEngineTest, CraPrintoutScansEndFailedWithTheirFindings) {
   for (fixture::CraForm form : {fixture::CraForm::kGstHst, fixture::CraForm::kPayroll}) {

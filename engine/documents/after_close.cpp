@@ -115,7 +115,7 @@ bool number_label_in(const std::string& text) {
 
 // The token without the punctuation around it.
 std::string_view core_of(std::string_view token) {
-  constexpr std::string_view kAround = ".,;:!?()[]{}\"'*_-/\\|#<>«»";
+  constexpr std::string_view kAround = ".,;:!?()[]{}\"'*_-/\\|#<>";
   while (!token.empty() && kAround.find(token.front()) != std::string_view::npos) token.remove_prefix(1);
   while (!token.empty() && kAround.find(token.back()) != std::string_view::npos) token.remove_suffix(1);
   return token;
@@ -328,6 +328,11 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const IdentityMarks marks = identity_marks({line});
   const bool own_number = std::any_of(marks.own.begin(), marks.own.end(),
                                       [&](const std::string& number) { return own.numbers.contains(number); });
+  // A document's own number other than its: another document's.
+  if (std::any_of(marks.own.begin(), marks.own.end(),
+                  [&](const std::string& number) { return !own.numbers.contains(number); })) {
+    return false;
+  }
   if (own_number) {
     numbered_page = line.page;
     numbered = true;

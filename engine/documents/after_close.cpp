@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cctype>
 #include <optional>
 #include <utility>
@@ -56,7 +57,8 @@ bool reference_label(const std::string& word) {
       "BATCH", "LOT", "TRACE", "ACCOUNT", "ACCT", "COMPTE", "CUSTOMER", "CLIENT", "CASHIER", "CAISSIER", "CAISSIERE",
       "SERVER", "SERVEUR", "SERVEUSE", "CLERK", "OPERATOR", "LANE", "CAISSE", "REGISTER", "REG", "STORE", "MAGASIN",
       "TILL", "STATION", "NO", "NUMBER", "NUMERO", "NUM", "AID", "TVR", "TSI", "ARQC", "TC", "POINTS", "ITEMS",
-      "COUNT", "QTY", "BOX", "CP", "PAGE", "OF", "NET", "TRANSIT", "INSTITUTION", "BRANCH"};
+      "COUNT", "QTY", "BOX", "CP", "PAGE", "OF", "NET", "TRANSIT", "INSTITUTION", "BRANCH", "MERCHANT",
+      "DECLINED", "REFUSE"};
   return words.contains(word);
 }
 
@@ -201,7 +203,42 @@ bool label_alone(const std::string& text) {
 
 // Whether every word, number and date of the text (a line's column, its figures blanked)
 // is the document's own or on the closed list.
-bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
+// What a text after the close showed beyond being explained: the references a slip or a
+// till printed under their labels (one transaction prints one of each), and a date of the
+// document's own.
+struct Seen {
+  std::vector<std::pair<std::string, std::string>> references;
+  bool own_date = false;
+};
+
+// The label a transaction's reference stands under, one name for its spellings; empty for
+// any other label.
+std::string reference_kind(const std::string& label) {
+  static const std::map<std::string, std::string> kinds = {
+      {"AUTH", "AUTH"},         {"AUTHORIZATION", "AUTH"}, {"AUTHORISATION", "AUTH"}, {"AUTORISATION", "AUTH"},
+      {"AUTOR", "AUTH"},        {"APPROVAL", "AUTH"},
+      {"REF", "REF"},           {"REFERENCE", "REF"},      {"TRANS", "TRANS"},        {"TRANSACTION", "TRANS"},
+      {"TXN", "TRANS"},         {"SEQ", "SEQ"},            {"SEQUENCE", "SEQ"},       {"TRACE", "TRACE"}};
+  const auto found = kinds.find(label);
+  return found == kinds.end() ? std::string() : found->second;
+}
+
+// The words that only say a number follows: the label before them says whose it is.
+bool number_word(const std::string& word) {
+  return word == "NO" || word == "NUMBER" || word == "NUMERO" || word == "NUM" || word == "CODE" || word == "ID";
+}
+
+// An e-mail or a web address on the document's own domain ("billing@harbourplumbing.ca").
+bool own_address(const std::string& token, const OwnPrint& own) {
+  static const Regex address(R"((?i)^(?:[\w.+-]+@|https?://|www\.)?[\w-]+(?:\.[\w-]+)+/?$)");
+  if (token.find('.') == std::string::npos || !address.fullmatch(token)) return false;
+  const std::string lower = to_lower(token);
+  return std::any_of(own.words.begin(), own.words.end(), [&](const std::string& word) {
+    return word.size() >= 4 && lower.find(to_lower(word)) != std::string::npos;
+  });
+}
+
+bool explained_text(std::string text, const OwnPrint& own, bool numbered, Seen& seen) {
   // Its dates: the document's own, the date a reprint was printed, or any below its own
   // number on the page (a stub's, a slip's).
   std::vector<std::pair<std::size_t, std::size_t>> spans;
@@ -209,6 +246,7 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
   while (const std::optional<DateFound> found = scan.next()) {
     const std::size_t start = found->read.match.match.start();
     const bool own_date = found->read.value && own.dates.contains(*found->read.value);
+    seen.own_date = seen.own_date || own_date;
     const std::size_t from = start > kDateLabelWindow ? start - kDateLabelWindow : 0;
     if (!own_date && !numbered && !printing_date_label().search(std::string_view(text).substr(from, start - from))) {
       return false;
@@ -234,7 +272,8 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
   }
   const std::vector<std::string> tokens = split_whitespace(text);
   const bool by_card = card_word().search(text).has_value();
-  std::string word_before;  // the last word, as a name key piece
+  std::string word_before;   // the last word, as a name key piece
+  std::string label_before;  // the word before it
   bool mask_before = false;
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string& token = tokens[t];
@@ -244,20 +283,29 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered) {
       continue;
     }
     if (!has_alnum(core)) continue;
+    if (own_address(core, own)) continue;
     if (has_digit(core)) {
+      // "No." or "Number" alone says nothing of whose number it is: the label before it
+      // must ("Store No 14", "Customer No: 3310"), or the number must be the document's.
+      const std::string label = number_word(word_before) ? label_before : word_before;
+      const bool referenced = !number_word(label) && reference_label(label);
       const std::string next = t + 1 < tokens.size() ? name_key(tokens[t + 1]) : std::string();
-      const bool ok = percent_or_time().fullmatch(core) || own.numbers.contains(compared_number(core)) ||
-                      (registered && core.size() >= 4) || reference_label(word_before) ||
-                      (mask_before && core.size() <= 4) || (core.size() <= 3 && unit_word(next));
+      const std::string compared = compared_number(core);
+      const bool ok = percent_or_time().fullmatch(core) || own.numbers.contains(compared) ||
+                      (registered && core.size() >= 4) || referenced || (mask_before && core.size() <= 4) ||
+                      (core.size() <= 3 && unit_word(next));
       if (!ok) return false;
+      if (referenced && !reference_kind(label).empty()) seen.references.emplace_back(reference_kind(label), compared);
       mask_before = false;
       word_before.clear();
+      label_before.clear();
       continue;
     }
     mask_before = false;
     for (const std::string& piece : split_whitespace(name_key(core))) {
       const bool card_credit = by_card && (piece == "CREDIT");
       if (!closing_word(piece) && !own.words.contains(piece) && !card_credit) return false;
+      label_before = word_before;
       word_before = piece;
     }
   }
@@ -273,7 +321,7 @@ bool payee_below(std::string_view text) {
 
 OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers,
                    std::vector<std::string> registrations) {
-  OwnPrint own{.lines = {}, .words = {}, .numbers = std::move(numbers), .accounts = {}, .dates = {},
+  OwnPrint own{.lines = {}, .names = {}, .words = {}, .numbers = std::move(numbers), .accounts = {}, .dates = {},
                .registrations = std::move(registrations)};
   int under_party = 0;
   const int first_page = lines.empty() ? 0 : lines.front().page;
@@ -302,6 +350,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     // The words of its business's name, its title and the label of its number may stand
     // in its sentences and its slips again ("Thank you for choosing Harbour Plumbing").
     const LineHead head = head_of(line);
+    if (head.masthead) own.names.insert(name_key(line.text));
     const bool names_it = head.masthead || head.title || !identity_marks({line}).own.empty();
     if (!names_it) continue;
     for (const std::string& piece : split_whitespace(name_key(line.text))) {
@@ -313,13 +362,14 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
-  // Under a remittance label alone, the payee's name, then its address (a street, a box, a
-  // postal code); a label, a number's label or money ends them.
+  // Under a remittance label alone, the payee's name (and its bank's) and its address (a
+  // street, a box, a postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
       !number_label_in(line.text)) {
-    const bool payee = under_remit_label == kRemitLines;
-    if (payee ? names_business(line) : has_digit(text)) {
-      if (payee && !names_own(text, own)) paid_elsewhere = true;
+    // A name (the payee's, its bank's) or an address line.
+    const bool named = names_business(line);
+    if (named || has_digit(text)) {
+      if (named && !names_own(text, own)) paid_elsewhere = true;
       --under_remit_label;
       return true;
     }
@@ -337,11 +387,14 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     numbered_page = line.page;
     numbered = true;
   }
-  // Money remitted to a payee the document does not name is its own only below its number.
-  if (paid_elsewhere && !numbered && !money_values(line.text).empty()) return false;
+  // Money remitted to a payee the document does not name is its own only below its number
+  // and its date or its name.
+  if (paid_elsewhere && !(numbered && (own_dated || own_named)) && !money_values(line.text).empty()) return false;
   // A remittance table's row: the document's own number beside its date and amount.
   const bool row = !money_values(line.text).empty() && prints_number(gapped_text(line), own.numbers);
+  if (own.names.contains(name_key(text))) own_named = true;
   if (own.lines.contains(name_key(text))) return true;
+  Seen seen;
   for (const std::string& column : columns_of(line)) {
     std::string bare = without_figures(column);
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
@@ -363,7 +416,16 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       }
       bare = rest;
     }
-    if (!explained_text(bare, own, row || numbered_page == line.page)) return false;
+    if (!explained_text(bare, own, row || numbered_page == line.page, seen)) return false;
+  }
+  own_dated = own_dated || seen.own_date;
+  // One transaction prints one authorisation, one reference: a second is another's.
+  for (const auto& [kind, number] : seen.references) {
+    const auto [at, inserted] = references.emplace(kind, number);
+    if (!inserted && at->second != number) {
+      another_transaction = true;
+      return false;
+    }
   }
   return true;
 }

@@ -6,6 +6,7 @@
 // its terms, warranty, notes and thanks, and the money settling its total. Those words
 // are a closed list: a line holding any other word, number or date is no line of the
 // document's, so a total printed again below it is another document's.
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct OwnPrint {
   // Its first page's own lines and their columns, as name keys: not a line printed under
   // another party's label ("Bill to", "Ship via", "Customer"), nor a money line.
   std::set<std::string> lines;
+  std::set<std::string> names;  // those of them naming its business, as a masthead does
   // The words (as name keys) of its own business's name, its title and its number's label.
   std::set<std::string> words;
   std::set<std::string> numbers;  // the numbers it printed, as compared
@@ -41,6 +43,13 @@ struct AfterClose {
   int numbered_page = 0;      // the page on which a line after the close printed its own number
   bool numbered = false;      // a line after the close printed its own number
   bool paid_elsewhere = false;  // a remittance label named a payee the document does not
+  bool own_dated = false;       // a line after the close printed a date of the document's
+  bool own_named = false;       // a line after the close printed its business's name
+  // The references a slip or a till printed after the close, by their label's kind.
+  std::map<std::string, std::string> references;
+  // A second authorisation or reference under one label: another transaction printed its
+  // slip, whatever stands round it.
+  bool another_transaction = false;
   // Whether the line is the document's own or one a document prints after its total. The
   // line's money figures are passed over: its money is the caller's to judge.
   bool explained(const Line& line, const OwnPrint& own);

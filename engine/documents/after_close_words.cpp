@@ -68,7 +68,7 @@ bool closing_word(std::string_view key) {
       "immediately", "prompt", "thereafter", "compounded", "calculated", "minimum", "min", "minimaux", "summary",
       "information", "re", "regarding", "objet", "registered", "supplier", "small", "inscrit", "show", "shows",
       "warrants", "warranted", "manufacturer", "manufacturers", "one", "two", "three", "thirty", "sixty",
-      "ninety",
+      "ninety", "try", "another",
       // A company's designation after its name, which its first page may leave out.
       "ltd", "limited", "inc", "incorporated", "corp", "corporation", "co", "company", "llc", "llp", "lp", "ltee",
       "limitee", "enr", "enrg", "senc", "cie", "ulc", "plc"};

@@ -1078,7 +1078,11 @@ struct Stretch {
     }
     if (payment_pending && !other) other = after_total;
     // The rest of the closing page, read for the money a later page may print.
-    if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) strange_since_close = true;
+    if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) {
+      strange_since_close = true;
+      // The slip of another transaction below its money: that money was another's.
+      if (after.another_transaction) other = money.size() - 1;
+    }
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
       close = Close{.totals = {}, .total = money[*closed_at].value, .bare = true};
@@ -1310,6 +1314,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (joins && stretch->close && !options.pages_tied) {
         const std::size_t from = read.money.empty() ? 0 : read.money.back().line + 1;
         if (!stretch->explains(page, from, page.size())) stretch->strange_since_close = true;
+        // Another transaction's slip below the page's money: the page was another's.
+        if (stretch->after.another_transaction && !read.money.empty()) joins = false;
       }
       // A page of items alone, before the document's tax and subtotal, waits for them:
       // where the items of all its pages make the subtotal, they are tied by their money.

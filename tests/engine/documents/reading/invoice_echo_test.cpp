@@ -116,7 +116,8 @@ std::vector<AdversaryCase> genuine_cases() {
   cases.push_back(genuine(
       "an invoice, its stub on page 2 remitted to its parent company",
       printed({kInvoice, {"Please detach and return with payment", "Remit To:", "Westbrook Holdings Inc.",
-                          "PO Box 1234, Halifax NS B3J 2K9", "Invoice No: 1001", "Customer No: C-2291",
+                          "PO Box 1234, Halifax NS B3J 2K9", "Invoice No: 1001", "Invoice Date: 2024-05-10",
+                          "Customer No: C-2291",
                           "Amount Due 105.00", "Amount enclosed: ________",
                           "Make cheques payable to Westbrook Holdings Inc."}}),
       "105.00"));

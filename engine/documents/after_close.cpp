@@ -93,11 +93,6 @@ const Regex& percent_or_time() {
   static const Regex pattern(R"(^(?:\d{1,3}(?:[.,]\d{1,3})?\s*%|\d{1,2}:\d{2}(?::\d{2})?(?:[ap]m)?)$)");
   return pattern;
 }
-// Payment by a card or a transfer: "credit" there is the card's kind, not a credit.
-const Regex& card_word() {
-  static const Regex pattern(R"((?i)\b(?:visa|master\s?card|amex|american\s+express|card|carte|discover)\b)");
-  return pattern;
-}
 // Phrases of a document's own parts whose words alone would be another document's: "due
 // upon receipt", a "remittance slip" (not a packing slip), a "statement date", a payment's
 // "RECEIPT" heading its tender (not a delivery receipt).
@@ -271,7 +266,7 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered, Seen& 
     }
   }
   const std::vector<std::string> tokens = split_whitespace(text);
-  const bool by_card = card_word().search(text).has_value();
+  const bool by_card = names_card(text);
   std::string word_before;   // the last word, as a name key piece
   std::string label_before;  // the word before it
   bool mask_before = false;
@@ -313,6 +308,11 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered, Seen& 
 }
 
 }  // namespace
+
+bool names_card(std::string_view text) {
+  static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
+  return pattern.search(text).has_value();
+}
 
 bool payee_below(std::string_view text) {
   const std::optional<Match> label = remit_label().search(text);

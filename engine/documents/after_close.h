@@ -59,6 +59,10 @@ struct AfterClose {
 // payee and its address, the document's own business or its parent company.
 bool payee_below(std::string_view text);
 
+// Whether the text names a card ("VISA CREDIT"): "credit" there is the card's kind, no
+// credit.
+bool names_card(std::string_view text);
+
 // Whether a word (one piece of a name key) is among those a document prints after its
 // total: the closed list.
 bool closing_word(std::string_view key);

@@ -448,11 +448,6 @@ const Regex& credit_label() {
   return pattern;
 }
 
-const Regex& card_kind() {
-  static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
-  return pattern;
-}
-
 // Whether a line's last figure is a credit so marked after it, and nothing follows the
 // mark ("105.00 CREDIT", "105.00 -"): a money line, though no amount column reads it.
 bool ends_in_credit(const std::string& text) {
@@ -547,7 +542,7 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
     }
     // A figure under a credit's own label ("Credit 105.00", "Total Credit 105.00") is a
     // credit, unless the credit is the card's kind ("VISA CREDIT").
-    if (!line.credit && line.value && credit_label().search(text) && !card_kind().search(text)) {
+    if (!line.credit && line.value && credit_label().search(text) && !names_card(text)) {
       line.credit = true;
       line.marked = true;
       line.value = -line.value->abs();

@@ -13,7 +13,8 @@
 // Goals: the service's upload to PASS within 1.15x of the command line's from 150
 // pages on; its peak under 120 KB a page above idle; any export at 300 pages under
 // 0.3 s and under +20 MB of peak; 8 clients reading a 150-page result at once add
-// under 40 MB.
+// under 40 MB. A month of the run locked and reopened by a client of it is printed
+// beside them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,6 +204,48 @@ std::string file_of(int pages) {
   return cw::fixture::to_pdf(cw::bench::long_file(pages, true));
 }
 
+// The month the first statement of the result ends in ("2024-04"), or none.
+std::string month_of(const cw::Json& result) {
+  for (const cw::Json& statement : result.value("statements", cw::Json::array())) {
+    const cw::Json identity = statement.value("identity", cw::Json::object());
+    cw::Json end = identity.value("period_end", cw::Json(nullptr));
+    if (end.is_object()) end = end.value("value", cw::Json(nullptr));
+    if (end.is_string() && end.get<std::string>().size() >= 7) return end.get<std::string>().substr(0, 7);
+  }
+  return {};
+}
+
+// The run's month locked and reopened by a client of the run, as month-end does, the
+// median of three each: every answer waits for the month's files to be on the disk.
+std::pair<double, double> month_lock(httplib::Client& client, const std::string& run_id, const std::string& month) {
+  const auto made = client.Post("/api/clients", R"({"name": "Bench Books"})", "application/json");
+  if (!made || made->status != 200 || month.empty()) return {-1, -1};
+  const std::string client_id = cw::parse_json(made->body).value("id", "");
+  const auto linked = client.Put(("/api/runs/" + run_id + "/client").c_str(),
+                                 R"({"client_id": ")" + client_id + R"("})", "application/json");
+  if (!linked || linked->status != 200) return {-1, -1};
+  const std::string path = "/api/workspace/clients/" + client_id + "/months/" + month;
+  // The month is taken in from the run, and its statements exported, before it is locked.
+  const auto month_seen = client.Get(path.c_str());
+  const auto exported = client.Get(("/api/runs/" + run_id + "/export?fmt=csv&override=1").c_str());
+  if (!month_seen || month_seen->status != 200 || !exported || exported->status != 200) return {-1, -1};
+  std::vector<double> locks;
+  std::vector<double> reopens;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    const auto asked = Clock::now();
+    const auto locked = client.Post((path + "/lock").c_str(), "", "application/json");
+    locks.push_back(locked && locked->status == 200 ? seconds_since(asked) : -1);
+    if (locked && locked->status != 200) std::printf("  lock refused: %s\n", locked->body.c_str());
+    const auto again = Clock::now();
+    const auto reopened = client.Post((path + "/reopen").c_str(), R"({"reason": "bench"})", "application/json");
+    reopens.push_back(reopened && reopened->status == 200 ? seconds_since(again) : -1);
+  }
+  std::sort(locks.begin(), locks.end());
+  std::sort(reopens.begin(), reopens.end());
+  // A refused one shows as the lowest: the median is of answered ones only when all were.
+  return {locks.front() < 0 ? -1 : locks[kRepeats / 2], reopens.front() < 0 ? -1 : reopens[kRepeats / 2]};
+}
+
 void BM_ServiceBesideCommandLine(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
   const fs::path root = fs::temp_directory_path() / ("cw-service-road-bench-" + std::to_string(::getpid()));
@@ -309,6 +352,11 @@ void BM_ServiceBesideCommandLine(benchmark::State& state) {
     std::sort(reader_seconds.begin(), reader_seconds.end());
     std::printf("%d readers of the result: all in %.3f s, median %.3f s, +%.1f MB of peak\n", kReaders,
                 seconds_since(together), reader_seconds[kReaders / 2], status_mb(pid, "VmHWM") - before_readers);
+    const auto [lock_seconds, reopen_seconds] = month_lock(client, run_id, month_of(result));
+    if (lock_seconds < 0 || reopen_seconds < 0) state.SkipWithError("the month's lock or reopening was refused");
+    std::printf("month %s over the run: lock %.3f s, reopen %.3f s\n", month_of(result).c_str(), lock_seconds,
+                reopen_seconds);
+    state.counters["month_lock_s"] = lock_seconds;
     std::fflush(stdout);
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);

@@ -97,6 +97,7 @@ ClientProfile ClientStore::import_profile(std::string_view tenant, const Json& d
   const fs::path folder = client_dir(tenant, profile.id);
   const fs::path staged = folder.parent_path() / (std::string(kStagedPrefix) + profile.id);
   try {
+    create_private_directories(staged, write_.sync);
     write_store_json(staged / "profile.json", profile.to_json(), write_);
     if (parts.chart) write_store_json(staged / "chart.json", parts.chart->to_json(), write_);
     Json rules = Json::array();
@@ -104,6 +105,12 @@ ClientProfile ClientStore::import_profile(std::string_view tenant, const Json& d
     write_store_json(staged / "rules.json", rules, write_);
     write_store_text(staged / "history.json", parts.history.text(), write_);
     fs::rename(staged, folder);
+    // The client is there once the firm's folder holds it on the disk; until then it goes
+    // back to being staged, and so away with the rest.
+    if (sync_folder(folder.parent_path(), write_.sync) != 0) {
+      fs::rename(folder, staged);
+      throw WriteNotKept("cannot confirm an imported client");
+    }
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(staged, ignored);

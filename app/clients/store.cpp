@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kFirmUnknown = "That firm is not known.";
-constexpr std::string_view kNoClient = "That client does not exist.";
+constexpr std::string_view kNoClient = NO_CLIENT;
 constexpr std::size_t kNameMax = 120;
 constexpr std::size_t kAccountKeyMax = 64;
 
@@ -48,12 +48,9 @@ bool exists_at(const fs::path& path) {
 
 // Syncs a folder's entries where the disk offers it; a delete is not refused for a
 // sync, since the rename it follows was taken.
-void sync_entries(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (::fsync(fd) != 0 && !sync_not_offered(errno))
+void sync_entries(const fs::path& folder, const std::function<int(int)>& sync) {
+  if (sync_folder(folder, sync) != 0)
     log_event(spdlog::level::warn, "cobblewhistle.clients", "client_delete_not_synced");
-  ::close(fd);
 }
 
 // A rename the disk refused, as the disk's own state explains it where it does.
@@ -88,8 +85,6 @@ void write_store_json(const fs::path& path, const Json& value, const AtomicWrite
 }
 
 void write_store_text(const fs::path& path, std::string_view text, const AtomicWriteOptions& options) {
-  // Owner-only, like every folder of the data folder: a client's books are in it.
-  create_private_directories(path.parent_path());
   write_file_atomic(path, text, options);
 }
 
@@ -187,6 +182,8 @@ ClientProfile ClientStore::create(std::string_view tenant, std::string_view name
   const fs::path folder = client_dir(tenant, profile.id);
   const bool new_firm = !exists_at(folder.parent_path());
   try {
+    // Owner-only, like every folder of the data folder: a client's books are in it.
+    create_private_directories(folder, write_.sync);
     write_store_json(folder / "profile.json", profile.to_json(), write_);
   } catch (...) {
     // The folders made for it go with it (only while empty): a profile the disk would
@@ -281,10 +278,11 @@ Deleted ClientStore::delete_client(std::string_view tenant, std::string_view cli
         if (!back) throw;
         log_event(spdlog::level::warn, "cobblewhistle.clients", "client_accounts_not_forgotten");
       }
-      sync_entries(folder.parent_path());
+      sync_entries(folder.parent_path(), write_.sync);
       touch(tenant, client_id);
       deleted = remove_tree(aside) ? Deleted::whole : Deleted::folder_left;
     }
+    sync_entries(folder.parent_path(), write_.sync);
   }
   log_event(spdlog::level::info, "cobblewhistle.clients",
             deleted == Deleted::whole ? "client_deleted removed=True" : "client_deleted removed=False");
@@ -318,6 +316,12 @@ void ClientStore::save_chart(std::string_view tenant, std::string_view client_id
   const std::lock_guard guard(lock_);
   write_store_json(existing(tenant, client_id) / "chart.json", chart.to_json(), write_);
   touch(tenant, client_id);
+}
+
+void ClientStore::save_file(std::string_view tenant, std::string_view client_id, std::string_view name,
+                            const Json& value) {
+  const std::lock_guard guard(lock_);
+  write_store_json(existing(tenant, client_id) / std::string(name), value, write_);
 }
 
 std::vector<categorise::Rule> ClientStore::rules(std::string_view tenant, std::string_view client_id) const {

@@ -33,6 +33,7 @@ inline constexpr int PROFILE_VERSION = 1;
 // reads a name that begins so. What the disk would not let go of stays there until the
 // client is deleted again or the next start.
 inline constexpr std::string_view REMOVED_PREFIX = ".removed-";
+inline constexpr std::string_view NO_CLIENT = "That client does not exist.";
 
 // What a client's delete did.
 enum class Deleted {
@@ -47,7 +48,9 @@ bool is_client_id(std::string_view id);
 // How the store's files are written: through a hidden ".<name>.<16 hex>.tmp" and one
 // rename, never retried.
 AtomicWriteOptions store_write();
-// One line of ASCII JSON, written so.
+// One line of ASCII JSON, written so, into a folder that exists: a client's folder is
+// made only with the client, so a write that loses the race with its delete brings
+// none back.
 void write_store_json(const std::filesystem::path& path, const Json& value,
                       const AtomicWriteOptions& options = store_write());
 void write_store_text(const std::filesystem::path& path, std::string_view text,
@@ -98,6 +101,9 @@ class ClientStore {
 
   std::optional<categorise::Chart> chart(std::string_view tenant, std::string_view client_id) const;
   void save_chart(std::string_view tenant, std::string_view client_id, const categorise::Chart& chart);
+  // Another module's file in the client's folder (the company file it was last posted
+  // to), written under the lock while the client is there.
+  void save_file(std::string_view tenant, std::string_view client_id, std::string_view name, const Json& value);
   std::vector<categorise::Rule> rules(std::string_view tenant, std::string_view client_id) const;
   void save_rules(std::string_view tenant, std::string_view client_id, const std::vector<categorise::Rule>& rules);
 

@@ -31,6 +31,7 @@ class LocalProcessor {
   void shutdown() { jobs_.shutdown(); }
   // Whether an arrival is being prepared now.
   bool busy() const { return jobs_.busy(); }
+  bool idle() const { return jobs_.idle(); }
 
  private:
   void run(const std::string& tenant, const std::string& arrival_id);

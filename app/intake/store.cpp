@@ -145,6 +145,10 @@ fs::path LocalIntakeStore::new_folder(IntakeItem& item) {
   const fs::path folder = folder_of(item.item_id);
   // The folder must be new: one that exists belongs to another item.
   if (::mkdir(folder.c_str(), 0700) != 0) throw IoError("cannot create an intake item folder");
+  if (sync_folder(folder.parent_path(), write_options_.sync) != 0) {
+    ::rmdir(folder.c_str());
+    throw WriteNotKept("cannot confirm an intake item folder");
+  }
   return folder;
 }
 
@@ -500,6 +504,8 @@ bool LocalIntakeStore::remove(std::string_view item_id) {
   if (!folder || !fs::exists(*folder, error)) return false;
   forget(std::string(item_id));
   fs::remove_all(*folder, error);
+  // As a run's removal: synced before it is answered, never refused for the sync.
+  (void)sync_folder(folder->parent_path(), write_options_.sync);
   return !fs::exists(*folder, error) && !error;
 }
 

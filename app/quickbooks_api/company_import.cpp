@@ -174,7 +174,12 @@ Json remember_company_file(const CompanyImport& import, const Principal& who, co
   // The name is kept as QuickBooks gave it: it is compared with what QuickBooks says later.
   const Json company_name = body["company_name"];
   const Json kept{{"company_file", company_file}, {"company_name", company_name}};
-  clients::write_store_json(import.clients.client_path(who.tenant(), client_id) / COMPANY_FILE_RECORD, kept);
+  try {
+    import.clients.save_file(who.tenant(), client_id, COMPANY_FILE_RECORD, kept);
+  } catch (const clients::ClientError& error) {
+    // Deleted since it was looked up.
+    throw ApiError(404, error.what());
+  }
   return kept;
 }
 

@@ -23,6 +23,7 @@
 #include "app/workspace/mount.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
+#include "engine/core/regex.h"
 #include "engine/core/threads.h"
 #include "engine/matching/receipts/policy.h"
 
@@ -131,6 +132,13 @@ workspace::WorkspaceOptions state_writes(const std::function<int(int)>& sync) {
   return options;
 }
 
+// The client that a path of one client's routes names.
+std::optional<std::string> client_named(std::string_view path) {
+  static const Regex pattern{"/api/(?:workspace/)?clients/(cl_[0-9a-f]{16})(?:/.*)?"};
+  const std::optional<Match> found = pattern.fullmatch(path);
+  return found ? found->group(1) : std::nullopt;
+}
+
 std::optional<matching::Policy> policy_from(const fs::path& path) {
   if (path.empty()) return std::nullopt;
   return matching::load_policy(path);
@@ -197,6 +205,7 @@ Service::Service(Settings settings, ServiceOptions options)
   }
   workspace_hooks_ = hosted_ ? hosted_->workspace_hooks() : std::move(options.workspace_hooks);
   books_->workspace = binderquill::over_workspace(*workspace_);
+  books_->write_options.sync = options.state_sync;
   // Every harvest for a caller recounts the firm's receipts; readiness reads the counts back.
   workspace_->after_harvest.push_back([books = books_.get()](const Principal& who) { books->refresh_receipts(who); });
   workspace_->receipts_counts = [books = books_.get()](const std::string& tenant, const std::string& client_id) {
@@ -314,14 +323,20 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
       try {
         run_layers(context, 0);
       } catch (const HttpError& error) {
-        http_error_reply(response, error);
+        if (lost_to_delete(request, error.status())) {
+          error_reply(response, 404, clients::NO_CLIENT);
+        } else {
+          http_error_reply(response, error);
+        }
       } catch (const InvalidRequest&) {
         error_reply(response, 400, NOT_READ);
       }
       guard_headers(response);
       compress_reply(request, response);
     } catch (const std::exception& error) {
-      if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
+      if (lost_to_delete(request, 500)) {
+        error_reply(response, 404, clients::NO_CLIENT);
+      } else if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
         damaged(response, request.path, error);
       } else if (const auto trouble = write_failure(error) ? storage_trouble(settings_.data_dir) : std::nullopt) {
         log_event(spdlog::level::warn, APP_LOGGER, "request_refused_storage",
@@ -384,6 +399,23 @@ int Service::bind(const std::string& host, int port, std::optional<int> backlog)
   return bound;
 }
 
+bool Service::lost_to_delete(const httplib::Request& request, int status) const {
+  // A refusal of the request itself (its body, its rights) stands; so does what the
+  // client's own delete says of itself.
+  if (status != 409 && status < 500) return false;
+  const std::optional<std::string> client_id = client_named(request.path);
+  if (!client_id || (request.method == "DELETE" && request.path == "/api/clients/" + *client_id)) return false;
+  try {
+    (void)clients_->client_path(auth_->principal(request).tenant(), *client_id);
+    return false;
+  } catch (const clients::ClientError& error) {
+    return error.what() == clients::NO_CLIENT;
+  } catch (const std::exception&) {
+    // No caller or no firm to look in: the failure is answered as it is.
+    return false;
+  }
+}
+
 void Service::add_layer(std::shared_ptr<RequestLayer> layer) {
   if (layers_fixed_) throw std::logic_error("the request layers are fixed once the service serves");
   layers_.push_back(std::move(layer));
@@ -428,6 +460,11 @@ bool Service::is_serving() const { return server_->is_running(); }
 bool Service::workers_busy() const {
   return (intake_processor_ && intake_processor_->busy()) || (own_processor_ && own_processor_->busy()) ||
          (own_document_processor_ && own_document_processor_->busy());
+}
+
+bool Service::workers_idle() const {
+  return (!intake_processor_ || intake_processor_->idle()) && (!own_processor_ || own_processor_->idle()) &&
+         (!own_document_processor_ || own_document_processor_->idle());
 }
 
 std::optional<OuterReply> Service::outer_layer_reply(const httplib::Request& request) const {

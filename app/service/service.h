@@ -81,8 +81,8 @@ struct ServiceOptions {
   // Reads a statement's pages by OCR for the cheque captions of a refused text
   // layer; the first OCR engine when empty.
   PageReader read_pages = {};
-  // Syncs each file of the clients and of month-end as it is written; fsync when
-  // empty. Tests stand in for a disk that does not confirm a write.
+  // Syncs each file of the clients, of month-end and of the books, and each folder
+  // that holds one, as it is written; fsync when empty. Tests stand in for a disk that does not confirm a write.
   std::function<int(int descriptor)> state_sync = {};
 };
 
@@ -135,12 +135,19 @@ class Service {
   // Whether a run, a batch or an inbox arrival is being worked on now: after a stop,
   // the work that goes on to its end.
   bool workers_busy() const;
+  // Whether no run, batch or inbox arrival is being worked on or waiting to be: the
+  // service writes nothing more until it is asked again.
+  bool workers_idle() const;
   // Every run and document batch still waiting or being read recorded as failed,
   // interrupted: for a process that ends without waiting for its workers.
   void record_interrupted();
 
  private:
   void configure_transport(std::chrono::milliseconds head_deadline);
+  // Whether a request on one of the caller's clients that failed with `status` lost a
+  // race with the client's delete: its files went from under it, which is no fault of
+  // the disk nor of the files, and the client not being there is what is true.
+  bool lost_to_delete(const httplib::Request& request, int status) const;
   void start_steps();
   void stop_steps();
   void purge_loop();

@@ -78,6 +78,7 @@ class DocumentProcessor {
   virtual void shutdown();
   // Whether a batch is being read now.
   bool busy() const { return jobs_.busy(); }
+  bool idle() const { return jobs_.idle(); }
 
  private:
   void process(const std::string& owner, const std::string& batch_id);

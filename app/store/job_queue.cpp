@@ -43,6 +43,11 @@ bool JobQueue::busy() const {
   return running_;
 }
 
+bool JobQueue::idle() const {
+  std::lock_guard hold(mutex_);
+  return !running_ && queue_.empty();
+}
+
 void JobQueue::work() {
   for (;;) {
     Job job;

@@ -48,6 +48,8 @@ class JobQueue {
   void shutdown();
   // Whether a job is running now.
   bool busy() const;
+  // Whether no job is running or waiting to run.
+  bool idle() const;
 
  private:
   struct Job {

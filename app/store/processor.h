@@ -119,6 +119,7 @@ class Processor {
   void shutdown();
   // Whether a run is being read now.
   bool busy() const { return jobs_.busy(); }
+  bool idle() const { return jobs_.idle(); }
 
  private:
   void process(const std::string& owner, const std::string& run_id);

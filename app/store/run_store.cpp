@@ -423,6 +423,10 @@ bool LocalRunStore::remove(std::string_view run_id) {
     std::lock_guard hold(lock_);
     // Best effort: whatever resists removal stays, and the answer says so.
     fs::remove_all(*dir, error);
+    // The removal reaches the disk before it is answered. A sync refused does not refuse
+    // it: the run is gone from every listing, and one a power cut brings back is
+    // deleted again.
+    (void)sync_folder(root_, options_.write.sync);
   }
   {
     std::lock_guard hold(checked_lock_);

@@ -28,11 +28,8 @@ void require_synced(int error) {
 }
 
 void sync_folder(const StoreDisk& disk, const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw UploadNotSynced();
-  const int error = disk.sync(fd, folder);
-  ::close(fd);
-  require_synced(error);
+  if (cw::sync_folder(folder, [&](int descriptor) { return disk.sync(descriptor, folder); }) != 0)
+    throw UploadNotSynced();
 }
 
 // Some disks take no rename flags (FUSE mounts, network file systems).

@@ -33,7 +33,11 @@ std::optional<Json> read_json(const fs::path& path) {
 }
 
 void write_json(const fs::path& path, const Json& data, const AtomicWriteOptions& options) {
-  create_private_directories(path.parent_path());
+  create_private_directories(path.parent_path(), options.sync);
+  write_client_json(path, data, options);
+}
+
+void write_client_json(const fs::path& path, const Json& data, const AtomicWriteOptions& options) {
   write_json_state(path, data, /*ensure_ascii=*/true, options);
 }
 

@@ -46,6 +46,10 @@ std::optional<Json> read_json(const std::filesystem::path& path);
 // Creates the missing folders, then writes the whole value (indent 1, ASCII)
 // through a hidden temporary file and one rename. Throws what fails.
 void write_json(const std::filesystem::path& path, const Json& data, const AtomicWriteOptions& options = single_rename());
+// The same into a client's folder, which is never made here: the client's store makes it
+// with the client, and a write that loses the race with the client's delete brings none
+// back.
+void write_client_json(const std::filesystem::path& path, const Json& data, const AtomicWriteOptions& options);
 // Last modification in whole nanoseconds since the epoch; 0 when the file is
 // missing or cannot be examined.
 std::int64_t mtime_ns(const std::filesystem::path& path);

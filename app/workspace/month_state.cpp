@@ -33,7 +33,7 @@ void Workspace::save_state(std::string_view tenant, std::string_view client_id, 
   const fs::path path = client_dir(tenant, client_id) / STATE;
   std::lock_guard hold(lock_);
   refuse_damaged(path);
-  write_json(path, data, options_.write);
+  write_client_json(path, data, options_.write);
 }
 
 std::optional<std::vector<readiness::ExpectedAccount>> Workspace::expected(std::string_view tenant,

@@ -47,7 +47,7 @@ void Workspace::save_periods(std::string_view tenant, std::string_view client_id
   const fs::path path = client_dir(tenant, client_id) / PERIODS;
   std::lock_guard hold(lock_);
   refuse_damaged(path, {STATEMENTS, DOCUMENTS, SOURCES});
-  write_json(path, data, options_.write);
+  write_client_json(path, data, options_.write);
 }
 
 std::vector<readiness::StatementRecord> Workspace::statements(std::string_view tenant,

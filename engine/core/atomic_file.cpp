@@ -39,10 +39,23 @@ bool write_all(int fd, std::string_view bytes) {
   throw WriteNotKept(why);
 }
 
+// A fresh hidden name beside the target, of the form its folder's clean-up knows.
+std::filesystem::path hidden_beside(const std::filesystem::path& target, std::size_t name_bytes) {
+  return target.parent_path() / ("." + target.filename().string() + "." + random_hex(name_bytes) + ".tmp");
+}
+
 }  // namespace
 
 bool sync_not_offered(int error) {
   return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+int sync_folder(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = sync ? sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
+  ::close(fd);
+  return sync_not_offered(error) ? 0 : error;
 }
 
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options) {
@@ -51,8 +64,7 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
 
 void write_stream_atomic(const std::filesystem::path& target, const TextWriter& write,
                          const AtomicWriteOptions& options) {
-  const std::filesystem::path temp =
-      target.parent_path() / ("." + target.filename().string() + "." + random_hex(options.name_bytes) + ".tmp");
+  const std::filesystem::path temp = hidden_beside(target, options.name_bytes);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw WriteNotKept("cannot create state file");
   try {
@@ -70,6 +82,10 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
   const int sync_error = options.sync ? options.sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
   const bool closed = ::close(fd) == 0;
   if ((sync_error != 0 && !sync_not_offered(sync_error)) || !closed) abandon(temp, "cannot write state file");
+  // The old text stays reachable under a second name until the folder confirms the
+  // rename; a filesystem without hard links gives it none, and nothing can be taken back.
+  const std::filesystem::path old_text = hidden_beside(target, options.name_bytes);
+  const bool kept_old = ::link(target.c_str(), old_text.c_str()) == 0;
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
     if (options.rename) {
@@ -77,15 +93,33 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
     } else {
       std::filesystem::rename(temp, target, error);
     }
-    if (!error) return;
+    if (!error) break;
     // Only a target held by another process is worth waiting for.
     const bool held = error == std::errc::permission_denied || error == std::errc::device_or_resource_busy ||
                       error == std::errc::text_file_busy;
     if (!held || attempt >= options.rename_attempts) {
       std::filesystem::remove(temp, error);
+      if (kept_old) std::filesystem::remove(old_text, error);
       throw WriteNotKept("cannot replace state file");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(options.rename_pause_ms));
+  }
+  // The rename is on the disk only once its folder is synced: until then a power cut can
+  // bring the old file back after the change was answered.
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  if (sync_folder(folder, options.sync) != 0) {
+    std::error_code ignored;
+    if (kept_old) {
+      std::filesystem::rename(old_text, target, ignored);
+    } else {
+      // A file that did not exist before the write is no more after it.
+      std::filesystem::remove(target, ignored);
+    }
+    throw WriteNotKept("cannot confirm state file");
+  }
+  if (kept_old) {
+    std::error_code ignored;
+    std::filesystem::remove(old_text, ignored);
   }
 }
 
@@ -107,11 +141,16 @@ int remove_stale_temporaries(const std::filesystem::path& folder) {
   return removed;
 }
 
-void create_private_directories(const std::filesystem::path& folder) {
+void create_private_directories(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync) {
   std::filesystem::path built;
   for (const std::filesystem::path& part : folder) {
     built /= part;
-    if (::mkdir(built.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    if (::mkdir(built.c_str(), 0700) == 0) {
+      const std::filesystem::path holder = built.has_parent_path() ? built.parent_path() : ".";
+      if (sync_folder(holder, sync) != 0) throw WriteNotKept("cannot confirm a new folder");
+      continue;
+    }
+    if (errno == EEXIST) continue;
     throw IoError("cannot create a folder");
   }
   std::error_code error;

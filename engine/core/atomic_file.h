@@ -41,8 +41,14 @@ struct AtomicWriteOptions {
 // ENOTSUP, ENOSYS): nothing more can be asked of it, so it is not a failure.
 bool sync_not_offered(int error);
 
+// Syncs a folder's own entries, so a rename, a creation or a removal in it is on the disk:
+// 0, or the errno its open or sync failed with. A sync the filesystem does not offer
+// for a folder counts as done, as it does for a file. `sync` as in AtomicWriteOptions.
+int sync_folder(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync = {});
+
 // Throws WriteNotKept when the file cannot be written, or the disk does not confirm it
-// (its sync or close fails); the temporary file is removed.
+// (its sync or close fails, or the sync of its folder after the rename); the temporary
+// file is removed, and a target the rename replaced gets its old text back.
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
 // What a writer hands its sink, a piece at a time.
@@ -60,8 +66,10 @@ void write_json_state(const std::filesystem::path& target, const Json& value, bo
 // the folder; returns how many went.
 int remove_stale_temporaries(const std::filesystem::path& folder);
 // Creates the folder and its missing parents owner-only (0700); folders that
-// exist are left as they are. Throws IoError.
-void create_private_directories(const std::filesystem::path& folder);
+// exist are left as they are. Each folder made is synced into the one that holds it
+// (by `sync`, as in AtomicWriteOptions); a sync refused throws WriteNotKept, any other
+// failure IoError.
+void create_private_directories(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync = {});
 // The whole file; throws IoError.
 std::string read_file(const std::filesystem::path& path);
 // What is left of an open file, read straight into a string sized from the file's

@@ -242,10 +242,14 @@ class NoServerErrorTest : public RoutesFixture {
 
   // The data folder as populated, put back between rounds.
   void keep() {
+    settle();
     kept_ = folder_.path() / "kept";
     fs::copy(settings_.data_dir, kept_, fs::copy_options::recursive);
   }
+  // Only once the service's work is done: a run it is still writing would write into
+  // the folder while it is being put back.
   void put_back() {
+    settle();
     for (const auto& entry : fs::directory_iterator(settings_.data_dir)) fs::remove_all(entry.path());
     fs::copy(kept_, settings_.data_dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }

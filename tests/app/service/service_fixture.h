@@ -213,6 +213,16 @@ class ServiceFixture : public ::testing::Test {
   }
   Reply upload(const std::vector<Part>& parts) const { return from_result(client().Post("/api/runs", form(parts))); }
 
+  // Waits until the service has no run, batch or arrival to work on, so it writes
+  // nothing more into the data folder unasked.
+  void settle() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!service_->workers_idle()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the service's work did not settle";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   // Polls the run's progress until it is done or failed.
   Json wait_for_run(const std::string& run_id) const {
     // Generous: a run on the real engine is slow on a machine busy with other tests.

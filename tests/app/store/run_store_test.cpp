@@ -18,6 +18,7 @@
 
 #include "engine/core/errors.h"
 #include "store_test_support.h"
+#include "written_file.h"
 
 namespace cw {
 namespace {
@@ -255,6 +256,24 @@ TEST_F(RunStoreTest, FilePathServesOnlyStoredFilesInsideFiles) {
   fs::create_symlink(temp.path() / "secret.pdf", files / "f9.pdf");
   tampered.files[0].stored_name = "f9.pdf";
   EXPECT_EQ(store.file_path(tampered, "document_1"), std::nullopt);
+}
+
+// A run's record and result were moved into place but their folder was never synced:
+// a power cut after the run was answered done could bring back a run without its result.
+TEST_F(RunStoreTest, ARunsRecordResultAndSideFilesAreOnTheDiskThroughTheirFolder) {
+  auto trace = std::make_shared<testing::FolderSyncTrace>();
+  LocalRunStore traced(temp.path() / "data" / "runs",
+                       LocalRunStoreOptions{.write = AtomicWriteOptions{.sync = [trace](int descriptor) {
+                                              trace->seen(descriptor);
+                                              return ::fsync(descriptor) == 0 ? 0 : errno;
+                                            }}});
+  RunMeta run = traced.create("local", std::vector<Upload>{upload_of("march.pdf", "%PDF one")}, kMiB, kMiB);
+  run.status = "done";
+  traced.update(run);
+  traced.save_result(run, "{\"statements\": []}");
+  traced.save_extra(run, "codes", "{}");
+  EXPECT_EQ(trace->unconfirmed(), std::vector<std::string>{});
+  EXPECT_EQ(traced.result(run), parse_json("{\"statements\": []}"));
 }
 
 TEST_F(RunStoreTest, ResultsAndSideFiles) {

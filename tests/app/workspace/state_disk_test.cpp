@@ -33,14 +33,43 @@ struct RefusedFile {
   }
 };
 
+// The client whose folder its delete sets aside, by the delete's own rename, while a
+// write into it is being confirmed: the race with a delete, lost every time.
+struct SetAsideMidWrite {
+  std::mutex lock;
+  std::string client_id;  // empty: none
+  void meet(int descriptor) {
+    const fs::path folder = testing::written_path(descriptor).parent_path();
+    std::lock_guard hold(lock);
+    if (client_id.empty() || folder.filename() != client_id) return;
+    fs::rename(folder, folder.parent_path() / (std::string(clients::REMOVED_PREFIX) + client_id));
+    client_id.clear();
+  }
+  void set(std::string id) {
+    std::lock_guard hold(lock);
+    client_id = std::move(id);
+  }
+};
+
 class StateDiskTest : public RoutesFixture {
  protected:
   void SetUp() override {
-    state_sync_ = [refusing = refusing_, refused = refused_](int descriptor) {
+    state_sync_ = [refusing = refusing_, refused = refused_, trace = trace_, aside = aside_](int descriptor) {
+      trace->seen(descriptor);
+      aside->meet(descriptor);
       if (refusing->load() || refused->refuses(descriptor)) return EIO;
       return ::fsync(descriptor) == 0 ? 0 : errno;
     };
     start();
+  }
+  // The month of a run harvested for the client and exported, so it can be locked.
+  std::string lockable_month(const std::string& client_id) {
+    const RunMeta run = harvested_run(client_id);
+    std::string month;
+    for (const auto& record : ws().statements("local", client_id))
+      if (record.month()) month = *record.month();
+    EXPECT_EQ(get("/api/runs/" + run.run_id + "/export?fmt=csv&override=1").status, 200);
+    return "/api/workspace/clients/" + client_id + "/months/" + month;
   }
   // The months each filed statement record of the client is held apart from.
   std::vector<std::vector<std::string>> holds(const std::string& client_id) {
@@ -51,7 +80,71 @@ class StateDiskTest : public RoutesFixture {
 
   std::shared_ptr<std::atomic<bool>> refusing_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<RefusedFile> refused_ = std::make_shared<RefusedFile>();
+  std::shared_ptr<testing::FolderSyncTrace> trace_ = std::make_shared<testing::FolderSyncTrace>();
+  std::shared_ptr<SetAsideMidWrite> aside_ = std::make_shared<SetAsideMidWrite>();
 };
+
+// A client's change sent with the client's delete answered 507 for the disk, or 409
+// "This client's saved files are damaged", on a healthy disk, and the company file's
+// record brought the deleted client's folder back.
+TEST_F(StateDiskTest, AChangeThatLosesTheRaceWithTheClientsDeleteSaysTheClientIsGone) {
+  struct Case {
+    const char* method;
+    std::string path;  // after the client's own, or after a month of it to lock ("month...")
+    const char* body;
+  };
+  const std::vector<Case> cases = {
+      {"PUT", "", R"({"name": "Acme Ltd"})"},
+      {"PUT", "/quickbooks", R"({"company_file": "C:\\Books\\acme.qbw", "company_name": "Acme"})"},
+      {"PUT", "/chart", R"({"accounts": [{"name": "Fuel", "qb_type": "Expense"}]})"},
+      {"PUT", "/rules", R"({"rules": []})"},
+      {"PUT", "/matching/settings", R"({"receipts_expected": true})"},
+      {"PUT", "month", R"({"set": ["due"], "due": "2024-05-10"})"},
+      {"POST", "month/lock", ""},
+  };
+  const fs::path firm = service_->clients().root() / "local";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.path);
+    const std::string client_id = new_client("Acme");
+    const std::string path = c.path.starts_with("month") ? lockable_month(client_id) + c.path.substr(5)
+                                                         : "/api/clients/" + client_id + c.path;
+    aside_->set(client_id);
+    const Reply raced = std::string(c.method) == "PUT" ? put_json(path, c.body) : post_json(path, c.body);
+    aside_->set("");
+    EXPECT_EQ(raced.status, 404) << raced.body;
+    EXPECT_EQ(raced.json()["detail"], "That client does not exist.") << raced.body;
+    // Nothing was written for it: the delete finishes on what it set aside.
+    EXPECT_FALSE(fs::exists(firm / client_id));
+    EXPECT_EQ(del("/api/clients/" + client_id).status, 204);
+    EXPECT_FALSE(fs::exists(firm / (std::string(clients::REMOVED_PREFIX) + client_id)));
+  }
+}
+
+// A client's and a month's files were moved into place but their folder was never
+// synced: a power cut in the seconds after "This month is locked." could bring the
+// month back unlocked, and after a client's change the change undone.
+TEST_F(StateDiskTest, AnAnsweredChangeIsOnTheDiskThroughItsFolder) {
+  const std::string client_id = new_client("Acme");
+  const std::string month = lockable_month(client_id);
+  struct Case {
+    const char* why;
+    std::function<Reply()> send;
+  };
+  const std::vector<Case> cases = {
+      {"a new client", [&] { return post_json("/api/clients", R"({"name": "Birch Books"})"); }},
+      {"a client's name", [&] { return put_json("/api/clients/" + client_id, R"({"name": "Acme Ltd"})"); }},
+      {"a month's due date", [&] { return put_json(month, R"({"set": ["due"], "due": "2024-05-10"})"); }},
+      {"a month's lock", [&] { return post_json(month + "/lock", ""); }},
+      {"a month's reopening", [&] { return post_json(month + "/reopen", R"({"reason": "wrong month"})"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    (void)trace_->unconfirmed();
+    const Reply answered = c.send();
+    EXPECT_EQ(answered.status, 200) << answered.body;
+    EXPECT_EQ(trace_->unconfirmed(), std::vector<std::string>{});
+  }
+}
 
 TEST_F(StateDiskTest, AClientsOrAMonthsFileTheDiskDoesNotConfirmIsRefusedInWordsAndKeepsItsText) {
   const std::string client_id = new_client("Acme");

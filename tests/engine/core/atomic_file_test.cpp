@@ -1,6 +1,7 @@
 #include "engine/core/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,6 +163,94 @@ TEST(AtomicFileTest, AWriteIsDoneOnlyWhenTheDiskConfirmsIt) {
     EXPECT_EQ(entries, 1);
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+// What a disk stand-in was asked, in order: "file" for a synced file, "folder <name>"
+// for a synced folder, "rename" for the move of the temporary over the target.
+struct DiskTrace {
+  std::vector<std::string> asked;
+  int folder_answer = 0;
+  AtomicWriteOptions options() {
+    return AtomicWriteOptions{
+        .rename =
+            [this](const fs::path& from, const fs::path& to, std::error_code& error) {
+              asked.push_back("rename");
+              fs::rename(from, to, error);
+            },
+        .sync = [this](int descriptor) {
+          struct stat info {};
+          if (::fstat(descriptor, &info) != 0 || !S_ISDIR(info.st_mode)) {
+            asked.push_back("file");
+            return ::fsync(descriptor) == 0 ? 0 : errno;
+          }
+          const fs::path folder = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+          asked.push_back("folder " + folder.filename().string());
+          return folder_answer != 0 ? folder_answer : (::fsync(descriptor) == 0 ? 0 : errno);
+        }};
+  }
+};
+
+int entries_in(const fs::path& dir) {
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++entries;
+  return entries;
+}
+
+// The rename of a state file was never synced into its folder: a power cut in the
+// seconds after the answer could bring the old file back.
+TEST(AtomicFileTest, TheRenameIsOnTheDiskThroughItsFolderBeforeTheWriteIsDone) {
+  struct Case {
+    const char* why;
+    bool existed;       // the target had a text before
+    int folder_answer;  // 0: the folder's sync is the real one
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"a file replaced", true, 0, true},
+      {"a new file", false, 0, true},
+      {"a folder the file system offers no sync for", true, EINVAL, true},
+      {"a replaced file whose folder the disk does not confirm", true, EIO, false},
+      {"a new file whose folder the disk does not confirm", false, EIO, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+    fs::create_directories(dir / "run");
+    if (c.existed) write_file_atomic(dir / "run" / "meta.json", "before");
+    DiskTrace disk{.folder_answer = c.folder_answer};
+    if (c.written) {
+      write_file_atomic(dir / "run" / "meta.json", "after", disk.options());
+    } else {
+      EXPECT_THROW(write_file_atomic(dir / "run" / "meta.json", "after", disk.options()), WriteNotKept);
+    }
+    EXPECT_EQ(disk.asked, (std::vector<std::string>{"file", "rename", "folder run"}));
+    // Not confirmed, the target is as it was, and nothing else is left beside it.
+    if (c.written || c.existed) EXPECT_EQ(read_file(dir / "run" / "meta.json"), c.written ? "after" : "before");
+    EXPECT_EQ(entries_in(dir / "run"), c.written || c.existed ? 1 : 0);
+    fs::remove_all(dir);
+  }
+}
+
+// A folder made for state files was not synced into the one that holds it: its files,
+// each synced, could go with it at a power cut.
+TEST(AtomicFileTest, EachFolderMadeIsOnTheDiskThroughTheOneThatHoldsIt) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  DiskTrace disk;
+  create_private_directories(dir / "clients" / "local", disk.options().sync);
+  EXPECT_EQ(disk.asked, (std::vector<std::string>{"folder " + dir.filename().string(), "folder clients"}));
+  disk.asked.clear();
+  create_private_directories(dir / "clients" / "local", disk.options().sync);
+  EXPECT_TRUE(disk.asked.empty());
+  disk.folder_answer = EIO;
+  EXPECT_THROW(create_private_directories(dir / "runs", disk.options().sync), WriteNotKept);
+  fs::remove_all(dir);
 }
 
 }  // namespace

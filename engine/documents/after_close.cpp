@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -52,13 +52,15 @@ constexpr int kRemitLines = 3;
 // authorisation, a terminal, a lane, an account.
 bool reference_label(const std::string& word) {
   static const std::set<std::string> words = {
-      "AUTH", "AUTHORIZATION", "AUTHORISATION", "AUTORISATION", "AUTOR", "APPROVAL", "APPROVED", "APPROUVE", "CODE",
-      "REF", "REFERENCE", "TERMINAL", "TERM", "TID", "MID", "ID", "TRANS", "TRANSACTION", "TXN", "SEQ", "SEQUENCE",
-      "BATCH", "LOT", "TRACE", "ACCOUNT", "ACCT", "COMPTE", "CUSTOMER", "CLIENT", "CASHIER", "CAISSIER", "CAISSIERE",
-      "SERVER", "SERVEUR", "SERVEUSE", "CLERK", "OPERATOR", "LANE", "CAISSE", "REGISTER", "REG", "STORE", "MAGASIN",
-      "TILL", "STATION", "NO", "NUMBER", "NUMERO", "NUM", "AID", "TVR", "TSI", "ARQC", "TC", "POINTS", "ITEMS",
-      "COUNT", "QTY", "BOX", "CP", "PAGE", "OF", "NET", "TRANSIT", "INSTITUTION", "BRANCH", "MERCHANT",
-      "DECLINED", "REFUSE"};
+      "AUTH",        "AUTHORIZATION", "AUTHORISATION", "AUTORISATION", "AUTOR",    "APPROVAL", "APPROVED", "APPROUVE",
+      "CODE",        "REF",           "REFERENCE",     "TERMINAL",     "TERM",     "TID",      "MID",      "ID",
+      "TRANS",       "TRANSACTION",   "TXN",           "SEQ",          "SEQUENCE", "BATCH",    "LOT",      "TRACE",
+      "ACCOUNT",     "ACCT",          "COMPTE",        "CUSTOMER",     "CLIENT",   "CASHIER",  "CAISSIER", "CAISSIERE",
+      "SERVER",      "SERVEUR",       "SERVEUSE",      "CLERK",        "OPERATOR", "LANE",     "CAISSE",   "REGISTER",
+      "REG",         "STORE",         "MAGASIN",       "TILL",         "STATION",  "NO",       "NUMBER",   "NUMERO",
+      "NUM",         "AID",           "TVR",           "TSI",          "ARQC",     "TC",       "POINTS",   "ITEMS",
+      "COUNT",       "QTY",           "BOX",           "CP",           "PAGE",     "OF",       "NET",      "TRANSIT",
+      "INSTITUTION", "BRANCH",        "MERCHANT",      "DECLINED",     "REFUSE"};
   return words.contains(word);
 }
 
@@ -159,7 +161,6 @@ bool has_alnum(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c >= 0x80; });
 }
 
-
 // A line's columns: its gapped text parted at each tab, blanks around each trimmed.
 std::vector<std::string> columns_of(const Line& line) {
   const std::string gapped = gapped_text(line);
@@ -186,7 +187,8 @@ std::string blanked(std::string text, const std::vector<std::pair<std::size_t, s
 // The text with its money figures blanked.
 std::string without_figures(const std::string& text) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
-  for (const MoneyValue& figure : money_values(text)) spans.emplace_back(figure.match.match.start(), figure.match.match.end());
+  for (const MoneyValue& figure : money_values(text))
+    spans.emplace_back(figure.match.match.start(), figure.match.match.end());
   return blanked(text, spans);
 }
 
@@ -196,8 +198,6 @@ bool label_alone(const std::string& text) {
   return label && strip(std::string_view(text).substr(label->end())).empty();
 }
 
-// Whether every word, number and date of the text (a line's column, its figures blanked)
-// is the document's own or on the closed list.
 // What a text after the close showed beyond being explained: the references a slip or a
 // till printed under their labels (one transaction prints one of each), and a date of the
 // document's own.
@@ -210,10 +210,11 @@ struct Seen {
 // any other label.
 std::string reference_kind(const std::string& label) {
   static const std::map<std::string, std::string> kinds = {
-      {"AUTH", "AUTH"},         {"AUTHORIZATION", "AUTH"}, {"AUTHORISATION", "AUTH"}, {"AUTORISATION", "AUTH"},
-      {"AUTOR", "AUTH"},        {"APPROVAL", "AUTH"},
-      {"REF", "REF"},           {"REFERENCE", "REF"},      {"TRANS", "TRANS"},        {"TRANSACTION", "TRANS"},
-      {"TXN", "TRANS"},         {"SEQ", "SEQ"},            {"SEQUENCE", "SEQ"},       {"TRACE", "TRACE"}};
+      {"AUTH", "AUTH"},         {"AUTHORIZATION", "AUTH"}, {"AUTHORISATION", "AUTH"},
+      {"AUTORISATION", "AUTH"}, {"AUTOR", "AUTH"},         {"APPROVAL", "AUTH"},
+      {"REF", "REF"},           {"REFERENCE", "REF"},      {"TRANS", "TRANS"},
+      {"TRANSACTION", "TRANS"}, {"TXN", "TRANS"},          {"SEQ", "SEQ"},
+      {"SEQUENCE", "SEQ"},      {"TRACE", "TRACE"}};
   const auto found = kinds.find(label);
   return found == kinds.end() ? std::string() : found->second;
 }
@@ -233,6 +234,8 @@ bool own_address(const std::string& token, const OwnPrint& own) {
   });
 }
 
+// Whether every word, number and date of the text (a line's column, its figures blanked)
+// is the document's own or on the closed list.
 bool explained_text(std::string text, const OwnPrint& own, bool numbered, Seen& seen) {
   // Its dates: the document's own, the date a reprint was printed, or any below its own
   // number on the page (a stub's, a slip's).
@@ -321,7 +324,12 @@ bool payee_below(std::string_view text) {
 
 OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers,
                    std::vector<std::string> registrations) {
-  OwnPrint own{.lines = {}, .names = {}, .words = {}, .numbers = std::move(numbers), .accounts = {}, .dates = {},
+  OwnPrint own{.lines = {},
+               .names = {},
+               .words = {},
+               .numbers = std::move(numbers),
+               .accounts = {},
+               .dates = {},
                .registrations = std::move(registrations)};
   int under_party = 0;
   const int first_page = lines.empty() ? 0 : lines.front().page;

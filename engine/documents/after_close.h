@@ -25,9 +25,9 @@ struct OwnPrint {
   std::set<std::string> names;  // those of them naming its business, as a masthead does
   // The words (as name keys) of its own business's name, its title and its number's label.
   std::set<std::string> words;
-  std::set<std::string> numbers;  // the numbers it printed, as compared
+  std::set<std::string> numbers;   // the numbers it printed, as compared
   std::set<std::string> accounts;  // the account or customer numbers its first page printed
-  std::set<Date> dates;           // every date it printed
+  std::set<Date> dates;            // every date it printed
   std::vector<std::string> registrations;
 };
 
@@ -39,9 +39,9 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
 // Reads the lines after a close, in reading order: a remittance label alone on its line
 // ("Remit To:") passes the name and address printed under it.
 struct AfterClose {
-  int under_remit_label = 0;  // how many more lines may be the name and address remitted to
-  int numbered_page = 0;      // the page on which a line after the close printed its own number
-  bool numbered = false;      // a line after the close printed its own number
+  int under_remit_label = 0;    // how many more lines may be the name and address remitted to
+  int numbered_page = 0;        // the page on which a line after the close printed its own number
+  bool numbered = false;        // a line after the close printed its own number
   bool paid_elsewhere = false;  // a remittance label named a payee the document does not
   bool own_dated = false;       // a line after the close printed a date of the document's
   bool own_named = false;       // a line after the close printed its business's name

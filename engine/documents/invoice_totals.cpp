@@ -123,7 +123,8 @@ SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
     if (strip(after.substr(mark)).empty()) return SignMark::kCredit;
   }
   // "105.00 CREDIT", "105.00 Crédit".
-  const std::vector<std::string> words = split_whitespace(name_key(after.substr(0, std::min<std::size_t>(after.size(), 12))));
+  const std::vector<std::string> words =
+      split_whitespace(name_key(after.substr(0, std::min<std::size_t>(after.size(), 12))));
   if (!words.empty() && words.front() == "CREDIT") return SignMark::kCredit;
   if (after.size() < 2 || (after.size() > 2 && letter(after[2]))) return SignMark::kNone;
   const std::string mark = to_upper(after.substr(0, 2));
@@ -453,7 +454,8 @@ const Regex& credit_label() {
 bool ends_in_credit(const std::string& text) {
   const std::vector<MoneyValue> figures = money_values(text);
   if (figures.empty() || sign_mark(text, figures.back()) != SignMark::kCredit) return false;
-  const std::vector<std::string> after = split_whitespace(std::string_view(text).substr(figures.back().match.match.end()));
+  const std::vector<std::string> after =
+      split_whitespace(std::string_view(text).substr(figures.back().match.match.end()));
   return after.size() <= 1;
 }
 
@@ -535,7 +537,8 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
           } else if (said->matched("equal")) {
             line.carry = MoneyLine::Carry::kWhereEqual;
           } else {
-            line.terms_fee = said->start() < figures.back().match.match.start() && stated_in_terms(text, figures.back());
+            line.terms_fee =
+                said->start() < figures.back().match.match.start() && stated_in_terms(text, figures.back());
           }
         }
       }

@@ -1,7 +1,6 @@
 #include "engine/documents/after_close.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 #include <optional>

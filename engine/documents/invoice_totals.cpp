@@ -693,8 +693,13 @@ struct Stretch {
   // A line after its close that is no line of its own, with no money of its since: any
   // money it prints later is another document's.
   bool strange_since_close = false;
+  // A person answered that the file's pages are all one document's: nothing after the
+  // close is asked about.
+  bool answered = false;
+  // The first line after the close not read as the document's own.
+  std::optional<Line> foreign;
 
-  Stretch(const PageRead& read, const std::vector<Line>& page) {
+  Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
     first_page = " |";
     own_page = " |";
     for (const Line& line : page) {
@@ -731,43 +736,61 @@ struct Stretch {
                        });
   }
 
+  // The first line of the page from `after` (exclusive) to `before` (exclusive) naming a
+  // business alone that the document's first page does not name.
+  std::optional<std::size_t> another_business_at(const PageRead& read, std::optional<std::size_t> after,
+                                                 std::size_t before) const {
+    for (const auto& [at, key] : read.mastheads) {
+      if ((!after || at > *after) && at < before && !names_above(key, read.page, at)) return at;
+    }
+    return std::nullopt;
+  }
   // Whether a business the document's first page does not name heads a line of the page
   // from `after` (exclusive) to `before` (exclusive).
   bool another_business(const PageRead& read, std::optional<std::size_t> after, std::size_t before) const {
-    return std::any_of(read.mastheads.begin(), read.mastheads.end(), [&](const auto& masthead) {
-      return (!after || masthead.first > *after) && masthead.first < before &&
-             !names_above(masthead.second, read.page, masthead.first);
-    });
+    return another_business_at(read, after, before).has_value();
   }
 
-  // Whether the lines of the closing page after its close, from `after` to `before` (both
-  // exclusive), print a mark of another document: a business the first page does not
+  // The first line of the closing page after its close, from `after` to `before` (both
+  // exclusive), printing a mark of another document: a business the first page does not
   // name, a heading of another kind of document, or a document's own number it did not
   // print up to its close.
-  bool another_below(const PageRead& read, const std::vector<Line>& page, std::size_t after,
-                     std::size_t before) const {
-    if (another_business(read, after, before)) return true;
+  std::optional<std::size_t> another_below_at(const PageRead& read, const std::vector<Line>& page,
+                                              std::size_t after, std::size_t before) const {
+    std::optional<std::size_t> first = another_business_at(read, after, before);
     const TitledKind kind = title.value_or(TitledKind::kSale);
-    if (std::any_of(read.titles.begin(), read.titles.end(), [&](const auto& titled) {
-          return titled.first > after && titled.first < before && titled.second != kind;
-        })) {
-      return true;
+    for (const auto& [at, titled] : read.titles) {
+      if (at > after && at < before && titled != kind && (!first || at < *first)) first = at;
     }
-    if (before <= after + 1) return false;
-    const std::vector<Line> between(page.begin() + static_cast<std::ptrdiff_t>(after) + 1,
-                                    page.begin() + static_cast<std::ptrdiff_t>(before));
     // A document's own number (an invoice's, a receipt's, a credit note's), not a till's
     // transaction a receipt prints below its total.
-    const IdentityMarks marks = identity_marks(between);
-    return std::any_of(marks.own.begin(), marks.own.end(),
-                       [&](const std::string& number) { return !closed_numbers.contains(number); });
+    for (std::size_t i = after + 1; i < before && (!first || i < *first); ++i) {
+      const IdentityMarks marks = identity_marks({page[i]});
+      if (std::any_of(marks.own.begin(), marks.own.end(),
+                      [&](const std::string& number) { return !closed_numbers.contains(number); })) {
+        return i;
+      }
+    }
+    return first;
+  }
+  // Whether those lines print such a mark; the first of them is what a person is asked
+  // about. Not asked where a person answered that the pages are all the document's.
+  bool another_below(const PageRead& read, const std::vector<Line>& page, std::size_t after, std::size_t before) {
+    if (answered) return false;
+    const std::optional<std::size_t> at = another_below_at(read, page, after, before);
+    if (at && !foreign) foreign = page[*at];
+    return at.has_value();
   }
 
   // Whether a line after the close is the document's own or one a document prints after
-  // its total. Lines are asked about once each, in reading order.
+  // its total. Lines are asked about once each, in reading order; the first that is not
+  // is kept for a person to be asked about.
   bool explains(const Line& line) {
+    if (answered) return true;
     if (!own) own = own_print(before_close, closed_numbers, registrations);
-    return after.explained(line, *own);
+    const bool own_line = after.explained(line, *own);
+    if (!own_line && !foreign) foreign = line;
+    return own_line;
   }
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
@@ -1201,6 +1224,15 @@ bool another_document(const Stretch& stretch, const PageRead& page) {
   return page.marks.title && *page.marks.title != stretch.title.value_or(TitledKind::kSale);
 }
 
+// The first line of a page printing a mark of another document than the pages before it,
+// read alone; the page's first line where the mark is the page's as a whole.
+std::size_t mark_line(const Stretch& stretch, const std::vector<Line>& page, bool account) {
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (another_document(stretch, read_page({page[i]}, account))) return i;
+  }
+  return 0;
+}
+
 // Whether a page after a document's close prints, as money, only a total of the closing
 // page again: under a total label, or beside the document's own number as a remittance
 // table prints it.
@@ -1251,6 +1283,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   bool starts = false;
   std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
+  std::optional<Line> foreign;  // the first line after a close not read as its document's
   PageMarks before;
   std::vector<Line> page;
   // A page that waited, then the document's items not making its subtotal: another
@@ -1284,10 +1317,20 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
                                           [&](const std::string& n) { return stretch->identity.numbers.contains(n); });
       if (own_number) apart = another_document(*stretch, headed);
     }
+    // Past the close a page's mark of another document is among what follows the close: a
+    // person's answer that the pages are all the document's covers it, and the line
+    // printing it is what they are asked about.
+    if (apart && stretch->close) {
+      if (stretch->answered) {
+        apart = false;
+      } else if (!stretch->foreign) {
+        stretch->foreign = page[mark_line(*stretch, page, account)];
+      }
+    }
     if (stretch && !apart) {
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
-      const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied;
+      const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied && !options.one_document;
       const bool tied_to = tied(*stretch, before, read, page);
       joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
       if (joins && tied_to) tied_on.insert(page.front().page - 1);
@@ -1295,8 +1338,10 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // and under no other business's name.
       if (joins && stretch->close && !read.money.empty()) {
         const bool repeats = repeats_close(*stretch, read, page);
-        joins = !stretch->another_business(read, std::nullopt, read.money.back().line) &&
-                (repeats || runs_on(*stretch, read));
+        const std::optional<std::size_t> named =
+            stretch->answered ? std::nullopt : stretch->another_business_at(read, std::nullopt, read.money.back().line);
+        if (named && !stretch->foreign) stretch->foreign = page[*named];
+        joins = !named && (repeats || runs_on(*stretch, read));
         // The total printed again is the document's only where every line since its close
         // is its own or one a document prints after its total. A person who put the pages
         // together vouched for them.
@@ -1338,9 +1383,17 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       settle_waiting(false);
       if (stretch) {
         starts = true;
+        // A page after the close that is not the document's: its first line not read as
+        // the document's own is what a person is asked about.
+        if (stretch->close && !stretch->foreign && !page.empty()) {
+          for (std::size_t i = 0; i < page.size() && stretch->explains(page[i]); ++i) {
+          }
+          if (!stretch->foreign) stretch->foreign = page.front();
+        }
+        if (!foreign) foreign = stretch->foreign;
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
-      stretch.emplace(read, page);
+      stretch.emplace(read, page, options.one_document);
       stretch->add_marks(read, page);
       within = stretch->add_money(read, page);
     }
@@ -1348,8 +1401,9 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     // file is several, though no page boundary parts them.
     while (within) {
       starts = true;
+      if (!foreign) foreign = stretch->foreign;
       settle_waiting(stretch->summed && stretch->money_tied);
-      stretch.emplace(read, page);
+      stretch.emplace(read, page, options.one_document);
       stretch->add_marks(read, page);
       within = stretch->add_money(read, page, *within);
     }
@@ -1383,7 +1437,11 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (hit.line.page < page_count && !tied_on.contains(hit.line.page)) split.insert(hit.line.page);
     }
   }
-  return DocumentStarts{.several = by_totals || starts, .split_after = std::vector<int>(split.begin(), split.end())};
+  if (!foreign && stretch) foreign = stretch->foreign;
+  const bool several = by_totals || starts;
+  return DocumentStarts{.several = several,
+                        .split_after = std::vector<int>(split.begin(), split.end()),
+                        .foreign_line = several ? foreign : std::nullopt};
 }
 
 bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {

@@ -102,6 +102,11 @@ struct ReadOptions {
   // every page counts as tied to the pages before it. A page's mark of another
   // document, or different totals one per page, still make the file several.
   bool pages_tied = false;
+  // A person answered that the pages are all this document's, where what follows its
+  // close was not read as its own: those lines are not asked about. Money of its own, a
+  // page's mark of another document and different totals one per page still make the
+  // file several.
+  bool one_document = false;
 };
 
 // Whether a file holds several documents, and after which pages each further one may
@@ -109,6 +114,9 @@ struct ReadOptions {
 struct DocumentStarts {
   bool several = false;
   std::vector<int> split_after;  // ascending; the last page never
+  // The first line after a document's close that was not read as its own, where that is
+  // what made the file several: what a person is asked about.
+  std::optional<Line> foreign_line;
   bool operator==(const DocumentStarts&) const = default;
 };
 

@@ -142,9 +142,22 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   std::vector<int> split;
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
+  std::optional<HeadLine> foreign;
+  if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
   if (starts.several) {
     checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
     split = std::move(starts.split_after);
+    // Where only what follows a close made the file several, a person may answer that its
+    // pages are all this document's: the line that was not read as its own is what they
+    // are asked about. Where its money or a page's mark decides, nothing is asked.
+    if (starts.foreign_line && !options.one_document) {
+      ReadOptions answered = options;
+      answered.one_document = true;
+      if (!document_starts(lines, acquired.page_count, account, answered).several) {
+        const Line& line = *starts.foreign_line;
+        foreign = HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = line.confirmed()};
+      }
+    }
   } else if (is_ambiguous(found)) {
     checks.push_back(not_run(TOTAL_CHECK, Ambiguous::text));
   } else if (const Bound* labelled = bound_of(found)) {
@@ -321,7 +334,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .records = {std::move(record)},
                         .findings = std::move(findings),
                         .head_lines = std::move(heads),
-                        .split_after = std::move(split)};
+                        .split_after = std::move(split),
+                        .foreign_line = std::move(foreign)};
 }
 
 }  // namespace cw::documents::invoices

@@ -22,6 +22,9 @@ inline constexpr std::size_t HEAD_LINES = 80;
 inline constexpr std::string_view MULTI_DOCUMENT = "multi_document_input";
 inline constexpr std::string_view PART_NOT_READ = "subtotal_or_tax_printed_not_read";
 inline constexpr std::string_view TOTAL_NOT_LABELLED = "total_not_labelled";
+// The finding of a file read as one document because a person answered that its pages
+// are all this document's.
+inline constexpr std::string_view ONE_DOCUMENT_BY_ANSWER = "pages_one_document_by_answer";
 // Classes that are not a cost to book.
 inline constexpr std::array<DocumentClass, 3> NOT_A_COST = {DocumentClass::kStatementOfAdjustments,
                                                             DocumentClass::kCreditNote, DocumentClass::kPaymentProof};

@@ -175,6 +175,9 @@ struct DocumentResult {
   std::map<std::string, std::string> meta = {};
   std::vector<HeadLine> head_lines = {};
   std::vector<int> split_after = {};
+  // The first line after the close not read as the document's own, where that alone made
+  // the file several: a person may answer that the pages are all this document's.
+  std::optional<HeadLine> foreign_line = std::nullopt;
 
   // The document's own checks, then each record's, records in order.
   std::vector<DocCheck> all_checks() const;

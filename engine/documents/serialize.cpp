@@ -141,6 +141,9 @@ Json document_object(const DocumentResult& result, const std::map<std::string, s
   Json splits = Json::array();
   for (const int page : result.split_after) splits.push_back(page);
   object["split_suggestions"] = std::move(splits);
+  // Only where a file was refused for a line after its close: the wire of every other
+  // document is as it was.
+  if (result.foreign_line) object["foreign_line"] = head_line_object(*result.foreign_line);
   return object;
 }
 

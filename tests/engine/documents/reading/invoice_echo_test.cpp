@@ -6,7 +6,10 @@
 // invoices printing their slips, stubs and terms after their totals are one document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,48 @@ std::vector<AdversaryCase> genuine_cases() {
 }
 
 TEST_F(InvoiceKit, AnEchoWhoseEveryLineIsExplainedIsTheDocumentsOwn) { expect_held(genuine_cases()); }
+
+// A file refused for a line after its close names that line, for a person to answer; with
+// their answer that the pages are all the invoice's it is read as one and says so. Where
+// its money makes it several, nothing is asked and no answer makes it one.
+TEST_F(InvoiceKit, ARefusalForALineAfterTheCloseNamesItAndAnAnswerReadsTheFileAsOne) {
+  struct Case {
+    const char* what;
+    fixture::Document document;
+    std::optional<std::pair<int, std::string>> foreign;  // the page and text asked about
+    const char* answered;                                // the disposition with the answer
+  };
+  const std::vector<Case> cases = {
+      {"another business's name heading page 2", printed({kInvoice, echo({"Marco's"})}),
+       std::pair{2, std::string("Marco's")}, "PASS"},
+      {"another business's name below the close", printed({with(kInvoice, echo({"The Keg"}))}),
+       std::pair{1, std::string("The Keg")}, "PASS"},
+      {"a second invoice of another total on page 2",
+       printed({kInvoice, {"Harbour Plumbing", "INVOICE", "Invoice No: 1002", "Date: 2024-05-17", "Service call 200.00",
+                           "Subtotal 200.00", "GST 10.00", "Total 210.00"}}),
+       std::nullopt, "FAILED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult refused = read(c.document);
+    EXPECT_EQ(refused.reason, kSeveralDocuments) << told(refused);
+    ASSERT_EQ(refused.foreign_line.has_value(), c.foreign.has_value());
+    if (c.foreign) {
+      EXPECT_EQ(refused.foreign_line->page, c.foreign->first);
+      EXPECT_EQ(refused.foreign_line->text, c.foreign->second);
+    }
+    const DocumentResult answered = read(c.document, As::kPdf, ReadOptions{.one_document = true});
+    EXPECT_EQ(to_name(answered.disposition), c.answered) << told(answered);
+    EXPECT_FALSE(answered.foreign_line.has_value());
+    EXPECT_NE(std::find(answered.findings.begin(), answered.findings.end(), "pages_one_document_by_answer"),
+              answered.findings.end());
+    if (std::string(c.answered) == "PASS") {
+      EXPECT_EQ(answered.records.at(0).money("total"), Decimal::from_text("105.00"));
+    } else {
+      EXPECT_EQ(answered.reason, kSeveralDocuments);
+    }
+  }
+}
 
 // An invoice drawn one string a line, as many invoicing programs write their PDFs: its
 // words, not its strings, are what the text layer holds.

@@ -133,6 +133,28 @@ SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
   return SignMark::kNone;
 }
 
+// The figures of a text, or where it prints none the money lexis reads, those printed with
+// a decimal comma ("26,25 $", "1 234,56", "- 105,00 $"): a slip or a stub below a document
+// printed with full stops may print its amounts the French way, and where documents part
+// their figures and signs are read all the same.
+std::vector<MoneyValue> amounts(std::string_view text) {
+  std::vector<MoneyValue> found = money_values(text);
+  if (!found.empty()) return found;
+  static const Regex comma(
+      R"((?<![\d.,])(?P<sign>-\s?)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),(?P<cents>\d{2}))"
+      R"((?![\d,])(?!\s*%)(?:\s?\$)?)");
+  for (Match& match : comma.find_all(text)) {
+    std::string digits;
+    for (const char c : match.str("whole")) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    Decimal value = *Decimal::parse(digits + "." + match.str("cents"));
+    if (match.matched("sign")) value = -value;
+    found.push_back(MoneyValue{.value = value, .match = TextMatch{std::move(match)}});
+  }
+  return found;
+}
+
 // The figure as the page means it: a credit printed with its mark is negative.
 Decimal signed_value(std::string_view text, const MoneyValue& figure) {
   return sign_mark(text, figure) == SignMark::kCredit ? -figure.value.abs() : figure.value;
@@ -415,7 +437,7 @@ bool twice_with_figures(const Regex& label, std::string_view text) {
   std::size_t with_figure = 0;
   for (std::size_t i = 0; i < found.size(); ++i) {
     const std::size_t to = i + 1 < found.size() ? found[i + 1].start() : text.size();
-    if (!money_values(text.substr(found[i].end(), to - found[i].end())).empty()) ++with_figure;
+    if (!amounts(text.substr(found[i].end(), to - found[i].end())).empty()) ++with_figure;
   }
   return with_figure >= 2;
 }
@@ -452,7 +474,7 @@ const Regex& credit_label() {
 // Whether a line's last figure is a credit so marked after it, and nothing follows the
 // mark ("105.00 CREDIT", "105.00 -"): a money line, though no amount column reads it.
 bool ends_in_credit(const std::string& text) {
-  const std::vector<MoneyValue> figures = money_values(text);
+  const std::vector<MoneyValue> figures = amounts(text);
   if (figures.empty() || sign_mark(text, figures.back()) != SignMark::kCredit) return false;
   const std::vector<std::string> after =
       split_whitespace(std::string_view(text).substr(figures.back().match.match.end()));
@@ -489,9 +511,9 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
     const std::string& text = page[i].text;
     const std::optional<std::pair<MoneyKind, std::size_t>> label = label_of(text);
     const std::vector<MoneyValue> after_label =
-        label ? money_values(std::string_view(text).substr(label->second)) : std::vector<MoneyValue>{};
+        label ? amounts(std::string_view(text).substr(label->second)) : std::vector<MoneyValue>{};
     if (after_label.empty() && !ends_in_money(text) && !ends_in_credit(text)) {
-      above = label && money_values(text).empty() ? label->first : MoneyKind::kItem;
+      above = label && amounts(text).empty() ? label->first : MoneyKind::kItem;
       continue;
     }
     MoneyLine line{.kind = label ? label->first : MoneyKind::kItem,
@@ -518,14 +540,14 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
         line.marked = mark != SignMark::kNone;
         line.credit = mark == SignMark::kCredit;
       }
-      for (const MoneyValue& figure : money_values(std::string_view(text).substr(0, label->second))) {
+      for (const MoneyValue& figure : amounts(std::string_view(text).substr(0, label->second))) {
         line.before_label += figure.value.abs();
       }
     } else if (!label && above != MoneyKind::kItem && money_only(text)) {
       line.kind = above;
       line.value = money_only(text);
       line.marked = text.find('(') != std::string::npos;
-    } else if (const std::vector<MoneyValue> figures = money_values(text); !figures.empty()) {
+    } else if (const std::vector<MoneyValue> figures = amounts(text); !figures.empty()) {
       line.value = signed_value(text, figures.back());
       const SignMark mark = sign_mark(text, figures.back());
       line.marked = mark != SignMark::kNone;
@@ -1035,9 +1057,10 @@ struct Stretch {
         // Another document's mark or a line that is none of the document's, money below it.
         other = m;
         break;
-      } else if (line.credit && !line.tender && line.value && last_total &&
-                 line.value->abs() == last_total->abs()) {
-        // The whole total again, as a credit: never a repeat of it, nor settling it.
+      } else if ((line.credit || (line.kind == MoneyKind::kTotal && line.value && *line.value < Decimal())) &&
+                 !line.tender && line.value && last_total && line.value->abs() == last_total->abs()) {
+        // The whole total again, as a credit (so marked, or a total printed below nil):
+        // never a repeat of it, nor settling it.
         other = m;
         break;
       } else if (line.terms_fee) {

@@ -1,6 +1,10 @@
 #include "engine/documents/reading/acquire_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/confirm/confirmation.h"
 #include "engine/core/atomic_file.h"
@@ -77,6 +81,29 @@ int word_count(const TokenDocument& document) {
   return count;
 }
 
+// Whether every page of the layer prints its words on a stamp's few lines: a line is the
+// words whose middles stand within half their height of each other.
+bool stamped_only(const TokenDocument& document) {
+  for (const TokenPage& page : document.pages) {
+    std::vector<std::pair<double, double>> middles;  // (middle, half height) of each string
+    for (const PrimitiveToken& token : page.tokens) {
+      if (strip(token.text).empty()) continue;
+      middles.emplace_back((token.box.y0 + token.box.y1) / 2.0, std::abs(token.box.y1 - token.box.y0) / 2.0);
+    }
+    std::sort(middles.begin(), middles.end());
+    int lines = 0;
+    std::optional<std::pair<double, double>> line;
+    for (const auto& middle : middles) {
+      if (!line || middle.first - line->first > std::max(line->second, middle.second)) {
+        ++lines;
+        line = middle;
+      }
+    }
+    if (lines > STAMP_LINES) return false;
+  }
+  return true;
+}
+
 Acquired pdf(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {
   ExtractedInput extracted;
   try {
@@ -105,7 +132,9 @@ Acquired pdf(const std::filesystem::path& path, const std::string& document_ref,
     }
     return scan(path, document_ref, document, {std::string(TEXT_LAYER_BLOCKED_READ_BY_OCR)}, engines);
   }
-  if (word_count(document) < SCAN_WORD_FLOOR) return scan(path, document_ref, document, {}, engines);
+  if (word_count(document) < SCAN_WORD_FLOOR || stamped_only(document)) {
+    return scan(path, document_ref, document, {}, engines);
+  }
   return text_layer(path, document_ref, from_tokens(document), AcquisitionMode::kTextLayer, page_count);
 }
 

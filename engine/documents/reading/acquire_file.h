@@ -25,6 +25,10 @@ inline constexpr std::array<std::string_view, 6> DOCUMENT_SUFFIXES = {".pdf", ".
                                                                       ".jpg", ".jpeg", ".png"};
 // An unblocked text layer with fewer words than this, all pages together, is read as a scan.
 inline constexpr int SCAN_WORD_FLOOR = 20;
+// A text layer whose every page prints its words on at most this many lines is a
+// scanner's or a fax's stamp over page images, however many words the stamp holds: the
+// file is read as a scan. A page a program wrote holds its words on more lines.
+inline constexpr int STAMP_LINES = 3;
 inline constexpr int SECOND_PASS_DPI = 300;
 inline constexpr int SECOND_PASS_IMAGE_SIDE = 2200;
 inline constexpr std::string_view TEXT_LAYER_BLOCKED_READ_BY_OCR = "text_layer_blocked_read_by_ocr";

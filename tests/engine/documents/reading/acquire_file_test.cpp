@@ -72,13 +72,14 @@ AcquireEngines engines_of(const Fakes& fakes, Calls& calls) {
 }
 
 // `count` words on each of `pages` pages, five to a line.
-fixture::Document words_document(int count, int pages = 1) {
+fixture::Document words_document(int count, int pages = 1, int per_line = 5) {
   fixture::Document document;
   for (int page = 0; page < pages; ++page) {
     fixture::Page printed;
     for (int i = 0; i < count; ++i) {
-      printed.words.push_back(fixture::TextItem{
-          .text = "Item" + std::to_string(i) + "x", .x = 72.0 + (i % 5) * 90.0, .baseline = 700.0 - (i / 5) * 14.0});
+      printed.words.push_back(fixture::TextItem{.text = "Item" + std::to_string(i) + "x",
+                                                .x = 72.0 + (i % per_line) * (450.0 / per_line),
+                                                .baseline = 700.0 - (i / per_line) * 14.0});
     }
     document.pages.push_back(printed);
   }
@@ -144,23 +145,30 @@ TEST_F(AcquireFileTest, RefusedWithoutOpeningOrLogging) {
   EXPECT_TRUE(calls.sides.empty());
 }
 
+// The floor counts the words of the whole file; a layer whose every page prints them on a
+// stamp's line or two (a scanner's or a fax's over the page images) is a scan, however
+// many words the stamp holds.
 TEST_F(AcquireFileTest, TextLayerOrScanByTheWordFloor) {
   struct Case {
     const char* name;
-    int words;
+    int words;  // a page
     int pages;
+    int per_line;
     std::optional<AcquisitionMode> mode;
   };
   const std::vector<Case> cases = {
-      {"nineteen.pdf", 19, 1, AcquisitionMode::kOcr},
-      {"twenty.PDF", 20, 1, AcquisitionMode::kTextLayer},
-      {"two-pages.pdf", 10, 2, AcquisitionMode::kTextLayer},
+      {"nineteen.pdf", 19, 1, 5, AcquisitionMode::kOcr},
+      {"twenty.PDF", 20, 1, 5, AcquisitionMode::kTextLayer},
+      {"two-pages.pdf", 12, 2, 3, AcquisitionMode::kTextLayer},
+      {"stamp-of-twenty-two-words.pdf", 22, 1, 22, AcquisitionMode::kOcr},
+      {"two-stamped-pages.pdf", 12, 2, 12, AcquisitionMode::kOcr},
+      {"stamps-of-two-lines.pdf", 24, 2, 12, AcquisitionMode::kOcr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Calls calls;
-    const Acquired acquired =
-        acquire(pdf(c.name, words_document(c.words, c.pages)), "doc-1", engines_of({.pages = c.pages}, calls));
+    const Acquired acquired = acquire(pdf(c.name, words_document(c.words, c.pages, c.per_line)), "doc-1",
+                                      engines_of({.pages = c.pages}, calls));
     EXPECT_EQ(acquired.mode, c.mode);
     EXPECT_EQ(acquired.page_count, c.pages);
     EXPECT_TRUE(acquired.findings.empty());
@@ -170,15 +178,16 @@ TEST_F(AcquireFileTest, TextLayerOrScanByTheWordFloor) {
       EXPECT_EQ(calls.dpis, (std::vector<int>{200, 300}));
       EXPECT_EQ(calls.with_data, (std::vector<bool>{true, true}));
       ASSERT_TRUE(acquired.second);
-      EXPECT_EQ(acquired.second->pages.size(), 1u);
-      EXPECT_EQ(texts(acquired), std::vector<std::string>{"Total 12.50"});
-      EXPECT_EQ(acquired.words->content_digest, content_digest(fixture::to_pdf(words_document(c.words, c.pages))));
+      EXPECT_EQ(acquired.second->pages.size(), static_cast<std::size_t>(c.pages));
+      EXPECT_EQ(texts(acquired), std::vector<std::string>(c.pages, "Total 12.50"));
+      EXPECT_EQ(acquired.words->content_digest,
+                content_digest(fixture::to_pdf(words_document(c.words, c.pages, c.per_line))));
     } else {
       EXPECT_TRUE(calls.dpis.empty());
       EXPECT_FALSE(acquired.second);
-      EXPECT_EQ(acquired.lines.size(), static_cast<std::size_t>((c.words / 5) * c.pages));
+      EXPECT_EQ(acquired.lines.size(), static_cast<std::size_t>((c.words / c.per_line) * c.pages));
       EXPECT_EQ(acquired.lines.back().page, c.pages);
-      EXPECT_EQ(acquired.lines.front().text, "Item0x Item1x Item2x Item3x Item4x");
+      EXPECT_EQ(acquired.lines.front().text, c.per_line == 5 ? "Item0x Item1x Item2x Item3x Item4x" : "Item0x Item1x Item2x");
     }
   }
 }

@@ -21,6 +21,10 @@ struct PagePicture {
 PagePicture page_picture(const std::string& pdf_bytes, int index, double dpi, int jpeg_quality,
                          const std::optional<PictureWear>& wear = std::nullopt);
 
+// Every page of the PDF scanned as `options` says (rendered, worn, JPEG-coded), one
+// random stream across the pages: the pictures a scanner's PDF lays its pages out of.
+std::vector<PagePicture> scanned_pages(const std::string& pdf_bytes, const ScanOptions& options);
+
 // The document's PDF with each page drawn over its picture in `backgrounds` (one per page,
 // covering the page, its images included), as a scanner's searchable PDF lays its text
 // over the scan. No backgrounds: the plain `to_pdf`.

@@ -16,7 +16,10 @@
 #include "tests/engine/documents/reading/invoice_fixture.h"
 #include "tests/engine/documents/reading/office_fixtures.h"
 #include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_mutators.h"
+#include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_raster.h"
 
 namespace cw::documents {
 namespace {
@@ -414,6 +417,74 @@ TEST_F(AcquireFileTest, TheWordFloorCountsWordsNotStrings) {
       ASSERT_EQ(acquired.lines.size(), static_cast<std::size_t>(c.strings));
       EXPECT_EQ(acquired.lines.front().text, "Replace kitchen faucet0");
     }
+  }
+}
+
+// A scanner's or a fax machine's stamp written into a scan's text layer: a line or two a
+// page over the picture of the page. Those few words are no text layer of the invoice,
+// however many pages the file holds: its pages are read by OCR, as any scan. An invoice
+// printed as text, its words filling its pages, is read from its layer.
+TEST_F(AcquireFileTest, AStampedScanIsReadByOcr) {
+  const auto scanner_stamp = [](int page, int pages) {  // 12 words
+    return std::vector<std::string>{"Scanned by ScanSnap iX1600 2024-05-10 14:32 Page " + std::to_string(page) +
+                                    " of " + std::to_string(pages) + " Harbour Office"};
+  };
+  const auto fax_stamp = [](int page, int pages) {  // 15 words and 7
+    return std::vector<std::string>{"2024-05-10 14:32 FROM: Harbour Plumbing Office FAX 902-555-0142 TO: Accounts "
+                                    "Payable FAX 613-555-0187 P. " +
+                                        std::to_string(page) + "/" + std::to_string(pages),
+                                    "Received by Brother MFC-L2750DW Job 4471 OK"};
+  };
+  struct Case {
+    const char* what;
+    int pages;
+    std::vector<std::string> (*stamp)(int, int);
+    std::size_t words;  // a page
+  };
+  const std::vector<Case> cases = {
+      {"a scanner's stamp, one page", 1, +scanner_stamp, 12},
+      {"a scanner's stamp on each of two pages", 2, +scanner_stamp, 12},
+      {"a fax's stamp, one page", 1, +fax_stamp, 22},
+      {"a fax's stamp on each of two pages", 2, +fax_stamp, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+    ledger.rows_per_page = c.pages == 1 ? 30 : 2;
+    const fixture::Document invoice = fixture::invoice(ledger);
+    ASSERT_EQ(invoice.pages.size(), static_cast<std::size_t>(c.pages));
+    fixture::Document stamped;
+    for (int page = 1; page <= c.pages; ++page) {
+      fixture::Page sheet;
+      double baseline = 776.0;
+      for (const std::string& line : c.stamp(page, c.pages)) {
+        fixture::phrase(sheet, line, 24.0, baseline, 7.0);
+        baseline -= 9.0;
+      }
+      ASSERT_EQ(sheet.words.size(), c.words);
+      stamped.pages.push_back(std::move(sheet));
+    }
+    const std::string bytes = fixture::to_pdf_over(
+        stamped, fixture::FontMode::kBase14,
+        fixture::scanned_pages(fixture::to_pdf(invoice), fixture::office_scanner()));
+    Calls calls;
+    const Acquired acquired = acquire(file("stamped.pdf", bytes), "doc-1", engines_of({.pages = c.pages}, calls));
+    EXPECT_EQ(acquired.mode, AcquisitionMode::kOcr);
+    EXPECT_EQ(acquired.page_count, c.pages);
+    EXPECT_EQ(calls.dpis, (std::vector<int>{200, 300}));
+    EXPECT_EQ(texts(acquired), std::vector<std::string>(static_cast<std::size_t>(c.pages), "Total 12.50"))
+        << "no word of the stamp";
+  }
+  for (const int rows_per_page : {30, 2}) {
+    SCOPED_TRACE(rows_per_page == 30 ? "the invoice printed as text, one page" : "printed as text, two pages");
+    fixture::InvoiceLedger ledger = fixture::invoice_ledger();
+    ledger.rows_per_page = rows_per_page;
+    Calls calls;
+    const Acquired acquired = acquire(pdf("printed.pdf", fixture::invoice(ledger)), "doc-1", engines_of({}, calls));
+    EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayer);
+    EXPECT_TRUE(calls.dpis.empty());
+    ASSERT_FALSE(acquired.lines.empty());
+    EXPECT_EQ(acquired.lines.front().text, "INVOICE");
   }
 }
 

@@ -349,6 +349,7 @@ struct Field {
 struct Seen {
   std::vector<std::pair<CodeKind, std::string>> codes;
   bool own_date = false;
+  bool party = false;  // it named the party its first page bills, under a party's label
 };
 
 // What a column is read against.
@@ -667,12 +668,14 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
       }
       fits = true;
       found.codes.insert(found.codes.end(), tried.codes.begin(), tried.codes.end());
+      found.party = found.party || (entry->value == ValueKind::kParty && !alone);
       before.push_back(entry);
       break;
     }
     if (!fits) return false;
   }
   seen.codes.insert(seen.codes.end(), found.codes.begin(), found.codes.end());
+  seen.party = seen.party || found.party;
   return true;
 }
 
@@ -911,6 +914,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .addresses = {},
                .domains = {}};
   int under_party = 0;
+  int party_address = 0;
   const int first_page = lines.empty() ? 0 : lines.front().page;
   for (const Line& line : lines) {
     DateScan scan = dates_in(line.text);
@@ -939,10 +943,18 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
           under_party = kPartyLines;
         } else {
           own.parties.insert(name_key(rest));
+          party_address = kPartyLines;
         }
       }
       continue;
     }
+    // The address under a party's name printed beside its label is the party's too.
+    if (party_address > 0 && address_line(line.text) && !ends_in_money(line.text)) {
+      --party_address;
+      own.parties.insert(name_key(line.text));
+      continue;
+    }
+    party_address = 0;
     if (under_party > 0) {
       // A party's block ends at a label of the document's own.
       if (own_label().search(line.text) || ends_in_money(line.text)) {
@@ -990,6 +1002,12 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     }
   }
   under_remit_label = 0;
+  // Under the party a stub names as its first page does, that party's address.
+  if (party_lines > 0 && own.parties.contains(name_key(text))) {
+    --party_lines;
+    return true;
+  }
+  party_lines = 0;
   {
     DateScan scan = dates_in(text);
     while (const std::optional<DateFound> found = scan.next()) {
@@ -1049,6 +1067,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     if (!read_column(bare, context, seen)) return false;
   }
   own_dated = own_dated || seen.own_date;
+  if (seen.party) party_lines = kPartyLines;
   // One transaction prints one card, approval, reference, terminal and batch: a second
   // value of any is another transaction's.
   for (const auto& [kind, value] : seen.codes) {

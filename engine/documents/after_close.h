@@ -48,6 +48,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
 // ("Remit To:") passes the name and address printed under it.
 struct AfterClose {
   int under_remit_label = 0;    // how many more lines may be the name and address remitted to
+  int party_lines = 0;          // how many more lines may be the address of the party it bills
   int numbered_page = 0;        // the page on which a line after the close printed its own number
   bool numbered = false;        // a line after the close printed its own number
   bool paid_elsewhere = false;  // a remittance label named a payee the document does not

@@ -308,7 +308,8 @@ function DocumentView({
         )}
       </dl>
       {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
-      <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} />
+      {/* A file that could not be read names no supplier to choose. */}
+      {doc.disposition !== "UNREADABLE" && <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} />}
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (

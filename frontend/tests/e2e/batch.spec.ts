@@ -13,6 +13,45 @@ async function newClient(page: Page, name: string, province: string): Promise<{ 
   return (await page.request.post(`${service.base}/api/clients`, { data: { name, province }, headers: headers() })).json();
 }
 
+type HeadShape = { file: string; variant: InvoiceVariant; line: string; name: string };
+
+// One kit invoice a shape, uploaded as one batch for the client; on each document's page
+// the name's own line is chosen and the name alone proposed, ready to keep. Gives the
+// batch and its documents by file.
+async function proposesEachShape(page: Page, clientId: string, shapes: HeadShape[], prefix: string) {
+  const files = shapes.map((shape) => ({
+    name: shape.file,
+    bytes: readFileSync(writeInvoice(service.folder, `${prefix}-${shape.file}`, shape.variant)),
+    type: "application/pdf",
+  }));
+  const batchId = await uploadFiles(page.request, service.base, files, clientId);
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
+  for (const shape of shapes) {
+    const doc = docOf(shape.file);
+    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
+    // The kit prints the shape as asked: the name's line, a column's gap written as a tab,
+    // and a label or initials on a line of their own above it.
+    expect(printed, `${shape.file}: ${JSON.stringify(doc.head_lines.slice(0, 3).map((l: any) => l.text))}`).toBeTruthy();
+    if ("above" in (shape.variant as object)) expect(doc.head_lines[0].text, shape.file).toBe((shape.variant as { above: string }).above);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
+    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
+    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
+  }
+  return { batchId, docOf };
+}
+
+// "Keep as a new supplier" keeps Harbourline under its name alone, with the invoice's
+// registration number, the client's only supplier.
+async function keepsHarbourline(page: Page, clientId: string) {
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
+  const kept = await (await page.request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json();
+  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
+  expect(kept.suppliers[0].registration).toBeTruthy();
+}
+
 test.beforeEach(async ({ page }) => {
   await page.setViewportSize(WINDOW_SIZES[0]!);
 });
@@ -81,7 +120,7 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
 // gap after them, which the wire carries as a tab), alone on the line above it, or before
 // it on one line; and a name whose first word a colon follows. Each proposes the name
 // alone, or the line whole where it is the name.
-const CELL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
+const CELL_SHAPES: HeadShape[] = [
   { file: "supplier-cell.pdf", variant: { cell: "Supplier", name: "Harbourline Electrical Supply Ltd." }, line: "Supplier\tHarbourline Electrical Supply Ltd.\tINVOICE", name: "Harbourline Electrical Supply Ltd." },
   { file: "fournisseur-cell.pdf", variant: { cell: "Fournisseur", name: "Électricité Côté Ltée" }, line: "Fournisseur\tÉlectricité Côté Ltée\tINVOICE", name: "Électricité Côté Ltée" },
   { file: "vendor-cell.pdf", variant: { cell: "VENDOR", name: "Kestrel Fasteners Inc." }, line: "VENDOR\tKestrel Fasteners Inc.\tINVOICE", name: "Kestrel Fasteners Inc." },
@@ -95,25 +134,7 @@ const CELL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: 
 
 test("a label in a cell of its own, on the line above or before the name without a colon is never part of the proposed name, and a name with a colon stays whole", async ({ page }) => {
   const client = await newClient(page, "Dockside Marine Ltd.", "NS");
-  const files = CELL_SHAPES.map((shape) => ({
-    name: shape.file,
-    bytes: readFileSync(writeInvoice(service.folder, `cell-${shape.file}`, shape.variant)),
-    type: "application/pdf",
-  }));
-  const batchId = await uploadFiles(page.request, service.base, files, client.id);
-  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
-  const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
-
-  for (const shape of CELL_SHAPES) {
-    const doc = docOf(shape.file);
-    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
-    // The kit prints the shape as asked, the gap after a label's cell in the line's text.
-    expect(printed, `${shape.file}: ${JSON.stringify(doc.head_lines.slice(0, 3).map((l: any) => l.text))}`).toBeTruthy();
-    if ("above" in (shape.variant as object)) expect(doc.head_lines[0].text, shape.file).toBe((shape.variant as { above: string }).above);
-    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
-    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
-    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
-  }
+  const { batchId, docOf } = await proposesEachShape(page, client.id, CELL_SHAPES, "cell");
 
   // A name that begins with the label printed in its own cell is never kept: said, nothing kept.
   await page.goto(`${service.base}/documents/${batchId}?document=${docOf("supplier-cell.pdf").document_ref}`);
@@ -131,11 +152,7 @@ test("a label in a cell of its own, on the line above or before the name without
 
   // The name alone is kept, with the invoice's registration number.
   await nameField.fill("Harbourline Electrical Supply Ltd.");
-  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
-  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
-  const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
-  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
-  expect(kept.suppliers[0].registration).toBeTruthy();
+  await keepsHarbourline(page, client.id);
 
   // Harbourline's invoice printing "From" before its name proposes the same name: the supplier kept.
   await page.goto(`${service.base}/documents/${batchId}?document=${docOf("from-line.pdf").document_ref}`);
@@ -219,7 +236,7 @@ test("every heading shape proposes the supplier's name as printed, without its h
 
 // The labels and logos invoices print beside or above the supplier's name: each proposes
 // the name alone, on the name's own line.
-const LABEL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
+const LABEL_SHAPES: HeadShape[] = [
   { file: "vendor.pdf", variant: { name: "Vendor: Harbourline Electrical Supply Ltd.", heading: "" }, line: "Vendor: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
   { file: "fournisseur.pdf", variant: { name: "Fournisseur : Électricité Côté Ltée", heading: "FACTURE" }, line: "Fournisseur : Électricité Côté Ltée\tFACTURE", name: "Électricité Côté Ltée" },
   { file: "bill-from.pdf", variant: { above: "BILL FROM", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd.\tInvoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
@@ -242,26 +259,7 @@ const LABEL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name:
 
 test("a supplier's name under a label or a logo is proposed alone, kept as a supplier, and a conflict names the other supplier", async ({ page }) => {
   const client = await newClient(page, "Menuiserie Côté & Fils Ltée", "QC");
-  const files = LABEL_SHAPES.map((shape) => ({
-    name: shape.file,
-    bytes: readFileSync(writeInvoice(service.folder, `label-${shape.file}`, shape.variant)),
-    type: "application/pdf",
-  }));
-  const batchId = await uploadFiles(page.request, service.base, files, client.id);
-  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
-  const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
-
-  for (const shape of LABEL_SHAPES) {
-    const doc = docOf(shape.file);
-    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
-    // The kit prints the shape as asked: a label or initials on a line of their own above the name's.
-    expect(printed, shape.file).toBeTruthy();
-    if ("above" in (shape.variant as object)) expect(doc.head_lines[0].text, shape.file).toBe((shape.variant as { above: string }).above);
-    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
-    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
-    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
-    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
-  }
+  const { batchId, docOf } = await proposesEachShape(page, client.id, LABEL_SHAPES, "label");
 
   // A label alone is never kept as a name: said, the name left in the field for the person.
   await page.goto(`${service.base}/documents/${batchId}?document=${docOf("remit-above.pdf").document_ref}`);
@@ -287,11 +285,7 @@ test("a supplier's name under a label or a logo is proposed alone, kept as a sup
   await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Harbourline Electrical Supply Ltd.");
   await fitsTheWindow(page);
   await shot(page, "batch-supplier-under-label");
-  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
-  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
-  const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
-  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
-  expect(kept.suppliers[0].registration).toBeTruthy();
+  await keepsHarbourline(page, client.id);
 
   // Another name on an invoice printing Harbourline's number is refused, and the refusal
   // names the supplier that holds the number.

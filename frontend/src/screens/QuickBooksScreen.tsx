@@ -112,6 +112,8 @@ function Posting() {
   // statement and the fields it was made from are on screen again.
   const [kept0] = useState(keptChoices);
   const restoring = useRef(kept0);
+  // The run whose statements and client were last read in full.
+  const [readRun, setReadRun] = useState<string | null>(null);
   const [status, setStatus] = useState<QbStatus | null>(null);
   const [runs, setRuns] = useState<RunSummary[]>([]);
   const [runId, setRunId] = useState(kept0?.runId ?? "");
@@ -268,8 +270,10 @@ function Posting() {
     setChart(null);
     setImported(null);
     if (!runId) return;
+    // What was left on this run earlier in the session: its statement and the file typed.
+    const left = restoring.current?.runId === runId ? restoring.current : null;
     // The accounts to post to come from the run's client's chart, once it holds the company file's.
-    getRunClient(runId)
+    const clientRead = getRunClient(runId)
       .then(async (c) => {
         if (!c.client_id) return;
         // The client is taken with its name and the file it was posted to before, kept
@@ -279,20 +283,21 @@ function Posting() {
         setClientName(client.name);
         if (own.company_file) setKept({ file: own.company_file, name: own.company_name });
         // The file typed before leaving the screen stands over the one posted to before.
-        const typed = restoring.current?.runId === runId ? restoring.current.companyFile : "";
-        if (typed || own.company_file) setCompanyFile(typed || own.company_file!);
+        const file = left?.companyFile || own.company_file;
+        if (file) setCompanyFile(file);
         setChart(await getChart(c.client_id));
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
-    getRun(runId)
+    const runRead = getRun(runId)
       .then((r) => {
         setResult(r);
         const refs = r.statements.map((s) => s.document_ref);
         setStatements(refs);
-        const left = restoring.current?.runId === runId ? restoring.current.statement : "";
-        setStatement(refs.includes(left) ? left : refs[0] ?? "");
+        const kept = left?.statement ?? "";
+        setStatement(refs.includes(kept) ? kept : refs[0] ?? "");
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
+    void Promise.all([clientRead, runRead]).then(() => setReadRun(runId));
   }, [runId]);
 
   // A plan holds only for what it was made from: a change asks for a new dry run, and
@@ -306,8 +311,9 @@ function Posting() {
     setPostRefused(null);
     setNotCurrent(null);
   }, [runId, statement, companyFile, account, taxCode, override, allowExisting]);
-  // The last dry run and a post that stopped come back with the fields they were made
-  // from; another run chosen meanwhile leaves them out.
+  // The last dry run and a post that stopped come back, once the run and its client are
+  // read, with the fields they were made from; fields that no longer hold them, or another
+  // run chosen meanwhile, leave them out.
   useEffect(() => {
     const left = restoring.current;
     if (left === null) return;
@@ -315,16 +321,17 @@ function Posting() {
       restoring.current = null;
       return;
     }
+    if (readRun !== runId) return;
+    restoring.current = null;
     const same =
       statement === left.statement && companyFile === left.companyFile && account === left.account && taxCode === left.taxCode;
     if (!same) return;
-    restoring.current = null;
     setReport(left.report);
     setHeldIds(left.heldIds);
     setPosted(left.posted);
     setPostedFrom(left.postedFrom);
     setPostedIds(left.postedIds);
-  }, [runId, statement, companyFile, account, taxCode, override, allowExisting]);
+  }, [runId, readRun, statement, companyFile, account, taxCode, override, allowExisting]);
   useEffect(() => {
     if (restoring.current !== null) return;
     keepChoices({ runId, statement, companyFile, account, taxCode, override, allowExisting, report, heldIds, posted, postedFrom, postedIds });

@@ -186,7 +186,9 @@ function spokenLabelCut(name: string, printed: PrintedNames): string {
   const rest = found[2]!;
   if (printed.held.has(supplierKey(name))) return name;
   const own = printed.alone.has(supplierKey(rest)) || printed.held.has(supplierKey(rest));
-  return own || DESIGNATED.test(rest) ? rest : name;
+  // A designation alone is no whole name: "Vendor Inc." stays whole.
+  const designated = DESIGNATED.test(rest) && /\p{L}/u.test(rest.replace(DESIGNATED, ""));
+  return own || designated ? rest : name;
 }
 
 // The line without the document's own heading printed beside the name ("Harbourline

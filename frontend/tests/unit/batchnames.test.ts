@@ -98,6 +98,7 @@ describe("the supplier's name a head line proposes", () => {
     { why: "the supplier's, before a heading", line: "Supplier Harbourline Electrical Supply Ltd. INVOICE", name: "Harbourline Electrical Supply Ltd." },
     { why: "in French capitals", line: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", name: "ÉLECTRICITÉ CÔTÉ LTÉE" },
     { why: "a label's phrase before a name that ends in no designation stays", line: "Sold by Bridgeway Hardware", name: "Sold by Bridgeway Hardware" },
+    { why: "a designation alone after the label's word is no whole name", line: "Vendor Inc.", name: "Vendor Inc." },
     // A label printed in a cell of its own: a column's gap after it, written as a tab.
     { why: "a label in its own cell beside the name", line: "Supplier\tHarbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
     { why: "a French one, the heading in a cell after the name", line: "Fournisseur\tÉlectricité Côté Ltée\tFACTURE", name: "Électricité Côté Ltée" },

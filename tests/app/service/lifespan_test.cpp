@@ -171,10 +171,10 @@ TEST_F(StartTidy, WhatKilledWritesLeftBesideEveryStoresFilesGoesAtTheNextStart) 
   };
   for (const char* store : {"runs", "documents", "intake", "clients"}) add_folders_in(data / store);
   add_folders_in(data / "clients" / "local");
-  // Names a write never gives, as a person's own files might be named.
-  const std::vector<std::string> strangers = {".profile.json.tmp", "profile.json.0123abcd.tmp",
-                                              ".profile.json.0123ABCD.tmp", ".profile.json.0123abc.tmp"};
-  for (const std::string& name : strangers) std::ofstream(folders.back() / name) << "a person's";
+  // Names a write never gives, as a person's own files beside the client's might be named.
+  for (const char* name : {".profile.json.tmp", "profile.json.0123abcd.tmp", ".profile.json.0123ABCD.tmp",
+                           ".profile.json.0123abc.tmp"})
+    std::ofstream(data / "clients" / "local" / client_id / name) << "a person's";
   const std::map<std::string, std::string> before = files_under(data);
   std::set<std::string> kept_beside;
   for (const fs::path& folder : folders) {

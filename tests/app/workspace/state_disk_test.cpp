@@ -210,10 +210,6 @@ TEST_F(StateDiskTest, WithoutHardLinksAChangeWhoseFolderTheDiskDoesNotConfirmLea
   // A filesystem without hard links takes every change its disk confirms.
   ASSERT_EQ(post_json(month + "/lock", "").status, 200);
   ASSERT_EQ(put_json("/api/workspace/filters", R"({"filters": [{"name": "Blocked", "query": {}}]})").status, 200);
-  const auto words = [](const std::string& what) {
-    return "The disk that holds the data folder did not confirm that " + what +
-           " were written, so nothing was changed. Check the disk and try again.";
-  };
   struct Case {
     const char* why;
     std::function<Reply()> send;
@@ -221,11 +217,15 @@ TEST_F(StateDiskTest, WithoutHardLinksAChangeWhoseFolderTheDiskDoesNotConfirmLea
   };
   const std::vector<Case> cases = {
       {"a month's reopening", [&] { return post_json(month + "/reopen", R"({"reason": "wrong month"})"); },
-       words("the month-end records")},
+       "The disk that holds the data folder did not confirm that the month-end records were written, so nothing was "
+       "changed. Check the disk and try again."},
       {"a client's name", [&] { return put_json("/api/clients/" + client_id, R"({"name": "Acme Ltd"})"); },
-       words("the client's records")},
+       "The disk that holds the data folder did not confirm that the client's records were written, so nothing was "
+       "changed. Check the disk and try again."},
+      // Said to be the month-end records.
       {"the workspace's filters", [&] { return put_json("/api/workspace/filters", R"({"filters": []})"); },
-       words("the workspace's filters")},
+       "The disk that holds the data folder did not confirm that the workspace's filters were written, so nothing "
+       "was changed. Check the disk and try again."},
   };
   const fs::path firm = service_->clients().root() / "local";
   const std::map<std::string, std::string> before = files_under(firm);

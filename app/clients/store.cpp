@@ -97,8 +97,9 @@ std::optional<Json> read_store_json(const fs::path& path) {
   return parse_json(bytes);
 }
 
-ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descriptor)> sync) {
+ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descriptor)> sync, LinkCall link) {
   write_.sync = std::move(sync);
+  write_.link = std::move(link);
   const fs::path root = fs::absolute(data_dir / "clients");
   create_private_directories(root);
   root_ = fs::canonical(root);

@@ -63,9 +63,11 @@ class ClientStore {
  public:
   using Hook = std::function<void(const std::string& tenant, const std::string& client_id)>;
 
-  // Each file is synced by `sync` as it is written (fsync when empty); tests stand in
-  // for a disk that does not confirm a write.
-  explicit ClientStore(const std::filesystem::path& data_dir, std::function<int(int descriptor)> sync = {});
+  // Each file is synced by `sync` as it is written (fsync when empty), its old text
+  // kept by `link` meanwhile (link when empty); tests stand in for a disk that does not
+  // confirm a write or has no hard links.
+  explicit ClientStore(const std::filesystem::path& data_dir, std::function<int(int descriptor)> sync = {},
+                       LinkCall link = {});
 
   const std::filesystem::path& root() const { return root_; }
   // Called in order, under the lock, before a client is removed; a failing hook

@@ -377,6 +377,20 @@ std::optional<IntakeItem> LocalIntakeStore::read_record(const fs::path& folder, 
   return item;
 }
 
+int LocalIntakeStore::tidy_at_start() {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code ignored;
+    // Only this store's own item folders; a link or a stranger's entry stays.
+    if (!is_item_id(name) || !fs::is_directory(entry->symlink_status(ignored))) continue;
+    if (read_record(entry->path(), name)) removed += remove_stale_temporaries(entry->path());
+  }
+  return removed;
+}
+
 std::optional<IntakeItem> LocalIntakeStore::read(std::string_view item_id) const {
   const auto folder = dir(item_id);
   if (!folder) return std::nullopt;

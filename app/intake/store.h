@@ -107,6 +107,10 @@ class LocalIntakeStore {
   std::optional<Claimant> claimant(const IntakeItem& item) const;
   // Best effort, no lock: whether the folder existed and is gone.
   bool remove(std::string_view item_id);
+  // At start: the hidden files that writes killed mid-way left in item folders go. A
+  // folder whose record does not read keeps them: they may be all that is left of it.
+  // Returns how many went.
+  int tidy_at_start();
 
  protected:
   // Called after every record write, outside the lock.

@@ -70,7 +70,10 @@ constexpr std::string_view CHANGE_DISK_UNWRITABLE =
 
 // By the path's beginning, the most specific first: what a change the disk did not
 // confirm was about.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> NOT_CONFIRMED_SENTENCES = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> NOT_CONFIRMED_SENTENCES = {{
+    {"/api/workspace/filters",
+     "The disk that holds the data folder did not confirm that the workspace's filters were written, so nothing "
+     "was changed. Check the disk and try again."},
     {"/api/workspace/",
      "The disk that holds the data folder did not confirm that the month-end records were written, so nothing was "
      "changed. Check the disk and try again."},

@@ -126,9 +126,10 @@ std::shared_ptr<const intake::Intake> seam_intake(Hosted& hosted) {
   return intake;
 }
 
-workspace::WorkspaceOptions state_writes(const std::function<int(int)>& sync) {
+workspace::WorkspaceOptions state_writes(const ServiceOptions& given) {
   workspace::WorkspaceOptions options;
-  options.write.sync = sync;
+  options.write.sync = given.state_sync;
+  options.write.link = given.state_link;
   return options;
 }
 
@@ -159,10 +160,10 @@ Service::Service(Settings settings, ServiceOptions options)
                     : options.intake_store ? options.intake_store
                                            : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
-      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir, options.state_sync)),
+      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir, options.state_sync, options.state_link)),
       inbox_links_(std::make_unique<InboxLinks>(*intake_store_)),
       workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_, inbox_links_.get(),
-                                                        state_writes(options.state_sync))),
+                                                        state_writes(options))),
       auth_(hosted_ ? hosted_->auth() : options.auth ? options.auth : std::make_shared<LocalNoAuth>()),
       own_processor_(hosted_ ? nullptr
                              : std::make_unique<Processor>(*runs_, installation_key(settings_.data_dir),
@@ -206,6 +207,7 @@ Service::Service(Settings settings, ServiceOptions options)
   workspace_hooks_ = hosted_ ? hosted_->workspace_hooks() : std::move(options.workspace_hooks);
   books_->workspace = binderquill::over_workspace(*workspace_);
   books_->write_options.sync = options.state_sync;
+  books_->write_options.link = options.state_link;
   // Every harvest for a caller recounts the firm's receipts; readiness reads the counts back.
   workspace_->after_harvest.push_back([books = books_.get()](const Principal& who) { books->refresh_receipts(who); });
   workspace_->receipts_counts = [books = books_.get()](const std::string& tenant, const std::string& client_id) {
@@ -508,6 +510,7 @@ void Service::start_steps() {
   }
   (void)remove_stale_temporaries(settings_.data_dir);
   (void)clients_->remove_unfinished();
+  (void)intake_store_->tidy_at_start();
   // A reopen the disk took half: what arrived while the month was locked counts now.
   workspace_->release_unlocked_holds();
   const std::string setting = retention_.get();

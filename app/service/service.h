@@ -33,6 +33,7 @@
 #include "app/store/run_store.h"
 #include "app/workspace/hooks.h"
 #include "app/workspace/workspace.h"
+#include "engine/core/atomic_file.h"
 
 namespace httplib {
 struct Request;
@@ -84,6 +85,9 @@ struct ServiceOptions {
   // Syncs each file of the clients, of month-end and of the books, and each folder
   // that holds one, as it is written; fsync when empty. Tests stand in for a disk that does not confirm a write.
   std::function<int(int descriptor)> state_sync = {};
+  // Keeps the old text of each of those files under a second name while it is replaced;
+  // link when empty. Tests stand in for a filesystem without hard links.
+  LinkCall state_link = {};
 };
 
 // Seconds between two calls of the hosted seam's notify.

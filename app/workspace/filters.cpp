@@ -55,7 +55,7 @@ void add_filter_routes(Router& router, const AuthProvider& auth, Workspace& work
       refuse_damaged(path);
       Json all = read_json(path).value_or(Json::object());
       all[who.id] = body["filters"];
-      write_json(path, all);
+      workspace.save_filters(who.tenant(), all);
       saved = all[who.id];
     }
     json_reply(context, 200, Json{{"filters", saved}});

@@ -76,6 +76,10 @@ void Workspace::save_index(std::string_view tenant, const Json& index) {
   write_json(path, index, options_.write);
 }
 
+void Workspace::save_filters(std::string_view tenant, const Json& filters) {
+  write_json(tenant_dir(tenant) / FILTERS, filters, options_.write);
+}
+
 fs::path Workspace::result_path(const RunStore& store, std::string_view run_id) {
   return store.root() / std::string(run_id) / "result.json";
 }

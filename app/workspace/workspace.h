@@ -115,6 +115,9 @@ class Workspace {
   Json index(std::string_view tenant) const;
   // Unlocked; DamagedStateFile as save_periods.
   void save_index(std::string_view tenant, const Json& index);
+  // Every user's saved grid filters of the firm, by user id. Unlocked; the caller
+  // refuses a damaged file before it reads the one it changes.
+  void save_filters(std::string_view tenant, const Json& filters);
 
   // Brings one run's records up to date under the run's client. `read` is the run's
   // result as a caller already read it: used while "result.json" is still the file

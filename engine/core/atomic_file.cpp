@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -41,7 +42,72 @@ bool write_all(int fd, std::string_view bytes) {
 
 // A fresh hidden name beside the target, of the form its folder's clean-up knows.
 std::filesystem::path hidden_beside(const std::filesystem::path& target, std::size_t name_bytes) {
-  return target.parent_path() / ("." + target.filename().string() + "." + random_hex(name_bytes) + ".tmp");
+  return target.parent_path() /
+         ("." + target.filename().string() + "." + random_hex(std::max(name_bytes, MIN_NAME_BYTES)) + ".tmp");
+}
+
+int sync_descriptor(int fd, const std::function<int(int descriptor)>& sync) {
+  return sync ? sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
+}
+
+// Only the sync and the close hear of a write the disk could not take back: a file is
+// written only once both succeed. The descriptor is closed either way.
+bool synced_and_closed(int fd, const AtomicWriteOptions& options) {
+  const int sync_error = sync_descriptor(fd, options.sync);
+  const bool closed = ::close(fd) == 0;
+  return (sync_error == 0 || sync_not_offered(sync_error)) && closed;
+}
+
+bool copy_all(int from, int to) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    if (!write_all(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+  }
+}
+
+// What the target's old text has beside it before the rename.
+enum class OldText { none, kept, not_kept };
+
+// The target's text copied to `beside` and synced, where the filesystem gives it no
+// second name. Only a regular file is copied: a link or a folder put back so would not
+// be what it was.
+OldText copy_old_text(const std::filesystem::path& target, const std::filesystem::path& beside,
+                      const AtomicWriteOptions& options) {
+  const int from = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (from < 0) return errno == ENOENT ? OldText::none : OldText::not_kept;
+  struct stat info {};
+  const int to = ::fstat(from, &info) == 0 && S_ISREG(info.st_mode)
+                     ? ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                     : -1;
+  bool kept = to >= 0 && copy_all(from, to);
+  ::close(from);
+  if (to < 0) return OldText::not_kept;
+  if (kept) {
+    // Put back, the old text keeps the access it had, where the filesystem keeps any.
+    (void)::fchmod(to, info.st_mode & 0777);
+    kept = synced_and_closed(to, options);
+  } else {
+    ::close(to);
+  }
+  if (kept) return OldText::kept;
+  std::error_code ignored;
+  std::filesystem::remove(beside, ignored);
+  return OldText::not_kept;
+}
+
+// The old text under the second name `beside`: a hard link costs nothing, and only a
+// filesystem without them (EPERM on vfat and exFAT) or out of them pays for a copy.
+// Only a target that is not there has no old text.
+OldText keep_old_text(const std::filesystem::path& target, const std::filesystem::path& beside,
+                      const AtomicWriteOptions& options) {
+  const int error = options.link ? options.link(target, beside)
+                                 : (::link(target.c_str(), beside.c_str()) == 0 ? 0 : errno);
+  if (error == 0) return OldText::kept;
+  if (error == ENOENT) return OldText::none;
+  return copy_old_text(target, beside, options);
 }
 
 }  // namespace
@@ -53,7 +119,7 @@ bool sync_not_offered(int error) {
 int sync_folder(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
-  const int error = sync ? sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
+  const int error = sync_descriptor(fd, sync);
   ::close(fd);
   return sync_not_offered(error) ? 0 : error;
 }
@@ -77,15 +143,13 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
     std::filesystem::remove(temp, ignored);
     throw;
   }
-  // Only the sync and the close hear of a write the disk could not take back: a state
-  // file is reported written only once both succeed.
-  const int sync_error = options.sync ? options.sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
-  const bool closed = ::close(fd) == 0;
-  if ((sync_error != 0 && !sync_not_offered(sync_error)) || !closed) abandon(temp, "cannot write state file");
+  if (!synced_and_closed(fd, options)) abandon(temp, "cannot write state file");
   // The old text stays reachable under a second name until the folder confirms the
-  // rename; a filesystem without hard links gives it none, and nothing can be taken back.
+  // rename, so that a refusal can put it back; one that cannot be kept is not replaced.
   const std::filesystem::path old_text = hidden_beside(target, options.name_bytes);
-  const bool kept_old = ::link(target.c_str(), old_text.c_str()) == 0;
+  const OldText old = keep_old_text(target, old_text, options);
+  if (old == OldText::not_kept) abandon(temp, "cannot keep the old state file");
+  const bool kept_old = old == OldText::kept;
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
     if (options.rename) {
@@ -129,8 +193,9 @@ void write_json_state(const std::filesystem::path& target, const Json& value, bo
 }
 
 int remove_stale_temporaries(const std::filesystem::path& folder) {
-  // The names write_file_atomic gives its temporary files.
-  static const Regex temporary_name{"\\..+\\.[0-9a-f]{8}\\.tmp"};
+  // The names write_stream_atomic gives its temporaries and the old texts it keeps:
+  // whole random bytes in lower-case hex, never fewer than it writes.
+  static const Regex temporary_name{"\\..+\\.(?:[0-9a-f]{2}){" + std::to_string(MIN_NAME_BYTES) + ",}\\.tmp"};
   int removed = 0;
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {

@@ -288,6 +288,31 @@ TEST(IntakeStoreWrite, ItemFolders) {
   }
 }
 
+// Item folders were never cleared at start: what a write killed between keeping the
+// record's old text and removing it left stayed beside the record for ever.
+TEST(IntakeStoreTidy, WhatKilledWritesLeftInAnItemsFolderGoesWhereItsRecordReads) {
+  TempDir temp;
+  LocalIntakeStore store(temp.path());
+  const IntakeItem whole = store.add(who(), Offered{.name = "a.pdf", .stream = bytes_stream(kPdf)}, 4096, BASE_KINDS);
+  const IntakeItem damaged = store.add(who(), Offered{.name = "b.pdf", .stream = bytes_stream(kPdf)}, 4096, BASE_KINDS);
+  const fs::path kept_old = store.root() / whole.item_id / ".item.json.0123456789abcdef.tmp";
+  fs::create_hard_link(store.root() / whole.item_id / "item.json", kept_old);
+  std::ofstream(store.root() / whole.item_id / ".claim.json.0123abcd.tmp") << "{\"pid";
+  // A record that does not read may have nothing left but what lies beside it.
+  std::ofstream(store.root() / damaged.item_id / "item.json") << "not json";
+  std::ofstream(store.root() / damaged.item_id / ".item.json.89abcdef.tmp") << "{}";
+  // Not an item's folder: not the store's to touch.
+  fs::create_directories(store.root() / "notes");
+  std::ofstream(store.root() / "notes" / ".item.json.89abcdef.tmp") << "{}";
+
+  EXPECT_EQ(store.tidy_at_start(), 2);
+  EXPECT_EQ(folder_names(store.root() / whole.item_id), (std::vector<std::string>{"file.pdf", "item.json"}));
+  EXPECT_EQ(store.read(whole.item_id), whole);
+  EXPECT_EQ(folder_names(store.root() / damaged.item_id),
+            (std::vector<std::string>{".item.json.89abcdef.tmp", "file.pdf", "item.json"}));
+  EXPECT_EQ(folder_names(store.root() / "notes"), std::vector<std::string>{".item.json.89abcdef.tmp"});
+}
+
 TEST(IntakeStoreFiles, ReplaceAndForget) {
   TempDir temp;
   LocalIntakeStore store(temp.path());

@@ -1,23 +1,21 @@
 // What the service does when it starts and stops: interrupted runs end failed,
-// under "on_close" the stop deletes every run, and a run whose record no longer
-// reads is left on disk as it is.
+// under "on_close" the stop deletes every run, a run whose record no longer reads is
+// left on disk as it is, and what killed writes left beside the stores' files goes.
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "app/intake/store.h"
+#include "engine/core/hashing.h"
 #include "tests/app/service/service_fixture.h"
+#include "tests/app/workspace/routes_fixture.h"
 #include "tests/engine/run/log_capture.h"
 
 namespace cw::service_test {
 namespace {
-
-// Every file under the folder, by its path inside it, with its bytes.
-std::map<std::string, std::string> files_under(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = read_text(entry.path());
-  return files;
-}
 
 class Lifespan : public ServiceFixture {
  protected:
@@ -128,6 +126,87 @@ TEST_F(Lifespan, SevenDaysStopKeepsRuns) {
   stop();
   LocalRunStore store(settings_.runs_dir());
   EXPECT_EQ(store.all_runs().size(), 1u);
+}
+
+class StartTidy : public RoutesFixture {};
+
+// A write killed between the link that keeps its target's old text and the removal of
+// that link left ".profile.json.<16 hex>.tmp" (and the same of the chart, rules,
+// QuickBooks and accounts files) beside the client's files through every later start,
+// and nothing at all was cleared in the inbox's item folders.
+TEST_F(StartTidy, WhatKilledWritesLeftBesideEveryStoresFilesGoesAtTheNextStart) {
+  start();
+  const std::string client_id = new_client("Acme");
+  const std::string client = "/api/clients/" + client_id;
+  ASSERT_EQ(put_json(client + "/chart", R"({"accounts": [{"name": "Fuel", "qb_type": "Expense"}]})").status, 200);
+  ASSERT_EQ(put_json(client + "/rules", R"({"rules": []})").status, 200);
+  ASSERT_EQ(put_json(client + "/quickbooks", R"({"company_file": "C:\\Books\\acme.qbw", "company_name": "Acme"})")
+                .status,
+            200);
+  ASSERT_EQ(put_json(client + "/matching/settings", R"({"receipts_expected": true})").status, 200);
+  service_->clients().remember_accounts("local", client_id, {"td-visa-4520"});
+  const RunMeta run = harvested_run(client_id);
+  (void)harvested_batch(client_id, {"2024-04-12"});
+  std::string month;
+  for (const auto& record : ws().statements("local", client_id))
+    if (record.month()) month = *record.month();
+  ASSERT_EQ(get("/api/runs/" + run.run_id + "/export?fmt=csv&override=1").status, 200);
+  ASSERT_EQ(post_json(client_path(client_id, "/months/" + month + "/lock"), "").status, 200);
+  ASSERT_EQ(put_json("/api/workspace/filters", R"({"filters": [{"name": "Blocked", "query": {}}]})").status, 200);
+  ASSERT_EQ(put_json("/api/settings", R"({"retention": "30_days"})").status, 200);
+  (void)service_->intake_store().add_refused(
+      intake::NewItem{.tenant = "local", .owner = "local", .arrival_id = intake::new_arrival_id()}, "invoice.pdf",
+      "empty_file");
+  settle();
+  stop();
+  service_.reset();
+
+  const fs::path data = settings_.data_dir;
+  // Where the stores write their files: the data folder, each run's, batch's and
+  // item's folder, each firm's and each client's.
+  std::vector<fs::path> folders = {data};
+  const auto add_folders_in = [&folders](const fs::path& parent) {
+    for (const auto& entry : fs::directory_iterator(parent))
+      if (entry.is_directory()) folders.push_back(entry.path());
+  };
+  for (const char* store : {"runs", "documents", "intake", "clients"}) add_folders_in(data / store);
+  add_folders_in(data / "clients" / "local");
+  // Names a write never gives, as a person's own files beside the client's might be named.
+  for (const char* name : {".profile.json.tmp", "profile.json.0123abcd.tmp", ".profile.json.0123ABCD.tmp",
+                           ".profile.json.0123abc.tmp"})
+    std::ofstream(data / "clients" / "local" / client_id / name) << "a person's";
+  const std::map<std::string, std::string> before = files_under(data);
+  std::set<std::string> kept_beside;
+  for (const fs::path& folder : folders) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && !name.starts_with(".") && !name.ends_with(".tmp")) files.push_back(entry.path());
+    }
+    for (const fs::path& file : files) {
+      const std::string name = file.filename().string();
+      // The old text under its second name, of the clients' length and of the others'.
+      fs::create_hard_link(file, folder / ("." + name + "." + random_hex(8) + ".tmp"));
+      fs::create_hard_link(file, folder / ("." + name + "." + random_hex(4) + ".tmp"));
+      // The new text of a write killed before its rename, cut short.
+      std::ofstream(folder / ("." + name + "." + random_hex(8) + ".tmp")) << "{\"cut";
+      kept_beside.insert(name);
+    }
+  }
+  for (const char* name : {"settings.json", "meta.json", "result.json", "item.json", "profile.json", "chart.json",
+                           "rules.json", "matching.json", "workspace.json", "periods.json", "accounts.json",
+                           "workspace_index.json", "workspace_filters.json"})
+    EXPECT_TRUE(kept_beside.contains(name)) << name;
+  ASSERT_FALSE(files_changed(before, files_under(data)).empty());
+
+  start();
+  settle();
+  EXPECT_EQ(get("/api/clients/" + client_id).json()["name"], "Acme");
+  EXPECT_TRUE(ws().locked_months("local", client_id).contains(month));
+  stop();
+  service_.reset();
+  // Every state as it was, and the strangers' files too.
+  EXPECT_EQ(files_changed(before, files_under(data)), std::vector<std::string>{});
 }
 
 }  // namespace

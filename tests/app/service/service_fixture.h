@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -51,6 +52,27 @@ inline std::string read_text(const fs::path& path) {
   std::ostringstream text;
   text << stream.rdbuf();
   return text.str();
+}
+
+// Every file under the folder, hidden ones too, by its path inside it, with its bytes.
+inline std::map<std::string, std::string> files_under(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = read_text(entry.path());
+  return files;
+}
+
+// The paths of the files added, gone or changed between two such listings.
+inline std::vector<std::string> files_changed(const std::map<std::string, std::string>& before,
+                                              const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [path, bytes] : before) {
+    const auto found = after.find(path);
+    if (found == after.end() || found->second != bytes) changed.push_back(path);
+  }
+  for (const auto& [path, bytes] : after)
+    if (!before.contains(path)) changed.push_back(path);
+  return changed;
 }
 
 // The run-result the wire format's own golden run wrote.
@@ -174,7 +196,8 @@ class ServiceFixture : public ::testing::Test {
                                                         .qb_transport = qb_transport_,
                                                         .quickbooks_routes = quickbooks_routes_,
                                                         .read_pages = read_pages_,
-                                                        .state_sync = state_sync_});
+                                                        .state_sync = state_sync_,
+                                                        .state_link = state_link_});
     if (before_serve_) before_serve_(*service_);
     port_ = service_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -265,6 +288,8 @@ class ServiceFixture : public ::testing::Test {
   std::shared_ptr<RunStore> documents_store_ = nullptr;
   // Syncs the clients' and month-end's files as they are written; fsync when empty.
   std::function<int(int descriptor)> state_sync_ = {};
+  // Keeps their old texts by a second name while they are replaced; link when empty.
+  LinkCall state_link_ = {};
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

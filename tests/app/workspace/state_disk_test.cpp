@@ -3,10 +3,13 @@
 // that say what was not kept and that nothing changed. The clients' and month-end's
 // files are written on a disk that answers as each case tells.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,11 +57,19 @@ struct SetAsideMidWrite {
 class StateDiskTest : public RoutesFixture {
  protected:
   void SetUp() override {
-    state_sync_ = [refusing = refusing_, refused = refused_, trace = trace_, aside = aside_](int descriptor) {
+    state_sync_ = [refusing = refusing_, folders_refusing = folders_refusing_, refused = refused_, trace = trace_,
+                   aside = aside_](int descriptor) {
       trace->seen(descriptor);
       aside->meet(descriptor);
       if (refusing->load() || refused->refuses(descriptor)) return EIO;
+      struct stat info {};
+      if (folders_refusing->load() && ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) return EIO;
       return ::fsync(descriptor) == 0 ? 0 : errno;
+    };
+    // As on vfat or exFAT, where every hard link is refused.
+    state_link_ = [links_refused = links_refused_](const fs::path& existing, const fs::path& name) {
+      if (links_refused->load()) return EPERM;
+      return ::link(existing.c_str(), name.c_str()) == 0 ? 0 : errno;
     };
     start();
   }
@@ -79,6 +90,9 @@ class StateDiskTest : public RoutesFixture {
   }
 
   std::shared_ptr<std::atomic<bool>> refusing_ = std::make_shared<std::atomic<bool>>(false);
+  // Only the syncs of folders are refused: each file is written, its rename not confirmed.
+  std::shared_ptr<std::atomic<bool>> folders_refusing_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> links_refused_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<RefusedFile> refused_ = std::make_shared<RefusedFile>();
   std::shared_ptr<testing::FolderSyncTrace> trace_ = std::make_shared<testing::FolderSyncTrace>();
   std::shared_ptr<SetAsideMidWrite> aside_ = std::make_shared<SetAsideMidWrite>();
@@ -183,6 +197,60 @@ TEST_F(StateDiskTest, AClientsOrAMonthsFileTheDiskDoesNotConfirmIsRefusedInWords
   }
   // The disk confirming again, the same change is taken.
   EXPECT_EQ(put_json(month, R"({"set": ["due"], "due": "2024-05-20"})").status, 200);
+}
+
+// On a filesystem without hard links (vfat, exFAT) the old text of a file being replaced
+// was not kept, and a folder sync the disk refused removed the file: a month's reopen
+// answered "nothing was changed" with its workspace.json gone and the month read
+// unlocked, a client's change 404 with its profile.json gone and the client unlisted.
+TEST_F(StateDiskTest, WithoutHardLinksAChangeWhoseFolderTheDiskDoesNotConfirmLeavesEveryFileAsItWas) {
+  links_refused_->store(true);
+  const std::string client_id = new_client("Acme");
+  const std::string month = lockable_month(client_id);
+  // A filesystem without hard links takes every change its disk confirms.
+  ASSERT_EQ(post_json(month + "/lock", "").status, 200);
+  ASSERT_EQ(put_json("/api/workspace/filters", R"({"filters": [{"name": "Blocked", "query": {}}]})").status, 200);
+  struct Case {
+    const char* why;
+    std::function<Reply()> send;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"a month's reopening", [&] { return post_json(month + "/reopen", R"({"reason": "wrong month"})"); },
+       "The disk that holds the data folder did not confirm that the month-end records were written, so nothing was "
+       "changed. Check the disk and try again."},
+      {"a client's name", [&] { return put_json("/api/clients/" + client_id, R"({"name": "Acme Ltd"})"); },
+       "The disk that holds the data folder did not confirm that the client's records were written, so nothing was "
+       "changed. Check the disk and try again."},
+      // Said to be the month-end records.
+      {"the workspace's filters", [&] { return put_json("/api/workspace/filters", R"({"filters": []})"); },
+       "The disk that holds the data folder did not confirm that the workspace's filters were written, so nothing "
+       "was changed. Check the disk and try again."},
+  };
+  const fs::path firm = service_->clients().root() / "local";
+  const std::map<std::string, std::string> before = files_under(firm);
+  ASSERT_TRUE(before.contains(client_id + "/workspace.json"));
+  ASSERT_TRUE(before.contains(client_id + "/profile.json"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    folders_refusing_->store(true);
+    const Reply refused = c.send();
+    folders_refusing_->store(false);
+    EXPECT_EQ(refused.status, 507) << refused.body;
+    EXPECT_EQ(refused.json()["detail"], c.words) << refused.body;
+    // Byte for byte, and nothing beside them.
+    EXPECT_EQ(files_changed(before, files_under(firm)), std::vector<std::string>{});
+  }
+  const auto unchanged = [&] {
+    EXPECT_TRUE(ws().locked_months("local", client_id).contains(month.substr(month.rfind('/') + 1)));
+    EXPECT_EQ(get("/api/clients/" + client_id).json()["name"], "Acme");
+  };
+  unchanged();
+  stop();
+  service_.reset();
+  start();
+  EXPECT_EQ(files_changed(before, files_under(firm)), std::vector<std::string>{});
+  unchanged();
 }
 
 // The client's folder went first, then the accounts file was refused: the answer said

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -172,12 +173,16 @@ namespace cw {
 namespace {
 
 // What a disk stand-in was asked, in order: "file" for a synced file, "folder <name>"
-// for a synced folder, "rename" for the move of the temporary over the target.
+// for a synced folder, "rename" for the move of the temporary over the target, "link"
+// for a hard link it refuses as a filesystem without them does.
 struct DiskTrace {
   std::vector<std::string> asked;
   int folder_answer = 0;
+  // The answers to the files' syncs in turn; past its end, the real sync's.
+  std::vector<int> file_answers = {};
+  bool hard_links = true;
   AtomicWriteOptions options() {
-    return AtomicWriteOptions{
+    AtomicWriteOptions options{
         .rename =
             [this](const fs::path& from, const fs::path& to, std::error_code& error) {
               asked.push_back("rename");
@@ -187,12 +192,21 @@ struct DiskTrace {
           struct stat info {};
           if (::fstat(descriptor, &info) != 0 || !S_ISDIR(info.st_mode)) {
             asked.push_back("file");
+            const std::size_t turn = std::count(asked.begin(), asked.end(), "file") - 1;
+            if (turn < file_answers.size() && file_answers[turn] != 0) return file_answers[turn];
             return ::fsync(descriptor) == 0 ? 0 : errno;
           }
           const fs::path folder = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
           asked.push_back("folder " + folder.filename().string());
           return folder_answer != 0 ? folder_answer : (::fsync(descriptor) == 0 ? 0 : errno);
         }};
+    if (!hard_links) {
+      options.link = [this](const fs::path&, const fs::path&) {
+        asked.push_back("link");
+        return EPERM;
+      };
+    }
+    return options;
   }
 };
 
@@ -235,6 +249,110 @@ TEST(AtomicFileTest, TheRenameIsOnTheDiskThroughItsFolderBeforeTheWriteIsDone) {
     EXPECT_EQ(entries_in(dir / "run"), c.written || c.existed ? 1 : 0);
     fs::remove_all(dir);
   }
+}
+
+// On a filesystem without hard links (vfat, exFAT refuse them as EPERM) the old text
+// got no second name, was taken for a file that did not exist, and a folder the disk
+// did not confirm lost the file altogether.
+TEST(AtomicFileTest, WithoutHardLinksTheOldTextIsCopiedAsideUntilTheFolderConfirmsTheRename) {
+  struct Case {
+    const char* why;
+    bool existed;  // the target had a text before
+    int folder_answer;
+    std::vector<int> file_answers;
+    bool written;
+    std::vector<std::string> asked;
+  };
+  const std::vector<Case> cases = {
+      {"a file replaced", true, 0, {}, true, {"file", "link", "file", "rename", "folder run"}},
+      {"a new file", false, 0, {}, true, {"file", "link", "rename", "folder run"}},
+      {"a folder the file system offers no sync for", true, EINVAL, {}, true,
+       {"file", "link", "file", "rename", "folder run"}},
+      {"a replaced file whose folder the disk does not confirm", true, EIO, {}, false,
+       {"file", "link", "file", "rename", "folder run"}},
+      {"a new file whose folder the disk does not confirm", false, EIO, {}, false,
+       {"file", "link", "rename", "folder run"}},
+      // What could not be kept is not replaced.
+      {"a copy of the old text the disk does not confirm", true, 0, {0, EIO}, false, {"file", "link", "file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+    fs::create_directories(dir / "run");
+    const fs::path target = dir / "run" / "meta.json";
+    if (c.existed) write_file_atomic(target, "before");
+    DiskTrace disk{.folder_answer = c.folder_answer, .file_answers = c.file_answers, .hard_links = false};
+    if (c.written) {
+      write_file_atomic(target, "after", disk.options());
+    } else {
+      EXPECT_THROW(write_file_atomic(target, "after", disk.options()), WriteNotKept);
+    }
+    EXPECT_EQ(disk.asked, c.asked);
+    if (c.written || c.existed) EXPECT_EQ(read_file(target), c.written ? "after" : "before");
+    EXPECT_EQ(entries_in(dir / "run"), c.written || c.existed ? 1 : 0);
+    fs::remove_all(dir);
+  }
+}
+
+// A link in a state file's place, on a filesystem without hard links, could be put back
+// only as a copy of what it leads to: it is not replaced, and what it leads to is as it was.
+TEST(AtomicFileTest, WithoutHardLinksALinkInTheTargetsPlaceIsNotReplaced) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  write_file_atomic(dir / "elsewhere.json", "before");
+  fs::create_symlink("elsewhere.json", dir / "meta.json");
+  DiskTrace disk{.hard_links = false};
+  EXPECT_THROW(write_file_atomic(dir / "meta.json", "after", disk.options()), WriteNotKept);
+  EXPECT_EQ(disk.asked, (std::vector<std::string>{"file", "link"}));
+  EXPECT_EQ(fs::read_symlink(dir / "meta.json"), "elsewhere.json");
+  EXPECT_EQ(read_file(dir / "elsewhere.json"), "before");
+  EXPECT_EQ(entries_in(dir), 2);
+  fs::remove_all(dir);
+}
+
+// The start's clean-up knew only temporaries of 8 hex digits: the 16 of the clients'
+// files, and their old texts kept by a write killed before it removed them, stayed
+// beside them for ever.
+TEST(AtomicFileTest, TheCleanUpTakesEveryHiddenNameAWriteGivesAndNothingElse) {
+  struct Case {
+    const char* name;
+    bool removed;
+  };
+  constexpr Case cases[] = {
+      {".meta.json.0123abcd.tmp", true},
+      {".profile.json.0123456789abcdef.tmp", true},
+      {".chart.json.00112233445566778899aabbccddeeff.tmp", true},
+      // A person's files, or names no write gives.
+      {"meta.json", false},
+      {"meta.json.0123abcd.tmp", false},
+      {".meta.json.tmp", false},
+      {".meta.json.0123ABCD.tmp", false},
+      {".meta.json.0123abc.tmp", false},
+      {".meta.json.012345.tmp", false},
+      {".meta.json.0123abcd.tmp.bak", false},
+      {".0123abcd.tmp", false},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  for (const Case& c : cases) std::ofstream(dir / c.name) << "text";
+  // A folder of such a name is no file a write left.
+  fs::create_directories(dir / "folder" / ".meta.json.89abcdef.tmp");
+  // A write asked for fewer random bytes still names its files so the clean-up knows them.
+  fs::path short_named;
+  const AtomicWriteOptions few{.name_bytes = 1, .rename_attempts = 1,
+                               .rename = [&](const fs::path& from, const fs::path&, std::error_code& error) {
+                                 short_named = from.filename();
+                                 error = std::make_error_code(std::errc::io_error);
+                               }};
+  EXPECT_THROW(write_file_atomic(dir / "meta.json", "after", few), WriteNotKept);
+  std::ofstream(dir / short_named) << "text";
+
+  EXPECT_EQ(remove_stale_temporaries(dir), 4);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_FALSE(fs::exists(dir / short_named)) << short_named;
+  EXPECT_EQ(remove_stale_temporaries(dir / "folder"), 0);
+  EXPECT_TRUE(fs::is_directory(dir / "folder" / ".meta.json.89abcdef.tmp"));
+  fs::remove_all(dir);
 }
 
 // A folder made for state files was not synced into the one that holds it: its files,

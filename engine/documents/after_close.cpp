@@ -50,6 +50,13 @@ const Regex& any_label() {
   return pattern;
 }
 
+// Of those, the labels under which it names whom it bills: a stub may name that party again.
+const Regex& billed_label() {
+  static const Regex pattern(
+      R"((?i)^\W*(?:bill(?:ed)?[\s-]+to|sold\s+to|invoice\s+to|customer|client|factur[ée]r?\s+[àa]|vendu\s+[àa])\b)");
+  return pattern;
+}
+
 // How many lines under a party's label alone may be that party's name and address.
 constexpr int kPartyLines = 4;
 
@@ -70,16 +77,24 @@ const Regex& remit_label() {
 // fewer after a label with the name beside it.
 constexpr int kRemitLines = 3;
 
-// A printing date's label: a reprint dates itself when it was printed, which says nothing
-// of whose it is. A due or statement date the document did not print before its close
-// is another bill's as likely as its own (a coupon book's next month): it needs the
-// document's number on its page.
-const Regex& printing_date_label() {
-  static const Regex pattern(
-      R"((?i)(?:\bprinted(?:\s+on)?|\bprint\s+date|\bdate\s+printed|\bimprim[ée]e?\s+le)\s*:?\s*$)");
-  return pattern;
+// How far apart, in minutes, a slip's time and its receipt's may stand.
+constexpr int kSameTransactionMinutes = 20;
+
+// The times of day the text prints ("14:32", "2:32 pm", "10:15:42"), in minutes.
+std::vector<int> times_in(std::string_view text) {
+  static const Regex pattern(R"((?i)(?<![\d:])(\d{1,2})[:h](\d{2})(?::\d{2})?(?:\s?([ap])\.?m\b\.?)?(?![\d:]))");
+  std::vector<int> times;
+  for (const Match& match : pattern.find_all(text)) {
+    int hours = digits_value(match.str(1));
+    const int minutes = digits_value(match.str(2));
+    if (hours > 23 || minutes > 59) continue;
+    const std::string half = to_lower(match.str(3));
+    if (half == "p" && hours < 12) hours += 12;
+    if (half == "a" && hours == 12) hours = 0;
+    times.push_back(hours * 60 + minutes);
+  }
+  return times;
 }
-constexpr std::size_t kDateLabelWindow = 24;
 
 // What the readers of a column put in place of what they have already judged the
 // document's own: its dates, its contact, its registration.
@@ -115,12 +130,6 @@ std::string address_key(std::string_view text) {
   }
   while (!key.empty() && (key.back() == '/' || key.back() == '.')) key.pop_back();
   return key;
-}
-std::string domain_of(const std::string& key) {
-  const std::size_t at = key.find('@');
-  std::string domain = at == std::string::npos ? key : key.substr(at + 1);
-  if (const std::size_t slash = domain.find('/'); slash != std::string::npos) domain = domain.substr(0, slash);
-  return domain;
 }
 
 // A registration as a page prints it: nine digits, spaced or not, its program after them.
@@ -349,7 +358,9 @@ struct Field {
 struct Seen {
   std::vector<std::pair<CodeKind, std::string>> codes;
   bool own_date = false;
-  bool party = false;  // it named the party its first page bills, under a party's label
+  bool party = false;      // it named the party its first page bills, under a party's label
+  bool processor = false;  // it named a card processor
+  bool declined = false;   // it said the card was declined
 };
 
 // What a column is read against.
@@ -381,22 +392,27 @@ std::string joined(const std::vector<const Token*>& values) {
 
 // Whether a token is of a label's closed set of words: a rate's may print its percentage.
 bool in_set(WordSet set, const Token& token) {
-  if (set == WordSet::kRate && percent_pattern().fullmatch(core_of(token.text))) return true;
+  // A rate's percentage and the days or months it runs ("1.5% per month", "past due 30 days").
+  if (set == WordSet::kRate) {
+    const std::string core(core_of(token.text));
+    if (percent_pattern().fullmatch(core)) return true;
+    if (!core.empty() && core.size() <= 3 && std::all_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return true;
+    }
+  }
   return !token.keys.empty() && std::all_of(token.keys.begin(), token.keys.end(),
                                             [&](const std::string& key) { return in_word_set(set, key); });
 }
 
 // A card as printed after its kind's label: masked, its last four digits, its kind's and
 // its reading's words ("VISA CREDIT XXXXXXXXXXXX4421", "Visa 4421 (Contactless)").
-bool card_value(const std::vector<const Token*>& values, Seen& seen) {
+bool card_value(std::string_view label, const std::vector<const Token*>& values, Seen& seen) {
   std::string last_four;
-  bool masked_before = false;
+  std::string network = card_network(std::string(label));
   for (const Token* token : values) {
     const std::string core(core_of(token->text));
     if (masked_pattern().fullmatch(token->text) || masked_pattern().fullmatch(core)) {
-      const std::string digits = digits_of(core);
-      if (!digits.empty()) last_four = digits;
-      masked_before = true;
+      if (const std::string digits = digits_of(core); !digits.empty()) last_four = digits;
       continue;
     }
     if (std::all_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; }) && core.size() == 4) {
@@ -405,11 +421,12 @@ bool card_value(const std::vector<const Token*>& values, Seen& seen) {
     }
     if (has_digit(core)) return false;
     for (const std::string& key : token->keys) {
-      if (!in_word_set(WordSet::kCardKind, key) && key != "ENDING" && key != "IN" && key != "XXXX") return false;
+      if (!in_word_set(WordSet::kCardKind, key) && key != "ENDING" && key != "IN") return false;
     }
+    if (network.empty()) network = card_network(name_key(token->text));
   }
-  (void)masked_before;
   if (!last_four.empty()) seen.codes.emplace_back(CodeKind::kCard, last_four);
+  if (!network.empty()) seen.codes.emplace_back(CodeKind::kCardBrand, network);
   return true;
 }
 
@@ -456,7 +473,7 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
       if (own.accounts.contains(compared_number(text))) return true;
       if (own.accounts.empty() && context.numbered && values.size() == 1 && has_digit(text)) return true;
       Seen card;
-      if (card_value(values, card) && !card.codes.empty()) {
+      if (card_value("", values, card) && !card.codes.empty()) {
         seen.codes.insert(seen.codes.end(), card.codes.begin(), card.codes.end());
         return true;
       }
@@ -487,15 +504,20 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
       }
       return true;
     }
-    case ValueKind::kCount:
-      return values.size() <= 2 && std::all_of(values.begin(), values.end(), [](const Token* token) {
-               const std::string core(core_of(token->text));
-               return has_digit(core) && core.size() <= 8;
-             });
+    case ValueKind::kCount: {
+      const bool counted = values.size() <= 2 && std::all_of(values.begin(), values.end(), [](const Token* token) {
+        const std::string core(core_of(token->text));
+        return has_digit(core) && core.size() <= 8;
+      });
+      if (counted && entry.code != CodeKind::kOther) seen.codes.emplace_back(entry.code, compared_number(text));
+      return counted;
+    }
     case ValueKind::kWords:
       return std::all_of(values.begin(), values.end(), [&](const Token* token) { return in_set(entry.set, *token); });
     case ValueKind::kPerson:
-      return person_value(values);
+      if (!person_value(values)) return false;
+      if (entry.code != CodeKind::kOther) seen.codes.emplace_back(entry.code, name_key(text));
+      return true;
     case ValueKind::kParty: {
       const std::string key = name_key(text);
       return own.parties.contains(key) || own.names.contains(key) || own.lines.contains(key) ||
@@ -510,7 +532,7 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
     case ValueKind::kApplied:
       return context.figured && values.size() <= 2 && has_digit(text);
     case ValueKind::kCard:
-      return card_value(values, seen);
+      return card_value(entry.words, values, seen);
   }
   return false;
 }
@@ -521,6 +543,8 @@ struct Parsed {
   std::vector<Token> lead;  // what stands before the first label
   std::vector<Field> fields;
 };
+
+Parsed parse(const std::vector<Token>& tokens);
 
 Parsed parse(const std::vector<Token>& tokens) {
   Parsed parsed;
@@ -655,6 +679,13 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
     for (const ClosingLabel* entry : field.entries) {
       Seen tried;
       if (!value_fits(*entry, field, before, context, tried)) continue;
+      if (alone && entry->value == ValueKind::kCard) {
+        if (const std::string network = card_network(std::string(entry->words)); !network.empty()) {
+          tried.codes.emplace_back(CodeKind::kCardBrand, network);
+        }
+      }
+      tried.processor = entry->processor;
+      tried.declined = entry->declined;
       // Money's labels and what applied money refers to stand beside others on the line of
       // that money ("Deposit paid on Invoice No. 5480 -500.00").
       const bool money = (entry->value == ValueKind::kMoney || entry->value == ValueKind::kApplied) && context.figured;
@@ -669,6 +700,8 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
       fits = true;
       found.codes.insert(found.codes.end(), tried.codes.begin(), tried.codes.end());
       found.party = found.party || (entry->value == ValueKind::kParty && !alone);
+      found.processor = found.processor || tried.processor;
+      found.declined = found.declined || tried.declined;
       before.push_back(entry);
       break;
     }
@@ -676,6 +709,8 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
   }
   seen.codes.insert(seen.codes.end(), found.codes.begin(), found.codes.end());
   seen.party = seen.party || found.party;
+  seen.processor = seen.processor || found.processor;
+  seen.declined = seen.declined || found.declined;
   return true;
 }
 
@@ -696,6 +731,8 @@ bool own_values(const std::vector<Token>& tokens, const Context& context, Seen& 
       any = true;
       continue;
     }
+    // A slip's time beside its date ("2024-05-10 14:33"), judged with the column's times.
+    if (time_pattern().fullmatch(core)) continue;
     if (has_digit(core) && (own_number(core, context.own) || context.own.accounts.contains(compared_number(core)))) {
       any = true;
       continue;
@@ -705,31 +742,69 @@ bool own_values(const std::vector<Token>& tokens, const Context& context, Seen& 
   return any;
 }
 
+// Whether a word (a name key piece) joins a sentence's words: an article, a preposition, a
+// pronoun or an auxiliary, English or French. Prose holds them; a name or a heading
+// seldom does.
+bool joining_word(const std::string& key) {
+  static const std::set<std::string, std::less<>> words = {
+      "THE", "A", "AN", "OF", "TO", "IN", "ON", "FOR", "WITH", "BY", "AT", "FROM", "IS", "ARE", "WAS", "WERE", "BE",
+      "BEEN", "WILL", "MAY", "MUST", "CAN", "SHOULD", "AND", "OR", "NOT", "NO", "YOUR", "OUR", "WE", "YOU", "THIS",
+      "THAT", "THESE", "THOSE", "IT", "ITS", "ALL", "ANY", "IF", "AS", "PER", "WITHIN", "AFTER", "BEFORE", "UNTIL",
+      "UPON", "PLEASE", "US", "MY", "HAS", "HAVE", "DO", "DOES", "LE", "LA", "LES", "L", "DE", "DES", "DU", "D",
+      "ET", "OU", "AU", "AUX", "EN", "POUR", "PAR", "SUR", "AVEC", "DANS", "EST", "SONT", "SERA", "VOTRE", "VOS",
+      "NOTRE", "NOS", "NOUS", "VOUS", "CE", "CETTE", "CES", "UN", "UNE", "NE", "PAS", "QUI", "QUE", "SI", "SE",
+      "SA", "SON", "SES", "LEUR"};
+  return words.contains(key);
+}
+
+// How many words a sentence without its closing stop needs.
+constexpr std::size_t kUnstoppedSentenceWords = 10;
+
 // Whether the column is a sentence naming nothing of another: prose (most of its words in
-// lower case, joined as a sentence), numbered or not, whose capitalised words (but each
-// sentence's first) are the document's own or always safe, and whose numbers are its
-// own, a percentage, a time or a quantity.
+// lower case, joined as a sentence and closed by its stop), numbered or not, whose names
+// (capitalised words but each sentence's first) are the document's own as its first page
+// prints them or always safe, and whose numbers are its own, a percentage, a time or a
+// quantity.
 bool sentence(const std::vector<Token>& tokens, const Context& context) {
   std::size_t lower = 0;
   std::size_t words = 0;
+  bool joined_words = false;
   bool starts = true;  // the next word opens a sentence
+  std::vector<std::string> run;  // the name being read: capitalised words in a row
+  std::string opening;           // a sentence's first word, capitalised, that may open a name
+  const auto name_ends = [&] {
+    if (run.empty()) return true;
+    const bool safe = std::all_of(run.begin(), run.end(), always_safe_word);
+    std::string key;
+    for (const std::string& word : run) key += (key.empty() ? "" : " ") + word;
+    run.clear();
+    if (safe) return true;
+    const std::string padded = " " + key + " ";
+    return std::any_of(context.own.name_lines.begin(), context.own.name_lines.end(),
+                       [&](const std::string& line) { return (" " + line + " ").find(padded) != std::string::npos; });
+  };
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const Token& token = tokens[t];
     const std::string core(core_of(token.text));
     if (t == 0 && clause_number(token)) continue;
     if (core.empty() || token.keys.empty()) {
+      if (!name_ends()) return false;
+      opening.clear();
       if (!token.text.empty() && std::string_view(".!?:;/").find(token.text.back()) != std::string_view::npos) {
         starts = true;
       }
       continue;
     }
-    const bool ends = std::string_view(".!?:;").find(token.text.back()) != std::string_view::npos;
+    const bool ends = std::string_view(".!?:;,").find(token.text.back()) != std::string_view::npos;
     if (token.keys.size() == 1 && placeholder(token.keys.front())) {
-      starts = ends;
+      if (!name_ends()) return false;
+      opening.clear();
+      starts = ends && token.text.back() != ',';
       continue;
     }
     if (has_digit(core)) {
-      const std::string next = t + 1 < tokens.size() && !tokens[t + 1].keys.empty() ? tokens[t + 1].keys.front() : "";
+      if (!name_ends()) return false;
+      opening.clear();
       // A number grouped by blanks ("20 000 km") is read whole.
       std::size_t u = t;
       while (u + 1 < tokens.size() && tokens[u + 1].text.size() == 3 &&
@@ -737,7 +812,7 @@ bool sentence(const std::vector<Token>& tokens, const Context& context) {
         ++u;
       }
       const std::string after = u + 1 < tokens.size() && !tokens[u + 1].keys.empty() ? tokens[u + 1].keys.front() : "";
-      const bool quantity = unit_word(after) || unit_word(next);
+      const bool quantity = unit_word(after);
       const bool unit_stuck = std::all_of(token.keys.begin(), token.keys.end(), [](const std::string& key) {
         std::size_t digits = 0;
         while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9') ++digits;
@@ -747,27 +822,50 @@ bool sentence(const std::vector<Token>& tokens, const Context& context) {
             quantity || unit_stuck)) {
         return false;
       }
-      t = u;
-      starts = ends;
+      // The unit after the quantity is the quantity's, capitalised or not ("250 L").
+      t = unit_word(after) ? u + 1 : u;
+      const std::string& closing = tokens[t].text;
+      starts = std::string_view(".!?:;").find(closing.back()) != std::string_view::npos;
       continue;
     }
     const char32_t first = decode_utf8(core, 0).first;
     if (!is_alpha(first)) {
+      if (!name_ends()) return false;
+      opening.clear();
       starts = ends;
       continue;
     }
     ++words;
+    joined_words = joined_words || std::any_of(token.keys.begin(), token.keys.end(), joining_word);
     if (is_lower(first)) {
       ++lower;
+      if (!name_ends()) return false;
+      opening.clear();
     } else if (is_upper(first) && !starts) {
-      // A capitalised word inside a sentence: a name, which must be the document's own.
-      for (const std::string& key : token.keys) {
-        if (!context.own.words.contains(key) && !always_safe_word(key)) return false;
-      }
+      // A capitalised word inside a sentence is a name's, with the word that opened the
+      // sentence where it is capitalised before it ("Discover Island Tours").
+      if (run.empty() && !opening.empty()) run.push_back(opening);
+      opening.clear();
+      run.insert(run.end(), token.keys.begin(), token.keys.end());
+    } else {
+      if (!name_ends()) return false;
+      opening = token.keys.size() == 1 && !joining_word(token.keys.front()) ? token.keys.front() : "";
     }
-    starts = ends;
+    if (ends && !name_ends()) return false;
+    if (ends) opening.clear();
+    starts = ends && token.text.back() != ',';
   }
-  return words >= 3 && lower >= 3 && lower * 5 >= words * 2;
+  if (!name_ends()) return false;
+  // Its stop, before an address or a phone it may close with ("Questions? accounts@...").
+  std::string_view last;
+  for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+    if (token->keys.size() == 1 && placeholder(token->keys.front())) continue;
+    last = token->text;
+    break;
+  }
+  const bool stopped = !last.empty() && std::string_view(".!?").find(last.back()) != std::string_view::npos;
+  return words >= 3 && lower >= 3 && lower * 5 >= words * 2 && joined_words &&
+         (stopped || words >= kUnstoppedSentenceWords);
 }
 
 // The column with the document's own dates, contact and registration written as their
@@ -782,14 +880,20 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
     const std::size_t start = found->read.match.match.start();
     const bool own_date = found->read.value && own.dates.contains(*found->read.value);
     seen.own_date = seen.own_date || own_date;
-    const std::size_t from = start > kDateLabelWindow ? start - kDateLabelWindow : 0;
-    if (!own_date && !context.numbered &&
-        !printing_date_label().search(std::string_view(text).substr(from, start - from))) {
-      return std::nullopt;
-    }
+    if (!own_date && !context.numbered) return std::nullopt;
     spans.emplace_back(start, found->read.match.match.end());
   }
   text = replaced(text, spans, kOwnDate);
+  // Its times: a slip prints the minute its card was read, near the time the receipt
+  // printed; another hour is another transaction's.
+  if (!own.times.empty()) {
+    for (const int time : times_in(text)) {
+      if (std::none_of(own.times.begin(), own.times.end(),
+                       [&](int mine) { return std::abs(mine - time) <= kSameTransactionMinutes; })) {
+        return std::nullopt;
+      }
+    }
+  }
   // Its registration, however spaced; another's never.
   if (gst_regno().search(text) || registration_pattern().search(text)) {
     for (const std::string& number : printed_registrations({text})) {
@@ -822,8 +926,7 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
   // Its phone, e-mail and web address; another's never.
   std::vector<std::pair<std::size_t, std::size_t>> contacts;
   for (const Match& match : address_pattern().find_all(text)) {
-    const std::string key = address_key(match.str());
-    if (!own.addresses.contains(key) && !own.domains.contains(domain_of(key))) return std::nullopt;
+    if (!own.addresses.contains(address_key(match.str()))) return std::nullopt;
     contacts.emplace_back(match.start(), match.end());
   }
   text = replaced(text, contacts, kOwnContact);
@@ -837,7 +940,18 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
 
 // Whether a column of a line after the close is one of the kinds a document prints there.
 bool read_column(const std::string& column, const Context& context, Seen& seen) {
+  seen.processor = seen.processor || processor_line(column);
+  seen.declined = seen.declined || declined_line(column);
   if (standing_line(column)) return true;
+  // Its thanks naming it ("THANK YOU FOR SHOPPING AT MAPLE GROVE MARKET"): a standing line
+  // and its own name after it.
+  const std::string key = name_key(column);
+  for (const std::string& name : context.own.names) {
+    if (key.size() > name.size() + 1 && key.ends_with(" " + name) &&
+        standing_line(key.substr(0, key.size() - name.size() - 1))) {
+      return true;
+    }
+  }
   const std::optional<std::string> own_marks = with_own_marks(column, context, seen);
   if (!own_marks) return false;
   const std::optional<std::string> marked = without_page_marks(*own_marks);
@@ -888,8 +1002,6 @@ bool applies_money(const std::string& text) {
 
 }  // namespace
 
-std::set<std::string> printed_accounts(std::string_view text) { return account_numbers(text); }
-
 bool names_card(std::string_view text) {
   static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
   return pattern.search(text).has_value();
@@ -912,15 +1024,19 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .parties = {},
                .phones = {},
                .addresses = {},
-               .domains = {}};
-  int under_party = 0;
-  int party_address = 0;
+               .codes = {},
+               .times = {},
+               .name_lines = {}};
+  int under_party = 0;     // lines under a party's label alone
+  int party_address = 0;   // address lines under a party named beside its label
+  bool billed = false;     // that party is whom the document bills
   const int first_page = lines.empty() ? 0 : lines.front().page;
   for (const Line& line : lines) {
     DateScan scan = dates_in(line.text);
     while (const std::optional<DateFound> found = scan.next()) {
       if (found->read.value) own.dates.insert(*found->read.value);
     }
+    for (const int time : times_in(line.text)) own.times.insert(time);
     if (line.page != first_page) continue;
     const std::set<std::string> accounts = account_numbers(line.text);
     own.accounts.insert(accounts.begin(), accounts.end());
@@ -932,17 +1048,21 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       const std::optional<Match> label = any_label().search(column);
       return label.has_value() && !own_label().search(column);
     };
+    const auto keep_party = [&](const std::string& text) {
+      if (billed) own.parties.insert(name_key(text));
+    };
     const bool party = std::any_of(columns.begin(), columns.end(), party_column);
     if (party) {
       for (const std::string& column : columns) {
         if (!party_column(column)) continue;
         std::optional<Match> label = party_label().search(column);
         if (!label) label = any_label().search(column);
+        billed = billed_label().search(column).has_value();
         const std::string rest(strip(std::string_view(column).substr(label->end())));
         if (rest.empty()) {
           under_party = kPartyLines;
         } else {
-          own.parties.insert(name_key(rest));
+          keep_party(rest);
           party_address = kPartyLines;
         }
       }
@@ -951,7 +1071,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     // The address under a party's name printed beside its label is the party's too.
     if (party_address > 0 && address_line(line.text) && !ends_in_money(line.text)) {
       --party_address;
-      own.parties.insert(name_key(line.text));
+      keep_party(line.text);
       continue;
     }
     party_address = 0;
@@ -961,7 +1081,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
         under_party = 0;
       } else {
         --under_party;
-        own.parties.insert(name_key(line.text));
+        keep_party(line.text);
         continue;
       }
     }
@@ -969,22 +1089,42 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     own.lines.insert(name_key(line.text));
     for (const std::string& column : columns) own.lines.insert(name_key(column));
     for (const Match& match : phone_pattern().find_all(line.text)) own.phones.insert(digits_of(match.str()));
-    for (const Match& match : address_pattern().find_all(line.text)) {
-      const std::string key = address_key(match.str());
-      own.addresses.insert(key);
-      own.domains.insert(domain_of(key));
+    for (const Match& match : address_pattern().find_all(line.text)) own.addresses.insert(address_key(match.str()));
+    // The codes of its own transaction: its till, table and server, its card.
+    Seen seen;
+    const Context context{.own = own, .numbered = true, .figured = false};
+    for (const Field& field : parse(tokens_of(line.text)).fields) {
+      for (const ClosingLabel* entry : field.entries) {
+        if (entry->code == CodeKind::kOther) continue;
+        Seen one;
+        if (value_fits(*entry, field, {}, context, one)) seen.codes.insert(seen.codes.end(), one.codes.begin(), one.codes.end());
+        break;
+      }
     }
+    for (const auto& [kind, value] : seen.codes) own.codes.emplace(kind, value);
     // The words of its business's name, its title and the label of its number may stand
     // in its sentences and its slips again ("Thank you for choosing Harbour Plumbing").
     const LineHead head = head_of(line);
     if (head.masthead) own.names.insert(name_key(line.text));
     const bool names_it = head.masthead || head.title || !identity_marks({line}).own.empty();
     if (!names_it) continue;
+    own.name_lines.insert(name_key(line.text));
     for (const std::string& piece : split_whitespace(name_key(line.text))) {
       if (!has_digit(piece)) own.words.insert(piece);
     }
   }
   return own;
+}
+
+void AfterClose::read_page(const std::vector<Line>& lines, const OwnPrint& own) {
+  for (const Line& line : lines) {
+    const IdentityMarks marks = identity_marks({line});
+    if (std::any_of(marks.own.begin(), marks.own.end(),
+                    [&](const std::string& number) { return own.numbers.contains(number); })) {
+      numbered_page = line.page;
+      return;
+    }
+  }
 }
 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
@@ -1068,15 +1208,41 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   }
   own_dated = own_dated || seen.own_date;
   if (seen.party) party_lines = kPartyLines;
-  // One transaction prints one card, approval, reference, terminal and batch: a second
-  // value of any is another transaction's.
+  // A card declined before any approval was no transaction: its card is none of the
+  // document's, and the next card may pay.
+  if (seen.declined) {
+    if (codes.contains(CodeKind::kApproval)) {
+      another_transaction = true;
+      return false;
+    }
+    codes.erase(CodeKind::kCard);
+    codes.erase(CodeKind::kCardBrand);
+  }
+  // One transaction prints one card, approval, reference, terminal, batch, store, till,
+  // table and server, as the document printed them up to its close: a second value of any
+  // is another transaction's.
   for (const auto& [kind, value] : seen.codes) {
+    const auto printed = own.codes.find(kind);
+    if (printed != own.codes.end() && printed->second != value) {
+      another_transaction = true;
+      return false;
+    }
     const auto [at, inserted] = codes.emplace(kind, value);
     if (!inserted && at->second != value) {
       another_transaction = true;
       return false;
     }
+    if (kind == CodeKind::kCard || kind == CodeKind::kCardBrand || kind == CodeKind::kApproval) {
+      processor_unproven = false;
+    }
   }
+  // A processor's name is a card slip's only where the slip prints a card or its
+  // approval before its money; alone it names a business that bills.
+  if (seen.processor && !codes.contains(CodeKind::kCard) && !codes.contains(CodeKind::kCardBrand) &&
+      !codes.contains(CodeKind::kApproval)) {
+    processor_unproven = true;
+  }
+  if (figured && processor_unproven) return false;
   return true;
 }
 

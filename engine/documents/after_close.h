@@ -31,12 +31,18 @@ struct OwnPrint {
   std::set<std::string> accounts;  // the account or customer numbers its first page printed
   std::set<Date> dates;            // every date it printed
   std::vector<std::string> registrations;
-  // The parties its first page names under their labels ("Bill To: Harbourline
-  // Renovations Ltd."), as name keys: whom a stub may name as its customer.
+  // The party its first page bills under its label ("Bill To: Harbourline Renovations
+  // Ltd."), with its address, as name keys: whom a stub may name as its customer.
   std::set<std::string> parties;
   std::set<std::string> phones;     // its own phones' ten digits
   std::set<std::string> addresses;  // its own e-mail and web addresses, lower case
-  std::set<std::string> domains;    // their domains
+  // The codes of its own transaction it printed up to its close: its till, table, server,
+  // card.
+  std::map<CodeKind, std::string> codes;
+  std::set<int> times;  // the times of day it printed up to its close, in minutes
+  // Its first page's lines naming it (its masthead, its title, its number's label), as
+  // name keys: a name inside its sentences must be one of them, or a piece of one.
+  std::set<std::string> name_lines;
 };
 
 // From the document's lines up to its close, its first page's first, with the numbers
@@ -60,14 +66,16 @@ struct AfterClose {
   // A second value of one of them: another transaction printed its slip, whatever stands
   // round it.
   bool another_transaction = false;
+  // A card processor was named with no card or approval printed yet: no money is its own
+  // until the slip shows one.
+  bool processor_unproven = false;
+  // Notes, before the lines of a page after the close are read, whether any of them prints
+  // the document's own number: a date on that page may be a stub's or a reminder's.
+  void read_page(const std::vector<Line>& lines, const OwnPrint& own);
   // Whether the line is the document's own or one a document prints after its total. The
   // line's money figures are passed over: its money is the caller's to judge.
   bool explained(const Line& line, const OwnPrint& own);
 };
-
-// The account or customer numbers the text prints after their labels, as compared; a
-// card printed masked there is none.
-std::set<std::string> printed_accounts(std::string_view text);
 
 // Whether the text is a remittance label alone ("Remit To:"): the lines under it name the
 // payee and its address, the document's own business or its parent company.

@@ -4,6 +4,7 @@
 // none of them: a line printing one is read as what it is elsewhere.
 #include "engine/documents/closing_lines.h"
 
+#include <map>
 #include <set>
 
 #include "engine/core/regex.h"
@@ -24,6 +25,16 @@ ClosingLabel label(std::string_view words, ValueKind value, bool column = false)
 ClosingLabel code(std::string_view words, CodeKind kind) { return {.words = words, .value = V::kCode, .code = kind}; }
 ClosingLabel words_of(std::string_view words, WordSet set) { return {.words = words, .value = V::kWords, .set = set}; }
 ClosingLabel card(std::string_view words) { return {.words = words, .value = V::kCard, .code = C::kCard}; }
+ClosingLabel count(std::string_view words, CodeKind kind = C::kOther) {
+  return {.words = words, .value = V::kCount, .code = kind};
+}
+ClosingLabel person(std::string_view words, CodeKind kind = C::kOther) {
+  return {.words = words, .value = V::kPerson, .code = kind};
+}
+ClosingLabel processor(std::string_view words) { return {.words = words, .standing = true, .processor = true}; }
+ClosingLabel declined(std::string_view words) {
+  return {.words = words, .standing = true, .response = true, .declined = true};
+}
 
 std::vector<ClosingLabel> all_labels() {
   std::vector<ClosingLabel> labels = {
@@ -90,12 +101,18 @@ std::vector<ClosingLabel> all_labels() {
       heading("PAYMENT OPTIONS"), heading("PAYMENT METHODS"), heading("PAYMENT INFORMATION"), heading("HOW TO PAY"),
       heading("WAYS TO PAY"), heading("MODES DE PAIEMENT"), heading("REMARQUES"), heading("AVIS IMPORTANT"),
       heading("RENSEIGNEMENTS IMPORTANTS"), heading("MESSAGE IMPORTANT"), heading("INFORMATION"),
+      heading("E AND OE"), heading("EOE"), heading("ERRORS AND OMISSIONS EXCEPTED"), heading("SAUF ERREUR OU OMISSION"),
+      heading("SEO"),
       // Its thanks and its paid stamp.
       heading("THANKS"), heading("THANK YOU FOR YOUR BUSINESS"),
       heading("THANK YOU FOR YOUR PAYMENT"), heading("THANK YOU FOR YOUR ORDER"), heading("THANK YOU FOR SHOPPING"),
       heading("THANK YOU FOR SHOPPING WITH US"), heading("THANK YOU FOR DINING WITH US"),
       heading("THANK YOU FOR CHOOSING US"), heading("THANK YOU FOR YOUR PATRONAGE"),
       heading("THANK YOU FOR YOUR VISIT"), heading("THANK YOU COME AGAIN"), heading("PLEASE COME AGAIN"),
+      heading("THANK YOU FOR SHOPPING AT"), heading("THANK YOU FOR SHOPPING WITH"), heading("THANK YOU FOR CHOOSING"),
+      heading("THANK YOU FOR DINING AT"), heading("THANK YOU FOR DINING WITH"), heading("THANK YOU FOR VISITING"),
+      heading("MERCI D AVOIR MAGASINE CHEZ"), heading("MERCI DE MAGASINER CHEZ"), heading("MERCI DE CHOISIR"),
+      heading("MERCI D AVOIR CHOISI"),
       heading("HAVE A NICE DAY"), heading("HAVE A GREAT DAY"), heading("MERCI BEAUCOUP"),
       heading("MERCI DE VOTRE VISITE"), heading("MERCI DE VOTRE CONFIANCE"), heading("MERCI ET A BIENTOT"),
       heading("MERCI DE VOTRE ACHAT"), heading("MERCI DE VOTRE PAIEMENT"), heading("BONNE JOURNEE"),
@@ -115,8 +132,9 @@ std::vector<ClosingLabel> all_labels() {
       status("TRANSACTION APPROVED"), status("APPROUVE"), status("APPROUVEE"), status("APPROUVE MERCI"),
       status("TRANSACTION APPROUVEE"), status("AUTHORIZED"), status("THANK YOU"), status("MERCI"),
       code("APPROVED", C::kApproval), code("APPROUVE", C::kApproval), code("APPROUVEE", C::kApproval),
-      code("AUTHORIZED", C::kApproval), status("DECLINED"), status("TRANSACTION DECLINED"), status("NOT APPROVED"),
-      status("REFUSE"), status("REFUSEE"), status("TRANSACTION REFUSEE"), status("NON APPROUVE"),
+      code("AUTHORIZED", C::kApproval), declined("DECLINED"), declined("TRANSACTION DECLINED"),
+      declined("NOT APPROVED"), declined("REFUSE"), declined("REFUSEE"), declined("TRANSACTION REFUSEE"),
+      declined("NON APPROUVE"),
       heading("PLEASE TRY ANOTHER CARD"), heading("TRY ANOTHER CARD"), heading("VEUILLEZ ESSAYER UNE AUTRE CARTE"),
       heading("CARDHOLDER WILL PAY CARD ISSUER ABOVE AMOUNT PURSUANT TO CARDHOLDER AGREEMENT"),
       heading("CARDHOLDER WILL PAY CARD ISSUER ABOVE AMOUNT PURSUANT TO CARD ISSUER AGREEMENT"),
@@ -127,13 +145,13 @@ std::vector<ClosingLabel> all_labels() {
       heading("PLEASE RETAIN THIS COPY FOR YOUR RECORDS"), heading("PLEASE RETAIN THIS COPY"),
       heading("RETAIN THIS COPY"), heading("CONSERVEZ CETTE COPIE POUR VOS DOSSIERS"),
       heading("CONSERVEZ CETTE COPIE"), heading("CONSERVER CETTE COPIE POUR VOS DOSSIERS"),
-      heading("DEVICE ACCOUNT"), heading("MONERIS"), heading("MONERIS SOLUTIONS"), heading("GLOBAL PAYMENTS"),
-      heading("CHASE"), heading("CHASE PAYMENTECH"), heading("CHASE MERCHANT SERVICES"),
-      heading("TD MERCHANT SOLUTIONS"), heading("TD MERCHANT SERVICES"), heading("DESJARDINS"),
-      heading("DESJARDINS SOLUTIONS DE PAIEMENT"), heading("ELAVON"), heading("FIRST DATA"), heading("FISERV"),
-      heading("CLOVER"), heading("SQUARE"), heading("STRIPE"), heading("HELCIM"), heading("PAYPAL"),
-      heading("ZETTLE"), heading("PAYPAL ZETTLE"), heading("NUVEI"), heading("PAYSAFE"), heading("BAMBORA"),
-      heading("WORLDLINE"), heading("GLOBAL PAYMENTS CANADA"),
+      heading("DEVICE ACCOUNT"), processor("MONERIS"), processor("MONERIS SOLUTIONS"),
+      processor("GLOBAL PAYMENTS"), processor("CHASE"), processor("CHASE PAYMENTECH"),
+      processor("CHASE MERCHANT SERVICES"), processor("TD MERCHANT SOLUTIONS"), processor("TD MERCHANT SERVICES"),
+      processor("DESJARDINS"), processor("DESJARDINS SOLUTIONS DE PAIEMENT"), processor("ELAVON"),
+      processor("FIRST DATA"), processor("FISERV"), processor("CLOVER"), processor("SQUARE"), processor("STRIPE"),
+      processor("HELCIM"), processor("PAYPAL"), processor("ZETTLE"), processor("PAYPAL ZETTLE"), processor("NUVEI"),
+      processor("PAYSAFE"), processor("BAMBORA"), processor("WORLDLINE"), processor("GLOBAL PAYMENTS CANADA"),
 
       // Money, which the caller judges by its figures: totals, tenders, change, tips,
       // rounding, deposits, payments and credits applied, and what is left.
@@ -234,9 +252,9 @@ std::vector<ClosingLabel> all_labels() {
       code("CODE D AUTORISATION", C::kApproval), code("NUMERO D AUTORISATION", C::kApproval),
       code("AUTORISATION", C::kApproval), code("REF", C::kReference), code("RRN", C::kReference),
       code("RETRIEVAL REF", C::kReference), code("NO DE REFERENCE", C::kReference), code("SEQ", C::kSequence),
-      code("SEQUENCE", C::kSequence), code("NO DE SEQUENCE", C::kSequence), code("TRANS", C::kSequence),
-      code("TRANSACTION", C::kSequence), code("TXN", C::kSequence), code("TRANSACTION ID", C::kSequence),
-      code("NO DE TRANSACTION", C::kSequence), code("TRACE", C::kTrace), code("STAN", C::kTrace),
+      code("SEQUENCE", C::kSequence), code("NO DE SEQUENCE", C::kSequence), code("TRANS", C::kTransaction),
+      code("TRANSACTION", C::kTransaction), code("TXN", C::kTransaction), code("TRANSACTION ID", C::kTransaction),
+      code("NO DE TRANSACTION", C::kTransaction), code("TRACE", C::kTrace), code("STAN", C::kTrace),
       code("TERMINAL", C::kTerminal), code("TERMINAL ID", C::kTerminal), code("TERM", C::kTerminal),
       code("TERM ID", C::kTerminal), code("TID", C::kTerminal), code("NO DE TERMINAL", C::kTerminal),
       code("BATCH", C::kBatch), code("LOT", C::kBatch), code("NO DE LOT", C::kBatch), code("MERCHANT", C::kMerchant),
@@ -267,18 +285,17 @@ std::vector<ClosingLabel> all_labels() {
       label("SIGNATURE DU TITULAIRE", V::kPerson), label("DRIVER SIGNATURE", V::kPerson),
 
       // A till's, a table's and a route's numbers, and who served.
-      label("STORE", V::kCount), label("TILL", V::kCount), label("LANE", V::kCount), label("REGISTER", V::kCount),
-      label("REG", V::kCount), label("STATION", V::kCount), label("POS", V::kCount), label("CAISSE", V::kCount),
-      label("MAGASIN", V::kCount), label("SUCCURSALE", V::kCount), label("TABLE", V::kCount),
-      label("GUESTS", V::kCount), label("GUEST", V::kCount), label("COVERS", V::kCount),
-      label("PERSONNES", V::kCount), label("ITEMS", V::kCount), label("ITEMS SOLD", V::kCount),
-      label("NUMBER OF ITEMS", V::kCount), label("ARTICLES", V::kCount), label("NB D ARTICLES", V::kCount),
-      label("POINTS", V::kCount), label("POINTS EARNED", V::kCount), label("ROUTE", V::kCount),
-      label("TRUCK", V::kCount), label("CASHIER", V::kPerson), label("SERVER", V::kPerson),
-      label("SERVED BY", V::kPerson), label("CLERK", V::kPerson), label("OPERATOR", V::kPerson),
-      label("SALESPERSON", V::kPerson), label("CAISSIER", V::kPerson), label("CAISSIERE", V::kPerson),
-      label("SERVEUR", V::kPerson), label("SERVEUSE", V::kPerson), label("VENDEUR", V::kPerson),
-      label("DRIVER", V::kPerson), label("CHAUFFEUR", V::kPerson), label("TECHNICIAN", V::kPerson),
+      count("STORE", C::kStore), count("MAGASIN", C::kStore), count("SUCCURSALE", C::kStore),
+      count("TILL", C::kTill), count("LANE", C::kTill), count("REGISTER", C::kTill), count("REG", C::kTill),
+      count("STATION", C::kTill), count("POS", C::kTill), count("CAISSE", C::kTill), count("TABLE", C::kTable),
+      count("ROUTE", C::kRoute), count("TRUCK", C::kRoute), count("GUESTS"), count("GUEST"), count("COVERS"),
+      count("PERSONNES"), count("ITEMS"), count("ITEMS SOLD"), count("NUMBER OF ITEMS"), count("ARTICLES"),
+      count("NB D ARTICLES"), count("POINTS"), count("POINTS EARNED"), person("CASHIER", C::kCashier),
+      person("CLERK", C::kCashier), person("OPERATOR", C::kCashier), person("SALESPERSON", C::kCashier),
+      person("CAISSIER", C::kCashier), person("CAISSIERE", C::kCashier), person("VENDEUR", C::kCashier),
+      person("SERVER", C::kServer), person("SERVED BY", C::kServer), person("SERVEUR", C::kServer),
+      person("SERVEUSE", C::kServer), person("DRIVER", C::kDriver), person("CHAUFFEUR", C::kDriver),
+      person("TECHNICIAN", C::kOther),
       label("RECEIVED BY", V::kPerson), label("RECU PAR", V::kPerson), label("SIGNED BY", V::kPerson),
       label("DELIVERED BY", V::kPerson), label("LIVRE PAR", V::kPerson), label("ACCEPTED BY", V::kPerson),
 
@@ -320,7 +337,8 @@ bool in_word_set(WordSet set, const std::string& key) {
       "CREDIT", "FLASH", "UNIONPAY", "JCB", "APPLE", "GOOGLE", "PAY", "CARD", "CARTE"};
   static const std::set<std::string, std::less<>> rate = {
       "PER", "MONTH", "MONTHS", "MONTHLY", "ANNUM", "YEAR", "YEARLY", "ANNUAL", "MINIMUM", "MIN", "OF", "A", "AN",
-      "PAR", "MOIS", "ANNEE", "DAY", "DAYS", "JOURS", "JOUR", "EACH", "CHAQUE", "PLUS", "DE", "MENSUEL", "ANNUEL"};
+      "PAR", "MOIS", "ANNEE", "DAY", "DAYS", "JOURS", "JOUR", "EACH", "CHAQUE", "PLUS", "DE", "MENSUEL", "ANNUEL",
+      "PAST", "DUE", "OVERDUE", "EN", "RETARD"};
   switch (set) {
     case WordSet::kRate:
       return rate.contains(key);
@@ -338,6 +356,21 @@ bool in_word_set(WordSet set, const std::string& key) {
   return false;
 }
 
+std::string card_network(const std::string& key) {
+  static const std::vector<std::pair<std::string_view, std::string_view>> networks = {
+      {"VISA", "VISA"},           {"MASTERCARD", "MASTERCARD"}, {"MASTER CARD", "MASTERCARD"},
+      {"MC", "MASTERCARD"},       {"AMEX", "AMEX"},             {"AMERICAN EXPRESS", "AMEX"},
+      {"DISCOVER", "DISCOVER"},   {"UNIONPAY", "UNIONPAY"},     {"JCB", "JCB"},
+      {"INTERAC", "INTERAC"},     {"DEBIT", "INTERAC"}};
+  const std::string padded = " " + key + " ";
+  // "VISA DEBIT" and "DEBIT MASTERCARD" are their networks' debit cards.
+  for (const auto& [words, network] : networks) {
+    if (words == "DEBIT") continue;
+    if (padded.find(" " + std::string(words) + " ") != std::string::npos) return std::string(network);
+  }
+  return padded.find(" DEBIT ") != std::string::npos ? "INTERAC" : "";
+}
+
 bool always_safe_word(const std::string& key) {
   static const std::set<std::string, std::less<>> words = {
       // Cards and payment networks.
@@ -352,7 +385,10 @@ bool always_safe_word(const std::string& key) {
       "NOVEMBRE", "DECEMBRE", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY",
       "LUNDI", "MARDI", "MERCREDI", "JEUDI", "VENDREDI", "SAMEDI", "DIMANCHE",
       // The first person, which English capitalises.
-      "I"};
+      "I",
+      // The country and its money, and who at a business answers a bill.
+      "CANADA", "CANADIAN", "CANADIEN", "CANADIENS", "CANADIENNE", "ACCOUNTS", "RECEIVABLE", "PAYABLE", "BILLING",
+      "CUSTOMER", "SERVICE", "DEPARTMENT", "TEAM", "OFFICE"};
   return words.contains(key);
 }
 
@@ -362,6 +398,28 @@ bool unit_word(const std::string& key) {
       "HOUR", "HOURS", "HR", "HRS", "H", "HEURE", "HEURES", "MINUTE", "MINUTES", "MIN", "WEEK", "WEEKS", "SEMAINE",
       "SEMAINES", "KM", "KILOMETRES", "KILOMETERS", "MILES", "L", "LITRES", "LITERS", "KG", "LB", "LBS"};
   return words.contains(key);
+}
+
+// The entry a whole text is, its case and punctuation aside; none for any other text.
+const ClosingLabel* entry_of(std::string_view text) {
+  static const std::map<std::string, const ClosingLabel*, std::less<>> by_words = [] {
+    std::map<std::string, const ClosingLabel*, std::less<>> map;
+    for (const ClosingLabel& entry : closing_labels()) map.emplace(std::string(entry.words), &entry);
+    return map;
+  }();
+  const auto found = by_words.find(name_key(text));
+  return found == by_words.end() ? nullptr : found->second;
+}
+
+bool processor_line(std::string_view text) {
+  const ClosingLabel* entry = entry_of(text);
+  return entry && entry->processor;
+}
+
+bool declined_line(std::string_view text) {
+  static const Regex leading_code(R"(^\W*\d{1,3}\W+)");
+  const ClosingLabel* entry = entry_of(leading_code.replace(std::string(text), " "));
+  return entry && entry->declined;
 }
 
 bool names_no_business(std::string_view text) {

@@ -46,6 +46,15 @@ enum class CodeKind : int {
   kTerminal = 6,
   kBatch = 7,
   kMerchant = 8,
+  kCardBrand = 9,  // the card's network: one card pays one transaction
+  kStore = 10,     // a till's store, till, table and route, and who served or drove
+  kTill = 11,
+  kTable = 12,
+  kRoute = 13,
+  kCashier = 14,
+  kServer = 15,
+  kDriver = 16,
+  kTransaction = 17,  // a till's or a terminal's transaction number
 };
 
 // The closed sets of words a label's value may be.
@@ -55,7 +64,7 @@ enum class WordSet : int { kNone = 0, kEntry = 1, kAccountType = 2, kTransaction
 
 template <>
 struct NameTable<documents::CodeKind> {
-  static constexpr std::array<std::pair<documents::CodeKind, std::string_view>, 9> entries = {{
+  static constexpr std::array<std::pair<documents::CodeKind, std::string_view>, 18> entries = {{
       {documents::CodeKind::kOther, "other"},
       {documents::CodeKind::kCard, "card"},
       {documents::CodeKind::kApproval, "approval"},
@@ -65,6 +74,15 @@ struct NameTable<documents::CodeKind> {
       {documents::CodeKind::kTerminal, "terminal"},
       {documents::CodeKind::kBatch, "batch"},
       {documents::CodeKind::kMerchant, "merchant"},
+      {documents::CodeKind::kCardBrand, "card_brand"},
+      {documents::CodeKind::kStore, "store"},
+      {documents::CodeKind::kTill, "till"},
+      {documents::CodeKind::kTable, "table"},
+      {documents::CodeKind::kRoute, "route"},
+      {documents::CodeKind::kCashier, "cashier"},
+      {documents::CodeKind::kServer, "server"},
+      {documents::CodeKind::kDriver, "driver"},
+      {documents::CodeKind::kTransaction, "transaction"},
   }};
 };
 
@@ -83,12 +101,20 @@ struct ClosingLabel {
   bool column = false;
   // A status a terminal prints beside its response code ("00 APPROVED", "THANK YOU 027").
   bool response = false;
+  // A card processor's name: its own only on a card slip, which prints a card or an
+  // approval.
+  bool processor = false;
+  // A status saying the card was declined: that attempt's card is no transaction's.
+  bool declined = false;
 };
 
 // Every label, headings and standing lines among them.
 const std::vector<ClosingLabel>& closing_labels();
 // Whether a name key's words are one of the set.
 bool in_word_set(WordSet set, const std::string& key);
+// The network a card label or a card's kind names ("VISA CREDIT" is VISA, "INTERAC
+// FLASH" and "DEBIT" INTERAC), as a name key; empty for none.
+std::string card_network(const std::string& key);
 // Whether a word (as a name key piece) may be capitalised inside a sentence that names no
 // one: a card's, a payment network's, a tax's, a month's or a day's name.
 bool always_safe_word(const std::string& key);
@@ -98,6 +124,10 @@ bool unit_word(const std::string& key);
 // Whether the text, its halves parted at " / " or " - " each, is a heading or a standing
 // line of the list: no name of a business, whatever its shape.
 bool standing_line(std::string_view text);
+// Whether the text is a card processor's name alone ("MONERIS").
+bool processor_line(std::string_view text);
+// Whether the text says a card was declined ("DECLINED 05", "05 TRANSACTION DECLINED").
+bool declined_line(std::string_view text);
 // Whether the text names no business: a standing line, or a card's, a slip code's or a
 // slip value's label alone ("AMERICAN EXPRESS", "INTERAC DEBIT").
 bool names_no_business(std::string_view text);

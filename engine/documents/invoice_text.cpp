@@ -593,6 +593,7 @@ const Regex& printing_date() {
 const Regex& remittance_portion() {
   static const Regex pattern(
       R"((?i)\bremittance\b|\breturn\s+this\s+(?:portion|stub|slip|coupon)\b|\bdetach\s+and\s+return\b)"
+      R"(|\bpayment\s+(?:stub|slip|coupon|portion|advice)\b|\btalon\s+de\s+(?:remise|paiement|versement)\b)"
       R"(|\bamount\s+enclosed\b|\bd[ée]tach(?:er|ez)\s+et\s+retourn(?:er|ez)\b)");
   return pattern;
 }

@@ -408,7 +408,7 @@ const Regex& tender_word() {
   static const Regex pattern(
       R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|debit|d[ée]bit|interac|cash|comptant|cheque|ch[èe]que)"
       R"(|check|card|carte|credit|cr[ée]dit|gift|tender(?:ed)?|payment|paiement|paid|pay[ée]e?|amount|montant)"
-      R"(|e-?transfer|apple\s+pay|google\s+pay)\b)");
+      R"(|e-?transfer|apple\s+pay|google\s+pay|purchase|sale|achat|vente|deposit|d[ée]p[ôo]t)\b)");
   return pattern;
 }
 
@@ -563,6 +563,27 @@ std::vector<MoneyLine> money_lines(const std::vector<Line>& page) {
   return found;
 }
 
+// Whether a line prints, after a column of other words, a column opening with a bare total
+// label and its figure ("2024-05-10 14:32 STORE 12 <gap> TOTAL 42.00"): no head box prints
+// its amount due so, a slip beside the head does.
+bool bare_total_beside(const Line& line) {
+  const std::string gapped = gapped_text(line);
+  const std::size_t gap = gapped.find('\t');
+  if (gap == std::string::npos || strip(std::string_view(gapped).substr(0, gap)).empty()) return false;
+  const std::string_view first = std::string_view(gapped).substr(0, gap);
+  if (amounts(first).size() > 0) return false;
+  for (const Regex& label : total_labels()) {
+    if (label.search(first)) return false;
+  }
+  const std::string_view rest = strip(std::string_view(gapped).substr(gap + 1));
+  const std::optional<Match> bare = total_labels()[kBareTotalRank].search(rest);
+  if (!bare || strip(rest.substr(0, bare->start())).size() > 0) return false;
+  for (std::size_t rank = 0; rank < kBareTotalRank; ++rank) {
+    if (total_labels()[rank].search(rest)) return false;
+  }
+  return !amounts(rest.substr(bare->end())).empty();
+}
+
 // What one page prints of whose document it is, of where it stands, and its money.
 struct PageRead {
   IdentityMarks identity;
@@ -663,6 +684,8 @@ struct Stretch {
   std::vector<std::pair<Decimal, int>> head_totals;
   // The page of a head total its document did not close at: another document's.
   std::optional<int> head_apart;
+  // A bare total printed beside its head before its other money: another document's.
+  bool side_total = false;
   // Its one totals block: a subtotal printed, then a tax (not one said to be included)
   // after it, and what the block sums to so far (a subtotal printed again with the tax
   // added is the same block's).
@@ -705,6 +728,7 @@ struct Stretch {
   bool answered = false;
   // The first line after the close not read as the document's own.
   std::optional<Line> foreign;
+  int noted_page = 0;  // the last page looked over for the document's own number
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
     first_page = " |";
@@ -807,6 +831,12 @@ struct Stretch {
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
   bool explains(const std::vector<Line>& page, std::size_t from, std::size_t to) {
+    // Each page after the close is looked over once for the document's own number first.
+    if (!answered && from < page.size() && !page.empty() && page.front().page != noted_page) {
+      noted_page = page.front().page;
+      const std::vector<Line> after_close(page.begin() + static_cast<std::ptrdiff_t>(from), page.end());
+      after.read_page(after_close, own_print_of());
+    }
     bool all = true;
     for (std::size_t i = from; i < to && i < page.size(); ++i) all = explains(page[i]) && all;
     return all;
@@ -1029,6 +1059,10 @@ struct Stretch {
         }
         if (!other_money) {
           if (line.value) head_totals.emplace_back(*line.value, read.page);
+          // A bare total beside the head's lines, in a column of its own, is a slip or a
+          // receipt printed beside this one's head (scanned side by side), no box of its
+          // amount due.
+          side_total = side_total || bare_total_beside(page[line.line]);
           continue;
         }
         sum_items(read, line);
@@ -1190,7 +1224,7 @@ bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page,
     return true;
   }
   // Past its close, its own number printed in any form as a field of its own ("Inv No.
-  // 5521-A", "5521A" alone), or the account or customer number its first page printed.
+  // 5521-A", "5521A" alone). An account's number is no tie: another month's bill prints it.
   if (stretch.close) {
     std::set<std::string> own;
     for (const std::string& number : stretch.identity.own) {
@@ -1198,13 +1232,6 @@ bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page,
     }
     for (const Line& line : lines) {
       if (prints_number(line.text, own)) return true;
-      if (stretch.own) {
-        const std::set<std::string> accounts = printed_accounts(line.text);
-        if (std::any_of(accounts.begin(), accounts.end(),
-                        [&](const std::string& number) { return stretch.own->accounts.contains(number); })) {
-          return true;
-        }
-      }
     }
   }
   const auto continues = [&](const std::pair<int, int>& mark) {
@@ -1402,6 +1429,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
     bool waits = false;
+    bool read_whole = false;  // every line of the page was read as what follows a close
     bool apart = stretch && another_document(*stretch, read);
     // A page heading itself with the document's number, its first money the document's
     // own (its total after a page break), goes on with it: another document printed below
@@ -1429,7 +1457,6 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied && !options.one_document;
-      if (stretch->close) stretch->own_print_of();
       const bool tied_to = tied(*stretch, before, read, page);
       joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
       if (joins && tied_to) tied_on.insert(page.front().page - 1);
@@ -1444,8 +1471,11 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         // The total printed again is the document's only where every line since its close
         // is its own or one a document prints after its total. A person who put the pages
         // together vouched for them.
+        // A page printing the total again is one document's print: all of it is read, what
+        // it prints below its money too ("Bayside Electric, Tel. ..." at its foot).
         if (joins && repeats && !options.pages_tied) {
-          joins = !stretch->strange_since_close && stretch->explains(page, 0, read.money.back().line + 1);
+          joins = !stretch->strange_since_close && stretch->explains(page, 0, page.size());
+          read_whole = true;
         }
         if (joins && !repeats) {
           stretch->close.reset();
@@ -1453,7 +1483,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         }
       }
       // The rest of a page after the close, read for the money a later page may print.
-      if (joins && stretch->close && !options.pages_tied) {
+      if (joins && stretch->close && !options.pages_tied && !read_whole) {
         const std::size_t from = read.money.empty() ? 0 : read.money.back().line + 1;
         if (!stretch->explains(page, from, page.size())) stretch->strange_since_close = true;
         // Another transaction's slip below the page's money: the page was another's.
@@ -1513,6 +1543,10 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       starts = true;
       if (*stretch->apart_before - 1 < page_count) split.insert(*stretch->apart_before - 1);
       stretch->apart_before.reset();
+    }
+    if (stretch->side_total) {
+      starts = true;
+      stretch->side_total = false;
     }
     // A total the document printed before its money, then closed at another figure: the
     // first total is another document's, which ended on its page.

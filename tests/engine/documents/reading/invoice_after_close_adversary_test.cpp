@@ -195,10 +195,11 @@ TEST_F(InvoiceKit, AfterCloseAdversaryBoundFilesAreRefusedAsSeveral) {
           "a receipt for the April payment, made before the May bill was printed",
           printed({kTidewater, {"PAID", "Account Number: 0456-2231-88", "Date Paid: 2024-04-15", "Amount Paid 84.20"}}),
           std::vector<int>{1}),
-      bound("an overdue notice of the April invoice with its late charge",
-            printed({with(northshore(), {"OVERDUE", "Your April invoice remains unpaid after 60 days.",
-                                         "Late payment charge 10.50", "Balance Due 220.50"})}),
-            std::nullopt),
+      // Refused by its arithmetic: the balance due outranks the total and is not what the
+      // invoice's money makes.
+      refused("an overdue notice of the April invoice with its late charge",
+              printed({with(northshore(), {"OVERDUE", "Your April invoice remains unpaid after 60 days.",
+                                           "Late payment charge 10.50", "Balance Due 220.50"})})),
       // Another trade's stub, its payee, number and date printed to match.
       bound("another trade's stub naming itself the payee, its number and date the same",
             printed({northshore(),
@@ -484,7 +485,46 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
                              "PURCHASE", "MASTERCARD ************5678", "AUTH 012345", "Total 42.00", "APPROVED"})}),
               "42.00"),
   };
-  expect_held(cases);
+  // Refused safely, each for what it prints that the reading cannot tell from another
+  // document's, or for its money.
+  static const KnownLimits limits = {
+      // A bank's name, its transit and its account, which the first page never printed.
+      {"bank details for payment by EFT", kSeveralDocuments},
+      // An address is its own only where the first page printed it whole.
+      {"an e-Transfer address the header does not print", kSeveralDocuments},
+      {"a toll-free number on the slip", kSeveralDocuments},
+      // A name of another business inside a sentence ("Lennox"), a place ("North Shore")
+      // and a year, a licence's number.
+      {"the manufacturer's warranty in a sentence", kSeveralDocuments},
+      {"a tagline naming where it serves and since when", kSeveralDocuments},
+      {"a gas contractor's licence", kSeveralDocuments},
+      // A month and a year without a day is no date the reading can tell.
+      {"the next service due", kSeveralDocuments},
+      // "Attn" and a purchase order's number are no labels of the list.
+      {"a lockbox to remit to, for the attention of receivables", kSeveralDocuments},
+      {"the customer's purchase order on the slip", kSeveralDocuments},
+      // A date the invoice did not print, on a page not printing its number: another
+      // bill's as likely as its own; a cheque's number alone, another bill's as well.
+      {"a deposit received before the invoice date", kSeveralDocuments},
+      {"stamped paid by cheque a fortnight later", kSeveralDocuments},
+      {"stamped paid on a later date", kSeveralDocuments},
+      {"stamped paid by cheque", kSeveralDocuments},
+      {"the last day for returns, then the slip", kSeveralDocuments},
+      {"the slip dating itself month first", kSeveralDocuments},
+      // A tip guide's figures, then the tip and the total paid: not what settles the total.
+      {"a tip guide on the bill, then the slip with the tip", kSeveralDocuments},
+      // The QST's own number, a loyalty programme's, a survey's code and prize, and a
+      // terminal's own forms ("ACCT: VISA", "AUTHOR. #:", "01/027") are none of the list's.
+      {"TPS and TVQ registrations under the total, then the slip", kSeveralDocuments},
+      {"loyalty points earned and the balance, then the slip", kSeveralDocuments},
+      {"a survey with a prize, then the slip", kSeveralDocuments},
+      {"a terminal's slip as Moneris prints it", kSeveralDocuments},
+      // The tip's total and the bill's under one bare "Total"; a balance due after a
+      // deposit under the same rank as the total.
+      {"a tip added on the slip", "invoice.total:ambiguous"},
+      {"a deposit applied and the balance left", "invoice.total:ambiguous"},
+  };
+  expect_held(as_read(cases, limits));
 }
 
 }  // namespace

@@ -809,8 +809,8 @@ std::vector<AdversaryCase> cases() {
 // total bound by a higher label than the total's makes one document fail by its
 // arithmetic; what is read as several is offered its split and the person's answer that
 // the pages are all the document's.
-const std::map<std::string, std::string>& known_limits() {
-  static const std::map<std::string, std::string> limits = {
+const KnownLimits& known_limits() {
+  static const KnownLimits limits = {
       // The terminal's date "24/05/10" is no date the reading can tell: no date of its own.
       {"Moneris slip printing its date and time in the terminal's own form", kSeveralDocuments},
       // "INVOICE # 000042" is an invoice's number label printing another number.
@@ -825,9 +825,12 @@ const std::map<std::string, std::string>& known_limits() {
       // closed list.
       {"Clover chip slip below a restaurant bill, with a tip and the total paid", kSeveralDocuments},
       // A later page printing nothing that ties it to the first (no number, no page mark,
-      // no remittance heading) is another document's where it prints money.
+      // no remittance heading) is another document's where it prints money; an account's
+      // number ties nothing, another month's bill printing it too.
       {"French slip on page 2 of the pharmacy receipt, merchant copy, decimal comma", kSeveralDocuments},
       {"numbered terms on page 2 with the returned-cheque fee, then the invoice total", kSeveralDocuments},
+      {"stub asking the customer to pay online with the account number as reference", kSeveralDocuments},
+      {"FRIENDLY REMINDER of an internet bill's account and due date", kSeveralDocuments},
       // The balance left after money applied outranks the total: bound as the total, the
       // arithmetic refuses it.
       {"a credit memo applied, then the balance due", "invoice.arithmetic:difference"},
@@ -838,23 +841,8 @@ const std::map<std::string, std::string>& known_limits() {
   return limits;
 }
 
-// Each case as it is read: at its total, or refused at the reason its known limit names.
-std::vector<AdversaryCase> as_read(std::vector<AdversaryCase> all) {
-  for (AdversaryCase& c : all) {
-    const auto limit = known_limits().find(c.what);
-    if (limit == known_limits().end()) continue;
-    c = limit->second == kSeveralDocuments ? refused(c.what, std::move(c.document))
-                                           : failing(c.what, std::move(c.document), limit->second.c_str());
-  }
-  return all;
-}
-
 TEST_F(InvoiceKit, GenuineFilesPrintingTheirOwnAfterCloseAreOneDocument) {
-  const std::vector<AdversaryCase> all = cases();
-  std::size_t limited = 0;
-  for (const AdversaryCase& c : all) limited += known_limits().contains(c.what) ? 1 : 0;
-  EXPECT_EQ(limited, known_limits().size()) << "every known limit names a case of the table";
-  expect_held(as_read(all));
+  expect_held(as_read(cases(), known_limits()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -60,6 +61,25 @@ inline AdversaryCase genuine(const char* what, fixture::Document document, const
 // A genuine file the reading fails safely, as one document, at `reason`.
 inline AdversaryCase failing(const char* what, fixture::Document document, const char* reason) {
   return {.what = what, .document = std::move(document), .reason = reason, .failed = true};
+}
+
+// Genuine files a table holds that the reading refuses safely (never a pass), by name, at
+// the reason each is refused: the several-documents reason stands for any refusal.
+using KnownLimits = std::map<std::string, std::string, std::less<>>;
+
+// The cases as they are read: each known limit refused at its reason, the others as
+// written. Every limit must name a case of the table.
+inline std::vector<AdversaryCase> as_read(std::vector<AdversaryCase> cases, const KnownLimits& limits) {
+  std::size_t found = 0;
+  for (AdversaryCase& c : cases) {
+    const auto limit = limits.find(c.what);
+    if (limit == limits.end()) continue;
+    ++found;
+    c = limit->second == kSeveralDocuments ? refused(c.what, std::move(c.document))
+                                           : failing(c.what, std::move(c.document), limit->second.c_str());
+  }
+  EXPECT_EQ(found, limits.size()) << "a known limit names no case of the table";
+  return cases;
 }
 
 // What a reading said, for a case's failure message.

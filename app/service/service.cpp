@@ -560,8 +560,9 @@ void Service::record_interrupted() {
         continue;
       }
       if ((meta.status == STATUS_PROCESSING || batches) && whole) {
-        // Read whole, its result written and marked, only its last record was lost:
-        // the result and its mark are the record's evidence.
+        // Read whole, its result written and marked, only its last record was lost (or a
+        // batch queued again whose result was read with its answers): the result and its
+        // mark are the record's evidence.
         meta.status = std::string(STATUS_DONE);
         meta.error = std::nullopt;
         log_event(spdlog::level::info, APP_LOGGER, "run_done_from_disk",

@@ -31,7 +31,10 @@ Json proof_report(const qb::Proof& proof, const std::vector<Statement>& statemen
   Json proven = Json::array();
   for (const Statement& statement : statements)
     proven.push_back(Json{{"statement", statement.ref}, {"result", result_text(statement)}, {"clean", reconciled(statement)}});
+  // The file the register was read from, so that the answer says whose books it is about.
+  const Json company = proof.company ? Json{{"name", proof.company->name}, {"file", proof.company->file}} : Json(nullptr);
   return Json{{"passed", proof.passed()},
+              {"company", company},
               {"counts", counts},
               {"books_only", proof.books_only},
               {"lines", lines},

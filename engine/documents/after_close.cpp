@@ -18,12 +18,35 @@ namespace cw::documents {
 namespace {
 
 // The labels under which a first page names another party than the document's own
-// business: whom it bills, ships to or ships by, whom it is for.
+// business: whom it bills, ships to or ships by, where the work was done, whom it is for.
 const Regex& party_label() {
   static const Regex pattern(
-      R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+(?:to|via)|via|carrier|courier|deliver(?:ed)?\s+to)"
+      R"((?i)^\W*(?:bill(?:ed)?[\s-]+to|sold\s+to|ship(?:ped)?\s+(?:to|via)|via|carrier|courier|deliver(?:ed|y)?\s+to)"
       R"(|invoice\s+to|customer|client|attention|attn|c/o|care\s+of|factur[ée]r?\s+[àa]|vendu\s+[àa])"
-      R"(|livr[ée]r?\s+[àa]|exp[ée]di[ée]r?\s+(?:[àa]|par))\b\W*)");
+      R"(|livr[ée]r?\s+[àa]|exp[ée]di[ée]r?\s+(?:[àa]|par)|to)"
+      R"(|(?:billing|shipping|service|delivery|mailing|job|site|project|work)\s+(?:address|location|site|name))"
+      R"(|job\s*site|site|project|lieu\s+des\s+travaux|adresse\s+de\s+(?:facturation|livraison|service))"
+      R"(|chantier)\b\W*)");
+  return pattern;
+}
+
+// A label a document prints of its own: its number, dates, terms, page, registration,
+// contact, account, order and who served; what it prints under one is its own.
+const Regex& own_label() {
+  static const Regex pattern(
+      R"((?i)^\W*(?:(?:invoice|inv|receipt|facture|re[çc]u|bill|statement|order|p\.?\s?o|purchase\s+order|work\s+order))"
+      R"((?:\s*(?:#|no\.?|n[°º]|number|num[ée]ro|date|total))?|date|due(?:\s+date)?|terms|payment\s+terms|page)"
+      R"(|(?:gst|hst|pst|qst|tps|tvq|tvh)(?:\s*/\s*(?:hst|gst|tvq|tps))?(?:\s*(?:reg|registration|no|#|number))*\.?)"
+      R"(|tel|t[ée]l|phone|fax|cell|e-?mail|courriel|web(?:site)?|account(?:\s*(?:#|no\.?|number))?)"
+      R"(|acct(?:\s*(?:#|no\.?))?|customer\s*(?:#|no\.?|number|id)|client\s*(?:#|no\.?)|from|de|remit\s+to)"
+      R"(|store|till|lane|register|cashier|server|table|salesperson|rep|sales\s+rep|ship\s+date|ref(?:erence)?)"
+      R"(|no|#|date\s+d['’][ée]ch[ée]ance|[ée]ch[ée]ance|modalit[ée]s|caisse|serveur|serveuse|caissi[èe]re?)\b)");
+  return pattern;
+}
+
+// A label ending at a colon at the line's start, a few words long.
+const Regex& any_label() {
+  static const Regex pattern(R"(^\W*[\p{L}][\p{L}.'’ /&-]{0,40}?\s*:(?:\s|$))");
   return pattern;
 }
 
@@ -47,29 +70,6 @@ const Regex& remit_label() {
 // fewer after a label with the name beside it.
 constexpr int kRemitLines = 3;
 
-// Words after which a number is a reference a card slip, a till or a stub prints: an
-// authorisation, a terminal, a lane, an account.
-bool reference_label(const std::string& word) {
-  static const std::set<std::string> words = {
-      "AUTH",        "AUTHORIZATION", "AUTHORISATION", "AUTORISATION", "AUTOR",    "APPROVAL", "APPROVED", "APPROUVE",
-      "CODE",        "REF",           "REFERENCE",     "TERMINAL",     "TERM",     "TID",      "MID",      "ID",
-      "TRANS",       "TRANSACTION",   "TXN",           "SEQ",          "SEQUENCE", "BATCH",    "LOT",      "TRACE",
-      "ACCOUNT",     "ACCT",          "COMPTE",        "CUSTOMER",     "CLIENT",   "CASHIER",  "CAISSIER", "CAISSIERE",
-      "SERVER",      "SERVEUR",       "SERVEUSE",      "CLERK",        "OPERATOR", "LANE",     "CAISSE",   "REGISTER",
-      "REG",         "STORE",         "MAGASIN",       "TILL",         "STATION",  "NO",       "NUMBER",   "NUMERO",
-      "NUM",         "AID",           "TVR",           "TSI",          "ARQC",     "TC",       "POINTS",   "ITEMS",
-      "COUNT",       "QTY",           "BOX",           "CP",           "PAGE",     "OF",       "NET",      "TRANSIT",
-      "INSTITUTION", "BRANCH",        "MERCHANT",      "DECLINED",     "REFUSE"};
-  return words.contains(word);
-}
-
-// Words after a figure of days, months or years ("Net 30 days").
-bool unit_word(const std::string& word) {
-  static const std::set<std::string> words = {"DAYS",  "DAY",  "JOURS", "JOUR", "MONTHS", "MONTH", "MOIS",
-                                              "YEARS", "YEAR", "ANS",   "AN",   "HOURS",  "HRS",   "HEURES"};
-  return words.contains(word);
-}
-
 // A printing date's label: a reprint dates itself when it was printed, which says nothing
 // of whose it is. A due or statement date the document did not print before its close
 // is another bill's as likely as its own (a coupon book's next month): it needs the
@@ -81,34 +81,92 @@ const Regex& printing_date_label() {
 }
 constexpr std::size_t kDateLabelWindow = 24;
 
-// A card's number printed masked ("************1234", "XXXX-XXXX-XXXX-4421").
-const Regex& masked_number() {
-  static const Regex pattern(R"(^(?:[*xX•#]{3,}[-\s]?)+\d{0,4}$)");
-  return pattern;
-}
-const Regex& mask_alone() {
-  static const Regex pattern(R"(^[*xX•#-]{3,}$)");
-  return pattern;
-}
-const Regex& percent_or_time() {
-  static const Regex pattern(R"(^(?:\d{1,3}(?:[.,]\d{1,3})?\s*%|\d{1,2}:\d{2}(?::\d{2})?(?:[ap]m)?)$)");
-  return pattern;
-}
-// Phrases of a document's own parts whose words alone would be another document's: "due
-// upon receipt", a "remittance slip" (not a packing slip), a "statement date", a payment's
-// "RECEIPT" heading its tender (not a delivery receipt).
-const Regex& own_phrases() {
+// What the readers of a column put in place of what they have already judged the
+// document's own: its dates, its contact, its registration.
+constexpr std::string_view kOwnDate = " zzdatezz ";
+constexpr std::string_view kOwnContact = " zzcontactzz ";
+constexpr std::string_view kOwnRegistration = " zzregzz ";
+bool placeholder(const std::string& key) { return key == "ZZDATEZZ" || key == "ZZCONTACTZZ" || key == "ZZREGZZ"; }
+
+// A phone number as a page prints one, its groups parted.
+const Regex& phone_pattern() {
   static const Regex pattern(
-      R"((?i)\b(?:upon|on)\s+receipt\b|\bsur\s+r[ée]ception\b)"
-      R"(|\b(?:remittance|payment|deposit)\s+(?:slip|stub|coupon|portion|advice)\b|\bstatement\s+date\b)"
-      R"(|^\W*(?:payment\s+)?receipt(?:\s+of\s+payment)?\W*$)");
+      R"((?<![\d-])(?:\+?1[\s.-])?(?:\(\d{3}\)\s?|\d{3}[\s.-])\d{3}[\s.-]\d{4}(?!\d))");
   return pattern;
+}
+// An e-mail or a web address.
+const Regex& address_pattern() {
+  static const Regex pattern(
+      R"((?i)(?<![\w@.-])(?:[\w.+-]+@[\w-]+(?:\.[\w-]+)+|(?:https?://)?www\.[\w-]+(?:\.[\w-]+)+(?:/[\w./-]*)?|https?://[\w-]+(?:\.[\w-]+)+(?:/[\w./-]*)?|[\w-]+\.(?:ca|com|net|org|qc\.ca|biz|info)(?![\w-])))");
+  return pattern;
+}
+std::string digits_of(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits.size() > 10 ? digits.substr(digits.size() - 10) : digits;
+}
+// An address as compared: lower case, without its scheme, "www." and a closing slash.
+std::string address_key(std::string_view text) {
+  std::string key = to_lower(strip(text));
+  for (const std::string_view head : {"https://", "http://", "www."}) {
+    if (key.starts_with(head)) key = key.substr(head.size());
+  }
+  while (!key.empty() && (key.back() == '/' || key.back() == '.')) key.pop_back();
+  return key;
+}
+std::string domain_of(const std::string& key) {
+  const std::size_t at = key.find('@');
+  std::string domain = at == std::string::npos ? key : key.substr(at + 1);
+  if (const std::size_t slash = domain.find('/'); slash != std::string::npos) domain = domain.substr(0, slash);
+  return domain;
+}
+
+// A registration as a page prints it: nine digits, spaced or not, its program after them.
+const Regex& registration_pattern() {
+  static const Regex pattern(R"((?<!\d)\d{3}\s?\d{3}\s?\d{3}(?:\s*R[TP]\s*\d{4})?(?!\d))");
+  return pattern;
+}
+
+// A line under a remittance label that is a payee's address: a street, a box, a suite, a
+// city with its province, a postal code.
+bool address_line(std::string_view text) {
+  static const Regex pattern(
+      R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|\b(?:p\.?\s?o\.?\s+box|box|c\.?\s?p\.?|case\s+postale|bo[iî]te\s+postale)\s+\d+)"
+      R"(|\b(?:suite|unit|bureau|apt|local)\s+\d+|^\s*\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
+      R"((?:st|street|rd|road|ave|avenue|blvd|boul|boulevard|dr|drive|way|cres|crescent|crt|court|ct|lane|ln)"
+      R"(|hwy|highway|pkwy|parkway|pl|place|sq|square|terr|terrace|trail|row|rue|chemin|ch|av|route|rang|cote|montee)\b)"
+      R"(|\b(?-i:AB|BC|MB|NB|NL|NS|NT|NU|ON|PE|QC|SK|YT|Alberta|Ontario|Qu[ée]bec|Manitoba|Saskatchewan|Nova\s+Scotia)\b)");
+  return pattern.search(text).has_value();
 }
 
 // Whether a line prints a document's number label: no payee's name nor its address.
 bool number_label_in(const std::string& text) {
   static const Regex pattern(R"((?i)\b(?:invoice|inv|receipt|facture|account|acct|customer|client)\b)");
   return pattern.search(text).has_value();
+}
+
+// Whether a name is the document's own: a line of its first page, or its own name's words.
+bool names_own(std::string_view name, const OwnPrint& own) {
+  const std::string key = name_key(name);
+  if (own.lines.contains(key)) return true;
+  static const std::set<std::string, std::less<>> designations = {
+      "LTD", "LIMITED", "INC", "INCORPORATED", "CORP", "CORPORATION", "CO", "COMPANY", "LLC", "LLP", "LP",
+      "LTEE", "LIMITEE", "ENR", "SENC", "CIE", "ULC", "AND", "THE", "OF"};
+  const std::vector<std::string> pieces = split_whitespace(key);
+  return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+    return own.words.contains(piece) || designations.contains(piece);
+  });
+}
+
+// The words that only say a number follows: part of the label before them.
+bool number_word(const std::string& word) {
+  return word == "NO" || word == "NUMBER" || word == "NUMERO" || word == "NUM" || word == "N" || word == "NBR";
+}
+
+bool account_word(const std::string& piece) {
+  return piece == "ACCOUNT" || piece == "ACCT" || piece == "CUSTOMER" || piece == "CLIENT" || piece == "COMPTE";
 }
 
 // The token without the punctuation around it.
@@ -119,46 +177,35 @@ std::string_view core_of(std::string_view token) {
   return token;
 }
 
-// Whether a name is the document's own: a line of its first page, or its own name's words.
-bool names_own(std::string_view name, const OwnPrint& own) {
-  const std::string key = name_key(name);
-  if (own.lines.contains(key)) return true;
-  const std::vector<std::string> pieces = split_whitespace(key);
-  return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
-    return own.words.contains(piece) || (closing_word(piece) && piece.size() <= 4);
-  });
+bool has_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool account_word(const std::string& piece) {
-  return piece == "ACCOUNT" || piece == "ACCT" || piece == "CUSTOMER" || piece == "CLIENT" || piece == "COMPTE";
-}
-
-// The numbers the text prints after an account's or a customer's label, as compared.
+// The numbers the text prints after an account's or a customer's label, as compared; a
+// card printed masked there is no account's number.
 std::set<std::string> account_numbers(std::string_view text) {
   std::set<std::string> numbers;
   bool after_label = false;
   for (const std::string& token : split_whitespace(text)) {
     const std::string core(core_of(token));
-    if (std::any_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      if (after_label) numbers.insert(compared_number(core));
+    if (has_digit(core)) {
+      const bool masked = core.find_first_of("*xX") != std::string::npos && !std::isdigit(static_cast<unsigned char>(core.front()));
+      if (after_label && !masked) numbers.insert(compared_number(core));
       after_label = false;
       continue;
     }
     const std::vector<std::string> pieces = split_whitespace(name_key(core));
-    if (std::any_of(pieces.begin(), pieces.end(), account_word)) after_label = true;
+    if (std::any_of(pieces.begin(), pieces.end(), account_word)) {
+      after_label = true;
+    } else if (!pieces.empty() && !std::all_of(pieces.begin(), pieces.end(), number_word)) {
+      after_label = false;  // the label's number follows it, "No." or "#" at most between
+    }
   }
   return numbers;
 }
 
 // Whether the line names a business or a person as a masthead prints a name.
 bool names_business(const Line& line) { return head_of(line).masthead.has_value(); }
-
-bool has_digit(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-bool has_alnum(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c >= 0x80; });
-}
 
 // A line's columns: its gapped text parted at each tab, blanks around each trimmed.
 std::vector<std::string> columns_of(const Line& line) {
@@ -175,20 +222,27 @@ std::vector<std::string> columns_of(const Line& line) {
   return columns;
 }
 
-// The text with the spans [start, end) blanked.
-std::string blanked(std::string text, const std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+// The text with the spans [start, end) written as `with`.
+std::string replaced(const std::string& text, std::vector<std::pair<std::size_t, std::size_t>> spans,
+                     std::string_view with) {
+  std::sort(spans.begin(), spans.end());
+  std::string out;
+  std::size_t from = 0;
   for (const auto& [start, end] : spans) {
-    for (std::size_t i = start; i < end && i < text.size(); ++i) text[i] = ' ';
+    if (start < from) continue;
+    out.append(text, from, start - from);
+    out += with;
+    from = end;
   }
-  return text;
+  out.append(text, std::min(from, text.size()), std::string::npos);
+  return out;
 }
 
-// The text with its money figures blanked.
+// The text with its money figures blanked, and whether it printed any.
 std::string without_figures(const std::string& text) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
-  for (const MoneyValue& figure : money_values(text))
-    spans.emplace_back(figure.match.match.start(), figure.match.match.end());
-  return blanked(text, spans);
+  for (const MoneyValue& figure : amounts(text)) spans.emplace_back(figure.match.match.start(), figure.match.match.end());
+  return replaced(text, spans, " ");
 }
 
 // Whether a line's party label leaves its name to the lines under it.
@@ -197,45 +251,529 @@ bool label_alone(const std::string& text) {
   return label && strip(std::string_view(text).substr(label->end())).empty();
 }
 
-// What a text after the close showed beyond being explained: the references a slip or a
-// till printed under their labels (one transaction prints one of each), and a date of the
-// document's own.
-struct Seen {
-  std::vector<std::pair<std::string, std::string>> references;
-  bool own_date = false;
+// A blank to fill ("______", "X______", "$______").
+bool blank_token(std::string_view token) {
+  const std::size_t underscores = static_cast<std::size_t>(std::count(token.begin(), token.end(), '_'));
+  return underscores >= 3 && underscores + 3 >= token.size();
+}
+// A card number printed masked, its last digits shown or not ("************4421",
+// "XXXX4421", "****", "…4421").
+const Regex& masked_pattern() {
+  static const Regex pattern(R"(^\(?(?:[*xX•#]|…|\.\.\.){2,}[-\s]?\d{0,4}\)?$)");
+  return pattern;
+}
+const Regex& time_pattern() {
+  static const Regex pattern(R"((?i)^\d{1,2}[:h]\d{2}(?::\d{2})?(?:\s?[ap]\.?m\.?)?$)");
+  return pattern;
+}
+const Regex& percent_pattern() {
+  static const Regex pattern(R"(^[-+]?\d{1,3}(?:[.,]\d{1,3})?\s?%$)");
+  return pattern;
+}
+const Regex& terms_pattern() {
+  static const Regex pattern(
+      R"((?i)^\W*(?:(?:payment|paiement|terms)\s*:?\s*)?(?:net\s*\d{1,3}(?:\s*(?:days|jours))?|(?:due\s+)?(?:on|upon)\s+receipt|c\.?o\.?d\.?|cash)"
+      R"(|\d+(?:[.,]\d+)?\s*%\s*\d+(?:\s*days)?\s*,?\s*net\s*\d+(?:\s*days)?|payable\s+(?:sur|[àa])\s+r[ée]ception)"
+      R"(|net\s+\d+\s+jours|comptant|sur\s+r[ée]ception|\d{1,3}\s+(?:days|jours))\W*$)");
+  return pattern;
+}
+
+
+// One blank-parted piece of a column, with its name key's words.
+struct Token {
+  std::string text;
+  std::vector<std::string> keys;
 };
 
-// The label a transaction's reference stands under, one name for its spellings; empty for
-// any other label.
-std::string reference_kind(const std::string& label) {
-  static const std::map<std::string, std::string> kinds = {
-      {"AUTH", "AUTH"},         {"AUTHORIZATION", "AUTH"}, {"AUTHORISATION", "AUTH"},
-      {"AUTORISATION", "AUTH"}, {"AUTOR", "AUTH"},         {"APPROVAL", "AUTH"},
-      {"REF", "REF"},           {"REFERENCE", "REF"},      {"TRANS", "TRANS"},
-      {"TRANSACTION", "TRANS"}, {"TXN", "TRANS"},          {"SEQ", "SEQ"},
-      {"SEQUENCE", "SEQ"},      {"TRACE", "TRACE"}};
-  const auto found = kinds.find(label);
-  return found == kinds.end() ? std::string() : found->second;
+std::vector<Token> tokens_of(std::string_view text) {
+  std::vector<Token> tokens;
+  for (std::string& piece : split_whitespace(text)) {
+    Token token{.text = std::move(piece), .keys = {}};
+    token.keys = split_whitespace(name_key(token.text));
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
 }
 
-// The words that only say a number follows: the label before them says whose it is.
-bool number_word(const std::string& word) {
-  return word == "NO" || word == "NUMBER" || word == "NUMERO" || word == "NUM" || word == "CODE" || word == "ID";
+// Whether a token says nothing: punctuation, a currency's sign or code.
+bool joiner(const Token& token) {
+  if (blank_token(token.text)) return false;
+  if (token.keys.empty()) return true;
+  static const std::set<std::string, std::less<>> currency = {"CAD", "CDN", "USD", "CA", "US", "C"};
+  return token.keys.size() == 1 && currency.contains(token.keys.front()) &&
+         token.text.find_first_of("$") != std::string::npos;
+}
+bool currency_word(const Token& token) {
+  static const std::set<std::string, std::less<>> currency = {"CAD", "CDN", "USD", "CAN"};
+  return token.keys.size() == 1 && currency.contains(token.keys.front());
 }
 
-// An e-mail or a web address on the document's own domain ("billing@harbourplumbing.ca").
-bool own_address(const std::string& token, const OwnPrint& own) {
-  static const Regex address(R"((?i)^(?:[\w.+-]+@|https?://|www\.)?[\w-]+(?:\.[\w-]+)+/?$)");
-  if (token.find('.') == std::string::npos || !address.fullmatch(token)) return false;
-  const std::string lower = to_lower(token);
-  return std::any_of(own.words.begin(), own.words.end(), [&](const std::string& word) {
-    return word.size() >= 4 && lower.find(to_lower(word)) != std::string::npos;
+// The labels of the closed list by their first word, longest first.
+const std::map<std::string, std::vector<std::vector<std::string>>, std::less<>>& label_index() {
+  static const auto index = [] {
+    std::map<std::string, std::vector<std::vector<std::string>>, std::less<>> by_first;
+    std::set<std::string> seen;
+    for (const ClosingLabel& entry : closing_labels()) {
+      if (!seen.emplace(entry.words).second) continue;
+      std::vector<std::string> words = split_whitespace(entry.words);
+      by_first[words.front()].push_back(std::move(words));
+    }
+    for (auto& [first, entries] : by_first) {
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    }
+    return by_first;
+  }();
+  return index;
+}
+
+// Every entry printed with those words.
+std::vector<const ClosingLabel*> entries_of(const std::string& words) {
+  static const auto by_words = [] {
+    std::map<std::string, std::vector<const ClosingLabel*>, std::less<>> map;
+    for (const ClosingLabel& entry : closing_labels()) map[std::string(entry.words)].push_back(&entry);
+    return map;
+  }();
+  const auto found = by_words.find(words);
+  return found == by_words.end() ? std::vector<const ClosingLabel*>{} : found->second;
+}
+
+// A label read on a column, with the pieces printed after it up to the next label.
+struct Field {
+  std::vector<const ClosingLabel*> entries;
+  std::vector<Token> values;
+  bool blank = false;  // a blank to fill stands after it
+};
+
+// What reading a column tells beyond whether it is the document's own: the codes of the
+// transaction it prints, and whether it printed a date of the document's own.
+struct Seen {
+  std::vector<std::pair<CodeKind, std::string>> codes;
+  bool own_date = false;
+  bool party = false;  // it named the party its first page bills, under a party's label
+};
+
+// What a column is read against.
+struct Context {
+  const OwnPrint& own;
+  bool numbered;  // its page printed the document's own number after the close
+  bool figured;   // its line prints money, which the caller judges
+};
+
+bool own_number(const std::string& text, const OwnPrint& own) {
+  const std::string compared = compared_number(text);
+  return !compared.empty() && own.numbers.contains(compared);
+}
+
+// The values after a label, punctuation and currency aside.
+std::vector<const Token*> said(const Field& field) {
+  std::vector<const Token*> values;
+  for (const Token& token : field.values) {
+    if (!joiner(token) && !currency_word(token) && !blank_token(token.text)) values.push_back(&token);
+  }
+  return values;
+}
+
+std::string joined(const std::vector<const Token*>& values) {
+  std::string text;
+  for (const Token* token : values) text += (text.empty() ? "" : " ") + token->text;
+  return text;
+}
+
+// Whether a token is of a label's closed set of words: a rate's may print its percentage.
+bool in_set(WordSet set, const Token& token) {
+  if (set == WordSet::kRate && percent_pattern().fullmatch(core_of(token.text))) return true;
+  return !token.keys.empty() && std::all_of(token.keys.begin(), token.keys.end(),
+                                            [&](const std::string& key) { return in_word_set(set, key); });
+}
+
+// A card as printed after its kind's label: masked, its last four digits, its kind's and
+// its reading's words ("VISA CREDIT XXXXXXXXXXXX4421", "Visa 4421 (Contactless)").
+bool card_value(const std::vector<const Token*>& values, Seen& seen) {
+  std::string last_four;
+  bool masked_before = false;
+  for (const Token* token : values) {
+    const std::string core(core_of(token->text));
+    if (masked_pattern().fullmatch(token->text) || masked_pattern().fullmatch(core)) {
+      const std::string digits = digits_of(core);
+      if (!digits.empty()) last_four = digits;
+      masked_before = true;
+      continue;
+    }
+    if (std::all_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; }) && core.size() == 4) {
+      last_four = core;
+      continue;
+    }
+    if (has_digit(core)) return false;
+    for (const std::string& key : token->keys) {
+      if (!in_word_set(WordSet::kCardKind, key) && key != "ENDING" && key != "IN" && key != "XXXX") return false;
+    }
+  }
+  (void)masked_before;
+  if (!last_four.empty()) seen.codes.emplace_back(CodeKind::kCard, last_four);
+  return true;
+}
+
+// A person's name as signed or printed after a cashier's or a driver's label: a word or
+// three, each capitalised or an initial; or a number.
+bool person_value(const std::vector<const Token*>& values) {
+  if (values.size() > 3) return false;
+  for (const Token* token : values) {
+    const std::string core(core_of(token->text));
+    if (core.empty()) continue;
+    if (std::all_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    if (has_digit(core) || !is_upper(decode_utf8(core, 0).first)) return false;
+  }
+  return true;
+}
+
+// Whether a field's values are what its entry says may follow it.
+bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector<const ClosingLabel*>& before,
+                const Context& context, Seen& seen) {
+  const std::vector<const Token*> values = said(field);
+  if (values.empty()) return true;
+  const OwnPrint& own = context.own;
+  const std::string text = joined(values);
+  switch (entry.value) {
+    case ValueKind::kNone:
+      return entry.response && values.size() == 1 && values.front()->text.size() <= 3 &&
+             digits_of(values.front()->text).size() == values.front()->text.size();
+    case ValueKind::kMoney:
+      // A payment's date of the document's own ("Payment on account 2024-05-10 -500.00").
+      return std::all_of(values.begin(), values.end(), [](const Token* token) {
+        return token->keys.size() == 1 && token->keys.front() == "ZZDATEZZ";
+      });
+    case ValueKind::kOwnNumber: {
+      if (own_number(text, own)) return true;
+      // A cheque paying it, or what money applied refers to, on the line of that money.
+      const bool applied = std::any_of(before.begin(), before.end(), [](const ClosingLabel* label) {
+        return label->value == ValueKind::kApplied || label->value == ValueKind::kMoney;
+      });
+      const bool cheque = entry.words.find("CHEQUE") != std::string_view::npos ||
+                          entry.words.find("CHECK") != std::string_view::npos;
+      return context.figured && (applied || cheque) && values.size() <= 2 && has_digit(text);
+    }
+    case ValueKind::kAccount: {
+      if (own.accounts.contains(compared_number(text))) return true;
+      if (own.accounts.empty() && context.numbered && values.size() == 1 && has_digit(text)) return true;
+      Seen card;
+      if (card_value(values, card) && !card.codes.empty()) {
+        seen.codes.insert(seen.codes.end(), card.codes.begin(), card.codes.end());
+        return true;
+      }
+      return std::all_of(values.begin(), values.end(), [](const Token* token) {
+        return std::all_of(token->keys.begin(), token->keys.end(),
+                           [](const std::string& key) { return in_word_set(WordSet::kAccountType, key); });
+      });
+    }
+    case ValueKind::kDate:
+      return std::all_of(values.begin(), values.end(), [](const Token* token) {
+        return (token->keys.size() == 1 && token->keys.front() == "ZZDATEZZ") ||
+               time_pattern().fullmatch(core_of(token->text));
+      });
+    case ValueKind::kRegistration:
+      return std::all_of(values.begin(), values.end(),
+                         [](const Token* token) { return token->keys.size() == 1 && token->keys.front() == "ZZREGZZ"; });
+    case ValueKind::kCode: {
+      if (values.size() > 3) return false;
+      if (!has_digit(text) && !(values.size() == 1 && text.size() >= 4 && text.size() <= 12)) return false;
+      for (const Token* token : values) {
+        const std::string core(core_of(token->text));
+        if (!has_digit(core) && core.size() > 2 && values.size() > 1) return false;
+      }
+      if (entry.code != CodeKind::kOther) {
+        std::string code;
+        for (const Token* token : values) code += std::string(core_of(token->text));
+        seen.codes.emplace_back(entry.code, compared_number(code));
+      }
+      return true;
+    }
+    case ValueKind::kCount:
+      return values.size() <= 2 && std::all_of(values.begin(), values.end(), [](const Token* token) {
+               const std::string core(core_of(token->text));
+               return has_digit(core) && core.size() <= 8;
+             });
+    case ValueKind::kWords:
+      return std::all_of(values.begin(), values.end(), [&](const Token* token) { return in_set(entry.set, *token); });
+    case ValueKind::kPerson:
+      return person_value(values);
+    case ValueKind::kParty: {
+      const std::string key = name_key(text);
+      return own.parties.contains(key) || own.names.contains(key) || own.lines.contains(key) ||
+             own.accounts.contains(compared_number(text));
+    }
+    case ValueKind::kTerms:
+      return terms_pattern().fullmatch(text).has_value();
+    case ValueKind::kContact:
+      return std::all_of(values.begin(), values.end(), [](const Token* token) {
+        return token->keys.size() == 1 && token->keys.front() == "ZZCONTACTZZ";
+      });
+    case ValueKind::kApplied:
+      return context.figured && values.size() <= 2 && has_digit(text);
+    case ValueKind::kCard:
+      return card_value(values, seen);
+  }
+  return false;
+}
+
+// The column parted into labels of the closed list and what follows each; none where a
+// word of it stands before any label.
+struct Parsed {
+  std::vector<Token> lead;  // what stands before the first label
+  std::vector<Field> fields;
+};
+
+Parsed parse(const std::vector<Token>& tokens) {
+  Parsed parsed;
+  const auto& index = label_index();
+  std::size_t t = 0;
+  while (t < tokens.size()) {
+    const Token& token = tokens[t];
+    std::optional<std::pair<std::string, std::size_t>> match;  // the label's words, the tokens it takes
+    if (!token.keys.empty()) {
+      if (const auto found = index.find(token.keys.front()); found != index.end()) {
+        for (const std::vector<std::string>& words : found->second) {
+          // The label's words must be whole tokens' words, in order.
+          std::size_t taken = 0;
+          std::size_t k = 0;
+          std::size_t u = t;
+          bool ok = true;
+          while (k < words.size() && ok) {
+            if (u >= tokens.size()) {
+              ok = false;
+              break;
+            }
+            const std::vector<std::string>& keys = tokens[u].keys;
+            if (keys.empty()) {
+              // Punctuation inside a label ("DATE / TIME", "N° :") is part of it.
+              if (taken == 0) ok = false;
+              ++u;
+              continue;
+            }
+            for (const std::string& key : keys) {
+              if (k >= words.size() || key != words[k]) {
+                ok = false;
+                break;
+              }
+              ++k;
+            }
+            ++u;
+            taken = u - t;
+          }
+          if (ok && k == words.size()) {
+            std::string joined_words;
+            for (const std::string& word : words) joined_words += (joined_words.empty() ? "" : " ") + word;
+            match = std::pair{joined_words, taken};
+            break;
+          }
+        }
+      }
+    }
+    if (match) {
+      Field field{.entries = entries_of(match->first), .values = {}};
+      t += match->second;
+      // "No.", "#" or "Number" after a label is the label's.
+      const ClosingLabel& first = *field.entries.front();
+      if (first.value != ValueKind::kNone && first.value != ValueKind::kMoney) {
+        while (t < tokens.size() &&
+               (tokens[t].keys.empty() ? !blank_token(tokens[t].text)
+                                       : std::all_of(tokens[t].keys.begin(), tokens[t].keys.end(), number_word))) {
+          if (!tokens[t].keys.empty() && tokens[t].keys.size() != 1) break;
+          ++t;
+        }
+      }
+      // Words of the label's own set after it are its value, whatever else they may be
+      // ("ENTRY: CHIP", "VISA CREDIT ****4421 CONTACTLESS").
+      for (const ClosingLabel* entry : field.entries) {
+        if (entry->value != ValueKind::kWords && entry->value != ValueKind::kCard &&
+            entry->value != ValueKind::kAccount) {
+          continue;
+        }
+        const WordSet set = entry->value == ValueKind::kCard      ? WordSet::kCardKind
+                            : entry->value == ValueKind::kAccount ? WordSet::kAccountType
+                                                                  : entry->set;
+        while (t < tokens.size() && !tokens[t].keys.empty() &&
+               (in_set(set, tokens[t]) ||
+                (entry->value == ValueKind::kCard && masked_pattern().fullmatch(core_of(tokens[t].text))))) {
+          field.values.push_back(tokens[t]);
+          ++t;
+        }
+        break;
+      }
+      parsed.fields.push_back(std::move(field));
+      continue;
+    }
+    if (parsed.fields.empty()) {
+      parsed.lead.push_back(token);
+    } else {
+      Field& field = parsed.fields.back();
+      if (blank_token(token.text)) field.blank = true;
+      field.values.push_back(token);
+    }
+    ++t;
+  }
+  return parsed;
+}
+
+bool clause_number(const Token& token) {
+  static const Regex pattern(R"(^\(?(?:\d{1,2}|[a-z]|[ivx]{1,4})[.)]$|^[-•*–]$)");
+  return pattern.fullmatch(token.text).has_value();
+}
+
+// Whether the column is labels of the closed list, each with what may follow it.
+bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& seen) {
+  const Parsed parsed = parse(tokens);
+  if (parsed.fields.empty()) return false;
+  // Before the first label only a clause's number, a terminal's response code before its
+  // status ("00 APPROVED"), or a gratuity guide's rate before its money ("15% Tip").
+  const bool money_first = std::any_of(parsed.fields.front().entries.begin(), parsed.fields.front().entries.end(),
+                                       [](const ClosingLabel* entry) { return entry->value == ValueKind::kMoney; });
+  std::vector<const Token*> lead;
+  for (const Token& token : parsed.lead) {
+    if (joiner(token) || clause_number(token)) continue;
+    if (money_first && context.figured && percent_pattern().fullmatch(core_of(token.text))) continue;
+    lead.push_back(&token);
+  }
+  if (!lead.empty()) {
+    const bool response = std::any_of(parsed.fields.front().entries.begin(), parsed.fields.front().entries.end(),
+                                      [](const ClosingLabel* entry) { return entry->response; });
+    if (!(response && lead.size() == 1 && lead.front()->text.size() <= 3 &&
+          digits_of(lead.front()->text).size() == lead.front()->text.size())) {
+      return false;
+    }
+  }
+  const bool all_columns = std::all_of(parsed.fields.begin(), parsed.fields.end(), [](const Field& field) {
+    return said(field).empty() && !field.blank &&
+           std::any_of(field.entries.begin(), field.entries.end(), [](const ClosingLabel* entry) { return entry->column; });
   });
+  if (parsed.fields.size() > 1 && all_columns) return true;  // a remittance table's heading
+  std::vector<const ClosingLabel*> before;
+  Seen found;
+  for (std::size_t f = 0; f < parsed.fields.size(); ++f) {
+    const Field& field = parsed.fields[f];
+    const bool alone = said(field).empty() && !field.blank;
+    bool fits = false;
+    for (const ClosingLabel* entry : field.entries) {
+      Seen tried;
+      if (!value_fits(*entry, field, before, context, tried)) continue;
+      // Money's labels and what applied money refers to stand beside others on the line of
+      // that money ("Deposit paid on Invoice No. 5480 -500.00").
+      const bool money = (entry->value == ValueKind::kMoney || entry->value == ValueKind::kApplied) && context.figured;
+      if (alone && parsed.fields.size() > 1 && !entry->standing && !money) {
+        // A label with nothing after it stands beside others only as one of two names of
+        // one label ("Facture no / Invoice No.") or a contact's words ("Questions? Call").
+        const bool twin = f + 1 < parsed.fields.size() &&
+                          std::any_of(parsed.fields[f + 1].entries.begin(), parsed.fields[f + 1].entries.end(),
+                                      [&](const ClosingLabel* next) { return next->value == entry->value; });
+        if (!twin) continue;
+      }
+      fits = true;
+      found.codes.insert(found.codes.end(), tried.codes.begin(), tried.codes.end());
+      found.party = found.party || (entry->value == ValueKind::kParty && !alone);
+      before.push_back(entry);
+      break;
+    }
+    if (!fits) return false;
+  }
+  seen.codes.insert(seen.codes.end(), found.codes.begin(), found.codes.end());
+  seen.party = seen.party || found.party;
+  return true;
 }
 
-// Whether every word, number and date of the text (a line's column, its figures blanked)
-// is the document's own or on the closed list.
-bool explained_text(std::string text, const OwnPrint& own, bool numbered, Seen& seen) {
+// Whether the column prints only the document's own values: its number, dates,
+// registration, account, blanks, as a remittance table's row or a stub's lines print them.
+bool own_values(const std::vector<Token>& tokens, const Context& context, Seen& seen) {
+  bool any = false;
+  for (const Token& token : tokens) {
+    if (joiner(token) || currency_word(token) || blank_token(token.text)) continue;
+    const std::string core(core_of(token.text));
+    // A card printed masked on a line of its own, under its kind's.
+    if (masked_pattern().fullmatch(core) || masked_pattern().fullmatch(token.text)) {
+      if (const std::string digits = digits_of(core); !digits.empty()) seen.codes.emplace_back(CodeKind::kCard, digits);
+      any = true;
+      continue;
+    }
+    if (token.keys.size() == 1 && placeholder(token.keys.front())) {
+      any = true;
+      continue;
+    }
+    if (has_digit(core) && (own_number(core, context.own) || context.own.accounts.contains(compared_number(core)))) {
+      any = true;
+      continue;
+    }
+    return false;
+  }
+  return any;
+}
+
+// Whether the column is a sentence naming nothing of another: prose (most of its words in
+// lower case, joined as a sentence), numbered or not, whose capitalised words (but each
+// sentence's first) are the document's own or always safe, and whose numbers are its
+// own, a percentage, a time or a quantity.
+bool sentence(const std::vector<Token>& tokens, const Context& context) {
+  std::size_t lower = 0;
+  std::size_t words = 0;
+  bool starts = true;  // the next word opens a sentence
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    const Token& token = tokens[t];
+    const std::string core(core_of(token.text));
+    if (t == 0 && clause_number(token)) continue;
+    if (core.empty() || token.keys.empty()) {
+      if (!token.text.empty() && std::string_view(".!?:;/").find(token.text.back()) != std::string_view::npos) {
+        starts = true;
+      }
+      continue;
+    }
+    const bool ends = std::string_view(".!?:;").find(token.text.back()) != std::string_view::npos;
+    if (token.keys.size() == 1 && placeholder(token.keys.front())) {
+      starts = ends;
+      continue;
+    }
+    if (has_digit(core)) {
+      const std::string next = t + 1 < tokens.size() && !tokens[t + 1].keys.empty() ? tokens[t + 1].keys.front() : "";
+      // A number grouped by blanks ("20 000 km") is read whole.
+      std::size_t u = t;
+      while (u + 1 < tokens.size() && tokens[u + 1].text.size() == 3 &&
+             std::all_of(tokens[u + 1].text.begin(), tokens[u + 1].text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        ++u;
+      }
+      const std::string after = u + 1 < tokens.size() && !tokens[u + 1].keys.empty() ? tokens[u + 1].keys.front() : "";
+      const bool quantity = unit_word(after) || unit_word(next);
+      const bool unit_stuck = std::all_of(token.keys.begin(), token.keys.end(), [](const std::string& key) {
+        std::size_t digits = 0;
+        while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9') ++digits;
+        return digits == key.size() || unit_word(key.substr(digits));
+      });
+      if (!(percent_pattern().fullmatch(core) || time_pattern().fullmatch(core) || own_number(core, context.own) ||
+            quantity || unit_stuck)) {
+        return false;
+      }
+      t = u;
+      starts = ends;
+      continue;
+    }
+    const char32_t first = decode_utf8(core, 0).first;
+    if (!is_alpha(first)) {
+      starts = ends;
+      continue;
+    }
+    ++words;
+    if (is_lower(first)) {
+      ++lower;
+    } else if (is_upper(first) && !starts) {
+      // A capitalised word inside a sentence: a name, which must be the document's own.
+      for (const std::string& key : token.keys) {
+        if (!context.own.words.contains(key) && !always_safe_word(key)) return false;
+      }
+    }
+    starts = ends;
+  }
+  return words >= 3 && lower >= 3 && lower * 5 >= words * 2;
+}
+
+// The column with the document's own dates, contact and registration written as their
+// placeholders; none where it prints one that is not the document's.
+std::optional<std::string> with_own_marks(std::string text, const Context& context, Seen& seen) {
+  const OwnPrint& own = context.own;
   // Its dates: the document's own, the date a reprint was printed, or any below its own
   // number on the page (a stub's, a slip's).
   std::vector<std::pair<std::size_t, std::size_t>> spans;
@@ -245,71 +783,112 @@ bool explained_text(std::string text, const OwnPrint& own, bool numbered, Seen& 
     const bool own_date = found->read.value && own.dates.contains(*found->read.value);
     seen.own_date = seen.own_date || own_date;
     const std::size_t from = start > kDateLabelWindow ? start - kDateLabelWindow : 0;
-    if (!own_date && !numbered && !printing_date_label().search(std::string_view(text).substr(from, start - from))) {
-      return false;
+    if (!own_date && !context.numbered &&
+        !printing_date_label().search(std::string_view(text).substr(from, start - from))) {
+      return std::nullopt;
     }
     spans.emplace_back(start, found->read.match.match.end());
   }
-  text = without_marks(own_phrases().replace(blanked(std::move(text), spans), " "));
-  const bool registered = gst_regno().search(text).has_value();
-  if (registered) {
+  text = replaced(text, spans, kOwnDate);
+  // Its registration, however spaced; another's never.
+  if (gst_regno().search(text) || registration_pattern().search(text)) {
     for (const std::string& number : printed_registrations({text})) {
       if (std::none_of(own.registrations.begin(), own.registrations.end(),
                        [&](const std::string& mine) { return same_registration(number, mine); })) {
-        return false;
+        return std::nullopt;
       }
     }
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;
+    for (const Match& match : registration_pattern().find_all(text)) {
+      const std::string printed = match.str();
+      std::string compact;
+      for (const char c : printed) {
+        if (c != ' ') compact += c;
+      }
+      if (std::any_of(own.registrations.begin(), own.registrations.end(),
+                      [&](const std::string& mine) { return same_registration(compact, mine); })) {
+        numbers.emplace_back(match.start(), match.end());
+      }
+    }
+    text = replaced(text, numbers, kOwnRegistration);
   }
   // An account or a customer number other than the one the document printed is another
   // account's bill.
   if (!own.accounts.empty()) {
     for (const std::string& number : account_numbers(text)) {
-      if (!own.accounts.contains(number)) return false;
+      if (!own.accounts.contains(number)) return std::nullopt;
     }
   }
-  const std::vector<std::string> tokens = split_whitespace(text);
-  const bool by_card = names_card(text);
-  std::string word_before;   // the last word, as a name key piece
-  std::string label_before;  // the word before it
-  bool mask_before = false;
-  for (std::size_t t = 0; t < tokens.size(); ++t) {
-    const std::string& token = tokens[t];
-    const std::string core(core_of(token));
-    if (masked_number().fullmatch(token) || mask_alone().fullmatch(token)) {
-      mask_before = true;
-      continue;
-    }
-    if (!has_alnum(core)) continue;
-    if (own_address(core, own)) continue;
-    if (has_digit(core)) {
-      // "No." or "Number" alone says nothing of whose number it is: the label before it
-      // must ("Store No 14", "Customer No: 3310"), or the number must be the document's.
-      const std::string label = number_word(word_before) ? label_before : word_before;
-      const bool referenced = !number_word(label) && reference_label(label);
-      const std::string next = t + 1 < tokens.size() ? name_key(tokens[t + 1]) : std::string();
-      const std::string compared = compared_number(core);
-      const bool ok = percent_or_time().fullmatch(core) || own.numbers.contains(compared) ||
-                      (registered && core.size() >= 4) || referenced || (mask_before && core.size() <= 4) ||
-                      (core.size() <= 3 && unit_word(next));
-      if (!ok) return false;
-      if (referenced && !reference_kind(label).empty()) seen.references.emplace_back(reference_kind(label), compared);
-      mask_before = false;
-      word_before.clear();
-      label_before.clear();
-      continue;
-    }
-    mask_before = false;
-    for (const std::string& piece : split_whitespace(name_key(core))) {
-      const bool card_credit = by_card && (piece == "CREDIT");
-      if (!closing_word(piece) && !own.words.contains(piece) && !card_credit) return false;
-      label_before = word_before;
-      word_before = piece;
-    }
+  // Its phone, e-mail and web address; another's never.
+  std::vector<std::pair<std::size_t, std::size_t>> contacts;
+  for (const Match& match : address_pattern().find_all(text)) {
+    const std::string key = address_key(match.str());
+    if (!own.addresses.contains(key) && !own.domains.contains(domain_of(key))) return std::nullopt;
+    contacts.emplace_back(match.start(), match.end());
   }
-  return true;
+  text = replaced(text, contacts, kOwnContact);
+  contacts.clear();
+  for (const Match& match : phone_pattern().find_all(text)) {
+    if (!own.phones.contains(digits_of(match.str()))) return std::nullopt;
+    contacts.emplace_back(match.start(), match.end());
+  }
+  return replaced(text, contacts, kOwnContact);
+}
+
+// Whether a column of a line after the close is one of the kinds a document prints there.
+bool read_column(const std::string& column, const Context& context, Seen& seen) {
+  if (standing_line(column)) return true;
+  const std::optional<std::string> own_marks = with_own_marks(column, context, seen);
+  if (!own_marks) return false;
+  const std::optional<std::string> marked = without_page_marks(*own_marks);
+  if (strip(*marked).empty() || standing_line(*marked)) return true;
+  const std::vector<Token> tokens = tokens_of(*marked);
+  if (std::all_of(tokens.begin(), tokens.end(), [](const Token& token) { return joiner(token); })) return true;
+  const auto one = [&](const std::vector<Token>& part) {
+    std::string words;
+    for (const Token& token : part) words += (words.empty() ? "" : " ") + token.text;
+    return context.own.lines.contains(name_key(words)) || standing_line(words) ||
+           terms_pattern().fullmatch(words).has_value() || labelled(part, context, seen) || sentence(part, context) ||
+           own_values(part, context, seen);
+  };
+  if (one(tokens)) return true;
+  // Halves of a bilingual line, or a heading and what a dash or a colon joins to it
+  // ("FRIENDLY REMINDER - payment is due within 15 days.").
+  std::vector<std::vector<Token>> parts(1);
+  for (const Token& token : tokens) {
+    const bool parting = token.text == "/" || token.text == "-" || token.text == "–" || token.text == "|";
+    if (parting) {
+      if (!parts.back().empty()) parts.emplace_back();
+      continue;
+    }
+    parts.back().push_back(token);
+    if (token.text.size() > 1 && token.text.back() == ':' && parts.back().size() <= 3) parts.emplace_back();
+  }
+  if (!parts.empty() && parts.back().empty()) parts.pop_back();
+  if (parts.size() < 2) return false;
+  return std::all_of(parts.begin(), parts.end(), [&](const std::vector<Token>& part) {
+    if (part.size() == 1 && part.front().text.back() == ':') {
+      // A heading with its colon ("Notes:").
+      std::string bare = part.front().text;
+      bare.pop_back();
+      return standing_line(bare);
+    }
+    return one(part);
+  });
+}
+
+// Whether a line prints money applied to the document's total: a deposit, a payment or a
+// credit referring to what it came from ("Deposit paid on Invoice No. 5480 -500.00").
+bool applies_money(const std::string& text) {
+  static const Regex pattern(
+      R"((?i)\b(?:less|applied|appliqu[ée]e?|deposit|d[ée]p[ôo]t|paid\s+on|payment|paiement|cr[ée]dit\s+(?:memo|note))"
+      R"(|note\s+de\s+cr[ée]dit|cheque|check|ch[èe]que)\b)");
+  return pattern.search(text).has_value();
 }
 
 }  // namespace
+
+std::set<std::string> printed_accounts(std::string_view text) { return account_numbers(text); }
 
 bool names_card(std::string_view text) {
   static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
@@ -329,8 +908,13 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .numbers = std::move(numbers),
                .accounts = {},
                .dates = {},
-               .registrations = std::move(registrations)};
+               .registrations = std::move(registrations),
+               .parties = {},
+               .phones = {},
+               .addresses = {},
+               .domains = {}};
   int under_party = 0;
+  int party_address = 0;
   const int first_page = lines.empty() ? 0 : lines.front().page;
   for (const Line& line : lines) {
     DateScan scan = dates_in(line.text);
@@ -341,19 +925,55 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     const std::set<std::string> accounts = account_numbers(line.text);
     own.accounts.insert(accounts.begin(), accounts.end());
     const std::vector<std::string> columns = columns_of(line);
-    const bool party = std::any_of(columns.begin(), columns.end(),
-                                   [](const std::string& column) { return party_label().search(column).has_value(); });
+    // Another party's label, or any label the document prints of nothing of its own: what
+    // stands beside it, and under it where it stands alone, is that party's.
+    const auto party_column = [](const std::string& column) {
+      if (party_label().search(column)) return true;
+      const std::optional<Match> label = any_label().search(column);
+      return label.has_value() && !own_label().search(column);
+    };
+    const bool party = std::any_of(columns.begin(), columns.end(), party_column);
     if (party) {
-      if (std::any_of(columns.begin(), columns.end(), label_alone)) under_party = kPartyLines;
+      for (const std::string& column : columns) {
+        if (!party_column(column)) continue;
+        std::optional<Match> label = party_label().search(column);
+        if (!label) label = any_label().search(column);
+        const std::string rest(strip(std::string_view(column).substr(label->end())));
+        if (rest.empty()) {
+          under_party = kPartyLines;
+        } else {
+          own.parties.insert(name_key(rest));
+          party_address = kPartyLines;
+        }
+      }
       continue;
     }
-    if (under_party > 0) {
-      --under_party;
+    // The address under a party's name printed beside its label is the party's too.
+    if (party_address > 0 && address_line(line.text) && !ends_in_money(line.text)) {
+      --party_address;
+      own.parties.insert(name_key(line.text));
       continue;
+    }
+    party_address = 0;
+    if (under_party > 0) {
+      // A party's block ends at a label of the document's own.
+      if (own_label().search(line.text) || ends_in_money(line.text)) {
+        under_party = 0;
+      } else {
+        --under_party;
+        own.parties.insert(name_key(line.text));
+        continue;
+      }
     }
     if (ends_in_money(line.text)) continue;
     own.lines.insert(name_key(line.text));
     for (const std::string& column : columns) own.lines.insert(name_key(column));
+    for (const Match& match : phone_pattern().find_all(line.text)) own.phones.insert(digits_of(match.str()));
+    for (const Match& match : address_pattern().find_all(line.text)) {
+      const std::string key = address_key(match.str());
+      own.addresses.insert(key);
+      own.domains.insert(domain_of(key));
+    }
     // The words of its business's name, its title and the label of its number may stand
     // in its sentences and its slips again ("Thank you for choosing Harbour Plumbing").
     const LineHead head = head_of(line);
@@ -369,39 +989,60 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
+  const bool figured = !amounts(line.text).empty();
   // Under a remittance label alone, the payee's name (and its bank's) and its address (a
   // street, a box, a postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
       !number_label_in(line.text)) {
-    // A name (the payee's, its bank's) or an address line.
     const bool named = names_business(line);
-    if (named || has_digit(text)) {
+    if (named || address_line(text)) {
       if (named && !names_own(text, own)) paid_elsewhere = true;
       --under_remit_label;
       return true;
     }
   }
   under_remit_label = 0;
+  // Under the party a stub names as its first page does, that party's address.
+  if (party_lines > 0 && own.parties.contains(name_key(text))) {
+    --party_lines;
+    return true;
+  }
+  party_lines = 0;
+  {
+    DateScan scan = dates_in(text);
+    while (const std::optional<DateFound> found = scan.next()) {
+      if (found->read.value && own.dates.contains(*found->read.value)) own_dated = true;
+    }
+  }
   const IdentityMarks marks = identity_marks({line});
-  const bool own_number = std::any_of(marks.own.begin(), marks.own.end(),
-                                      [&](const std::string& number) { return own.numbers.contains(number); });
-  // A document's own number other than its: another document's.
-  if (std::any_of(marks.own.begin(), marks.own.end(),
+  const bool own_numbered = std::any_of(marks.own.begin(), marks.own.end(),
+                                        [&](const std::string& number) { return own.numbers.contains(number); });
+  // A document's own number other than its: another document's, but for what money
+  // applied to it refers to ("Deposit paid on Invoice No. 5480 -500.00").
+  if (!(figured && applies_money(line.text)) &&
+      std::any_of(marks.own.begin(), marks.own.end(),
                   [&](const std::string& number) { return !own.numbers.contains(number); })) {
     return false;
   }
-  if (own_number) {
+  if (own_numbered) {
     numbered_page = line.page;
     numbered = true;
   }
   // Money remitted to a payee the document does not name is its own only below its number
   // and its date or its name.
-  if (paid_elsewhere && !(numbered && (own_dated || own_named)) && !money_values(line.text).empty()) return false;
+  if (paid_elsewhere && !(numbered && (own_dated || own_named)) && figured) return false;
   // A remittance table's row: the document's own number beside its date and amount.
-  const bool row = !money_values(line.text).empty() && prints_number(gapped_text(line), own.numbers);
+  const bool row = figured && prints_number(gapped_text(line), own.numbers);
   if (own.names.contains(name_key(text))) own_named = true;
   if (own.lines.contains(name_key(text))) return true;
+  // Its own business named again, its company's designation printed or not ("Bridgeway
+  // Hardware Ltd." on the slip of the receipt "BRIDGEWAY HARDWARE" heads).
+  if (!figured && names_business(line) && names_own(text, own)) {
+    own_named = true;
+    return true;
+  }
   Seen seen;
+  const Context context{.own = own, .numbered = row || numbered_page == line.page, .figured = figured};
   for (const std::string& column : columns_of(line)) {
     std::string bare = without_figures(column);
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
@@ -415,7 +1056,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       Line named = line;
       named.text = rest;
       named.words.clear();
-      if (names_business(named)) {
+      if (names_business(named) || names_own(rest, own)) {
         if (label->matched("remit")) under_remit_label = kRemitLines - 1;
         // A card processor named beside its payments is no payee.
         if (!label->matched("by") && !names_own(rest, own)) paid_elsewhere = true;
@@ -423,13 +1064,15 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       }
       bare = rest;
     }
-    if (!explained_text(bare, own, row || numbered_page == line.page, seen)) return false;
+    if (!read_column(bare, context, seen)) return false;
   }
   own_dated = own_dated || seen.own_date;
-  // One transaction prints one authorisation, one reference: a second is another's.
-  for (const auto& [kind, number] : seen.references) {
-    const auto [at, inserted] = references.emplace(kind, number);
-    if (!inserted && at->second != number) {
+  if (seen.party) party_lines = kPartyLines;
+  // One transaction prints one card, approval, reference, terminal and batch: a second
+  // value of any is another transaction's.
+  for (const auto& [kind, value] : seen.codes) {
+    const auto [at, inserted] = codes.emplace(kind, value);
+    if (!inserted && at->second != value) {
       another_transaction = true;
       return false;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
+#include "engine/documents/closing_lines.h"
 #include "engine/documents/suppliers.h"
 #include "engine/documents/text.h"
 
@@ -702,6 +703,10 @@ bool trade_word(const std::string& word) {
 // "INVOICE" or "COPY").
 bool names_business(std::string_view text) {
   if (std::any_of(text.begin(), text.end(), [](char c) { return c == ':' || c == '#'; })) return false;
+  // A heading or a slip's standing line of the list a document prints after its total
+  // ("REMINDER", "CUSTOMER COPY", its processor "MONERIS"), or a card's name alone
+  // ("AMERICAN EXPRESS"), names no business of its own.
+  if (names_no_business(text)) return false;
   const std::vector<std::string> words = split_whitespace(text);
   if (words.empty()) return false;
   std::string last = bare_word(words.back());
@@ -854,6 +859,15 @@ std::string head_key(std::string_view column) {
 }
 
 }  // namespace
+
+std::string without_page_marks(std::string_view text) {
+  std::string out(text);
+  for (const Regex* mark :
+       {&page_of(), &goes_on_from(), &goes_on_to(), &goes_on(), &page_alone(), &page_dashed(), &page_fraction()}) {
+    out = mark->replace(out, " ");
+  }
+  return out;
+}
 
 std::string without_marks(std::string_view text) {
   std::string out(text);

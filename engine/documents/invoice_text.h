@@ -135,6 +135,8 @@ std::string gapped_text(const Line& line);
 // "- 2 -"), "continued", a printing date's label and a remittance portion's phrases
 // ("Please detach and return this stub").
 std::string without_marks(std::string_view text);
+// The text with its page marks and "continued" blanked, nothing else.
+std::string without_page_marks(std::string_view text);
 
 // What one page prints of where it stands among a file's pages, read from its own
 // lines in reading order.

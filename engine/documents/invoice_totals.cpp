@@ -1,7 +1,9 @@
 #include "engine/documents/invoice_totals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <tuple>
 
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
@@ -133,28 +135,6 @@ SignMark sign_mark(std::string_view text, const MoneyValue& figure) {
   return SignMark::kNone;
 }
 
-// The figures of a text, or where it prints none the money lexis reads, those printed with
-// a decimal comma ("26,25 $", "1 234,56", "- 105,00 $"): a slip or a stub below a document
-// printed with full stops may print its amounts the French way, and where documents part
-// their figures and signs are read all the same.
-std::vector<MoneyValue> amounts(std::string_view text) {
-  std::vector<MoneyValue> found = money_values(text);
-  if (!found.empty()) return found;
-  static const Regex comma(
-      R"((?<![\d.,])(?P<sign>-\s?)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),(?P<cents>\d{2}))"
-      R"((?![\d,])(?!\s*%)(?:\s?\$)?)");
-  for (Match& match : comma.find_all(text)) {
-    std::string digits;
-    for (const char c : match.str("whole")) {
-      if (c >= '0' && c <= '9') digits += c;
-    }
-    Decimal value = *Decimal::parse(digits + "." + match.str("cents"));
-    if (match.matched("sign")) value = -value;
-    found.push_back(MoneyValue{.value = value, .match = TextMatch{std::move(match)}});
-  }
-  return found;
-}
-
 // The figure as the page means it: a credit printed with its mark is negative.
 Decimal signed_value(std::string_view text, const MoneyValue& figure) {
   return sign_mark(text, figure) == SignMark::kCredit ? -figure.value.abs() : figure.value;
@@ -229,7 +209,9 @@ const Regex& subtotal_label() {
 
 const Regex& not_a_total() {
   static const Regex pattern(
-      R"((?i)pre[\s-]*discount|pre[\s-]*tax|before\s+tax|avant\s+taxes?|hors\s+taxes?|total\s+excl(?:uding|\.)?\s*tax|page\s+total|total\s+discount|mdse\s+sub|sub[\s-]*totals?\s*:|total\s+savings|total\s+usage|total\s+units|previous\s+balance|balance\s+forward|card\s+balance|amount\s+of\s+payment|total\s+g\.?s\.?t|total\s+h\.?s\.?t|total\s+tax|last\s+bill|total\s+items?|total\s+qty|total\s+quantity|total\s+weight)");
+      R"((?i)pre[\s-]*discount|pre[\s-]*tax|before\s+tax|avant\s+taxes?|hors\s+taxes?|total\s+excl(?:uding|\.)?\s*tax|page\s+total|total\s+discount|mdse\s+sub|sub[\s-]*totals?\s*:|total\s+savings|total\s+usage|total\s+units|previous\s+balance|balance\s+forward|card\s+balance|amount\s+of\s+payment|total\s+g\.?s\.?t|total\s+h\.?s\.?t|total\s+tax|last\s+bill|total\s+items?|total\s+qty|total\s+quantity|total\s+weight)"
+      // What a cash tender pays after rounding settles the total; it is none itself.
+      R"(|\bcash\s+total|\bround(?:ed|ing)\s+total|\btotal\s+round(?:ed|ing)|\btotal\s+arrondi|\btotal\s+comptant)");
   return pattern;
 }
 
@@ -496,6 +478,9 @@ bool stated_in_terms(const std::string& text, const MoneyValue& figure) {
   std::string rest(text);
   for (std::size_t i = figure.match.match.start(); i < figure.match.match.end(); ++i) rest[i] = ' ';
   rest = rate.replace(rest, " ");
+  // The number of the clause that states it ("3. Returned cheques: $45.00") is none.
+  static const Regex clause(R"(^\s*\(?\d{1,2}[.)]\s)");
+  rest = clause.replace(rest, " ");
   return std::none_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -807,9 +792,14 @@ struct Stretch {
   // Whether a line after the close is the document's own or one a document prints after
   // its total. Lines are asked about once each, in reading order; the first that is not
   // is kept for a person to be asked about.
+  // What the document printed up to its close, read once it is asked for.
+  const OwnPrint& own_print_of() {
+    if (!own) own = own_print(before_close, closed_numbers, registrations);
+    return *own;
+  }
   bool explains(const Line& line) {
     if (answered) return true;
-    if (!own) own = own_print(before_close, closed_numbers, registrations);
+    own_print_of();
     const bool own_line = after.explained(line, *own);
     if (!own_line && !foreign) foreign = line;
     return own_line;
@@ -1199,6 +1189,24 @@ bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page,
                   [&](const std::string& number) { return stretch.identity.numbers.contains(number); })) {
     return true;
   }
+  // Past its close, its own number printed in any form as a field of its own ("Inv No.
+  // 5521-A", "5521A" alone), or the account or customer number its first page printed.
+  if (stretch.close) {
+    std::set<std::string> own;
+    for (const std::string& number : stretch.identity.own) {
+      if (number.size() >= 3) own.insert(number);
+    }
+    for (const Line& line : lines) {
+      if (prints_number(line.text, own)) return true;
+      if (stretch.own) {
+        const std::set<std::string> accounts = printed_accounts(line.text);
+        if (std::any_of(accounts.begin(), accounts.end(),
+                        [&](const std::string& number) { return stretch.own->accounts.contains(number); })) {
+          return true;
+        }
+      }
+    }
+  }
   const auto continues = [&](const std::pair<int, int>& mark) {
     const auto [number, count] = mark;
     if (number <= 1) return false;
@@ -1256,6 +1264,69 @@ std::size_t mark_line(const Stretch& stretch, const std::vector<Line>& page, boo
   return 0;
 }
 
+// How far apart two labels' left edges stand where they print two documents side by side.
+constexpr double kSideBySideGap = 144.0;
+
+// Whether a page prints two totals blocks side by side (two receipts scanned on one sheet):
+// labels of a total and of a subtotal or a tax standing in two columns whose lines run
+// beside each other, whatever lines their totals fall on.
+bool side_by_side(const std::vector<Line>& page) {
+  struct Label {
+    double x;
+    double y;
+    bool total;
+  };
+  std::vector<Label> labels;
+  for (const Line& line : page) {
+    if (line.words.empty()) continue;
+    // The left edge of the word a label's match begins in.
+    const auto x_at = [&](std::size_t offset) {
+      std::size_t at = 0;
+      for (const Word& word : line.words) {
+        if (offset < at + word.text.size() + 1) return word.x0;
+        at += word.text.size() + 1;
+      }
+      return line.words.back().x0;
+    };
+    const double y = line.words.front().y0;
+    const auto take = [&](const Regex& label, bool total) {
+      for (const Match& match : label.find_all(line.text)) {
+        if (!amounts(std::string_view(line.text).substr(match.end())).empty()) {
+          labels.push_back(Label{.x = x_at(match.start()), .y = y, .total = total});
+        }
+      }
+    };
+    if (!not_a_total().search(line.text)) take(total_labels()[kBareTotalRank], true);
+    take(subtotal_label(), false);
+    for (const auto& [name, label] : tax_labels()) take(label, false);
+  }
+  // Two columns, each with a total and a subtotal or a tax, their lines overlapping.
+  for (const Label& left : labels) {
+    if (!left.total) continue;
+    for (const Label& right : labels) {
+      if (!right.total || right.x - left.x < kSideBySideGap) continue;
+      const auto column = [&](double x) {
+        double low = 0.0;
+        double high = 0.0;
+        bool other = false;
+        bool first = true;
+        for (const Label& label : labels) {
+          if (std::abs(label.x - x) >= kSideBySideGap / 2) continue;
+          other = other || !label.total;
+          low = first ? label.y : std::min(low, label.y);
+          high = first ? label.y : std::max(high, label.y);
+          first = false;
+        }
+        return std::tuple{other, low, high};
+      };
+      const auto [left_other, left_low, left_high] = column(left.x);
+      const auto [right_other, right_low, right_high] = column(right.x);
+      if (left_other && right_other && left_low <= right_high && right_low <= left_high) return true;
+    }
+  }
+  return false;
+}
+
 // Whether a page after a document's close prints, as money, only a total of the closing
 // page again: under a total label, or beside the document's own number as a remittance
 // table prints it.
@@ -1263,7 +1334,11 @@ bool repeats_close(const Stretch& stretch, const PageRead& read, const std::vect
   const std::set<Decimal>& totals = stretch.close->totals;
   return std::all_of(read.money.begin(), read.money.end(), [&](const MoneyLine& line) {
     if (!line.value || line.marked || !totals.contains(*line.value)) return false;
-    return line.kind == MoneyKind::kTotal || prints_number(page[line.line].text, stretch.identity.numbers);
+    // Under a total's label, beside the document's own number, or as an amount a slip or a
+    // stub prints it ("PURCHASE $45.57", "Montant dû 114.98 $"): what stands beside the
+    // figure is then read as every line after the close is.
+    return line.kind == MoneyKind::kTotal || line.kind == MoneyKind::kItem ||
+           prints_number(page[line.line].text, stretch.identity.numbers);
   });
 }
 
@@ -1354,6 +1429,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // A page printing money after pages that printed some must show it belongs: tied
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied && !options.one_document;
+      if (stretch->close) stretch->own_print_of();
       const bool tied_to = tied(*stretch, before, read, page);
       joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
       if (joins && tied_to) tied_on.insert(page.front().page - 1);
@@ -1446,7 +1522,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       stretch->head_apart.reset();
     }
     // Documents printed side by side share their lines.
-    if (std::any_of(read.money.begin(), read.money.end(), [](const MoneyLine& line) { return line.doubled; })) {
+    if (std::any_of(read.money.begin(), read.money.end(), [](const MoneyLine& line) { return line.doubled; }) ||
+        side_by_side(page)) {
       starts = true;
     }
     before = read.marks;
@@ -1540,6 +1617,29 @@ const std::map<std::string, Adapter, std::less<>>& adapters() {
       {std::string(UNLABELLED_TOTALS_BLOCK), UnlabelledBlock{}},
   };
   return table;
+}
+
+std::vector<MoneyValue> amounts(std::string_view text) {
+  std::vector<MoneyValue> found = money_values(text);
+  if (!found.empty()) return found;
+  // A figure ending a sentence ("minimum $25.00."): its full stop is the sentence's.
+  if (const std::string_view trimmed = strip(text); trimmed.ends_with('.')) {
+    found = money_values(text.substr(0, static_cast<std::size_t>(trimmed.end() - text.begin()) - 1));
+    if (!found.empty()) return found;
+  }
+  static const Regex comma(
+      R"((?<![\d.,])(?P<sign>-\s?)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),(?P<cents>\d{2}))"
+      R"((?![\d,])(?!\s*%)(?:\s?\$)?)");
+  for (Match& match : comma.find_all(text)) {
+    std::string digits;
+    for (const char c : match.str("whole")) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    Decimal value = *Decimal::parse(digits + "." + match.str("cents"));
+    if (match.matched("sign")) value = -value;
+    found.push_back(MoneyValue{.value = value, .match = TextMatch{std::move(match)}});
+  }
+  return found;
 }
 
 }  // namespace cw::documents

@@ -19,6 +19,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/regex.h"
 #include "engine/documents/acquire.h"
+#include "engine/documents/text.h"
 
 namespace cw {
 namespace documents {
@@ -79,6 +80,12 @@ const Regex& subtotal_label();  // a subtotal label, never the plural
 const Regex& not_a_total();     // labels that look like a total and are not
 const Regex& gst_regno();       // a line carrying a registration number
 const Regex& account_due();     // an amount-due line of a statement of account
+
+// The figures of a text where documents part: those the money lexis reads, or where it
+// reads none, those printed with a decimal comma ("26,25 $", "1 234,56", "- 105,00 $"). A
+// slip or a stub below a document printed with full stops may print its amounts the
+// French way; its figures and their signs are read all the same.
+std::vector<MoneyValue> amounts(std::string_view text);
 
 // The figures bound by the best-ranked total label that binds any, in reading
 // order.

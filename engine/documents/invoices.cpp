@@ -322,7 +322,9 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   for (std::size_t i = 0; i < page_one.size() && i < HEAD_LINES; ++i) {
     const Line& line = *page_one[i];
     const bool confirmed = line.confirmed() || (by_ocr && acquired.second_read_agrees_across(line.evidence()));
-    heads.push_back(HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = confirmed});
+    // A column's gap stays in the text, as a tab: a label printed in a cell of its own
+    // beside a name is told from a name that begins with a label's word.
+    heads.push_back(HeadLine{.page = line.page, .line = line.index, .text = gapped_text(line), .confirmed = confirmed});
   }
 
   return DocumentResult{.document_ref = document_ref,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/export/flat/signing.h"
 #include "engine/quickbooks/resolve.h"
@@ -10,9 +11,14 @@
 namespace cw::quickbooks {
 namespace {
 
-// The company file and the posting account as the chart names it, or a refusal.
-std::string guard(Transport& transport, const std::string& expected_file, std::string_view posting_account) {
-  const Company found = company(transport);
+struct Guarded {
+  Company company;
+  std::string account;
+};
+
+// The company file open and the posting account as the chart names it, or a refusal.
+Guarded guard(Transport& transport, const std::string& expected_file, std::string_view posting_account) {
+  Company found = company(transport);
   if (!same_file(found.file, expected_file)) throw ProofRefused(std::string(code(Reason::company_mismatch)));
   const Resolution answer = resolve_account(posting_account, accounts(transport));
   if (std::holds_alternative<std::vector<std::string>>(answer)) {
@@ -21,7 +27,7 @@ std::string guard(Transport& transport, const std::string& expected_file, std::s
   if (std::holds_alternative<std::monostate>(answer)) throw ProofRefused(std::string(code(Reason::account_missing)));
   const std::string& name = std::get<std::string>(answer);
   if (sent_form(name) != name) throw ProofRefused(std::string(code(Reason::name_changes_when_sent)));
-  return name;
+  return Guarded{.company = std::move(found), .account = name};
 }
 
 }  // namespace
@@ -109,7 +115,7 @@ Proof prove(const std::vector<Statement>& statements, const std::vector<Register
 Proof proof_against_books(Transport& transport, const std::vector<Statement>& statements,
                           const std::string& expected_file, std::string_view posting_account,
                           const std::optional<Date>& books_to) {
-  const std::string account = guard(transport, expected_file, posting_account);
+  const Guarded guarded = guard(transport, expected_file, posting_account);
   std::vector<Statement> dated;
   for (const Statement& statement : statements) {
     if (statement.period_start && statement.period_end) dated.push_back(statement);
@@ -123,12 +129,14 @@ Proof proof_against_books(Transport& transport, const std::vector<Statement>& st
     start = std::min(start, *statement.period_start);
     end = std::max(end, *statement.period_end);
   }
-  return prove(dated, register_lines(transport, account, start, end), books_to);
+  Proof proof = prove(dated, register_lines(transport, guarded.account, start, end), books_to);
+  proof.company = guarded.company;
+  return proof;
 }
 
 books_check::LedgerAccount books_account(Transport& transport, const Statement& statement, const std::string& expected_file,
                             std::string_view posting_account, int margin_days) {
-  const std::string account = guard(transport, expected_file, posting_account);
+  const std::string account = guard(transport, expected_file, posting_account).account;
   if (!statement.period_start || !statement.period_end) throw ProofRefused(std::string(code(Reason::period_not_read)));
   const Date start = add_days(*statement.period_start, -margin_days);
   const Date end = add_days(*statement.period_end, margin_days);

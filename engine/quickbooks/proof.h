@@ -30,6 +30,9 @@ struct ProofLine {
 struct Proof {
   std::vector<ProofLine> lines;
   std::vector<std::string> books_only;
+  // The company file whose register was read, as QuickBooks named it; none where the
+  // register's lines were given.
+  std::optional<Company> company = std::nullopt;
   bool operator==(const Proof&) const = default;
   bool passed() const;
 };

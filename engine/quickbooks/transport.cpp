@@ -31,7 +31,7 @@ constexpr ReasonEntry kReasons[] = {
      "amount. Name the file's non-taxable code."},
     {Reason::overlap, "overlaps_books",
      "The books already reach into this statement. Nothing is posted until the overlap is settled."},
-    {Reason::already_in_books, "row_already_in_books", "This row is already in the books, so it is never posted again."},
+    {Reason::already_in_books, "row_already_in_books", "This row is already in the books, so it is not posted again."},
     {Reason::register_unreadable, "register_unreadable",
      "The account's register could not be read completely, so an overlap with the books cannot be ruled out. "
      "Nothing is posted."},
@@ -43,7 +43,7 @@ constexpr ReasonEntry kReasons[] = {
      "card account and a bank statement to a bank account. Choose an account of that kind."},
     {Reason::rows_in_file, "rows_already_in_company_file",
      "The company file already holds rows of this statement (the same date, amount and memo, or a transaction "
-     "posted from it before), so the statement is never posted again."},
+     "posted from it before), so nothing of it is posted while they are there."},
 };
 
 const ReasonEntry& entry_of(Reason reason) {

@@ -49,38 +49,64 @@ const NUMBER = "(?:\\s+#?[\\p{L}\\p{N}-]*\\p{N}[\\p{L}\\p{N}-]*)?";
 const MARKS = "[\\s\\-–—|:·]+";
 const SET_OFF = "\\s*[\\-–—|:·]\\s*";
 
-// A label printed before a name is its words up to a colon, whatever they are
-// ("Remit to:", "Payee:", "Émis par :", "De :"; French prints a space before the colon).
-// Its words are letters alone, at most four, and a space or the line's end follows the
-// colon, so a name with a colon inside ("Re:Form Studio", "Studio 5:30 Design") stays
-// whole. Without a colon a label is known only by its words: phrases no business
-// begins its name with ("BILL FROM", "REMIT TO"), and single words only alone on their
-// line, since "From The Ground Up Landscaping" and "Company Store Ltd." are names.
-const LABEL_BEFORE_COLON = /^(?:[\p{L}'’]+\s+){0,3}[\p{L}'’]+\s*:(?:\s+|$)/u;
+// The labels a head prints before the supplier's name, a closed list: a supplier's own
+// words ("Vendor", "Fournisseur", "Issued by", "Émis par") and the words no business
+// names itself by alone ("Payee", "Merchant", "Company").
 const REMITTANCE = "remit(?:\\s+payment)?\\s+to|(?:make\\s+(?:cheques?|checks?)\\s+)?payable\\s+to";
-const LABEL_PHRASES = `bill(?:ed)?\\s+from|billed\\s+by|sold\\s+by|émis\\s+par|nom\\s+du\\s+fournisseur|(?:vendor|supplier)\\s+name|${REMITTANCE}`;
-const LABEL_WORDS = "vendor|supplier|from|fournisseur|vendeur|payee|merchant|seller|company";
-const LABELS = [
-  LABEL_BEFORE_COLON,
-  new RegExp(`^(?:${LABEL_PHRASES})(?:\\s*:\\s*|\\s+|$)`, "iu"),
-  // The label alone on its line, its colon left off.
-  new RegExp(`^(?:${LABEL_WORDS})$`, "iu"),
-];
+const SUPPLIER_PHRASES =
+  "bill(?:ed)?\\s+from|billed\\s+by|sold\\s+by|issued\\s+by|émis\\s+par|vendu\\s+par|nom\\s+du\\s+fournisseur|(?:vendor|supplier)\\s+name";
+const SUPPLIER_WORDS = "vendor|supplier|from|fournisseur|vendeur|payee|merchant|seller";
+// Words that begin names as often as they label them: labels only with their colon,
+// alone on their line or in a cell of their own ("Company Store Ltd." is a name).
+const LABEL_ONLY_SET_OFF = "company|de";
+const LABEL_WORDS = `${SUPPLIER_WORDS}|${LABEL_ONLY_SET_OFF}`;
+const LABEL_PHRASES = `${SUPPLIER_PHRASES}|${REMITTANCE}`;
 
 // The labels of another party than the supplier: where the invoice asks to be paid
 // ("Remit to: Westbrook Holdings Inc.", a head office or a factor) and whom it is
 // addressed to. The name printed after one, or on the line under one alone, is the
 // supplier's only where the head holds no other name; printed after the name on its
 // line, the label and what follows are no part of it. Only the remittance phrase is a
-// label without its colon: "Ship to Shore Marine Ltd." is a name.
+// label without its colon or a cell of its own: "Ship to Shore Marine Ltd." is a name.
 const ADDRESSEE = "bill(?:ed)?\\s+to|ship(?:ped)?\\s+to|sold\\s+to|factur[ée]\\s+[àa]|livr[ée]\\s+[àa]";
 const OTHER_PARTY = new RegExp(`^(?:(?:${REMITTANCE})(?:\\s*:|\\s|$)|(?:${ADDRESSEE})\\s*(?::|$))`, "iu");
 const OTHER_PARTY_AFTER = new RegExp(`\\s+(?:${REMITTANCE}|${ADDRESSEE})\\s*:`, "iu");
 
+// A label of the list, whole: its words and nothing else, a colon after them or not.
+const LISTED_LABEL = new RegExp(`^(?:${LABEL_WORDS}|${LABEL_PHRASES}|${ADDRESSEE})\\s*:?$`, "iu");
+// A party's label of the list, whole.
+const OTHER_PARTY_CELL = new RegExp(`^(?:${REMITTANCE}|${ADDRESSEE})\\s*:?$`, "iu");
+// The shape of a label where its words are not on the list: a label says to, by or from
+// whom, or names a name ("Ordered by:", "Business name:", "Reçu de :").
+const LABEL_SHAPE = /(?:^|\s)(?:to|by|from|name|par|de|du|à|nom)$/iu;
+
+// Words up to a colon: letters alone, at most four, and a space or the line's end after
+// the colon, so a name with a colon inside ("Re:Form Studio", "Studio 5:30 Design")
+// stays whole.
+const BEFORE_COLON = /^((?:[\p{L}'’]+\s+){0,3}[\p{L}'’]+)\s*:(?:\s+|$)/u;
+
+// A label before a colon: any words where nothing follows (a label alone on its line);
+// before a name only a label of the list or of a label's shape, so that a name whose
+// first word a colon follows ("Spark: Electrical Services Inc.") stays whole.
+function colonLabel(text: string): string | null {
+  const found = BEFORE_COLON.exec(text);
+  if (!found) return null;
+  const words = found[1]!;
+  const alone = found[0]!.length === text.length;
+  return alone || LISTED_LABEL.test(words) || LABEL_SHAPE.test(words) ? found[0]! : null;
+}
+
+// A label of the list printed without its colon before the name on one line: the
+// label, and the name after it.
+const SPOKEN_LABEL = new RegExp(`^(${SUPPLIER_WORDS}|${SUPPLIER_PHRASES})\\s+(\\S.*)$`, "iu");
+const REMITTANCE_BEFORE = new RegExp(`^(?:${REMITTANCE})\\s+`, "iu");
+// A label alone on its line, its colon left off.
+const LABEL_ALONE = new RegExp(`^(?:${LABEL_WORDS}|${LABEL_PHRASES})$`, "iu");
+
 // Each heading as it ends the line or begins it; the words and marks between it and
 // the name go with it.
 const HEADING_ENDS = [
-  ...LABELS,
+  LABEL_ALONE,
   // "Invoice from Kestrel Fasteners Inc.": the name is what follows.
   new RegExp(`^(?:${WORDS}|${PHRASES})\\s+from\\s+`, "iu"),
   new RegExp(`(?:^|${MARKS})${CAPITALS}${NUMBER}$`, "u"),
@@ -91,24 +117,131 @@ const HEADING_ENDS = [
   new RegExp(`^(?:${WORDS})${SET_OFF}`, "iu"),
 ];
 
-// The supplier's name a head line proposes: the line without the document's own
-// heading printed beside the name ("Harbourline Electrical Supply Ltd. INVOICE",
-// "Invoice from Kestrel Fasteners Inc.") and without the figures printed after it.
-// A heading of one word counts only in capitals, as headings print, or set off by a
-// dash, so a name that holds the word ("Invoice Solutions Inc.") is kept. A line that
-// is a heading alone proposes nothing.
-export function supplierOnLine(text: string): string {
-  let name = text.trim().replace(/\s+/g, " ");
+// A head line's cells: its text parted where a column's gap stands, which the service
+// writes as a tab ("Supplier\tHarbourline Electrical Supply Ltd.").
+export function cellsOf(text: string): string[] {
+  return text
+    .split("\t")
+    .map((cell) => cell.trim().replace(/\s+/g, " "))
+    .filter((cell) => cell !== "");
+}
+
+// A cell that holds a label of the list and nothing else.
+export function isLabelCell(cell: string): boolean {
+  return LISTED_LABEL.test(cell.trim());
+}
+
+// Where a registration number is printed on the holder's line ("Harbourline Electrical
+// Supply Ltd. GST/HST Reg. No. 123456782 RT0001").
+const REGISTRATION_LABEL = /[\s\-–—|·,]*\b(?:GST|HST|TPS|TVH|TVQ|QST|BN)\b.*$/iu;
+
+// The names a document prints as its own on other lines than the one a name is proposed
+// from: a line or cell printed alone (the masthead, a footer), and the registration's
+// holder or the payee of a remittance, each as the service compares names.
+export interface PrintedNames {
+  alone: Set<string>;
+  // Printed where its words could be no label: before the registration, after "payable to".
+  held: Set<string>;
+}
+
+const REMITTED = new RegExp(`^(?:${REMITTANCE})\\s*:?\\s+(.+)$`, "iu");
+
+function namesOnLine(text: string): { alone: string[]; held: string[] } {
+  const alone: string[] = [];
+  const held: string[] = [];
+  for (const cell of cellsOf(text)) {
+    const registered = REGISTRATION_LABEL.exec(cell);
+    if (registered && registered.index > 0) held.push(supplierKey(cell.slice(0, registered.index)));
+    const remitted = REMITTED.exec(cell);
+    if (remitted) held.push(supplierKey(remitted[1]!));
+    alone.push(supplierKey(bareName(cell, null)));
+  }
+  return { alone: alone.filter(Boolean), held: held.filter(Boolean) };
+}
+
+// The names the document prints on every line but the one at `at`.
+export function namesElsewhere(texts: string[], at: number): PrintedNames {
+  const names: PrintedNames = { alone: new Set(), held: new Set() };
+  texts.forEach((text, i) => {
+    if (i === at) return;
+    const { alone, held } = namesOnLine(text);
+    for (const key of alone) names.alone.add(key);
+    for (const key of held) names.held.add(key);
+  });
+  return names;
+}
+
+const NO_NAMES: PrintedNames = { alone: new Set(), held: new Set() };
+
+// A label of the list before a name on one line, no colon between: cut only where what
+// follows is a whole name the document names as its own (printed alone elsewhere, or as
+// the registration's holder) or one ending in a company's designation, and where the
+// whole line is not printed as the holder's name itself. "From The Ground Up
+// Landscaping" stays whole; "Issued by Harbourline Electrical Supply Ltd." is cut.
+function spokenLabelCut(name: string, printed: PrintedNames): string {
+  const remitted = REMITTANCE_BEFORE.exec(name);
+  if (remitted) return name.slice(remitted[0].length);
+  const found = SPOKEN_LABEL.exec(name);
+  if (!found) return name;
+  const rest = found[2]!;
+  if (printed.held.has(supplierKey(name))) return name;
+  const own = printed.alone.has(supplierKey(rest)) || printed.held.has(supplierKey(rest));
+  // A designation alone is no whole name: "Vendor Inc." stays whole.
+  const designated = DESIGNATED.test(rest) && /\p{L}/u.test(rest.replace(DESIGNATED, ""));
+  return own || designated ? rest : name;
+}
+
+// The line without the document's own heading printed beside the name ("Harbourline
+// Electrical Supply Ltd. INVOICE", "Invoice from Kestrel Fasteners Inc."), without the
+// figures printed after it and without a label before it; a label of the list without
+// its colon is cut as `printed` allows, and left where it is null.
+function bareName(text: string, printed: PrintedNames | null): string {
+  let name = text;
   for (const after of [FIGURE_LABEL, OTHER_PARTY_AFTER]) {
     const cut = after.exec(name);
     if (cut) name = name.slice(0, cut.index);
   }
-  // A heading at each end: strip until none is left.
+  // A heading or a label at each end: strip until none is left.
   for (let before = ""; before !== name; ) {
     before = name;
     for (const heading of HEADING_ENDS) name = name.replace(heading, "").trim();
+    const colon = colonLabel(name);
+    if (colon) name = name.slice(colon.length).trim();
+    if (printed) name = spokenLabelCut(name, printed).trim();
   }
   return name;
+}
+
+// The supplier's name a head line proposes, `printed` giving the names the document
+// prints elsewhere. A heading of one word counts only in capitals, as headings print,
+// or set off by a dash, so a name that holds the word ("Invoice Solutions Inc.") is
+// kept. A label in a cell of its own before the name is never part of it, and a
+// party's label in a cell after it ends it. A line that is a heading or a label alone
+// proposes nothing.
+export function supplierOnLine(text: string, printed: PrintedNames = NO_NAMES): string {
+  const cells = cellsOf(text);
+  while (cells.length > 1 && isLabelCell(cells[0]!)) cells.shift();
+  const party = cells.findIndex((cell, at) => at > 0 && OTHER_PARTY_CELL.test(cell));
+  if (party > 0) cells.splice(party);
+  return bareName(cells.join(" "), printed);
+}
+
+// The name proposed from the line at `at` of a document's head lines.
+export function proposedName(lines: { text: string }[], at: number): string {
+  const line = lines[at];
+  return line ? supplierOnLine(line.text, namesElsewhere(lines.map((l) => l.text), at)) : "";
+}
+
+// The label printed in a cell of its own on the line that a name begins with, or null:
+// "Supplier Harbourline Electrical Supply Ltd." from "Supplier | Harbourline …".
+export function labelCellOpening(name: string, lineText: string): string | null {
+  const key = supplierKey(name);
+  return cellsOf(lineText).find((cell) => isLabelCell(cell) && key.startsWith(`${supplierKey(cell)} `)) ?? null;
+}
+
+// Why a name that begins with such a label is not kept.
+export function labelCellWords(label: string): string {
+  return `“${label}” is a label printed in a cell of its own on the invoice, not part of the supplier's name: keep the name without it.`;
 }
 
 // A business's designation, which ends its name ("Ltd.", "Inc.", "Ltée").
@@ -182,6 +315,12 @@ export function labelAloneWords(text: string): string {
 // A masthead's name: letters first, no figure in it.
 const MASTHEAD = /^\p{L}[^\p{N}]*$/u;
 
+// A line that opens with another party's label: with its colon, or in a cell of its own.
+function isOtherPartyLine(text: string): boolean {
+  const first = cellsOf(text)[0] ?? "";
+  return OTHER_PARTY.test(text.trim().replace(/\s+/g, " ")) || OTHER_PARTY_CELL.test(first);
+}
+
 // The head line a supplier's name is first looked for on: the first whose proposal is
 // a name, past a heading or a label printed on a line of their own above it and past a
 // logo's letters. A name under another party's label ("Remit to: Westbrook Holdings
@@ -189,7 +328,8 @@ const MASTHEAD = /^\p{L}[^\p{N}]*$/u;
 // below it, all letters (not its address); the other party's name is proposed only
 // where the head holds no such name.
 export function nameLine<T extends { text: string }>(lines: T[]): T | null {
-  const proposals = lines.map((l) => supplierOnLine(l.text));
+  const texts = lines.map((l) => l.text);
+  const proposals = lines.map((l, at) => supplierOnLine(l.text, namesElsewhere(texts, at)));
   const named = proposals.map((p) => p !== "" && usableName(p));
   const candidates: number[] = [];
   for (let at = 0; at < lines.length; at++) {
@@ -202,7 +342,7 @@ export function nameLine<T extends { text: string }>(lines: T[]): T | null {
   // after it, or the first name below a label alone.
   const others = new Set<number>();
   lines.forEach((l, at) => {
-    if (!OTHER_PARTY.test(l.text.trim())) return;
+    if (!isOtherPartyLine(l.text)) return;
     const under = named[at] ? at : named.findIndex((n, i) => i > at && n);
     if (under >= 0) others.add(under);
   });

@@ -251,6 +251,13 @@ export function stoppedWords(status: string): string {
   return `QuickBooks refused it with status ${status}.`;
 }
 
+// A post that stopped, said as one refusal: where and why, then what it had put into the
+// company file, which the list under it names.
+export function stoppedPostWords(where: string, status: string, posted: number): string {
+  const went = posted === 0 ? "It put nothing into the company file." : `It had put ${countWords(posted, "transaction", "transactions")} into the company file:`;
+  return `Posting stopped at ${where}: ${stoppedWords(status)} ${went}`;
+}
+
 // The status line's time: when QuickBooks was last asked, in local time.
 export function checkedWords(stamp: string, zone?: string): string {
   return `Last checked ${localTime(stamp, zone)}.`;
@@ -305,10 +312,26 @@ export function isClientsFile(open: CompanyOpen, { own, client }: ClientFile): b
 
 const clientFileWords = ({ own, client }: ClientFile) => `${client}'s company file ${fileWords(own)}`;
 
-// Why a dry run with the client's own file chosen makes no plan while QuickBooks has
-// another file, or another company at its path, open; and the way to the open file.
-export function notClientsFileWords(open: CompanyOpen, file: ClientFile): string {
-  return `QuickBooks has ${companyWords(open)} open, not ${clientFileWords(file)}, so no plan is made. Open ${file.client}'s company file in QuickBooks first, then make the dry run; to use the open file for ${file.client} instead, choose "Use the open file", which asks first.`;
+// What the client's own file was asked for: a dry run's plan, or a proof against its register.
+export type AskedOfFile = "plan" | "proof";
+const NOT_DONE: Record<AskedOfFile, { none: string; then: string }> = {
+  plan: { none: "no plan is made", then: "make the dry run" },
+  proof: { none: "its register is not proved against", then: "prove the statement against the register" },
+};
+
+// Why a dry run or a proof with the client's own file chosen does nothing while
+// QuickBooks has another file, or another company at its path, open; and the way to
+// the open file.
+export function notClientsFileWords(open: CompanyOpen, file: ClientFile, asked: AskedOfFile = "plan"): string {
+  const { none, then } = NOT_DONE[asked];
+  return `QuickBooks has ${companyWords(open)} open, not ${clientFileWords(file)}, so ${none}. Open ${file.client}'s company file in QuickBooks first, then ${then}; to use the open file for ${file.client} instead, choose “Use the open file”, which asks first.`;
+}
+
+// Which company file a proof's answer is about, and for whom: the client first, then
+// the company, as a plan's heading names them.
+export function proofFileWords(company: CompanyOpen, client: string | null): string {
+  const whose = client ? ` for ${client}` : "";
+  return `Proved${whose} against the register of the company file of ${companyWords(company)}.`;
 }
 
 // The status line once QuickBooks answers: the file it has open is named where it is
@@ -444,13 +467,15 @@ export const IDS_UNREAD = "QuickBooks's ids for them could not be read now: find
 const movesNothing = (t: PlannedTxn) => /^0+(\.0+)?$/.test(t.amount);
 
 export interface DryRunReading {
-  // The plan's rows the company file already holds: never posted again.
+  // The plan's rows the company file already holds: not posted again.
   held: Set<string>;
   // Every row of the plan is already there: the statement was posted before.
   allPosted: boolean;
   // In words, or null when no row is there yet.
   heldWords: string | null;
-  // The service's own sentence for the statement's rows being there, shown beside.
+  // The service's own sentence for the statement's rows being there, shown beside a
+  // statement posted whole; where a part is there, the rows, their ids and the way on
+  // say it instead.
   said: string | null;
   // The problems still to settle, each a red line.
   others: QbProblem[];
@@ -464,10 +489,10 @@ export function readDryRun(report: QbDryRun): DryRunReading {
   const others = report.problems.filter((p) => p.reason !== ALREADY_IN_BOOKS && !folded(p));
   // The file's rows first: it says why nothing is posted again.
   const statementLevel = ROWS_THERE.map((reason) => report.problems.find((p) => folded(p) && p.reason === reason && p.sentence?.trim()));
-  const said = statementLevel.find((p) => p !== undefined)?.sentence?.trim() ?? null;
   const total = report.transactions.length;
   // A row of 0.00 reads in the register as a voided one does: it tells nothing either way.
   const allPosted = held.size > 0 && report.transactions.every((t) => held.has(t.source) || movesNothing(t));
+  const said = allPosted ? statementLevel.find((p) => p !== undefined)?.sentence?.trim() ?? null : null;
   let heldWords: string | null = null;
   if (held.size > 0) {
     // A source names a row by its index; a person counts rows from 1.
@@ -477,7 +502,7 @@ export function readDryRun(report: QbDryRun): DryRunReading {
     const counted = nil === 0 ? `${total} of ${total}` : `${held.size} of ${total}; ${countWords(nil, "row", "rows")} at 0.00 ${nil === 1 ? "moves" : "move"} no money`;
     heldWords = allPosted
       ? `Every row of this statement is already in the company file (${counted}): it has been posted, and nothing is posted twice. Prove it against the register to see its rows matched.`
-      : `${held.size} of ${total} rows ${held.size === 1 ? "is" : "are"} already in the company file${which}, so the statement is not posted: a row there is never posted again, and a post is never resumed.`;
+      : `${held.size} of ${total} rows ${held.size === 1 ? "is" : "are"} already in the company file${which}, so nothing of this statement is posted while ${held.size === 1 ? "it is" : "they are"} there:`;
   }
   return { held, allPosted, heldWords, said, others };
 }

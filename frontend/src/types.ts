@@ -939,6 +939,8 @@ export interface QbPosted {
 
 export interface QbProof {
   passed: boolean;
+  // The company file whose register was read; absent from a service before it was said.
+  company?: { name: string; file: string } | null;
   counts: Record<string, number>;
   books_only: unknown[];
   lines: { source: string; status: string; txn_id: string | null }[];

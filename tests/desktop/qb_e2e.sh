@@ -18,9 +18,14 @@
 # Post…'s question says the company is not the client's: nothing is posted. With the
 # client's own file chosen and another file, or another company at its path, open,
 # the status line says the file open is not the client's and a dry run makes no plan.
-# A post QuickBooks refuses at its third transaction lists the two in the file with
-# the ids QuickBooks gave them and the way on, as the next dry run does; once they are
-# removed in QuickBooks, the whole statement is posted, once.
+# Proving against the register with the client's own file chosen and another file, or
+# another company at its path, open refuses as the dry run does, naming both; the proof
+# names the company file it read. "Check again" says anew every sentence that speaks of
+# the file open. A post QuickBooks refuses at its third transaction says what it put in
+# the file as part of its stop, listing the two with the ids QuickBooks gave them and the
+# way on, as the next dry run does, which says nothing else of them; following a row's
+# link and coming back finds the screen as it was left. Once they are removed in
+# QuickBooks, the whole statement is posted, once.
 # Screenshots of the posting screen at 1000x700, each fitting the window, stay in the
 # output folder.
 # Usage: qb_e2e.sh <sheafwright> <output folder>, with COBBLEWHISTLE, QBSIMD, QBSIM
@@ -218,6 +223,11 @@ screenshot quickbooks-other-file-refused.png
 check "and it fits the window" page fits
 check "nothing is written by the refused post" holds_nothing
 "$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Maple Plumbing"}' > /dev/null
+require "QuickBooks is asked again once the plan's file is open" page press "push button" "Check again"
+check "the refusal naming the file open before is gone" page gone "Nothing is posted: open that file in QuickBooks"
+require "Post is pressed on the plan refused before" page press "push button" "Post…"
+check "Post… asks for a new dry run" page wait \
+  "This plan is not current, so it is not posted: make a new dry run and review it first."
 require "the dry run is made anew once more" page press "push button" "Dry run"
 check "the plan is current once more" page gone "This plan is from before"
 check "and the refusal is gone with the old plan" page gone "which this plan was made for"
@@ -229,15 +239,28 @@ echo "== the client's own file chosen, another company's file open"
 "$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Côté Ltée.QBW", "company": "Côté Ltée"}' > /dev/null
 require "the dry run is asked for with another company's file open" page press "push button" "Dry run"
 check "it makes no plan, naming the file open and the client's, and the ways on" page wait \
-  "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made. Open Maple Plumbing's company file in QuickBooks first, then make the dry run; to use the open file for Maple Plumbing instead, choose \"Use the open file\", which asks first."
+  "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made. Open Maple Plumbing's company file in QuickBooks first, then make the dry run; to use the open file for Maple Plumbing instead, choose “Use the open file”, which asks first."
 check "no plan is shown" page gone "Plan for Maple Plumbing"
 check "the status line names the file open as not the client's" page wait \
   "QuickBooks Desktop is available, with Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing)."
 check "the open file is offered" page wait 'QuickBooks has Côté Ltée open: C:\Books\Côté Ltée.QBW.'
 screenshot quickbooks-not-clients-file.png
 check "and it fits the window" page fits
+require "the proof is asked for with another company's file open" page press "push button" "Prove against the register"
+check "it proves nothing, naming the file open and the client's, as the dry run does" page wait \
+  "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so its register is not proved against. Open Maple Plumbing's company file in QuickBooks first, then prove the statement against the register; to use the open file for Maple Plumbing instead, choose “Use the open file”, which asks first."
+check "and shows no proof" page unsaid "Proved for Maple Plumbing against the register"
 "$QBSIM" "$SOCKET" open '{"file": "C:\\Books\\Maple.QBW", "company": "Intrus Inc."}' > /dev/null
 require "QuickBooks is asked again with another company at the client's path" page press "push button" "Check again"
+check "the refusal now names the company open, not the file open before" page wait \
+  "QuickBooks has Intrus Inc. (C:\\Books\\Maple.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so its register is not proved against."
+check "and no longer the file open before" page gone "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file"
+require "the proof is asked for with another company at the client's path" page press "push button" "Prove against the register"
+check "it proves nothing of that company either" page wait \
+  "QuickBooks has Intrus Inc. (C:\\Books\\Maple.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so its register is not proved against."
+check "and shows no proof of it" page unsaid "Proved for Maple Plumbing against the register"
+screenshot quickbooks-proof-not-clients-file.png
+check "and it fits the window" page fits
 check "the status line names that company as not the client's" page wait \
   "QuickBooks Desktop is available, with Intrus Inc. (C:\\Books\\Maple.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing)."
 check "the file open is offered although its path is the client's" page wait 'QuickBooks has Intrus Inc. open: C:\Books\Maple.QBW.'
@@ -250,6 +273,10 @@ check "nothing is written to it" holds_nothing
 require "the dry run is asked for with the client's file open" page press "push button" "Dry run"
 check "the plan is made into it" page wait "Plan for Maple Plumbing, into the company file of Maple Plumbing (C:\\Books\\Maple.QBW)"
 check "and the refusal is gone" page gone "so no plan is made"
+require "the proof is asked for with the client's file open" page press "push button" "Prove against the register"
+check "it names the company file whose register it read" page wait \
+  "Proved for Maple Plumbing against the register of the company file of Maple Plumbing (C:\\Books\\Maple.QBW)." \
+  "The register does not agree with the statement."
 
 echo "== another company's file chosen for the client"
 # QuickBooks holds Autre Ltée's file: offered, but made the client's only once the
@@ -314,8 +341,9 @@ require "QuickBooks will refuse the third transaction" \
   "$QBSIM" "$SOCKET" fault '{"spec": {"fault": "error_status", "on": "add", "nth": 3}}'
 require "Post is pressed" page press "push button" "Post…"
 require "the post is confirmed" page press "push button" "Post to QuickBooks"
-require "the window says two went in and where it stopped" page wait \
-  "2 transactions are now in the company file." "QuickBooks refused it with status 3180."
+require "the window says where it stopped and, as part of the stop, that two went in" page line \
+  "Posting stopped at " "QuickBooks refused it with status 3180. It had put 2 transactions into the company file:"
+check "and says nothing of them as a success" page unsaid "now in the company file"
 in_file() { "$QBSIM" "$SOCKET" dump | jq -r ".transactions[$1] | $2"; }
 holds_two() { [ "$("$QBSIM" "$SOCKET" dump | jq '.transactions | length')" = 2 ]; }
 check "the company file holds the two" holds_two
@@ -331,11 +359,26 @@ check "the screen lists them, dated, with their amounts and the ids QuickBooks g
 screenshot quickbooks-stopped.png
 check "and it fits the window" page fits
 require "a new dry run is asked for" page press "push button" "Dry run"
-check "it says the two are in the company file and the statement is not posted" page wait \
-  "2 of 11 rows are already in the company file (rows 1 and 2), so the statement is not posted: a row there is never posted again, and a post is never resumed."
+check "it says the two are in the company file and nothing is posted while they are there" page wait \
+  "2 of 11 rows are already in the company file (rows 1 and 2), so nothing of this statement is posted while they are there:"
 check "it lists them again with their ids and the way on" lists_both
+check "and no sentence says the statement can never be posted" page unsaid "never posted"
+check "nor that it is never posted again" page unsaid "The company file already holds rows of this statement"
 check "and offers no post" page absent "push button" "Post…"
 screenshot quickbooks-stopped-again.png
+check "and it fits the window" page fits
+# A row of the list followed, and the screen left: coming back finds it as it was left.
+require "the first row in the company file is followed to the statement" page press link "Row 1"
+check "the QuickBooks screen is left" page gone "Plan for Maple Plumbing"
+require "the QuickBooks screen is come back to" page press link "QuickBooks Desktop"
+check "the run is still chosen" page chosen "Run to post" "statement.pdf"
+check "and its statement" page chosen "Statement to post" "statement.pdf · TD Business Travel Visa …56"
+check "and the card account" page chosen "Posting account" "2100"
+check "and the tax code" page chosen "Non-taxable tax code" "E"
+check "the last dry run lists the two again with their ids and the way on" lists_both
+check "and says the two are in the company file" page wait \
+  "2 of 11 rows are already in the company file (rows 1 and 2), so nothing of this statement is posted while they are there:"
+screenshot quickbooks-come-back.png
 check "and it fits the window" page fits
 # Removed by hand in QuickBooks, as the screen says.
 require "the first is removed in QuickBooks" "$QBSIM" "$SOCKET" delete "{\"id\": \"$FIRST_ID\"}"

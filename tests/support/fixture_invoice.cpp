@@ -16,6 +16,9 @@ constexpr double kAmountRight = 558.0;
 constexpr double kTotalsLabel = 400.0;
 constexpr double kTop = 740.0;
 constexpr double kBottom = 72.0;
+// How far right of a label's cell the name beside it starts: the widest label
+// ("Fournisseur") and a column's gap.
+constexpr double kLabelCell = 96.0;
 
 // A till roll 80 mm wide (72 mm printed), at till print size.
 constexpr double kRollWidth = 226.8;
@@ -57,7 +60,8 @@ struct Writer {
 
 void header(Writer& out, const InvoiceLedger& ledger) {
   if (ledger.heading_beside_supplier) {
-    out.text(ledger.supplier, kLeft, 12.0, Align::kLeft, Face::kBold);
+    if (!ledger.supplier_label.empty()) out.text(ledger.supplier_label, kLeft, 12.0, Align::kLeft, Face::kBold);
+    out.text(ledger.supplier, ledger.supplier_label.empty() ? kLeft : kLeft + kLabelCell, 12.0, Align::kLeft, Face::kBold);
     out.text(ledger.heading, kAmountRight, 16.0, Align::kRight, Face::kBold);
     out.next(24);
     out.text(ledger.supplier_address, kLeft);

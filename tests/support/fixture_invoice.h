@@ -38,6 +38,10 @@ struct InvoiceLedger {
   // prints beside the address.
   bool heading_beside_supplier = false;
   std::string supplier = "Westbrook Timber Supply Ltd.";
+  // A label printed in a cell of its own left of the supplier's name, a column's gap
+  // between them, where the heading prints beside the name ("Supplier", "Fournisseur");
+  // empty: the name alone.
+  std::string supplier_label = "";
   std::string supplier_address = "1820 Industrial Rd, Delta BC V4G 1L8";
   // Each printed on its own line as "GST/HST Reg. No. " and the number in its groups.
   std::vector<std::string> registrations = {"123456782 RT0001"};

@@ -30,6 +30,12 @@ std::string drawn_in_pieces(const std::string& left, const std::string& right, P
   return "(" + left + right + ") Tj";
 }
 
+std::string written_bytes(QPDFWriter& writer) {
+  writer.write();
+  const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(written->getBuffer()), written->getSize());
+}
+
 }  // namespace
 
 std::string with_figures_in_pieces(const std::string& pdf, Pieces pieces) {
@@ -49,9 +55,18 @@ std::string with_figures_in_pieces(const std::string& pdf, Pieces pieces) {
   writer.setDeterministicID(true);
   // Left as the kit writes them, so a test can see the pieces in the bytes.
   writer.setCompressStreams(false);
-  writer.write();
-  const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(written->getBuffer()), written->getSize());
+  return written_bytes(writer);
+}
+
+std::string with_password(const std::string& pdf, const std::string& password) {
+  QPDF document;
+  document.processMemoryFile("fixture", pdf.data(), pdf.size());
+  QPDFWriter writer(document);
+  writer.setOutputMemory();
+  // Its salts are drawn afresh, as any producer's are: no two files are the same bytes.
+  writer.setR6EncryptionParameters(password.c_str(), password.c_str(), true, true, true, true, true, true,
+                                   qpdf_r3p_full, true);
+  return written_bytes(writer);
 }
 
 }  // namespace cw::fixture

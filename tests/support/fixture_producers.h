@@ -22,4 +22,8 @@ enum class Pieces {
 // in two pieces cut before its decimal point, as `pieces` says; the file written anew.
 std::string with_figures_in_pieces(const std::string& pdf, Pieces pieces);
 
+// The file locked by a password, as a producer's "protect with a password" writes it
+// (AES-256): no reader opens it without the password.
+std::string with_password(const std::string& pdf, const std::string& password);
+
 }  // namespace cw::fixture

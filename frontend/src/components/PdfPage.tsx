@@ -25,6 +25,11 @@ function pdfjs(): Promise<PdfJs> {
 
 // Said in the viewer where the file's bytes came but the reader cannot open or draw them.
 export const CANNOT_SHOW = "This file cannot be shown: it is not a PDF the reader can open.";
+// Said where they are a PDF locked by a password, which the reader is not given.
+export const LOCKED = "This file cannot be shown: it is a PDF locked by a password.";
+
+// pdf.js names the failure of a file that asks for a password.
+const isLocked = (failure: unknown) => failure instanceof Error && failure.name === "PasswordException";
 
 const ZOOMS = [0.5, 0.75, 1, 1.25, 1.5, 2, 3];
 
@@ -56,6 +61,7 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFo
     let opened: PDFDocumentProxy | null = null;
     setDoc(null);
     setError(null);
+    setView(null);
     (async () => {
       let lib: PdfJs;
       let bytes: ArrayBuffer;
@@ -71,9 +77,9 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFo
         opened = await lib.getDocument({ data: new Uint8Array(bytes), isEvalSupported: false }).promise;
         if (live) setDoc(opened);
         else void opened.destroy();
-      } catch {
-        // The bytes came: the reader could not open them.
-        if (live) setError(CANNOT_SHOW);
+      } catch (failure) {
+        // The bytes came: the reader could not open them, or they ask for a password.
+        if (live) setError(isLocked(failure) ? LOCKED : CANNOT_SHOW);
       }
     })();
     return () => {
@@ -173,6 +179,17 @@ export function PdfPage({ runId, fileRef, page, onPage, boxes, find = null, onFo
       top: Math.max(0, around.top + around.height / 2 - pane.clientHeight / 2),
     });
   }, [around?.left, around?.top, view]);
+
+  // A file none of whose pages could be drawn is its sentence alone: no page to count,
+  // turn or zoom. A page that cannot be drawn after another was keeps the way back.
+  if (error && view === null)
+    return (
+      <div class="viewer">
+        <p class="refusal" role="alert">
+          {error}
+        </p>
+      </div>
+    );
 
   return (
     <div class="viewer">

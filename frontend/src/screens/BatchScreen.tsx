@@ -40,12 +40,14 @@ import {
   NAME_TAKEN,
   isLabelAlone,
   labelAloneWords,
+  labelCellOpening,
+  labelCellWords,
   nameLine,
   oneDocumentAnswerWords,
+  proposedName,
   supplierNamed,
   splitDoneWords,
   suggestedCuts,
-  supplierOnLine,
   supplierRefusal,
 } from "../batch";
 import { endSentence } from "../sentence";
@@ -314,7 +316,8 @@ function DocumentView({
         )}
       </dl>
       {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
-      <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} onReread={onReread} />
+      {/* A file that could not be read names no supplier to choose. */}
+      {doc.disposition !== "UNREADABLE" && <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} onReread={onReread} />}
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
@@ -399,10 +402,8 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   const lines = doc.head_lines ?? [];
   const [suppliers, setSuppliers] = useState<Supplier[]>([]);
   const [existing, setExisting] = useState("");
-  const proposed = (at: string) => {
-    const chosenLine = lines.find((l) => `${l.page}:${l.line}` === at);
-    return chosenLine ? supplierOnLine(chosenLine.text) : "";
-  };
+  const lineAt = (at: string) => lines.findIndex((l) => `${l.page}:${l.line}` === at);
+  const proposed = (at: string) => proposedName(lines, lineAt(at));
   // The name's own line, past a heading printed above it.
   const first = nameLine(lines);
   const [line, setLine] = useState(first ? `${first.page}:${first.line}` : "");
@@ -415,7 +416,9 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   const [refusal, setRefusal] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const nameField = useRef<HTMLInputElement>(null);
-  const labelRefused = refusal !== null && refusal === labelAloneWords(name);
+  // The label a name typed begins with, printed in a cell of its own on the line chosen.
+  const labelCell = labelCellOpening(name, lines[lineAt(line)]?.text ?? "");
+  const labelRefused = refusal !== null && (refusal === labelAloneWords(name) || (labelCell !== null && refusal === labelCellWords(labelCell)));
   const loadSuppliers = () => {
     if (!clientId) return;
     listSuppliers(clientId)
@@ -526,9 +529,11 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
             disabled={busy || !name.trim()}
             onClick={() => {
               // A label alone is no name: said, and the field left for the person to type it.
-              if (isLabelAlone(name)) {
+              // So is a label printed in a cell of its own before the name.
+              const label = isLabelAlone(name) ? labelAloneWords(name) : labelCell !== null ? labelCellWords(labelCell) : null;
+              if (label !== null) {
                 setDone(null);
-                setRefusal(labelAloneWords(name));
+                setRefusal(label);
                 nameField.current?.focus();
                 return;
               }

@@ -41,6 +41,7 @@ import {
   planStillFromBefore,
   planSummary,
   postingQuestion,
+  proofFileWords,
   proofHeading,
   proofStatusWords,
   proposedAccount,
@@ -48,7 +49,7 @@ import {
   readDryRun,
   sameCompanyFile,
   sourceWords,
-  stoppedWords,
+  stoppedPostWords,
   taxCodeWords,
   useFileQuestion,
   verbWords,
@@ -57,6 +58,7 @@ import {
   withFile,
   wrongKindWords,
   type AccountsFrom,
+  type AskedOfFile,
   type ChosenFile,
   type ClientFile,
   type InFile,
@@ -74,6 +76,7 @@ import { Confirm } from "../components/Confirm";
 import type { Desktop } from "../app";
 import { optionsKey } from "../choices";
 import { localTime } from "../words";
+import { keepChoices, keptChoices } from "../postingchoices";
 
 const FILES_KEY = "cobblewhistle.qb.company-files";
 
@@ -105,17 +108,23 @@ export function QuickBooksScreen({ desktop }: { desktop: Desktop }) {
 const runChoice = (r: RunSummary) => `${r.first_file ?? r.run_id} · ${localTime(r.created_utc ?? r.created_at)}`;
 
 function Posting() {
+  // What the screen was left holding earlier in the session, put back once the run's
+  // statement and the fields it was made from are on screen again.
+  const [kept0] = useState(keptChoices);
+  const restoring = useRef(kept0);
+  // The run whose statements and client were last read in full.
+  const [readRun, setReadRun] = useState<string | null>(null);
   const [status, setStatus] = useState<QbStatus | null>(null);
   const [runs, setRuns] = useState<RunSummary[]>([]);
-  const [runId, setRunId] = useState("");
+  const [runId, setRunId] = useState(kept0?.runId ?? "");
   const [result, setResult] = useState<RunResult | null>(null);
   const [statements, setStatements] = useState<string[]>([]);
   const [statement, setStatement] = useState("");
-  const [companyFile, setCompanyFile] = useState("");
-  const [account, setAccount] = useState("");
-  const [taxCode, setTaxCode] = useState("");
-  const [override, setOverride] = useState(false);
-  const [allowExisting, setAllowExisting] = useState(false);
+  const [companyFile, setCompanyFile] = useState(kept0?.companyFile ?? "");
+  const [account, setAccount] = useState(kept0?.account ?? "");
+  const [taxCode, setTaxCode] = useState(kept0?.taxCode ?? "");
+  const [override, setOverride] = useState(kept0?.override ?? false);
+  const [allowExisting, setAllowExisting] = useState(kept0?.allowExisting ?? false);
   const [report, setReport] = useState<QbDryRun | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [posted, setPosted] = useState<QbPosted | null>(null);
@@ -125,8 +134,9 @@ function Posting() {
   const [postedIds, setPostedIds] = useState<Map<string, string> | null>(null);
   // The ids the register gives the rows a dry run found already in the file.
   const [heldIds, setHeldIds] = useState<Map<string, string> | null>(null);
-  // Why a dry run made no plan: QuickBooks had another file open than the client's.
-  const [wrongFile, setWrongFile] = useState<string | null>(null);
+  // What a dry run or a proof did not do because QuickBooks had another file open than
+  // the client's own; said of the file open as QuickBooks last named it.
+  const [wrongFile, setWrongFile] = useState<AskedOfFile | null>(null);
   // Another company's books agreed to for the client are said once, beside the first
   // plan into them after the yes; the company it was said of, and that plan.
   const [noted, setNoted] = useState<string | null>(null);
@@ -161,8 +171,10 @@ function Posting() {
   // What made the plan on screen not current; it stays so until a new dry run.
   const [notCurrent, setNotCurrent] = useState<NotCurrent | null>(null);
   const [postTried, setPostTried] = useState(false);
-  // The service's refusal of a confirmed post, said where it was asked for.
+  // The service's refusal of a confirmed post, said where it was asked for, and the file
+  // QuickBooks had open then: once another is open, the refusal is from before.
   const [postRefused, setPostRefused] = useState<string | null>(null);
+  const refusedUnder = useRef<CompanyOpen | null>(null);
   // The question closed unanswered gives the focus back to "Post…", shown again.
   const postButton = useRef<HTMLButtonElement>(null);
   const [refocusPost, setRefocusPost] = useState(false);
@@ -218,11 +230,17 @@ function Posting() {
       return { out: why, company: null };
     }
   };
-  const checkStatus = () => {
+  // Every sentence that speaks of the file open is said afresh from the answer: a
+  // post's refusal given while another file was open goes with it.
+  const checkStatus = async () => {
     setStatus(null);
     setOpen(null);
     setOpenSaid(null);
-    return probe();
+    const answer = await probe();
+    const before = refusedUnder.current;
+    const same = answer.company !== null && before !== null && !isOtherFile(answer.company, before);
+    if (!same) setPostRefused(null);
+    return answer;
   };
   // A QuickBooks route's answer tells whether QuickBooks was reached.
   const reaching = async <T,>(call: Promise<T>): Promise<T> => {
@@ -252,8 +270,10 @@ function Posting() {
     setChart(null);
     setImported(null);
     if (!runId) return;
+    // What was left on this run earlier in the session: its statement and the file typed.
+    const left = restoring.current?.runId === runId ? restoring.current : null;
     // The accounts to post to come from the run's client's chart, once it holds the company file's.
-    getRunClient(runId)
+    const clientRead = getRunClient(runId)
       .then(async (c) => {
         if (!c.client_id) return;
         // The client is taken with its name and the file it was posted to before, kept
@@ -261,21 +281,23 @@ function Posting() {
         const [client, own] = await Promise.all([getClient(c.client_id), getClientCompanyFile(c.client_id)]);
         setClientId(c.client_id);
         setClientName(client.name);
-        if (own.company_file) {
-          setKept({ file: own.company_file, name: own.company_name });
-          setCompanyFile(own.company_file);
-        }
+        if (own.company_file) setKept({ file: own.company_file, name: own.company_name });
+        // The file typed before leaving the screen stands over the one posted to before.
+        const file = left?.companyFile || own.company_file;
+        if (file) setCompanyFile(file);
         setChart(await getChart(c.client_id));
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
-    getRun(runId)
+    const runRead = getRun(runId)
       .then((r) => {
         setResult(r);
         const refs = r.statements.map((s) => s.document_ref);
         setStatements(refs);
-        setStatement(refs[0] ?? "");
+        const kept = left?.statement ?? "";
+        setStatement(refs.includes(kept) ? kept : refs[0] ?? "");
       })
       .catch((failure) => setRefusal(sentenceOf(failure)));
+    void Promise.all([clientRead, runRead]).then(() => setReadRun(runId));
   }, [runId]);
 
   // A plan holds only for what it was made from: a change asks for a new dry run, and
@@ -289,6 +311,31 @@ function Posting() {
     setPostRefused(null);
     setNotCurrent(null);
   }, [runId, statement, companyFile, account, taxCode, override, allowExisting]);
+  // The last dry run and a post that stopped come back, once the run and its client are
+  // read, with the fields they were made from; fields that no longer hold them, or another
+  // run chosen meanwhile, leave them out.
+  useEffect(() => {
+    const left = restoring.current;
+    if (left === null) return;
+    if (left.runId !== runId) {
+      restoring.current = null;
+      return;
+    }
+    if (readRun !== runId) return;
+    restoring.current = null;
+    const same =
+      statement === left.statement && companyFile === left.companyFile && account === left.account && taxCode === left.taxCode;
+    if (!same) return;
+    setReport(left.report);
+    setHeldIds(left.heldIds);
+    setPosted(left.posted);
+    setPostedFrom(left.postedFrom);
+    setPostedIds(left.postedIds);
+  }, [runId, readRun, statement, companyFile, account, taxCode, override, allowExisting]);
+  useEffect(() => {
+    if (restoring.current !== null) return;
+    keepChoices({ runId, statement, companyFile, account, taxCode, override, allowExisting, report, heldIds, posted, postedFrom, postedIds });
+  }, [runId, statement, companyFile, account, taxCode, override, allowExisting, report, heldIds, posted, postedFrom, postedIds]);
 
   // Money out needs the file's non-taxable code, or QuickBooks may add tax on top
   // of the bank's amount; left empty, the dry run says so.
@@ -329,7 +376,7 @@ function Posting() {
       const file = own && clientName ? { own, client: clientName } : null;
       if (file && sameCompanyFile(companyFile, file.own.file) && !isClientsFile(answer.company, file)) {
         setReport(null);
-        setWrongFile(notClientsFileWords(answer.company, file));
+        setWrongFile("plan");
         return;
       }
       const reading = readDryRun(answer);
@@ -436,13 +483,42 @@ function Posting() {
       } catch (failure) {
         if (isOutOfReach(failure)) setPostTried(true);
         else setPostRefused(sentenceOf(failure));
-        await probe();
+        refusedUnder.current = (await probe()).company;
       }
     });
-  const prove = () =>
+  // With the client's own file chosen, another file or another company open at its path
+  // proves nothing of the client's books, as a dry run makes no plan: QuickBooks is asked
+  // first which file it has open, and the proof's answer says whose register it read.
+  // Another file chosen is asked about first.
+  const proveNow = () =>
     act(async () => {
-      setProof(await reaching(qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account })));
+      setProof(null);
+      setWrongFile(null);
+      const own = keptRef.current;
+      const file = own && clientName && sameCompanyFile(companyFile, own.file) ? { own, client: clientName } : null;
+      if (file) {
+        const { company } = await probe();
+        if (company !== null && !isClientsFile(company, file)) {
+          setWrongFile("proof");
+          return;
+        }
+      }
+      const answer = await reaching(qbProof({ run_id: runId, statements: [statement], company_file: companyFile, posting_account: account }));
+      if (answer.company) {
+        setSeen(answer.company);
+        setCheckedAt(new Date().toISOString());
+      }
+      if (file && answer.company && !isClientsFile(answer.company, file)) {
+        setWrongFile("proof");
+        return;
+      }
+      setProof(answer);
     });
+  const prove = () => {
+    const own = keptRef.current;
+    if (own && sameCompanyFile(own.file, companyFile)) void proveNow();
+    else settle(companyFile, () => void proveNow());
+  };
   const checkBooks = () =>
     act(async () => {
       setCheck(await reaching(qbBooksCheck({ run_id: runId, statement, company_file: companyFile, posting_account: account })));
@@ -470,6 +546,12 @@ function Posting() {
   const named = (ref: string) => (result ? referenceWords(nameReference(ref, result, names)) : ref);
   const reading = report ? readDryRun(report) : null;
   const clientFile: ClientFile | null = kept && clientName ? { own: kept, client: clientName } : null;
+  // Said of the file QuickBooks last named; gone once the client's own is open, or while
+  // what is open is not known.
+  const wrongFileSaid =
+    wrongFile !== null && clientFile !== null && seen !== null && !isClientsFile(seen, clientFile)
+      ? notClientsFileWords(seen, clientFile, wrongFile)
+      : null;
   // A plan into another company's file than the client's says so under its heading:
   // in red until it is agreed to for the client, then once, as a note.
   const otherCompany = report ? otherCompanyWords(report.company, clientName) : null;
@@ -672,9 +754,9 @@ function Posting() {
             {refusal}
           </p>
         )}
-        {wrongFile && (
+        {wrongFileSaid && (
           <p class="refusal" role="alert" data-testid="qb-wrong-file">
-            {wrongFile}
+            {wrongFileSaid}
           </p>
         )}
       </div>
@@ -767,12 +849,12 @@ function Posting() {
       )}
       {posted && (
         <div class="card" data-testid="qb-posted">
-          <p class="ok">
-            {posted.posted} {posted.posted === 1 ? "transaction is" : "transactions are"} now in the company file.
-          </p>
-          {posted.stopped_at && (
-            <p class="refusal">
-              Posting stopped at {sourceWords(posted.stopped_at.source, named)}: {stoppedWords(posted.stopped_at.status)}
+          {/* A post that stopped is said as one refusal, what it put in the file part of it. */}
+          {posted.stopped_at ? (
+            <p class="refusal">{stoppedPostWords(sourceWords(posted.stopped_at.source, named), posted.stopped_at.status, posted.posted)}</p>
+          ) : (
+            <p class="ok">
+              {posted.posted} {posted.posted === 1 ? "transaction is" : "transactions are"} now in the company file.
             </p>
           )}
           {posted.stopped_at && posted.posted > 0 && (
@@ -783,6 +865,7 @@ function Posting() {
       {proof && (
         <div class="card" data-testid="qb-proof">
           <h2>{proofHeading(proof)}</h2>
+          {proof.company && <p data-testid="qb-proof-file">{proofFileWords(proof.company, clientName)}</p>}
           <p>
             {Object.entries(proof.counts)
               .map(([k, n]) => `${k.replace(/_/g, " ")}: ${n}`)

@@ -13,6 +13,45 @@ async function newClient(page: Page, name: string, province: string): Promise<{ 
   return (await page.request.post(`${service.base}/api/clients`, { data: { name, province }, headers: headers() })).json();
 }
 
+type HeadShape = { file: string; variant: InvoiceVariant; line: string; name: string };
+
+// One kit invoice a shape, uploaded as one batch for the client; on each document's page
+// the name's own line is chosen and the name alone proposed, ready to keep. Gives the
+// batch and its documents by file.
+async function proposesEachShape(page: Page, clientId: string, shapes: HeadShape[], prefix: string) {
+  const files = shapes.map((shape) => ({
+    name: shape.file,
+    bytes: readFileSync(writeInvoice(service.folder, `${prefix}-${shape.file}`, shape.variant)),
+    type: "application/pdf",
+  }));
+  const batchId = await uploadFiles(page.request, service.base, files, clientId);
+  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
+  const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
+  for (const shape of shapes) {
+    const doc = docOf(shape.file);
+    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
+    // The kit prints the shape as asked: the name's line, a column's gap written as a tab,
+    // and a label or initials on a line of their own above it.
+    expect(printed, `${shape.file}: ${JSON.stringify(doc.head_lines.slice(0, 3).map((l: any) => l.text))}`).toBeTruthy();
+    if ("above" in (shape.variant as object)) expect(doc.head_lines[0].text, shape.file).toBe((shape.variant as { above: string }).above);
+    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
+    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
+    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
+    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
+  }
+  return { batchId, docOf };
+}
+
+// "Keep as a new supplier" keeps Harbourline under its name alone, with the invoice's
+// registration number, the client's only supplier.
+async function keepsHarbourline(page: Page, clientId: string) {
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
+  const kept = await (await page.request.get(`${service.base}/api/clients/${clientId}/suppliers`)).json();
+  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
+  expect(kept.suppliers[0].registration).toBeTruthy();
+}
+
 test.beforeEach(async ({ page }) => {
   await page.setViewportSize(WINDOW_SIZES[0]!);
 });
@@ -65,8 +104,8 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
   const invoice = writeInvoice(service.folder, "harbourline-electrical.pdf", "heading-beside-name");
   const batchId = await uploadBatch(page.request, service.base, invoice, "harbourline-electrical.pdf", client.id);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
-  // The kit prints the heading on the name's line, the document's first.
-  expect(wire.documents[0].head_lines[0].text).toBe("Harbourline Electrical Supply Ltd. INVOICE");
+  // The kit prints the heading on the name's line, the document's first, a column's gap between them.
+  expect(wire.documents[0].head_lines[0].text).toBe("Harbourline Electrical Supply Ltd.\tINVOICE");
 
   await page.goto(`${service.base}/documents/${batchId}`);
   await expect(page.getByLabel("Line the supplier's name is printed on")).toHaveValue(`${wire.documents[0].head_lines[0].page}:${wire.documents[0].head_lines[0].line}`);
@@ -75,6 +114,54 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
   await shot(page, "batch-supplier-beside-heading");
   await page.getByRole("button", { name: "Keep as a new supplier" }).click();
   await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
+});
+
+// The labels printed without a colon: in a cell of their own beside the name (a column's
+// gap after them, which the wire carries as a tab), alone on the line above it, or before
+// it on one line; and a name whose first word a colon follows. Each proposes the name
+// alone, or the line whole where it is the name.
+const CELL_SHAPES: HeadShape[] = [
+  { file: "supplier-cell.pdf", variant: { cell: "Supplier", name: "Harbourline Electrical Supply Ltd." }, line: "Supplier\tHarbourline Electrical Supply Ltd.\tINVOICE", name: "Harbourline Electrical Supply Ltd." },
+  { file: "fournisseur-cell.pdf", variant: { cell: "Fournisseur", name: "Électricité Côté Ltée" }, line: "Fournisseur\tÉlectricité Côté Ltée\tINVOICE", name: "Électricité Côté Ltée" },
+  { file: "vendor-cell.pdf", variant: { cell: "VENDOR", name: "Kestrel Fasteners Inc." }, line: "VENDOR\tKestrel Fasteners Inc.\tINVOICE", name: "Kestrel Fasteners Inc." },
+  { file: "supplier-above.pdf", variant: { above: "Supplier", name: "Cedar Ridge Lumber Inc." }, line: "Cedar Ridge Lumber Inc.\tInvoice No: INV-20417", name: "Cedar Ridge Lumber Inc." },
+  { file: "issued-by-above.pdf", variant: { above: "Issued by", name: "Northshore Glass Ltd." }, line: "Northshore Glass Ltd.\tInvoice No: INV-20417", name: "Northshore Glass Ltd." },
+  { file: "from-line.pdf", variant: { name: "From Harbourline Electrical Supply Ltd.", heading: "INVOICE" }, line: "From Harbourline Electrical Supply Ltd.\tINVOICE", name: "Harbourline Electrical Supply Ltd." },
+  { file: "issued-by-line.pdf", variant: { name: "Issued by Pacific Rim Tile Ltd.", heading: "Tax Invoice" }, line: "Issued by Pacific Rim Tile Ltd.\tTax Invoice", name: "Pacific Rim Tile Ltd." },
+  { file: "from-the-ground-up.pdf", variant: { name: "From The Ground Up Landscaping", heading: "INVOICE" }, line: "From The Ground Up Landscaping\tINVOICE", name: "From The Ground Up Landscaping" },
+  { file: "spark.pdf", variant: { name: "Spark: Electrical Services Inc.", heading: "INVOICE" }, line: "Spark: Electrical Services Inc.\tINVOICE", name: "Spark: Electrical Services Inc." },
+];
+
+test("a label in a cell of its own, on the line above or before the name without a colon is never part of the proposed name, and a name with a colon stays whole", async ({ page }) => {
+  const client = await newClient(page, "Dockside Marine Ltd.", "NS");
+  const { batchId, docOf } = await proposesEachShape(page, client.id, CELL_SHAPES, "cell");
+
+  // A name that begins with the label printed in its own cell is never kept: said, nothing kept.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("supplier-cell.pdf").document_ref}`);
+  const nameField = page.getByLabel("Supplier's name as printed");
+  await nameField.fill("Supplier Harbourline Electrical Supply Ltd.");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "“Supplier” is a label printed in a cell of its own on the invoice, not part of the supplier's name: keep the name without it.",
+  );
+  await expect(nameField).toBeFocused();
+  await expect(nameField).toHaveValue("Supplier Harbourline Electrical Supply Ltd.");
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-label-cell-refused");
+  expect((await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json()).suppliers).toEqual([]);
+
+  // The name alone is kept, with the invoice's registration number.
+  await nameField.fill("Harbourline Electrical Supply Ltd.");
+  await keepsHarbourline(page, client.id);
+
+  // Harbourline's invoice printing "From" before its name proposes the same name: the supplier kept.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("from-line.pdf").document_ref}`);
+  await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Harbourline Electrical Supply Ltd.");
+  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "This client already has a supplier with that name. It is chosen as the existing supplier: “Choose this supplier” makes it this document's.",
+  );
+  await speaksInWords(page);
 });
 
 test("a batch's checks are named in words alone, their detail said in words", async ({ page }) => {
@@ -104,13 +191,13 @@ test("a batch's checks are named in words alone, their detail said in words", as
 // The heading shapes invoices print beside or above the supplier's name, each the first
 // line of its invoice but the last, whose heading has a line of its own above the name.
 const HEADING_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
-  { file: "boisvert.pdf", variant: { name: "Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
-  { file: "cedar-ridge.pdf", variant: { name: "Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
-  { file: "northshore.pdf", variant: { name: "Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
-  { file: "pacific-rim.pdf", variant: { name: "Pacific Rim Tile Ltd.", heading: "Tax Invoice" }, line: "Pacific Rim Tile Ltd. Tax Invoice", name: "Pacific Rim Tile Ltd." },
+  { file: "boisvert.pdf", variant: { name: "Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "Atelier Boisvert Menuiserie Inc.\tFACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+  { file: "cedar-ridge.pdf", variant: { name: "Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Cedar Ridge Lumber Inc.\t- Invoice", name: "Cedar Ridge Lumber Inc." },
+  { file: "northshore.pdf", variant: { name: "Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Northshore Glass Ltd.\tSales Invoice", name: "Northshore Glass Ltd." },
+  { file: "pacific-rim.pdf", variant: { name: "Pacific Rim Tile Ltd.", heading: "Tax Invoice" }, line: "Pacific Rim Tile Ltd.\tTax Invoice", name: "Pacific Rim Tile Ltd." },
   { file: "kestrel.pdf", variant: { name: "Invoice from Kestrel Fasteners Inc.", heading: "" }, line: "Invoice from Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
-  { file: "cote.pdf", variant: { name: "Électricité Côté Ltée", heading: "FACTURE" }, line: "Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
-  { file: "westbrook.pdf", variant: false, line: "Westbrook Timber Supply Ltd. Invoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
+  { file: "cote.pdf", variant: { name: "Électricité Côté Ltée", heading: "FACTURE" }, line: "Électricité Côté Ltée\tFACTURE", name: "Électricité Côté Ltée" },
+  { file: "westbrook.pdf", variant: false, line: "Westbrook Timber Supply Ltd.\tInvoice No: INV-20417", name: "Westbrook Timber Supply Ltd." },
 ];
 
 test("every heading shape proposes the supplier's name as printed, without its heading, and offers to keep it", async ({ page }) => {
@@ -149,49 +236,30 @@ test("every heading shape proposes the supplier's name as printed, without its h
 
 // The labels and logos invoices print beside or above the supplier's name: each proposes
 // the name alone, on the name's own line.
-const LABEL_SHAPES: { file: string; variant: InvoiceVariant; line: string; name: string }[] = [
+const LABEL_SHAPES: HeadShape[] = [
   { file: "vendor.pdf", variant: { name: "Vendor: Harbourline Electrical Supply Ltd.", heading: "" }, line: "Vendor: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
-  { file: "fournisseur.pdf", variant: { name: "Fournisseur : Électricité Côté Ltée", heading: "FACTURE" }, line: "Fournisseur : Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
-  { file: "bill-from.pdf", variant: { above: "BILL FROM", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
-  { file: "vendor-above.pdf", variant: { above: "Vendor:", name: "Cedar Ridge Lumber Inc." }, line: "Cedar Ridge Lumber Inc. Invoice No: INV-20417", name: "Cedar Ridge Lumber Inc." },
-  { file: "logo.pdf", variant: { above: "HES", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  { file: "fournisseur.pdf", variant: { name: "Fournisseur : Électricité Côté Ltée", heading: "FACTURE" }, line: "Fournisseur : Électricité Côté Ltée\tFACTURE", name: "Électricité Côté Ltée" },
+  { file: "bill-from.pdf", variant: { above: "BILL FROM", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd.\tInvoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  { file: "vendor-above.pdf", variant: { above: "Vendor:", name: "Cedar Ridge Lumber Inc." }, line: "Cedar Ridge Lumber Inc.\tInvoice No: INV-20417", name: "Cedar Ridge Lumber Inc." },
+  { file: "logo.pdf", variant: { above: "HES", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd.\tInvoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
   // A label is its words up to a colon, whichever they are.
   { file: "remit-to.pdf", variant: { name: "Remit to: Kestrel Fasteners Inc.", heading: "" }, line: "Remit to: Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
-  { file: "payee.pdf", variant: { name: "Payee: Harbourline Electrical Supply Ltd.", heading: "INVOICE" }, line: "Payee: Harbourline Electrical Supply Ltd. INVOICE", name: "Harbourline Electrical Supply Ltd." },
-  { file: "emis-par.pdf", variant: { name: "Émis par : Électricité Côté Ltée", heading: "FACTURE" }, line: "Émis par : Électricité Côté Ltée FACTURE", name: "Électricité Côté Ltée" },
-  { file: "merchant.pdf", variant: { name: "Merchant: Bridgeway Hardware", heading: "RECEIPT" }, line: "Merchant: Bridgeway Hardware RECEIPT", name: "Bridgeway Hardware" },
-  { file: "seller.pdf", variant: { name: "Seller: Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Seller: Northshore Glass Ltd. Sales Invoice", name: "Northshore Glass Ltd." },
-  { file: "company.pdf", variant: { name: "Company: Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Company: Cedar Ridge Lumber Inc. - Invoice", name: "Cedar Ridge Lumber Inc." },
-  { file: "de.pdf", variant: { name: "De : Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "De : Atelier Boisvert Menuiserie Inc. FACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
+  { file: "payee.pdf", variant: { name: "Payee: Harbourline Electrical Supply Ltd.", heading: "INVOICE" }, line: "Payee: Harbourline Electrical Supply Ltd.\tINVOICE", name: "Harbourline Electrical Supply Ltd." },
+  { file: "emis-par.pdf", variant: { name: "Émis par : Électricité Côté Ltée", heading: "FACTURE" }, line: "Émis par : Électricité Côté Ltée\tFACTURE", name: "Électricité Côté Ltée" },
+  { file: "merchant.pdf", variant: { name: "Merchant: Bridgeway Hardware", heading: "RECEIPT" }, line: "Merchant: Bridgeway Hardware\tRECEIPT", name: "Bridgeway Hardware" },
+  { file: "seller.pdf", variant: { name: "Seller: Northshore Glass Ltd.", heading: "Sales Invoice" }, line: "Seller: Northshore Glass Ltd.\tSales Invoice", name: "Northshore Glass Ltd." },
+  { file: "company.pdf", variant: { name: "Company: Cedar Ridge Lumber Inc.", heading: "- Invoice" }, line: "Company: Cedar Ridge Lumber Inc.\t- Invoice", name: "Cedar Ridge Lumber Inc." },
+  { file: "de.pdf", variant: { name: "De : Atelier Boisvert Menuiserie Inc.", heading: "FACTURE / INVOICE" }, line: "De : Atelier Boisvert Menuiserie Inc.\tFACTURE / INVOICE", name: "Atelier Boisvert Menuiserie Inc." },
   // A remittance label alone passes to the name under it; one naming another company leaves the masthead the supplier.
-  { file: "remit-above.pdf", variant: { above: "REMIT TO", name: "Pacific Rim Tile Ltd." }, line: "Pacific Rim Tile Ltd. Invoice No: INV-20417", name: "Pacific Rim Tile Ltd." },
-  { file: "remit-other.pdf", variant: { above: "Remit to: Westbrook Holdings Inc.", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  { file: "remit-above.pdf", variant: { above: "REMIT TO", name: "Pacific Rim Tile Ltd." }, line: "Pacific Rim Tile Ltd.\tInvoice No: INV-20417", name: "Pacific Rim Tile Ltd." },
+  { file: "remit-other.pdf", variant: { above: "Remit to: Westbrook Holdings Inc.", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd.\tInvoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
   // A logo's letters that are not the name's initials.
-  { file: "logo-hx.pdf", variant: { above: "HX", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd. Invoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
+  { file: "logo-hx.pdf", variant: { above: "HX", name: "Harbourline Electrical Supply Ltd." }, line: "Harbourline Electrical Supply Ltd.\tInvoice No: INV-20417", name: "Harbourline Electrical Supply Ltd." },
 ];
 
 test("a supplier's name under a label or a logo is proposed alone, kept as a supplier, and a conflict names the other supplier", async ({ page }) => {
   const client = await newClient(page, "Menuiserie Côté & Fils Ltée", "QC");
-  const files = LABEL_SHAPES.map((shape) => ({
-    name: shape.file,
-    bytes: readFileSync(writeInvoice(service.folder, `label-${shape.file}`, shape.variant)),
-    type: "application/pdf",
-  }));
-  const batchId = await uploadFiles(page.request, service.base, files, client.id);
-  const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
-  const docOf = (file: string) => wire.documents.find((d: any) => d.name === file);
-
-  for (const shape of LABEL_SHAPES) {
-    const doc = docOf(shape.file);
-    const printed = doc.head_lines.find((l: any) => l.text === shape.line);
-    // The kit prints the shape as asked: a label or initials on a line of their own above the name's.
-    expect(printed, shape.file).toBeTruthy();
-    if ("above" in (shape.variant as object)) expect(doc.head_lines[0].text, shape.file).toBe((shape.variant as { above: string }).above);
-    await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
-    await expect(page.getByLabel("Line the supplier's name is printed on"), shape.file).toHaveValue(`${printed.page}:${printed.line}`);
-    await expect(page.getByLabel("Supplier's name as printed"), shape.file).toHaveValue(shape.name);
-    await expect(page.getByRole("button", { name: "Keep as a new supplier" }), shape.file).toBeEnabled();
-  }
+  const { batchId, docOf } = await proposesEachShape(page, client.id, LABEL_SHAPES, "label");
 
   // A label alone is never kept as a name: said, the name left in the field for the person.
   await page.goto(`${service.base}/documents/${batchId}?document=${docOf("remit-above.pdf").document_ref}`);
@@ -217,11 +285,7 @@ test("a supplier's name under a label or a logo is proposed alone, kept as a sup
   await expect(page.getByLabel("Supplier's name as printed")).toHaveValue("Harbourline Electrical Supply Ltd.");
   await fitsTheWindow(page);
   await shot(page, "batch-supplier-under-label");
-  await page.getByRole("button", { name: "Keep as a new supplier" }).click();
-  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Harbourline Electrical Supply Ltd. is kept as a supplier of the client.");
-  const kept = await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json();
-  expect(kept.suppliers.map((s: { name: string }) => s.name)).toEqual(["Harbourline Electrical Supply Ltd."]);
-  expect(kept.suppliers[0].registration).toBeTruthy();
+  await keepsHarbourline(page, client.id);
 
   // Another name on an invoice printing Harbourline's number is refused, and the refusal
   // names the supplier that holds the number.

@@ -229,8 +229,8 @@ test("QuickBooks Desktop: the chart imported from the company file gives the acc
   });
   // What the dry run answers next: the file open is another one, then the statement before and after its post.
   const INFILE =
-    "The company file already holds rows of this statement (the same date, amount and memo, or a transaction posted from it before), so the statement is never posted again.";
-  const posted = ["row_already_in_books", "This row is already in the books, so it is never posted again."] as const;
+    "The company file already holds rows of this statement (the same date, amount and memo, or a transaction posted from it before), so nothing of it is posted while they are there.";
+  const posted = ["row_already_in_books", "This row is already in the books, so it is not posted again."] as const;
   let answers = [
     { ...dryRun([{ source: "company", reason: "company_file_mismatch", sentence: "The company file open in QuickBooks is not the one chosen." }]) },
     {
@@ -506,7 +506,7 @@ test("QuickBooks Desktop holding another company's file: choosing it for a clien
   await page.getByLabel("Posting account").fill("TD Visa");
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.getByTestId("qb-wrong-file")).toHaveText(
-    `QuickBooks has Autre Ltée (${AUTRE.file}) open, not ${CLIENT}'s company file ${OWN} (${CLIENT}), so no plan is made. Open ${CLIENT}'s company file in QuickBooks first, then make the dry run; to use the open file for ${CLIENT} instead, choose "Use the open file", which asks first.`,
+    `QuickBooks has Autre Ltée (${AUTRE.file}) open, not ${CLIENT}'s company file ${OWN} (${CLIENT}), so no plan is made. Open ${CLIENT}'s company file in QuickBooks first, then make the dry run; to use the open file for ${CLIENT} instead, choose “Use the open file”, which asks first.`,
   );
   await expect(page.getByTestId("qb-dryrun")).toHaveCount(0);
   sent.length = 0;

@@ -148,22 +148,37 @@ test("a batch of invoices: each result, the total's words on the page, exports a
   expect(errors.filter((e) => !/status of 4\d\d/.test(e))).toEqual([]);
 });
 
-test("a file the reader cannot open says so in the page viewer; only a service that did not answer is said to be unreachable", async ({ page }) => {
+test("a file the reader cannot open says so in the page viewer, and a locked PDF that it is locked; only a service that did not answer is said to be unreachable", async ({ page }) => {
   const whole = readFileSync(writeInvoice(service.folder, "viewer-whole.pdf", false));
+  const locked = readFileSync(writeInvoice(service.folder, "viewer-locked.pdf", { password: "harbour-2024" }));
   const batchId = await uploadFiles(page.request, service.base, [
     { name: "notes.pdf", bytes: Buffer.from("Meeting notes, not a PDF at all.\n"), type: "application/pdf" },
     { name: "half.pdf", bytes: whole.subarray(0, Math.floor(whole.length / 2)), type: "application/pdf" },
+    { name: "locked.pdf", bytes: locked, type: "application/pdf" },
   ]);
   const wire = await (await page.request.get(`${service.base}/api/documents/${batchId}`)).json();
   await page.setViewportSize({ width: 1000, height: 700 });
-  for (const name of ["notes.pdf", "half.pdf"]) {
+  const sentences: Record<string, string> = {
+    "notes.pdf": "This file cannot be shown: it is not a PDF the reader can open.",
+    "half.pdf": "This file cannot be shown: it is not a PDF the reader can open.",
+    "locked.pdf": "This file cannot be shown: it is a PDF locked by a password.",
+  };
+  for (const [name, sentence] of Object.entries(sentences)) {
     const doc = wire.documents.find((d: { name: string }) => d.name === name);
     expect(doc.disposition, name).toBe("UNREADABLE");
     // The service gives the file's bytes as they came.
     expect((await page.request.get(`${service.base}/api/documents/${batchId}/files/${doc.document_ref}`)).status(), name).toBe(200);
     await page.goto(`${service.base}/documents/${batchId}?document=${doc.document_ref}`);
     const viewer = page.locator(".viewer .viewer");
-    await expect(viewer.getByRole("alert"), name).toHaveText("This file cannot be shown: it is not a PDF the reader can open.");
+    await expect(viewer.getByRole("alert"), name).toHaveText(sentence);
+    // Under its sentence the viewer offers no page to count, turn or zoom, and no empty page.
+    await expect(viewer.getByTestId("page-number"), name).toHaveCount(0);
+    for (const button of ["Previous page", "Next page", "Zoom out", "Zoom in", "Turn the page"])
+      await expect(viewer.getByRole("button", { name: button }), `${name}: ${button}`).toHaveCount(0);
+    await expect(viewer.getByTestId("page-canvas"), name).toHaveCount(0);
+    // Nor does its card offer a supplier to choose for a file that could not be read.
+    await expect(page.getByLabel("Existing supplier"), name).toHaveCount(0);
+    await expect(page.getByText("Choose a supplier of the client…"), name).toHaveCount(0);
     await expect(page.getByText(UNREACHABLE), name).toHaveCount(0);
     await shot(page, `viewer-cannot-show-${name.replace(".pdf", "")}`);
   }

@@ -173,14 +173,22 @@ export type InvoiceVariant =
   | "two-invoices"
   | "cash-store-page"
   | { name: string; heading: string }
-  | { above: string; name: string };
+  | { above: string; name: string }
+  // A label in a cell of its own left of the name, "INVOICE" at the right.
+  | { cell: string; name: string }
+  // The invoice locked by a password.
+  | { password: string };
 export function writeInvoice(folder: string, name: string, variant: InvoiceVariant): string {
   const path = join(folder, name);
   const args =
     typeof variant === "object"
       ? "above" in variant
         ? [path, "--line-above", variant.above, variant.name]
-        : [path, "--head-line", variant.name, variant.heading]
+        : "cell" in variant
+          ? [path, "--label-cell", variant.cell, variant.name]
+          : "password" in variant
+            ? [path, "--password", variant.password]
+            : [path, "--head-line", variant.name, variant.heading]
       : typeof variant === "string"
         ? [path, `--${variant}`]
         : variant

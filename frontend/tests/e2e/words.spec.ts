@@ -175,7 +175,7 @@ test("a batch says what a document is in words and proposes the supplier's name 
   const lines: { page: number; line: number; text: string }[] = wire.documents[0].head_lines;
   const supplierLine = lines.find((l) => l.text.startsWith("Westbrook Timber Supply Ltd."))!;
   // The kit prints the invoice number on the supplier's line: it is no part of the name.
-  expect(supplierLine.text).toMatch(/^Westbrook Timber Supply Ltd\. Invoice No: /);
+  expect(supplierLine.text).toMatch(/^Westbrook Timber Supply Ltd\.\tInvoice No: /);
 
   await page.setViewportSize({ width: 1000, height: 700 });
   await page.goto(`${service.base}/documents/${batchId}`);

@@ -1,5 +1,25 @@
 import { describe, expect, it } from "vitest";
-import { NUMBER_ON_ANOTHER, answeredWords, batchTitle, cutsWords, documentName, foreignLineWords, isLabelAlone, isPhoto, labelAloneWords, mergeDoneWords, nameLine, oneDocumentAnswerWords, splitDoneWords, suggestedCuts, supplierOnLine, supplierRefusal } from "../../src/batch";
+import {
+  NUMBER_ON_ANOTHER,
+  answeredWords,
+  batchTitle,
+  cutsWords,
+  documentName,
+  foreignLineWords,
+  isLabelAlone,
+  isPhoto,
+  labelAloneWords,
+  labelCellOpening,
+  labelCellWords,
+  mergeDoneWords,
+  nameLine,
+  oneDocumentAnswerWords,
+  proposedName,
+  splitDoneWords,
+  suggestedCuts,
+  supplierOnLine,
+  supplierRefusal,
+} from "../../src/batch";
 
 const doc = (ref: string, name: string | null, kind = "invoice") => ({ document_ref: ref, name, kind });
 
@@ -72,8 +92,32 @@ describe("the supplier's name a head line proposes", () => {
     { why: "nor with its colon", line: "Vendor:", name: "" },
     { why: "nor a French one", line: "Fournisseur :", name: "" },
     { why: "nor a word label without its colon", line: "Supplier", name: "" },
-    { why: "a name that begins with a label's word is kept", line: "From The Ground Up Landscaping Inc.", name: "From The Ground Up Landscaping Inc." },
-    { why: "and one that holds it", line: "Vendor Direct Supply Ltd.", name: "Vendor Direct Supply Ltd." },
+    // A label's word before a name on one line, no colon: cut only before a whole name
+    // (here one ending in its designation; the document's own names are below).
+    { why: "a name that begins with a label's word is kept", line: "From The Ground Up Landscaping", name: "From The Ground Up Landscaping" },
+    { why: "the label's word before a designated name is cut", line: "From Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a label of two words", line: "Issued by Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "the seller's", line: "Sold by Northshore Glass Ltd.", name: "Northshore Glass Ltd." },
+    { why: "the supplier's, before a heading", line: "Supplier Harbourline Electrical Supply Ltd. INVOICE", name: "Harbourline Electrical Supply Ltd." },
+    { why: "in French capitals", line: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", name: "ÉLECTRICITÉ CÔTÉ LTÉE" },
+    { why: "a label's phrase before a name that ends in no designation stays", line: "Sold by Bridgeway Hardware", name: "Sold by Bridgeway Hardware" },
+    { why: "a designation alone after the label's word is no whole name", line: "Vendor Inc.", name: "Vendor Inc." },
+    // A label printed in a cell of its own: a column's gap after it, written as a tab.
+    { why: "a label in its own cell beside the name", line: "Supplier\tHarbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a French one, the heading in a cell after the name", line: "Fournisseur\tÉlectricité Côté Ltée\tFACTURE", name: "Électricité Côté Ltée" },
+    { why: "in capitals, the number in a cell after", line: "VENDOR\tHarbourline Electrical Supply Ltd.\tInvoice No: HE-1001", name: "Harbourline Electrical Supply Ltd." },
+    { why: "with its colon", line: "Supplier:\tCedar Ridge Lumber Inc.", name: "Cedar Ridge Lumber Inc." },
+    { why: "a label of two words in its cell, before a name without a designation", line: "Issued by\tBridgeway Hardware", name: "Bridgeway Hardware" },
+    { why: "a word that begins names, in its own cell", line: "From\tThe Ground Up Landscaping", name: "The Ground Up Landscaping" },
+    { why: "a label's cell alone proposes nothing", line: "Supplier\t", name: "" },
+    { why: "a party's label in a cell after the name ends it", line: "Harbourline Electrical Supply Ltd.\tBill To\tDockside Marine Ltd.", name: "Harbourline Electrical Supply Ltd." },
+    { why: "a name whose words are a label's, its heading in a cell", line: "Ship to Shore Marine Ltd.\tINVOICE", name: "Ship to Shore Marine Ltd." },
+    // A colon after a name's first word makes it a label only where the word is one.
+    { why: "a name with a colon after its first word stays whole", line: "Spark: Electrical Services Inc.", name: "Spark: Electrical Services Inc." },
+    { why: "and with its heading after it", line: "Spark: Electrical Services Inc. INVOICE", name: "Spark: Electrical Services Inc." },
+    { why: "a label of a label's shape is cut: '… name:'", line: "Business name: Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+    { why: "and '… to:', its words on no list", line: "Pay to: Kestrel Fasteners Inc.", name: "Kestrel Fasteners Inc." },
+    { why: "words of any kind before a colon alone on the line propose nothing", line: "Spark:", name: "" },
     // A label is its words up to a colon, whatever they are.
     { why: "a remittance label", line: "Remit to: Westbrook Holdings Inc.", name: "Westbrook Holdings Inc." },
     { why: "a payee's", line: "Payee: Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
@@ -153,6 +197,12 @@ describe("the head line a supplier's name is first looked for on", () => {
       want: 0,
     },
     { why: "a name that begins with an addressee's words is a masthead", lines: ["Ship to Shore Marine Ltd.", "77 Dockside Way"], want: 0 },
+    // A label of the list on the line above the name.
+    { why: "past the supplier's label alone above", lines: ["Supplier", "Harbourline Electrical Supply Ltd.", "77 Dockside Way"], want: 1 },
+    { why: "past a French one", lines: ["FOURNISSEUR", "Électricité Côté Ltée"], want: 1 },
+    { why: "past a label of two words", lines: ["Issued by", "Bridgeway Hardware", "12 Main St"], want: 1 },
+    { why: "past a label in a cell beside the heading", lines: ["Vendor\tINVOICE", "Harbourline Electrical Supply Ltd."], want: 1 },
+    { why: "the party billed in a cell of its own is passed over", lines: ["Bill To\tDockside Marine Ltd.", "Harbourline Electrical Supply Ltd."], want: 1 },
   ];
   for (const c of cases)
     it(c.why, () => {
@@ -162,12 +212,64 @@ describe("the head line a supplier's name is first looked for on", () => {
   it("none when there is no line", () => expect(nameLine([])).toBeNull());
 });
 
+describe("a label before a name on one line is cut only before a name the document names as its own", () => {
+  const cases = [
+    {
+      why: "the whole line printed as the registration's holder is the name, label's word and all",
+      lines: ["From The Ground Up Landscaping Inc.", "12 Main St", "From The Ground Up Landscaping Inc. GST/HST Reg. No. 123456782 RT0001"],
+      name: "From The Ground Up Landscaping Inc.",
+    },
+    {
+      why: "and one a remittance is payable to",
+      lines: ["Vendor Direct Supply Ltd.", "77 Dockside Way", "Make cheques payable to Vendor Direct Supply Ltd."],
+      name: "Vendor Direct Supply Ltd.",
+    },
+    {
+      why: "where nothing names it whole, the designation after the label's word decides",
+      lines: ["Vendor Direct Supply Ltd.", "77 Dockside Way"],
+      name: "Direct Supply Ltd.",
+    },
+    { why: "the name printed alone elsewhere is cut from its label", lines: ["Issued by Bridgeway Hardware", "12 Main St", "Bridgeway Hardware"], name: "Bridgeway Hardware" },
+    {
+      why: "and the registration's holder",
+      lines: ["Sold by Bridgeway Hardware", "12 Main St", "Bridgeway Hardware · GST/HST No. 123456782 RT0001"],
+      name: "Bridgeway Hardware",
+    },
+    { why: "nothing printed elsewhere and no designation: whole", lines: ["From The Ground Up Landscaping", "12 Main St"], name: "From The Ground Up Landscaping" },
+    { why: "the same line printed again says nothing", lines: ["From The Ground Up Landscaping", "From The Ground Up Landscaping"], name: "From The Ground Up Landscaping" },
+    { why: "under a heading, a designated name", lines: ["INVOICE", "From Harbourline Electrical Supply Ltd.", "77 Dockside Way"], name: "Harbourline Electrical Supply Ltd." },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const lines = c.lines.map((text) => ({ text }));
+      const at = lines.indexOf(nameLine(lines)!);
+      expect(proposedName(lines, at)).toBe(c.name);
+    });
+});
+
+describe("a name that begins with a label printed in a cell of its own is never kept", () => {
+  const cases = [
+    { why: "the label's cell and the name", name: "Supplier Harbourline Electrical Supply Ltd.", line: "Supplier\tHarbourline Electrical Supply Ltd.", label: "Supplier" },
+    { why: "in other capitals, its colon kept", name: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", line: "Fournisseur :\tÉlectricité Côté Ltée\tFACTURE", label: "Fournisseur :" },
+    { why: "the name alone", name: "Harbourline Electrical Supply Ltd.", line: "Supplier\tHarbourline Electrical Supply Ltd.", label: null },
+    { why: "a label's word in the name's own cell", name: "Vendor Direct Supply Ltd.", line: "Vendor Direct Supply Ltd.\tINVOICE", label: null },
+    { why: "a line without cells", name: "From The Ground Up Landscaping", line: "From The Ground Up Landscaping", label: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(labelCellOpening(c.name, c.line)).toBe(c.label));
+  it("and says why", () =>
+    expect(labelCellWords("Supplier")).toBe(
+      "“Supplier” is a label printed in a cell of its own on the invoice, not part of the supplier's name: keep the name without it.",
+    ));
+});
+
 describe("a label alone is never kept as a supplier's name", () => {
   const cases = [
     { text: "REMIT TO", alone: true },
     { text: "Remit to:", alone: true },
     { text: " Émis par : ", alone: true },
     { text: "BILL FROM", alone: true },
+    { text: "Issued by", alone: true },
+    { text: "Fournisseur", alone: true },
     { text: "INVOICE", alone: true },
     { text: "Westbrook Holdings Inc.", alone: false },
     { text: "Company Store Ltd.", alone: false },

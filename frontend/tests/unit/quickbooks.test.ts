@@ -10,6 +10,8 @@ import {
   canPost,
   checkedWords,
   stoppedWords,
+  stoppedPostWords,
+  proofFileWords,
   needsAsking,
   otherCompanyWords,
   planHeading,
@@ -134,7 +136,7 @@ describe("proofHeading", () => {
 
 describe("a dry run that finds rows already in the company file", () => {
   const txn = (n: number, amount = "1.00") => ({ source: `document_1#${n}`, verb: "Check", date: "2026-03-04", amount, account: "Materials", memo: "M" });
-  const rows = (...ns: number[]) => ns.map((n) => ({ source: `document_1#${n}`, reason: "row_already_in_books", sentence: "This row is already in the books, so it is never posted again." }));
+  const rows = (...ns: number[]) => ns.map((n) => ({ source: `document_1#${n}`, reason: "row_already_in_books", sentence: "This row is already in the books, so it is not posted again." }));
   const through = { source: "document_1", reason: "overlaps_books:overlap_through_row", sentence: "The books already reach into this statement. Nothing is posted until the overlap is settled." };
   const inFile = { source: "document_1", reason: "rows_already_in_company_file", sentence: "The company file already holds rows of this statement." };
   const uncoded = { source: "document_1#3", reason: "uncoded", sentence: "A row has no account code." };
@@ -149,22 +151,23 @@ describe("a dry run that finds rows already in the company file", () => {
       others: [],
     },
     {
-      why: "a post that stopped part way: the rows there are named, and the statement is not posted",
+      // The rows, their ids and the way on say it; no sentence beside says more.
+      why: "a post that stopped part way: the rows there are named, and nothing is posted while they are there",
       problems: [through, ...rows(1, 2, 3)],
       txns: [1, 2, 3, 4, 5],
       // A source names a row by its index, from 0; a person counts from 1.
-      held: "3 of 5 rows are already in the company file (rows 2–4), so the statement is not posted: a row there is never posted again, and a post is never resumed.",
+      held: "3 of 5 rows are already in the company file (rows 2–4), so nothing of this statement is posted while they are there:",
       all: false,
-      said: "The books already reach into this statement. Nothing is posted until the overlap is settled.",
+      said: null,
       others: [],
     },
     {
       why: "the other problems stay red lines beside the rows already there",
       problems: [inFile, ...rows(2), uncoded],
       txns: [1, 2, 3],
-      held: "1 of 3 rows is already in the company file (row 3), so the statement is not posted: a row there is never posted again, and a post is never resumed.",
+      held: "1 of 3 rows is already in the company file (row 3), so nothing of this statement is posted while it is there:",
       all: false,
-      said: "The company file already holds rows of this statement.",
+      said: null,
       others: [uncoded],
     },
     {
@@ -497,6 +500,14 @@ describe("why a post stopped", () => {
     { status: "exception:TimeoutError", words: "it could not be sent or its answer could not be read." },
   ];
   for (const c of stops) it(`says a status of "${c.status}" in words`, () => expect(stoppedWords(c.status)).toBe(c.words));
+
+  // What went into the file is part of the stop, never a success said above it.
+  const said = [
+    { posted: 2, words: "Posting stopped at row 3: QuickBooks refused it with status 3180. It had put 2 transactions into the company file:" },
+    { posted: 1, words: "Posting stopped at row 3: QuickBooks refused it with status 3180. It had put 1 transaction into the company file:" },
+    { posted: 0, words: "Posting stopped at row 3: QuickBooks refused it with status 3180. It put nothing into the company file." },
+  ];
+  for (const c of said) it(`says a stop after ${c.posted} as one refusal`, () => expect(stoppedPostWords("row 3", "3180", c.posted)).toBe(c.words));
 });
 
 describe("what a post that stopped put into the company file", () => {
@@ -578,7 +589,23 @@ describe("the client's own company file against the file QuickBooks has open", (
 
   it("says why no plan is made and the ways on", () => {
     expect(notClientsFileWords(atOwnPath, file)).toBe(
-      'QuickBooks has Intrus Inc. (c:/books/maple.qbw) open, not Maple Plumbing\'s company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made. Open Maple Plumbing\'s company file in QuickBooks first, then make the dry run; to use the open file for Maple Plumbing instead, choose "Use the open file", which asks first.',
+      "QuickBooks has Intrus Inc. (c:/books/maple.qbw) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so no plan is made. Open Maple Plumbing's company file in QuickBooks first, then make the dry run; to use the open file for Maple Plumbing instead, choose “Use the open file”, which asks first.",
     );
+  });
+
+  it("and why no register is proved against", () => {
+    expect(notClientsFileWords(other, file, "proof")).toBe(
+      "QuickBooks has Côté Ltée (C:\\Books\\Côté Ltée.QBW) open, not Maple Plumbing's company file C:\\Books\\Maple.QBW (Maple Plumbing), so its register is not proved against. Open Maple Plumbing's company file in QuickBooks first, then prove the statement against the register; to use the open file for Maple Plumbing instead, choose “Use the open file”, which asks first.",
+    );
+  });
+
+  it("names the company file a proof read, and so another company than the client's", () => {
+    expect(proofFileWords({ name: "Maple Plumbing", file: "C:\\Books\\Maple.QBW" }, "Maple Plumbing")).toBe(
+      "Proved for Maple Plumbing against the register of the company file of Maple Plumbing (C:\\Books\\Maple.QBW).",
+    );
+    expect(proofFileWords(other, "Maple Plumbing")).toBe(
+      "Proved for Maple Plumbing against the register of the company file of Côté Ltée (C:\\Books\\Côté Ltée.QBW).",
+    );
+    expect(proofFileWords(other, null)).toBe("Proved against the register of the company file of Côté Ltée (C:\\Books\\Côté Ltée.QBW).");
   });
 });

@@ -4,6 +4,8 @@
 //                                   --cash-store-page]
 //   make_sample_invoice <file.pdf> --head-line <name> <heading>
 //   make_sample_invoice <file.pdf> --line-above <line> <name>
+//   make_sample_invoice <file.pdf> --label-cell <label> <name>
+//   make_sample_invoice <file.pdf> --password <password>
 // --pays-sample-row: the supplier's invoice for the sample statement's first
 // purchase (84.12 on 2024-01-16), so a receipt can be matched to its row.
 // --heading-beside-name: Harbourline Electrical's invoice, its heading printed on the
@@ -19,6 +21,9 @@
 // with no heading line above it.
 // --line-above: the invoice's first line prints <line> alone (a label such as "BILL
 // FROM", or a logo's initials), and the line under it <name> with the invoice number.
+// --label-cell: the invoice's first line prints <label> in a cell of its own, a
+// column's gap after it, then <name>, and "INVOICE" at the right.
+// --password: the invoice locked by <password>, as a "protect with a password" writes it.
 #include <iostream>
 #include <string>
 
@@ -26,18 +31,23 @@
 #include "tests/support/fixture_invoice.h"
 #include "tests/support/fixture_mutators.h"
 #include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_producers.h"
 
 int main(int argc, char** argv) {
   const std::string option = argc >= 3 ? argv[2] : "";
   const bool head_line = argc == 5 && option == "--head-line";
   const bool line_above = argc == 5 && option == "--line-above";
-  if (argc < 2 || (argc > 3 && !head_line && !line_above) ||
+  const bool label_cell = argc == 5 && option == "--label-cell";
+  const bool password = argc == 4 && option == "--password";
+  if (argc < 2 || (argc > 3 && !head_line && !line_above && !label_cell && !password) ||
       (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name" &&
        option != "--two-invoices" && option != "--cash-store-page")) {
     std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | "
                  "--two-invoices | --cash-store-page]\n"
                  "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n"
-                 "       make_sample_invoice <file.pdf> --line-above <line> <name>\n";
+                 "       make_sample_invoice <file.pdf> --line-above <line> <name>\n"
+                 "       make_sample_invoice <file.pdf> --label-cell <label> <name>\n"
+                 "       make_sample_invoice <file.pdf> --password <password>\n";
     return 2;
   }
   if (option == "--cash-store-page") {
@@ -74,6 +84,11 @@ int main(int argc, char** argv) {
     ledger.heading = argv[3];
     ledger.supplier = argv[4];
   }
+  if (label_cell) {
+    ledger.supplier_label = argv[3];
+    ledger.supplier = argv[4];
+    ledger.heading_beside_supplier = true;
+  }
   cw::fixture::Document document = cw::fixture::invoice(ledger);
   if (option == "--two-invoices") {
     cw::fixture::InvoiceLedger other = cw::fixture::invoice_ledger();
@@ -98,6 +113,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(document));
+  const std::string pdf = cw::fixture::to_pdf(document);
+  cw::fixture::write_bytes(argv[1], password ? cw::fixture::with_password(pdf, argv[3]) : pdf);
   return 0;
 }

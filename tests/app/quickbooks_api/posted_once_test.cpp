@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kRowsInFile =
     "The company file already holds rows of this statement (the same date, amount and memo, or a transaction posted "
-    "from it before), so the statement is never posted again.";
+    "from it before), so nothing of it is posted while they are there.";
 
 class PostedOnceTest : public QuickBooksApiTest {
  protected:

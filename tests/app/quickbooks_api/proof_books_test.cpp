@@ -52,6 +52,13 @@ TEST_F(ProofAndBooksTest, ProofCountsByFirstOccurrenceAndRefusesAnUnreadableRegi
     if (line["status"] == "after_books_to") { EXPECT_TRUE(line["txn_id"].is_null()); }
   }
   EXPECT_EQ(proof["books_only"], Json::array());
+  // The answer says whose register it read: the company file open, as QuickBooks names it.
+  EXPECT_EQ(proof["company"], (Json{{"name", "Maple Plumbing"}, {"file", kFile}}));
+  // Another company at the path chosen is read and named, for the screen to refuse it
+  // as a client's proof.
+  company().simulator().control(Json{{"command", "open"}, {"file", kFile}, {"company", "Intrus Inc."}});
+  EXPECT_EQ(post_json("/api/quickbooks/proof", body).json()["company"], (Json{{"name", "Intrus Inc."}, {"file", kFile}}));
+  company().simulator().control(Json{{"command", "open"}, {"file", kFile}, {"company", "Maple Plumbing"}});
 
   AppLog log;
   company().simulator().control(Json{{"command", "fault"}, {"spec", {{"fault", "empty_report_amount"}, {"on", "GeneralDetailReportQueryRq"}}}});

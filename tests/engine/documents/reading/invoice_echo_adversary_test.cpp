@@ -17,9 +17,12 @@ namespace {
 // Known limits: the genuine files among them refused (never passed) are a debit tender
 // printed with its cash back before the slip, a tip under a second bare total, a due date
 // the invoice did not print on a stub or below the total printing no number, a French
-// copy printing the items again, the supplier's statement, a stub or a page repeating
-// what the invoice printed under "Bill to", a bill split on two cards (two
-// authorisations), and a payment instruction asking to "quote" the number.
+// copy printing the items again, the supplier's statement, a bill split on two cards (two
+// authorisations), a payment instruction asking to "quote" the number, and an e-mail
+// address for an e-transfer that the invoice's first page does not print (an address is
+// its own only where printed whole before). A stub or a page naming the customer under
+// "Customer:" or "Bill to:" as the first page names it, with its address, is the
+// invoice's own.
 std::vector<AdversaryCase> cases() {
   return {
       // The first round.
@@ -571,12 +574,13 @@ std::vector<AdversaryCase> cases() {
                       "Subtotal 100.00", "GST 5.00", "Total 105.00", "Reminder", "Past due", "No. 0987",
                       "Amount 105.00", "Overdue 30 days", "Interest charged 2% per month"}}),
             std::nullopt),
-      refused("return stub names the customer (name was under Bill to on page 1)",
+      genuine("return stub names the customer (name was under Bill to on page 1)",
               printed({{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Bill to: John Smith",
                         "12 Elm St, Dartmouth NS B2Y 3K4", "Service call 100.00", "Subtotal 100.00", "GST 5.00",
                         "Total 105.00"},
                        {"Please detach and return this portion with your payment", "Customer: John Smith",
-                        "12 Elm St, Dartmouth NS B2Y 3K4", "Invoice No: 1001", "Amount Due 105.00"}})),
+                        "12 Elm St, Dartmouth NS B2Y 3K4", "Invoice No: 1001", "Amount Due 105.00"}}),
+              "105.00"),
       genuine(
           "chip card slip with EMV data (AID, TVR, MID/TID, Seq)",
           printed({{"MAPLE GROVE MARKET", "123 Main St, Halifax NS B3H 1A1", "Receipt No: 20417", "Date: 2024-05-10",
@@ -614,22 +618,22 @@ std::vector<AdversaryCase> cases() {
                        {"Payment by direct deposit to:", "Harbour Plumbing", "Royal Bank of Canada",
                         "Transit 00123 Institution 003 Account 1234567", "Please quote Invoice No: 1001",
                         "Amount Due 105.00"}})),
-      refused("page 2 repeats the Bill to block, then the amount due",
+      genuine("page 2 repeats the Bill to block, then the amount due",
               printed({{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Bill to: John Smith",
                         "12 Elm St, Dartmouth NS B2Y 3K4", "Service call 100.00", "Subtotal 100.00", "GST 5.00",
                         "Total 105.00", "Page 1 of 2"},
                        {"Harbour Plumbing", "Bill to: John Smith", "12 Elm St, Dartmouth NS B2Y 3K4", "Page 2 of 2",
-                        "Amount Due 105.00"}})),
+                        "Amount Due 105.00"}}),
+              "105.00"),
       refused("terms with a due date and a dated returned-cheque fee, then amount due",
               printed({{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Service call 100.00",
                         "Subtotal 100.00", "GST 5.00", "Total 105.00", "Terms: Net 30 days",
                         "Payment due by 2024-06-09", "Returned cheque fee $25.00 effective 2024-01-01",
                         "Interest of 2% per month charged on overdue accounts", "Amount Due 105.00"}})),
-      genuine("remit-to with an e-transfer email address",
+      refused("remit-to with an e-transfer email address",
               printed({{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Service call 100.00",
                         "Subtotal 100.00", "GST 5.00", "Total 105.00", "Remit to: Harbour Plumbing", "PO Box 2231",
-                        "Halifax NS B3J 3C8", "Interac e-Transfer: billing@harbourplumbing.ca", "Amount Due 105.00"}}),
-              "105.00"),
+                        "Halifax NS B3J 3C8", "Interac e-Transfer: billing@harbourplumbing.ca", "Amount Due 105.00"}})),
   };
 }
 

@@ -60,7 +60,7 @@ TEST_F(InvoiceKit, TheCleanInvoiceFromItsTextLayerPasses) {
   EXPECT_TRUE(result.findings.empty());
   ASSERT_FALSE(result.head_lines.empty());
   EXPECT_EQ(result.head_lines[0].text, "INVOICE");
-  EXPECT_EQ(result.head_lines[1].text, "Westbrook Timber Supply Ltd. Invoice No: INV-20417");
+  EXPECT_EQ(result.head_lines[1].text, "Westbrook Timber Supply Ltd.\tInvoice No: INV-20417");
 }
 
 TEST_F(InvoiceKit, TaxesAndSectionsNameTheirBasis) {

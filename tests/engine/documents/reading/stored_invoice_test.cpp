@@ -82,7 +82,7 @@ TEST_F(StoredInvoice, TheWireObjectCarriesWhatIdentificationReads) {
   EXPECT_EQ(printed_number(*invoice_), (PrintedNumber{"123456782RT0001", true}));
   const std::vector<HeadLine> lines = head_lines(*invoice_);
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[1], (HeadLine{1, 1, "Westbrook Timber Supply Ltd. Invoice No: INV-20417", true}));
+  EXPECT_EQ(lines[1], (HeadLine{1, 1, "Westbrook Timber Supply Ltd.\tInvoice No: INV-20417", true}));
   EXPECT_EQ(printed_number(*receipt_), (PrintedNumber{"123456782RT0001", true}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(StoredInvoice, IdentificationOutcomes) {
     remove_value(d, "registration_number");
     for (Json& line : d["head_lines"]) line["confirmed"] = false;
   };
-  const HeadLine westbrook{1, 1, "Westbrook Timber Supply Ltd. Invoice No: INV-20417", true};
+  const HeadLine westbrook{1, 1, "Westbrook Timber Supply Ltd.\tInvoice No: INV-20417", true};
   const HeadLine harbourline{1, 6, "Harbourline Renovations Ltd.", true};
   const struct Case {
     const char* what;

@@ -13,8 +13,8 @@
 // --two-invoices: one file of two suppliers' invoices, a page each, with their own
 // numbers and totals, as a scanner bundles them.
 // --cash-store-page: an invoice closing at its total on page 1, and on page 2 another
-// business's name and a receipt's heading above the same total: a file read as several
-// for what follows its close, until a person answers that its pages are all the
+// business's receipt printing only the same total and its cash tender: a file read as
+// several for what follows its close, until a person answers that its pages are all the
 // invoice's.
 // --head-line: the invoice's first line prints <name> at the left and <heading>, which
 // may be empty, at the right ("Atelier Boisvert Menuiserie Inc." "FACTURE / INVOICE"),
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     const cw::fixture::Document pages = cw::fixture::printed_lines(
         {{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Service call 100.00",
           "Subtotal 100.00", "GST 5.00", "Total 105.00", "Thank you for your business."},
-         {"The Cash Store", "RECEIPT", "Total 105.00", "Thank you for your business."}});
+         {"The Cash Store", "RECEIPT", "Total 105.00", "Cash 105.00", "Thank you for your business."}});
     cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(pages));
     return 0;
   }

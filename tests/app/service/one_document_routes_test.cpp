@@ -37,9 +37,11 @@ std::string printed_pdf(std::vector<std::vector<std::string>> pages) {
 const std::vector<std::string> kInvoice = {"Harbour Plumbing", "INVOICE",         "Invoice No: 1001",
                                            "Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
                                            "GST 5.00",         "Total 105.00"};
-// Another business's name and a receipt's heading over the invoice's total on page 2:
-// refused for what follows the close, a person may answer it.
-std::string cash_store_pdf() { return printed_pdf({kInvoice, {"The Cash Store", "RECEIPT", "Total 105.00"}}); }
+// Another business's receipt on page 2 printing only the invoice's total and its cash
+// tender: refused for what follows the close, a person may answer it.
+std::string cash_store_pdf() {
+  return printed_pdf({kInvoice, {"The Cash Store", "RECEIPT", "Total 105.00", "Cash 105.00"}});
+}
 // A second invoice of another total on page 2: its money makes the file several.
 std::string two_totals_pdf() {
   return printed_pdf({kInvoice,

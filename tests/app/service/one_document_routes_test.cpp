@@ -164,6 +164,13 @@ TEST_F(OneDocumentRoutes, AnAnswerNotAskedForOrBadlyPutIsRefusedInWordsAndChange
   service_->documents().save_extra(done, "books", R"({"split": {"document_3": {"batch_id": "x"}}})");
   const RunMeta queued = put_batch({"a.pdf"}, "queued");
   const RunMeta theirs = put_batch({"a.pdf"}, "done", wire, "someone");
+  // Printed in a month its client has locked.
+  Json dated = asked;
+  dated["records"] = Json::array({wire::record({wire::value("date", "2026-03-14")})});
+  const RunMeta march = put_batch({"a.pdf"}, "done", wire::batch({dated}));
+  const std::string client = service_->clients().create("local", "Harbourline").id;
+  service_->documents().save_extra(march, "client", dumps(Json{{"client_id", client}}));
+  service_->workspace().update_month("local", client, "2026-03", [](Json& entry) { entry["locked"] = true; });
   struct Case {
     const char* why;
     std::string method, batch, body_or_query;
@@ -185,6 +192,8 @@ TEST_F(OneDocumentRoutes, AnAnswerNotAskedForOrBadlyPutIsRefusedInWordsAndChange
        std::string(BATCH_BUSY)},
       {"another owner's batch", "POST", theirs.run_id, R"({"document_ref": "document_1"})", 404,
        std::string(BATCH_GONE)},
+      {"a document of a locked month", "POST", march.run_id, R"({"document_ref": "document_1"})", 409,
+       "This month is locked for this client. Reopen it with a reason before changing it."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -197,6 +206,8 @@ TEST_F(OneDocumentRoutes, AnAnswerNotAskedForOrBadlyPutIsRefusedInWordsAndChange
   EXPECT_EQ(service_->documents().meta("local", done.run_id)->status, "done");
   EXPECT_EQ(service_->documents().meta("local", queued.run_id)->status, "queued");
   EXPECT_FALSE(fs::exists(books_file(theirs.run_id)));
+  EXPECT_FALSE(fs::exists(books_file(march.run_id)));
+  EXPECT_EQ(service_->documents().meta("local", march.run_id)->status, "done");
 }
 
 // The batch store, refusing to keep the one write it is told to.

@@ -187,6 +187,12 @@ class Binderquill final : public Books {
   // Lays photos of the batch into one PDF, the only document of a new batch (a
   // checked merge body); {"batch_id": the new batch's id}.
   Json merge(const Principal& who, const RunMeta& meta, const Json& body);
+  // A person's answer that the pages of the batch's document `ref` are all its own
+  // (`one_document`), or its taking back: kept in the batch's books and the batch queued
+  // to be read again with its answers; {"batch_id", "status"}, "done" where nothing was
+  // to change. Refused for a document not refused for a line after its close, split,
+  // merged or printed in a locked month, and while the batch is not done.
+  Json answer_pages(const Principal& who, const RunMeta& batch, const std::string& ref, bool one_document);
   // A new queued batch of the files (shown name, path on disk), with the source
   // batch's kind, group and client and `derived` as where it came from. 413 with
   // the store's sentence over a limit; any later failure removes the new batch.

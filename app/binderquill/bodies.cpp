@@ -55,6 +55,11 @@ const Shape& settle_body() {
   return shape;
 }
 
+const Shape& answer_body() {
+  static const Shape shape = object_shape({required("document_ref", patterned(DOCUMENT_REF))});
+  return shape;
+}
+
 const Shape& split_body() {
   static const Shape shape = object_shape({required("document_ref", patterned(DOCUMENT_REF)),
                                            required("after_pages", list_shape(integer_shape(), 200, 1))});

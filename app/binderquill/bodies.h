@@ -11,6 +11,8 @@ const Shape& client_body();
 const Shape& supplier_body();
 // A person's verdict on a document's duplicate flags.
 const Shape& settle_body();
+// The document a person answers is all one document.
+const Shape& answer_body();
 // Where a PDF is cut.
 const Shape& split_body();
 // The photos merged into one document, in page order.

@@ -9,6 +9,7 @@
 #include "app/service/document_batches.h"
 #include "app/clients/profile.h"
 #include "app/service/http_error.h"
+#include "app/store/document_answers.h"
 #include "engine/core/errors.h"
 
 namespace cw::binderquill {
@@ -56,7 +57,7 @@ bool is_credit_note(const Json& document) {
   });
 }
 
-Json stored_entry(const Json& books, const char* section, const std::string& ref) {
+Json stored_entry(const Json& books, std::string_view section, const std::string& ref) {
   const Json entries = member_object(books, section);
   const auto found = entries.find(ref);
   return found != entries.end() ? *found : Json();
@@ -197,6 +198,7 @@ Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& 
     view["credit_note"] = is_credit_note(document);
     view["split_into"] = stored_entry(side, "split", ref);
     view["merged_into"] = stored_entry(side, "merged", ref);
+    view["one_document"] = stored_entry(side, ONE_DOCUMENT_ANSWERS, ref);
 
     Json out = document;
     out["duplicate"] = states.at(key);

@@ -97,6 +97,23 @@ void post_split(const Mounted& m, RequestContext& context) {
   json_reply(context, 201, m.books.split(who, m.lookups.batch(who, context.params[0]), body));
 }
 
+// A person's answer that the document's pages are all its own, and its taking back:
+// the batch is read again on the document worker, so the reply only says it is queued.
+void post_one_document(const Mounted& m, RequestContext& context) {
+  const Json body = read_shaped(context, answer_body());
+  const Principal who = m.who(context);
+  const Json answer =
+      m.books.answer_pages(who, m.lookups.batch(who, context.params[0]), body.at("document_ref").get<std::string>(), true);
+  json_reply(context, answer.at("status") == "queued" ? 202 : 200, answer);
+}
+
+void delete_one_document(const Mounted& m, RequestContext& context) {
+  const std::string ref = document_ref_query(context);
+  const Principal who = m.who(context);
+  const Json answer = m.books.answer_pages(who, m.lookups.batch(who, context.params[0]), ref, false);
+  json_reply(context, answer.at("status") == "queued" ? 202 : 200, answer);
+}
+
 void post_merge(const Mounted& m, RequestContext& context) {
   const Json body = read_shaped(context, merge_body());
   const Principal who = m.who(context);
@@ -190,6 +207,8 @@ void mount(Router& app, const Settings& config, Binderquill& books, const AuthPr
   add(app, mounted, "DELETE", batch + "/duplicates", delete_duplicates);
   add(app, mounted, "POST", batch + "/split", post_split);
   add(app, mounted, "POST", batch + "/merge", post_merge);
+  add(app, mounted, "POST", batch + "/one-document", post_one_document);
+  add(app, mounted, "DELETE", batch + "/one-document", delete_one_document);
   add(app, mounted, "GET", suppliers, get_suppliers);
   add(app, mounted, "DELETE", suppliers + "/([^/]+)", delete_supplier);
   add(app, mounted, "POST", suppliers + "/([^/]+)/rule", post_rule);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "app/binderquill/batch_books.h"
 #include "app/binderquill/binderquill.h"
 #include "app/binderquill/constants.h"
 #include "app/binderquill/kept_files.h"
@@ -72,22 +73,6 @@ std::vector<std::string> refs_of(const Json& wire) {
   for (const Json& document : *documents)
     if (document.is_object() && document.contains("document_ref")) refs.push_back(text_of(document.at("document_ref")));
   return refs;
-}
-
-// The batch's books.json; absent or null reads as an empty object.
-Json books_of(RunStore& store, const RunMeta& meta) {
-  std::optional<Json> books = store.extra(meta, "books");
-  if (!books || books->is_null()) return Json::object();
-  if (!books->is_object()) throw InvalidValue("a batch's books record is not an object");
-  return std::move(*books);
-}
-
-bool is_marked(const Json& books, std::string_view ref) {
-  for (const char* mark : {"split", "merged"}) {
-    const auto found = books.find(mark);
-    if (found != books.end() && found->is_object() && found->contains(ref)) return true;
-  }
-  return false;
 }
 
 Json& mark_map(Json& books, const char* mark) {

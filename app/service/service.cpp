@@ -17,6 +17,7 @@
 #include "app/service/guards.h"
 #include "app/service/http_error.h"
 #include "app/service/reply_compression.h"
+#include "app/store/document_answers.h"
 #include "app/store/installation_key.h"
 #include "app/store/storage_check.h"
 #include "app/workspace/files.h"
@@ -41,6 +42,18 @@ fs::path resolved(const fs::path& path) {
   const fs::path absolute = fs::absolute(path, error);
   const fs::path canonical = fs::weakly_canonical(absolute, error);
   return error ? absolute : canonical;
+}
+
+// Whether the batch's result was read with the answers its books hold; a result or books
+// that do not read say nothing against it, and the start goes on.
+bool answers_kept(RunStore& store, const RunMeta& meta) {
+  try {
+    return read_with_answers(store, meta);
+  } catch (const std::exception& error) {
+    log_event(spdlog::level::warn, APP_LOGGER, "answers_unreadable",
+              {{"batch", LogId(meta.run_id)}, {"exception", LogId(exception_type_name(error))}});
+    return true;
+  }
 }
 
 void crashed(httplib::Response& response, const std::exception& error) {
@@ -532,12 +545,27 @@ void Service::start_steps() {
 
 void Service::record_interrupted() {
   if (hosted_) return;
+  std::vector<RunMeta> read_again;
   for (const auto& [store, kind] : {std::pair{runs_.get(), "runs"}, std::pair{documents_.get(), "documents"}}) {
+    const bool batches = store == documents_.get();
     for (RunMeta meta : store->all_runs()) {
       if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
-      if (meta.status == STATUS_PROCESSING && store->result_whole(meta)) {
-        // Read whole, its result written and marked, only its last record was lost:
-        // the result and its mark are the record's evidence.
+      // A batch read before and queued again for a person's answer keeps its result: it is
+      // done where that result was read with the answers its books hold, else read again.
+      const bool whole = store->result_whole(meta);
+      if (batches && whole && !answers_kept(*store, meta)) {
+        meta.status = std::string(STATUS_QUEUED);
+        meta.error = std::nullopt;
+        meta.files_done = 0;
+        meta.pages_read = 0;
+        store->update(meta);
+        read_again.push_back(std::move(meta));
+        continue;
+      }
+      if ((meta.status == STATUS_PROCESSING || batches) && whole) {
+        // Read whole, its result written and marked, only its last record was lost (or a
+        // batch queued again whose result was read with its answers): the result and its
+        // mark are the record's evidence.
         meta.status = std::string(STATUS_DONE);
         meta.error = std::nullopt;
         log_event(spdlog::level::info, APP_LOGGER, "run_done_from_disk",
@@ -549,6 +577,7 @@ void Service::record_interrupted() {
       store->update(meta);
     }
   }
+  for (const RunMeta& meta : read_again) own_document_processor_->submit(meta);
 }
 
 void Service::stop_steps() {

@@ -1,8 +1,10 @@
 #include "app/store/document_processor.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
+#include "app/store/document_answers.h"
 #include "app/store/processor.h"
 #include "app/store/storage_check.h"
 #include "engine/core/log.h"
@@ -32,6 +34,15 @@ documents::DocumentResult read_merged(const std::filesystem::path& path, std::st
   return documents::read_document(path, kind, document_ref, documents::ReadOptions{.pages_tied = true});
 }
 
+// A file a person answered is all one document: read so, its pages tied too where a
+// merge made it.
+DocumentReader answered_reader(bool merged) {
+  return [merged](const std::filesystem::path& path, std::string_view kind, const std::string& document_ref) {
+    return documents::read_document(path, kind, document_ref,
+                                    documents::ReadOptions{.pages_tied = merged, .one_document = true});
+  };
+}
+
 std::string text_member(const Json& object, std::string_view key) {
   if (!object.is_object()) return {};
   const auto found = object.find(key);
@@ -50,6 +61,7 @@ bool made_by_merge(const std::optional<Json>& books) {
 DocumentProcessor::DocumentProcessor(RunStore& store, DocumentProcessorOptions options)
     : store_(store), options_(std::move(options)), jobs_(DOCUMENTS_THREAD) {
   if (!options_.merged_reader) options_.merged_reader = options_.reader ? options_.reader : read_merged;
+  if (!options_.answered_reader && options_.reader) options_.answered_reader = options_.reader;
   if (!options_.reader) options_.reader = read_with_reader;
   if (!options_.serialize) options_.serialize = documents::to_json;
 }
@@ -81,14 +93,17 @@ void DocumentProcessor::process(const std::string& owner, const std::string& bat
     // Every file is read as the request's kind; a kind no reader knows fails the batch.
     const auto document_kind = from_name<documents::DocumentKind>(kind);
     if (!document_kind) throw InvalidValue("unknown document kind");
-    const bool merged = made_by_merge(store_.extra(meta, "books"));
+    const std::optional<Json> books = store_.extra(meta, "books");
+    const bool merged = made_by_merge(books);
     const DocumentReader& reader = merged ? options_.merged_reader : options_.reader;
+    const std::set<std::string> answered = answered_refs(books);
+    const DocumentReader by_answer = options_.answered_reader ? options_.answered_reader : answered_reader(merged);
     for (const StoredFile& file : meta.files) {
       const auto path = store_.file_path(meta, file.file_id);
       if (!path) throw StoredFileMissing(file.file_id);
       try {
         const CountPages counting([&counter] { counter(); });
-        results.push_back(reader(*path, kind, file.file_id));
+        results.push_back((answered.contains(file.file_id) ? by_answer : reader)(*path, kind, file.file_id));
       } catch (const std::exception& error) {
         // The type only: a message may name the file or print a figure.
         log_event(spdlog::level::warn, APP_LOG, "document_failed",

@@ -1,7 +1,8 @@
 #pragma once
 // Reads stored document batches on one background worker, one batch at a time in
-// the order submitted: each file by the document reader of the batch's kind, the
-// results stored whole as the batch's documents object.
+// the order submitted: each file by the document reader of the batch's kind, with the
+// answers a person gave in the batch's books, the results stored whole as the batch's
+// documents object. A batch is read again so when an answer is given or taken back.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -57,6 +58,10 @@ struct DocumentProcessorOptions {
   // their word: the document reader told that every page is tied to the ones before it
   // when empty, or `reader` where only that is given (a stand-in reads every file alike).
   DocumentReader merged_reader = {};
+  // The reader of a file a person answered is all one document, whose lines after its
+  // close are then not asked about: the document reader told so (and in a merged batch
+  // told too that its pages are tied) when empty, or `reader` where only that is given.
+  DocumentReader answered_reader = {};
   // documents::to_json when empty.
   DocumentSerializer serialize = {};
   // The clock of the page counter.

@@ -222,6 +222,13 @@ void mask_record(Json& record) {
   for_each_item(record, "derived", [](Json& derived) { mask_text_member(derived, "value"); });
 }
 
+// A printed line under `key` (a document's line not read as its own, the line a person
+// answered): its words a synthetic text's.
+void mask_line(Json& holder, const char* key) {
+  if (!holder.contains(key) || !holder[key].is_object() || !holder[key].contains("text")) return;
+  holder[key]["text"] = synthetic_text(0);
+}
+
 // The supplier service's view of one document: the names and number it printed
 // or the client's supplier book holds are shown as none, as in the matching view.
 void mask_books_view(Json& document) {
@@ -243,6 +250,8 @@ void mask_books_view(Json& document) {
       if (suggestion.contains(key)) suggestion[key] = nullptr;
     }
   }
+  // The line a person answered is as printed.
+  if (books.contains("one_document") && books["one_document"].is_object()) mask_line(books["one_document"], "line");
 }
 
 }  // namespace
@@ -285,6 +294,7 @@ Json mask_documents(const Json& documents) {
       if (head.is_object() && head.contains("text")) head["text"] = synthetic_text(line);
       ++line;
     });
+    mask_line(document, "foreign_line");
     for_each_item(document, "records", mask_record);
     for_each_item(document, "checks", mask_check);
     mask_books_view(document);

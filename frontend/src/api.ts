@@ -5,6 +5,7 @@ import type {
   DuplicateState,
   BulkFormat,
   BatchList,
+  BatchRead,
   BatchResult,
   Chart,
   Client,
@@ -341,6 +342,12 @@ export const splitDocument = (batchId: string, documentRef: string, afterPages: 
     method: "POST",
     json: { document_ref: documentRef, after_pages: afterPages },
   });
+// A person's answer that the document's pages are all its own, and its taking back: the
+// batch is queued to be read again.
+export const answerOneDocument = (batchId: string, documentRef: string) =>
+  json<BatchRead>(`/api/documents/${seg(batchId)}/one-document`, { method: "POST", json: { document_ref: documentRef } });
+export const takeBackOneDocument = (batchId: string, documentRef: string) =>
+  json<BatchRead>(`/api/documents/${seg(batchId)}/one-document`, { method: "DELETE", query: { document_ref: documentRef } });
 export const mergeDocuments = (batchId: string, documentRefs: string[]) =>
   json<CreatedBatch>(`/api/documents/${seg(batchId)}/merge`, { method: "POST", json: { document_refs: documentRefs } });
 

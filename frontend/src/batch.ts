@@ -2,7 +2,7 @@
 // are named by.
 import type { BatchResult, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
 import { endSentence, firstAndMore, listWords } from "./sentence";
-import { DOCUMENT_KIND_WORDS } from "./words";
+import { DOCUMENT_KIND_WORDS, DOCUMENT_NOUNS } from "./words";
 
 // A batch the inbox made has no client file of its own: its client is the one the
 // files came in for, which the books view carries. Either is the batch's client.
@@ -367,6 +367,31 @@ export function cutsWords(cuts: number[]): string | null {
   if (cuts.length === 0) return null;
   if (cuts.length === 1) return `The reader found another document starting after page ${cuts[0]}.`;
   return `The reader found other documents starting after pages ${listWords(cuts.map(String))}.`;
+}
+
+// The document a file is, as a sentence names it: "invoice", else "document".
+function nounOf(doc: Pick<WireDocument, "kind">): string {
+  return DOCUMENT_NOUNS[doc.kind] ?? "document";
+}
+
+// Said beside the split proposed for a file refused as several for a line after its
+// close: the first line not read as the document's own. Null for any other file.
+export function foreignLineWords(doc: Pick<WireDocument, "kind" | "foreign_line">): string | null {
+  const line = doc.foreign_line;
+  if (!line) return null;
+  const text = `Page ${line.page} prints a line that is not this ${nounOf(doc)}'s: “${line.text.trim()}”.`;
+  return line.confirmed === false ? `${text} The second reading did not read it the same.` : text;
+}
+
+// What the person answers of such a file.
+export function oneDocumentAnswerWords(doc: Pick<WireDocument, "kind">): string {
+  return `These pages are all this ${nounOf(doc)}'s`;
+}
+
+// Said of a file read as one by the person's answer.
+export function answeredWords(doc: Pick<WireDocument, "kind">): string {
+  const noun = nounOf(doc);
+  return `You answered that the pages of this file are all this ${noun}'s, so they were read as one ${noun}.`;
 }
 
 // Only photos are merged into one document: a PDF is offered no merge.

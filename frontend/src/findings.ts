@@ -143,6 +143,7 @@ export const FINDING_SENTENCES: Record<string, string> = {
   unlabelled_totals_block: "The totals are printed without labels.",
   subtotal_or_tax_printed_not_read: "A printed subtotal or tax was not read.",
   multi_document_input: "The file holds more than one document.",
+  pages_one_document_by_answer: "A person answered that the file's pages are all this document's, so they were read as one.",
   nothing_printed_to_check: "Nothing is printed to check the figures against.",
   registration_number_ambiguous: "More than one GST/HST registration number is printed.",
   registration_number_check_digit_fails: "The GST/HST registration number fails its check digit.",

@@ -509,6 +509,9 @@ export interface WireDocument {
   // The pages after which another invoice may start, as the reader found them; absent
   // or null in a batch read before they were kept.
   split_suggestions?: number[] | null;
+  // The first line after the document's close not read as its own, where that alone made
+  // the file several: a person may answer that its pages are all this document's.
+  foreign_line?: HeadLine;
   // Added by the books service when it is present.
   duplicate?: DuplicateState;
   books?: DocumentBooksView;
@@ -529,9 +532,24 @@ export interface MergeMark {
   at?: string;
 }
 
+// A person's answer that a file's pages are all one document's, as the books keep it:
+// who gave it, when, and the line it answered.
+export interface OneDocumentAnswer {
+  by?: string;
+  at?: string;
+  line?: HeadLine;
+}
+
 export interface DocumentBooksView {
   split_into?: SplitMark | null;
   merged_into?: MergeMark | null;
+  one_document?: OneDocumentAnswer | null;
+}
+
+// A batch queued to be read again with a person's answers, or "done" where nothing changed.
+export interface BatchRead {
+  batch_id: string;
+  status: string;
 }
 
 export interface BatchResult {
@@ -699,6 +717,9 @@ export interface MonthDocumentRecord {
   duplicate_flags: number;
   set_aside: RecordAside | null;
   month: string | null;
+  // Said where its pages were read as one document by a person's answer.
+  read_as_one_by_answer?: boolean;
+  answer_note?: string;
 }
 
 export interface RecordAside {

@@ -169,6 +169,15 @@ export const DOCUMENT_KIND_WORDS: Record<string, string> = {
   cra: "Tax agency statements",
 };
 
+// One document of a kind, as a sentence names it ("this invoice's").
+export const DOCUMENT_NOUNS: Record<string, string> = {
+  invoice: "invoice",
+  pd7a: "remittance",
+  paystub: "pay stub",
+  subcontract: "invoice",
+  cra: "statement",
+};
+
 export const DOCUMENT_DISPOSITION_WORDS: Record<string, string> = {
   PASS: "Its printed figures agree with each other.",
   FAILED: "Its printed figures do not agree.",

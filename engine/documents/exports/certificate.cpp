@@ -94,6 +94,7 @@ CertificateSection document_section(const Json& document, std::string_view fate)
     section.checks.push_back(check_line(check, text_of(required_member(check, "check_id"))));
   }
   for (const Json& finding : list_member(document, "findings")) section.findings.push_back(text_of(finding));
+  if (std::string note = answer_note(document); !note.empty()) section.notes.push_back(std::move(note));
   if (disposition == "NO_CONTROLS") {
     section.notes.emplace_back(NO_CONTROLS_NOTE);
   } else if (disposition != "PASS") {

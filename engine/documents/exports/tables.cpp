@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/documents/exports/internal/invoice_values.h"
+#include "engine/documents/one_document.h"
 #include "engine/documents/wire_members.h"
 #include "engine/export/flat/csv_text.h"
 #include "engine/export/marked.h"
@@ -106,6 +107,10 @@ std::vector<std::string> duplicate_text(const Json& document) {
   return texts;
 }
 
+std::string answer_note(const Json& document) {
+  return read_as_one_by_answer(document) ? std::string(READ_AS_ONE_BY_ANSWER) : std::string();
+}
+
 DocumentTable document_table(const Json& wire) {
   const Json& documents = list_member(wire, "documents");
   std::vector<std::string> names;
@@ -134,6 +139,7 @@ DocumentTable document_table(const Json& wire) {
       row.push_back(text_or_empty(optional_member(document, "reason")));
       row.push_back(std::string());
       row.push_back(std::string());
+      row.push_back(answer_note(document));
       table.rows.push_back(std::move(row));
       continue;
     }
@@ -157,6 +163,7 @@ DocumentTable document_table(const Json& wire) {
       row.push_back(checks_not_passed(document, record));
       row.push_back(joined(flags, ", "));
       row.push_back(possible_duplicate(document, record));
+      row.push_back(answer_note(document));
       table.rows.push_back(std::move(row));
     }
   }

@@ -15,8 +15,8 @@
 namespace cw::documents {
 
 inline constexpr std::array<std::string_view, 5> BASE_COLUMNS = {"Status", "Document", "Kind", "Record", "Page"};
-inline constexpr std::array<std::string_view, 3> TRAILING_COLUMNS = {"Checks not passed", "Flags",
-                                                                     "Possible duplicate"};
+inline constexpr std::array<std::string_view, 4> TRAILING_COLUMNS = {"Checks not passed", "Flags",
+                                                                     "Possible duplicate", "Notes"};
 
 // A cell is text or an exact decimal (money).
 using TableCell = std::variant<std::string, Decimal>;
@@ -34,6 +34,8 @@ bool record_passed(const Json& record);
 std::string record_status(const Json& document, const Json& record);
 // The document's duplicate flags for a person to read, with its state where known.
 std::vector<std::string> duplicate_text(const Json& document);
+// What a person's answer made of the document, in words; empty where it was given none.
+std::string answer_note(const Json& document);
 
 // UTF-8 with a byte-order mark, CR LF after every row.
 std::string documents_csv(const Json& wire);

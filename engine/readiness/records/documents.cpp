@@ -2,6 +2,7 @@
 
 #include "engine/core/date.h"
 #include "engine/core/errors.h"
+#include "engine/documents/one_document.h"
 
 namespace cw::readiness {
 
@@ -69,6 +70,11 @@ Json DocumentRecord::to_json() const {
   for (const Event& event : events) event_list.push_back(event.to_json());
   out["events"] = std::move(event_list);
   stored::put_held_after_lock(out, held_after_lock);
+  // Said only of a document read so, in the words every place describing it uses.
+  if (read_as_one_by_answer) {
+    out["read_as_one_by_answer"] = true;
+    out["answer_note"] = std::string(documents::READ_AS_ONE_BY_ANSWER);
+  }
   return out;
 }
 
@@ -94,6 +100,9 @@ DocumentRecord DocumentRecord::from_json(const Json& data) {
   record.set_aside = stored::set_aside(data);
   record.events = stored::events(data);
   record.held_after_lock = stored::held_after_lock(data);
+  const Json answered = optional_member(data, "read_as_one_by_answer");
+  if (!answered.is_null() && !answered.is_boolean()) throw DamagedRecord("damaged period record: an answer is not a flag");
+  record.read_as_one_by_answer = answered.is_boolean() && answered.get<bool>();
   return record;
 }
 
@@ -134,6 +143,7 @@ std::vector<DocumentRecord> document_records(const Json& wire, const std::string
         kind == document.end() || kind->is_null() ? Text() : Text(stored::text(*kind)),
         stored::text(document.at("disposition")), printed_date(document), flags, now,
         earlier ? earlier->set_aside : std::nullopt, earlier ? earlier->events : std::vector<Event>{}});
+    out.back().read_as_one_by_answer = documents::read_as_one_by_answer(document);
   }
   return out;
 }

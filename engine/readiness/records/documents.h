@@ -24,6 +24,8 @@ struct DocumentRecord {
   std::vector<Event> events = {};
   // The months that were locked when the document arrived (see StatementRecord).
   std::vector<std::string> held_after_lock = {};
+  // Its pages were read as one document by a person's answer that they are all its own.
+  bool read_as_one_by_answer = false;
 
   Text month() const;
   bool held_in(std::string_view month) const;

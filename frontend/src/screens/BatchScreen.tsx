@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import {
   ApiError,
+  answerOneDocument,
   batchFile,
   batchProgress,
   chooseSupplier,
@@ -15,6 +16,7 @@ import {
   sentenceOf,
   settleDuplicate,
   splitDocument,
+  takeBackOneDocument,
 } from "../api";
 import { save } from "../components/ExportBar";
 import { BillCoding } from "../components/BillCoding";
@@ -26,10 +28,12 @@ import { DOCUMENT_DISPOSITION_WORDS, DOCUMENT_KIND_WORDS, DOCUMENT_READING_WORDS
 import { useClientList } from "../loading";
 import {
   NUMBER_ON_ANOTHER,
+  answeredWords,
   batchClientOf,
   batchTitle,
   cutsWords,
   documentName,
+  foreignLineWords,
   isPhoto,
   mergeDoneWords,
   CHOSEN_INSTEAD,
@@ -39,6 +43,7 @@ import {
   labelCellOpening,
   labelCellWords,
   nameLine,
+  oneDocumentAnswerWords,
   proposedName,
   supplierNamed,
   splitDoneWords,
@@ -116,7 +121,7 @@ export function BatchScreen({ batchId, document }: { batchId: string; document: 
             chosen={shown?.document_ref ?? null}
             onChoose={(ref) => navigate({ screen: "batch", batchId, document: ref })}
           />
-          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={batchClientOf(result)} doc={shown} documents={result.documents} />}
+          {shown && <DocumentView key={shown.document_ref} batchId={batchId} clientId={batchClientOf(result)} doc={shown} documents={result.documents} onReread={reload} />}
           <BillCoding batchId={batchId} documents={result.documents} codes={result.codes} />
           <BatchExports batchId={batchId} clientId={batchClientOf(result)} />
         </>
@@ -270,12 +275,15 @@ function DocumentView({
   clientId,
   doc,
   documents,
+  onReread,
 }: {
   batchId: string;
   clientId: string | null;
   doc: WireDocument;
   // The batch's documents, by which this one and its possible duplicates are named.
   documents: WireDocument[];
+  // The batch was queued to be read again: its progress is followed until it is read.
+  onReread: () => void;
 }) {
   const [chosen, setChosen] = useState<Chosen | null>(null);
   const [page, setPage] = useState(doc.records[0]?.page ?? 1);
@@ -309,7 +317,7 @@ function DocumentView({
       </dl>
       {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
       {/* A file that could not be read names no supplier to choose. */}
-      {doc.disposition !== "UNREADABLE" && <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} />}
+      {doc.disposition !== "UNREADABLE" && <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} onReread={onReread} />}
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
@@ -387,9 +395,10 @@ function DocumentView({
 
 // A document's supplier as a person gives it: an existing supplier chosen, or a new
 // one kept from a line printed at the document's head; the supplier's coding rule
-// made from this document's codes; and a file of several documents cut into one
-// document each.
-function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: string | null; doc: WireDocument }) {
+// made from this document's codes; a file of several documents cut into one document
+// each, or, where a line after its close alone made it several, answered as all one
+// document's (and the answer taken back), the batch then read again.
+function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; clientId: string | null; doc: WireDocument; onReread: () => void }) {
   const lines = doc.head_lines ?? [];
   const [suppliers, setSuppliers] = useState<Supplier[]>([]);
   const [existing, setExisting] = useState("");
@@ -445,6 +454,9 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
   // A document split or merged once is closed for good: said where the split is offered.
   const splitInto = doc.books?.split_into ?? null;
   const mergedInto = doc.books?.merged_into ?? null;
+  const answer = doc.books?.one_document ?? null;
+  // Offered only where the reader names the line; never for a file its money made several.
+  const foreign = !splitInto && !mergedInto && !answer ? foreignLineWords(doc) : null;
   // Until the list is read again a new supplier has no name here: never its id.
   const supplierName = (id: string) => suppliers.find((s) => s.id === id)?.name ?? "the supplier chosen";
   return (
@@ -538,6 +550,43 @@ function DocumentBooks({ batchId, clientId, doc }: { batchId: string; clientId: 
         </div>
       )}
       {suggested.length > 0 && !splitInto && <p class="split-suggestion" data-testid="split-suggestion">{cutsWords(suggested)}</p>}
+      {foreign && (
+        <div data-testid="foreign-line">
+          <p class="split-suggestion">{foreign}</p>
+          <div class="choice">
+            <button
+              disabled={busy}
+              onClick={() =>
+                act(async () => {
+                  await answerOneDocument(batchId, doc.document_ref);
+                  onReread();
+                })
+              }
+            >
+              {oneDocumentAnswerWords(doc)}
+            </button>
+          </div>
+        </div>
+      )}
+      {answer && (
+        <div data-testid="one-document-answer">
+          <p class="ok">{answeredWords(doc)}</p>
+          <div class="choice">
+            <button
+              class="quiet"
+              disabled={busy}
+              onClick={() =>
+                act(async () => {
+                  await takeBackOneDocument(batchId, doc.document_ref);
+                  onReread();
+                })
+              }
+            >
+              Take the answer back
+            </button>
+          </div>
+        </div>
+      )}
       {splitInto && (
         <p class="ok" data-testid="split-done">
           {splitDoneWords(splitInto)}{" "}

@@ -353,7 +353,10 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
                         </a>
                       </td>
                       <td>{d.date ?? ""}</td>
-                      <td>{d.disposition}</td>
+                      <td>
+                        {d.disposition}
+                        {d.answer_note && <div class="why" data-testid="month-document-answer">{d.answer_note}</div>}
+                      </td>
                       {aside(d.record_id, d.set_aside)}
                     </tr>
                   ))}

@@ -371,6 +371,58 @@ test("a file of two invoices refused as several says where the reader found the 
   await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2);
 });
 
+test("a file refused for a line after its close names it beside the split, is read as one by the person's answer, and is refused again once the answer is taken back", async ({ page }) => {
+  const client = await newClient(page, "Lunenburg Kitchens Ltd.", "NS");
+  const file = writeInvoice(service.folder, "harbour-plumbing.pdf", "cash-store-page");
+  const batchId = await uploadBatch(page.request, service.base, file, "harbour-plumbing.pdf", client.id);
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  const disposition = page.getByTestId("document-disposition");
+  await expect(disposition).toHaveText("FAILED");
+  // The split proposed, and beside it the line that made the file several.
+  await expect(page.getByTestId("split-suggestion")).toHaveText("The reader found another document starting after page 1.");
+  await expect(page.getByLabel("Split after pages")).toHaveValue("1");
+  const foreign = page.getByTestId("foreign-line");
+  await expect(foreign).toContainText("Page 2 prints a line that is not this invoice's: “The Cash Store”.");
+  await expect(page.getByTestId("one-document-answer")).toHaveCount(0);
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-line-not-its-own");
+
+  // The answer: the batch is read again, the file read as one at its total.
+  await foreign.getByRole("button", { name: "These pages are all this invoice's" }).click();
+  const answer = page.getByTestId("one-document-answer");
+  await expect(answer).toContainText("You answered that the pages of this file are all this invoice's, so they were read as one invoice.", { timeout: 90_000 });
+  await expect(disposition).toHaveText("PASS");
+  await expect(page.locator('[data-figure="0:total"]')).toHaveText("105.00");
+  await expect(page.getByTestId("document").locator("ul.why")).toContainText("A person answered that the file's pages are all this document's, so they were read as one.");
+  await expect(page.getByTestId("foreign-line")).toHaveCount(0);
+  await expect(page.getByTestId("split-suggestion")).toHaveCount(0);
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-answered-one-document");
+  // The month's records say so of it.
+  const month = `${service.base}/month-end/${client.id}/2024-05`;
+  const monthSays = page.getByTestId("month-documents").getByTestId("month-document-answer");
+  await page.goto(month);
+  await expect(monthSays).toHaveText("Its pages were read as one document by a person's answer that they are all this document's.");
+  // Kept with the document: shown again when the batch is opened anew.
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await expect(answer).toContainText("You answered that the pages of this file are all this invoice's");
+  await expect(disposition).toHaveText("PASS");
+
+  // Taken back: read again without it, refused with its line again.
+  await answer.getByRole("button", { name: "Take the answer back" }).click();
+  await expect(page.getByTestId("foreign-line")).toContainText("Page 2 prints a line that is not this invoice's: “The Cash Store”.", { timeout: 90_000 });
+  await expect(disposition).toHaveText("FAILED");
+  await expect(page.getByTestId("one-document-answer")).toHaveCount(0);
+  await expect(page.getByTestId("split-suggestion")).toHaveText("The reader found another document starting after page 1.");
+  await shot(page, "batch-answer-taken-back");
+  await page.goto(month);
+  await expect(page.getByTestId("month-documents")).toContainText("FAILED");
+  await expect(monthSays).toHaveCount(0);
+});
+
 test("a merge is offered for photos alone: a PDF beside them has none to tick", async ({ page }) => {
   // What a phone gives of an invoice's two halves: pictures of a few printed words.
   const photos: Buffer[] = [];

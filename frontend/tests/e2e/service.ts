@@ -164,12 +164,14 @@ export function writeStatement(folder: string, name: string, oneCentOff: Stateme
 // heading is printed on the line of the supplier's name, or one file of two suppliers'
 // invoices; or one whose first line prints a name and a heading beside it as given;
 // or one whose first line prints a line alone (a label, a logo's initials) above the
-// name's.
+// name's; or an invoice whose page 2 prints another business's receipt of its total
+// paid in cash, refused for that business's name until a person answers.
 export type InvoiceVariant =
   | boolean
   | "pays-sample-row"
   | "heading-beside-name"
   | "two-invoices"
+  | "cash-store-page"
   | { name: string; heading: string }
   | { above: string; name: string }
   // A label in a cell of its own left of the name, "INVOICE" at the right.

@@ -324,6 +324,27 @@ describe("settling a document's duplicate flags", () => {
   });
 });
 
+describe("a person's answer that a file's pages are all one document's", () => {
+  it("the answer posts the document alone; taking it back deletes by query; each is the batch queued again", async () => {
+    const seen = serve(() => json(202, { batch_id: "b1", status: "queued" }));
+    expect(await api.answerOneDocument("b1", "document_2")).toEqual({ batch_id: "b1", status: "queued" });
+    await api.takeBackOneDocument("b1", "document_2");
+    expect(seen[0].url).toBe("/api/documents/b1/one-document");
+    expect(seen[0].init.method).toBe("POST");
+    expect(JSON.parse(String(seen[0].init.body))).toEqual({ document_ref: "document_2" });
+    expect(seen[1].url).toBe("/api/documents/b1/one-document?document_ref=document_2");
+    expect(seen[1].init.method).toBe("DELETE");
+  });
+
+  it("an answer not asked for shows the service's sentence", async () => {
+    const refused =
+      "Only a file refused as several documents for a line after its close can be answered that its pages are all one document's.";
+    serve(() => json(409, { detail: refused }));
+    const failure = await api.answerOneDocument("b1", "document_2").catch((e) => e);
+    expect(api.sentenceOf(failure)).toBe(refused);
+  });
+});
+
 describe("receipt matching, search, suppliers and QuickBooks", () => {
   it("a match confirms the row and its receipts; undo and count-again delete by query", async () => {
     const seen = serve(() => json(200, { confirmed: 1 }));

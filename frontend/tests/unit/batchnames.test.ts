@@ -1,9 +1,11 @@
 import { describe, expect, it } from "vitest";
 import {
   NUMBER_ON_ANOTHER,
+  answeredWords,
   batchTitle,
   cutsWords,
   documentName,
+  foreignLineWords,
   isLabelAlone,
   isPhoto,
   labelAloneWords,
@@ -11,6 +13,7 @@ import {
   labelCellWords,
   mergeDoneWords,
   nameLine,
+  oneDocumentAnswerWords,
   proposedName,
   splitDoneWords,
   suggestedCuts,
@@ -292,6 +295,34 @@ describe("where the reader found another document starting, offered to split the
       expect(cuts).toEqual(c.cuts);
       expect(cutsWords(cuts)).toBe(c.words);
     });
+});
+
+describe("a file refused for a line after its close names the line, and is answered in the words of its kind", () => {
+  const line = (page: number, text: string, confirmed?: boolean) => ({ page, line: 0, text, confirmed });
+  const cases = [
+    {
+      why: "another business heading page 2",
+      doc: { kind: "invoice", foreign_line: line(2, "The Cash Store", true) },
+      words: "Page 2 prints a line that is not this invoice's: “The Cash Store”.",
+    },
+    {
+      why: "a line below the close, its spaces as printed around it left off",
+      doc: { kind: "invoice", foreign_line: line(1, "  The Keg ") },
+      words: "Page 1 prints a line that is not this invoice's: “The Keg”.",
+    },
+    {
+      why: "a line the second reading read otherwise",
+      doc: { kind: "invoice", foreign_line: line(3, "Marco's", false) },
+      words: "Page 3 prints a line that is not this invoice's: “Marco's”. The second reading did not read it the same.",
+    },
+    { why: "a file refused for its money names nothing", doc: { kind: "invoice" }, words: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(foreignLineWords(c.doc)).toBe(c.words));
+  it("the answer and what is said of it name the kind", () => {
+    expect(oneDocumentAnswerWords({ kind: "invoice" })).toBe("These pages are all this invoice's");
+    expect(answeredWords({ kind: "invoice" })).toBe("You answered that the pages of this file are all this invoice's, so they were read as one invoice.");
+    expect(oneDocumentAnswerWords({ kind: "something new" })).toBe("These pages are all this document's");
+  });
 });
 
 describe("only photos are offered a merge", () => {

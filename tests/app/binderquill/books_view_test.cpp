@@ -14,8 +14,8 @@ std::vector<std::string> keys_of(const Json& object) {
   return keys;
 }
 
-const std::vector<std::string> kViewKeys = {"client_id", "supplier",   "suggestion", "itc",
-                                            "credit_note", "split_into", "merged_into"};
+const std::vector<std::string> kViewKeys = {"client_id",   "supplier",   "suggestion",  "itc",
+                                            "credit_note", "split_into", "merged_into", "one_document"};
 
 class BooksViewTest : public BatchesTest {
  protected:
@@ -42,7 +42,8 @@ TEST_F(BooksViewTest, EveryDocumentGainsItsStateAndViewInTheirOrder) {
   no_records.erase("records");
   const RunMeta meta = put({by_name, ambiguous, without_rule, no_records}, client_);
   batches_.save_extra(meta, "books",
-                      R"({"split": {"document_1": {"batch_id": "b", "after_pages": [1]}}, "derived_from": {"how": "split"}})");
+                      R"({"split": {"document_1": {"batch_id": "b", "after_pages": [1]}}, "derived_from": {"how": "split"},)"
+                      R"( "one_document": {"document_2": {"by": "local", "at": "t"}}})");
   const Json wire = *batches_.result(meta);
   const Json before = wire;
 
@@ -71,9 +72,12 @@ TEST_F(BooksViewTest, EveryDocumentGainsItsStateAndViewInTheirOrder) {
                               .to_json());
   EXPECT_EQ(first["split_into"], (Json{{"batch_id", "b"}, {"after_pages", {1}}}));
   EXPECT_EQ(first["merged_into"], nullptr);
+  EXPECT_EQ(first["one_document"], nullptr);
   EXPECT_EQ(view["documents"][0]["duplicate"]["state"], "none");
 
   const Json& second = view["documents"][1]["books"];
+  // A person's answer that its pages are all its own, as the books keep it.
+  EXPECT_EQ(second["one_document"], (Json{{"by", "local"}, {"at", "t"}}));
   EXPECT_EQ(second["supplier"]["id"], nullptr);
   EXPECT_EQ(second["supplier"]["basis"], "ambiguous");
   EXPECT_EQ(second["supplier"]["candidates"],

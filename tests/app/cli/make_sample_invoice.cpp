@@ -1,6 +1,7 @@
 // Writes a generated supplier's invoice as a text-layer PDF, for trying document
 // batches on an invoice that holds no client's data:
-//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | --two-invoices]
+//   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | --two-invoices |
+//                                   --cash-store-page]
 //   make_sample_invoice <file.pdf> --head-line <name> <heading>
 //   make_sample_invoice <file.pdf> --line-above <line> <name>
 //   make_sample_invoice <file.pdf> --label-cell <label> <name>
@@ -11,6 +12,10 @@
 // line of its name ("Harbourline Electrical Supply Ltd. INVOICE").
 // --two-invoices: one file of two suppliers' invoices, a page each, with their own
 // numbers and totals, as a scanner bundles them.
+// --cash-store-page: an invoice closing at its total on page 1, and on page 2 another
+// business's receipt printing only the same total and its cash tender: a file read as
+// several for what follows its close, until a person answers that its pages are all the
+// invoice's.
 // --head-line: the invoice's first line prints <name> at the left and <heading>, which
 // may be empty, at the right ("Atelier Boisvert Menuiserie Inc." "FACTURE / INVOICE"),
 // with no heading line above it.
@@ -36,14 +41,23 @@ int main(int argc, char** argv) {
   const bool password = argc == 4 && option == "--password";
   if (argc < 2 || (argc > 3 && !head_line && !line_above && !label_cell && !password) ||
       (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name" &&
-       option != "--two-invoices")) {
+       option != "--two-invoices" && option != "--cash-store-page")) {
     std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | "
-                 "--two-invoices]\n"
+                 "--two-invoices | --cash-store-page]\n"
                  "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n"
                  "       make_sample_invoice <file.pdf> --line-above <line> <name>\n"
                  "       make_sample_invoice <file.pdf> --label-cell <label> <name>\n"
                  "       make_sample_invoice <file.pdf> --password <password>\n";
     return 2;
+  }
+  if (option == "--cash-store-page") {
+    // Each page closes with a line of thanks: words enough to be read from the text layer.
+    const cw::fixture::Document pages = cw::fixture::printed_lines(
+        {{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Service call 100.00",
+          "Subtotal 100.00", "GST 5.00", "Total 105.00", "Thank you for your business."},
+         {"The Cash Store", "RECEIPT", "Total 105.00", "Cash 105.00", "Thank you for your business."}});
+    cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(pages));
+    return 0;
   }
   cw::fixture::InvoiceLedger ledger = cw::fixture::invoice_ledger();
   if (option == "--pays-sample-row") {

@@ -76,7 +76,8 @@ TEST_F(BooksViewRoutes, ABatchIsAnsweredWithItsBooksViewAndItsStatesKeptOnce) {
               (std::vector<std::string>{"state", "open", "blocks_publishing", "flags", "open_flags", "settled"}));
     EXPECT_EQ(document["duplicate"]["state"], "none");
     EXPECT_EQ(keys_of(document["books"]), (std::vector<std::string>{"client_id", "supplier", "suggestion", "itc",
-                                                                     "credit_note", "split_into", "merged_into"}));
+                                                                     "credit_note", "split_into", "merged_into",
+                                                                     "one_document"}));
     EXPECT_EQ(document["books"]["client_id"], nullptr);
     EXPECT_EQ(document["books"]["supplier"], nullptr);
     EXPECT_EQ(document["books"]["suggestion"], nullptr);

@@ -57,6 +57,31 @@ class DocumentProcessorTest : public ::testing::Test {
     ASSERT_EQ(on_disk(marker)->status, "done");
     markers.push_back(marker.run_id);
   }
+  // Reads the batch by readers that each note their name ("plain", "merged", "answered"),
+  // or by the reader alone; the names in reading order.
+  std::vector<std::string> read_by_name(const RunMeta& batch, bool stand_in_alone) {
+    std::mutex seen;
+    std::vector<std::string> read_by;
+    const auto by = [&](const char* name) {
+      return [&, name](const fs::path&, std::string_view, const std::string& ref) {
+        std::lock_guard hold(seen);
+        read_by.emplace_back(name);
+        return no_controls(ref);
+      };
+    };
+    DocumentProcessorOptions given = options;
+    given.reader = by("plain");
+    if (!stand_in_alone) {
+      given.merged_reader = by("merged");
+      given.answered_reader = by("answered");
+    }
+    {
+      DocumentProcessor processor(store, given);
+      processor.submit(batch);
+      drain(processor);
+    }
+    return read_by;
+  }
   // The log without the lines of the drain markers.
   std::vector<std::string> lines() const {
     std::vector<std::string> kept;
@@ -354,23 +379,37 @@ TEST_F(DocumentProcessorTest, AMergedBatchIsReadAsOneDocumentByThePersonsWord) {
     SCOPED_TRACE(c.books.value_or("no books"));
     const RunMeta batch = create(1);
     if (c.books) store.save_extra(batch, "books", *c.books);
-    std::mutex seen;
-    std::vector<std::string> read_by;
-    const auto by = [&](const char* name) {
-      return [&, name](const fs::path&, std::string_view, const std::string& ref) {
-        std::lock_guard hold(seen);
-        read_by.emplace_back(name);
-        return no_controls(ref);
-      };
-    };
-    DocumentProcessorOptions given = options;
-    given.reader = by("plain");
-    if (!c.stand_in_alone) given.merged_reader = by("merged");
-    DocumentProcessor processor(store, given);
-    processor.submit(batch);
-    drain(processor);
+    EXPECT_EQ(read_by_name(batch, c.stand_in_alone), std::vector<std::string>{c.read_by});
     EXPECT_EQ(on_disk(batch)->status, "done");
-    EXPECT_EQ(read_by, std::vector<std::string>{c.read_by});
+  }
+}
+
+// A file a person answered is all one document's is read so, by the answered reader; no
+// other file is, and a batch whose answers do not read is not read at all.
+TEST_F(DocumentProcessorTest, OnlyAFileAPersonAnsweredIsReadAsOneDocument) {
+  const struct Case {
+    const char* why;
+    std::optional<std::string> books;
+    bool stand_in_alone;
+    std::vector<std::string> read_by;  // empty: the batch fails
+  } cases[] = {
+      {"the second file answered", R"({"one_document": {"document_2": {"by": "local"}}})", false,
+       {"plain", "answered", "plain"}},
+      {"no books", std::nullopt, false, {"plain", "plain", "plain"}},
+      {"an answer taken back", R"({"one_document": {}})", false, {"plain", "plain", "plain"}},
+      {"an answer in a merged batch",
+       R"({"derived_from": {"how": "merge"}, "one_document": {"document_1": {"by": "local"}}})", false,
+       {"answered", "merged", "merged"}},
+      // A stand-in given alone reads every file alike.
+      {"a stand-in alone", R"({"one_document": {"document_1": {"by": "local"}}})", true, {"plain", "plain", "plain"}},
+      {"answers that are no object", R"({"one_document": ["document_1"]})", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const RunMeta batch = create(3);
+    if (c.books) store.save_extra(batch, "books", *c.books);
+    EXPECT_EQ(read_by_name(batch, c.stand_in_alone), c.read_by);
+    EXPECT_EQ(on_disk(batch)->status, c.read_by.empty() ? "failed" : "done");
   }
 }
 

@@ -357,6 +357,21 @@ TEST(MaskDocuments, NamesHeadLinesValuesAndFiguresAreMaskedAndTheVerdictsStay) {
   EXPECT_TRUE(invoice["books"]["suggestion"]["why"].is_null());
 }
 
+// The line a file refused as several could not read as its own, and the line a person
+// answered, are printed words: shown as a synthetic text's.
+TEST(MaskDocuments, TheLineNotReadAsTheDocumentsOwnIsMasked) {
+  const Json line{{"page", 2}, {"line", 0}, {"text", "The Cash Store"}, {"confirmed", true}};
+  Json refused{{"document_ref", "document_1"}, {"foreign_line", line}};
+  Json answered{{"document_ref", "document_2"},
+                {"books", {{"one_document", {{"by", "local"}, {"at", "t"}, {"line", line}}}}}};
+  const Json masked = mask_documents(Json{{"documents", {refused, answered}}});
+  EXPECT_EQ(masked.dump().find("Cash Store"), std::string::npos);
+  EXPECT_EQ(masked["documents"][0]["foreign_line"],
+            (Json{{"page", 2}, {"line", 0}, {"text", "E-TRANSFER 1000"}, {"confirmed", true}}));
+  EXPECT_EQ(masked["documents"][1]["books"]["one_document"]["line"]["text"], "E-TRANSFER 1000");
+  EXPECT_EQ(masked["documents"][1]["books"]["one_document"]["by"], "local");
+}
+
 TEST(MaskDocuments, ShapesItCannotMaskAreErrors) {
   const Json kBroken[] = {
       Json::array(),

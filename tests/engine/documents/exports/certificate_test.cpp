@@ -99,12 +99,19 @@ TEST(DocumentCertificateTest, SectionOfADocument) {
   struct Note {
     const char* disposition;
     std::vector<std::string> notes;
+    bool answered = false;  // its pages read as one by a person's answer
   };
+  const std::string answered =
+      "Its pages were read as one document by a person's answer that they are all this document's.";
   for (const Note& note : std::vector<Note>{{"NO_CONTROLS", {std::string(NO_CONTROLS_NOTE)}},
                                             {"UNREADABLE", {std::string(MARKED_DOCUMENT)}},
-                                            {"NOT_THIS_KIND", {std::string(MARKED_DOCUMENT)}}}) {
+                                            {"NOT_THIS_KIND", {std::string(MARKED_DOCUMENT)}},
+                                            {"PASS", {answered}, true},
+                                            {"FAILED", {answered, std::string(MARKED_DOCUMENT)}, true}}) {
     SCOPED_TRACE(note.disposition);
-    EXPECT_EQ(document_section(wire::document("d", "invoice", note.disposition), EXPORTED).notes, note.notes);
+    Json document = wire::document("d", "invoice", note.disposition);
+    if (note.answered) document["findings"] = Json::array({"pages_one_document_by_answer"});
+    EXPECT_EQ(document_section(document, EXPORTED).notes, note.notes);
   }
 }
 

@@ -37,7 +37,8 @@ std::string part_of(const std::string& archive, const std::string& name) {
   return content;
 }
 
-// A passing invoice, an unreadable file and a refund that printed nothing to check.
+// A passing invoice (its pages read as one by a person's answer), an unreadable file and a
+// refund that printed nothing to check.
 Json three_documents() {
   Json unreadable = wire::document("document_2", "invoice", "UNREADABLE", {}, std::nullopt);
   unreadable["name"] = nullptr;
@@ -49,25 +50,27 @@ Json three_documents() {
   Json failing = wire::check("doc.check", "FAIL");
   failing["reason"] = "off by 1";
   refund["checks"] = Json::array({failing});
-  return wire::batch({wire::document("document_1", "invoice", "PASS",
-                                     {wire::record({wire::money("total", "105.00"), wire::value("memo", "=x")},
-                                                   {wire::check("invoice.arithmetic", "PASS")}, {},
-                                                   {wire::duplicate_pair({"document_3"}, "GOOD")})},
-                                     "Caf\xc3\xa9 receipt.pdf"),
-                      unreadable, refund});
+  Json answered = wire::document("document_1", "invoice", "PASS",
+                                 {wire::record({wire::money("total", "105.00"), wire::value("memo", "=x")},
+                                               {wire::check("invoice.arithmetic", "PASS")}, {},
+                                               {wire::duplicate_pair({"document_3"}, "GOOD")})},
+                                 "Caf\xc3\xa9 receipt.pdf");
+  answered["findings"] = Json::array({"pages_one_document_by_answer"});
+  return wire::batch({answered, unreadable, refund});
 }
 
 TEST(DocumentTablesTest, CsvBytes) {
   EXPECT_EQ(documents_csv(three_documents()),
             "\xEF\xBB\xBF"
-            "Status,Document,Kind,Record,Page,total,memo,date,Checks not passed,Flags,Possible duplicate\r\n"
-            "PASS,Caf\xc3\xa9 receipt.pdf,invoice,1,1,105.00,'=x,,,,GOOD\r\n"
-            "UNREADABLE,,invoice,,,,,,no text,,\r\n"
+            "Status,Document,Kind,Record,Page,total,memo,date,Checks not passed,Flags,Possible duplicate,Notes\r\n"
+            "PASS,Caf\xc3\xa9 receipt.pdf,invoice,1,1,105.00,'=x,,,,GOOD,"
+            "Its pages were read as one document by a person's answer that they are all this document's.\r\n"
+            "UNREADABLE,,invoice,,,,,,no text,,,\r\n"
             "NO CONTROLS,\"refund, march.pdf\",invoice,1,1,-12.30,,2024-03-05,c.x:NOT_RUN; doc.check:off by 1,"
-            "\"not_a_cost, scan\",\r\n");
+            "\"not_a_cost, scan\",,\r\n");
   EXPECT_EQ(documents_csv(wire::batch({})),
             "\xEF\xBB\xBF"
-            "Status,Document,Kind,Record,Page,Checks not passed,Flags,Possible duplicate\r\n");
+            "Status,Document,Kind,Record,Page,Checks not passed,Flags,Possible duplicate,Notes\r\n");
 }
 
 TEST(DocumentTablesTest, WorkbookSheet) {
@@ -130,8 +133,8 @@ TEST(DocumentTablesTest, DuplicateText) {
                                               wire::duplicate_pair({"document_3", "document_4"}, "GOOD")})});
   EXPECT_EQ(duplicate_text(stored),
             (std::vector<std::string>{"STRONG with document_2", "GOOD with document_3, document_4"}));
-  // Without a state, the grades of the record's own pairs.
-  EXPECT_NE(documents_csv(wire::batch({stored})).find(",\"STRONG, GOOD\"\r\n"), std::string::npos);
+  // Without a state, the grades of the record's own pairs, then no note.
+  EXPECT_NE(documents_csv(wire::batch({stored})).find(",\"STRONG, GOOD\",\r\n"), std::string::npos);
 
   Json settled = stored;
   settled["duplicate"] = wire::duplicate_state("not_duplicate", {Json{{"source", "client"},

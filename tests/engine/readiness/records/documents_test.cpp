@@ -49,6 +49,31 @@ TEST(DocumentRecords, CountsFlagsAndKeepsWantedDocuments) {
   EXPECT_ANY_THROW(document_records(broken, "b1", nullptr, "t"));
 }
 
+// A document whose pages a person answered are all its own says so on its month-end
+// record, in words, and keeps it through its stored form; any other says nothing.
+TEST(DocumentRecords, ADocumentReadAsOneByAnAnswerSaysSo) {
+  Json wire = batch();
+  wire["documents"][0]["findings"] = Json::array({"pages_one_document_by_answer"});
+  wire["documents"][1]["findings"] = Json::array({"another_finding"});
+  const auto records = document_records(wire, "b1", nullptr, "t");
+  EXPECT_TRUE(records[0].read_as_one_by_answer);
+  EXPECT_FALSE(records[1].read_as_one_by_answer);
+  EXPECT_FALSE(records[2].read_as_one_by_answer);
+  const Json stored = records[0].to_json();
+  EXPECT_EQ(stored["read_as_one_by_answer"], true);
+  EXPECT_EQ(stored["answer_note"],
+            "Its pages were read as one document by a person's answer that they are all this document's.");
+  EXPECT_EQ(DocumentRecord::from_json(stored), records[0]);
+  EXPECT_FALSE(records[1].to_json().contains("read_as_one_by_answer"));
+  EXPECT_FALSE(records[1].to_json().contains("answer_note"));
+  EXPECT_FALSE(DocumentRecord::from_json(records[1].to_json()).read_as_one_by_answer);
+  Json damaged = stored;
+  damaged["read_as_one_by_answer"] = "yes";
+  EXPECT_THROW(DocumentRecord::from_json(damaged), DamagedRecord);
+  wire["documents"][0]["findings"] = "pages_one_document_by_answer";
+  EXPECT_ANY_THROW(document_records(wire, "b1", nullptr, "t"));
+}
+
 TEST(DocumentRecords, PrintedDate) {
   const struct {
     const char* name;

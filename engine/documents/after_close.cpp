@@ -77,8 +77,18 @@ const Regex& remit_label() {
 // fewer after a label with the name beside it.
 constexpr int kRemitLines = 3;
 
-// How far apart, in minutes, a slip's time and its receipt's may stand.
-constexpr int kSameTransactionMinutes = 20;
+// A due date's label, ending just before its date.
+const Regex& due_label() {
+  static const Regex pattern(
+      R"((?i)(?:\bdue(?:\s+date)?|\bdate\s+due|\bpayment\s+due|\bpayable\s+by|\b[ée]ch[ée]ance|\bdate\s+limite))"
+      R"(\s*(?:on|le|by)?\s*:?\s*$)");
+  return pattern;
+}
+constexpr std::size_t kDueLabelWindow = 24;
+
+// How far apart, in minutes, a slip's time and its receipt's or its bill's may stand: a
+// restaurant prints its bill, then its card slip once the meal is paid.
+constexpr int kSameTransactionMinutes = 120;
 
 // The times of day the text prints ("14:32", "2:32 pm", "10:15:42"), in minutes.
 std::vector<int> times_in(std::string_view text) {
@@ -356,11 +366,12 @@ struct Field {
 // What reading a column tells beyond whether it is the document's own: the codes of the
 // transaction it prints, and whether it printed a date of the document's own.
 struct Seen {
-  std::vector<std::pair<CodeKind, std::string>> codes;
+  std::vector<std::pair<std::string, std::string>> codes;  // what each code is, its value
   bool own_date = false;
   bool party = false;      // it named the party its first page bills, under a party's label
   bool processor = false;  // it named a card processor
   bool declined = false;   // it said the card was declined
+  bool tie = false;        // it ties what follows to the document (see AfterClose::tied)
 };
 
 // What a column is read against.
@@ -389,6 +400,20 @@ std::string joined(const std::vector<const Token*>& values) {
   for (const Token* token : values) text += (text.empty() ? "" : " ") + token->text;
   return text;
 }
+
+// The words from `from` to `to` (exclusive), parted by blanks.
+std::string words_between(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t w = from; w < to && w < words.size(); ++w) text += (text.empty() ? "" : " ") + words[w];
+  return text;
+}
+
+// What a transaction's code is, as the codes are compared: its kind's name, or the label
+// it is printed under ("AID", "ITEMS", "POINTS EARNED").
+std::string code_key(CodeKind kind, std::string_view label) {
+  return kind != CodeKind::kOther ? std::string(to_name(kind)) : std::string(label);
+}
+std::string code_key(CodeKind kind) { return std::string(to_name(kind)); }
 
 // Whether a token is of a label's closed set of words: a rate's may print its percentage.
 bool in_set(WordSet set, const Token& token) {
@@ -425,8 +450,8 @@ bool card_value(std::string_view label, const std::vector<const Token*>& values,
     }
     if (network.empty()) network = card_network(name_key(token->text));
   }
-  if (!last_four.empty()) seen.codes.emplace_back(CodeKind::kCard, last_four);
-  if (!network.empty()) seen.codes.emplace_back(CodeKind::kCardBrand, network);
+  if (!last_four.empty()) seen.codes.emplace_back(code_key(CodeKind::kCard), last_four);
+  if (!network.empty()) seen.codes.emplace_back(code_key(CodeKind::kCardBrand), network);
   return true;
 }
 
@@ -497,11 +522,9 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
         const std::string core(core_of(token->text));
         if (!has_digit(core) && core.size() > 2 && values.size() > 1) return false;
       }
-      if (entry.code != CodeKind::kOther) {
-        std::string code;
-        for (const Token* token : values) code += std::string(core_of(token->text));
-        seen.codes.emplace_back(entry.code, compared_number(code));
-      }
+      std::string code;
+      for (const Token* token : values) code += std::string(core_of(token->text));
+      seen.codes.emplace_back(code_key(entry.code, entry.words), compared_number(code));
       return true;
     }
     case ValueKind::kCount: {
@@ -509,14 +532,26 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
         const std::string core(core_of(token->text));
         return has_digit(core) && core.size() <= 8;
       });
-      if (counted && entry.code != CodeKind::kOther) seen.codes.emplace_back(entry.code, compared_number(text));
+      if (counted) seen.codes.emplace_back(code_key(entry.code, entry.words), compared_number(text));
       return counted;
     }
-    case ValueKind::kWords:
-      return std::all_of(values.begin(), values.end(), [&](const Token* token) { return in_set(entry.set, *token); });
+    case ValueKind::kWords: {
+      if (!std::all_of(values.begin(), values.end(), [&](const Token* token) { return in_set(entry.set, *token); })) {
+        return false;
+      }
+      // How its card was read, from which account and for what: one each a transaction.
+      if (entry.set == WordSet::kEntry || entry.set == WordSet::kAccountType ||
+          entry.set == WordSet::kTransactionType) {
+        seen.codes.emplace_back(entry.set == WordSet::kEntry         ? "entry"
+                                : entry.set == WordSet::kAccountType ? "account_type"
+                                                                     : "transaction_type",
+                                name_key(text));
+      }
+      return true;
+    }
     case ValueKind::kPerson:
       if (!person_value(values)) return false;
-      if (entry.code != CodeKind::kOther) seen.codes.emplace_back(entry.code, name_key(text));
+      seen.codes.emplace_back(code_key(entry.code, entry.words), name_key(text));
       return true;
     case ValueKind::kParty: {
       const std::string key = name_key(text);
@@ -658,12 +693,10 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
     lead.push_back(&token);
   }
   if (!lead.empty()) {
+    static const Regex response_code(R"(^\d{1,3}(?:[-/]\d{1,3})?$)");
     const bool response = std::any_of(parsed.fields.front().entries.begin(), parsed.fields.front().entries.end(),
                                       [](const ClosingLabel* entry) { return entry->response; });
-    if (!(response && lead.size() == 1 && lead.front()->text.size() <= 3 &&
-          digits_of(lead.front()->text).size() == lead.front()->text.size())) {
-      return false;
-    }
+    if (!(response && lead.size() == 1 && response_code.fullmatch(lead.front()->text))) return false;
   }
   const bool all_columns = std::all_of(parsed.fields.begin(), parsed.fields.end(), [](const Field& field) {
     return said(field).empty() && !field.blank &&
@@ -681,7 +714,7 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
       if (!value_fits(*entry, field, before, context, tried)) continue;
       if (alone && entry->value == ValueKind::kCard) {
         if (const std::string network = card_network(std::string(entry->words)); !network.empty()) {
-          tried.codes.emplace_back(CodeKind::kCardBrand, network);
+          tried.codes.emplace_back(code_key(CodeKind::kCardBrand), network);
         }
       }
       tried.processor = entry->processor;
@@ -702,6 +735,10 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
       found.party = found.party || (entry->value == ValueKind::kParty && !alone);
       found.processor = found.processor || tried.processor;
       found.declined = found.declined || tried.declined;
+      found.tie = found.tie || entry->standing || (entry->value == ValueKind::kWords && entry->set == WordSet::kRate) ||
+                  (!alone && entry->value != ValueKind::kMoney && entry->value != ValueKind::kParty &&
+                   entry->value != ValueKind::kTerms && entry->value != ValueKind::kApplied &&
+                   entry->value != ValueKind::kNone);
       before.push_back(entry);
       break;
     }
@@ -711,6 +748,7 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
   seen.party = seen.party || found.party;
   seen.processor = seen.processor || found.processor;
   seen.declined = seen.declined || found.declined;
+  seen.tie = seen.tie || found.tie;
   return true;
 }
 
@@ -723,7 +761,9 @@ bool own_values(const std::vector<Token>& tokens, const Context& context, Seen& 
     const std::string core(core_of(token.text));
     // A card printed masked on a line of its own, under its kind's.
     if (masked_pattern().fullmatch(core) || masked_pattern().fullmatch(token.text)) {
-      if (const std::string digits = digits_of(core); !digits.empty()) seen.codes.emplace_back(CodeKind::kCard, digits);
+      if (const std::string digits = digits_of(core); !digits.empty()) {
+        seen.codes.emplace_back(code_key(CodeKind::kCard), digits);
+      }
       any = true;
       continue;
     }
@@ -757,6 +797,20 @@ bool joining_word(const std::string& key) {
   return words.contains(key);
 }
 
+// The month a word names, English or French, in full or cut short; 0 for none.
+int month_named(const std::string& key) {
+  static const std::map<std::string, int, std::less<>> months = {
+      {"JANUARY", 1},  {"JAN", 1},      {"JANVIER", 1},  {"FEBRUARY", 2},  {"FEB", 2},      {"FEVRIER", 2},
+      {"MARCH", 3},    {"MAR", 3},      {"MARS", 3},     {"APRIL", 4},     {"APR", 4},      {"AVRIL", 4},
+      {"AVR", 4},      {"MAY", 5},      {"MAI", 5},      {"JUNE", 6},      {"JUN", 6},      {"JUIN", 6},
+      {"JULY", 7},     {"JUL", 7},      {"JUILLET", 7},  {"AUGUST", 8},    {"AUG", 8},      {"AOUT", 8},
+      {"SEPTEMBER", 9}, {"SEP", 9},     {"SEPT", 9},     {"SEPTEMBRE", 9}, {"OCTOBER", 10}, {"OCT", 10},
+      {"OCTOBRE", 10}, {"NOVEMBER", 11}, {"NOV", 11},    {"NOVEMBRE", 11}, {"DECEMBER", 12}, {"DEC", 12},
+      {"DECEMBRE", 12}};
+  const auto found = months.find(key);
+  return found == months.end() ? 0 : found->second;
+}
+
 // How many words a sentence without its closing stop needs.
 constexpr std::size_t kUnstoppedSentenceWords = 10;
 
@@ -772,8 +826,18 @@ bool sentence(const std::vector<Token>& tokens, const Context& context) {
   bool starts = true;  // the next word opens a sentence
   std::vector<std::string> run;  // the name being read: capitalised words in a row
   std::string opening;           // a sentence's first word, capitalised, that may open a name
+  // A month a sentence names is one of the document's own dates' ("the May invoice"):
+  // another month's bill names its own.
+  const auto own_month = [&](const std::string& key) {
+    const int month = month_named(key);
+    return month == 0 || std::any_of(context.own.dates.begin(), context.own.dates.end(), [&](const Date& date) {
+             return static_cast<unsigned>(date.month()) == static_cast<unsigned>(month);
+           });
+  };
+  bool opened = false;  // its first word is read: a sentence opens with a capital
   const auto name_ends = [&] {
     if (run.empty()) return true;
+    if (!std::all_of(run.begin(), run.end(), own_month)) return false;
     const bool safe = std::all_of(run.begin(), run.end(), always_safe_word);
     std::string key;
     for (const std::string& word : run) key += (key.empty() ? "" : " ") + word;
@@ -837,6 +901,15 @@ bool sentence(const std::vector<Token>& tokens, const Context& context) {
     }
     ++words;
     joined_words = joined_words || std::any_of(token.keys.begin(), token.keys.end(), joining_word);
+    if (!opened && is_lower(first)) return false;
+    opened = true;
+    // French prints its months in lower case ("le mois de juin").
+    static const std::set<std::string, std::less<>> french_months = {
+        "JANVIER", "FEVRIER", "AVRIL", "JUIN", "JUILLET", "AOUT", "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DECEMBRE"};
+    if (is_lower(first) && token.keys.size() == 1 && french_months.contains(token.keys.front()) &&
+        !own_month(token.keys.front())) {
+      return false;
+    }
     if (is_lower(first)) {
       ++lower;
       if (!name_ends()) return false;
@@ -849,6 +922,7 @@ bool sentence(const std::vector<Token>& tokens, const Context& context) {
       run.insert(run.end(), token.keys.begin(), token.keys.end());
     } else {
       if (!name_ends()) return false;
+      if (!std::all_of(token.keys.begin(), token.keys.end(), own_month)) return false;
       opening = token.keys.size() == 1 && !joining_word(token.keys.front()) ? token.keys.front() : "";
     }
     if (ends && !name_ends()) return false;
@@ -881,9 +955,19 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
     const bool own_date = found->read.value && own.dates.contains(*found->read.value);
     seen.own_date = seen.own_date || own_date;
     if (!own_date && !context.numbered) return std::nullopt;
+    // One document is due on one day: a due date other than the one it printed is another
+    // bill's, on a page printing its number too.
+    const std::size_t from = start > kDueLabelWindow ? start - kDueLabelWindow : 0;
+    if (!own.due_dates.empty() && found->read.value && !own.due_dates.contains(*found->read.value) &&
+        due_label().search(std::string_view(text).substr(from, start - from))) {
+      return std::nullopt;
+    }
     spans.emplace_back(start, found->read.match.match.end());
   }
   text = replaced(text, spans, kOwnDate);
+  // Its money in another currency than it printed: another's bill.
+  static const Regex us_dollars(R"((?i)\bUSD\b|\bUS\s?\$|\bU\.S\.)");
+  if (!own.dollars_us && us_dollars.search(text)) return std::nullopt;
   // Its times: a slip prints the minute its card was read, near the time the receipt
   // printed; another hour is another transaction's.
   if (!own.times.empty()) {
@@ -942,13 +1026,21 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
 bool read_column(const std::string& column, const Context& context, Seen& seen) {
   seen.processor = seen.processor || processor_line(column);
   seen.declined = seen.declined || declined_line(column);
-  if (standing_line(column)) return true;
+  if (standing_line(column)) {
+    seen.tie = true;
+    return true;
+  }
   // Its thanks naming it ("THANK YOU FOR SHOPPING AT MAPLE GROVE MARKET"): a standing line
   // and its own name after it.
-  const std::string key = name_key(column);
-  for (const std::string& name : context.own.names) {
-    if (key.size() > name.size() + 1 && key.ends_with(" " + name) &&
-        standing_line(key.substr(0, key.size() - name.size() - 1))) {
+  const std::vector<std::string> words = split_whitespace(name_key(column));
+  for (std::size_t cut = 1; cut < words.size(); ++cut) {
+    const std::string head = words_between(words, 0, cut);
+    const std::string name = words_between(words, cut, words.size());
+    if (!standing_line(head)) continue;
+    if (std::any_of(context.own.name_lines.begin(), context.own.name_lines.end(), [&](const std::string& line) {
+          return (" " + line + " ").find(" " + name + " ") != std::string::npos;
+        })) {
+      seen.tie = true;
       return true;
     }
   }
@@ -961,9 +1053,15 @@ bool read_column(const std::string& column, const Context& context, Seen& seen) 
   const auto one = [&](const std::vector<Token>& part) {
     std::string words;
     for (const Token& token : part) words += (words.empty() ? "" : " ") + token.text;
-    return context.own.lines.contains(name_key(words)) || standing_line(words) ||
-           terms_pattern().fullmatch(words).has_value() || labelled(part, context, seen) || sentence(part, context) ||
-           own_values(part, context, seen);
+    if (context.own.lines.contains(name_key(words)) || standing_line(words) || own_values(part, context, seen)) {
+      seen.tie = true;
+      return true;
+    }
+    // Its own contact, beside what a sentence or a label says of it.
+    seen.tie = seen.tie || std::any_of(part.begin(), part.end(), [](const Token& token) {
+                 return token.keys.size() == 1 && token.keys.front() == "ZZCONTACTZZ";
+               });
+    return terms_pattern().fullmatch(words).has_value() || labelled(part, context, seen) || sentence(part, context);
   };
   if (one(tokens)) return true;
   // Halves of a bilingual line, or a heading and what a dash or a colon joins to it
@@ -1026,10 +1124,13 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .addresses = {},
                .codes = {},
                .times = {},
+               .due_dates = {},
+               .dollars_us = false,
                .name_lines = {}};
   int under_party = 0;     // lines under a party's label alone
   int party_address = 0;   // address lines under a party named beside its label
   bool billed = false;     // that party is whom the document bills
+  bool masthead_read = false;
   const int first_page = lines.empty() ? 0 : lines.front().page;
   for (const Line& line : lines) {
     DateScan scan = dates_in(line.text);
@@ -1037,6 +1138,18 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       if (found->read.value) own.dates.insert(*found->read.value);
     }
     for (const int time : times_in(line.text)) own.times.insert(time);
+    {
+      DateScan due_scan = dates_in(line.text);
+      while (const std::optional<DateFound> found = due_scan.next()) {
+        const std::size_t start = found->read.match.match.start();
+        const std::size_t from = start > kDueLabelWindow ? start - kDueLabelWindow : 0;
+        if (found->read.value && due_label().search(std::string_view(line.text).substr(from, start - from))) {
+          own.due_dates.insert(*found->read.value);
+        }
+      }
+    }
+    static const Regex us_dollars(R"((?i)\bUSD\b|\bUS\s?\$|\bU\.S\.)");
+    own.dollars_us = own.dollars_us || us_dollars.search(line.text).has_value();
     if (line.page != first_page) continue;
     const std::set<std::string> accounts = account_numbers(line.text);
     own.accounts.insert(accounts.begin(), accounts.end());
@@ -1095,7 +1208,11 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     const Context context{.own = own, .numbered = true, .figured = false};
     for (const Field& field : parse(tokens_of(line.text)).fields) {
       for (const ClosingLabel* entry : field.entries) {
-        if (entry->code == CodeKind::kOther) continue;
+        if (entry->value != ValueKind::kCode && entry->value != ValueKind::kCount &&
+            entry->value != ValueKind::kPerson && entry->value != ValueKind::kCard &&
+            entry->value != ValueKind::kWords) {
+          continue;
+        }
         Seen one;
         if (value_fits(*entry, field, {}, context, one)) seen.codes.insert(seen.codes.end(), one.codes.begin(), one.codes.end());
         break;
@@ -1106,7 +1223,11 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     // in its sentences and its slips again ("Thank you for choosing Harbour Plumbing").
     const LineHead head = head_of(line);
     if (head.masthead) own.names.insert(name_key(line.text));
-    const bool names_it = head.masthead || head.title || !identity_marks({line}).own.empty();
+    // Its name is its masthead's, the first business its first page names: a second one
+    // there (a division, a sister company) is no name its sentences may print as its own.
+    const bool masthead = head.masthead && !masthead_read;
+    masthead_read = masthead_read || head.masthead.has_value();
+    const bool names_it = masthead || head.title || !identity_marks({line}).own.empty();
     if (!names_it) continue;
     own.name_lines.insert(name_key(line.text));
     for (const std::string& piece : split_whitespace(name_key(line.text))) {
@@ -1167,6 +1288,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   if (own_numbered) {
     numbered_page = line.page;
     numbered = true;
+    tied = true;
   }
   // Money remitted to a payee the document does not name is its own only below its number
   // and its date or its name.
@@ -1174,11 +1296,15 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   // A remittance table's row: the document's own number beside its date and amount.
   const bool row = figured && prints_number(gapped_text(line), own.numbers);
   if (own.names.contains(name_key(text))) own_named = true;
-  if (own.lines.contains(name_key(text))) return true;
+  if (own.lines.contains(name_key(text))) {
+    tied = tied || !figured;
+    return true;
+  }
   // Its own business named again, its company's designation printed or not ("Bridgeway
   // Hardware Ltd." on the slip of the receipt "BRIDGEWAY HARDWARE" heads).
   if (!figured && names_business(line) && names_own(text, own)) {
     own_named = true;
+    tied = true;
     return true;
   }
   Seen seen;
@@ -1188,6 +1314,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
     if (const std::optional<Match> label = remit_label().search(bare)) {
       const std::string rest(strip(std::string_view(bare).substr(label->end())));
+      tied = true;
       if (rest.empty()) {
         under_remit_label = kRemitLines;
         continue;
@@ -1208,15 +1335,19 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   }
   own_dated = own_dated || seen.own_date;
   if (seen.party) party_lines = kPartyLines;
+  tied = tied || seen.tie;
   // A card declined before any approval was no transaction: its card is none of the
   // document's, and the next card may pay.
+  const std::string card = code_key(CodeKind::kCard);
+  const std::string network = code_key(CodeKind::kCardBrand);
+  const std::string approval = code_key(CodeKind::kApproval);
   if (seen.declined) {
-    if (codes.contains(CodeKind::kApproval)) {
+    if (codes.contains(approval)) {
       another_transaction = true;
       return false;
     }
-    codes.erase(CodeKind::kCard);
-    codes.erase(CodeKind::kCardBrand);
+    codes.erase(card);
+    codes.erase(network);
   }
   // One transaction prints one card, approval, reference, terminal, batch, store, till,
   // table and server, as the document printed them up to its close: a second value of any
@@ -1232,14 +1363,11 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       another_transaction = true;
       return false;
     }
-    if (kind == CodeKind::kCard || kind == CodeKind::kCardBrand || kind == CodeKind::kApproval) {
-      processor_unproven = false;
-    }
+    if (kind == card || kind == network || kind == approval) processor_unproven = false;
   }
   // A processor's name is a card slip's only where the slip prints a card or its
   // approval before its money; alone it names a business that bills.
-  if (seen.processor && !codes.contains(CodeKind::kCard) && !codes.contains(CodeKind::kCardBrand) &&
-      !codes.contains(CodeKind::kApproval)) {
+  if (seen.processor && !codes.contains(card) && !codes.contains(network) && !codes.contains(approval)) {
     processor_unproven = true;
   }
   if (figured && processor_unproven) return false;

@@ -36,10 +36,12 @@ struct OwnPrint {
   std::set<std::string> parties;
   std::set<std::string> phones;     // its own phones' ten digits
   std::set<std::string> addresses;  // its own e-mail and web addresses, lower case
-  // The codes of its own transaction it printed up to its close: its till, table, server,
-  // card.
-  std::map<CodeKind, std::string> codes;
+  // The codes of its own transaction it printed up to its close, by what each is (its
+  // till, table, server, card, a count of its items): one value each.
+  std::map<std::string, std::string> codes;
   std::set<int> times;  // the times of day it printed up to its close, in minutes
+  std::set<Date> due_dates;  // the dates it printed under a due date's label
+  bool dollars_us = false;   // it printed its money as US dollars
   // Its first page's lines naming it (its masthead, its title, its number's label), as
   // name keys: a name inside its sentences must be one of them, or a piece of one.
   std::set<std::string> name_lines;
@@ -60,15 +62,19 @@ struct AfterClose {
   bool paid_elsewhere = false;  // a remittance label named a payee the document does not
   bool own_dated = false;       // a line after the close printed a date of the document's
   bool own_named = false;       // a line after the close printed its business's name
-  // The codes of the one transaction a slip prints after the close: its card, approval,
-  // reference, terminal, batch.
-  std::map<CodeKind, std::string> codes;
+  // The codes of the one transaction a slip prints after the close, by what each is: its
+  // card, approval, reference, terminal, batch, entry method.
+  std::map<std::string, std::string> codes;
   // A second value of one of them: another transaction printed its slip, whatever stands
   // round it.
   bool another_transaction = false;
   // A card processor was named with no card or approval printed yet: no money is its own
   // until the slip shows one.
   bool processor_unproven = false;
+  // A line after the close tied what follows to the document: its number, its own line or
+  // contact, a heading of the list, a slip's code, a remittance label. Sentences, money's
+  // labels and the party it bills tie nothing: its total printed again needs a tie.
+  bool tied = false;
   // Notes, before the lines of a page after the close are read, whether any of them prints
   // the document's own number: a date on that page may be a stub's or a reminder's.
   void read_page(const std::vector<Line>& lines, const OwnPrint& own);

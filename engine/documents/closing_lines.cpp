@@ -101,7 +101,7 @@ std::vector<ClosingLabel> all_labels() {
       heading("PAYMENT OPTIONS"), heading("PAYMENT METHODS"), heading("PAYMENT INFORMATION"), heading("HOW TO PAY"),
       heading("WAYS TO PAY"), heading("MODES DE PAIEMENT"), heading("REMARQUES"), heading("AVIS IMPORTANT"),
       heading("RENSEIGNEMENTS IMPORTANTS"), heading("MESSAGE IMPORTANT"), heading("INFORMATION"),
-      heading("E AND OE"), heading("EOE"), heading("ERRORS AND OMISSIONS EXCEPTED"), heading("SAUF ERREUR OU OMISSION"),
+      heading("E AND OE"), heading("E AND O E"), heading("EOE"), heading("ERRORS AND OMISSIONS EXCEPTED"), heading("SAUF ERREUR OU OMISSION"),
       heading("SEO"),
       // Its thanks and its paid stamp.
       heading("THANKS"), heading("THANK YOU FOR YOUR BUSINESS"),
@@ -288,7 +288,7 @@ std::vector<ClosingLabel> all_labels() {
       count("STORE", C::kStore), count("MAGASIN", C::kStore), count("SUCCURSALE", C::kStore),
       count("TILL", C::kTill), count("LANE", C::kTill), count("REGISTER", C::kTill), count("REG", C::kTill),
       count("STATION", C::kTill), count("POS", C::kTill), count("CAISSE", C::kTill), count("TABLE", C::kTable),
-      count("ROUTE", C::kRoute), count("TRUCK", C::kRoute), count("GUESTS"), count("GUEST"), count("COVERS"),
+      count("ROUTE", C::kRoute), count("TRUCK", C::kRoute), count("PUMP"), count("GUESTS"), count("GUEST"), count("COVERS"),
       count("PERSONNES"), count("ITEMS"), count("ITEMS SOLD"), count("NUMBER OF ITEMS"), count("ARTICLES"),
       count("NB D ARTICLES"), count("POINTS"), count("POINTS EARNED"), person("CASHIER", C::kCashier),
       person("CLERK", C::kCashier), person("OPERATOR", C::kCashier), person("SALESPERSON", C::kCashier),
@@ -387,7 +387,7 @@ bool always_safe_word(const std::string& key) {
       // The first person, which English capitalises.
       "I",
       // The country and its money, and who at a business answers a bill.
-      "CANADA", "CANADIAN", "CANADIEN", "CANADIENS", "CANADIENNE", "ACCOUNTS", "RECEIVABLE", "PAYABLE", "BILLING",
+      "CANADA", "CANADIAN", "CANADIEN", "CANADIENS", "CANADIENNE", "CAD", "CDN", "ACCOUNTS", "RECEIVABLE", "PAYABLE", "BILLING",
       "CUSTOMER", "SERVICE", "DEPARTMENT", "TEAM", "OFFICE"};
   return words.contains(key);
 }

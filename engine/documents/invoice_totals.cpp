@@ -18,6 +18,7 @@ namespace {
 
 // The rank of the bare "Total" among the total labels.
 constexpr std::size_t kBareTotalRank = 7;
+constexpr std::size_t kAmountPaidRank = 8;  // a payment under a total's label: it settles, it restates nothing
 
 const std::array<Regex, 9>& total_labels() {
   static const std::array<Regex, 9> labels = {
@@ -987,8 +988,13 @@ struct Stretch {
     bool item_since_tax = false;    // an item printed since the block's last tax, on this page
     Decimal items_since_tax;        // what those items sum to
     std::optional<std::size_t> first_item_since_tax;
+    std::optional<std::size_t> restated;  // the first money line since the close printing its total again
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
+      if (closed_at && !restated && line.value && money[*closed_at].value &&
+          line.value->abs() == money[*closed_at].value->abs()) {
+        restated = m;
+      }
       if (!closed_at) {
         // One totals block a document: past its subtotal and its tax, a subtotal that is
         // not the block's own running on starts another document, and so does a later
@@ -1081,6 +1087,17 @@ struct Stretch {
         // Another document's mark or a line that is none of the document's, money below it.
         other = m;
         break;
+      } else if (line.kind == MoneyKind::kTotal && !answered && line.value && money[*closed_at].value &&
+                 !total_labels()[kAmountPaidRank].search(page[line.line].text) &&
+                 line.value->abs() == money[*closed_at].value->abs() && !after.tied &&
+                 !(money[m - 1].kind == MoneyKind::kTotal && money[m - 1].line + 1 == line.line)) {
+        // Its total printed again below it where nothing since ties it to the document (its
+        // number, its own line, a heading, a slip's code): a sentence or a party's name
+        // above another's amount due. Two totals in a row are one printed twice ("Total /
+        // Montant dû / Amount due").
+        if (!foreign) foreign = page[line.line];
+        other = m;
+        break;
       } else if ((line.credit || (line.kind == MoneyKind::kTotal && line.value && *line.value < Decimal())) &&
                  !line.tender && line.value && last_total && line.value->abs() == last_total->abs()) {
         // The whole total again, as a credit (so marked, or a total printed below nil):
@@ -1148,8 +1165,11 @@ struct Stretch {
     // The rest of the closing page, read for the money a later page may print.
     if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) {
       strange_since_close = true;
-      // The slip of another transaction below its money: that money was another's.
+      // The slip of another transaction below its money: that money was another's. The
+      // total printed again with a line below it that is none of the document's (another's
+      // name, number or date at its foot): that total was another's.
       if (after.another_transaction) other = money.size() - 1;
+      if (restated && !answered) other = restated;
     }
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
@@ -1289,6 +1309,57 @@ std::size_t mark_line(const Stretch& stretch, const std::vector<Line>& page, boo
     if (another_document(stretch, read_page({page[i]}, account))) return i;
   }
   return 0;
+}
+
+// Whether a page prints, in a column beside its lines, a business's name other than the
+// one its first column names or a document's number its first column does not print,
+// and in such a column a total with its figure: another document set beside this one (a
+// caterer's bill beside the invoice's head).
+bool business_beside(const std::vector<Line>& page) {
+  std::optional<std::string> own_name;
+  bool named = false;
+  bool totalled = false;
+  std::set<std::string> own_numbers;   // the document numbers its first columns print
+  std::set<std::string> side_numbers;  // those its side columns print
+  for (const Line& line : page) {
+    const std::string gapped = gapped_text(line);
+    std::vector<std::string> columns;
+    std::size_t from = 0;
+    while (from <= gapped.size()) {
+      const std::size_t tab = std::min(gapped.find('\t', from), gapped.size());
+      columns.emplace_back(strip(std::string_view(gapped).substr(from, tab - from)));
+      from = tab + 1;
+    }
+    const auto masthead = [&](const std::string& text) {
+      return head_of(Line{.page = line.page, .index = line.index, .text = text, .words = {}, .source = line.source})
+          .masthead;
+    };
+    const auto numbers = [&](const std::string& text) {
+      return identity_marks({Line{.page = line.page, .index = line.index, .text = text, .words = {}, .source = line.source}})
+          .own;
+    };
+    if (!own_name && !columns.empty() && !columns.front().empty()) own_name = masthead(columns.front());
+    if (!columns.empty()) {
+      const std::set<std::string> first = numbers(columns.front());
+      own_numbers.insert(first.begin(), first.end());
+    }
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+      if (columns[c].empty()) continue;
+      if (const std::optional<std::string> name = masthead(columns[c]); name && name != own_name) named = true;
+      const std::set<std::string> side = numbers(columns[c]);
+      side_numbers.insert(side.begin(), side.end());
+      for (const Regex& label : total_labels()) {
+        if (const std::optional<Match> found = label.search(columns[c]);
+            found && !amounts(std::string_view(columns[c]).substr(found->end())).empty()) {
+          totalled = true;
+        }
+      }
+    }
+  }
+  // Another document's own number beside: another document, as another's name is.
+  named = named || std::any_of(side_numbers.begin(), side_numbers.end(),
+                               [&](const std::string& number) { return !own_numbers.contains(number); });
+  return named && totalled;
 }
 
 // How far apart two labels' left edges stand where they print two documents side by side.
@@ -1443,6 +1514,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
                                           [&](const std::string& n) { return stretch->identity.numbers.contains(n); });
       if (own_number) apart = another_document(*stretch, headed);
     }
+    // Past the close, a page heading itself as a document (its title) without the
+    // document's own number is another one, however its lines are tied.
+    if (!apart && stretch && stretch->close && read.marks.title &&
+        std::none_of(read.identity.own.begin(), read.identity.own.end(),
+                     [&](const std::string& number) { return stretch->identity.own.contains(number); })) {
+      apart = true;
+    }
     // Past the close a page's mark of another document is among what follows the close: a
     // person's answer that the pages are all the document's covers it, and the line
     // printing it is what they are asked about.
@@ -1557,7 +1635,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     }
     // Documents printed side by side share their lines.
     if (std::any_of(read.money.begin(), read.money.end(), [](const MoneyLine& line) { return line.doubled; }) ||
-        side_by_side(page)) {
+        side_by_side(page) || business_beside(page)) {
       starts = true;
     }
     before = read.marks;

@@ -55,8 +55,13 @@ TEST_F(QuickBooksApiTest, DryRunPostProofAndBooksCheckOfOneStatement) {
             (std::vector<std::string>{"run_id", "statement", "override", "allow_existing", "posted", "stopped_at"}));
   // Ids, flags and TxnIDs only: no name, description, amount or date.
   for (const Json& each : posting_log["posted"]) EXPECT_EQ(keys(each), (std::vector<std::string>{"source", "txn_id"}));
+  // The run's own id is the log's to name; its time stamp may hold any four digits.
+  std::string without_ids = log_text;
+  for (std::size_t at = without_ids.find(run.id); at != std::string::npos; at = without_ids.find(run.id)) {
+    without_ids.erase(at, run.id.size());
+  }
   for (const char* word : {"Maple", "Office", "Sales", "Chequing", ".QBW", "2024", "\\u"})
-    EXPECT_EQ(log_text.find(word), std::string::npos) << word;
+    EXPECT_EQ(without_ids.find(word), std::string::npos) << word;
 
   // The next dry run meets the posted rows: nothing can post twice.
   const Json again = post_json("/api/quickbooks/dryrun", posting(run)).json();

@@ -523,6 +523,9 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       // deposit under the same rank as the total.
       {"a tip added on the slip", "invoice.total:ambiguous"},
       {"a deposit applied and the balance left", "invoice.total:ambiguous"},
+      // A sentence alone ties nothing below the close to the document: the amount due
+      // after it may be another's.
+      {"the litres delivered in a sentence, then the amount due", kSeveralDocuments},
   };
   expect_held(as_read(cases, limits));
 }

@@ -831,6 +831,9 @@ const KnownLimits& known_limits() {
       {"numbered terms on page 2 with the returned-cheque fee, then the invoice total", kSeveralDocuments},
       {"stub asking the customer to pay online with the account number as reference", kSeveralDocuments},
       {"FRIENDLY REMINDER of an internet bill's account and due date", kSeveralDocuments},
+      // A month the invoice's own dates do not name, in a sentence: another month's bill
+      // names its own.
+      {"notes below the landscaper's total, then the amount due", kSeveralDocuments},
       // The balance left after money applied outranks the total: bound as the total, the
       // arithmetic refuses it.
       {"a credit memo applied, then the balance due", "invoice.arithmetic:difference"},

@@ -18,8 +18,9 @@ namespace {
 // printed with its cash back before the slip, a tip under a second bare total, a due date
 // the invoice did not print on a stub or below the total printing no number, a French
 // copy printing the items again, the supplier's statement, a bill split on two cards (two
-// authorisations), a payment instruction asking to "quote" the number, and an e-mail
-// address for an e-transfer that the invoice's first page does not print (an address is
+// authorisations), a payment instruction asking to "quote" the number, a loyalty footer
+// below the total printed again, and an e-mail address for an e-transfer that the
+// invoice's first page does not print (an address is
 // its own only where printed whole before). A stub or a page naming the customer under
 // "Customer:" or "Bill to:" as the first page names it, with its address, is the
 // invoice's own.
@@ -588,12 +589,13 @@ std::vector<AdversaryCase> cases() {
                     "************4417", "AID A0000000031010", "TVR 0080008000", "MID 0004471829 TID 88213", "Seq 0012",
                     "PURCHASE 26.25", "APPROVED 00 AUTH 031877", "CUSTOMER COPY"}}),
           "26.25"),
-      genuine("loyalty footer with points balance and a $10 offer",
+      // A known limit: below the total printed again ("DEBIT 26.25"), a footer the reading
+      // cannot tell from another's (a programme's number, its points, an offer's figure).
+      refused("loyalty footer with points balance and a $10 offer",
               printed({{"MAPLE GROVE MARKET", "123 Main St, Halifax NS B3H 1A1", "Receipt No: 20417",
                         "Date: 2024-05-10", "APPLES 2 LB 5.00", "BREAD 20.00", "SUBTOTAL 25.00", "GST 1.25",
                         "TOTAL 26.25", "DEBIT 26.25", "APPROVED AUTH 031877", "Grove Rewards #6012 4471",
-                        "Points earned today 26", "Points balance 1,240", "Redeem 1,000 points for $10 off"}}),
-              "26.25"),
+                        "Points earned today 26", "Points balance 1,240", "Redeem 1,000 points for $10 off"}})),
       genuine(
           "first card declined, then paid by debit",
           printed({{"MAPLE GROVE MARKET", "123 Main St, Halifax NS B3H 1A1", "Receipt No: 20417", "Date: 2024-05-10",

@@ -110,9 +110,10 @@ struct ReadOptions {
   // document, or different totals one per page, still make the file several.
   bool pages_tied = false;
   // A person answered that the pages are all this document's, where what follows its
-  // close was not read as its own: those lines are not asked about. Money of its own, a
-  // page's mark of another document and different totals one per page still make the
-  // file several.
+  // close was not read as its own: those lines, and what later pages print of another
+  // document past the close, are not asked about. Money of its own, different totals one
+  // per page and a page's mark of another document before the close still make the file
+  // several.
   bool one_document = false;
 };
 
@@ -157,6 +158,12 @@ struct DocumentStarts {
 // - Past the close, a business's name alone that the first page does not name starts
 //   another document; totals on consecutive lines are one document's where the later is
 //   nil or what its money makes; a fee its terms state is no money.
+// - Past the close every line up to the last money is read by what it is (after_close.h):
+//   a line that is none of the document's own makes the money after it another
+//   document's, and so does one below the total printed again; the total printed again
+//   needs a line since the close that ties it to the document.
+// - Two totals blocks side by side, or another's name or number with a total in a column
+//   beside the lines, are two documents.
 // A split is offered after the last page of each document. A page printing no money
 // needs no tie. Each page is read once and held against what the document before it
 // prints, so the cost is linear in pages.

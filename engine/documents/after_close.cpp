@@ -209,8 +209,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
         }
       }
     }
-    static const Regex us_dollars(R"((?i)\bUSD\b|\bUS\s?\$|\bU\.S\.)");
-    own.dollars_us = own.dollars_us || us_dollars.search(line.text).has_value();
+    own.dollars_us = own.dollars_us || us_dollars().search(line.text).has_value();
     if (line.page != first_page) continue;
     const std::set<std::string> accounts = account_numbers(line.text);
     own.accounts.insert(accounts.begin(), accounts.end());

@@ -4,6 +4,7 @@
 // none of them: a line printing one is read as what it is elsewhere.
 #include "engine/documents/closing_lines.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -400,26 +401,36 @@ bool unit_word(const std::string& key) {
   return words.contains(key);
 }
 
-// The entry a whole text is, its case and punctuation aside; none for any other text.
-const ClosingLabel* entry_of(std::string_view text) {
-  static const std::map<std::string, const ClosingLabel*, std::less<>> by_words = [] {
-    std::map<std::string, const ClosingLabel*, std::less<>> map;
-    for (const ClosingLabel& entry : closing_labels()) map.emplace(std::string(entry.words), &entry);
+const std::vector<const ClosingLabel*>& closing_entries(std::string_view words) {
+  static const std::map<std::string, std::vector<const ClosingLabel*>, std::less<>> by_words = [] {
+    std::map<std::string, std::vector<const ClosingLabel*>, std::less<>> map;
+    for (const ClosingLabel& entry : closing_labels()) map[std::string(entry.words)].push_back(&entry);
     return map;
   }();
-  const auto found = by_words.find(name_key(text));
-  return found == by_words.end() ? nullptr : found->second;
+  static const std::vector<const ClosingLabel*> none;
+  const auto found = by_words.find(words);
+  return found == by_words.end() ? none : found->second;
 }
 
+namespace {
+
+// Whether a whole text, its case and punctuation aside, is an entry that the test holds.
+template <typename Test>
+bool any_entry(std::string_view text, Test test) {
+  const std::vector<const ClosingLabel*>& entries = closing_entries(name_key(text));
+  return std::any_of(entries.begin(), entries.end(), test);
+}
+
+}  // namespace
+
 bool processor_line(std::string_view text) {
-  const ClosingLabel* entry = entry_of(text);
-  return entry && entry->processor;
+  return any_entry(text, [](const ClosingLabel* entry) { return entry->processor; });
 }
 
 bool declined_line(std::string_view text) {
   static const Regex leading_code(R"(^\W*\d{1,3}\W+)");
-  const ClosingLabel* entry = entry_of(leading_code.replace(std::string(text), " "));
-  return entry && entry->declined;
+  return any_entry(leading_code.replace(std::string(text), " "),
+                   [](const ClosingLabel* entry) { return entry->declined; });
 }
 
 bool names_no_business(std::string_view text) {
@@ -433,6 +444,11 @@ bool names_no_business(std::string_view text) {
     return keys;
   }();
   return standing_line(text) || slip_words.contains(name_key(text));
+}
+
+const Regex& us_dollars() {
+  static const Regex pattern(R"((?i)\bUSD\b|\bUS\s?\$|\bU\.S\.)");
+  return pattern;
 }
 
 bool standing_line(std::string_view text) {

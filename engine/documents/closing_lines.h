@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/regex.h"
 #include "engine/model/vocabulary.h"
 
 namespace cw {
@@ -110,6 +111,11 @@ struct ClosingLabel {
 
 // Every label, headings and standing lines among them.
 const std::vector<ClosingLabel>& closing_labels();
+// Every entry printed with those words (a name key's), in the list's order; none for
+// words no entry has.
+const std::vector<const ClosingLabel*>& closing_entries(std::string_view words);
+// Money printed as US dollars ("USD", "US$").
+const Regex& us_dollars();
 // Whether a name key's words are one of the set.
 bool in_word_set(WordSet set, const std::string& key);
 // The network a card label or a card's kind names ("VISA CREDIT" is VISA, "INTERAC

@@ -243,17 +243,6 @@ const std::map<std::string, std::vector<std::vector<std::string>>, std::less<>>&
   return index;
 }
 
-// Every entry printed with those words.
-std::vector<const ClosingLabel*> entries_of(const std::string& words) {
-  static const auto by_words = [] {
-    std::map<std::string, std::vector<const ClosingLabel*>, std::less<>> map;
-    for (const ClosingLabel& entry : closing_labels()) map[std::string(entry.words)].push_back(&entry);
-    return map;
-  }();
-  const auto found = by_words.find(words);
-  return found == by_words.end() ? std::vector<const ClosingLabel*>{} : found->second;
-}
-
 // A label read on a column, with the pieces printed after it up to the next label.
 struct Field {
   std::vector<const ClosingLabel*> entries;
@@ -501,7 +490,7 @@ Parsed parse(const std::vector<Token>& tokens) {
       }
     }
     if (match) {
-      Field field{.entries = entries_of(match->first), .values = {}};
+      Field field{.entries = closing_entries(match->first), .values = {}};
       t += match->second;
       // "No.", "#" or "Number" after a label is the label's.
       const ClosingLabel& first = *field.entries.front();
@@ -839,8 +828,7 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
   }
   text = replaced(text, spans, kOwnDate);
   // Its money in another currency than it printed: another's bill.
-  static const Regex us_dollars(R"((?i)\bUSD\b|\bUS\s?\$|\bU\.S\.)");
-  if (!own.dollars_us && us_dollars.search(text)) return std::nullopt;
+  if (!own.dollars_us && us_dollars().search(text)) return std::nullopt;
   // Its times: a slip prints the minute its card was read, near the time the receipt
   // printed; another hour is another transaction's.
   if (!own.times.empty()) {

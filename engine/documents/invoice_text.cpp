@@ -6,6 +6,8 @@
 #include "engine/core/regex.h"
 #include "engine/core/unicode.h"
 #include "engine/documents/closing_lines.h"
+#include "engine/documents/invoice_totals.h"
+#include "engine/documents/invoices.h"
 #include "engine/documents/suppliers.h"
 #include "engine/documents/text.h"
 
@@ -65,6 +67,47 @@ const std::array<std::pair<DocumentClass, Regex>, 3>& classes() {
        Regex(R"((?i)certificate\s+of\s+insurance|insurance\s+(?:invoice|policy|binder)|\bpolicy\s+(?:no|number)\b)")},
   }};
   return table;
+}
+
+const Regex& payment_words() { return classes()[1].second; }
+
+// Words that tell a reader how a payment may be made ("Payment by Interac e-Transfer to
+// billing@…", "We accept e-Transfer"), not that one was.
+const Regex& payment_instruction() {
+  static const Regex pattern(
+      R"((?i)@|\b(?:by|via|using|to|please|send|accept\w*|options?|methods?|welcome|pay\s+(?:by|online))\b|\bpar\s+virement\b|\baccept[ée]s?\b)");
+  return pattern;
+}
+
+// The money a payment's own lines print: its amount, what it paid, a fee, a balance, a
+// deposit, a tip, the card's purchase.
+const Regex& payment_money_label() {
+  static const Regex pattern(
+      R"((?i)\b(?:amount|montant|total|paid|pay[ée]e?|payments?|paiements?|balance|solde|fees?|frais|received|re[çc]u|deposits?|d[ée]p[ôo]t|transfer|virement|due|purchase|achat|tip|pourboire)\b)");
+  return pattern;
+}
+
+// Whether the lines of the first page above its first figure name a payment as what the
+// document is ("INTERAC e-Transfer Confirmation", "Payment received").
+bool payment_heads(const std::vector<Line>& lines) {
+  if (lines.empty()) return false;
+  const int first_page = lines.front().page;
+  for (const Line& line : lines) {
+    if (line.page != first_page || ends_in_money(line.text)) return false;
+    if (payment_words().search(line.text) && !payment_instruction().search(line.text)) return true;
+  }
+  return false;
+}
+
+// Whether the lines print a sale: an item's figure, a tax's or a subtotal's, where a
+// payment's confirmation prints only the payment's own amounts.
+bool prints_a_sale(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    if (!ends_in_money(line.text) || gst_regno().search(line.text)) continue;
+    if (subtotal_label().search(line.text) || invoices::tax_word().search(line.text)) return true;
+    if (!payment_money_label().search(line.text) && !payment_words().search(line.text)) return true;
+  }
+  return false;
 }
 
 // The first `count` code points of the text.
@@ -1026,10 +1069,16 @@ InvoiceDate find_date(const std::vector<Line>& lines) {
                      .missing = ambiguous_seen ? DateMissing::kDateAmbiguous : DateMissing::kDateNotFound};
 }
 
-DocumentClass classify(std::string_view text) {
+DocumentClass classify(const std::vector<Line>& lines) {
+  const std::string text = lines_text(lines);
   const std::string_view prefix = head(text, kClassedPrefix);
   for (const auto& [name, pattern] : classes()) {
-    if (pattern.search(prefix)) return name;
+    if (!pattern.search(prefix)) continue;
+    // A card slip, a tender line, how to pay or a deposit applied name a payment on a
+    // cost as well: the payment is the document only where it heads it or no sale is
+    // printed.
+    if (name == DocumentClass::kPaymentProof && !payment_heads(lines) && prints_a_sale(lines)) continue;
+    return name;
   }
   return DocumentClass::kInvoice;
 }

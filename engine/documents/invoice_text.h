@@ -171,9 +171,12 @@ struct LineHead {
 LineHead head_of(const Line& line);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
-// The class from the first 4,000 characters of the whole text; never a credit
+// The class from the lines: the first class whose words the first 4,000 characters of
+// the whole text print. A proof of payment only where the payment is the document: its
+// words stand above the first page's first figure (and say no more than how to pay), or
+// nothing printed is a sale's (an item's, a tax's, a subtotal's figure). Never a credit
 // note.
-DocumentClass classify(std::string_view text);
+DocumentClass classify(const std::vector<Line>& lines);
 
 }  // namespace documents
 }  // namespace cw

@@ -101,7 +101,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   std::vector<std::string> flags;
   std::vector<std::string> findings = acquired.findings;
 
-  DocumentClass doc_class = classify(text);
+  DocumentClass doc_class = classify(lines);
   const Evidence class_evidence = lines.empty()
                                       ? Evidence{.page = 1, .line = 0, .raw_text = "", .source = DocSource::kNone}
                                       : lines.front().evidence();

@@ -28,7 +28,7 @@ TEST(HostileLinesTest, EveryReaderAnswers) {
       UnlabelledBlock{}(lines);
       find_invoice_no(text);
       find_date(lines);
-      classify(text);
+      classify(lines);
       read_registration({text});
     }) << what;
   }
@@ -46,7 +46,7 @@ TEST(HostileLinesTest, NothingBindsFromFragments) {
   EXPECT_FALSE(read_registration({find("digit groups with spaces")}).number.has_value());
   EXPECT_FALSE(read_registration({find("registration words")}).number.has_value());
   EXPECT_EQ(find_invoice_no(find("invoice labels")), std::nullopt);
-  EXPECT_EQ(classify(find("class words")), DocumentClass::kInvoice);
+  EXPECT_EQ(classify(testing::lines_of({find("class words")})), DocumentClass::kInvoice);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/unicode.h"
 #include "tests/engine/documents/invoice_lines.h"
 
 namespace cw::documents {
@@ -310,7 +311,7 @@ TEST(InvoiceDateTest, TheDatesLineIsTheLineItIsPrintedOn) {
 
 struct ClassCase {
   const char* what;
-  std::string text;
+  std::string text;  // its lines parted by line feeds
   DocumentClass found;
 };
 
@@ -330,8 +331,16 @@ TEST(ClassifyTest, FirstMatchingClassOfTheFirst4000Characters) {
       {"e-transfer just inside", accented + "e-transfer", DocumentClass::kPaymentProof},
       {"e-transfer just outside", accented + "ée-transfer", DocumentClass::kInvoice},
       {"empty", "", DocumentClass::kInvoice},
+      // A payment is the document only where it heads it or no sale is printed.
+      {"a card slip below a sale", "Receipt 20931\nSOAP 4.49\nGST 0.22\nTOTAL 4.71\nINTERAC 4.71",
+       DocumentClass::kInvoice},
+      {"how to pay, above the items", "Invoice 1001\nPay by e-Transfer to billing@example.ca\nLabour 100.00\nTotal 100.00",
+       DocumentClass::kInvoice},
+      {"a payment heading its lines", "Payment received\nLabour 100.00\nTotal 100.00", DocumentClass::kPaymentProof},
+      {"a payment's own amounts", "Northgate Plumbing\nAmount $105.00\nInterac e-Transfer sent",
+       DocumentClass::kPaymentProof},
   };
-  for (const ClassCase& c : cases) EXPECT_EQ(classify(c.text), c.found) << c.what;
+  for (const ClassCase& c : cases) EXPECT_EQ(classify(lines_of(split_lines(c.text))), c.found) << c.what;
 }
 
 }  // namespace

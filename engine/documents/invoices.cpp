@@ -59,6 +59,10 @@ std::vector<std::pair<std::string, const Line*>> card_tails_of(const std::vector
   return tails;
 }
 
+bool scanned_page(const std::vector<int>& scanned, int page) {
+  return std::find(scanned.begin(), scanned.end(), page) != scanned.end();
+}
+
 }  // namespace
 
 const Regex& balance_forward() {
@@ -144,13 +148,21 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
   std::optional<HeadLine> foreign;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
-  if (starts.several) {
+  const std::vector<int>& scanned = acquired.scanned_pages;
+  if (starts.several || !scanned.empty()) {
     checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
-    split = std::move(starts.split_after);
+    split = starts.several ? std::move(starts.split_after) : std::vector<int>{};
+    // A scanned page is read by OCR on its own once the file is split where the text
+    // layer starts or stops.
+    for (int page = 1; page < acquired.page_count; ++page) {
+      if (scanned_page(scanned, page) != scanned_page(scanned, page + 1)) split.push_back(page);
+    }
+    std::sort(split.begin(), split.end());
+    split.erase(std::unique(split.begin(), split.end()), split.end());
     // Where only what follows a close made the file several, a person may answer that its
     // pages are all this document's: the line that was not read as its own is what they
     // are asked about. Where its money or a page's mark decides, nothing is asked.
-    if (starts.foreign_line && !options.one_document) {
+    if (starts.foreign_line && !options.one_document && scanned.empty()) {
       ReadOptions answered = options;
       answered.one_document = true;
       if (!document_starts(lines, acquired.page_count, account, answered).several) {
@@ -337,7 +349,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .findings = std::move(findings),
                         .head_lines = std::move(heads),
                         .split_after = std::move(split),
-                        .foreign_line = std::move(foreign)};
+                        .foreign_line = std::move(foreign),
+                        .scanned_pages = scanned};
 }
 
 }  // namespace cw::documents::invoices

@@ -178,6 +178,9 @@ struct DocumentResult {
   // The first line after the close not read as the document's own, where that alone made
   // the file several: a person may answer that the pages are all this document's.
   std::optional<HeadLine> foreign_line = std::nullopt;
+  // The pages of a file read from its text layer that are scans, read on no route until
+  // the file is split.
+  std::vector<int> scanned_pages = {};
 
   // The document's own checks, then each record's, records in order.
   std::vector<DocCheck> all_checks() const;

@@ -144,6 +144,12 @@ Json document_object(const DocumentResult& result, const std::map<std::string, s
   // Only where a file was refused for a line after its close: the wire of every other
   // document is as it was.
   if (result.foreign_line) object["foreign_line"] = head_line_object(*result.foreign_line);
+  // Only where a text-layer file holds scanned pages, as the split is said beside them.
+  if (!result.scanned_pages.empty()) {
+    Json scanned = Json::array();
+    for (const int page : result.scanned_pages) scanned.push_back(page);
+    object["scanned_pages"] = std::move(scanned);
+  }
   return object;
 }
 

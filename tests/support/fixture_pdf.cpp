@@ -6,6 +6,7 @@
 #include "engine/core/errors.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_metrics.h"
+#include "tests/support/fixture_placement.h"
 #include "tests/support/fixture_raster.h"
 
 namespace cw::fixture {
@@ -191,6 +192,11 @@ std::string to_pdf(const Document& document, FontMode mode) { return to_pdf_over
 std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds) {
   if (!backgrounds.empty() && backgrounds.size() != document.pages.size())
     throw InvalidValue("one background per page");
+  // A background without bytes leaves its page as printed.
+  const auto background = [&backgrounds](std::size_t index) -> const PagePicture* {
+    if (backgrounds.empty() || backgrounds[index].jpeg.empty()) return nullptr;
+    return &backgrounds[index];
+  };
   PdfWriter pdf;
   const int catalog = pdf.reserve();
   const int pages_id = pdf.reserve();
@@ -227,9 +233,9 @@ std::string to_pdf_over(const Document& document, FontMode mode, const std::vect
     }
     std::string content;
     std::string page_resources = resources;
-    const bool pictured = !backgrounds.empty() || !page.pictured.empty();
+    const bool pictured = background(index) != nullptr || !page.pictured.empty();
     if (pictured) {
-      const int picture = add_picture(pdf, backgrounds.empty() ? picture_of(page, mode) : backgrounds[index]);
+      const int picture = add_picture(pdf, background(index) == nullptr ? picture_of(page, mode) : *background(index));
       page_resources = "<< /Font << /F1 " + std::to_string(regular) + " 0 R /F2 " + std::to_string(bold) +
                        " 0 R >> /XObject << /Im0 " + std::to_string(images[0]) + " 0 R /Im1 " +
                        std::to_string(images[1]) + " 0 R /Im2 " + std::to_string(images[2]) + " 0 R /Pic " +
@@ -263,6 +269,24 @@ std::string to_pdf_over(const Document& document, FontMode mode, const std::vect
   pdf.set(pages_id, "<< /Type /Pages /Kids [" + kids + "] /Count " +
                         std::to_string(document.pages.size() + document.listed_again.size()) + " >>");
   return pdf.finish(catalog);
+}
+
+std::string joined_with_scans(const Document& document, const std::vector<std::size_t>& scanned,
+                              const ScanOptions& options, const std::vector<std::string>& stamp) {
+  const std::vector<PagePicture> pictures = scanned_pages(to_pdf(document), options);
+  Document joined = document;
+  std::vector<PagePicture> backgrounds(document.pages.size());
+  for (const std::size_t index : scanned) {
+    Page sheet{.width = document.pages.at(index).width, .height = document.pages.at(index).height};
+    double baseline = sheet.height - 16.0;
+    for (const std::string& line : stamp) {
+      phrase(sheet, line, 24.0, baseline, 7.0);
+      baseline -= 9.0;
+    }
+    joined.pages[index] = std::move(sheet);
+    backgrounds[index] = pictures.at(index);
+  }
+  return to_pdf_over(joined, FontMode::kBase14, backgrounds);
 }
 
 void write_bytes(const std::filesystem::path& path, const std::string& bytes) {

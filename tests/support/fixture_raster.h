@@ -27,7 +27,15 @@ std::vector<PagePicture> scanned_pages(const std::string& pdf_bytes, const ScanO
 
 // The document's PDF with each page drawn over its picture in `backgrounds` (one per page,
 // covering the page, its images included), as a scanner's searchable PDF lays its text
-// over the scan. No backgrounds: the plain `to_pdf`.
+// over the scan. No backgrounds: the plain `to_pdf`; a background without bytes leaves its
+// page as printed.
 std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds);
+
+// The document's PDF with the pages `scanned` names (0-based) scanned as `options` says and
+// laid out as a scanner's pages (no text layer, or only `stamp`'s words, small, at the
+// top), the others printed with their text layer: a supplier's PDF and a scan joined into
+// one file.
+std::string joined_with_scans(const Document& document, const std::vector<std::size_t>& scanned,
+                              const ScanOptions& options, const std::vector<std::string>& stamp = {});
 
 }  // namespace cw::fixture

@@ -14,6 +14,7 @@
 #include "engine/documents/reading/office.h"
 #include "engine/ocr/ocr_constants.h"
 #include "engine/textlayer/extract.h"
+#include "engine/textlayer/probes.h"
 
 namespace cw::documents {
 namespace {
@@ -64,12 +65,6 @@ Acquired scan(const std::filesystem::path& path, const std::string& document_ref
   return read_lines(std::move(words), AcquisitionMode::kOcr, page_count, std::move(findings), std::move(second));
 }
 
-Acquired text_layer(const std::filesystem::path& path, const std::string& document_ref, const WordDocument& layer,
-                    AcquisitionMode mode, int page_count) {
-  FormWords form = with_form_fields([&] { return form_field_values(path.string()); }, layer, document_ref);
-  return read_lines(std::move(form.words), mode, page_count, std::move(form.findings));
-}
-
 // The words of the text layer: a string a program drew whole ("Lakeshore Plumbing &
 // Heating Inc." in one show) holds a word for each of its blank-parted pieces, so a page
 // drawn by lines or cells counts as one drawn word by word.
@@ -81,27 +76,60 @@ int word_count(const TokenDocument& document) {
   return count;
 }
 
-// Whether every page of the layer prints its words on a stamp's few lines: a line is the
-// words whose middles stand within half their height of each other.
-bool stamped_only(const TokenDocument& document) {
-  for (const TokenPage& page : document.pages) {
-    std::vector<std::pair<double, double>> middles;  // (middle, half height) of each string
-    for (const PrimitiveToken& token : page.tokens) {
-      if (strip(token.text).empty()) continue;
-      middles.emplace_back((token.box.y0 + token.box.y1) / 2.0, std::abs(token.box.y1 - token.box.y0) / 2.0);
-    }
-    std::sort(middles.begin(), middles.end());
-    int lines = 0;
-    std::optional<std::pair<double, double>> line;
-    for (const auto& middle : middles) {
-      if (!line || middle.first - line->first > std::max(line->second, middle.second)) {
-        ++lines;
-        line = middle;
-      }
-    }
-    if (lines > STAMP_LINES) return false;
+// Whether the page prints its words, if any, on a stamp's few lines: a line is the words
+// whose middles stand within half their height of each other.
+bool stamp_at_most(const TokenPage& page) {
+  std::vector<std::pair<double, double>> middles;  // (middle, half height) of each string
+  for (const PrimitiveToken& token : page.tokens) {
+    if (strip(token.text).empty()) continue;
+    middles.emplace_back((token.box.y0 + token.box.y1) / 2.0, std::abs(token.box.y1 - token.box.y0) / 2.0);
   }
-  return true;
+  std::sort(middles.begin(), middles.end());
+  int lines = 0;
+  std::optional<std::pair<double, double>> line;
+  for (const auto& middle : middles) {
+    if (!line || middle.first - line->first > std::max(line->second, middle.second)) {
+      ++lines;
+      line = middle;
+    }
+  }
+  return lines <= STAMP_LINES;
+}
+
+bool stamped_only(const TokenDocument& document) {
+  return std::all_of(document.pages.begin(), document.pages.end(), stamp_at_most);
+}
+
+// The pages that print a stamp's words at most under a picture over most of the page:
+// scans joined to pages with a text layer. Where every page prints lines of its own, no
+// page is drawn again to find its pictures.
+std::vector<int> scanned_pages(const std::filesystem::path& path, const TokenDocument& document) {
+  std::vector<const TokenPage*> bare;
+  for (const TokenPage& page : document.pages) {
+    if (stamp_at_most(page)) bare.push_back(&page);
+  }
+  if (bare.empty()) return {};
+  const std::vector<ImageBox> boxes = image_boxes(path.string());
+  std::vector<int> scanned;
+  for (const TokenPage* page : bare) {
+    const double area = page->width * page->height;
+    const bool covered = area > 0 && std::any_of(boxes.begin(), boxes.end(), [page, area](const ImageBox& box) {
+      if (box.page != page->number) return false;
+      const double width = std::min(box.x1, page->width) - std::max(box.x0, 0.0);
+      const double height = std::min(box.y1, page->height) - std::max(box.y0, 0.0);
+      return width > 0 && height > 0 && width * height >= SCANNED_PAGE_SHARE * area;
+    });
+    if (covered) scanned.push_back(page->number);
+  }
+  return scanned;
+}
+
+Acquired text_layer(const std::filesystem::path& path, const std::string& document_ref, const WordDocument& layer,
+                    AcquisitionMode mode, const TokenDocument& document) {
+  FormWords form = with_form_fields([&] { return form_field_values(path.string()); }, layer, document_ref);
+  Acquired acquired = read_lines(std::move(form.words), mode, document.page_count(), std::move(form.findings));
+  acquired.scanned_pages = scanned_pages(path, document);
+  return acquired;
 }
 
 Acquired pdf(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {
@@ -127,7 +155,7 @@ Acquired pdf(const std::filesystem::path& path, const std::string& document_ref,
         // No word floor for a confirmed layer.
         const WordDocument layer =
             from_tokens(document, ACQUISITION_TEXT_LAYER_OCR_CONFIRMED, confirmation.unconfirmed_token_ids);
-        return text_layer(path, document_ref, layer, AcquisitionMode::kTextLayerOcrConfirmed, page_count);
+        return text_layer(path, document_ref, layer, AcquisitionMode::kTextLayerOcrConfirmed, document);
       }
     }
     return scan(path, document_ref, document, {std::string(TEXT_LAYER_BLOCKED_READ_BY_OCR)}, engines);
@@ -135,7 +163,7 @@ Acquired pdf(const std::filesystem::path& path, const std::string& document_ref,
   if (word_count(document) < SCAN_WORD_FLOOR || stamped_only(document)) {
     return scan(path, document_ref, document, {}, engines);
   }
-  return text_layer(path, document_ref, from_tokens(document), AcquisitionMode::kTextLayer, page_count);
+  return text_layer(path, document_ref, from_tokens(document), AcquisitionMode::kTextLayer, document);
 }
 
 Acquired image(const std::filesystem::path& path, const std::string& document_ref, const AcquireEngines& engines) {

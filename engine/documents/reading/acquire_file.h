@@ -29,6 +29,9 @@ inline constexpr int SCAN_WORD_FLOOR = 20;
 // scanner's or a fax's stamp over page images, however many words the stamp holds: the
 // file is read as a scan. A page a program wrote holds its words on more lines.
 inline constexpr int STAMP_LINES = 3;
+// A page of a text-layer file that prints no words but a stamp's and draws one picture
+// over at least this share of it is a scanned page, which its text layer does not hold.
+inline constexpr double SCANNED_PAGE_SHARE = 0.5;
 inline constexpr int SECOND_PASS_DPI = 300;
 inline constexpr int SECOND_PASS_IMAGE_SIDE = 2200;
 inline constexpr std::string_view TEXT_LAYER_BLOCKED_READ_BY_OCR = "text_layer_blocked_read_by_ocr";

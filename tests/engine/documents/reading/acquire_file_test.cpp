@@ -504,3 +504,64 @@ TEST_F(AcquireFileTest, FieldsDoNotCountTowardTheWordFloor) {
 
 }  // namespace
 }  // namespace cw::documents
+
+namespace cw::documents {
+namespace {
+
+// A text-layer file with scanned pages joined to it is still read from its text layer,
+// one route, and names the pages that are scans: a page printing a stamp's words at
+// most under a picture over most of it. A page printing little, with no picture or a
+// small one, is a text page.
+TEST_F(AcquireFileTest, ScannedPagesJoinedToATextLayerAreNamed) {
+  const std::vector<std::string> invoice = {"Harbour Plumbing", "INVOICE", "Invoice No: 1001",
+                                            "Invoice Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
+                                            "GST 5.00", "Total 105.00", "Thank you for your business."};
+  const std::vector<std::string> receipt = {"Marco's Pizza", "Receipt No: 4471", "Date: 2024-05-17",
+                                            "Large pizza 30.00", "Subtotal 30.00", "GST 1.50", "Total 31.50"};
+  const std::vector<std::string> stamp = {"Scanned 2024-05-18 09:12 Page 2"};
+  fixture::Document thanks = fixture::printed_lines({invoice, {"Thank you"}});
+  thanks.pages[1].images.push_back(fixture::ImageItem{fixture::ImageKind::kLogo, 72, 700, 172, 740});
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<int> scanned;
+  } cases[] = {
+      {"a text invoice, then a scanned receipt",
+       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt}), {1}, fixture::office_scanner()),
+       {2}},
+      {"a scanned receipt, then a text invoice",
+       fixture::joined_with_scans(fixture::printed_lines({receipt, invoice}), {0}, fixture::office_scanner()),
+       {1}},
+      {"a scan between two text pages",
+       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt, invoice}), {1}, fixture::office_scanner()),
+       {2}},
+      {"a scanned receipt under a scanner's stamp",
+       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt}), {1}, fixture::office_scanner(), stamp),
+       {2}},
+      {"a page of thanks with a logo", fixture::to_pdf(thanks), {}},
+      {"a page of thanks alone", fixture::to_pdf(fixture::printed_lines({invoice, {"Thank you"}})), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Calls calls;
+    const Acquired acquired = acquire(file("joined.pdf", c.bytes), "doc-1", engines_of({}, calls));
+    EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayer);
+    EXPECT_TRUE(calls.dpis.empty()) << "no page is read by OCR";
+    EXPECT_EQ(acquired.scanned_pages, c.scanned);
+    for (const Line& line : acquired.lines) {
+      EXPECT_EQ(line.text.find("Marco"), std::string::npos) << "nothing of the scan is text";
+    }
+  }
+  SCOPED_TRACE("every page scanned");
+  Calls calls;
+  const Acquired scan = acquire(
+      file("scan.pdf", fixture::joined_with_scans(fixture::printed_lines({invoice, receipt}), {0, 1},
+                                                  fixture::office_scanner())),
+      "doc-2", engines_of({.pages = 2}, calls));
+  EXPECT_EQ(scan.mode, AcquisitionMode::kOcr);
+  EXPECT_EQ(calls.dpis, (std::vector<int>{200, 300}));
+  EXPECT_TRUE(scan.scanned_pages.empty());
+}
+
+}  // namespace
+}  // namespace cw::documents

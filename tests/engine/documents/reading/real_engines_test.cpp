@@ -9,7 +9,9 @@
 #include "engine/documents/reading/acquire_file.h"
 #include "engine/documents/reading/read_document.h"
 #include "engine/documents/text.h"
+#include "engine/ocr/pdf_pages.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
+#include "tests/engine/documents/reading/joined_scans.h"
 #include "tests/support/fixture_cra.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
@@ -276,6 +278,34 @@ TEST_F(DocumentRealEngineTest, CraPrintoutScansEndFailedWithTheirFindings) {
     for (const std::string& finding : result.findings) findings += finding + " ";
     RecordProperty("cra_rows_" + std::to_string(static_cast<int>(form)), result.meta.at("rows"));
     RecordProperty("cra_findings_" + std::to_string(static_cast<int>(form)), findings);
+  }
+}
+
+// A text-layer file with a scan joined to it, refused as several, then split where it
+// was told: each part is read on its own route, the scanned one by OCR, at its own total.
+TEST_F(DocumentRealEngineTest, AJoinedFileSplitWhereItsScansStartIsReadPartByPart) {
+  for (const testing::JoinedCase& c : testing::joined_cases()) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path whole = file("joined.pdf", c.bytes);
+    const DocumentResult refused = read_document(whole, "invoice", "doc-joined");
+    EXPECT_EQ(refused.reason, "invoice.total:multi_document_input");
+    EXPECT_EQ(refused.split_after, c.split);
+    std::vector<std::vector<int>> groups;
+    std::vector<std::filesystem::path> outs;
+    for (const testing::JoinedPart& part : c.parts) {
+      groups.push_back(part.pages);
+      outs.push_back(folder_ / ("part" + std::to_string(outs.size() + 1) + ".pdf"));
+    }
+    split_pdf(whole, groups, outs);
+    for (std::size_t at = 0; at < c.parts.size(); ++at) {
+      SCOPED_TRACE("part " + std::to_string(at + 1));
+      const DocumentResult part = read_document(outs[at], "invoice", "doc-part");
+      EXPECT_EQ(part.acquisition_mode, c.parts[at].mode);
+      EXPECT_EQ(to_name(part.disposition), c.parts[at].disposition) << part.reason.value_or("");
+      EXPECT_TRUE(part.scanned_pages.empty());
+      ASSERT_FALSE(part.records.empty());
+      EXPECT_EQ(part.records.at(0).money("total"), Decimal::from_text(c.parts[at].total));
+    }
   }
 }
 

@@ -369,6 +369,17 @@ export function cutsWords(cuts: number[]): string | null {
   return `The reader found other documents starting after pages ${listWords(cuts.map(String))}.`;
 }
 
+// Said beside the split proposed for a file of text pages with scans among them: which
+// pages are scans. Null for any other file.
+export function scannedPagesWords(doc: Pick<WireDocument, "scanned_pages" | "page_count">): string | null {
+  const scanned = [...new Set(doc.scanned_pages ?? [])].filter((p) => Number.isInteger(p) && p >= 1).sort((a, b) => a - b);
+  if (scanned.length === 0) return null;
+  const others = (doc.page_count ?? 0) - scanned.length;
+  const pages = listWords(scanned.map(String));
+  const named = scanned.length === 1 ? `Page ${pages} is a scanned image` : `Pages ${pages} are scanned images`;
+  return `${named}; ${others === 1 ? "the other page has" : "the other pages have"} a text layer.`;
+}
+
 // The document a file is, as a sentence names it: "invoice", else "document".
 function nounOf(doc: Pick<WireDocument, "kind">): string {
   return DOCUMENT_NOUNS[doc.kind] ?? "document";

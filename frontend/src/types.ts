@@ -512,6 +512,9 @@ export interface WireDocument {
   // The first line after the document's close not read as its own, where that alone made
   // the file several: a person may answer that its pages are all this document's.
   foreign_line?: HeadLine;
+  // The pages of a text-layer file that are scans, where they made the file several:
+  // each part is read on its own route once the file is split.
+  scanned_pages?: number[];
   // Added by the books service when it is present.
   duplicate?: DuplicateState;
   books?: DocumentBooksView;

@@ -45,6 +45,7 @@ import {
   nameLine,
   oneDocumentAnswerWords,
   proposedName,
+  scannedPagesWords,
   supplierNamed,
   splitDoneWords,
   suggestedCuts,
@@ -457,6 +458,8 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   const answer = doc.books?.one_document ?? null;
   // Offered only where the reader names the line; never for a file its money made several.
   const foreign = !splitInto && !mergedInto && !answer ? foreignLineWords(doc) : null;
+  // Which pages are scans, where they made the file several.
+  const scanned = scannedPagesWords(doc);
   // Until the list is read again a new supplier has no name here: never its id.
   const supplierName = (id: string) => suppliers.find((s) => s.id === id)?.name ?? "the supplier chosen";
   return (
@@ -550,6 +553,11 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
         </div>
       )}
       {suggested.length > 0 && !splitInto && <p class="split-suggestion" data-testid="split-suggestion">{cutsWords(suggested)}</p>}
+      {scanned && !splitInto && (
+        <p class="split-suggestion" data-testid="scanned-pages">
+          {scanned}
+        </p>
+      )}
       {foreign && (
         <div data-testid="foreign-line">
           <p class="split-suggestion">{foreign}</p>

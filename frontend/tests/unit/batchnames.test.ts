@@ -15,6 +15,7 @@ import {
   nameLine,
   oneDocumentAnswerWords,
   proposedName,
+  scannedPagesWords,
   splitDoneWords,
   suggestedCuts,
   supplierOnLine,
@@ -295,6 +296,17 @@ describe("where the reader found another document starting, offered to split the
       expect(cuts).toEqual(c.cuts);
       expect(cutsWords(cuts)).toBe(c.words);
     });
+});
+
+describe("a file of text pages with scans among them names the scanned pages", () => {
+  const cases = [
+    { why: "the second of two", doc: { scanned_pages: [2], page_count: 2 }, words: "Page 2 is a scanned image; the other page has a text layer." },
+    { why: "the first of three", doc: { scanned_pages: [1], page_count: 3 }, words: "Page 1 is a scanned image; the other pages have a text layer." },
+    { why: "two of four", doc: { scanned_pages: [3, 2], page_count: 4 }, words: "Pages 2 and 3 are scanned images; the other pages have a text layer." },
+    { why: "none: nothing said", doc: { scanned_pages: [], page_count: 2 }, words: null },
+    { why: "a batch read before they were kept", doc: { page_count: 2 }, words: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(scannedPagesWords(c.doc)).toBe(c.words));
 });
 
 describe("a file refused for a line after its close names the line, and is answered in the words of its kind", () => {

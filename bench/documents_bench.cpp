@@ -55,7 +55,7 @@ void BM_PageMarks(benchmark::State& state) {
                      [](const std::string&, const std::vector<Line>& lines) { return page_marks(lines).figures; });
 }
 void BM_Classify(benchmark::State& state) {
-  over_hostile_lines(state, [](const std::string& text, const std::vector<Line>&) { return classify(text); });
+  over_hostile_lines(state, [](const std::string&, const std::vector<Line>& lines) { return classify(lines); });
 }
 void BM_Registration(benchmark::State& state) {
   over_hostile_lines(state,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -109,19 +111,20 @@ std::vector<int> scanned_pages(const std::filesystem::path& path, const TokenDoc
     if (stamp_at_most(page)) bare.push_back(&page);
   }
   if (bare.empty()) return {};
-  const std::vector<ImageBox> boxes = image_boxes(path.string());
-  std::vector<int> scanned;
-  for (const TokenPage* page : bare) {
-    const double area = page->width * page->height;
-    const bool covered = area > 0 && std::any_of(boxes.begin(), boxes.end(), [page, area](const ImageBox& box) {
-      if (box.page != page->number) return false;
-      const double width = std::min(box.x1, page->width) - std::max(box.x0, 0.0);
-      const double height = std::min(box.y1, page->height) - std::max(box.y0, 0.0);
-      return width > 0 && height > 0 && width * height >= SCANNED_PAGE_SHARE * area;
-    });
-    if (covered) scanned.push_back(page->number);
+  std::map<int, const TokenPage*> by_number;
+  for (const TokenPage* page : bare) by_number.emplace(page->number, page);
+  std::set<int> covered;
+  for (const ImageBox& box : image_boxes(path.string())) {
+    const auto found = by_number.find(box.page);
+    if (found == by_number.end()) continue;
+    const TokenPage& page = *found->second;
+    const double width = std::min(box.x1, page.width) - std::max(box.x0, 0.0);
+    const double height = std::min(box.y1, page.height) - std::max(box.y0, 0.0);
+    if (width > 0 && height > 0 && width * height >= SCANNED_PAGE_SHARE * page.width * page.height) {
+      covered.insert(page.number);
+    }
   }
-  return scanned;
+  return {covered.begin(), covered.end()};
 }
 
 Acquired text_layer(const std::filesystem::path& path, const std::string& document_ref, const WordDocument& layer,

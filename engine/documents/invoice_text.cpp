@@ -75,7 +75,7 @@ const Regex& payment_words() { return classes()[1].second; }
 // billing@…", "We accept e-Transfer"), not that one was.
 const Regex& payment_instruction() {
   static const Regex pattern(
-      R"((?i)@|\b(?:by|via|using|to|please|send|accept\w*|options?|methods?|welcome|pay\s+(?:by|online))\b|\bpar\s+virement\b|\baccept[ée]s?\b)");
+      R"((?i)@|\b(?:by|via|using|to|please|send|accept\w*|options?|methods?|instructions?|how\s+to|welcome|pay\s+(?:by|online))\b|\bpar\s+virement\b|\baccept[ée]s?\b)");
   return pattern;
 }
 

@@ -336,6 +336,8 @@ TEST(ClassifyTest, FirstMatchingClassOfTheFirst4000Characters) {
        DocumentClass::kInvoice},
       {"how to pay, above the items", "Invoice 1001\nPay by e-Transfer to billing@example.ca\nLabour 100.00\nTotal 100.00",
        DocumentClass::kInvoice},
+      {"how to pay, heading the first page",
+       "Interac e-Transfer Instructions\nInvoice 1001\nLabour 100.00\nGST 5.00\nTotal 105.00", DocumentClass::kInvoice},
       {"a payment heading its lines", "Payment received\nLabour 100.00\nTotal 100.00", DocumentClass::kPaymentProof},
       {"a payment's own amounts", "Northgate Plumbing\nAmount $105.00\nInterac e-Transfer sent",
        DocumentClass::kPaymentProof},

@@ -71,12 +71,40 @@ const std::array<std::pair<DocumentClass, Regex>, 3>& classes() {
 
 const Regex& payment_words() { return classes()[1].second; }
 
-// Words that tell a reader how a payment may be made ("Payment by Interac e-Transfer to
-// billing@…", "We accept e-Transfer"), not that one was.
-const Regex& payment_instruction() {
-  static const Regex pattern(
-      R"((?i)@|\b(?:by|via|using|to|please|send|accept\w*|options?|methods?|instructions?|how\s+to|welcome|pay\s+(?:by|online))\b|\bpar\s+virement\b|\baccept[ée]s?\b)");
-  return pattern;
+// The titles a payment's own document heads itself with: its receipt, its confirmation,
+// an e-transfer's notice, a remittance advice. Whole lines (each half of a bilingual one),
+// never a word of a line: a cost's head that says how it may be paid ("Interac
+// e-Transfer Instructions", "Pay by e-Transfer to billing@…") names no such title.
+bool payment_title(std::string_view text) {
+  static const std::set<std::string, std::less<>> titles = {
+      "PAYMENT RECEIVED",         "PAYMENT RECEIPT",
+      "RECEIPT OF PAYMENT",       "PAYMENT CONFIRMATION",
+      "CONFIRMATION OF PAYMENT",  "PAYMENT CONFIRMED",
+      "PAYMENT NOTICE",           "PAYMENT ADVICE",
+      "THANK YOU FOR YOUR PAYMENT", "REMITTANCE ADVICE",
+      "TRANSACTION RECEIPT",      "MONEY TRANSFER",
+      "MONEY SENT",               "MONEY RECEIVED",
+      "INTERAC E TRANSFER",       "E TRANSFER",
+      "INTERAC E TRANSFER SENT",  "E TRANSFER SENT",
+      "INTERAC E TRANSFER RECEIVED", "E TRANSFER RECEIVED",
+      "INTERAC E TRANSFER CONFIRMATION", "E TRANSFER CONFIRMATION",
+      "VIREMENT INTERAC",         "VIREMENT INTERAC ENVOYE",
+      "VIREMENT INTERAC RECU",    "CONFIRMATION DE VIREMENT",
+      "PAIEMENT RECU",            "RECU DE PAIEMENT",
+      "CONFIRMATION DE PAIEMENT", "AVIS DE PAIEMENT",
+      "MERCI DE VOTRE PAIEMENT",  "AVIS DE VERSEMENT",
+  };
+  bool any = false;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t slash = std::min(text.find('/', from), text.size());
+    const std::string key = name_key(text.substr(from, slash - from));
+    from = slash + 1;
+    if (key.empty()) continue;
+    if (!titles.contains(key)) return false;
+    any = true;
+  }
+  return any;
 }
 
 // The money a payment's own lines print: its amount, what it paid, a fee, a balance, a
@@ -87,14 +115,14 @@ const Regex& payment_money_label() {
   return pattern;
 }
 
-// Whether the lines of the first page above its first figure name a payment as what the
+// Whether a line of the first page above its first figure is a payment's title: what the
 // document is ("INTERAC e-Transfer Confirmation", "Payment received").
 bool payment_heads(const std::vector<Line>& lines) {
   if (lines.empty()) return false;
   const int first_page = lines.front().page;
   for (const Line& line : lines) {
     if (line.page != first_page || ends_in_money(line.text)) return false;
-    if (payment_words().search(line.text) && !payment_instruction().search(line.text)) return true;
+    if (payment_title(line.text)) return true;
   }
   return false;
 }

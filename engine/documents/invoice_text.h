@@ -173,7 +173,7 @@ LineHead head_of(const Line& line);
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the lines: the first class whose words the first 4,000 characters of
 // the whole text print. A proof of payment only where the payment is the document: its
-// words stand above the first page's first figure (and say no more than how to pay), or
+// title stands above the first page's first figure, or
 // nothing printed is a sale's (an item's, a tax's, a subtotal's figure). Never a credit
 // note.
 DocumentClass classify(const std::vector<Line>& lines);

@@ -341,6 +341,13 @@ TEST(ClassifyTest, FirstMatchingClassOfTheFirst4000Characters) {
       {"a payment heading its lines", "Payment received\nLabour 100.00\nTotal 100.00", DocumentClass::kPaymentProof},
       {"a payment's own amounts", "Northgate Plumbing\nAmount $105.00\nInterac e-Transfer sent",
        DocumentClass::kPaymentProof},
+      {"a bilingual payment title over what it paid",
+       "PAYMENT CONFIRMATION / CONFIRMATION DE PAIEMENT\nInvoice 5521 1,130.00\nTotal paid 1,130.00", DocumentClass::kPaymentProof},
+      {"a sentence naming a payment heads a sale",
+       "Thank you for paying by e-Transfer\nLabour 100.00\nGST 5.00\nTotal 105.00", DocumentClass::kInvoice},
+      {"a title's words inside the supplier's name",
+       "Payment Received Collections Ltd.\nInvoice 77\nFee 100.00\nGST 5.00\nTotal 105.00",
+       DocumentClass::kInvoice},
   };
   for (const ClassCase& c : cases) EXPECT_EQ(classify(lines_of(split_lines(c.text))), c.found) << c.what;
 }

@@ -213,8 +213,15 @@ function labelShaped(cell: string): boolean {
   return words.length >= 1 && words.length <= 2 && !DESIGNATED.test(bare);
 }
 
-// The names of the fields a form prints in its column of labels, before their values.
-const FIELD_NAME = /^(?:address|adresse|phone|t[ée]l[ée]phone|tel|fax|e-?mail|courriel|web\s?site|site\s+web|contact|attention|attn|date|province|city|ville)\b/iu;
+// The names of the fields a document prints in a column of labels before their values:
+// its head's, its items table's headings and its totals' ("Address", "Description",
+// "Subtotal").
+const FIELD_NAME = new RegExp(
+  "^(?:address|adresse|phone|t[ée]l[ée]phone|tel|fax|e-?mail|courriel|web\\s?site|site\\s+web|contact|attention|attn|" +
+    "date|province|city|ville|description|items?|qty|quantity|quantit[ée]|unit\\s+price|price|prix|rate|taux|hours|amount|" +
+    "montant|sub-?total|sous-total|total|tax|taxes|gst|hst|pst|qst|tps|tvh|tvq|balance|solde|terms|due)\\b",
+  "iu",
+);
 
 // A cell of a column of labels: with its colon, of the list, of a label's shape, or a
 // field's name.
@@ -462,14 +469,15 @@ export function foreignLineWords(doc: Pick<WireDocument, "kind" | "foreign_line"
   return line.confirmed === false ? `${text} The second reading did not read it the same.` : text;
 }
 
-// What the person answers of such a file.
-export function oneDocumentAnswerWords(doc: Pick<WireDocument, "kind">): string {
-  return `These pages are all this ${nounOf(doc)}'s`;
+// What the person answers of such a file: of its one page, or of its pages.
+export function oneDocumentAnswerWords(doc: Pick<WireDocument, "kind"> & Partial<Pick<WireDocument, "page_count">>): string {
+  return doc.page_count === 1 ? `This page is all this ${nounOf(doc)}'s` : `These pages are all this ${nounOf(doc)}'s`;
 }
 
 // Said of a file read as one by the person's answer.
-export function answeredWords(doc: Pick<WireDocument, "kind">): string {
+export function answeredWords(doc: Pick<WireDocument, "kind"> & Partial<Pick<WireDocument, "page_count">>): string {
   const noun = nounOf(doc);
+  if (doc.page_count === 1) return `You answered that the page of this file is all this ${noun}'s, so it was read as one ${noun}.`;
   return `You answered that the pages of this file are all this ${noun}'s, so they were read as one ${noun}.`;
 }
 

@@ -278,6 +278,11 @@ describe("a label is told by where it stands, never by the name's first word", (
     { why: "a French one", lines: ["Nom de l'entreprise\tÉlectricité Côté Ltée\tFACTURE", ADDRESS], name: "Électricité Côté Ltée" },
     { why: "a trade name's", lines: ["Trade name\tKestrel Fasteners Inc.", ADDRESS], name: "Kestrel Fasteners Inc." },
     { why: "in a column of labels", lines: ["Supplied by\tNorthshore Glass Ltd.", "Address\t77 Dockside Way", "Phone\t902 555 0144"], name: "Northshore Glass Ltd." },
+    {
+      why: "above the items' headings and the totals' labels",
+      lines: ["Business Name\tHarbourline Electrical Supply Ltd.\tINVOICE", ADDRESS, "Description\tQty\tUnit Price\tAmount", "Delivery to site\t3\t45.00\t135.00", "Subtotal\t135.00", "Total\t141.75"],
+      name: "Harbourline Electrical Supply Ltd.",
+    },
     { why: "on the line above the name", lines: ["Business Name", "Harbourline Electrical Supply Ltd.", ADDRESS], name: "Harbourline Electrical Supply Ltd." },
     { why: "a trade name's above it", lines: ["Trade name", "Kestrel Fasteners Inc.", ADDRESS], name: "Kestrel Fasteners Inc." },
     // Where it stands says it is none.
@@ -400,6 +405,11 @@ describe("a file refused for a line after its close names the line, and is answe
     expect(oneDocumentAnswerWords({ kind: "invoice" })).toBe("These pages are all this invoice's");
     expect(answeredWords({ kind: "invoice" })).toBe("You answered that the pages of this file are all this invoice's, so they were read as one invoice.");
     expect(oneDocumentAnswerWords({ kind: "something new" })).toBe("These pages are all this document's");
+  });
+  it("a file of one page is answered of its page", () => {
+    expect(oneDocumentAnswerWords({ kind: "invoice", page_count: 1 })).toBe("This page is all this invoice's");
+    expect(answeredWords({ kind: "invoice", page_count: 1 })).toBe("You answered that the page of this file is all this invoice's, so it was read as one invoice.");
+    expect(oneDocumentAnswerWords({ kind: "invoice", page_count: 2 })).toBe("These pages are all this invoice's");
   });
 });
 

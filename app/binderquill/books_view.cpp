@@ -191,6 +191,14 @@ void Binderquill::save_states(const Listing& batches, const States& states) cons
 }
 
 Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& wire) {
+  return books_view(who, meta, wire, false);
+}
+
+Json Binderquill::enrich_for_export(const Principal& who, const RunMeta& meta, const Json& wire) {
+  return books_view(who, meta, wire, true);
+}
+
+Json Binderquill::books_view(const Principal& who, const RunMeta& meta, const Json& wire, bool described_partners) {
   std::lock_guard hold(lock_);
   const std::string tenant = who.tenant();
   std::optional<std::string> client = batch_client(tenant, meta);
@@ -220,7 +228,8 @@ Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& 
   const auto [states, identifications] = this->states(who, client, book, batches);
   save_states(batches, states);
 
-  const std::unordered_map<std::string, Json> described = partners_described(batches, states, meta, wire);
+  const std::unordered_map<std::string, Json> described =
+      described_partners ? partners_described(batches, states, meta, wire) : std::unordered_map<std::string, Json>();
   const Json side = side_object(documents, meta, "books");
   const Json client_json = client ? Json(*client) : Json();
   Json enriched_documents = Json::array();
@@ -250,15 +259,17 @@ Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& 
     Json out = document;
     out["duplicate"] = states.at(key);
     // Each document its flags name, as a person knows it, in the order they are named.
-    Json partners = Json::array();
-    for (const Json& flag : out["duplicate"].value("flags", Json::array()))
-      for (const Json& partner : flag.value("partners", Json::array())) {
-        const auto found = partner.is_string() ? described.find(partner.get<std::string>()) : described.end();
-        if (found == described.end() || found->second.is_null()) continue;
-        if (std::none_of(partners.begin(), partners.end(), [&](const Json& p) { return p.at("key") == partner; }))
-          partners.push_back(found->second);
-      }
-    out["duplicate_partners"] = std::move(partners);
+    if (described_partners) {
+      Json partners = Json::array();
+      for (const Json& flag : out["duplicate"].value("flags", Json::array()))
+        for (const Json& partner : flag.value("partners", Json::array())) {
+          const auto found = partner.is_string() ? described.find(partner.get<std::string>()) : described.end();
+          if (found == described.end() || found->second.is_null()) continue;
+          if (std::none_of(partners.begin(), partners.end(), [&](const Json& p) { return p.at("key") == partner; }))
+            partners.push_back(found->second);
+        }
+      out["duplicate_partners"] = std::move(partners);
+    }
     out["books"] = std::move(view);
     enriched_documents.push_back(std::move(out));
   }

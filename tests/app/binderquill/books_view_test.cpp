@@ -54,7 +54,6 @@ TEST_F(BooksViewTest, EveryDocumentGainsItsStateAndViewInTheirOrder) {
                                  {"itc_source", books_.requirements.source}}));
   std::vector<std::string> document_keys = keys_of(wire["documents"][0]);
   document_keys.push_back("duplicate");  // a stored "books" keeps its place
-  document_keys.push_back("duplicate_partners");
   EXPECT_EQ(keys_of(view["documents"][0]), document_keys);
 
   const Json& first = view["documents"][0]["books"];
@@ -107,7 +106,9 @@ TEST_F(BooksViewTest, TheDocumentsADuplicateFlagNamesAreDescribed) {
   const RunMeta unnamed = put({unnamed_copy}, client_);
   const RunMeta viewed = put({invoice({.number = "A-1"}), invoice({.ref = "document_2", .number = "B-7"})}, client_);
 
-  const Json view = books_.enrich(kLocal, viewed, *batches_.result(viewed));
+  // The result route's view describes none; an export's does.
+  EXPECT_FALSE(books_.enrich(kLocal, viewed, *batches_.result(viewed))["documents"][0].contains("duplicate_partners"));
+  const Json view = books_.enrich_for_export(kLocal, viewed, *batches_.result(viewed));
   const Json& flagged = view["documents"][0];
   ASSERT_EQ(flagged["duplicate"]["flags"].size(), 1u);
   const std::string earlier_key = earlier.run_id + "/document_2", unnamed_key = unnamed.run_id + "/document_1";

@@ -139,7 +139,8 @@ const REGISTRATION_LABEL = /[\s\-–—|·,]*\b(?:GST|HST|TPS|TVH|TVQ|QST|BN)\b.
 // The names a document prints as its own on other lines than the one a name is proposed
 // from: a line or cell printed alone (the masthead, a footer), and the registration's
 // holder or the payee of a remittance, each as the service compares names; and the first
-// cell of each other line printed in cells, the column a cell before a name stands in.
+// cell of each other line of the head printed in cells, above the items table (its
+// headings' line of three cells or more), the column a cell before a name stands in.
 export interface PrintedNames {
   alone: Set<string>;
   // Printed where its words could be no label: before the registration, after "payable to".
@@ -165,13 +166,15 @@ function namesOnLine(text: string): { alone: string[]; held: string[] } {
 // The names the document prints on every line but the one at `at`.
 export function namesElsewhere(texts: string[], at: number): PrintedNames {
   const names: PrintedNames = { alone: new Set(), held: new Set(), column: [] };
+  let items = false;
   texts.forEach((text, i) => {
+    const cells = cellsOf(text);
+    items = items || (i !== at && cells.length >= 3);
     if (i === at) return;
     const { alone, held } = namesOnLine(text);
     for (const key of alone) names.alone.add(key);
     for (const key of held) names.held.add(key);
-    const cells = cellsOf(text);
-    if (cells.length > 1) names.column.push(cells[0]!);
+    if (!items && cells.length > 1) names.column.push(cells[0]!);
   });
   return names;
 }

@@ -289,6 +289,11 @@ describe("a label is told by where it stands, never by the name's first word", (
     { why: "a cell of three words is a name's", lines: ["Harbourline Electrical Supply\tGroup Ltd.", ADDRESS], name: "Harbourline Electrical Supply Group Ltd." },
     { why: "a cell ending in a designation is a name", lines: ["Harbourline Ltd.\tKestrel Fasteners Inc.", ADDRESS], name: "Harbourline Ltd. Kestrel Fasteners Inc." },
     { why: "a column of trades, not labels", lines: ["Kitchens\tHarbourline Renovations Ltd.", "Bathrooms\t77 Dockside Way"], name: "Kitchens Harbourline Renovations Ltd." },
+    {
+      why: "the items below the head are no cells of its column",
+      lines: ["Trade name\tKestrel Fasteners Inc.", ADDRESS, "Item\tQty\tPrice\tAmount", "Labour\t2\t85.00\t170.00", "Freight\t1\t25.00\t25.00"],
+      name: "Kestrel Fasteners Inc.",
+    },
     { why: "a masthead's own first word above it", lines: ["BRIDGEWAY", "Bridgeway Hardware Ltd.", ADDRESS], name: "BRIDGEWAY" },
     // A name printed whole elsewhere confirms it whole.
     {

@@ -44,7 +44,7 @@ export function RowsTable({
     if (reveal === null || !rows.some((r) => r.row_index === reveal)) return;
     const frame = requestAnimationFrame(() => {
       const line = pane.current?.querySelector(`[data-row="${reveal}"]`);
-      if (line) line.scrollIntoView({ block: "nearest" });
+      if (line) line.scrollIntoView({ block: "center" });
       else pane.current?.scrollIntoView({ block: "center" });
     });
     return () => cancelAnimationFrame(frame);

@@ -2,6 +2,7 @@
 #include "app/binderquill/binderquill.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/binderquill/constants.h"
 #include "app/binderquill/kept_files.h"
@@ -61,6 +62,51 @@ Json stored_entry(const Json& books, std::string_view section, const std::string
   const Json entries = member_object(books, section);
   const auto found = entries.find(ref);
   return found != entries.end() ? *found : Json();
+}
+
+// The first total a document's records print, as read; null where none does.
+Json printed_total(const Json& document) {
+  const auto records = document.find("records");
+  if (records == document.end() || !records->is_array()) return Json();
+  for (const Json& record : *records) {
+    const auto values = record.is_object() ? record.find("values") : record.end();
+    if (!record.is_object() || values == record.end() || !values->is_array()) continue;
+    for (const Json& value : *values)
+      if (value.is_object() && value.value("name", Json()) == "total" && value.value("value", Json()).is_string())
+        return value.at("value");
+  }
+  return Json();
+}
+
+// The documents a duplicate flag of `documents` names, as a person knows them: by the
+// name their file came with, their place in their batch, their batch's date and their
+// total. Keyed by document key; a partner no batch of the listing holds is left out.
+std::unordered_map<std::string, Json> partners_described(const Listing& batches, const States& states,
+                                                         const RunMeta& meta, const Json& documents) {
+  std::unordered_map<std::string, Json> described;
+  for (const Json& document : documents_of(documents)) {
+    const Json& state = states.at(key_of(meta, ref_of(document)));
+    for (const Json& flag : state.value("flags", Json::array()))
+      for (const Json& partner : flag.value("partners", Json::array()))
+        if (partner.is_string()) described.emplace(partner.get<std::string>(), Json());
+  }
+  if (described.empty()) return described;
+  for (const auto& [batch, result] : batches) {
+    std::size_t place = 0;
+    for (const Json& document : documents_of(result)) {
+      ++place;
+      const std::string key = key_of(batch, ref_of(document));
+      const auto found = described.find(key);
+      if (found == described.end()) continue;
+      const Json name = document.value("name", Json());
+      found->second = Json{{"key", key},
+                           {"name", name.is_string() && !name.get<std::string>().empty() ? name : Json()},
+                           {"place", place},
+                           {"batch_date", batch.created_at.substr(0, 10)},
+                           {"total", printed_total(document)}};
+    }
+  }
+  return described;
 }
 
 }  // namespace
@@ -145,6 +191,14 @@ void Binderquill::save_states(const Listing& batches, const States& states) cons
 }
 
 Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& wire) {
+  return books_view(who, meta, wire, false);
+}
+
+Json Binderquill::enrich_for_export(const Principal& who, const RunMeta& meta, const Json& wire) {
+  return books_view(who, meta, wire, true);
+}
+
+Json Binderquill::books_view(const Principal& who, const RunMeta& meta, const Json& wire, bool described_partners) {
   std::lock_guard hold(lock_);
   const std::string tenant = who.tenant();
   std::optional<std::string> client = batch_client(tenant, meta);
@@ -174,6 +228,8 @@ Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& 
   const auto [states, identifications] = this->states(who, client, book, batches);
   save_states(batches, states);
 
+  const std::unordered_map<std::string, Json> described =
+      described_partners ? partners_described(batches, states, meta, wire) : std::unordered_map<std::string, Json>();
   const Json side = side_object(documents, meta, "books");
   const Json client_json = client ? Json(*client) : Json();
   Json enriched_documents = Json::array();
@@ -202,6 +258,18 @@ Json Binderquill::enrich(const Principal& who, const RunMeta& meta, const Json& 
 
     Json out = document;
     out["duplicate"] = states.at(key);
+    // Each document its flags name, as a person knows it, in the order they are named.
+    if (described_partners) {
+      Json partners = Json::array();
+      for (const Json& flag : out["duplicate"].value("flags", Json::array()))
+        for (const Json& partner : flag.value("partners", Json::array())) {
+          const auto found = partner.is_string() ? described.find(partner.get<std::string>()) : described.end();
+          if (found == described.end() || found->second.is_null()) continue;
+          if (std::none_of(partners.begin(), partners.end(), [&](const Json& p) { return p.at("key") == partner; }))
+            partners.push_back(found->second);
+        }
+      out["duplicate_partners"] = std::move(partners);
+    }
     out["books"] = std::move(view);
     enriched_documents.push_back(std::move(out));
   }

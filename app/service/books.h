@@ -18,6 +18,9 @@ class Books {
   // A new documents object: each document's duplicate state and books view added,
   // no figure, check or disposition changed. May refuse with an ApiError.
   virtual Json enrich(const Principal& who, const RunMeta& meta, const Json& wire) = 0;
+  // The same for an export, each document also carrying, under "duplicate_partners", the
+  // documents its duplicate flags name as a person knows them.
+  virtual Json enrich_for_export(const Principal& who, const RunMeta& meta, const Json& wire) = 0;
   // The batch's stored bill codes; the number of decisions recorded. May refuse
   // with an ApiError.
   virtual int record_decisions(const Principal& who, const RunMeta& meta, const Json& codes) = 0;

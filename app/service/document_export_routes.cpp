@@ -174,7 +174,8 @@ void export_batch(const ServiceCore& core, RequestContext& context) {
   const Principal who = core.auth.principal(context.request);
   const RunMeta meta = batch_meta(core, who, context.params[0]);
   Json full = batch_result(core, meta);
-  if (core.books != nullptr) full = core.books->enrich(who, meta, full);
+  // The other copies of a possible duplicate are named by what a person knows them by.
+  if (core.books != nullptr) full = core.books->enrich_for_export(who, meta, full);
   // Every file made below (the certificate included) is made from what the result
   // route shows in masked mode.
   if (core.config.mask) full = mask_documents(full);

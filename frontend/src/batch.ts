@@ -77,8 +77,8 @@ const LISTED_LABEL = new RegExp(`^(?:${LABEL_WORDS}|${LABEL_PHRASES}|${ADDRESSEE
 // A party's label of the list, whole.
 const OTHER_PARTY_CELL = new RegExp(`^(?:${REMITTANCE}|${ADDRESSEE})\\s*:?$`, "iu");
 // The shape of a label where its words are not on the list: a label says to, by or from
-// whom, or names a name ("Ordered by:", "Business name:", "Reçu de :").
-const LABEL_SHAPE = /(?:^|\s)(?:to|by|from|name|par|de|du|à|nom)$/iu;
+// whom, or names a name ("Ordered by:", "Business name:", "Reçu de :", "Nom de l'entreprise").
+const LABEL_SHAPE = /(?:^|\s)(?:to|by|from|name|par|de|du|à|nom)$|^nom\s+(?:de|du|des)\b/iu;
 
 // Words up to a colon: letters alone, at most four, and a space or the line's end after
 // the colon, so a name with a colon inside ("Re:Form Studio", "Studio 5:30 Design")
@@ -107,8 +107,9 @@ const LABEL_ALONE = new RegExp(`^(?:${LABEL_WORDS}|${LABEL_PHRASES})$`, "iu");
 // the name go with it.
 const HEADING_ENDS = [
   LABEL_ALONE,
-  // "Invoice from Kestrel Fasteners Inc.": the name is what follows.
-  new RegExp(`^(?:${WORDS}|${PHRASES})\\s+from\\s+`, "iu"),
+  // "Invoice from Kestrel Fasteners Inc.", "Bill from Northshore Glass Ltd.": the
+  // document names itself, and the name is what follows.
+  new RegExp(`^(?:(?:${WORDS}|${PHRASES})\\s+from|bill(?:ed)?\\s+(?:from|by))\\s+`, "iu"),
   new RegExp(`(?:^|${MARKS})${CAPITALS}${NUMBER}$`, "u"),
   new RegExp(`(?:^|${MARKS})(?:${PHRASES})${NUMBER}$`, "iu"),
   new RegExp(`${SET_OFF}(?:${WORDS})${NUMBER}$`, "iu"),
@@ -137,11 +138,14 @@ const REGISTRATION_LABEL = /[\s\-–—|·,]*\b(?:GST|HST|TPS|TVH|TVQ|QST|BN)\b.
 
 // The names a document prints as its own on other lines than the one a name is proposed
 // from: a line or cell printed alone (the masthead, a footer), and the registration's
-// holder or the payee of a remittance, each as the service compares names.
+// holder or the payee of a remittance, each as the service compares names; and the first
+// cell of each other line of the head printed in cells, above the items table (its
+// headings' line of three cells or more), the column a cell before a name stands in.
 export interface PrintedNames {
   alone: Set<string>;
   // Printed where its words could be no label: before the registration, after "payable to".
   held: Set<string>;
+  column: string[];
 }
 
 const REMITTED = new RegExp(`^(?:${REMITTANCE})\\s*:?\\s+(.+)$`, "iu");
@@ -161,34 +165,106 @@ function namesOnLine(text: string): { alone: string[]; held: string[] } {
 
 // The names the document prints on every line but the one at `at`.
 export function namesElsewhere(texts: string[], at: number): PrintedNames {
-  const names: PrintedNames = { alone: new Set(), held: new Set() };
+  const names: PrintedNames = { alone: new Set(), held: new Set(), column: [] };
+  let items = false;
   texts.forEach((text, i) => {
+    const cells = cellsOf(text);
+    items = items || (i !== at && cells.length >= 3);
     if (i === at) return;
     const { alone, held } = namesOnLine(text);
     for (const key of alone) names.alone.add(key);
     for (const key of held) names.held.add(key);
+    if (!items && cells.length > 1) names.column.push(cells[0]!);
   });
   return names;
 }
 
-const NO_NAMES: PrintedNames = { alone: new Set(), held: new Set() };
+const NO_NAMES: PrintedNames = { alone: new Set(), held: new Set(), column: [] };
 
-// A label of the list before a name on one line, no colon between: cut only where what
-// follows is a whole name the document names as its own (printed alone elsewhere, or as
-// the registration's holder) or one ending in a company's designation, and where the
-// whole line is not printed as the holder's name itself. "From The Ground Up
-// Landscaping" stays whole; "Issued by Harbourline Electrical Supply Ltd." is cut.
+// A name the document prints whole on another line: alone, as the registration's holder
+// or as a remittance's payee.
+function printedWhole(name: string, printed: PrintedNames): boolean {
+  const key = supplierKey(name);
+  return key !== "" && (printed.alone.has(key) || printed.held.has(key));
+}
+
+// A label of the list before a name on one line, no colon and no gap between: the word
+// stands apart from the name only where the document prints what follows it whole as
+// its own name elsewhere and never the whole line. A masthead printed alone is the name
+// whole whatever its first word: "Vendor Direct Supply Inc." and "Issued By Design Inc."
+// stay whole; "Issued by Bridgeway Hardware" above a footer's "Bridgeway Hardware" is cut.
 function spokenLabelCut(name: string, printed: PrintedNames): string {
   const remitted = REMITTANCE_BEFORE.exec(name);
   if (remitted) return name.slice(remitted[0].length);
   const found = SPOKEN_LABEL.exec(name);
   if (!found) return name;
   const rest = found[2]!;
-  if (printed.held.has(supplierKey(name))) return name;
-  const own = printed.alone.has(supplierKey(rest)) || printed.held.has(supplierKey(rest));
-  // A designation alone is no whole name: "Vendor Inc." stays whole.
-  const designated = DESIGNATED.test(rest) && /\p{L}/u.test(rest.replace(DESIGNATED, ""));
-  return own || designated ? rest : name;
+  return !printedWhole(name, printed) && printedWhole(rest, printed) ? rest : name;
+}
+
+// The small words a label's count leaves out ("Nom de l'entreprise" is two words).
+const SMALL_WORD = /^(?:de|du|des|la|le|les|of|the|for)$/iu;
+// A label's letters: words, no figure, no ampersand, its colon after them or not.
+const LABEL_LETTERS = /^\p{L}[\p{L}'’.\-/ ]*:?$/u;
+
+// A cell that could be a label by where it stands: one or two words of letters, no
+// designation.
+function labelShaped(cell: string): boolean {
+  if (!LABEL_LETTERS.test(cell)) return false;
+  const bare = cell.replace(/\s*:$/u, "");
+  const words = bare.split(" ").filter((word) => word !== "" && !SMALL_WORD.test(word));
+  return words.length >= 1 && words.length <= 2 && !DESIGNATED.test(bare);
+}
+
+// The names of the fields a document prints in a column of labels before their values:
+// its head's, its items table's headings and its totals' ("Address", "Description",
+// "Subtotal").
+const FIELD_NAME = new RegExp(
+  "^(?:address|adresse|phone|t[ée]l[ée]phone|tel|fax|e-?mail|courriel|web\\s?site|site\\s+web|contact|attention|attn|" +
+    "date|province|city|ville|description|items?|qty|quantity|quantit[ée]|unit\\s+price|price|prix|rate|taux|hours|amount|" +
+    "montant|sub-?total|sous-total|total|tax|taxes|gst|hst|pst|qst|tps|tvh|tvq|balance|solde|terms|due)\\b",
+  "iu",
+);
+
+// A cell of a column of labels: with its colon, of the list, of a label's shape, or a
+// field's name.
+function columnLabel(cell: string): boolean {
+  return /:$/u.test(cell) || isLabelCell(cell) || LABEL_SHAPE.test(cell) || FIELD_NAME.test(cell);
+}
+
+// Whether the column a cell stands in is one of labels: each other cell of it that could
+// be a label is one. `vouched` where at least one must be there.
+function labelColumn(printed: PrintedNames, vouched: boolean): boolean {
+  const others = printed.column.filter(labelShaped);
+  return others.every(columnLabel) && (!vouched || others.length > 0);
+}
+
+// A cell before the name, in a cell of its own, that is a label by where it stands: one
+// of the list, or one or two words and no designation, printed as no name of the
+// document's own, in a column of labels, before a name ending in its designation or one
+// the document prints as its own ("Business Name", "Nom de l'entreprise", "Trade name").
+function labelByPlace(cell: string, after: string, printed: PrintedNames): boolean {
+  if (isLabelCell(cell)) return true;
+  // A heading in a cell of its own goes with the headings, not as a label.
+  if (!labelShaped(cell) || bareName(cell, null) === "" || printedWhole(cell, printed)) return false;
+  const name = bareName(after, null);
+  if (!MASTHEAD.test(name) || !usableName(name)) return false;
+  const designated = DESIGNATED.test(name) && /\p{L}/u.test(name.replace(DESIGNATED, ""));
+  return labelColumn(printed, !designated && !printedWhole(name, printed));
+}
+
+// A line alone above the name that is a label by where it stands: a word or two and no
+// designation, printed as no name of the document's own and not the name's own first
+// word (a masthead's "BRIDGEWAY" above "Bridgeway Hardware"), above a masthead's name;
+// a label by its shape, or in a column of labels.
+function labelAbove(text: string, below: string, printed: PrintedNames): boolean {
+  const cells = cellsOf(text);
+  if (cells.length !== 1) return false;
+  const cell = cells[0]!;
+  if (!labelShaped(cell) || printedWhole(cell, printed)) return false;
+  if (supplierKey(cell).split(" ")[0] === supplierKey(below).split(" ")[0]) return false;
+  if (!MASTHEAD.test(below) || !usableName(below)) return false;
+  return LABEL_SHAPE.test(cell) ? labelColumn(printed, false) : labelColumn(printed, true);
 }
 
 // The line without the document's own heading printed beside the name ("Harbourline
@@ -220,7 +296,9 @@ function bareName(text: string, printed: PrintedNames | null): string {
 // proposes nothing.
 export function supplierOnLine(text: string, printed: PrintedNames = NO_NAMES): string {
   const cells = cellsOf(text);
-  while (cells.length > 1 && isLabelCell(cells[0]!)) cells.shift();
+  // A label and the name beside it printed whole elsewhere are the name whole.
+  while (cells.length > 1 && labelByPlace(cells[0]!, cells.slice(1).join("\t"), printed) && !printedWhole(`${cells[0]} ${cells[1]}`, printed))
+    cells.shift();
   const party = cells.findIndex((cell, at) => at > 0 && OTHER_PARTY_CELL.test(cell));
   if (party > 0) cells.splice(party);
   return bareName(cells.join(" "), printed);
@@ -232,11 +310,21 @@ export function proposedName(lines: { text: string }[], at: number): string {
   return line ? supplierOnLine(line.text, namesElsewhere(lines.map((l) => l.text), at)) : "";
 }
 
-// The label printed in a cell of its own on the line that a name begins with, or null:
-// "Supplier Harbourline Electrical Supply Ltd." from "Supplier | Harbourline …".
-export function labelCellOpening(name: string, lineText: string): string | null {
+// The label printed in a cell of its own on the head line at `at` that a name begins
+// with, or null: "Supplier Harbourline Electrical Supply Ltd." from "Supplier |
+// Harbourline …". A name the document prints whole, in a cell of that line or elsewhere,
+// is its own whole, whatever word it begins with: "Company Store Ltd." beside "Company".
+export function labelCellOpening(name: string, lines: { text: string }[], at: number): string | null {
+  const line = lines[at];
+  if (!line) return null;
+  const printed = namesElsewhere(lines.map((l) => l.text), at);
   const key = supplierKey(name);
-  return cellsOf(lineText).find((cell) => isLabelCell(cell) && key.startsWith(`${supplierKey(cell)} `)) ?? null;
+  const cells = cellsOf(line.text);
+  if (cells.some((cell) => supplierKey(bareName(cell, null)) === key) || printedWhole(name, printed)) return null;
+  const found = cells.findIndex(
+    (cell, i) => i + 1 < cells.length && labelByPlace(cell, cells.slice(i + 1).join("\t"), printed) && key.startsWith(`${supplierKey(cell)} `),
+  );
+  return found >= 0 ? cells[found]! : null;
 }
 
 // Why a name that begins with such a label is not kept.
@@ -336,6 +424,7 @@ export function nameLine<T extends { text: string }>(lines: T[]): T | null {
     if (!named[at]) continue;
     const next = named.findIndex((n, i) => i > at && n);
     if (next >= 0 && logoAbove(proposals[at]!, proposals[next]!)) continue;
+    if (next === at + 1 && labelAbove(lines[at]!.text, proposals[next]!, namesElsewhere(texts, at))) continue;
     candidates.push(at);
   }
   // Each line under another party's label: the label's own line where it prints a name
@@ -394,14 +483,15 @@ export function foreignLineWords(doc: Pick<WireDocument, "kind" | "foreign_line"
   return line.confirmed === false ? `${text} The second reading did not read it the same.` : text;
 }
 
-// What the person answers of such a file.
-export function oneDocumentAnswerWords(doc: Pick<WireDocument, "kind">): string {
-  return `These pages are all this ${nounOf(doc)}'s`;
+// What the person answers of such a file: of its one page, or of its pages.
+export function oneDocumentAnswerWords(doc: Pick<WireDocument, "kind"> & Partial<Pick<WireDocument, "page_count">>): string {
+  return doc.page_count === 1 ? `This page is all this ${nounOf(doc)}'s` : `These pages are all this ${nounOf(doc)}'s`;
 }
 
 // Said of a file read as one by the person's answer.
-export function answeredWords(doc: Pick<WireDocument, "kind">): string {
+export function answeredWords(doc: Pick<WireDocument, "kind"> & Partial<Pick<WireDocument, "page_count">>): string {
   const noun = nounOf(doc);
+  if (doc.page_count === 1) return `You answered that the page of this file is all this ${noun}'s, so it was read as one ${noun}.`;
   return `You answered that the pages of this file are all this ${noun}'s, so they were read as one ${noun}.`;
 }
 

@@ -132,6 +132,24 @@ export function taxCodeWords(code: FileTaxCode): string {
   return `${code.name} (${says})`;
 }
 
+// The tax codes each company file held when QuickBooks last had it open, by its path as
+// QuickBooks compares paths; another company opened since leaves the chosen file's codes
+// offered as they were read.
+export type TaxCodesSeen = Map<string, FileTaxCode[]>;
+
+const fileKey = (path: string) => path.replace(/\//g, "\\").trim().toLowerCase();
+
+export function seeTaxCodes(seen: TaxCodesSeen, open: { file: string; tax_codes: FileTaxCode[] } | null): void {
+  if (open && open.file && open.tax_codes.length > 0) seen.set(fileKey(open.file), open.tax_codes);
+}
+
+// The codes offered for the company file chosen: the file open's where it is that file,
+// else those it held when it was last seen open.
+export function taxCodesFor(seen: TaxCodesSeen, open: { file: string; tax_codes: FileTaxCode[] } | null, chosen: string): FileTaxCode[] {
+  if (open && sameCompanyFile(open.file, chosen)) return open.tax_codes;
+  return seen.get(fileKey(chosen)) ?? [];
+}
+
 // The file's one non-taxable code, proposed while none is chosen.
 export function proposedTaxCode(codes: FileTaxCode[], chosen: string): string {
   if (chosen.trim()) return chosen;

@@ -10,6 +10,8 @@ pressed, options chosen, and text typed as key presses into the focused field.
     e2e_window.py <pid> focused <role> <name>     the element has the keyboard's focus (60 s)
     e2e_window.py <pid> absent <role> <name>      no such element on the page
     e2e_window.py <pid> offers <role> <name>      the element is there (60 s)
+    e2e_window.py <pid> inview <role> <name>      the element is shown whole within the
+                                                  window's height (60 s)
     e2e_window.py <pid> press <role> <name>       a link or a button (waits 60 s for it
                                                   to be there and enabled)
     e2e_window.py <pid> follow <role> <start>     the first such element whose name
@@ -251,6 +253,27 @@ def extents(node):
     return box.x, box.width
 
 
+def in_view(pid, role, name):
+    """Where the element stands against the window's height: None when it is shown whole
+    within it, else what keeps it out of sight (scrolled out of it, below its fold)."""
+    page = document(pid)
+    node = element(pid, role, name)
+    if page is None or node is None:
+        return "it is not on the page"
+    if not node.get_state_set().contains(Atspi.StateType.SHOWING):
+        return "it is not shown"
+    # The window itself: the page and the panes inside it scroll, it does not.
+    window = page
+    while window.get_parent() is not None and window.get_role_name() not in ("frame", "window"):
+        window = window.get_parent()
+    # On the screen: the page's own coordinates move with its scrolling.
+    view = window.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    box = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    if box.height > 0 and box.y >= view.y and box.y + box.height <= view.y + view.height:
+        return None
+    return f"it stands at {box.y} to {box.y + box.height} px of a window from {view.y} to {view.y + view.height} px"
+
+
 def overflow(pid):
     """What does not fit the window: the page wider than the view that shows it, and
     each field whose value is wider than the field. The page's own extents are those
@@ -341,6 +364,17 @@ def main(argv):
                 raise LookupError(f"the page still offers {args[0]} {args[1]!r}")
         elif command == "offers":
             until(lambda: element(pid, args[0], args[1]), f"the page does not offer {args[0]} {args[1]!r}")
+        elif command == "inview":
+            said = []
+
+            def seen():
+                said[:] = [in_view(pid, args[0], args[1])]
+                return said[0] is None
+
+            try:
+                until(seen, "")
+            except LookupError:
+                raise LookupError(f"{args[0]} {args[1]!r} is not in the window's sight: {said[0] if said else 'not read'}")
         elif command == "press":
             press(pid, args[0], args[1])
         elif command == "follow":

@@ -370,6 +370,8 @@ check "and it fits the window" page fits
 # A row of the list followed, and the screen left: coming back finds it as it was left.
 require "the first row in the company file is followed to the statement" page press link "Row 1"
 check "the QuickBooks screen is left" page gone "Plan for Maple Plumbing"
+check "and the row is in the window's sight, its amount chosen" page inview "push button" \
+  "$(jq -r '.statements[0].rows[0].amount.value' "$WORK/run.json")"
 require "the QuickBooks screen is come back to" page press link "QuickBooks Desktop"
 check "the run is still chosen" page chosen "Run to post" "statement.pdf"
 check "and its statement" page chosen "Statement to post" "statement.pdf · TD Business Travel Visa …56"

@@ -1,5 +1,7 @@
 #include "tests/support/fixture_invoice.h"
 
+#include <algorithm>
+
 #include "tests/support/fixture_metrics.h"
 #include "tests/support/fixture_placement.h"
 
@@ -16,9 +18,11 @@ constexpr double kAmountRight = 558.0;
 constexpr double kTotalsLabel = 400.0;
 constexpr double kTop = 740.0;
 constexpr double kBottom = 72.0;
-// How far right of a label's cell the name beside it starts: the widest label
-// ("Fournisseur") and a column's gap.
+// How far right of a label's cell the name beside it starts: the widest label of one
+// word ("Fournisseur") and a column's gap; a longer label ("Business Name") widens its
+// cell by the same gap.
 constexpr double kLabelCell = 96.0;
+constexpr double kColumnGap = 24.0;
 
 // A till roll 80 mm wide (72 mm printed), at till print size.
 constexpr double kRollWidth = 226.8;
@@ -61,7 +65,9 @@ struct Writer {
 void header(Writer& out, const InvoiceLedger& ledger) {
   if (ledger.heading_beside_supplier) {
     if (!ledger.supplier_label.empty()) out.text(ledger.supplier_label, kLeft, 12.0, Align::kLeft, Face::kBold);
-    out.text(ledger.supplier, ledger.supplier_label.empty() ? kLeft : kLeft + kLabelCell, 12.0, Align::kLeft, Face::kBold);
+    const double cell =
+        std::max(kLabelCell, text_width(ledger.supplier_label, 12.0, Face::kBold) + kColumnGap);
+    out.text(ledger.supplier, ledger.supplier_label.empty() ? kLeft : kLeft + cell, 12.0, Align::kLeft, Face::kBold);
     out.text(ledger.heading, kAmountRight, 16.0, Align::kRight, Face::kBold);
     out.next(24);
     out.text(ledger.supplier_address, kLeft);
@@ -79,7 +85,8 @@ void header(Writer& out, const InvoiceLedger& ledger) {
   }
   out.next();
   for (const std::string& registration : ledger.registrations) {
-    out.text("GST/HST Reg. No. " + registration, kLeft);
+    const std::string holder = ledger.registration_holder.empty() ? "" : ledger.registration_holder + " ";
+    out.text(holder + "GST/HST Reg. No. " + registration, kLeft);
     out.next();
   }
   out.text(ledger.terms, 380);

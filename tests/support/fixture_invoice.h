@@ -45,6 +45,9 @@ struct InvoiceLedger {
   std::string supplier_address = "1820 Industrial Rd, Delta BC V4G 1L8";
   // Each printed on its own line as "GST/HST Reg. No. " and the number in its groups.
   std::vector<std::string> registrations = {"123456782 RT0001"};
+  // The holder's name printed before each registration on its line ("Harbourline
+  // Electrical Supply Ltd. GST/HST Reg. No. …"); empty: the registration alone.
+  std::string registration_holder = "";
   std::string number = "INV-20417";
   // Printed after "Invoice Date: ".
   std::string date = "March 14, 2024";

@@ -1,5 +1,6 @@
 #include "engine/documents/exports/tables.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,10 +37,36 @@ std::string blanks_for_underscores(std::string text) {
   return text;
 }
 
-std::string partners_text(const Json& holder) {
-  std::vector<std::string> partners;
-  for (const Json& partner : list_member(holder, "partners")) partners.push_back(text_of(partner));
-  return joined(partners, ", ");
+// Partners named in full before the rest are counted.
+constexpr std::size_t kPartnersNamed = 3;
+
+// A partner as a person reads it: its file's name (its place in its batch where the file
+// gave none), its batch's date and its total: "westbrook.pdf (batch of 2027-01-02, total
+// 1047.69)".
+std::string partner_words(const Json& described) {
+  std::string name = text_or_empty(optional_member(described, "name"));
+  if (name.empty()) name = "Document " + text_of(required_member(described, "place")) + " of its batch";
+  std::string words = name + " (batch of " + text_of(required_member(described, "batch_date"));
+  const std::string total = text_or_empty(optional_member(described, "total"));
+  if (!total.empty()) words += ", total " + total;
+  return words + ")";
+}
+
+// A flag's partners, each by what the document's books view describes it with (its
+// document key where nothing describes it), the first few and how many more.
+std::string partners_text(const Json& document, const Json& holder) {
+  const Json& described = list_member(document, "duplicate_partners");
+  const Json& partners = list_member(holder, "partners");
+  std::vector<std::string> named;
+  for (const Json& partner : partners) {
+    if (named.size() == kPartnersNamed) break;
+    const auto found = std::find_if(described.begin(), described.end(),
+                                    [&partner](const Json& entry) { return optional_member(entry, "key") == partner; });
+    named.push_back(found != described.end() ? partner_words(*found) : text_of(partner));
+  }
+  std::string text = joined(named, ", ");
+  if (partners.size() > named.size()) text += " and " + std::to_string(partners.size() - named.size()) + " more";
+  return text;
 }
 
 bool passes_or_does_not_apply(const Json& check) {
@@ -93,7 +120,7 @@ std::vector<std::string> duplicate_text(const Json& document) {
     for (const Json& flag : list_member(state, "flags")) {
       std::string name = text_or_empty(optional_member(flag, "grade"));
       if (name.empty()) name = blanks_for_underscores(text_or_empty(optional_member(flag, "kind")));
-      texts.push_back(name + " with " + partners_text(flag));
+      texts.push_back(name + " with " + partners_text(document, flag));
     }
     if (!texts.empty())
       texts.push_back("state: " + blanks_for_underscores(text_or_empty(optional_member(state, "state"))));
@@ -101,7 +128,7 @@ std::vector<std::string> duplicate_text(const Json& document) {
   }
   for (const Json& record : list_member(document, "records")) {
     for (const Json& pair : list_member(record, "duplicates")) {
-      texts.push_back(text_or_empty(optional_member(pair, "grade")) + " with " + partners_text(pair));
+      texts.push_back(text_or_empty(optional_member(pair, "grade")) + " with " + partners_text(document, pair));
     }
   }
   return texts;

@@ -13,10 +13,13 @@ export function RowsTable({
   rows,
   selected,
   onSelect,
+  reveal = null,
 }: {
   rows: WireRow[];
   selected: string | null;
   onSelect: (pick: Selected) => void;
+  // The row a link opened the statement at, brought into the window as well as the pane.
+  reveal?: number | null;
 }) {
   const pane = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
@@ -35,6 +38,17 @@ export function RowsTable({
     if (top < view.scrollTop || top + ROW_HEIGHT > view.scrollTop + view.clientHeight)
       view.scrollTop = Math.max(0, top - view.clientHeight / 2);
   }, [chosenRow, rows]);
+  // Once the pane has drawn the row at its new place, the window scrolls to it; the pane
+  // stands in for a row not drawn yet.
+  useEffect(() => {
+    if (reveal === null || !rows.some((r) => r.row_index === reveal)) return;
+    const frame = requestAnimationFrame(() => {
+      const line = pane.current?.querySelector(`[data-row="${reveal}"]`);
+      if (line) line.scrollIntoView({ block: "center" });
+      else pane.current?.scrollIntoView({ block: "center" });
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [reveal, rows]);
   const { first, last } = visibleRows(scrollTop, height, ROW_HEIGHT, rows.length);
   const figure = (key: string, field: WireField | null, label: string) =>
     field ? (

@@ -418,7 +418,7 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   const [busy, setBusy] = useState(false);
   const nameField = useRef<HTMLInputElement>(null);
   // The label a name typed begins with, printed in a cell of its own on the line chosen.
-  const labelCell = labelCellOpening(name, lines[lineAt(line)]?.text ?? "");
+  const labelCell = labelCellOpening(name, lines, lineAt(line));
   const labelRefused = refusal !== null && (refusal === labelAloneWords(name) || (labelCell !== null && refusal === labelCellWords(labelCell)));
   const loadSuppliers = () => {
     if (!clientId) return;

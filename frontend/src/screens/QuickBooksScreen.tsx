@@ -46,6 +46,9 @@ import {
   proofStatusWords,
   proposedAccount,
   proposedTaxCode,
+  seeTaxCodes,
+  taxCodesFor,
+  type TaxCodesSeen,
   readDryRun,
   sameCompanyFile,
   sourceWords,
@@ -105,6 +108,9 @@ export function QuickBooksScreen({ desktop }: { desktop: Desktop }) {
 }
 
 // A run as the list offers it: its first file and when it was read.
+// The tax codes of the company files seen open in this window, kept across leaving the screen.
+const taxCodesSeen: TaxCodesSeen = new Map();
+
 const runChoice = (r: RunSummary) => `${r.first_file ?? r.run_id} · ${localTime(r.created_utc ?? r.created_at)}`;
 
 function Posting() {
@@ -532,7 +538,8 @@ function Posting() {
   const openIsChosen = open !== null && sameCompanyFile(open.file, companyFile);
   const accountsFrom: AccountsFrom = banks.length > 0 ? "chart" : "company";
   const postable: PostingAccount[] = banks.length > 0 ? banks : openIsChosen ? open!.accounts : [];
-  const taxCodes = openIsChosen ? open!.tax_codes : [];
+  seeTaxCodes(taxCodesSeen, open);
+  const taxCodes = taxCodesFor(taxCodesSeen, open, companyFile);
   // The account of the statement's kind, and the file's one non-taxable code, proposed.
   useEffect(() => {
     const proposed = proposedAccount(postable, chosen?.document_kind, account);

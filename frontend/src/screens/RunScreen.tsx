@@ -330,7 +330,7 @@ function StatementView({
             </button>
           </h3>
           <p class="muted">Select a date, amount or balance to see the words it was read from.</p>
-          <RowsTable rows={statement.rows} selected={selected?.key ?? null} onSelect={select} />
+          <RowsTable rows={statement.rows} selected={selected?.key ?? null} onSelect={select} reveal={row} />
         </div>
         <div id="page-view">
           {selected && (

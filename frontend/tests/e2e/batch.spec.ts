@@ -118,16 +118,27 @@ test("an invoice whose heading is printed beside the supplier's name proposes th
 
 // The labels printed without a colon: in a cell of their own beside the name (a column's
 // gap after them, which the wire carries as a tab), alone on the line above it, or before
-// it on one line; and a name whose first word a colon follows. Each proposes the name
-// alone, or the line whole where it is the name.
+// it on one line where the registration's line prints the name without it; and a name
+// whose first word a colon follows. Each proposes the name alone, or the line whole where
+// it is the name.
 const CELL_SHAPES: HeadShape[] = [
   { file: "supplier-cell.pdf", variant: { cell: "Supplier", name: "Harbourline Electrical Supply Ltd." }, line: "Supplier\tHarbourline Electrical Supply Ltd.\tINVOICE", name: "Harbourline Electrical Supply Ltd." },
   { file: "fournisseur-cell.pdf", variant: { cell: "Fournisseur", name: "Électricité Côté Ltée" }, line: "Fournisseur\tÉlectricité Côté Ltée\tINVOICE", name: "Électricité Côté Ltée" },
   { file: "vendor-cell.pdf", variant: { cell: "VENDOR", name: "Kestrel Fasteners Inc." }, line: "VENDOR\tKestrel Fasteners Inc.\tINVOICE", name: "Kestrel Fasteners Inc." },
   { file: "supplier-above.pdf", variant: { above: "Supplier", name: "Cedar Ridge Lumber Inc." }, line: "Cedar Ridge Lumber Inc.\tInvoice No: INV-20417", name: "Cedar Ridge Lumber Inc." },
   { file: "issued-by-above.pdf", variant: { above: "Issued by", name: "Northshore Glass Ltd." }, line: "Northshore Glass Ltd.\tInvoice No: INV-20417", name: "Northshore Glass Ltd." },
-  { file: "from-line.pdf", variant: { name: "From Harbourline Electrical Supply Ltd.", heading: "INVOICE" }, line: "From Harbourline Electrical Supply Ltd.\tINVOICE", name: "Harbourline Electrical Supply Ltd." },
-  { file: "issued-by-line.pdf", variant: { name: "Issued by Pacific Rim Tile Ltd.", heading: "Tax Invoice" }, line: "Issued by Pacific Rim Tile Ltd.\tTax Invoice", name: "Pacific Rim Tile Ltd." },
+  {
+    file: "from-line.pdf",
+    variant: { name: "From Harbourline Electrical Supply Ltd.", heading: "INVOICE", holder: "Harbourline Electrical Supply Ltd." },
+    line: "From Harbourline Electrical Supply Ltd.\tINVOICE",
+    name: "Harbourline Electrical Supply Ltd.",
+  },
+  {
+    file: "issued-by-line.pdf",
+    variant: { name: "Issued by Pacific Rim Tile Ltd.", heading: "Tax Invoice", holder: "Pacific Rim Tile Ltd." },
+    line: "Issued by Pacific Rim Tile Ltd.\tTax Invoice",
+    name: "Pacific Rim Tile Ltd.",
+  },
   { file: "from-the-ground-up.pdf", variant: { name: "From The Ground Up Landscaping", heading: "INVOICE" }, line: "From The Ground Up Landscaping\tINVOICE", name: "From The Ground Up Landscaping" },
   { file: "spark.pdf", variant: { name: "Spark: Electrical Services Inc.", heading: "INVOICE" }, line: "Spark: Electrical Services Inc.\tINVOICE", name: "Spark: Electrical Services Inc." },
 ];
@@ -161,6 +172,63 @@ test("a label in a cell of its own, on the line above or before the name without
   await expect(page.getByTestId("books-refusal")).toHaveText(
     "This client already has a supplier with that name. It is chosen as the existing supplier: “Choose this supplier” makes it this document's.",
   );
+  await speaksInWords(page);
+});
+
+// Names that begin with a label's word, printed alone at the top or beside a label's own
+// cell, and labels no list names in a cell of their own: each proposes the name whole, or
+// alone where the label stands apart from it.
+const NAME_SHAPES: HeadShape[] = [
+  { file: "vendor-direct.pdf", variant: { name: "Vendor Direct Supply Inc.", heading: "INVOICE" }, line: "Vendor Direct Supply Inc.\tINVOICE", name: "Vendor Direct Supply Inc." },
+  { file: "ground-up.pdf", variant: { name: "From The Ground Up Electrical Ltd.", heading: "INVOICE" }, line: "From The Ground Up Electrical Ltd.\tINVOICE", name: "From The Ground Up Electrical Ltd." },
+  { file: "by-design.pdf", variant: { name: "Issued By Design Inc.", heading: "INVOICE" }, line: "Issued By Design Inc.\tINVOICE", name: "Issued By Design Inc." },
+  {
+    file: "vendor-direct-held.pdf",
+    variant: { name: "Vendor Direct Supply Inc.", heading: "INVOICE", holder: "Vendor Direct Supply Inc." },
+    line: "Vendor Direct Supply Inc.\tINVOICE",
+    name: "Vendor Direct Supply Inc.",
+  },
+  { file: "company-cell.pdf", variant: { cell: "Company", name: "Company Store Ltd." }, line: "Company\tCompany Store Ltd.\tINVOICE", name: "Company Store Ltd." },
+  { file: "vendor-cell-direct.pdf", variant: { cell: "Vendor", name: "Vendor Direct Inc." }, line: "Vendor\tVendor Direct Inc.\tINVOICE", name: "Vendor Direct Inc." },
+  {
+    file: "business-name-cell.pdf",
+    variant: { cell: "Business Name", name: "Harbourline Electrical Supply Ltd." },
+    line: "Business Name\tHarbourline Electrical Supply Ltd.\tINVOICE",
+    name: "Harbourline Electrical Supply Ltd.",
+  },
+  { file: "nom-cell.pdf", variant: { cell: "Nom de l'entreprise", name: "Électricité Côté Ltée" }, line: "Nom de l'entreprise\tÉlectricité Côté Ltée\tINVOICE", name: "Électricité Côté Ltée" },
+];
+
+test("a name that begins with a label's word is proposed and kept whole, and a label no list names is known by its cell", async ({ page }) => {
+  const client = await newClient(page, "Dockside Marine Ltd.", "NS");
+  const { batchId, docOf } = await proposesEachShape(page, client.id, NAME_SHAPES, "names");
+  const nameField = page.getByLabel("Supplier's name as printed");
+  const keep = page.getByRole("button", { name: "Keep as a new supplier" });
+  const kept = async () => ((await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json()).suppliers as { name: string }[]).map((s) => s.name);
+
+  // A label no list names, typed back before the name, is refused as the listed ones are.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("business-name-cell.pdf").document_ref}`);
+  await nameField.fill("Business Name Harbourline Electrical Supply Ltd.");
+  await keep.click();
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "“Business Name” is a label printed in a cell of its own on the invoice, not part of the supplier's name: keep the name without it.",
+  );
+  expect(await kept()).toEqual([]);
+
+  // Beside a cell "Company", the real name that begins with it is kept whole.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("company-cell.pdf").document_ref}`);
+  await expect(nameField).toHaveValue("Company Store Ltd.");
+  await keep.click();
+  await expect(page.getByTestId("document-books").locator(".ok")).toHaveText("Company Store Ltd. is kept as a supplier of the client.");
+  expect(await kept()).toEqual(["Company Store Ltd."]);
+  await fitsTheWindow(page);
+  await shot(page, "batch-supplier-name-of-a-label-word-kept");
+
+  // And beside "Vendor": Keep asks no label off it; the invoice's registration, the kit's
+  // on every invoice, is what refuses it here.
+  await page.goto(`${service.base}/documents/${batchId}?document=${docOf("vendor-cell-direct.pdf").document_ref}`);
+  await keep.click();
+  await expect(page.getByTestId("books-refusal")).toHaveText("This document's registration number is on another supplier. That supplier is Company Store Ltd.");
   await speaksInWords(page);
 });
 
@@ -421,6 +489,27 @@ test("a file refused for a line after its close names it beside the split, is re
   await page.goto(month);
   await expect(page.getByTestId("month-documents")).toContainText("FAILED");
   await expect(monthSays).toHaveCount(0);
+});
+
+test("a file of one page refused for a line after its close is answered of its page", async ({ page }) => {
+  const client = await newClient(page, "Lunenburg Kitchens Ltd.", "NS");
+  const file = writeInvoice(service.folder, "harbour-plumbing-one-page.pdf", "cash-store-below");
+  const batchId = await uploadBatch(page.request, service.base, file, "harbour-plumbing-one-page.pdf", client.id);
+
+  await page.goto(`${service.base}/documents/${batchId}`);
+  const disposition = page.getByTestId("document-disposition");
+  await expect(disposition).toHaveText("FAILED");
+  const foreign = page.getByTestId("foreign-line");
+  await expect(foreign).toContainText("Page 1 prints a line that is not this invoice's: “The Cash Store”.");
+  await expect(foreign.getByRole("button", { name: "These pages are all this invoice's" })).toHaveCount(0);
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await foreign.getByRole("button", { name: "This page is all this invoice's" }).click();
+  await expect(page.getByTestId("one-document-answer")).toContainText("You answered that the page of this file is all this invoice's, so it was read as one invoice.", {
+    timeout: 90_000,
+  });
+  await expect(disposition).toHaveText("PASS");
+  await shot(page, "batch-answered-one-page");
 });
 
 test("a merge is offered for photos alone: a PDF beside them has none to tick", async ({ page }) => {

@@ -172,7 +172,11 @@ export type InvoiceVariant =
   | "heading-beside-name"
   | "two-invoices"
   | "cash-store-page"
+  // The same invoice and receipt on one page.
+  | "cash-store-below"
   | { name: string; heading: string }
+  // The registration's line printing its holder's name before the number.
+  | { name: string; heading: string; holder: string }
   | { above: string; name: string }
   // A label in a cell of its own left of the name, "INVOICE" at the right.
   | { cell: string; name: string }
@@ -188,7 +192,9 @@ export function writeInvoice(folder: string, name: string, variant: InvoiceVaria
           ? [path, "--label-cell", variant.cell, variant.name]
           : "password" in variant
             ? [path, "--password", variant.password]
-            : [path, "--head-line", variant.name, variant.heading]
+            : "holder" in variant
+              ? [path, "--head-line-held", variant.name, variant.heading, variant.holder]
+              : [path, "--head-line", variant.name, variant.heading]
       : typeof variant === "string"
         ? [path, `--${variant}`]
         : variant

@@ -299,6 +299,7 @@ test("the GST/HST paper names the rows for a PST review and the statements left 
   await rows.last().click();
   await expect(page).toHaveURL(new RegExp(`statement=${cad.document_ref}&row=${last.row_index}$`));
   await expect(page.locator(`[data-figure="row:${last.row_index}:amount"].selected`)).toBeVisible();
+  await expect(page.locator(`[data-row="${last.row_index}"]`)).toBeInViewport();
   await expect(page.getByTestId("selected-words")).toContainText(`“${last.amount.raw_text}”`);
 });
 
@@ -318,8 +319,12 @@ const OPEN = {
   ],
 };
 
-// The QuickBooks routes as the desktop answers them, for the statement's own rows.
-async function quickbooks(page: Page, statement: any) {
+// Another company's file QuickBooks may have open meanwhile, with codes of its own.
+const OTHER_OPEN = { name: "Côté Ltée", file: "C:\\Books\\Côté Ltée.QBW", tax_codes: [{ name: "S", taxable: true }], accounts: [] };
+
+// The QuickBooks routes as the desktop answers them, for the statement's own rows; the
+// company file open is `opened.company`.
+async function quickbooks(page: Page, statement: any, opened: { company: unknown } = { company: OPEN }) {
   const bodies: Record<string, unknown>[] = [];
   const answer = (route: Route, body: unknown, status = 200) =>
     route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
@@ -327,7 +332,7 @@ async function quickbooks(page: Page, statement: any) {
   await page.route("**/api/quickbooks/**", (r) => {
     const path = new URL(r.request().url()).pathname;
     if (path.endsWith("/status")) return answer(r, { available: true, reason: null });
-    if (path.endsWith("/company")) return answer(r, OPEN);
+    if (path.endsWith("/company")) return answer(r, opened.company);
     const body = r.request().postDataJSON() as Record<string, unknown>;
     bodies.push(body);
     const rows = statement.rows.slice(0, 3);
@@ -372,7 +377,8 @@ test("the QuickBooks screen offers the open file, keeps it per client, proposes 
   const statement = wire.statements[0];
   const client = await (await page.request.post(`${service.base}/api/clients`, { data: { name: "Harbour Joinery", province: "BC" }, headers: headers() })).json();
   expect((await page.request.put(`${service.base}/api/runs/${runId}/client`, { data: { client_id: client.id }, headers: headers() })).status()).toBe(200);
-  const bodies = await quickbooks(page, statement);
+  const opened = { company: OPEN as unknown };
+  const bodies = await quickbooks(page, statement, opened);
 
   await page.setViewportSize({ width: 1000, height: 700 });
   await page.goto(`${service.base}/quickbooks`);
@@ -398,6 +404,15 @@ test("the QuickBooks screen offers the open file, keeps it per client, proposes 
   await expect(tax.locator("option")).toHaveText(["None", "G (taxable)", "H (taxable)", "E (not taxable)", "Z (the file does not say whether it is taxable)"]);
   await expect(tax).toHaveValue("E");
   await shot(page, "41-quickbooks-form-1000x700");
+  // Another company opened meanwhile: the chosen file's codes stay a menu, as last read.
+  opened.company = OTHER_OPEN;
+  await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-open-file")).toContainText("QuickBooks has Côté Ltée open");
+  await expect(tax.locator("option")).toHaveText(["None", "G (taxable)", "H (taxable)", "E (not taxable)", "Z (the file does not say whether it is taxable)"]);
+  await expect(tax).toHaveValue("E");
+  opened.company = OPEN;
+  await page.getByRole("button", { name: "Check again" }).click();
+  await expect(page.getByTestId("qb-open-file")).toHaveCount(0);
 
   await page.getByRole("button", { name: "Dry run" }).click();
   await expect(page.locator("[data-testid=qb-plan] tbody tr")).toHaveCount(3);
@@ -419,6 +434,8 @@ test("the QuickBooks screen offers the open file, keeps it per client, proposes 
   // The plan's row opens the statement at that row.
   await page.locator("[data-testid=qb-proof] tbody a").first().click();
   await expect(page.locator(`[data-figure="row:${statement.rows[0].row_index}:amount"].selected`)).toBeVisible();
+  // In the window's sight, not below its fold.
+  await expect(page.locator(`[data-row="${statement.rows[0].row_index}"]`)).toBeInViewport();
 
   // A new window knows nothing the last one kept; the service kept the client's file.
   const fresh = await page.context().browser()!.newContext({ viewport: { width: 1000, height: 700 } });

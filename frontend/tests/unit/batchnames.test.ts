@@ -93,14 +93,15 @@ describe("the supplier's name a head line proposes", () => {
     { why: "nor with its colon", line: "Vendor:", name: "" },
     { why: "nor a French one", line: "Fournisseur :", name: "" },
     { why: "nor a word label without its colon", line: "Supplier", name: "" },
-    // A label's word before a name on one line, no colon: cut only before a whole name
-    // (here one ending in its designation; the document's own names are below).
+    // A label's word before a name on one line, no colon and no gap between them, stands
+    // nowhere apart from it: the line is the name whole, whatever its first word (the
+    // document's own names printed elsewhere are below).
     { why: "a name that begins with a label's word is kept", line: "From The Ground Up Landscaping", name: "From The Ground Up Landscaping" },
-    { why: "the label's word before a designated name is cut", line: "From Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
-    { why: "a label of two words", line: "Issued by Harbourline Electrical Supply Ltd.", name: "Harbourline Electrical Supply Ltd." },
-    { why: "the seller's", line: "Sold by Northshore Glass Ltd.", name: "Northshore Glass Ltd." },
-    { why: "the supplier's, before a heading", line: "Supplier Harbourline Electrical Supply Ltd. INVOICE", name: "Harbourline Electrical Supply Ltd." },
-    { why: "in French capitals", line: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", name: "ÉLECTRICITÉ CÔTÉ LTÉE" },
+    { why: "and one that ends in a designation", line: "From Harbourline Electrical Supply Ltd.", name: "From Harbourline Electrical Supply Ltd." },
+    { why: "a label's two words", line: "Issued by Harbourline Electrical Supply Ltd.", name: "Issued by Harbourline Electrical Supply Ltd." },
+    { why: "the seller's", line: "Sold by Northshore Glass Ltd.", name: "Sold by Northshore Glass Ltd." },
+    { why: "the supplier's, before a heading", line: "Supplier Harbourline Electrical Supply Ltd. INVOICE", name: "Supplier Harbourline Electrical Supply Ltd." },
+    { why: "in French capitals", line: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", name: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE" },
     { why: "a label's phrase before a name that ends in no designation stays", line: "Sold by Bridgeway Hardware", name: "Sold by Bridgeway Hardware" },
     { why: "a designation alone after the label's word is no whole name", line: "Vendor Inc.", name: "Vendor Inc." },
     // A label printed in a cell of its own: a column's gap after it, written as a tab.
@@ -226,9 +227,14 @@ describe("a label before a name on one line is cut only before a name the docume
       name: "Vendor Direct Supply Ltd.",
     },
     {
-      why: "where nothing names it whole, the designation after the label's word decides",
+      why: "where nothing names it otherwise, the masthead printed alone is the name whole",
       lines: ["Vendor Direct Supply Ltd.", "77 Dockside Way"],
-      name: "Direct Supply Ltd.",
+      name: "Vendor Direct Supply Ltd.",
+    },
+    {
+      why: "the name after the label's word printed alone elsewhere cuts it",
+      lines: ["From Harbourline Electrical Supply Ltd.\tINVOICE", "77 Dockside Way", "Harbourline Electrical Supply Ltd. GST/HST Reg. No. 123456782 RT0001"],
+      name: "Harbourline Electrical Supply Ltd.",
     },
     { why: "the name printed alone elsewhere is cut from its label", lines: ["Issued by Bridgeway Hardware", "12 Main St", "Bridgeway Hardware"], name: "Bridgeway Hardware" },
     {
@@ -238,7 +244,75 @@ describe("a label before a name on one line is cut only before a name the docume
     },
     { why: "nothing printed elsewhere and no designation: whole", lines: ["From The Ground Up Landscaping", "12 Main St"], name: "From The Ground Up Landscaping" },
     { why: "the same line printed again says nothing", lines: ["From The Ground Up Landscaping", "From The Ground Up Landscaping"], name: "From The Ground Up Landscaping" },
-    { why: "under a heading, a designated name", lines: ["INVOICE", "From Harbourline Electrical Supply Ltd.", "77 Dockside Way"], name: "Harbourline Electrical Supply Ltd." },
+    { why: "under a heading, a designated name stays whole", lines: ["INVOICE", "From Harbourline Electrical Supply Ltd.", "77 Dockside Way"], name: "From Harbourline Electrical Supply Ltd." },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const lines = c.lines.map((text) => ({ text }));
+      const at = lines.indexOf(nameLine(lines)!);
+      expect(proposedName(lines, at)).toBe(c.name);
+    });
+});
+
+describe("a label is told by where it stands, never by the name's first word", () => {
+  const ADDRESS = "1820 Industrial Rd, Delta BC V4G 1L8\tInvoice No: INV-20417";
+  const cases: { why: string; lines: string[]; name: string }[] = [
+    // A masthead printed alone is the name whole.
+    { why: "a supplier's word beginning a masthead", lines: ["Vendor Direct Supply Inc.", ADDRESS], name: "Vendor Direct Supply Inc." },
+    { why: "and its heading in a cell after it", lines: ["From The Ground Up Electrical Ltd.\tINVOICE", ADDRESS], name: "From The Ground Up Electrical Ltd." },
+    { why: "a label's two words beginning it", lines: ["Issued By Design Inc.", ADDRESS], name: "Issued By Design Inc." },
+    { why: "the seller's", lines: ["Sold By The Sea Ltd.\tINVOICE", ADDRESS], name: "Sold By The Sea Ltd." },
+    { why: "a word that is a label only set off", lines: ["Company Store Ltd.", ADDRESS], name: "Company Store Ltd." },
+    { why: "a word of a label's phrase", lines: ["Supply Chain Direct Ltd.", ADDRESS], name: "Supply Chain Direct Ltd." },
+    { why: "another", lines: ["Business Interiors Inc.\tINVOICE", ADDRESS], name: "Business Interiors Inc." },
+    { why: "and one of the seller's", lines: ["Sold Out Productions Inc.", ADDRESS], name: "Sold Out Productions Inc." },
+    // A label in a cell of its own before such a name leaves the name whole.
+    { why: "a label's cell before a name of its word", lines: ["Vendor\tVendor Direct Inc.\tINVOICE", ADDRESS], name: "Vendor Direct Inc." },
+    { why: "a company's", lines: ["Company\tCompany Store Ltd.", ADDRESS], name: "Company Store Ltd." },
+    { why: "a label of two words", lines: ["Issued by\tIssued By Design Inc.", ADDRESS], name: "Issued By Design Inc." },
+    { why: "and one of a word that begins names", lines: ["From\tFrom The Ground Up Electrical Ltd.\tINVOICE", ADDRESS], name: "From The Ground Up Electrical Ltd." },
+    { why: "the seller's label before the seller's name", lines: ["Sold by\tSold By The Sea Ltd.", ADDRESS], name: "Sold By The Sea Ltd." },
+    { why: "on the line above too", lines: ["Vendor", "Vendor Direct Supply Inc.", ADDRESS], name: "Vendor Direct Supply Inc." },
+    { why: "and a company's", lines: ["Company", "Company Store Ltd.", ADDRESS], name: "Company Store Ltd." },
+    // A label no list names, by where it stands: a cell of a word or two, no designation.
+    { why: "a business name's label in its own cell", lines: ["Business Name\tHarbourline Electrical Supply Ltd.\tINVOICE", ADDRESS, "GST/HST Reg. No. 123456782 RT0001"], name: "Harbourline Electrical Supply Ltd." },
+    { why: "a French one", lines: ["Nom de l'entreprise\tÉlectricité Côté Ltée\tFACTURE", ADDRESS], name: "Électricité Côté Ltée" },
+    { why: "a trade name's", lines: ["Trade name\tKestrel Fasteners Inc.", ADDRESS], name: "Kestrel Fasteners Inc." },
+    { why: "in a column of labels", lines: ["Supplied by\tNorthshore Glass Ltd.", "Address\t77 Dockside Way", "Phone\t902 555 0144"], name: "Northshore Glass Ltd." },
+    {
+      why: "above the items' headings and the totals' labels",
+      lines: ["Business Name\tHarbourline Electrical Supply Ltd.\tINVOICE", ADDRESS, "Description\tQty\tUnit Price\tAmount", "Delivery to site\t3\t45.00\t135.00", "Subtotal\t135.00", "Total\t141.75"],
+      name: "Harbourline Electrical Supply Ltd.",
+    },
+    { why: "on the line above the name", lines: ["Business Name", "Harbourline Electrical Supply Ltd.", ADDRESS], name: "Harbourline Electrical Supply Ltd." },
+    { why: "a trade name's above it", lines: ["Trade name", "Kestrel Fasteners Inc.", ADDRESS], name: "Kestrel Fasteners Inc." },
+    // Where it stands says it is none.
+    { why: "a cell of three words is a name's", lines: ["Harbourline Electrical Supply\tGroup Ltd.", ADDRESS], name: "Harbourline Electrical Supply Group Ltd." },
+    { why: "a cell ending in a designation is a name", lines: ["Harbourline Ltd.\tKestrel Fasteners Inc.", ADDRESS], name: "Harbourline Ltd. Kestrel Fasteners Inc." },
+    { why: "a column of trades, not labels", lines: ["Kitchens\tHarbourline Renovations Ltd.", "Bathrooms\t77 Dockside Way"], name: "Kitchens Harbourline Renovations Ltd." },
+    {
+      why: "the items below the head are no cells of its column",
+      lines: ["Trade name\tKestrel Fasteners Inc.", ADDRESS, "Item\tQty\tPrice\tAmount", "Labour\t2\t85.00\t170.00", "Freight\t1\t25.00\t25.00"],
+      name: "Kestrel Fasteners Inc.",
+    },
+    { why: "a masthead's own first word above it", lines: ["BRIDGEWAY", "Bridgeway Hardware Ltd.", ADDRESS], name: "BRIDGEWAY" },
+    // A name printed whole elsewhere confirms it whole.
+    {
+      why: "the label's word and the name across two cells, printed whole as the payee's",
+      lines: ["Company\tStore Ltd.", ADDRESS, "Make cheques payable to Company Store Ltd."],
+      name: "Company Store Ltd.",
+    },
+    {
+      why: "and as the registration's holder",
+      lines: ["Vendor\tDirect Supply Inc.", ADDRESS, "Vendor Direct Supply Inc. GST/HST Reg. No. 123456782 RT0001"],
+      name: "Vendor Direct Supply Inc.",
+    },
+    { why: "a masthead printed whole again in its footer", lines: ["Issued By Design Inc.", ADDRESS, "Issued By Design Inc."], name: "Issued By Design Inc." },
+    {
+      why: "the name without the label's word printed as the holder's",
+      lines: ["Issued by Pacific Rim Tile Ltd.\tTax Invoice", ADDRESS, "Pacific Rim Tile Ltd. GST/HST Reg. No. 123456782 RT0001"],
+      name: "Pacific Rim Tile Ltd.",
+    },
   ];
   for (const c of cases)
     it(c.why, () => {
@@ -250,13 +324,27 @@ describe("a label before a name on one line is cut only before a name the docume
 
 describe("a name that begins with a label printed in a cell of its own is never kept", () => {
   const cases = [
-    { why: "the label's cell and the name", name: "Supplier Harbourline Electrical Supply Ltd.", line: "Supplier\tHarbourline Electrical Supply Ltd.", label: "Supplier" },
-    { why: "in other capitals, its colon kept", name: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", line: "Fournisseur :\tÉlectricité Côté Ltée\tFACTURE", label: "Fournisseur :" },
-    { why: "the name alone", name: "Harbourline Electrical Supply Ltd.", line: "Supplier\tHarbourline Electrical Supply Ltd.", label: null },
-    { why: "a label's word in the name's own cell", name: "Vendor Direct Supply Ltd.", line: "Vendor Direct Supply Ltd.\tINVOICE", label: null },
-    { why: "a line without cells", name: "From The Ground Up Landscaping", line: "From The Ground Up Landscaping", label: null },
+    { why: "the label's cell and the name", name: "Supplier Harbourline Electrical Supply Ltd.", lines: ["Supplier\tHarbourline Electrical Supply Ltd."], label: "Supplier" },
+    { why: "in other capitals, its colon kept", name: "FOURNISSEUR ÉLECTRICITÉ CÔTÉ LTÉE", lines: ["Fournisseur :\tÉlectricité Côté Ltée\tFACTURE"], label: "Fournisseur :" },
+    { why: "the name alone", name: "Harbourline Electrical Supply Ltd.", lines: ["Supplier\tHarbourline Electrical Supply Ltd."], label: null },
+    { why: "a label's word in the name's own cell", name: "Vendor Direct Supply Ltd.", lines: ["Vendor Direct Supply Ltd.\tINVOICE"], label: null },
+    { why: "a line without cells", name: "From The Ground Up Landscaping", lines: ["From The Ground Up Landscaping"], label: null },
+    // A label no list names, known by where it stands.
+    { why: "a label of its place before the name", name: "Business Name Harbourline Electrical Supply Ltd.", lines: ["Business Name\tHarbourline Electrical Supply Ltd.\tINVOICE"], label: "Business Name" },
+    { why: "and a French one", name: "Nom de l'entreprise Électricité Côté Ltée", lines: ["Nom de l'entreprise\tÉlectricité Côté Ltée"], label: "Nom de l'entreprise" },
+    // A real name that begins with the label's word beside it, typed or proposed whole.
+    { why: "a name beginning with the word of the label cell beside it", name: "Company Store Ltd.", lines: ["Company\tCompany Store Ltd."], label: null },
+    { why: "and with a supplier's word", name: "Vendor Direct Inc.", lines: ["Vendor\tVendor Direct Inc.\tINVOICE"], label: null },
+    { why: "the label typed again before such a name", name: "Company Company Store Ltd.", lines: ["Company\tCompany Store Ltd."], label: "Company" },
+    {
+      why: "the label's word and the name, printed whole as the payee's",
+      name: "Company Store Ltd.",
+      lines: ["Company\tStore Ltd.", "12 Main St", "Make cheques payable to Company Store Ltd."],
+      label: null,
+    },
+    { why: "the same without the payee's line", name: "Company Store Ltd.", lines: ["Company\tStore Ltd.", "12 Main St"], label: "Company" },
   ];
-  for (const c of cases) it(c.why, () => expect(labelCellOpening(c.name, c.line)).toBe(c.label));
+  for (const c of cases) it(c.why, () => expect(labelCellOpening(c.name, c.lines.map((text) => ({ text })), 0)).toBe(c.label));
   it("and says why", () =>
     expect(labelCellWords("Supplier")).toBe(
       "“Supplier” is a label printed in a cell of its own on the invoice, not part of the supplier's name: keep the name without it.",
@@ -334,6 +422,11 @@ describe("a file refused for a line after its close names the line, and is answe
     expect(oneDocumentAnswerWords({ kind: "invoice" })).toBe("These pages are all this invoice's");
     expect(answeredWords({ kind: "invoice" })).toBe("You answered that the pages of this file are all this invoice's, so they were read as one invoice.");
     expect(oneDocumentAnswerWords({ kind: "something new" })).toBe("These pages are all this document's");
+  });
+  it("a file of one page is answered of its page", () => {
+    expect(oneDocumentAnswerWords({ kind: "invoice", page_count: 1 })).toBe("This page is all this invoice's");
+    expect(answeredWords({ kind: "invoice", page_count: 1 })).toBe("You answered that the page of this file is all this invoice's, so it was read as one invoice.");
+    expect(oneDocumentAnswerWords({ kind: "invoice", page_count: 2 })).toBe("These pages are all this invoice's");
   });
 });
 

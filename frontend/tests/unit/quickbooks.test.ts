@@ -30,6 +30,9 @@ import {
   proposedAccount,
   proposedTaxCode,
   readDryRun,
+  seeTaxCodes,
+  taxCodesFor,
+  type TaxCodesSeen,
   rowRanges,
   sameCompanyFile,
   taxCodeWords,
@@ -328,6 +331,19 @@ describe("the file's tax codes", () => {
     expect(proposedTaxCode(codes, "")).toBe("E");
     expect(proposedTaxCode(codes, "Z")).toBe("Z");
     expect(proposedTaxCode([...codes, { name: "X", taxable: false }], "")).toBe("");
+  });
+  it("offers the chosen file's codes as last read while another company is open", () => {
+    const seen: TaxCodesSeen = new Map();
+    const own = { file: "C:\\Books\\Harbour Joinery.QBW", tax_codes: codes };
+    const other = { file: "C:\\Books\\Côté Ltée.QBW", tax_codes: [{ name: "S", taxable: true }] };
+    expect(taxCodesFor(seen, other, own.file)).toEqual([]);
+    seeTaxCodes(seen, own);
+    seeTaxCodes(seen, other);
+    expect(taxCodesFor(seen, other, own.file)).toEqual(codes);
+    // Named as QuickBooks compares paths.
+    expect(taxCodesFor(seen, null, "c:/books/harbour joinery.qbw")).toEqual(codes);
+    expect(taxCodesFor(seen, other, other.file)).toEqual(other.tax_codes);
+    expect(taxCodesFor(seen, other, "C:\\Books\\Never Open.QBW")).toEqual([]);
   });
 });
 

@@ -95,6 +95,37 @@ TEST_F(BooksViewTest, EveryDocumentGainsItsStateAndViewInTheirOrder) {
   EXPECT_EQ(view["documents"][3]["books"]["credit_note"], false);
 }
 
+// The documents a document's duplicate flags name are described as a person knows them:
+// by their file's name, their place in their batch, their batch's date and their total.
+TEST_F(BooksViewTest, TheDocumentsADuplicateFlagNamesAreDescribed) {
+  Json earlier_copy = invoice({.ref = "document_2", .number = "A-1"});
+  earlier_copy["name"] = "maple march.pdf";
+  const RunMeta earlier = put({invoice({.number = "Z-9"}), earlier_copy}, client_);
+  Json unnamed_copy = invoice({.number = "A-1"});
+  unnamed_copy["name"] = nullptr;
+  const RunMeta unnamed = put({unnamed_copy}, client_);
+  const RunMeta viewed = put({invoice({.number = "A-1"}), invoice({.ref = "document_2", .number = "B-7"})}, client_);
+
+  // The result route's view describes none; an export's does.
+  EXPECT_FALSE(books_.enrich(kLocal, viewed, *batches_.result(viewed))["documents"][0].contains("duplicate_partners"));
+  const Json view = books_.enrich_for_export(kLocal, viewed, *batches_.result(viewed));
+  const Json& flagged = view["documents"][0];
+  ASSERT_EQ(flagged["duplicate"]["flags"].size(), 1u);
+  const std::string earlier_key = earlier.run_id + "/document_2", unnamed_key = unnamed.run_id + "/document_1";
+  const Json of_earlier{{"key", earlier_key}, {"name", "maple march.pdf"}, {"place", 2},
+                        {"batch_date", earlier.created_at.substr(0, 10)}, {"total", "113.00"}};
+  const Json of_unnamed{{"key", unnamed_key}, {"name", nullptr}, {"place", 1},
+                        {"batch_date", unnamed.created_at.substr(0, 10)}, {"total", "113.00"}};
+  // In the order the flag names them (its partners sorted as text).
+  const bool earlier_first = earlier_key < unnamed_key;
+  EXPECT_EQ(flagged["duplicate"]["flags"][0]["partners"],
+            earlier_first ? Json::array({earlier_key, unnamed_key}) : Json::array({unnamed_key, earlier_key}));
+  EXPECT_EQ(flagged["duplicate_partners"],
+            earlier_first ? Json::array({of_earlier, of_unnamed}) : Json::array({of_unnamed, of_earlier}));
+  // A document no flag names another by describes none.
+  EXPECT_EQ(view["documents"][1]["duplicate_partners"], Json::array());
+}
+
 TEST_F(BooksViewTest, ABatchWithoutAClientShowsNoSupplierOrSuggestion) {
   add_supplier("sp_aaaaaaaaaaaa", "Maple Hardware");
   rule_for("sp_aaaaaaaaaaaa");

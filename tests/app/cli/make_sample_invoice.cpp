@@ -1,8 +1,9 @@
 // Writes a generated supplier's invoice as a text-layer PDF, for trying document
 // batches on an invoice that holds no client's data:
 //   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | --two-invoices |
-//                                   --cash-store-page]
+//                                   --cash-store-page | --cash-store-below]
 //   make_sample_invoice <file.pdf> --head-line <name> <heading>
+//   make_sample_invoice <file.pdf> --head-line-held <name> <heading> <holder>
 //   make_sample_invoice <file.pdf> --line-above <line> <name>
 //   make_sample_invoice <file.pdf> --label-cell <label> <name>
 //   make_sample_invoice <file.pdf> --password <password>
@@ -16,9 +17,13 @@
 // business's receipt printing only the same total and its cash tender: a file read as
 // several for what follows its close, until a person answers that its pages are all the
 // invoice's.
+// --cash-store-below: the same invoice and receipt on one page, the receipt below the
+// invoice's total.
 // --head-line: the invoice's first line prints <name> at the left and <heading>, which
 // may be empty, at the right ("Atelier Boisvert Menuiserie Inc." "FACTURE / INVOICE"),
 // with no heading line above it.
+// --head-line-held: the same, the registration's line printing <holder> before the number
+// as the registration's holder ("Harbourline Electrical Supply Ltd. GST/HST Reg. No. …").
 // --line-above: the invoice's first line prints <line> alone (a label such as "BILL
 // FROM", or a logo's initials), and the line under it <name> with the invoice number.
 // --label-cell: the invoice's first line prints <label> in a cell of its own, a
@@ -26,6 +31,7 @@
 // --password: the invoice locked by <password>, as a "protect with a password" writes it.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
@@ -35,27 +41,35 @@
 
 int main(int argc, char** argv) {
   const std::string option = argc >= 3 ? argv[2] : "";
-  const bool head_line = argc == 5 && option == "--head-line";
+  const bool held = argc == 6 && option == "--head-line-held";
+  const bool head_line = (argc == 5 && option == "--head-line") || held;
   const bool line_above = argc == 5 && option == "--line-above";
   const bool label_cell = argc == 5 && option == "--label-cell";
   const bool password = argc == 4 && option == "--password";
   if (argc < 2 || (argc > 3 && !head_line && !line_above && !label_cell && !password) ||
       (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name" &&
-       option != "--two-invoices" && option != "--cash-store-page")) {
+       option != "--two-invoices" && option != "--cash-store-page" && option != "--cash-store-below")) {
     std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | "
-                 "--two-invoices | --cash-store-page]\n"
+                 "--two-invoices | --cash-store-page | --cash-store-below]\n"
                  "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n"
+                 "       make_sample_invoice <file.pdf> --head-line-held <name> <heading> <holder>\n"
                  "       make_sample_invoice <file.pdf> --line-above <line> <name>\n"
                  "       make_sample_invoice <file.pdf> --label-cell <label> <name>\n"
                  "       make_sample_invoice <file.pdf> --password <password>\n";
     return 2;
   }
-  if (option == "--cash-store-page") {
-    // Each page closes with a line of thanks: words enough to be read from the text layer.
+  if (option == "--cash-store-page" || option == "--cash-store-below") {
+    // Each document closes with a line of thanks: words enough to be read from the text layer.
+    const std::vector<std::string> invoice = {"Harbour Plumbing", "INVOICE",        "Invoice No: 1001",
+                                              "Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
+                                              "GST 5.00",         "Total 105.00",   "Thank you for your business."};
+    const std::vector<std::string> receipt = {"The Cash Store", "RECEIPT", "Total 105.00", "Cash 105.00",
+                                              "Thank you for your business."};
+    std::vector<std::string> one_page = invoice;
+    one_page.insert(one_page.end(), receipt.begin(), receipt.end());
     const cw::fixture::Document pages = cw::fixture::printed_lines(
-        {{"Harbour Plumbing", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10", "Service call 100.00",
-          "Subtotal 100.00", "GST 5.00", "Total 105.00", "Thank you for your business."},
-         {"The Cash Store", "RECEIPT", "Total 105.00", "Cash 105.00", "Thank you for your business."}});
+        option == "--cash-store-page" ? std::vector<std::vector<std::string>>{invoice, receipt}
+                                      : std::vector<std::vector<std::string>>{one_page});
     cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(pages));
     return 0;
   }
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
     ledger.heading = argv[4];
     ledger.heading_beside_supplier = true;
   }
+  if (held) ledger.registration_holder = argv[5];
   if (line_above) {
     ledger.heading = argv[3];
     ledger.supplier = argv[4];

@@ -60,6 +60,20 @@ class DocumentExportRoutes : public DocumentBatchFixture {
     return id;
   }
 
+  // Two batches of one client, the later printing again the invoice the earlier holds
+  // second, under `earlier_name`; gives both.
+  std::pair<RunMeta, RunMeta> copied_batches(const std::string& earlier_name) {
+    const std::string client = service_->clients().create("local", "Northwind").id;
+    Json copy = invoice("document_2", "PASS");
+    copy["name"] = earlier_name;
+    const RunMeta earlier =
+        put_batch({"other.pdf", earlier_name}, "done", wire::batch({invoice("document_1", "PASS", {}, {}, "7.00"), copy}));
+    const RunMeta later = put_batch({"again.pdf"}, "done", wire::batch({invoice("document_2", "PASS")}));
+    for (const RunMeta* meta : {&earlier, &later})
+      service_->documents().save_extra(*meta, "client", dumps(Json{{"client_id", client}}));
+    return {earlier, later};
+  }
+
   testing::LogCapture log;
 };
 
@@ -246,6 +260,17 @@ TEST_F(DocumentExportRoutes, RefusalsInTheirOrder) {
   EXPECT_EQ(certificate.header("content-type"), "application/pdf");
 }
 
+TEST_F(DocumentExportRoutes, APossibleDuplicateIsNamedByItsFileItsBatchsDateAndItsTotal) {
+  const auto [earlier, later] = copied_batches("westbrook march.pdf");
+  const Reply reply = export_of(later, "fmt=csv");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_NE(reply.body.find("same number and total with westbrook march.pdf (batch of " + earlier.created_at.substr(0, 10) +
+                            ", total 105.00); state: open"),
+            std::string::npos)
+      << reply.body;
+  EXPECT_EQ(reply.body.find(earlier.run_id), std::string::npos);
+}
+
 class MaskedDocumentExports : public DocumentExportRoutes {
  protected:
   void SetUp() override {
@@ -282,6 +307,18 @@ TEST_F(MaskedDocumentExports, NoExportShowsAFileNameOrFigureOfTheClient) {
       EXPECT_EQ(text.find("20417"), std::string::npos);
     }
   }
+}
+
+// The other copy of a possible duplicate is named as its own batch's masked result names
+// it: by its place there.
+TEST_F(MaskedDocumentExports, APossibleDuplicateIsNamedByItsMaskedName) {
+  const auto [earlier, later] = copied_batches("Westbrook March.pdf");
+  const Reply reply = export_of(later, "fmt=csv");
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.body.find("Westbrook"), std::string::npos);
+  EXPECT_NE(reply.body.find("same number and total with statement-02.pdf (batch of " + earlier.created_at.substr(0, 10)),
+            std::string::npos)
+      << reply.body;
 }
 
 }  // namespace

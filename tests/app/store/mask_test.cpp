@@ -372,12 +372,32 @@ TEST(MaskDocuments, TheLineNotReadAsTheDocumentsOwnIsMasked) {
   EXPECT_EQ(masked["documents"][1]["books"]["one_document"]["by"], "local");
 }
 
+// The documents a duplicate flag names are named as their own batch's masked result names
+// them, by their place there, and their totals are figures; their batch's date stays.
+TEST(MaskDocuments, TheDocumentsADuplicateNamesAreMaskedByTheirPlace) {
+  const Json partners = Json::array({Json{{"key", "b2/document_7"}, {"name", "Westbrook March.PDF"}, {"place", 7},
+                                          {"batch_date", "2027-01-02"}, {"total", "1047.69"}},
+                                     Json{{"key", "b3/document_1"}, {"name", nullptr}, {"place", 1},
+                                          {"batch_date", "2026-12-30"}, {"total", nullptr}}});
+  const Json masked =
+      mask_documents(Json{{"documents", {Json{{"document_ref", "document_1"}, {"duplicate_partners", partners}}}}});
+  const Json& named = masked["documents"][0]["duplicate_partners"];
+  EXPECT_EQ(masked.dump().find("Westbrook"), std::string::npos);
+  EXPECT_EQ(named[0]["name"], "statement-07.PDF");
+  EXPECT_EQ(named[0]["total"], digits("1047.69"));
+  EXPECT_EQ(named[0]["batch_date"], "2027-01-02");
+  EXPECT_EQ(named[0]["key"], "b2/document_7");
+  EXPECT_TRUE(named[1]["name"].is_null());
+  EXPECT_TRUE(named[1]["total"].is_null());
+}
+
 TEST(MaskDocuments, ShapesItCannotMaskAreErrors) {
   const Json kBroken[] = {
       Json::array(),
       Json{{"documents", "not a list"}},
       Json{{"documents", Json::array({"not a document"})}},
       Json{{"documents", Json::array({Json{{"records", Json::array({Json{{"values", Json::array({7})}}})}}})}},
+      Json{{"documents", Json::array({Json{{"duplicate_partners", Json::array({"b2/document_7"})}}})}},
   };
   for (const Json& broken : kBroken) {
     SCOPED_TRACE(broken.dump());

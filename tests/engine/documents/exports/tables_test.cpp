@@ -158,6 +158,71 @@ TEST(DocumentTablesTest, DuplicateText) {
   EXPECT_NE(documents_csv(wire::batch({no_flags})).find(",,\r\n"), std::string::npos);  // an empty cell
 }
 
+// Each other copy is named by its file, its batch's date and its total, the first few of
+// them and how many more, where the books view describes them; a partner it does not
+// describe keeps its key.
+TEST(DocumentTablesTest, DuplicatesAreNamedByTheirFiles) {
+  const auto described = [](const std::string& key, const Json& name, int place, const char* date, const Json& total) {
+    return Json{{"key", key}, {"name", name}, {"place", place}, {"batch_date", date}, {"total", total}};
+  };
+  const auto flag = [](const char* grade, std::vector<std::string> partners) {
+    return Json{{"source", "batch"}, {"kind", "photo_and_native"}, {"partners", partners},
+                {"why", "w"},        {"grade", grade},             {"id", "i"}};
+  };
+  Json document = wire::document("document_1", "invoice", "PASS", {wire::record({wire::money("total", "12.00")})},
+                                 "receipt.jpg");
+  document["duplicate_partners"] =
+      Json::array({described("b1/document_2", "westbrook.pdf", 2, "2027-01-02", "1047.69"),
+                   described("b2/document_1", "harbour, march.pdf", 1, "2026-12-30", "12.00"),
+                   described("b2/document_7", nullptr, 7, "2026-12-30", nullptr),
+                   described("b3/document_1", "cedar.pdf", 1, "2026-11-02", "12.00")});
+  struct Case {
+    const char* why;
+    Json flags;
+    std::vector<std::string> text;
+  };
+  const std::vector<Case> cases = {
+      {"one copy, by its file, its batch's date and its total",
+       Json::array({flag("STRONG", {"b1/document_2"})}),
+       {"STRONG with westbrook.pdf (batch of 2027-01-02, total 1047.69)", "state: open"}},
+      {"a file without a name by its place, a copy without a total by its date alone",
+       Json::array({flag("GOOD", {"b2/document_7"})}),
+       {"GOOD with Document 7 of its batch (batch of 2026-12-30)", "state: open"}},
+      {"the first three and how many more",
+       Json::array({flag("AMBIGUOUS", {"b1/document_2", "b2/document_1", "b2/document_7", "b3/document_1", "b9/x"})}),
+       {"AMBIGUOUS with westbrook.pdf (batch of 2027-01-02, total 1047.69), harbour, march.pdf (batch of 2026-12-30, "
+        "total 12.00), Document 7 of its batch (batch of 2026-12-30) and 2 more",
+        "state: open"}},
+      {"a partner nothing describes keeps its key",
+       Json::array({flag("GOOD", {"b9/document_3"})}),
+       {"GOOD with b9/document_3", "state: open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Json flagged = document;
+    flagged["duplicate"] = wire::duplicate_state("open", {});
+    flagged["duplicate"]["flags"] = c.flags;
+    EXPECT_EQ(duplicate_text(flagged), c.text);
+  }
+
+  // Forty copies of one total: the cell names three of them, and is read in a glance.
+  std::vector<std::string> many;
+  Json all_described = Json::array();
+  for (int n = 1; n <= 40; ++n) {
+    many.push_back("b" + std::to_string(n) + "/document_1");
+    all_described.push_back(described(many.back(), "scan-" + std::to_string(n) + ".pdf", 1, "2027-01-02", "12.00"));
+  }
+  Json crowded = document;
+  crowded["duplicate_partners"] = all_described;
+  crowded["duplicate"] = wire::duplicate_state("open", {flag("AMBIGUOUS", many)});
+  const std::string csv = documents_csv(wire::batch({crowded}));
+  const std::string cell =
+      "\"AMBIGUOUS with scan-1.pdf (batch of 2027-01-02, total 12.00), scan-2.pdf (batch of 2027-01-02, total 12.00), "
+      "scan-3.pdf (batch of 2027-01-02, total 12.00) and 37 more; state: open\"";
+  EXPECT_NE(csv.find("," + cell + ","), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("b2/document_1"), std::string::npos);
+}
+
 TEST(DocumentTablesTest, MoneyFinerThanACent) {
   const auto batch_of = [](std::vector<std::pair<const char*, Json>> documents) {
     std::vector<Json> list;

@@ -159,6 +159,14 @@ bool applies_money(const std::string& text) {
   return pattern.search(text).has_value();
 }
 
+// Whether a line names a card or a payment network, as a slip's own lines do.
+bool slip_line(std::string_view text) {
+  static const Regex pattern(
+      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte|interac|debit|d[ée]bit|flash)"
+      R"(|contactless|sans\s+contact|chip|tap|unionpay|jcb)\b)");
+  return pattern.search(text).has_value();
+}
+
 }  // namespace
 
 bool names_card(std::string_view text) {
@@ -354,7 +362,15 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     return true;
   }
   Seen seen;
-  const Context context{.own = own, .numbered = row || numbered_page == line.page, .figured = figured};
+  // A slip's codes stand below a card's or a network's line, or beside one.
+  const auto carded = [](const std::map<std::string, std::string>& printed) {
+    return printed.contains(code_key(CodeKind::kCard)) || printed.contains(code_key(CodeKind::kCardBrand));
+  };
+  const Context context{.own = own,
+                        .numbered = row || numbered_page == line.page,
+                        .figured = figured,
+                        .on_slip = carded(codes) || carded(own.codes) || processor_named || slip_line(line.text) ||
+                                   processor_line(line.text)};
   for (const std::string& column : columns_of(line)) {
     std::string bare = without_figures(column);
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
@@ -413,6 +429,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   }
   // A processor's name is a card slip's only where the slip prints a card or its
   // approval before its money; alone it names a business that bills.
+  processor_named = processor_named || seen.processor;
   if (seen.processor && !codes.contains(card) && !codes.contains(network) && !codes.contains(approval)) {
     processor_unproven = true;
   }

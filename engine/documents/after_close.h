@@ -71,6 +71,8 @@ struct AfterClose {
   // A card processor was named with no card or approval printed yet: no money is its own
   // until the slip shows one.
   bool processor_unproven = false;
+  // A card processor's name was printed: the slip's terminal and merchant codes follow it.
+  bool processor_named = false;
   // A line after the close tied what follows to the document: its number, its own line or
   // contact, a heading of the list, a slip's code, a remittance label. Sentences, money's
   // labels and the party it bills tie nothing: its total printed again needs a tie.

@@ -8,6 +8,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
 #include "engine/documents/after_close.h"
+#include "engine/documents/internal/closing_money.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/registration.h"
 #include "engine/documents/suppliers.h"
@@ -724,11 +725,19 @@ struct Stretch {
   // A line after its close that is no line of its own, with no money of its since: any
   // money it prints later is another document's.
   bool strange_since_close = false;
+  // Its own figures up to its close, which the money after it must be sums of: its last
+  // subtotal, its taxes, its items' discounts; and that money as read so far.
+  std::optional<Decimal> subtotal_figure;
+  std::set<Decimal> tax_figures;
+  Decimal discounts;
+  std::optional<internal::ClosingMoney> money_after;
   // A person answered that the file's pages are all one document's: nothing after the
   // close is asked about.
   bool answered = false;
-  // The first line after the close not read as the document's own.
+  // The first line after the close not read as the document's own, and why it was kept:
+  // read as another's, or opening a later page nothing ties to the document.
   std::optional<Line> foreign;
+  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
   int noted_page = 0;  // the last page looked over for the document's own number
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
@@ -973,7 +982,6 @@ struct Stretch {
     Decimal since_all;                  // the money printed since, magnitudes
     Decimal since_new;                  // the same, a tender restating that total aside
     bool since_unread = false;          // money since that the lexis does not read
-    bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
     // A document starting below another's money on the page: its own lines begin after it.
@@ -996,6 +1004,7 @@ struct Stretch {
         restated = m;
       }
       if (!closed_at) {
+        note_own_figure(line);
         // One totals block a document: past its subtotal and its tax, a subtotal that is
         // not the block's own running on starts another document, and so does a later
         // page opening with items (fees printed between two taxes are the block's).
@@ -1073,6 +1082,12 @@ struct Stretch {
         }
         sum_items(read, line);
         closed_at = m;
+        if (line.value) {
+          money_after = internal::closing_money({.total = line.value->abs(),
+                                                 .subtotal = subtotal_figure,
+                                                 .taxes = tax_figures,
+                                                 .discounts = discounts});
+        }
         // What the page prints below its close is no line of the document's own.
         const std::size_t below = page.size() - line.line - 1;
         before_close.erase(before_close.end() - static_cast<std::ptrdiff_t>(std::min(below, before_close.size())),
@@ -1124,6 +1139,11 @@ struct Stretch {
         } else {
           since_new += amount;
         }
+        // Money that no sum of the document's own figures explains is another's.
+        if (!settled_by(line, page, m)) {
+          other = m;
+          break;
+        }
         continue;
       } else {
         since_all += line.before_label;
@@ -1138,30 +1158,38 @@ struct Stretch {
         // A credit or a debit marked as such is never the total printed without its mark;
         // an item restating the total, then that total again, is a second document's.
         const bool repeated_only = restated_by_item && since_new.is_zero();
-        if (!line.value || since_unread || line.marked ||
-            (!adjacent && (repeated_only ||
-                           !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)))) {
-          // A payment under a total label ("Amount paid 500.00", "Amount Paid (500.00)")
-          // settles nothing itself; the balance after it must.
-          if (line.value && line.tender) {
-            since_all += line.value->abs();
-            since_new += line.value->abs();
-            payment_pending = true;
-            continue;
-          }
+        // A payment under a total label ("Amount paid 500.00", "Amount Paid (500.00)")
+        // settles nothing itself; the balance after it must.
+        const bool payment = line.value && line.tender;
+        if (!line.value || since_unread || (line.marked && !payment) || (!adjacent && repeated_only)) {
           other = after_total;
           break;
+        }
+        if (adjacent) {
+          if (money_after) {
+            money_after->due = line.value->abs();
+            money_after->settled = money_after->settled || line.value->is_zero();
+          }
+        } else if (!settled_by(line, page, m)) {
+          other = after_total;
+          break;
+        }
+        if (payment) {
+          since_all += line.value->abs();
+          since_new += line.value->abs();
+          continue;
         }
       }
       last_total = line.value;
       since_all = Decimal();
       since_new = Decimal();
       since_unread = false;
-      payment_pending = false;
       restated_by_item = false;
       after_total = m + 1;
     }
-    if (payment_pending && !other) other = after_total;
+    // Money since the close left unsettled (a tender paying part, a payment or a charge with
+    // no balance after it): it settles nothing of the document's, whatever follows.
+    if (closed_at && !other && !answered && money_after && money_after->open) other = *money_after->open;
     // The rest of the closing page, read for the money a later page may print.
     if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) {
       strange_since_close = true;
@@ -1191,18 +1219,49 @@ struct Stretch {
     return other;
   }
 
-  // Whether a total after the close settles it: the closing or the last total again, or
-  // either with the money printed since added or taken off.
-  static bool settles(const Decimal& value, const std::optional<Decimal>& closing,
-                      const std::optional<Decimal>& last, const Decimal& since_all, const Decimal& since_new) {
-    for (const std::optional<Decimal>& base : {closing, last}) {
-      if (!base) continue;
-      const Decimal from = base->abs();
-      for (const Decimal& since : {since_all, since_new}) {
-        if (value == from + since || value == from - since) return true;
-      }
+  // Takes in a figure of its own before its close that money after it may print again.
+  void note_own_figure(const MoneyLine& line) {
+    if (!line.value) return;
+    if (line.kind == MoneyKind::kSubtotal) subtotal_figure = line.value->abs();
+    if (line.kind == MoneyKind::kTax) tax_figures.insert(line.value->abs());
+    if (line.kind == MoneyKind::kItem && !line.tender && *line.value < Decimal()) discounts += line.value->abs();
+  }
+
+  // Whether a money line after the close is a sum of the document's own figures, taken into
+  // the money after its close.
+  bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    if (!money_after || !line.value) return true;
+    return settle(*money_after, figure_of(line, page, m)).has_value();
+  }
+  static internal::ClosingFigure figure_of(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    const std::string& text = page[line.line].text;
+    return internal::ClosingFigure{
+        .text = text,
+        .value = *line.value,
+        .total_label = line.kind == MoneyKind::kTotal,
+        .paid_label = line.kind == MoneyKind::kTotal && total_labels()[kAmountPaidRank].search(text).has_value(),
+        .block_label = line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax,
+        .beside = line.before_label,
+        .at = m};
+  }
+
+  // The money after the close with a later page's taken in, where every figure of it is a
+  // sum of the document's own and leaves nothing unsettled; none otherwise. A subtotal or a
+  // tax there is no stub's.
+  std::optional<internal::ClosingMoney> money_with(const PageRead& read, const std::vector<Line>& page) const {
+    if (!money_after) return std::nullopt;
+    internal::ClosingMoney money = *money_after;
+    for (std::size_t m = 0; m < read.money.size(); ++m) {
+      const MoneyLine& line = read.money[m];
+      if (line.included) continue;
+      if (!line.value || line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return std::nullopt;
+      // A credit marked as one on a later page is a document of its own: a receipt of the
+      // payment, a credit note.
+      if (line.marked && *line.value < Decimal()) return std::nullopt;
+      if (!settle(money, figure_of(line, page, m))) return std::nullopt;
     }
-    return false;
+    if (money.open) return std::nullopt;
+    return money;
   }
 
   bool names(const std::string& key) const { return first_page.find(" " + key + " ") != std::string::npos; }
@@ -1480,6 +1539,12 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   std::optional<Line> foreign;  // the first line after a close not read as its document's
+  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  const auto take_foreign = [&] {
+    if (foreign || !stretch || !stretch->foreign) return;
+    foreign = stretch->foreign;
+    foreign_reason = stretch->foreign_reason;
+  };
   PageMarks before;
   std::vector<Line> page;
   // A page that waited, then the document's items not making its subtotal: another
@@ -1541,7 +1606,11 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.
       if (joins && stretch->close && !read.money.empty()) {
-        const bool repeats = repeats_close(*stretch, read, page);
+        // Its money must be sums of the document's own figures, settling what is left.
+        const std::optional<internal::ClosingMoney> settled_money = stretch->money_with(read, page);
+        const bool repeats =
+            stretch->money_after ? settled_money.has_value() : repeats_close(*stretch, read, page);
+        if (repeats && settled_money) stretch->money_after = settled_money;
         const std::optional<std::size_t> named =
             stretch->answered ? std::nullopt : stretch->another_business_at(read, std::nullopt, read.money.back().line);
         if (named && !stretch->foreign) stretch->foreign = page[*named];
@@ -1595,9 +1664,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (stretch->close && !stretch->foreign && !page.empty()) {
           for (std::size_t i = 0; i < page.size() && stretch->explains(page[i]); ++i) {
           }
-          if (!stretch->foreign) stretch->foreign = page.front();
+          // Every line its own: the page was refused because nothing on it ties it.
+          if (!stretch->foreign) {
+            stretch->foreign = page.front();
+            stretch->foreign_reason = ForeignReason::kNothingTies;
+          }
         }
-        if (!foreign) foreign = stretch->foreign;
+        take_foreign();
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
       stretch.emplace(read, page, options.one_document);
@@ -1608,7 +1681,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     // file is several, though no page boundary parts them.
     while (within) {
       starts = true;
-      if (!foreign) foreign = stretch->foreign;
+      take_foreign();
       settle_waiting(stretch->summed && stretch->money_tied);
       stretch.emplace(read, page, options.one_document);
       stretch->add_marks(read, page);
@@ -1649,11 +1722,12 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (hit.line.page < page_count && !tied_on.contains(hit.line.page)) split.insert(hit.line.page);
     }
   }
-  if (!foreign && stretch) foreign = stretch->foreign;
+  take_foreign();
   const bool several = by_totals || starts;
   return DocumentStarts{.several = several,
                         .split_after = std::vector<int>(split.begin(), split.end()),
-                        .foreign_line = several ? foreign : std::nullopt};
+                        .foreign_line = several ? foreign : std::nullopt,
+                        .foreign_reason = foreign_reason};
 }
 
 bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {
@@ -1739,16 +1813,17 @@ std::vector<MoneyValue> amounts(std::string_view text) {
     found = money_values(text.substr(0, static_cast<std::size_t>(trimmed.end() - text.begin()) - 1));
     if (!found.empty()) return found;
   }
+  // A credit in parentheses reads as one whatever its decimal mark ("(105,00 $)").
   static const Regex comma(
-      R"((?<![\d.,])(?P<sign>-\s?)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),(?P<cents>\d{2}))"
-      R"((?![\d,])(?!\s*%)(?:\s?\$)?)");
+      R"((?<![\d.,])(?:(?P<sign>-\s?)|(?P<paren>\())?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),)"
+      R"((?P<cents>\d{2})(?![\d,])(?!\s*%)(?:\s?\$)?(?(paren)\s?\)))");
   for (Match& match : comma.find_all(text)) {
     std::string digits;
     for (const char c : match.str("whole")) {
       if (c >= '0' && c <= '9') digits += c;
     }
     Decimal value = *Decimal::parse(digits + "." + match.str("cents"));
-    if (match.matched("sign")) value = -value;
+    if (match.matched("sign") || match.matched("paren")) value = -value;
     found.push_back(MoneyValue{.value = value, .match = TextMatch{std::move(match)}});
   }
   return found;

@@ -143,6 +143,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
   std::optional<HeadLine> foreign;
+  ForeignReason foreign_reason = starts.foreign_reason;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
   if (starts.several) {
     checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
@@ -337,7 +338,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .findings = std::move(findings),
                         .head_lines = std::move(heads),
                         .split_after = std::move(split),
-                        .foreign_line = std::move(foreign)};
+                        .foreign_line = std::move(foreign),
+                        .foreign_reason = foreign_reason};
 }
 
 }  // namespace cw::documents::invoices

@@ -330,6 +330,23 @@ bool person_value(const std::vector<const Token*>& values) {
   return true;
 }
 
+// Whether a code is one a card's transaction prints on its slip: its approval, reference,
+// sequence, trace, terminal, batch, application id or response.
+bool slip_code(CodeKind kind) {
+  switch (kind) {
+    case CodeKind::kApproval:
+    case CodeKind::kReference:
+    case CodeKind::kSequence:
+    case CodeKind::kTrace:
+    case CodeKind::kTerminal:
+    case CodeKind::kBatch:
+    case CodeKind::kOther:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Whether a field's values are what its entry says may follow it.
 bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector<const ClosingLabel*>& before,
                 const Context& context, Seen& seen) {
@@ -386,6 +403,9 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
       }
       std::string code;
       for (const Token* token : values) code += std::string(core_of(token->text));
+      // Off a card slip, a reference (or an approval, a trace, a terminal's code) is a
+      // document's number: the document's own, or another's.
+      if (!context.on_slip && slip_code(entry.code)) return own_number(code, own) || own_number(text, own);
       seen.codes.emplace_back(code_key(entry.code, entry.words), compared_number(code));
       return true;
     }

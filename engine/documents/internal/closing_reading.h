@@ -31,6 +31,9 @@ struct Context {
   const OwnPrint& own;
   bool numbered;  // its page printed the document's own number after the close
   bool figured;   // its line prints money, which the caller judges
+  // It stands on a card slip: below a card's or a network's line, or beside one. Off a
+  // slip a reference's label prints a document's number, no transaction's code.
+  bool on_slip = true;
 };
 
 // Whether a column of a line after the close is one of the kinds a document prints there.

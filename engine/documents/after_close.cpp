@@ -174,6 +174,23 @@ bool names_card(std::string_view text) {
   return pattern.search(text).has_value();
 }
 
+bool money_words_own(const Line& line, const OwnPrint& own) {
+  const IdentityMarks marks = identity_marks({line});
+  const bool figured = !amounts(line.text).empty();
+  if (!(figured && applies_money(line.text)) &&
+      std::any_of(marks.own.begin(), marks.own.end(),
+                  [&](const std::string& number) { return !own.numbers.contains(number); })) {
+    return false;
+  }
+  if (!own.dollars_us && us_dollars().search(line.text)) return false;
+  const std::string text = without_figures(line.text);
+  if (own.lines.contains(name_key(text))) return true;
+  Line bare = line;
+  bare.text = text;
+  bare.words.clear();
+  return !names_business(bare) || names_own(text, own);
+}
+
 bool payee_below(std::string_view text) {
   const std::optional<Match> label = remit_label().search(text);
   return label && strip(text.substr(label->end())).empty();

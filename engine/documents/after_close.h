@@ -85,6 +85,12 @@ struct AfterClose {
   bool explained(const Line& line, const OwnPrint& own);
 };
 
+// Whether a money line's words, its figure settling the document's total, name nothing of
+// another document: no document's number but its own (or what money applied refers to), no
+// business but its own, no currency it never printed. A payment's, a deposit's or a gift
+// card's words are then its own, whatever else they say of the money.
+bool money_words_own(const Line& line, const OwnPrint& own);
+
 // Whether the text is a remittance label alone ("Remit To:"): the lines under it name the
 // payee and its address, the document's own business or its parent company.
 bool payee_below(std::string_view text);

@@ -834,9 +834,27 @@ struct Stretch {
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
+    static const Regex copy_heading(R"((?i)\b(?:copy|copie|duplicate|duplicata|reprint|r[ée]impression)\b)");
+    if (money_after && copy_heading.search(line.text)) internal::note_copy(*money_after);
     const bool own_line = after.explained(line, *own);
     if (!own_line && !foreign) foreign = line;
     return own_line;
+  }
+  // Whether a money line that must be explained is: read as every line after the close is,
+  // or, where its figure settles the document's total as money paid, applied, billed or a
+  // card's balance, by words naming nothing of another document.
+  bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    const std::optional<Line> kept = foreign;
+    if (explains(page[line.line])) return true;
+    if (!money_after || !line.value) return false;
+    internal::ClosingMoney money = *money_after;
+    const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain ||
+        !money_words_own(page[line.line], own_print_of())) {
+      return false;
+    }
+    foreign = kept;
+    return true;
   }
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
@@ -997,6 +1015,7 @@ struct Stretch {
     Decimal items_since_tax;        // what those items sum to
     std::optional<std::size_t> first_item_since_tax;
     std::optional<std::size_t> restated;  // the first money line since the close printing its total again
+    Decimal terms_fees;                   // fees its terms stated since the last total
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
       if (closed_at && !restated && line.value && money[*closed_at].value &&
@@ -1098,7 +1117,7 @@ struct Stretch {
         closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
       } else if (another_below(read, page, money[m - 1].line, line.line) ||
                  !explains(page, money[m - 1].line + 1, line.line) ||
-                 (echoes(line, last_total) && !explains(page[line.line]))) {
+                 (echoes(line, last_total) && !explains_money(line, page, m))) {
         // Another document's mark or a line that is none of the document's, money below it.
         other = m;
         break;
@@ -1120,7 +1139,9 @@ struct Stretch {
         other = m;
         break;
       } else if (line.terms_fee) {
-        continue;  // a fee the terms state, no money of the document's
+        // A fee the terms state, no money of the document's unless a total after it bills it.
+        if (line.value) terms_fees += line.value->abs();
+        continue;
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
         other = m;
@@ -1140,7 +1161,7 @@ struct Stretch {
           since_new += amount;
         }
         // Money that no sum of the document's own figures explains is another's.
-        if (!settled_by(line, page, m)) {
+        if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
           other = m;
           break;
         }
@@ -1170,10 +1191,11 @@ struct Stretch {
             money_after->due = line.value->abs();
             money_after->settled = money_after->settled || line.value->is_zero();
           }
-        } else if (!settled_by(line, page, m)) {
+        } else if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
           other = after_total;
           break;
         }
+        terms_fees = Decimal();
         if (payment) {
           since_all += line.value->abs();
           since_new += line.value->abs();
@@ -1233,6 +1255,18 @@ struct Stretch {
     if (!money_after || !line.value) return true;
     return settle(*money_after, figure_of(line, page, m)).has_value();
   }
+  // Whether a total after fees its terms stated is what is due with them billed ("Interest
+  // 2% per month 22.60", "Amount now due 1,152.60").
+  bool billed_terms(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees) {
+    if (!money_after || !line.value) return false;
+    internal::ClosingMoney money = *money_after;
+    if (!settle(money, internal::ClosingFigure{.text = "charge", .value = fees, .at = m}) ||
+        !settle(money, figure_of(line, page, m))) {
+      return false;
+    }
+    money_after = std::move(money);
+    return true;
+  }
   static internal::ClosingFigure figure_of(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
     const std::string& text = page[line.line].text;
     return internal::ClosingFigure{
@@ -1247,8 +1281,8 @@ struct Stretch {
 
   // The money after the close with a later page's taken in, where every figure of it is a
   // sum of the document's own and leaves nothing unsettled; none otherwise. A subtotal or a
-  // tax there is no stub's.
-  std::optional<internal::ClosingMoney> money_with(const PageRead& read, const std::vector<Line>& page) const {
+  // tax there is no stub's, and a charge there a later notice's.
+  std::optional<internal::ClosingMoney> money_with(const PageRead& read, const std::vector<Line>& page) {
     if (!money_after) return std::nullopt;
     internal::ClosingMoney money = *money_after;
     for (std::size_t m = 0; m < read.money.size(); ++m) {
@@ -1258,7 +1292,10 @@ struct Stretch {
       // A credit marked as one on a later page is a document of its own: a receipt of the
       // payment, a credit note.
       if (line.marked && *line.value < Decimal()) return std::nullopt;
-      if (!settle(money, figure_of(line, page, m))) return std::nullopt;
+      const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+      if (!settled) return std::nullopt;
+      // A charge billed on a later page is a notice's, sent after the document.
+      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) return std::nullopt;
     }
     if (money.open) return std::nullopt;
     return money;

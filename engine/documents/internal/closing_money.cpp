@@ -15,7 +15,7 @@ enum class Role : int {
   kChange = 2,      // the change given back
   kRounding = 3,    // a cash rounding
   kExtra = 4,       // a tip or cash back
-  kApplied = 5,     // a payment, a deposit or a credit applied
+  kApplied = 5,     // a payment or a deposit applied
   kCharge = 6,      // a fee or charge billed
   kPrevious = 7,    // a previous balance brought
   kBalance = 8,     // what is left to pay, under a balance's own word
@@ -23,6 +23,7 @@ enum class Role : int {
   kSavings = 10,    // what its discounts saved
   kNewCharges = 11, // an account summary's charges since: the document's own total
   kOther = 12,      // none of these: only its total again
+  kCredit = 13,     // a credit, which pays nothing until the balance it leaves is printed
 };
 
 // The largest cash rounding a till prints: to the nickel.
@@ -59,14 +60,15 @@ const std::vector<RoleWords>& role_words() {
                      Regex(R"((?i)\b(?:payments?|paiements?|paid|pay[ée]e?|deposits?|d[ée]p[ôo]ts?|less|moins|applied)"
                            R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
                            R"(|pr[ée]pay[ée]e?)\b)")});
-    roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining)\b)")});
+    // What is left to pay, or what is due, under any words: a balance's, not a tender's.
+    roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable)\b|[àa]\s+payer\b)")});
     // A credit of the card's kind ("VISA CREDIT") is a card, no credit applied.
-    roles.push_back({Role::kApplied, Regex(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))")});
+    roles.push_back({Role::kCredit, Regex(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))")});
     roles.push_back({Role::kCash, Regex(R"((?i)\b(?:cash|comptant|esp[èe]ces)\b)")});
     roles.push_back({Role::kTender,
                      Regex(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|card)"
                            R"(|carte|gift|tender(?:ed)?|amount|montant|purchase|sale|achat|vente|e-?transfer|apple\s+pay)"
-                           R"(|google\s+pay|total)\b)")});
+                           R"(|google\s+pay|total|redeemed|redemption|[ée]chang[ée]s?)\b)")});
     return roles;
   }();
   return table;
@@ -112,6 +114,12 @@ bool share_of(const ClosedFigures& own, std::string_view text, const Decimal& fi
   return false;
 }
 
+std::string_view strip_view(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 // Where the money since the close stands open from, if not yet.
 void opened(ClosingMoney& money, std::size_t at) {
   if (!money.open) money.open = at;
@@ -134,6 +142,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
       // The slip's total with its tip: the card paid it all.
       money.paid = value;
       money.settled = true;
+      money.reopened = false;
       money.tenders.insert(value);
       money.open.reset();
     } else if (money.paid.is_zero()) {
@@ -147,7 +156,11 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
     money.added = Decimal();
     money.cash = false;
     money.open.reset();
+    // What is left is a new amount due: the tenders before it paid part, and paid nothing
+    // of what is left.
+    money.tenders.clear();
     money.settled = value.is_zero();
+    money.reopened = false;
     return Settling::kBalanceLeft;
   }
   if (value == money.due && money.added.is_zero() && (money.paid.is_zero() || money.settled)) {
@@ -161,12 +174,37 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
                                       Role role) {
   // A figure marked as a credit pays nothing unless it says it is a payment applied: a
   // refund, or the amount again as a credit, is another transaction.
-  if (figure.value < Decimal() && role != Role::kApplied) return std::nullopt;
-  const Decimal target = role == Role::kCash && money.cash_due ? *money.cash_due : owed(money);
+  if (figure.value < Decimal() && role != Role::kApplied && role != Role::kCredit) return std::nullopt;
+  const bool cash = role == Role::kCash;
+  const Decimal target = cash && money.cash_due ? *money.cash_due : owed(money);
+  // A credit of the amount, or part of it, settles nothing until a balance says what it left.
+  if (role == Role::kCredit) {
+    if (money.settled) return std::nullopt;
+    money.paid += value;
+    opened(money, figure.at);
+    return Settling::kApplied;
+  }
+  const std::string line(strip_view(figure.text));
+  if (money.tender_lines.contains(line)) return std::nullopt;
+  money.tender_lines.insert(line);
   if (money.settled) {
-    // Paid once: only a tender that paid it, printed again as its slip records it.
+    // Paid once: only a tender that paid it, printed again as its slip records it, in the
+    // same way it was paid.
+    if (cash != money.settled_in_cash) return std::nullopt;
     if (money.tenders.contains(value) || value == money.due) return Settling::kTenderAgain;
     return std::nullopt;
+  }
+  if (money.reopened) {
+    // A tip or cash back after it was paid: the slip's whole amount with it.
+    if (value != target || cash) return std::nullopt;
+    money.paid = value;
+    money.due = value;
+    money.added = Decimal();
+    money.settled = true;
+    money.reopened = false;
+    money.tenders.insert(value);
+    money.open.reset();
+    return Settling::kWithTipOrCashBack;
   }
   if (names_stored_card(figure.text)) money.card_tendered = true;
   if (money.paid + value == target) {
@@ -175,6 +213,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     money.due = target;
     money.added = Decimal();
     money.settled = true;
+    money.settled_in_cash = cash;
     money.open.reset();
     return role == Role::kApplied ? Settling::kApplied : Settling::kTender;
   }
@@ -216,12 +255,24 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
     return Settling::kTipSuggested;
   }
   Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
-  // The cash total a rounding left ("CASH TOTAL 45.55", "TOTAL ARRONDI 13.50").
-  if (money.cash_due && value == *money.cash_due && figure.value > Decimal() &&
-      (figure.total_label || role == Role::kCash || role == Role::kRounding || role == Role::kTender)) {
+  // The cash total a rounding left ("CASH TOTAL 45.55", "TOTAL ARRONDI 13.50"); cash
+  // tendered of that amount pays it.
+  static const Regex total_word(R"((?i)\btotal\b)");
+  const bool totalled = figure.total_label || total_word.search(figure.text).has_value();
+  if (money.cash_due && value == *money.cash_due && figure.value > Decimal() && (totalled || role == Role::kRounding)) {
     return Settling::kCashRounding;
   }
-  if (figure.total_label && role != Role::kApplied && role != Role::kCash && role != Role::kRounding) {
+  // The cash total rounded to the nickel ("Total comptant 46.00"), its rounding not read.
+  if (totalled && (role == Role::kCash || role == Role::kRounding) && figure.value > Decimal() &&
+      !money.settled && money.paid.is_zero() && (value - owed(money)).abs() <= kLargestRounding) {
+    if (value == owed(money)) return Settling::kTotalAgain;
+    money.cash_due = value;
+    return Settling::kCashRounding;
+  }
+  // A credit under a total's label is never the total again, nor money paid.
+  if (figure.total_label && !figure.paid_label && figure.value < Decimal()) return std::nullopt;
+  if (figure.total_label && role != Role::kApplied && role != Role::kCredit && role != Role::kCash &&
+      role != Role::kRounding) {
     if (!figure.beside.is_zero()) {
       // A tip printed before the total's label: the total with it.
       money.added += figure.beside;
@@ -236,6 +287,7 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
         money.paid = money.due;
         money.added = Decimal();
         money.settled = true;
+        money.settled_in_cash = true;
         money.open.reset();
         return Settling::kChange;
       }
@@ -254,12 +306,15 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
       if (figure.value < Decimal()) return std::nullopt;
       money.added += value;
       money.charged = false;
+      money.reopened = money.reopened || money.settled;
       money.settled = false;
       opened(money, figure.at);
       return Settling::kTipOrCashBack;
     case Role::kCharge:
     case Role::kPrevious:
       if (figure.value < Decimal()) return std::nullopt;
+      // Nil brought or billed changes nothing ("Balance Forward 0.00").
+      if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
       money.added += value;
       money.charged = true;
       money.settled = false;
@@ -274,6 +329,7 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
       if (!money.own.discounts.is_zero() && value == money.own.discounts) return Settling::kSavings;
       return std::nullopt;
     case Role::kApplied:
+    case Role::kCredit:
     case Role::kCash:
     case Role::kTender:
       return settle_tender(money, figure, value, role);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -104,8 +105,15 @@ struct ClosingMoney {
   bool cash = false;                // cash was tendered toward what is due
   bool charged = false;             // what was added since is charges, not a tip
   bool settled = false;             // its tenders paid it: a further amount paid is another's
+  bool settled_in_cash = false;     // cash paid it: a card paying it again is another's, and so back
+  // A tip or cash back added after its tenders paid it: only the whole amount with it may
+  // be paid, as the slip's total.
+  bool reopened = false;
   bool card_tendered = false;       // a gift or loyalty card was tendered
   std::set<Decimal> tenders;        // the tenders that paid it
+  // The tender lines printed since the slip's last copy heading: one printed again with no
+  // copy between is a second transaction's.
+  std::set<std::string, std::less<>> tender_lines;
   std::optional<std::size_t> open;  // the first figure of money still unsettled
 };
 
@@ -114,6 +122,9 @@ ClosingMoney closing_money(ClosedFigures own);
 // The sum the figure is, taken into the money; none where no sum explains it, which
 // leaves the money as it was.
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure);
+
+// A slip's copy heading ("MERCHANT COPY"): what follows may print its tenders again.
+inline void note_copy(ClosingMoney& money) { money.tender_lines.clear(); }
 
 // Where money since the close settles nothing yet: a tender paying part, a payment with no
 // balance after it, a tip or a charge with no total. None where all is settled.

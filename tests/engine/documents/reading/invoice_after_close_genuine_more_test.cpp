@@ -838,18 +838,10 @@ const KnownLimits& known_limits() {
       // outranks the total: bound as the total, the arithmetic refuses it.
       {"roofer's deposit by cheque applied, with its date, then the balance due", kSeveralDocuments},
       {"roofer's progress payment on page 2 with the invoice's number", kSeveralDocuments},
-      {"service call paid by Visa at the door, balance nil", kSeveralDocuments},
-      {"cleaner's invoice paid by EFT, its date, balance nil", kSeveralDocuments},
       {"IT provider's retainer applied, then the amount due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       {"IT provider's account credit applied with its date, then the balance due", kSeveralDocuments},
-      {"garage's parts deposit by debit applied, then the balance owing", kSeveralDocuments},
-      {"garage's repair paid part debit, part Visa, balance nil", kSeveralDocuments},
       {"garage's insurer paying all but the deductible, its claim number", kSeveralDocuments},
       {"print shop's half deposit by e-Transfer, the balance due on pickup", kSeveralDocuments},
-      {"print shop paid by cheque with its number and date, nothing due", kSeveralDocuments},
-      {"electrician's deposit by cheque applied in French", kSeveralDocuments},
-      {"caterer's deposit applied in French, then the balance", kSeveralDocuments},
-      {"plumber paid by Interac at the door in French, balance nil", kSeveralDocuments},
       // A slip's own print refused at that line: a chip's application id on a line of its
       // own, the account type alone ("CHEQUING", "SAVINGS"), merchant and terminal ids, the
       // approval under "NO AUTOR.", "PAIEMENT SANS CONTACT", "ENTRÉE : PUCE".
@@ -865,14 +857,9 @@ const KnownLimits& known_limits() {
       {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
       {"French chip slip below a paint store's receipt, its entry as PUCE", kSeveralDocuments},
       // A gift card's or certificate's tender, refused at its line.
-      {"bookstore receipt paid by gift card, its remaining balance", kSeveralDocuments},
-      {"sports store receipt part gift card, part Visa", kSeveralDocuments},
       {"café receipt paid by carte-cadeau, its balance", kSeveralDocuments},
-      {"pub bill paid by gift certificate and cash, change given", kSeveralDocuments},
-      {"grocer's receipt on the store's gift card, its balance", kSeveralDocuments},
       // One transaction prints one card: the total shared by two cards is refused at the
       // second's line.
-      {"pub bill split three ways, two cards and debit", kSeveralDocuments},
       {"pub bill, two guests each paying by card, each slip after the other", kSeveralDocuments},
       // A stub's instructions refused at their line: bank details the first page never
       // printed, the site without "www.", "Clip and return", blanks for a card, a reference

@@ -3,7 +3,6 @@
 // total: a tender, a tip, cash back, change, a rounding, a deposit, a credit, a balance, a second copy of a slip, a
 // late fee, a gift card's balance, a loyalty line, an account summary, a savings line, a tip guide. Genuine files are
 // one document each, printing that money after their total as Canadian suppliers and tills print it.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -475,58 +474,21 @@ std::vector<AdversaryCase> genuine_accounts() {
   };
 }
 
-// Bound files the reading as it stands lets through, by name: held to what they must read as once the reading of
-// the money after a close is built, and dropped from the table until then. Every name must name a case.
-const std::set<std::string, std::less<>>& open_bound() {
-  static const std::set<std::string, std::less<>> open = {
-      // A second tender, slip or payment after the total is settled; change, a rounding or a
-      // slip's amount that no tender of the total leaves.
-      "the tape's next sale paid cash after this one's debit",
-      "change that no cash tender of the total leaves",
-      "a second sale's split tender adding to the subtotal, not the total",
-      "a debit for the total, then the same total in cash",
-      "cash rounding paid in cash, then a card for the unrounded total",
-      "a rounding of three cents, another sale's cash total",
-      "a cash-back-only debit after the purchase was paid",
-      "a debit of the total plus a cash back it never prints",
-      "a slip of the bill plus a tip it never prints",
-      "the bill paid in cash with change, then a card slip for it too",
-      "a colleague's latte on the same card, approved twice",
-      "a payment in full, then a second payment in full by cheque",
-      // Savings no item printed, a tip guide on another bill's figures.
-      "a savings line of member prices the receipt never printed",
-      "the pharmacy's savings restated, then a second sale's member price and savings",
-      "another table's gratuity guide under the bill",
-      // A stub's reference to another invoice; an amount due no charge of its own explains,
-      // or a charge of another job.
-      "another invoice's stub of the same amount, its reference another number",
-      "a late fee leaving an amount due another bill's",
-      "another job's service call billed under the total, the amount then due adding it",
-  };
-  return open;
-}
-
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // A tender other than the one card a receipt prints, a loyalty redemption, a gift
-      // card's balance, a tip guide before the slip: read as another transaction's.
+      // A loyalty redemption, a bill split on two cards, a tip guide before the slip: read as
+      // another transaction's.
       {"loyalty dollars redeemed and the rest on debit", kSeveralDocuments},
       {"a bill split in halves on two cards, each with its own tip", kSeveralDocuments},
       {"a tip taken from the guide on the total, then the slip with it", kSeveralDocuments},
       {"a gratuity guide on the subtotal, then the slip", kSeveralDocuments},
-      {"a gift card paying all, its balance beside it", kSeveralDocuments},
-      {"a gift card emptied, the rest in cash with change", kSeveralDocuments},
-      {"a gift card emptied, the rest on a Visa", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total".
       {"a restaurant slip with its tip and the amount charged", "invoice.total:ambiguous"},
       {"a French slip with its tip", "invoice.total:ambiguous"},
-      // Money applied, a late fee, a stub's summary or its totals block: figures after the
-      // close that are not the total again.
-      {"a deposit by cheque applied, the balance owing", kSeveralDocuments},
+      // A payment's reference under its label off a card slip, a stub's summary or its totals
+      // block: read as another document's.
       {"a part payment by e-Transfer with its reference, the balance due", kSeveralDocuments},
-      {"two instalments applied, each with the balance it leaves", kSeveralDocuments},
-      {"a late fee billed after the total, the amount then due", kSeveralDocuments},
       {"the totals block restated on the stub", kSeveralDocuments},
       {"a stub's account summary adding up to the amount due", kSeveralDocuments},
       {"a first bill's account summary, nothing owing before", kSeveralDocuments},
@@ -538,27 +500,16 @@ const KnownLimits& known_limits() {
   return limits;
 }
 
-// The bound cases the reading holds now, or those it does not yet.
-std::vector<AdversaryCase> bound_cases(bool open) {
+// Every bound file of the tables.
+std::vector<AdversaryCase> bound_cases() {
   std::vector<AdversaryCase> all;
   for (auto table : {bound_tenders, bound_tips, bound_repeats, bound_accounts}) {
     for (AdversaryCase& c : table()) all.push_back(std::move(c));
   }
-  std::size_t found = 0;
-  std::vector<AdversaryCase> kept;
-  for (AdversaryCase& c : all) {
-    const bool listed = open_bound().contains(c.what);
-    if (listed) ++found;
-    if (listed == open) kept.push_back(std::move(c));
-  }
-  EXPECT_EQ(found, open_bound().size()) << "an open bound file names no case of the table";
-  return kept;
+  return all;
 }
 
-TEST_F(InvoiceKit, MoneyAdversaryBoundFilesAreRefusedAsSeveral) { expect_held(bound_cases(false)); }
-
-// Enable once the money after a close is read, and empty the list above.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversaryOpenBoundFilesAreRefusedAsSeveral) { expect_held(bound_cases(true)); }
+TEST_F(InvoiceKit, MoneyAdversaryBoundFilesAreRefusedAsSeveral) { expect_held(bound_cases()); }
 
 TEST_F(InvoiceKit, MoneyAdversaryGenuineFilesPassAtTheirTotal) {
   std::vector<AdversaryCase> all = genuine_tills();

@@ -452,9 +452,6 @@ const KnownLimits& known_limits() {
       {"the terminal's own invoice number", kSeveralDocuments},
       // One transaction prints one card: a total paid on two cards, or on a card other
       // than the one the receipt printed, reads as two transactions.
-      {"a gift card and a Visa sharing the total", kSeveralDocuments},
-      {"paid by gift card", kSeveralDocuments},
-      {"a till's tender split between two cards", kSeveralDocuments},
       {"a bill split between two cards", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total".
       {"a bill's slip with its tip", "invoice.total:ambiguous"},

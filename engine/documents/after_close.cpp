@@ -159,6 +159,16 @@ bool applies_money(const std::string& text) {
   return pattern.search(text).has_value();
 }
 
+// Whether a line is the stamp a scanner, a scanning app or a fax machine prints on each page
+// it reads: who scanned or sent it, with what, on which machine, its page, a date and a time.
+bool scan_stamp(std::string_view text) {
+  static const Regex pattern(
+      R"re((?i)^\W*(?:(?:scanned|num[ée]ris[ée]e?|scann[ée]e?|faxed|fax\s+(?:from|received|sent)|received\s+by\s+fax)re"
+      R"re(|sent\s+by\s+fax|t[ée]l[ée]copi[ée]e?|re[çc]u\s+par\s+t[ée]l[ée]copieur)\s+(?:by|with|on|from|at|using|via|par)\b)re"
+      R"re(|(?:scanned|num[ée]ris[ée]e?)\s*(?:[:\-]|$)))re");
+  return pattern.search(text).has_value();
+}
+
 // Whether a line names a card or a payment network, as a slip's own lines do.
 bool slip_line(std::string_view text) {
   static const Regex pattern(
@@ -205,6 +215,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .accounts = {},
                .dates = {},
                .registrations = std::move(registrations),
+               .provincial = {},
                .parties = {},
                .phones = {},
                .addresses = {},
@@ -235,6 +246,9 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       }
     }
     own.dollars_us = own.dollars_us || us_dollars().search(line.text).has_value();
+    for (const Match& match : internal::provincial_pattern().find_all(line.text)) {
+      own.provincial.insert(internal::digits_of_all(match.str()));
+    }
     if (line.page != first_page) continue;
     const std::set<std::string> accounts = account_numbers(line.text);
     own.accounts.insert(accounts.begin(), accounts.end());
@@ -322,6 +336,8 @@ void AfterClose::read_page(const std::vector<Line>& lines, const OwnPrint& own) 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
   const bool figured = !amounts(line.text).empty();
+  // A scanner's or a fax machine's stamp on the page, its date and time its own.
+  if (!figured && scan_stamp(line.text)) return true;
   // Under a remittance label alone, the payee's name (and its bank's) and its address (a
   // street, a box, a postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&

@@ -31,6 +31,7 @@ struct OwnPrint {
   std::set<std::string> accounts;  // the account or customer numbers its first page printed
   std::set<Date> dates;            // every date it printed
   std::vector<std::string> registrations;
+  std::set<std::string> provincial;  // the provincial registrations it printed, as digits
   // The party its first page bills under its label ("Bill To: Harbourline Renovations
   // Ltd."), with its address, as name keys: whom a stub may name as its customer.
   std::set<std::string> parties;

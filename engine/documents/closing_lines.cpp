@@ -117,6 +117,20 @@ std::vector<ClosingLabel> all_labels() {
       heading("HAVE A NICE DAY"), heading("HAVE A GREAT DAY"), heading("MERCI BEAUCOUP"),
       heading("MERCI DE VOTRE VISITE"), heading("MERCI DE VOTRE CONFIANCE"), heading("MERCI ET A BIENTOT"),
       heading("MERCI DE VOTRE ACHAT"), heading("MERCI DE VOTRE PAIEMENT"), heading("BONNE JOURNEE"),
+      // A stub's instructions.
+      heading("CLIP AND MAIL THIS COUPON WITH YOUR CHEQUE"), heading("CLIP AND MAIL THIS COUPON WITH YOUR PAYMENT"),
+      heading("CLIP AND RETURN THIS COUPON WITH YOUR CHEQUE"), heading("CLIP AND RETURN THIS COUPON WITH YOUR PAYMENT"),
+      heading("CLIP AND RETURN WITH YOUR PAYMENT"), heading("CLIP AND RETURN WITH PAYMENT"),
+      heading("DETACH AND MAIL WITH YOUR CHEQUE"), heading("DETACH AND MAIL WITH YOUR PAYMENT"),
+      heading("MAIL THIS COUPON WITH YOUR CHEQUE"), heading("MAIL THIS COUPON WITH YOUR PAYMENT"),
+      heading("MAIL THIS PORTION WITH YOUR CHEQUE"), heading("MAIL THIS PORTION WITH YOUR PAYMENT"),
+      heading("RETURN THIS COUPON WITH YOUR CHEQUE"), heading("RETURN THIS COUPON WITH YOUR PAYMENT"),
+      heading("RETURN THIS STUB WITH YOUR CHEQUE"), heading("PLEASE RETURN THIS COUPON WITH YOUR PAYMENT"),
+      heading("PLEASE MAIL THIS COUPON WITH YOUR CHEQUE"), heading("PLEASE MAIL THIS COUPON WITH YOUR PAYMENT"),
+      heading("DECOUPEZ ET POSTEZ CE COUPON AVEC VOTRE CHEQUE"), heading("POSTEZ CE COUPON AVEC VOTRE CHEQUE"),
+      heading("JOIGNEZ CE COUPON A VOTRE CHEQUE"), heading("JOINDRE CE TALON A VOTRE PAIEMENT"),
+      heading("CREDIT CARD PAYMENT"), heading("DEBIT CARD PAYMENT"), heading("CARD PAYMENT"),
+      heading("PAYMENT RECEIVED"), heading("PAIEMENT PAR CARTE"), heading("PAIEMENT PAR CARTE DE CREDIT"),
       heading("PAID"), heading("PAID IN FULL"), heading("PAYE"), heading("PAYEE"), heading("ACQUITTE"),
       heading("PAYMENT RECEIPT"), heading("RECEIPT OF PAYMENT"), heading("RECU DE PAIEMENT"),
       // A restaurant's gratuity lines.
@@ -146,7 +160,8 @@ std::vector<ClosingLabel> all_labels() {
       heading("PLEASE RETAIN THIS COPY FOR YOUR RECORDS"), heading("PLEASE RETAIN THIS COPY"),
       heading("RETAIN THIS COPY"), heading("CONSERVEZ CETTE COPIE POUR VOS DOSSIERS"),
       heading("CONSERVEZ CETTE COPIE"), heading("CONSERVER CETTE COPIE POUR VOS DOSSIERS"),
-      heading("DEVICE ACCOUNT"), processor("MONERIS"), processor("MONERIS SOLUTIONS"),
+      heading("DEVICE ACCOUNT"), heading("CHEQUING"), heading("CHEQUE"), heading("SAVINGS"), heading("EPARGNE"),
+      heading("COMPTE CHEQUES"), heading("COMPTE CHEQUE"), heading("CHQ"), heading("SAV"), processor("MONERIS"), processor("MONERIS SOLUTIONS"),
       processor("GLOBAL PAYMENTS"), processor("CHASE"), processor("CHASE PAYMENTECH"),
       processor("CHASE MERCHANT SERVICES"), processor("TD MERCHANT SOLUTIONS"), processor("TD MERCHANT SERVICES"),
       processor("DESJARDINS"), processor("DESJARDINS SOLUTIONS DE PAIEMENT"), processor("ELAVON"),
@@ -251,7 +266,10 @@ std::vector<ClosingLabel> all_labels() {
       code("APPROVAL CODE", C::kApproval), code("APPR CODE", C::kApproval), code("APPR", C::kApproval),
       code("AUTOR", C::kApproval), code("NO D AUTORISATION", C::kApproval), code("NO D AUTOR", C::kApproval),
       code("CODE D AUTORISATION", C::kApproval), code("NUMERO D AUTORISATION", C::kApproval),
-      code("AUTORISATION", C::kApproval), code("REF", C::kReference), code("RRN", C::kReference),
+      code("AUTORISATION", C::kApproval), code("AUTH NO", C::kApproval), code("AUTH NUMBER", C::kApproval),
+      code("AUTHORIZATION NO", C::kApproval), code("APPROVAL NO", C::kApproval), code("APPR NO", C::kApproval),
+      code("NO AUTOR", C::kApproval), code("NO AUTORISATION", C::kApproval), code("NO APPROBATION", C::kApproval),
+      code("REF", C::kReference), code("RRN", C::kReference),
       code("RETRIEVAL REF", C::kReference), code("NO DE REFERENCE", C::kReference), code("REF NO", C::kReference),
       code("REFERENCE NO", C::kReference), code("REFERENCE NUMBER", C::kReference), code("OUR REF", C::kReference),
       code("YOUR REF", C::kReference), code("OUR REFERENCE", C::kReference), code("YOUR REFERENCE", C::kReference),
@@ -302,6 +320,8 @@ std::vector<ClosingLabel> all_labels() {
       person("TECHNICIAN", C::kOther),
       label("RECEIVED BY", V::kPerson), label("RECU PAR", V::kPerson), label("SIGNED BY", V::kPerson),
       label("DELIVERED BY", V::kPerson), label("LIVRE PAR", V::kPerson), label("ACCEPTED BY", V::kPerson),
+      label("RECEIVED IN GOOD CONDITION BY", V::kPerson), label("RECEIVED IN GOOD ORDER BY", V::kPerson),
+      label("GOODS RECEIVED BY", V::kPerson), label("RECU EN BON ETAT PAR", V::kPerson),
 
       // Its contact lines.
       label("TEL", V::kContact), label("TELEPHONE", V::kContact), label("PHONE", V::kContact),
@@ -315,7 +335,9 @@ std::vector<ClosingLabel> all_labels() {
       label("ORDER ONLINE AT", V::kContact), label("VISIT US AT", V::kContact), label("VISIT US", V::kContact),
       label("ONLINE", V::kContact), label("OR", V::kContact), label("COMPOSEZ LE", V::kContact),
       label("DES QUESTIONS", V::kContact), label("APPELEZ", V::kContact), label("APPELEZ NOUS", V::kContact),
-      label("NOUS JOINDRE", V::kContact),
+      label("NOUS JOINDRE", V::kContact), label("PAY ONLINE AT", V::kContact), label("PAY ONLINE", V::kContact),
+      label("PAY ONLINE AT OUR WEBSITE", V::kContact), label("PAY AT", V::kContact), label("PAY BY PHONE", V::kContact),
+      label("PAYEZ EN LIGNE", V::kContact), label("PAYEZ EN LIGNE AU", V::kContact), label("PAIEMENT EN LIGNE", V::kContact),
   };
   return labels;
 }

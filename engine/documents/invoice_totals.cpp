@@ -9,6 +9,7 @@
 #include "engine/core/unicode.h"
 #include "engine/documents/after_close.h"
 #include "engine/documents/internal/closing_money.h"
+#include "engine/documents/internal/closing_reading.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/registration.h"
 #include "engine/documents/suppliers.h"
@@ -840,6 +841,19 @@ struct Stretch {
     if (!own_line && !foreign) foreign = line;
     return own_line;
   }
+  // Whether a later page is the document's own card slip, though it prints nothing else
+  // tying it: every line of it read as what follows the close, a card or its approval
+  // among them, and its money the document's total as the slip's amount.
+  bool own_slip(const PageRead& read, const std::vector<Line>& page) {
+    if (answered || strange_since_close || read.money.empty() || !money_with(read, page)) return false;
+    AfterClose reading = after;
+    for (const Line& line : page) {
+      if (!reading.explained(line, own_print_of())) return false;
+    }
+    const auto has = [&](CodeKind kind) { return reading.codes.contains(internal::code_key(kind)); };
+    return !reading.another_transaction && (has(CodeKind::kCard) || has(CodeKind::kCardBrand)) &&
+           has(CodeKind::kApproval);
+  }
   // Whether a money line that must be explained is: read as every line after the close is,
   // or, where its figure settles the document's total as money paid, applied, billed or a
   // card's balance, by words naming nothing of another document.
@@ -1407,6 +1421,32 @@ std::size_t mark_line(const Stretch& stretch, const std::vector<Line>& page, boo
   return 0;
 }
 
+// Whether a page prints the document's own number, and no other document's.
+bool numbered_own(const Stretch& stretch, const PageRead& page) {
+  const auto own = [&](const std::string& number) { return stretch.identity.own.contains(number); };
+  return std::any_of(page.identity.own.begin(), page.identity.own.end(), own) &&
+         std::all_of(page.identity.numbers.begin(), page.identity.numbers.end(),
+                     [&](const std::string& number) { return stretch.identity.numbers.contains(number); });
+}
+
+// How many lines under a page's first line may print its business's address and contact.
+constexpr std::size_t kBusinessBlockLines = 3;
+
+// Whether a page's first line heads a business's block: its address or its contact on the
+// lines under it.
+bool business_block(const std::vector<Line>& page) {
+  static const Regex address(
+      R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|\b\d{5}(?:-\d{4})?\b|^\s*\d+[A-Za-z]?,?\s+[\p{L}'’.\s-]+\b(?:st|street|rd|road)"
+      R"(|ave|avenue|blvd|boul|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin|route)\b)");
+  for (std::size_t i = 1; i <= kBusinessBlockLines && i < page.size(); ++i) {
+    const std::string& text = page[i].text;
+    if (address.search(text) || internal::phone_pattern().search(text) || internal::address_pattern().search(text)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether a page prints, in a column beside its lines, a business's name other than the
 // one its first column names or a document's number its first column does not print,
 // and in such a column a total with its figure: another document set beside this one (a
@@ -1604,6 +1644,16 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     bool waits = false;
     bool read_whole = false;  // every line of the page was read as what follows a close
     bool apart = stretch && another_document(*stretch, read);
+    // A page printing the document's own number and no money is its own page, whatever its
+    // headings say ("SITE PHOTOS", "PAYMENT INSTRUCTIONS"): only a business heading it with
+    // its address or contact, or another document's number, registration, title or date,
+    // makes it another's.
+    if (apart && read.money.empty() && read.marks.masthead && numbered_own(*stretch, read) &&
+        !business_block(page)) {
+      PageRead unheaded = read;
+      unheaded.marks.masthead.reset();
+      apart = another_document(*stretch, unheaded);
+    }
     // A page heading itself with the document's number, its first money the document's
     // own (its total after a page break), goes on with it: another document printed below
     // that money is found there, among the lines after the close.
@@ -1638,7 +1688,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied && !options.one_document;
       const bool tied_to = tied(*stretch, before, read, page);
-      joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
+      joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read) ||
+              (stretch->close && !options.pages_tied && stretch->own_slip(read, page));
       if (joins && tied_to) tied_on.insert(page.front().page - 1);
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.

@@ -50,6 +50,12 @@ std::string code_key(CodeKind kind);
 // card printed masked there is none.
 std::set<std::string> account_numbers(std::string_view text);
 
+// A provincial registration: a Quebec sales tax number ("1234567890 TQ0001"), a British
+// Columbia or Saskatchewan PST number ("PST-1234-5678").
+const Regex& provincial_pattern();
+// Every digit of a text, in order.
+std::string digits_of_all(std::string_view text);
+
 // The token without the punctuation around it.
 std::string_view core_of(std::string_view token);
 bool has_digit(std::string_view text);

@@ -813,26 +813,18 @@ const KnownLimits& known_limits() {
       // at its heading in capitals; "SCOPE OF WORK", "MATERIALS USED", "SERVICE REPORT",
       // "CLEANING SCHEDULE", "WORK PERFORMED" and "DESCRIPTION DES TRAVAUX" are read as its
       // own.
-      {"roofer's page 2 headed with its number and page mark, then CLEAN-UP AND DISPOSAL", kSeveralDocuments},
       {"heating contractor's EQUIPMENT SERVICED on page 2 of 2", kSeveralDocuments},
       {"heating contractor's MAINTENANCE CHECKLIST on page 2 of 2", kSeveralDocuments},
       {"heating contractor's COMBUSTION TEST RESULTS on page 2 of 2", kSeveralDocuments},
       {"pest control PREPARATION INSTRUCTIONS on page 2 of 2", kSeveralDocuments},
       {"pest control PRODUCTS APPLIED on page 2 of 2, their registration numbers", kSeveralDocuments},
       {"print shop's ARTWORK SPECIFICATIONS on page 2 of 2", kSeveralDocuments},
-      {"garage's MULTI-POINT INSPECTION on page 2 of 2", kSeveralDocuments},
-      {"cleaner's SITE ACCESS AND SECURITY on page 2 of 2", kSeveralDocuments},
-      {"cleaner's SUPPLIES USED on page 2 of 2, no prices", kSeveralDocuments},
-      {"plumber's RECOMMANDATIONS on page 2 de 2", kSeveralDocuments},
       // Estimates in dollars on a later page: money after the close that settles nothing,
       // refused naming no line.
       {"garage's DEFERRED WORK on page 2 of 2, estimated in dollars", kSeveralDocuments},
       // Both registrations in the foot, refused at the foot's line on page 1: where a later
       // page follows (the same foot alone on one page is read as its own), or joined to their
       // programs above a slip.
-      {"electrician's foot below its stub on page 2, its amount due with a decimal comma", kSeveralDocuments},
-      {"caterer's foot on both pages, its menu served on page 2 de 2", kSeveralDocuments},
-      {"café's till foot printing both registrations joined, then its tap slip", kSeveralDocuments},
       // A payment, deposit, retainer or credit applied with its date, card, cheque or claim,
       // refused at that line; on page 2 refused naming no line. An amount due after it
       // outranks the total: bound as the total, the arithmetic refuses it.
@@ -849,11 +841,7 @@ const KnownLimits& known_limits() {
       {"Interac chip and PIN on savings, its application id", kSeveralDocuments},
       {"Interac chip debit below a pharmacy receipt, its trace number", kSeveralDocuments},
       {"Visa chip slip below a pub's bill with the tip and the total paid", kSeveralDocuments},
-      {"Interac Flash on a chequing account below a grocer's receipt, its sequence", kSeveralDocuments},
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
-      {"bilingual tap slip below a paint store's receipt", kSeveralDocuments},
-      {"bilingual Interac Flash below a café receipt, chequing account", kSeveralDocuments},
-      {"bilingual slip on page 2 of a paint store's receipt, its store and approval", kSeveralDocuments},
       {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
       {"French chip slip below a paint store's receipt, its entry as PUCE", kSeveralDocuments},
       // A gift card's or certificate's tender, refused at its line.
@@ -866,10 +854,8 @@ const KnownLimits& known_limits() {
       // label, the amount due again after a sentence.
       {"cleaner's HOW TO PAY with its bank's details", kSeveralDocuments},
       {"IT provider's stub asking to pay online at its own site", kSeveralDocuments},
-      {"pest control's clip-and-return coupon with its customer and invoice numbers", kSeveralDocuments},
       {"print shop's stub with blanks to pay by credit card", kSeveralDocuments},
       {"garage's note to write the repair order on the cheque", kSeveralDocuments},
-      {"plumber's French instructions to pay through the customer's bank", kSeveralDocuments},
       {"gas bill's stub, cheques payable to the co-op and its own site", kSeveralDocuments},
       // A utility's due date printed below its amount due, refused at the due date; an
       // account summary on its stub, refused naming no line; a tips heading in capitals.

@@ -142,8 +142,10 @@ std::vector<Shape> genuine_shapes() {
   shapes.push_back(one("a Quebec foot printing both registrations on each page",
                        printed({with(quebec, {foot}), {"Facture no F-20931", "Montant dû 114.98", foot}}), "114.98"));
   shapes.push_back(one("its GST/HST number on page 2 spaced otherwise",
-                       printed({with({"GST/HST No. 123456782 RT0001"}, kInvoice),
-                                {"PAYMENT STUB", "Invoice No: 1001", "GST/HST 12345 6782 RT 0001", "Amount Due 105.00"}}),
+                       printed({with({kInvoice.front(), "GST/HST No. 123456782 RT0001"},
+                                     std::vector<std::string>(kInvoice.begin() + 1, kInvoice.end())),
+                                {"PAYMENT STUB", "Invoice No: 1001", "GST/HST Reg. No. 12345 6782 RT 0001",
+                                 "Amount Due 105.00"}}),
                        "105.00"));
   // Its own number inside a line, in lower case or with its own date.
   const std::vector<std::string> inv42 = {"Westbrook Supply Ltd.", "INVOICE", "Invoice No: INV-0042", "Date: 2024-05-10",

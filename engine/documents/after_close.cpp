@@ -184,14 +184,32 @@ bool names_card(std::string_view text) {
   return pattern.search(text).has_value();
 }
 
-bool money_words_own(const Line& line, const OwnPrint& own) {
-  const IdentityMarks marks = identity_marks({line});
+bool numbers_another(const Line& line, const OwnPrint& own) {
   const bool figured = !amounts(line.text).empty();
-  if (!(figured && applies_money(line.text)) &&
-      std::any_of(marks.own.begin(), marks.own.end(),
+  if (own.numbers.empty()) return false;
+  if (figured && applies_money(line.text)) return false;
+  const IdentityMarks marks = identity_marks({line});
+  if (std::any_of(marks.own.begin(), marks.own.end(),
                   [&](const std::string& number) { return !own.numbers.contains(number); })) {
-    return false;
+    return true;
   }
+  // A document's label and its number inside the line ("Late fee - Invoice 20388 15.00").
+  static const Regex labelled(
+      R"((?i)\b(?:invoice|inv|facture|bill|receipt|re[çc]u|statement|relev[ée])\b\.?\s*(?:#|no\.?|number|n[°º])?\s*:?\s*)"
+      R"(((?:[A-Z]{1,3}-?)?\d[\dA-Z-]*))");
+  const std::vector<MoneyValue> figures = amounts(line.text);
+  for (const Match& match : labelled.find_all(line.text)) {
+    const std::string number = match.str(1);
+    const bool figure = std::any_of(figures.begin(), figures.end(), [&](const MoneyValue& value) {
+      return value.match.match.start() <= match.start(1) && match.start(1) < value.match.match.end();
+    });
+    if (!figure && !own.numbers.contains(compared_number(number))) return true;
+  }
+  return false;
+}
+
+bool money_words_own(const Line& line, const OwnPrint& own) {
+  if (numbers_another(line, own)) return false;
   if (!own.dollars_us && us_dollars().search(line.text)) return false;
   const std::string text = without_figures(line.text);
   if (own.lines.contains(name_key(text))) return true;

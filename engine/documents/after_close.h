@@ -91,6 +91,9 @@ struct AfterClose {
 // business but its own, no currency it never printed. A payment's, a deposit's or a gift
 // card's words are then its own, whatever else they say of the money.
 bool money_words_own(const Line& line, const OwnPrint& own);
+// Whether a line prints another document's own number ("Late fee - Invoice 20388"), not
+// what money applied refers to.
+bool numbers_another(const Line& line, const OwnPrint& own);
 
 // Whether the text is a remittance label alone ("Remit To:"): the lines under it name the
 // payee and its address, the document's own business or its parent company.

@@ -1174,7 +1174,13 @@ struct Stretch {
         } else {
           since_new += amount;
         }
-        // Money that no sum of the document's own figures explains is another's.
+        // Money printed with another document's number is that document's, and so is money
+        // that no sum of the document's own figures explains.
+        if (!answered && numbers_another(page[line.line], own_print_of())) {
+          if (!foreign) foreign = page[line.line];
+          other = m;
+          break;
+        }
         if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
           other = m;
           break;

@@ -41,7 +41,7 @@ const std::vector<RoleWords>& role_words() {
   static const std::vector<RoleWords> table = [] {
     std::vector<RoleWords> roles;
     roles.push_back({Role::kChange, Regex(R"((?i)\b(?:change(?:\s+due)?|monnaie|rendu)\b)")});
-    roles.push_back({Role::kRounding, Regex(R"((?i)\b(?:rounding|arrondi(?:ssement)?)\b)")});
+    roles.push_back({Role::kRounding, Regex(R"((?i)\b(?:rounding|rounded|arrondi(?:ssement)?)\b)")});
     roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
     roles.push_back({Role::kSavings, Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?)\b)")});
     roles.push_back(

@@ -3,7 +3,6 @@
 // the same amount on a till tape, the next table's slip, next month's stub, a payment receipt or credit memo in a
 // month's batch); genuine files are one document each, printing after their total the tenders, change, rounding,
 // tips, deposits, balances and summaries Canadian tills and suppliers print there.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -302,47 +301,15 @@ std::vector<AdversaryCase> bound_invoices() {
   };
 }
 
-// Bound files the reading does not yet refuse, by name: held apart in a test not run by default until it refuses
-// them. A name here is taken out when its file is refused.
-const std::set<std::string, std::less<>>& not_yet_refused() {
-  static const std::set<std::string, std::less<>> names = {
-      // A second cash tender, its change or its rounding after the total was settled.
-      "a card paying the total, then the next customer's cash and change",
-      "cash and its change, then the same cash and change again",
-      "cash rounded and paid, then the next sale rounded and paid with change",
-      "a card paying the total, then the next sale rounded for cash with change",
-      "cash and change in French, then a card for the total",
-      // A second slip after the first settled the total: the same amount, with cash back, or the size of one of the
-      // first's own figures.
-      "a debit slip for the total, then a second one with cash back",
-      "a second slip the size of the first's subtotal",
-      "a second slip the size of the first's tax",
-      "a French debit slip for the total, then a second one",
-      // Another invoice's number on a fee line or a stub's reference.
-      "another invoice's late fee, the amount then due adding it to the total",
-      "a remittance stub of another invoice by its reference",
-  };
-  return names;
-}
-
-// The bound files as one table, split by whether the reading refuses them yet.
-std::vector<AdversaryCase> bound_files(bool refused_yet) {
+// Every bound file of the tables.
+std::vector<AdversaryCase> bound_files() {
   std::vector<AdversaryCase> all = bound_tills();
   for (AdversaryCase& c : bound_tables()) all.push_back(std::move(c));
   for (AdversaryCase& c : bound_invoices()) all.push_back(std::move(c));
-  std::size_t named = 0;
-  std::vector<AdversaryCase> held;
-  for (AdversaryCase& c : all) {
-    const bool open = not_yet_refused().contains(c.what);
-    named += open ? 1 : 0;
-    if (open != refused_yet) held.push_back(std::move(c));
-  }
-  EXPECT_EQ(named, not_yet_refused().size()) << "a bound file not yet refused names no case of the table";
-  return held;
+  return all;
 }
 
-TEST_F(InvoiceKit, MoneyAdversaryBoundFilesAreRefused) { expect_held(bound_files(true)); }
-TEST_F(InvoiceKit, DISABLED_MoneyAdversaryBoundFilesNotYetRefused) { expect_held(bound_files(false)); }
+TEST_F(InvoiceKit, MoneyAdversaryBoundFilesAreRefused) { expect_held(bound_files()); }
 
 // Genuine tills: how a sale's total is paid, and what the slip prints with it.
 std::vector<AdversaryCase> genuine_tills() {
@@ -462,12 +429,7 @@ std::vector<AdversaryCase> genuine_invoices() {
 // Refused safely, each for what it prints that the reading cannot yet tell from another document's.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // A gift card's balance beside its tender, a pump's prepaid cash and its change, the tax and the total printed
-      // again under the slip.
-      {"a gift card used up, the rest on a card", kSeveralDocuments},
-      {"a gift card paying the total, its balance left", kSeveralDocuments},
-      {"a French gift card used up, the rest on a card", kSeveralDocuments},
-      {"a prepaid pump's change", kSeveralDocuments},
+      // The tax and the total printed again under the slip.
       {"the tax and the total restated under the slip", kSeveralDocuments},
       // The tip's total beside the bill's; a bill split over two slips that each add a tip.
       {"a slip's tip and its dollar total", "invoice.total:ambiguous"},
@@ -475,12 +437,8 @@ const KnownLimits& known_limits() {
       // Payments, deposits and credits applied with the balance they leave; the balance outranks the total where
       // it is read at all.
       {"a deposit applied, the balance due", kSeveralDocuments},
-      {"paid in full by cheque", kSeveralDocuments},
       {"a credit on account applied", "invoice.arithmetic:difference"},
       {"a deposit and a payment, the balance due", kSeveralDocuments},
-      {"paid online with its confirmation", kSeveralDocuments},
-      {"half the job paid as a deposit", kSeveralDocuments},
-      {"paid by pre-authorized debit", kSeveralDocuments},
       // A fee stated in the terms, and the total again in CAD or C$ after it.
       {"the overdue charge in a sentence, then the amount due", kSeveralDocuments},
       {"a returned cheque's fee in a sentence, then the amount due in CAD", kSeveralDocuments},

@@ -159,6 +159,23 @@ bool applies_money(const std::string& text) {
   return pattern.search(text).has_value();
 }
 
+// The date a line prints alone under a due date's label ("Due Date: June 5, 2024").
+std::optional<Date> due_date_alone(std::string_view text) {
+  static const Regex label(
+      R"((?i)^\W*(?:(?:payment\s+)?due\s+date|date\s+due|payment\s+due|due\s+(?:by|on)|pay\s+by)"
+      R"(|date\s+d['’]?\s*[ée]ch[ée]ance|[ée]ch[ée]ance|payable\s+(?:by|le|avant\s+le))\s*:?\s*)");
+  const std::optional<Match> found = label.search(text);
+  if (!found) return std::nullopt;
+  const std::string_view rest = text.substr(found->end());
+  DateScan scan = dates_in(rest);
+  const std::optional<DateFound> date = scan.next();
+  if (!date || !date->read.value || scan.next()) return std::nullopt;
+  const std::string_view before = strip(rest.substr(0, date->read.match.match.start()));
+  const std::string_view after = strip(rest.substr(date->read.match.match.end()));
+  if (!before.empty() || !(after.empty() || after == ".")) return std::nullopt;
+  return date->read.value;
+}
+
 // Whether a line is the stamp a scanner, a scanning app or a fax machine prints on each page
 // it reads: who scanned or sent it, with what, on which machine, its page, a date and a time.
 bool scan_stamp(std::string_view text) {
@@ -356,6 +373,15 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const bool figured = !amounts(line.text).empty();
   // A scanner's or a fax machine's stamp on the page, its date and time its own.
   if (!figured && scan_stamp(line.text)) return true;
+  // A bill's due date printed below its amount due, where its head printed none ("Due Date
+  // 2024-06-03"): its own, and the one date its stub may print as due.
+  if (!figured && own.due_dates.empty()) {
+    if (const std::optional<Date> due = due_date_alone(line.text)) {
+      if (due_below && *due_below != *due) return false;
+      due_below = due;
+      return true;
+    }
+  }
   // Under a remittance label alone, the payee's name (and its bank's) and its address (a
   // street, a box, a postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&

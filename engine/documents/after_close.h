@@ -7,6 +7,7 @@
 // and address under a remittance label. Any other line is another document's, and a
 // total printed again below it is that document's.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -74,6 +75,8 @@ struct AfterClose {
   bool processor_unproven = false;
   // A card processor's name was printed: the slip's terminal and merchant codes follow it.
   bool processor_named = false;
+  // The due date a bill printed only below its amount due, its own from then on.
+  std::optional<Date> due_below;
   // A line after the close tied what follows to the document: its number, its own line or
   // contact, a heading of the list, a slip's code, a remittance label. Sentences, money's
   // labels and the party it bills tie nothing: its total printed again needs a tie.

@@ -334,7 +334,7 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
     case Role::kTender:
       return settle_tender(money, figure, value, role);
     case Role::kNewCharges:
-      if (figure.value >= Decimal() && value == money.own.total.abs()) return Settling::kTotalAgain;
+      if (figure.value >= Decimal() && value == money.own.total.abs()) return Settling::kNewCharges;
       return std::nullopt;
     case Role::kOther:
       break;

@@ -41,6 +41,7 @@ enum class Settling : int {
   kOwnFigure = 15,        // a figure of its own totals block again: its subtotal, a tax
   kSavings = 16,          // the discounts its items printed, added up
   kTipSuggested = 17,     // a tip suggested as a share of its total or subtotal
+  kNewCharges = 18,       // an account summary's charges since: its own total
 };
 
 }  // namespace cw::documents::internal
@@ -49,7 +50,7 @@ namespace cw {
 template <>
 struct NameTable<documents::internal::Settling> {
   using S = documents::internal::Settling;
-  static constexpr std::array<std::pair<S, std::string_view>, 18> entries = {{
+  static constexpr std::array<std::pair<S, std::string_view>, 19> entries = {{
       {S::kTotalAgain, "total_again"},
       {S::kTenderAgain, "tender_again"},
       {S::kTender, "tender"},
@@ -68,6 +69,7 @@ struct NameTable<documents::internal::Settling> {
       {S::kOwnFigure, "own_figure"},
       {S::kSavings, "savings"},
       {S::kTipSuggested, "tip_suggested"},
+      {S::kNewCharges, "new_charges"},
   }};
 };
 }  // namespace cw

@@ -962,7 +962,10 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
   // Its phone, e-mail and web address; another's never.
   std::vector<std::pair<std::size_t, std::size_t>> contacts;
   for (const Match& match : address_pattern().find_all(text)) {
-    if (!own.addresses.contains(address_key(match.str()))) return std::nullopt;
+    // Its own site, a page of it among them ("www.fraserit.ca/pay").
+    const std::string key = address_key(match.str());
+    const std::string host = key.substr(0, key.find('/'));
+    if (!own.addresses.contains(key) && !own.addresses.contains(host)) return std::nullopt;
     contacts.emplace_back(match.start(), match.end());
   }
   text = replaced(text, contacts, kOwnContact);
@@ -1018,6 +1021,8 @@ bool read_column(const std::string& column, const Context& context, Seen& seen) 
     return terms_pattern().fullmatch(words).has_value() || labelled(part, context, seen) || sentence(part, context);
   };
   if (one(tokens)) return true;
+  // A chip's application id on a line of its own, on a card slip.
+  if (context.on_slip && tokens.size() == 1 && application_id().fullmatch(core_of(tokens.front().text))) return true;
   if (!context.figured && own_number_words(tokens, context.own)) {
     seen.tie = true;
     return true;

@@ -92,7 +92,7 @@ const std::vector<Case>& cases() {
        "105.00",
        {{"Previous balance 50.00", "50.00", kLine, S::kPreviousBalance},
         {"Payment - thank you -50.00", "-50.00", kLine, S::kApplied},
-        {"New charges 105.00", "105.00", kLine, S::kTotalAgain},
+        {"New charges 105.00", "105.00", kLine, S::kNewCharges},
         {"Amount Due 105.00", "105.00", kTotal, S::kBalanceLeft}}},
       // Paid once: a further amount after its tenders settled it is another's.
       {"a second slip of another amount after its own",

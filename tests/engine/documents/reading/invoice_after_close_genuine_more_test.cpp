@@ -837,13 +837,9 @@ const KnownLimits& known_limits() {
       // A slip's own print refused at that line: a chip's application id on a line of its
       // own, the account type alone ("CHEQUING", "SAVINGS"), merchant and terminal ids, the
       // approval under "NO AUTOR.", "PAIEMENT SANS CONTACT", "ENTRÉE : PUCE".
-      {"Mastercard chip slip printing its application id and terminal results", kSeveralDocuments},
-      {"Interac chip and PIN on savings, its application id", kSeveralDocuments},
-      {"Interac chip debit below a pharmacy receipt, its trace number", kSeveralDocuments},
       {"Visa chip slip below a pub's bill with the tip and the total paid", kSeveralDocuments},
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
       {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
-      {"French chip slip below a paint store's receipt, its entry as PUCE", kSeveralDocuments},
       // A gift card's or certificate's tender, refused at its line.
       {"café receipt paid by carte-cadeau, its balance", kSeveralDocuments},
       // One transaction prints one card: the total shared by two cards is refused at the
@@ -853,19 +849,12 @@ const KnownLimits& known_limits() {
       // printed, the site without "www.", "Clip and return", blanks for a card, a reference
       // label, the amount due again after a sentence.
       {"cleaner's HOW TO PAY with its bank's details", kSeveralDocuments},
-      {"IT provider's stub asking to pay online at its own site", kSeveralDocuments},
       {"print shop's stub with blanks to pay by credit card", kSeveralDocuments},
       {"garage's note to write the repair order on the cheque", kSeveralDocuments},
       {"gas bill's stub, cheques payable to the co-op and its own site", kSeveralDocuments},
       // A utility's due date printed below its amount due, refused at the due date; an
       // account summary on its stub, refused naming no line; a tips heading in capitals.
-      {"hydro bill's stub below a cut line, its due date below the amount due", kSeveralDocuments},
-      {"hydro bill's remittance stub on page 2, remit to its PO box", kSeveralDocuments},
-      {"hydro bill's ways to pay online and through a bank", kSeveralDocuments},
-      {"hydro bill's late charge stated, then its stub", kSeveralDocuments},
-      {"gas bill's stub with its due date in words", kSeveralDocuments},
       {"wireless bill's payment slip on page 2, pay by phone", kSeveralDocuments},
-      {"wireless bill's due date and amount due below its total", kSeveralDocuments},
       {"gas bill's stub with its account summary adding up", kSeveralDocuments},
       {"gas bill's ENERGY SAVING TIPS below its total", kSeveralDocuments},
   };

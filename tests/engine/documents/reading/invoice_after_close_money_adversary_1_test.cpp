@@ -490,7 +490,6 @@ const KnownLimits& known_limits() {
       // block: read as another document's.
       {"a part payment by e-Transfer with its reference, the balance due", kSeveralDocuments},
       {"the totals block restated on the stub", kSeveralDocuments},
-      {"a stub's account summary adding up to the amount due", kSeveralDocuments},
       {"a first bill's account summary, nothing owing before", kSeveralDocuments},
       // The balance left after money applied outranks the total: bound as the total, the
       // arithmetic refuses it.

@@ -445,7 +445,6 @@ const KnownLimits& known_limits() {
       {"the total due in C$", kSeveralDocuments},
       // The tax restated in a summary, and a stub's account summary.
       {"the tax restated in a summary", kSeveralDocuments},
-      {"a stub's summary: last month paid, this invoice new", kSeveralDocuments},
       {"a stub's summary of a new account", kSeveralDocuments},
   };
   return limits;

@@ -444,7 +444,6 @@ const KnownLimits& known_limits() {
       // A cheque's number and a date the invoice did not print, on a page not printing its
       // number; a due date on a stub tied only by an account's number.
       {"marked paid by cheque", kSeveralDocuments},
-      {"a utility stub by account number and due date", kSeveralDocuments},
       // A survey's address, a policy in capitals (no sentence the reading can tell), a
       // terminal's own invoice number.
       {"a survey invitation", kSeveralDocuments},

@@ -189,6 +189,14 @@ std::vector<Shape> genuine_shapes() {
     shapes.push_back(one(named(std::string("its stub printing ") + line),
                          printed({kInvoice, {"REMITTANCE", "Invoice No: 1001", line, "Amount Due 105.00"}}), "105.00"));
   }
+  // A utility's due date printed below its amount due, then its stub.
+  const std::vector<std::string> hydro = {"Valley Hydro", "ELECTRICITY BILL", "Bill No: 88120417",
+                                          "Bill Date: 2024-05-10", "Electricity 100.00", "Subtotal 100.00",
+                                          "GST 5.00", "Amount Due 105.00"};
+  shapes.push_back(one("a utility's due date below its amount due, then its stub",
+                       printed({with(hydro, {"Due Date: 2024-06-03", "- - - cut here - - -", "REMITTANCE STUB",
+                                             "Bill No: 88120417", "Due Date: 2024-06-03", "Amount Due 105.00"})}),
+                       "105.00"));
   // A scanner's stamp on each page.
   for (const char* stamp : {"Scanned on HP LaserJet MFP M428 at Westbrook office, page 1, 2024-05-11 09:14",
                             "Scanned with CamScanner"}) {

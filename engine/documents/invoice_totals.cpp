@@ -1442,7 +1442,7 @@ constexpr std::size_t kBusinessBlockLines = 3;
 // lines under it.
 bool business_block(const std::vector<Line>& page) {
   static const Regex address(
-      R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|\b\d{5}(?:-\d{4})?\b|^\s*\d+[A-Za-z]?,?\s+[\p{L}'’.\s-]+\b(?:st|street|rd|road)"
+      R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+[\p{L}'’.\s-]+\b(?:st|street|rd|road)"
       R"(|ave|avenue|blvd|boul|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin|route)\b)");
   for (std::size_t i = 1; i <= kBusinessBlockLines && i < page.size(); ++i) {
     const std::string& text = page[i].text;

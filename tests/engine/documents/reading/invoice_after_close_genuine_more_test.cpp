@@ -809,52 +809,37 @@ std::vector<AdversaryCase> utility_bills() {
 // one document fail by its arithmetic.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // A later page printing the invoice's number and its page mark and no money, refused
-      // at its heading in capitals; "SCOPE OF WORK", "MATERIALS USED", "SERVICE REPORT",
-      // "CLEANING SCHEDULE", "WORK PERFORMED" and "DESCRIPTION DES TRAVAUX" are read as its
-      // own.
-      {"heating contractor's EQUIPMENT SERVICED on page 2 of 2", kSeveralDocuments},
-      {"heating contractor's MAINTENANCE CHECKLIST on page 2 of 2", kSeveralDocuments},
-      {"heating contractor's COMBUSTION TEST RESULTS on page 2 of 2", kSeveralDocuments},
-      {"pest control PREPARATION INSTRUCTIONS on page 2 of 2", kSeveralDocuments},
-      {"pest control PRODUCTS APPLIED on page 2 of 2, their registration numbers", kSeveralDocuments},
-      {"print shop's ARTWORK SPECIFICATIONS on page 2 of 2", kSeveralDocuments},
-      // Estimates in dollars on a later page: money after the close that settles nothing,
-      // refused naming no line.
+      // Estimates in dollars on a later page: money after the close that no sum of the
+      // invoice's own figures explains, read as another document's.
       {"garage's DEFERRED WORK on page 2 of 2, estimated in dollars", kSeveralDocuments},
-      // Both registrations in the foot, refused at the foot's line on page 1: where a later
-      // page follows (the same foot alone on one page is read as its own), or joined to their
-      // programs above a slip.
-      // A payment, deposit, retainer or credit applied with its date, card, cheque or claim,
-      // refused at that line; on page 2 refused naming no line. An amount due after it
-      // outranks the total: bound as the total, the arithmetic refuses it.
+      // Money applied with the balance it leaves: the balance outranks the total and is bound
+      // as it, so the arithmetic refuses it as one document.
       {"roofer's deposit by cheque applied, with its date, then the balance due", kSeveralDocuments},
-      {"roofer's progress payment on page 2 with the invoice's number", kSeveralDocuments},
       {"IT provider's retainer applied, then the amount due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       {"IT provider's account credit applied with its date, then the balance due", kSeveralDocuments},
       {"garage's insurer paying all but the deductible, its claim number", kSeveralDocuments},
       {"print shop's half deposit by e-Transfer, the balance due on pickup", kSeveralDocuments},
-      // A slip's own print refused at that line: a chip's application id on a line of its
-      // own, the account type alone ("CHEQUING", "SAVINGS"), merchant and terminal ids, the
-      // approval under "NO AUTOR.", "PAIEMENT SANS CONTACT", "ENTRÉE : PUCE".
+      // A payment summary's heading on page 2, no heading of the closed list.
+      {"roofer's progress payment on page 2 with the invoice's number", kSeveralDocuments},
+      // A slip's own print refused at its line: ids joined on one line under short labels,
+      // a French copy heading the list does not hold; the tip's total and the bill's under
+      // one bare "Total".
       {"Visa chip slip below a pub's bill with the tip and the total paid", kSeveralDocuments},
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
       {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
-      // A gift card's or certificate's tender, refused at its line.
+      // A carte-cadeau's tender and balance; two guests' slips, each paying part.
       {"café receipt paid by carte-cadeau, its balance", kSeveralDocuments},
-      // One transaction prints one card: the total shared by two cards is refused at the
-      // second's line.
       {"pub bill, two guests each paying by card, each slip after the other", kSeveralDocuments},
       // A stub's instructions refused at their line: bank details the first page never
-      // printed, the site without "www.", "Clip and return", blanks for a card, a reference
-      // label, the amount due again after a sentence.
+      // printed, blanks for a card, the amount due again after a sentence, a phone code, a
+      // co-op payee the first page never named.
       {"cleaner's HOW TO PAY with its bank's details", kSeveralDocuments},
       {"print shop's stub with blanks to pay by credit card", kSeveralDocuments},
       {"garage's note to write the repair order on the cheque", kSeveralDocuments},
       {"gas bill's stub, cheques payable to the co-op and its own site", kSeveralDocuments},
-      // A utility's due date printed below its amount due, refused at the due date; an
-      // account summary on its stub, refused naming no line; a tips heading in capitals.
       {"wireless bill's payment slip on page 2, pay by phone", kSeveralDocuments},
+      // A stub's account summary printing "Current Charges", which binds no total; a tips
+      // heading in capitals below the total.
       {"gas bill's stub with its account summary adding up", kSeveralDocuments},
       {"gas bill's ENERGY SAVING TIPS below its total", kSeveralDocuments},
   };
@@ -981,15 +966,8 @@ std::vector<ScanCase> scan_cases() {
 // The scans the reading refuses, each safely, at the line it names.
 const KnownLimits& scan_limits() {
   static const KnownLimits limits = {
-      // As their text-layer files are: a payment applied with its card and date, a second
-      // card sharing the total, a later page's heading in capitals.
-      {"service call paid by Visa, balance nil, scanned on an HP", kSeveralDocuments},
-      {"pub bill split between two cards, scanned with CamScanner", kSeveralDocuments},
-      {"print shop's invoice and its artwork page, received by fax", kSeveralDocuments},
       // The card's digits read as "************44*1": no card the receipt printed.
       {"sports store receipt and its tap slip, scanned with CamScanner", kSeveralDocuments},
-      // The scanner's stamp written over page 2 is read as that page's first line.
-      {"cleaner's invoice and its stub on page 2, the stamp in words over each page", kSeveralDocuments},
   };
   return limits;
 }

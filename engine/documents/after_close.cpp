@@ -298,7 +298,14 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     const auto keep_party = [&](const std::string& text) {
       if (billed) own.parties.insert(name_key(text));
     };
-    const bool party = std::any_of(columns.begin(), columns.end(), party_column);
+    // Its first line is its masthead, a colon in its name or not ("Spark: Electrical
+    // Services Inc."): a party's label only where it says so.
+    const bool heads_page = &line == &lines.front();
+    const bool party = heads_page ? std::any_of(columns.begin(), columns.end(),
+                                                [](const std::string& column) {
+                                                  return party_label().search(column).has_value();
+                                                })
+                                  : std::any_of(columns.begin(), columns.end(), party_column);
     if (party) {
       for (const std::string& column : columns) {
         if (!party_column(column)) continue;
@@ -452,7 +459,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     std::string bare = without_figures(column);
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
     if (const std::optional<Match> label = remit_label().search(bare)) {
-      const std::string rest(strip(std::string_view(bare).substr(label->end())));
+      std::string rest(strip(std::string_view(bare).substr(label->end())));
       tied = true;
       if (rest.empty()) {
         under_remit_label = kRemitLines;
@@ -467,6 +474,21 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
         // A card processor named beside its payments is no payee.
         if (!label->matched("by") && !names_own(rest, own)) paid_elsewhere = true;
         continue;
+      }
+      // Its own name, whatever punctuation it holds, then what the line goes on to say
+      // ("Cheques payable to Spark: Electrical Services Inc. Thank you!").
+      const std::vector<std::string> words = split_whitespace(rest);
+      std::size_t named_words = 0;
+      for (std::size_t count = words.size(); count > 0 && named_words == 0; --count) {
+        std::string prefix;
+        for (std::size_t w = 0; w < count; ++w) prefix += (w == 0 ? "" : " ") + words[w];
+        if (own.lines.contains(name_key(prefix)) || own.names.contains(name_key(prefix))) named_words = count;
+      }
+      if (named_words > 0) {
+        std::string after;
+        for (std::size_t w = named_words; w < words.size(); ++w) after += (after.empty() ? "" : " ") + words[w];
+        if (strip(after).empty()) continue;
+        rest = after;
       }
       bare = rest;
     }

@@ -205,11 +205,15 @@ std::vector<Shape> genuine_shapes() {
                          "105.00"));
   }
   // Its own masthead's name, a colon in it, in a sentence.
-  shapes.push_back(one("cheques payable to its own name, which holds a colon",
-                       printed({{"Spark: Electrical Services Inc.", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10",
-                                 "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Total 105.00",
-                                 "Please make cheques payable to Spark: Electrical Services Inc."}}),
-                       "105.00"));
+  const std::vector<std::string> spark = {"Spark: Electrical Services Inc.", "INVOICE", "Invoice No: 1001",
+                                          "Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
+                                          "GST 5.00", "Total 105.00"};
+  for (const char* payable : {"Please make cheques payable to Spark: Electrical Services Inc.",
+                              "Make all cheques payable to: Spark: Electrical Services Inc.",
+                              "Cheques payable to Spark: Electrical Services Inc. Thank you!"}) {
+    add_one(shapes, std::string("cheques payable to its own name, which holds a colon: ") + payable, spark,
+            {payable, "Amount Due 105.00"}, "105.00", kInvoiceTie);
+  }
   return shapes;
 }
 

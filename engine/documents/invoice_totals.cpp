@@ -1627,6 +1627,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     if (foreign || !stretch || !stretch->foreign) return;
     foreign = stretch->foreign;
     foreign_reason = stretch->foreign_reason;
+    // A line the document printed as its own up to its close is never named as another's:
+    // the later page it opens printed nothing else that ties it.
+    if (foreign_reason == ForeignReason::kNotItsOwn && stretch->close && !stretch->answered &&
+        foreign->page != stretch->first_page_number && amounts(foreign->text).empty() &&
+        stretch->own_print_of().lines.contains(name_key(foreign->text))) {
+      foreign_reason = ForeignReason::kNothingTies;
+    }
   };
   PageMarks before;
   std::vector<Line> page;

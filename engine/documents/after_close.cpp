@@ -146,7 +146,18 @@ std::vector<std::string> columns_of(const Line& line) {
 // The text with its money figures blanked, and whether it printed any.
 std::string without_figures(const std::string& text) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
-  for (const MoneyValue& figure : amounts(text)) spans.emplace_back(figure.match.match.start(), figure.match.match.end());
+  for (const MoneyValue& figure : amounts(text)) {
+    std::size_t start = figure.match.match.start();
+    // A Canadian dollar's mark joined to it ("C$791.00", "CA$791.00"): the figure's own.
+    for (const std::string_view mark : {std::string_view("CA"), std::string_view("C")}) {
+      if (start >= mark.size() && text[start] == '$' && std::string_view(text).substr(start - mark.size(), mark.size()) == mark &&
+          (start == mark.size() || text[start - mark.size() - 1] == ' ')) {
+        start -= mark.size();
+        break;
+      }
+    }
+    spans.emplace_back(start, figure.match.match.end());
+  }
   return replaced(text, spans, " ");
 }
 

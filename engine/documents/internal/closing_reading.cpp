@@ -940,17 +940,17 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
       }
     }
     text = replaced(text, numbers, kOwnRegistration);
-    // Its provincial registrations printed beside its own GST/HST number, as a Quebec foot
-    // prints both, or as it printed them before its close.
-    if (!numbers.empty() || !own.provincial.empty()) {
-      std::vector<std::pair<std::size_t, std::size_t>> provincial;
-      for (const Match& match : provincial_pattern().find_all(text)) {
-        if (!numbers.empty() || own.provincial.contains(digits_of_all(match.str()))) {
-          provincial.emplace_back(match.start(), match.end());
-        }
+  }
+  // Its provincial registrations, where it prints a GST/HST number of its own: a Quebec
+  // foot prints both, on one line or two.
+  if (!own.registrations.empty() || !own.provincial.empty()) {
+    std::vector<std::pair<std::size_t, std::size_t>> provincial;
+    for (const Match& match : provincial_pattern().find_all(text)) {
+      if (!own.registrations.empty() || own.provincial.contains(digits_of_all(match.str()))) {
+        provincial.emplace_back(match.start(), match.end());
       }
-      text = replaced(text, provincial, kOwnRegistration);
     }
+    text = replaced(text, provincial, kOwnRegistration);
   }
   // An account or a customer number other than the one the document printed is another
   // account's bill.

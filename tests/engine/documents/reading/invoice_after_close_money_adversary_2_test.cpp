@@ -439,10 +439,9 @@ const KnownLimits& known_limits() {
       {"a deposit applied, the balance due", kSeveralDocuments},
       {"a credit on account applied", "invoice.arithmetic:difference"},
       {"a deposit and a payment, the balance due", kSeveralDocuments},
-      // A fee stated in the terms, and the total again in CAD or C$ after it.
+      // A fee stated in the terms, then the total again after that sentence: no line ties it.
       {"the overdue charge in a sentence, then the amount due", kSeveralDocuments},
       {"a returned cheque's fee in a sentence, then the amount due in CAD", kSeveralDocuments},
-      {"the total due in C$", kSeveralDocuments},
       // The tax restated in a summary, and a stub's account summary.
       {"the tax restated in a summary", kSeveralDocuments},
       {"a stub's summary of a new account", kSeveralDocuments},

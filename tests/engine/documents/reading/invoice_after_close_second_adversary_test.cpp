@@ -438,7 +438,6 @@ const KnownLimits& known_limits() {
       // manufacturer's name in a sentence.
       {"its WorkSafeBC number", kSeveralDocuments},
       {"its PST number in the foot", kSeveralDocuments},
-      {"a Quebec invoice's registrations in its foot", kSeveralDocuments},
       {"a Quebec contractor's licence in its foot", kSeveralDocuments},
       {"the tank maker's warranty", kSeveralDocuments},
       // A cheque's number and a date the invoice did not print, on a page not printing its

@@ -250,6 +250,8 @@ std::vector<ClosingLabel> all_labels() {
       label("GST REG", V::kRegistration), label("HST REG", V::kRegistration), label("GST HST REG", V::kRegistration),
       label("GST REGISTRATION", V::kRegistration), label("HST REGISTRATION", V::kRegistration),
       label("TPS", V::kRegistration), label("TVQ", V::kRegistration), label("QST", V::kRegistration),
+      label("PST", V::kRegistration), label("PST NO", V::kRegistration), label("PST REG", V::kRegistration),
+      label("QST NO", V::kRegistration), label("TVQ NO", V::kRegistration), label("NO TVQ", V::kRegistration),
       label("TPS TVH", V::kRegistration), label("BN", V::kRegistration), label("BUSINESS NUMBER", V::kRegistration),
       label("REGISTRATION", V::kRegistration), label("NO D ENREGISTREMENT", V::kRegistration),
       label("TERMS", V::kTerms), label("PAYMENT TERMS", V::kTerms), label("MODALITES", V::kTerms),

@@ -829,7 +829,16 @@ struct Stretch {
   // is kept for a person to be asked about.
   // What the document printed up to its close, read once it is asked for.
   const OwnPrint& own_print_of() {
-    if (!own) own = own_print(before_close, closed_numbers, registrations);
+    if (!own) {
+      own = own_print(before_close, closed_numbers, registrations);
+      // Every provincial registration its first page printed, at its foot below the close
+      // among them: printed again anywhere, it is its own.
+      for (const std::string& key : first_keys) {
+        for (const Match& match : internal::provincial_pattern().find_all(key)) {
+          own->provincial.insert(internal::digits_of_all(match.str()));
+        }
+      }
+    }
     return *own;
   }
   bool explains(const Line& line) {

@@ -941,12 +941,13 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
     }
     text = replaced(text, numbers, kOwnRegistration);
   }
-  // Its provincial registrations, where it prints a GST/HST number of its own: a Quebec
-  // foot prints both, on one line or two.
-  if (!own.registrations.empty() || !own.provincial.empty()) {
+  // Its provincial registrations: those its first page printed, or one printed beside its
+  // own GST/HST number, as a Quebec foot prints both.
+  const bool beside_own = text.find(kOwnRegistration) != std::string::npos;
+  if (beside_own || !own.provincial.empty()) {
     std::vector<std::pair<std::size_t, std::size_t>> provincial;
     for (const Match& match : provincial_pattern().find_all(text)) {
-      if (!own.registrations.empty() || own.provincial.contains(digits_of_all(match.str()))) {
+      if (beside_own || own.provincial.contains(digits_of_all(match.str()))) {
         provincial.emplace_back(match.start(), match.end());
       }
     }

@@ -294,6 +294,18 @@ Json mask_documents(const Json& documents) {
       if (head.is_object() && head.contains("text")) head["text"] = synthetic_text(line);
       ++line;
     });
+    // The sentence said of a refused file quotes its foreign line: the masked line is quoted.
+    if (document.contains("foreign_words") && document["foreign_words"].is_string() &&
+        document.contains("foreign_line") && document["foreign_line"].is_object() &&
+        document["foreign_line"].contains("text") && document["foreign_line"]["text"].is_string()) {
+      std::string words = document["foreign_words"].get<std::string>();
+      const std::string text(strip(document["foreign_line"]["text"].get<std::string>()));
+      const std::string quoted = "\u201c" + text + "\u201d";
+      if (const std::size_t at = words.find(quoted); !text.empty() && at != std::string::npos) {
+        words.replace(at, quoted.size(), "\u201c" + synthetic_text(0) + "\u201d");
+      }
+      document["foreign_words"] = words;
+    }
     mask_line(document, "foreign_line");
     // The documents its duplicate flags name, as the result route names each in its own
     // batch: its file by its place there, its total digit by digit.

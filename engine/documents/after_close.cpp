@@ -146,7 +146,18 @@ std::vector<std::string> columns_of(const Line& line) {
 // The text with its money figures blanked, and whether it printed any.
 std::string without_figures(const std::string& text) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
-  for (const MoneyValue& figure : amounts(text)) spans.emplace_back(figure.match.match.start(), figure.match.match.end());
+  for (const MoneyValue& figure : amounts(text)) {
+    std::size_t start = figure.match.match.start();
+    // A Canadian dollar's mark joined to it ("C$791.00", "CA$791.00"): the figure's own.
+    for (const std::string_view mark : {std::string_view("CA"), std::string_view("C")}) {
+      if (start >= mark.size() && text[start] == '$' && std::string_view(text).substr(start - mark.size(), mark.size()) == mark &&
+          (start == mark.size() || text[start - mark.size() - 1] == ' ')) {
+        start -= mark.size();
+        break;
+      }
+    }
+    spans.emplace_back(start, figure.match.match.end());
+  }
   return replaced(text, spans, " ");
 }
 
@@ -159,11 +170,81 @@ bool applies_money(const std::string& text) {
   return pattern.search(text).has_value();
 }
 
+// The date a line prints alone under a due date's label ("Due Date: June 5, 2024").
+std::optional<Date> due_date_alone(std::string_view text) {
+  static const Regex label(
+      R"((?i)^\W*(?:(?:payment\s+)?due\s+date|date\s+due|payment\s+due|due\s+(?:by|on)|pay\s+by)"
+      R"(|date\s+d['’]?\s*[ée]ch[ée]ance|[ée]ch[ée]ance|payable\s+(?:by|le|avant\s+le))\s*:?\s*)");
+  const std::optional<Match> found = label.search(text);
+  if (!found) return std::nullopt;
+  const std::string_view rest = text.substr(found->end());
+  DateScan scan = dates_in(rest);
+  const std::optional<DateFound> date = scan.next();
+  if (!date || !date->read.value || scan.next()) return std::nullopt;
+  const std::string_view before = strip(rest.substr(0, date->read.match.match.start()));
+  const std::string_view after = strip(rest.substr(date->read.match.match.end()));
+  if (!before.empty() || !(after.empty() || after == ".")) return std::nullopt;
+  return date->read.value;
+}
+
+// Whether a line is the stamp a scanner, a scanning app or a fax machine prints on each page
+// it reads: who scanned or sent it, with what, on which machine, its page, a date and a time.
+bool scan_stamp(std::string_view text) {
+  static const Regex pattern(
+      R"re((?i)^\W*(?:(?:scanned|num[ée]ris[ée]e?|scann[ée]e?|faxed|fax\s+(?:from|received|sent)|received\s+by\s+fax)re"
+      R"re(|sent\s+by\s+fax|t[ée]l[ée]copi[ée]e?|re[çc]u\s+par\s+t[ée]l[ée]copieur)\s+(?:by|with|on|from|at|using|via|par)\b)re"
+      R"re(|(?:scanned|num[ée]ris[ée]e?)\s*(?:[:\-]|$)))re");
+  return pattern.search(text).has_value();
+}
+
+// Whether a line names a card or a payment network, as a slip's own lines do.
+bool slip_line(std::string_view text) {
+  static const Regex pattern(
+      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte|interac|debit|d[ée]bit|flash)"
+      R"(|contactless|sans\s+contact|chip|tap|unionpay|jcb)\b)");
+  return pattern.search(text).has_value();
+}
+
 }  // namespace
 
 bool names_card(std::string_view text) {
   static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
   return pattern.search(text).has_value();
+}
+
+bool numbers_another(const Line& line, const OwnPrint& own) {
+  const bool figured = !amounts(line.text).empty();
+  if (own.numbers.empty()) return false;
+  if (figured && applies_money(line.text)) return false;
+  const IdentityMarks marks = identity_marks({line});
+  if (std::any_of(marks.own.begin(), marks.own.end(),
+                  [&](const std::string& number) { return !own.numbers.contains(number); })) {
+    return true;
+  }
+  // A document's label and its number inside the line ("Late fee - Invoice 20388 15.00").
+  static const Regex labelled(
+      R"((?i)\b(?:invoice|inv|facture|bill|receipt|re[çc]u|statement|relev[ée])\b\.?\s*(?:#|no\.?|number|n[°º])?\s*:?\s*)"
+      R"(((?:[A-Z]{1,3}-?)?\d[\dA-Z-]*))");
+  const std::vector<MoneyValue> figures = amounts(line.text);
+  for (const Match& match : labelled.find_all(line.text)) {
+    const std::string number = match.str(1);
+    const bool figure = std::any_of(figures.begin(), figures.end(), [&](const MoneyValue& value) {
+      return value.match.match.start() <= match.start(1) && match.start(1) < value.match.match.end();
+    });
+    if (!figure && !own.numbers.contains(compared_number(number))) return true;
+  }
+  return false;
+}
+
+bool money_words_own(const Line& line, const OwnPrint& own) {
+  if (numbers_another(line, own)) return false;
+  if (!own.dollars_us && us_dollars().search(line.text)) return false;
+  const std::string text = without_figures(line.text);
+  if (own.lines.contains(name_key(text))) return true;
+  Line bare = line;
+  bare.text = text;
+  bare.words.clear();
+  return !names_business(bare) || names_own(text, own);
 }
 
 bool payee_below(std::string_view text) {
@@ -180,6 +261,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .accounts = {},
                .dates = {},
                .registrations = std::move(registrations),
+               .provincial = {},
                .parties = {},
                .phones = {},
                .addresses = {},
@@ -210,6 +292,9 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       }
     }
     own.dollars_us = own.dollars_us || us_dollars().search(line.text).has_value();
+    for (const Match& match : internal::provincial_pattern().find_all(line.text)) {
+      own.provincial.insert(internal::digits_of_all(match.str()));
+    }
     if (line.page != first_page) continue;
     const std::set<std::string> accounts = account_numbers(line.text);
     own.accounts.insert(accounts.begin(), accounts.end());
@@ -224,7 +309,14 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     const auto keep_party = [&](const std::string& text) {
       if (billed) own.parties.insert(name_key(text));
     };
-    const bool party = std::any_of(columns.begin(), columns.end(), party_column);
+    // Its first line is its masthead, a colon in its name or not ("Spark: Electrical
+    // Services Inc."): a party's label only where it says so.
+    const bool heads_page = &line == &lines.front();
+    const bool party = heads_page ? std::any_of(columns.begin(), columns.end(),
+                                                [](const std::string& column) {
+                                                  return party_label().search(column).has_value();
+                                                })
+                                  : std::any_of(columns.begin(), columns.end(), party_column);
     if (party) {
       for (const std::string& column : columns) {
         if (!party_column(column)) continue;
@@ -297,6 +389,17 @@ void AfterClose::read_page(const std::vector<Line>& lines, const OwnPrint& own) 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
   const bool figured = !amounts(line.text).empty();
+  // A scanner's or a fax machine's stamp on the page, its date and time its own.
+  if (!figured && scan_stamp(line.text)) return true;
+  // A bill's due date printed below its amount due, where its head printed none ("Due Date
+  // 2024-06-03"): its own, and the one date its stub may print as due.
+  if (!figured && own.due_dates.empty()) {
+    if (const std::optional<Date> due = due_date_alone(line.text)) {
+      if (due_below && *due_below != *due) return false;
+      due_below = due;
+      return true;
+    }
+  }
   // Under a remittance label alone, the payee's name (and its bank's) and its address (a
   // street, a box, a postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
@@ -354,12 +457,20 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     return true;
   }
   Seen seen;
-  const Context context{.own = own, .numbered = row || numbered_page == line.page, .figured = figured};
+  // A slip's codes stand below a card's or a network's line, or beside one.
+  const auto carded = [](const std::map<std::string, std::string>& printed) {
+    return printed.contains(code_key(CodeKind::kCard)) || printed.contains(code_key(CodeKind::kCardBrand));
+  };
+  const Context context{.own = own,
+                        .numbered = row || numbered_page == line.page,
+                        .figured = figured,
+                        .on_slip = carded(codes) || carded(own.codes) || processor_named || slip_line(line.text) ||
+                                   processor_line(line.text)};
   for (const std::string& column : columns_of(line)) {
     std::string bare = without_figures(column);
     if (strip(bare).empty() || own.lines.contains(name_key(bare))) continue;
     if (const std::optional<Match> label = remit_label().search(bare)) {
-      const std::string rest(strip(std::string_view(bare).substr(label->end())));
+      std::string rest(strip(std::string_view(bare).substr(label->end())));
       tied = true;
       if (rest.empty()) {
         under_remit_label = kRemitLines;
@@ -374,6 +485,21 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
         // A card processor named beside its payments is no payee.
         if (!label->matched("by") && !names_own(rest, own)) paid_elsewhere = true;
         continue;
+      }
+      // Its own name, whatever punctuation it holds, then what the line goes on to say
+      // ("Cheques payable to Spark: Electrical Services Inc. Thank you!").
+      const std::vector<std::string> words = split_whitespace(rest);
+      std::size_t named_words = 0;
+      for (std::size_t count = words.size(); count > 0 && named_words == 0; --count) {
+        std::string prefix;
+        for (std::size_t w = 0; w < count; ++w) prefix += (w == 0 ? "" : " ") + words[w];
+        if (own.lines.contains(name_key(prefix)) || own.names.contains(name_key(prefix))) named_words = count;
+      }
+      if (named_words > 0) {
+        std::string after;
+        for (std::size_t w = named_words; w < words.size(); ++w) after += (after.empty() ? "" : " ") + words[w];
+        if (strip(after).empty()) continue;
+        rest = after;
       }
       bare = rest;
     }
@@ -413,6 +539,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   }
   // A processor's name is a card slip's only where the slip prints a card or its
   // approval before its money; alone it names a business that bills.
+  processor_named = processor_named || seen.processor;
   if (seen.processor && !codes.contains(card) && !codes.contains(network) && !codes.contains(approval)) {
     processor_unproven = true;
   }

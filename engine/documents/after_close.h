@@ -7,6 +7,7 @@
 // and address under a remittance label. Any other line is another document's, and a
 // total printed again below it is that document's.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ struct OwnPrint {
   std::set<std::string> accounts;  // the account or customer numbers its first page printed
   std::set<Date> dates;            // every date it printed
   std::vector<std::string> registrations;
+  std::set<std::string> provincial;  // the provincial registrations it printed, as digits
   // The party its first page bills under its label ("Bill To: Harbourline Renovations
   // Ltd."), with its address, as name keys: whom a stub may name as its customer.
   std::set<std::string> parties;
@@ -71,6 +73,10 @@ struct AfterClose {
   // A card processor was named with no card or approval printed yet: no money is its own
   // until the slip shows one.
   bool processor_unproven = false;
+  // A card processor's name was printed: the slip's terminal and merchant codes follow it.
+  bool processor_named = false;
+  // The due date a bill printed only below its amount due, its own from then on.
+  std::optional<Date> due_below;
   // A line after the close tied what follows to the document: its number, its own line or
   // contact, a heading of the list, a slip's code, a remittance label. Sentences, money's
   // labels and the party it bills tie nothing: its total printed again needs a tie.
@@ -82,6 +88,15 @@ struct AfterClose {
   // line's money figures are passed over: its money is the caller's to judge.
   bool explained(const Line& line, const OwnPrint& own);
 };
+
+// Whether a money line's words, its figure settling the document's total, name nothing of
+// another document: no document's number but its own (or what money applied refers to), no
+// business but its own, no currency it never printed. A payment's, a deposit's or a gift
+// card's words are then its own, whatever else they say of the money.
+bool money_words_own(const Line& line, const OwnPrint& own);
+// Whether a line prints another document's own number ("Late fee - Invoice 20388"), not
+// what money applied refers to.
+bool numbers_another(const Line& line, const OwnPrint& own);
 
 // Whether the text is a remittance label alone ("Remit To:"): the lines under it name the
 // payee and its address, the document's own business or its parent company.

@@ -8,6 +8,8 @@
 #include "engine/core/errors.h"
 #include "engine/core/unicode.h"
 #include "engine/documents/after_close.h"
+#include "engine/documents/internal/closing_money.h"
+#include "engine/documents/internal/closing_reading.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/registration.h"
 #include "engine/documents/suppliers.h"
@@ -724,11 +726,19 @@ struct Stretch {
   // A line after its close that is no line of its own, with no money of its since: any
   // money it prints later is another document's.
   bool strange_since_close = false;
+  // Its own figures up to its close, which the money after it must be sums of: its last
+  // subtotal, its taxes, its items' discounts; and that money as read so far.
+  std::optional<Decimal> subtotal_figure;
+  std::set<Decimal> tax_figures;
+  Decimal discounts;
+  std::optional<internal::ClosingMoney> money_after;
   // A person answered that the file's pages are all one document's: nothing after the
   // close is asked about.
   bool answered = false;
-  // The first line after the close not read as the document's own.
+  // The first line after the close not read as the document's own, and why it was kept:
+  // read as another's, or opening a later page nothing ties to the document.
   std::optional<Line> foreign;
+  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
   int noted_page = 0;  // the last page looked over for the document's own number
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
@@ -819,15 +829,55 @@ struct Stretch {
   // is kept for a person to be asked about.
   // What the document printed up to its close, read once it is asked for.
   const OwnPrint& own_print_of() {
-    if (!own) own = own_print(before_close, closed_numbers, registrations);
+    if (!own) {
+      own = own_print(before_close, closed_numbers, registrations);
+      // Every provincial registration its first page printed, at its foot below the close
+      // among them: printed again anywhere, it is its own.
+      for (const std::string& key : first_keys) {
+        for (const Match& match : internal::provincial_pattern().find_all(key)) {
+          own->provincial.insert(internal::digits_of_all(match.str()));
+        }
+      }
+    }
     return *own;
   }
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
+    static const Regex copy_heading(R"((?i)\b(?:copy|copie|duplicate|duplicata|reprint|r[ée]impression)\b)");
+    if (money_after && copy_heading.search(line.text)) internal::note_copy(*money_after);
     const bool own_line = after.explained(line, *own);
     if (!own_line && !foreign) foreign = line;
     return own_line;
+  }
+  // Whether a later page is the document's own card slip, though it prints nothing else
+  // tying it: every line of it read as what follows the close, a card or its approval
+  // among them, and its money the document's total as the slip's amount.
+  bool own_slip(const PageRead& read, const std::vector<Line>& page) {
+    if (answered || strange_since_close || read.money.empty() || !money_with(read, page)) return false;
+    AfterClose reading = after;
+    for (const Line& line : page) {
+      if (!reading.explained(line, own_print_of())) return false;
+    }
+    const auto has = [&](CodeKind kind) { return reading.codes.contains(internal::code_key(kind)); };
+    return !reading.another_transaction && (has(CodeKind::kCard) || has(CodeKind::kCardBrand)) &&
+           has(CodeKind::kApproval);
+  }
+  // Whether a money line that must be explained is: read as every line after the close is,
+  // or, where its figure settles the document's total as money paid, applied, billed or a
+  // card's balance, by words naming nothing of another document.
+  bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    const std::optional<Line> kept = foreign;
+    if (explains(page[line.line])) return true;
+    if (!money_after || !line.value) return false;
+    internal::ClosingMoney money = *money_after;
+    const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain ||
+        !money_words_own(page[line.line], own_print_of())) {
+      return false;
+    }
+    foreign = kept;
+    return true;
   }
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
@@ -973,7 +1023,6 @@ struct Stretch {
     Decimal since_all;                  // the money printed since, magnitudes
     Decimal since_new;                  // the same, a tender restating that total aside
     bool since_unread = false;          // money since that the lexis does not read
-    bool payment_pending = false;       // a payment since that no balance has settled
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
     // A document starting below another's money on the page: its own lines begin after it.
@@ -989,6 +1038,7 @@ struct Stretch {
     Decimal items_since_tax;        // what those items sum to
     std::optional<std::size_t> first_item_since_tax;
     std::optional<std::size_t> restated;  // the first money line since the close printing its total again
+    Decimal terms_fees;                   // fees its terms stated since the last total
     for (std::size_t m = from; m < money.size() && !other; ++m) {
       const MoneyLine& line = money[m];
       if (closed_at && !restated && line.value && money[*closed_at].value &&
@@ -996,6 +1046,7 @@ struct Stretch {
         restated = m;
       }
       if (!closed_at) {
+        note_own_figure(line);
         // One totals block a document: past its subtotal and its tax, a subtotal that is
         // not the block's own running on starts another document, and so does a later
         // page opening with items (fees printed between two taxes are the block's).
@@ -1073,6 +1124,12 @@ struct Stretch {
         }
         sum_items(read, line);
         closed_at = m;
+        if (line.value) {
+          money_after = internal::closing_money({.total = line.value->abs(),
+                                                 .subtotal = subtotal_figure,
+                                                 .taxes = tax_figures,
+                                                 .discounts = discounts});
+        }
         // What the page prints below its close is no line of the document's own.
         const std::size_t below = page.size() - line.line - 1;
         before_close.erase(before_close.end() - static_cast<std::ptrdiff_t>(std::min(below, before_close.size())),
@@ -1083,7 +1140,7 @@ struct Stretch {
         closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
       } else if (another_below(read, page, money[m - 1].line, line.line) ||
                  !explains(page, money[m - 1].line + 1, line.line) ||
-                 (echoes(line, last_total) && !explains(page[line.line]))) {
+                 (echoes(line, last_total) && !explains_money(line, page, m))) {
         // Another document's mark or a line that is none of the document's, money below it.
         other = m;
         break;
@@ -1105,7 +1162,9 @@ struct Stretch {
         other = m;
         break;
       } else if (line.terms_fee) {
-        continue;  // a fee the terms state, no money of the document's
+        // A fee the terms state, no money of the document's unless a total after it bills it.
+        if (line.value) terms_fees += line.value->abs();
+        continue;
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
         other = m;
@@ -1124,6 +1183,17 @@ struct Stretch {
         } else {
           since_new += amount;
         }
+        // Money printed with another document's number is that document's, and so is money
+        // that no sum of the document's own figures explains.
+        if (!answered && numbers_another(page[line.line], own_print_of())) {
+          if (!foreign) foreign = page[line.line];
+          other = m;
+          break;
+        }
+        if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+          other = m;
+          break;
+        }
         continue;
       } else {
         since_all += line.before_label;
@@ -1138,30 +1208,39 @@ struct Stretch {
         // A credit or a debit marked as such is never the total printed without its mark;
         // an item restating the total, then that total again, is a second document's.
         const bool repeated_only = restated_by_item && since_new.is_zero();
-        if (!line.value || since_unread || line.marked ||
-            (!adjacent && (repeated_only ||
-                           !settles(line.value->abs(), money[*closed_at].value, last_total, since_all, since_new)))) {
-          // A payment under a total label ("Amount paid 500.00", "Amount Paid (500.00)")
-          // settles nothing itself; the balance after it must.
-          if (line.value && line.tender) {
-            since_all += line.value->abs();
-            since_new += line.value->abs();
-            payment_pending = true;
-            continue;
-          }
+        // A payment under a total label ("Amount paid 500.00", "Amount Paid (500.00)")
+        // settles nothing itself; the balance after it must.
+        const bool payment = line.value && line.tender;
+        if (!line.value || since_unread || (line.marked && !payment) || (!adjacent && repeated_only)) {
           other = after_total;
           break;
+        }
+        if (adjacent) {
+          if (money_after) {
+            money_after->due = line.value->abs();
+            money_after->settled = money_after->settled || line.value->is_zero();
+          }
+        } else if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+          other = after_total;
+          break;
+        }
+        terms_fees = Decimal();
+        if (payment) {
+          since_all += line.value->abs();
+          since_new += line.value->abs();
+          continue;
         }
       }
       last_total = line.value;
       since_all = Decimal();
       since_new = Decimal();
       since_unread = false;
-      payment_pending = false;
       restated_by_item = false;
       after_total = m + 1;
     }
-    if (payment_pending && !other) other = after_total;
+    // Money since the close left unsettled (a tender paying part, a payment or a charge with
+    // no balance after it): it settles nothing of the document's, whatever follows.
+    if (closed_at && !other && !answered && money_after && money_after->open) other = *money_after->open;
     // The rest of the closing page, read for the money a later page may print.
     if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) {
       strange_since_close = true;
@@ -1191,18 +1270,64 @@ struct Stretch {
     return other;
   }
 
-  // Whether a total after the close settles it: the closing or the last total again, or
-  // either with the money printed since added or taken off.
-  static bool settles(const Decimal& value, const std::optional<Decimal>& closing,
-                      const std::optional<Decimal>& last, const Decimal& since_all, const Decimal& since_new) {
-    for (const std::optional<Decimal>& base : {closing, last}) {
-      if (!base) continue;
-      const Decimal from = base->abs();
-      for (const Decimal& since : {since_all, since_new}) {
-        if (value == from + since || value == from - since) return true;
-      }
+  // Takes in a figure of its own before its close that money after it may print again.
+  void note_own_figure(const MoneyLine& line) {
+    if (!line.value) return;
+    if (line.kind == MoneyKind::kSubtotal) subtotal_figure = line.value->abs();
+    if (line.kind == MoneyKind::kTax) tax_figures.insert(line.value->abs());
+    if (line.kind == MoneyKind::kItem && !line.tender && *line.value < Decimal()) discounts += line.value->abs();
+  }
+
+  // Whether a money line after the close is a sum of the document's own figures, taken into
+  // the money after its close.
+  bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    if (!money_after || !line.value) return true;
+    return settle(*money_after, figure_of(line, page, m)).has_value();
+  }
+  // Whether a total after fees its terms stated is what is due with them billed ("Interest
+  // 2% per month 22.60", "Amount now due 1,152.60").
+  bool billed_terms(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees) {
+    if (!money_after || !line.value) return false;
+    internal::ClosingMoney money = *money_after;
+    if (!settle(money, internal::ClosingFigure{.text = "charge", .value = fees, .at = m}) ||
+        !settle(money, figure_of(line, page, m))) {
+      return false;
     }
-    return false;
+    money_after = std::move(money);
+    return true;
+  }
+  static internal::ClosingFigure figure_of(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    const std::string& text = page[line.line].text;
+    return internal::ClosingFigure{
+        .text = text,
+        .value = *line.value,
+        .total_label = line.kind == MoneyKind::kTotal,
+        .paid_label = line.kind == MoneyKind::kTotal && total_labels()[kAmountPaidRank].search(text).has_value(),
+        .block_label = line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax,
+        .beside = line.before_label,
+        .at = m};
+  }
+
+  // The money after the close with a later page's taken in, where every figure of it is a
+  // sum of the document's own and leaves nothing unsettled; none otherwise. A subtotal or a
+  // tax there is no stub's, and a charge there a later notice's.
+  std::optional<internal::ClosingMoney> money_with(const PageRead& read, const std::vector<Line>& page) {
+    if (!money_after) return std::nullopt;
+    internal::ClosingMoney money = *money_after;
+    for (std::size_t m = 0; m < read.money.size(); ++m) {
+      const MoneyLine& line = read.money[m];
+      if (line.included) continue;
+      if (!line.value || line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return std::nullopt;
+      // A credit marked as one on a later page is a document of its own: a receipt of the
+      // payment, a credit note.
+      if (line.marked && *line.value < Decimal()) return std::nullopt;
+      const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+      if (!settled) return std::nullopt;
+      // A charge billed on a later page is a notice's, sent after the document.
+      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) return std::nullopt;
+    }
+    if (money.open) return std::nullopt;
+    return money;
   }
 
   bool names(const std::string& key) const { return first_page.find(" " + key + " ") != std::string::npos; }
@@ -1309,6 +1434,32 @@ std::size_t mark_line(const Stretch& stretch, const std::vector<Line>& page, boo
     if (another_document(stretch, read_page({page[i]}, account))) return i;
   }
   return 0;
+}
+
+// Whether a page prints the document's own number, and no other document's.
+bool numbered_own(const Stretch& stretch, const PageRead& page) {
+  const auto own = [&](const std::string& number) { return stretch.identity.own.contains(number); };
+  return std::any_of(page.identity.own.begin(), page.identity.own.end(), own) &&
+         std::all_of(page.identity.numbers.begin(), page.identity.numbers.end(),
+                     [&](const std::string& number) { return stretch.identity.numbers.contains(number); });
+}
+
+// How many lines under a page's first line may print its business's address and contact.
+constexpr std::size_t kBusinessBlockLines = 3;
+
+// Whether a page's first line heads a business's block: its address or its contact on the
+// lines under it.
+bool business_block(const std::vector<Line>& page) {
+  static const Regex address(
+      R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+[\p{L}'’.\s-]+\b(?:st|street|rd|road)"
+      R"(|ave|avenue|blvd|boul|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin|route)\b)");
+  for (std::size_t i = 1; i <= kBusinessBlockLines && i < page.size(); ++i) {
+    const std::string& text = page[i].text;
+    if (address.search(text) || internal::phone_pattern().search(text) || internal::address_pattern().search(text)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Whether a page prints, in a column beside its lines, a business's name other than the
@@ -1480,6 +1631,19 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   std::optional<Line> foreign;  // the first line after a close not read as its document's
+  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  const auto take_foreign = [&] {
+    if (foreign || !stretch || !stretch->foreign) return;
+    foreign = stretch->foreign;
+    foreign_reason = stretch->foreign_reason;
+    // A line the document printed as its own up to its close is never named as another's:
+    // the later page it opens printed nothing else that ties it.
+    if (foreign_reason == ForeignReason::kNotItsOwn && stretch->close && !stretch->answered &&
+        foreign->page != stretch->first_page_number && amounts(foreign->text).empty() &&
+        stretch->own_print_of().lines.contains(name_key(foreign->text))) {
+      foreign_reason = ForeignReason::kNothingTies;
+    }
+  };
   PageMarks before;
   std::vector<Line> page;
   // A page that waited, then the document's items not making its subtotal: another
@@ -1502,6 +1666,16 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     bool waits = false;
     bool read_whole = false;  // every line of the page was read as what follows a close
     bool apart = stretch && another_document(*stretch, read);
+    // A page printing the document's own number and no money is its own page, whatever its
+    // headings say ("SITE PHOTOS", "PAYMENT INSTRUCTIONS"): only a business heading it with
+    // its address or contact, or another document's number, registration, title or date,
+    // makes it another's.
+    if (apart && read.money.empty() && read.marks.masthead && numbered_own(*stretch, read) &&
+        !business_block(page)) {
+      PageRead unheaded = read;
+      unheaded.marks.masthead.reset();
+      apart = another_document(*stretch, unheaded);
+    }
     // A page heading itself with the document's number, its first money the document's
     // own (its total after a page break), goes on with it: another document printed below
     // that money is found there, among the lines after the close.
@@ -1536,12 +1710,17 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // to them, or heading itself with nothing their first page does not print.
       const bool needs_tie = !read.money.empty() && stretch->figures && !options.pages_tied && !options.one_document;
       const bool tied_to = tied(*stretch, before, read, page);
-      joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read);
+      joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read) ||
+              (stretch->close && !options.pages_tied && stretch->own_slip(read, page));
       if (joins && tied_to) tied_on.insert(page.front().page - 1);
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.
       if (joins && stretch->close && !read.money.empty()) {
-        const bool repeats = repeats_close(*stretch, read, page);
+        // Its money must be sums of the document's own figures, settling what is left.
+        const std::optional<internal::ClosingMoney> settled_money = stretch->money_with(read, page);
+        const bool repeats =
+            stretch->money_after ? settled_money.has_value() : repeats_close(*stretch, read, page);
+        if (repeats && settled_money) stretch->money_after = settled_money;
         const std::optional<std::size_t> named =
             stretch->answered ? std::nullopt : stretch->another_business_at(read, std::nullopt, read.money.back().line);
         if (named && !stretch->foreign) stretch->foreign = page[*named];
@@ -1595,9 +1774,13 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (stretch->close && !stretch->foreign && !page.empty()) {
           for (std::size_t i = 0; i < page.size() && stretch->explains(page[i]); ++i) {
           }
-          if (!stretch->foreign) stretch->foreign = page.front();
+          // Every line its own: the page was refused because nothing on it ties it.
+          if (!stretch->foreign) {
+            stretch->foreign = page.front();
+            stretch->foreign_reason = ForeignReason::kNothingTies;
+          }
         }
-        if (!foreign) foreign = stretch->foreign;
+        take_foreign();
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
       stretch.emplace(read, page, options.one_document);
@@ -1608,7 +1791,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     // file is several, though no page boundary parts them.
     while (within) {
       starts = true;
-      if (!foreign) foreign = stretch->foreign;
+      take_foreign();
       settle_waiting(stretch->summed && stretch->money_tied);
       stretch.emplace(read, page, options.one_document);
       stretch->add_marks(read, page);
@@ -1649,11 +1832,12 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (hit.line.page < page_count && !tied_on.contains(hit.line.page)) split.insert(hit.line.page);
     }
   }
-  if (!foreign && stretch) foreign = stretch->foreign;
+  take_foreign();
   const bool several = by_totals || starts;
   return DocumentStarts{.several = several,
                         .split_after = std::vector<int>(split.begin(), split.end()),
-                        .foreign_line = several ? foreign : std::nullopt};
+                        .foreign_line = several ? foreign : std::nullopt,
+                        .foreign_reason = foreign_reason};
 }
 
 bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {
@@ -1739,16 +1923,17 @@ std::vector<MoneyValue> amounts(std::string_view text) {
     found = money_values(text.substr(0, static_cast<std::size_t>(trimmed.end() - text.begin()) - 1));
     if (!found.empty()) return found;
   }
+  // A credit in parentheses reads as one whatever its decimal mark ("(105,00 $)").
   static const Regex comma(
-      R"((?<![\d.,])(?P<sign>-\s?)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),(?P<cents>\d{2}))"
-      R"((?![\d,])(?!\s*%)(?:\s?\$)?)");
+      R"((?<![\d.,])(?:(?P<sign>-\s?)|(?P<paren>\())?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),)"
+      R"((?P<cents>\d{2})(?![\d,])(?!\s*%)(?:\s?\$)?(?(paren)\s?\)))");
   for (Match& match : comma.find_all(text)) {
     std::string digits;
     for (const char c : match.str("whole")) {
       if (c >= '0' && c <= '9') digits += c;
     }
     Decimal value = *Decimal::parse(digits + "." + match.str("cents"));
-    if (match.matched("sign")) value = -value;
+    if (match.matched("sign") || match.matched("paren")) value = -value;
     found.push_back(MoneyValue{.value = value, .match = TextMatch{std::move(match)}});
   }
   return found;

@@ -125,6 +125,8 @@ struct DocumentStarts {
   // The first line after a document's close that was not read as its own, where that is
   // what made the file several: what a person is asked about.
   std::optional<Line> foreign_line;
+  // Why: read as another document's, or opening a later page nothing ties to the document.
+  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
   bool operator==(const DocumentStarts&) const = default;
 };
 

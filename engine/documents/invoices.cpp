@@ -147,6 +147,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
   std::optional<HeadLine> foreign;
+  ForeignReason foreign_reason = starts.foreign_reason;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
   const std::vector<int>& scanned = acquired.scanned_pages;
   if (starts.several || !scanned.empty()) {
@@ -350,6 +351,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .head_lines = std::move(heads),
                         .split_after = std::move(split),
                         .foreign_line = std::move(foreign),
+                        .foreign_reason = foreign_reason,
                         .scanned_pages = scanned};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/documents/model.h"
 
+#include "engine/core/unicode.h"
+
 namespace cw::documents {
 
 std::optional<Decimal> DocCheck::delta() const {
@@ -30,6 +32,21 @@ std::vector<DocCheck> DocumentResult::all_checks() const {
   std::vector<DocCheck> all = checks;
   for (const Record& record : records) all.insert(all.end(), record.checks.begin(), record.checks.end());
   return all;
+}
+
+std::optional<std::string> foreign_words(const DocumentResult& result) {
+  if (!result.foreign_line) return std::nullopt;
+  const HeadLine& line = *result.foreign_line;
+  const std::string noun = result.kind == DocumentKind::kInvoice ? "invoice" : "document";
+  const std::string page = "Page " + std::to_string(line.page);
+  if (result.foreign_reason == ForeignReason::kNothingTies) {
+    return page + " prints nothing that ties it to this " + noun + ": not its number, its name or its page mark.";
+  }
+  std::string text = page + " prints a line that is not this " + noun + "'s: \u201c" + std::string(strip(line.text)) +
+                     "\u201d.";
+  if (!line.confirmed) text += " The second reading did not read it the same.";
+  if (result.split_after.empty()) text += " There is no split to take.";
+  return text;
 }
 
 DispositionResult disposition(const std::vector<DocCheck>& checks) {

@@ -31,7 +31,19 @@ enum class DocSource : int { kText = 0, kOcr = 1, kFormField = 2, kDocx = 3, kXl
 // The route that acquired a document file.
 enum class AcquisitionMode : int { kTextLayer = 0, kTextLayerOcrConfirmed = 1, kOcr = 2, kDocx = 3, kXlsx = 4 };
 
+// Why the line a person is asked about made a file several: it is read as another
+// document's, or it opens a later page that prints nothing tying it to the document.
+enum class ForeignReason : int { kNotItsOwn = 0, kNothingTies = 1 };
+
 }  // namespace documents
+
+template <>
+struct NameTable<documents::ForeignReason> {
+  static constexpr std::array<std::pair<documents::ForeignReason, std::string_view>, 2> entries = {{
+      {documents::ForeignReason::kNotItsOwn, "not_its_own"},
+      {documents::ForeignReason::kNothingTies, "nothing_ties"},
+  }};
+};
 
 template <>
 struct NameTable<documents::DocDisposition> {
@@ -178,6 +190,7 @@ struct DocumentResult {
   // The first line after the close not read as the document's own, where that alone made
   // the file several: a person may answer that the pages are all this document's.
   std::optional<HeadLine> foreign_line = std::nullopt;
+  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;  // why that line was asked about
   // The pages of a file read from its text layer that are scans, read on no route until
   // the file is split.
   std::vector<int> scanned_pages = {};
@@ -186,6 +199,11 @@ struct DocumentResult {
   std::vector<DocCheck> all_checks() const;
   bool operator==(const DocumentResult&) const = default;
 };
+
+// What a person is told of a file refused for its foreign line, in one sentence: the line
+// read as another document's, or the later page nothing ties to the document; where no
+// split is offered, that there is none to take. None for any other file.
+std::optional<std::string> foreign_words(const DocumentResult& result);
 
 struct DispositionResult {
   DocDisposition disposition;

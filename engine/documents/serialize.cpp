@@ -143,7 +143,11 @@ Json document_object(const DocumentResult& result, const std::map<std::string, s
   object["split_suggestions"] = std::move(splits);
   // Only where a file was refused for a line after its close: the wire of every other
   // document is as it was.
-  if (result.foreign_line) object["foreign_line"] = head_line_object(*result.foreign_line);
+  if (result.foreign_line) {
+    object["foreign_line"] = head_line_object(*result.foreign_line);
+    object["foreign_reason"] = std::string(to_name(result.foreign_reason));
+    object["foreign_words"] = *foreign_words(result);
+  }
   // Only where a text-layer file holds scanned pages, as the split is said beside them.
   if (!result.scanned_pages.empty()) {
     Json scanned = Json::array();

@@ -475,10 +475,12 @@ function nounOf(doc: Pick<WireDocument, "kind">): string {
 }
 
 // Said beside the split proposed for a file refused as several for a line after its
-// close: the first line not read as the document's own. Null for any other file.
-export function foreignLineWords(doc: Pick<WireDocument, "kind" | "foreign_line">): string | null {
+// close: the reader's own sentence where it gave one, else the first line not read as the
+// document's own. Null for any other file.
+export function foreignLineWords(doc: Pick<WireDocument, "kind" | "foreign_line" | "foreign_words">): string | null {
   const line = doc.foreign_line;
   if (!line) return null;
+  if (doc.foreign_words) return doc.foreign_words;
   const text = `Page ${line.page} prints a line that is not this ${nounOf(doc)}'s: “${line.text.trim()}”.`;
   return line.confirmed === false ? `${text} The second reading did not read it the same.` : text;
 }

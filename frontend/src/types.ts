@@ -512,6 +512,10 @@ export interface WireDocument {
   // The first line after the document's close not read as its own, where that alone made
   // the file several: a person may answer that its pages are all this document's.
   foreign_line?: HeadLine;
+  // Why that line was asked about, and the reader's sentence saying so; absent in a batch
+  // read before they were kept.
+  foreign_reason?: "not_its_own" | "nothing_ties";
+  foreign_words?: string;
   // The pages of a text-layer file that are scans, where they made the file several:
   // each part is read on its own route once the file is split.
   scanned_pages?: number[];

@@ -89,11 +89,24 @@ namespace {
 
 // A registration as a page prints it: nine digits, spaced or not, its program after them.
 const Regex& registration_pattern() {
-  static const Regex pattern(R"((?<!\d)\d{3}\s?\d{3}\s?\d{3}(?:\s*R[TP]\s*\d{4})?(?!\d))");
+  static const Regex pattern(R"((?<![\dA-Za-z])\d(?:[ -]?\d){8}(?:\s*R[TP]\s*\d{4})?(?!\d))");
   return pattern;
 }
 
 }  // namespace
+
+const Regex& provincial_pattern() {
+  static const Regex pattern(R"((?i)(?<![\dA-Za-z])\d(?:[ -]?\d){9}[ -]?TQ[ -]?\d{4}(?!\d)|\bPST[ -]?\d{4}[ -]?\d{4}\b)");
+  return pattern;
+}
+
+std::string digits_of_all(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
 
 // The words that only say a number follows: part of the label before them.
 bool number_word(const std::string& word) {
@@ -293,6 +306,12 @@ bool in_set(WordSet set, const Token& token) {
 
 // A card as printed after its kind's label: masked, its last four digits, its kind's and
 // its reading's words ("VISA CREDIT XXXXXXXXXXXX4421", "Visa 4421 (Contactless)").
+// A chip card's application id: the network's registered id and its application's.
+const Regex& application_id() {
+  static const Regex pattern(R"((?i)A0{4,5}\d{5,11})");
+  return pattern;
+}
+
 bool card_value(std::string_view label, const std::vector<const Token*>& values, Seen& seen) {
   std::string last_four;
   std::string network = card_network(std::string(label));
@@ -306,6 +325,8 @@ bool card_value(std::string_view label, const std::vector<const Token*>& values,
       last_four = core;
       continue;
     }
+    // A chip's application id beside the card's kind ("VISA CREDIT A0000000031010").
+    if (application_id().fullmatch(core)) continue;
     if (has_digit(core)) return false;
     for (const std::string& key : token->keys) {
       if (!in_word_set(WordSet::kCardKind, key) && key != "ENDING" && key != "IN") return false;
@@ -328,6 +349,23 @@ bool person_value(const std::vector<const Token*>& values) {
     if (has_digit(core) || !is_upper(decode_utf8(core, 0).first)) return false;
   }
   return true;
+}
+
+// Whether a code is one a card's transaction prints on its slip: its approval, reference,
+// sequence, trace, terminal, batch, application id or response.
+bool slip_code(CodeKind kind) {
+  switch (kind) {
+    case CodeKind::kApproval:
+    case CodeKind::kReference:
+    case CodeKind::kSequence:
+    case CodeKind::kTrace:
+    case CodeKind::kTerminal:
+    case CodeKind::kBatch:
+    case CodeKind::kOther:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Whether a field's values are what its entry says may follow it.
@@ -386,6 +424,9 @@ bool value_fits(const ClosingLabel& entry, const Field& field, const std::vector
       }
       std::string code;
       for (const Token* token : values) code += std::string(core_of(token->text));
+      // Off a card slip, a reference (or an approval, a trace, a terminal's code) is a
+      // document's number: the document's own, or another's.
+      if (!context.on_slip && slip_code(entry.code)) return own_number(code, own) || own_number(text, own);
       seen.codes.emplace_back(code_key(entry.code, entry.words), compared_number(code));
       return true;
     }
@@ -574,9 +615,11 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
     for (const ClosingLabel* entry : field.entries) {
       Seen tried;
       if (!value_fits(*entry, field, before, context, tried)) continue;
+      bool network_line = false;  // the slip's card line: its network alone ("INTERAC FLASH")
       if (alone && entry->value == ValueKind::kCard) {
         if (const std::string network = card_network(std::string(entry->words)); !network.empty()) {
           tried.codes.emplace_back(code_key(CodeKind::kCardBrand), network);
+          network_line = parsed.fields.size() == 1;
         }
       }
       tried.processor = entry->processor;
@@ -597,7 +640,8 @@ bool labelled(const std::vector<Token>& tokens, const Context& context, Seen& se
       found.party = found.party || (entry->value == ValueKind::kParty && !alone);
       found.processor = found.processor || tried.processor;
       found.declined = found.declined || tried.declined;
-      found.tie = found.tie || entry->standing || (entry->value == ValueKind::kWords && entry->set == WordSet::kRate) ||
+      found.tie = found.tie || entry->standing || network_line ||
+                  (entry->value == ValueKind::kWords && entry->set == WordSet::kRate) ||
                   (!alone && entry->value != ValueKind::kMoney && entry->value != ValueKind::kParty &&
                    entry->value != ValueKind::kTerms && entry->value != ValueKind::kApplied &&
                    entry->value != ValueKind::kNone);
@@ -804,6 +848,42 @@ bool sentence(const std::vector<Token>& tokens, const Context& context) {
          (stopped || words >= kUnstoppedSentenceWords);
 }
 
+// The words a line printing the document's own number may print beside it: what it is
+// (its number's label, a portion's heading), joining words and "dated".
+bool number_line_word(const std::string& key, const OwnPrint& own) {
+  static const std::set<std::string, std::less<>> words = [] {
+    std::set<std::string, std::less<>> all = {"INVOICE", "INV", "FACTURE", "RECEIPT", "RECU", "BILL", "DOCUMENT",
+                                              "REF", "REFERENCE", "DATED", "DATE", "RE", "REGARDING", "CONCERNANT",
+                                              "OBJET", "PAGE", "SEE", "ATTACHED", "VOIR", "CI", "JOINT"};
+    for (const ClosingLabel& label : closing_labels()) {
+      if (!label.standing || label.processor || label.declined) continue;
+      for (const std::string& word : split_whitespace(label.words)) all.insert(word);
+    }
+    return all;
+  }();
+  return words.contains(key) || number_word(key) || joining_word(key) || own.words.contains(key);
+}
+
+// Whether the column prints the document's own number, in any case and form, among words
+// saying only what the line is ("Remittance advice for invoice no. inv-0042", "Invoice No.
+// 1001 dated 2024-05-10"): its own dates are already set aside.
+bool own_number_words(const std::vector<Token>& tokens, const OwnPrint& own) {
+  bool numbered = false;
+  for (const Token& token : tokens) {
+    if (joiner(token)) continue;
+    const std::string core(core_of(token.text));
+    if (has_digit(core)) {
+      if (!own_number(core, own)) return false;
+      numbered = true;
+      continue;
+    }
+    for (const std::string& key : token.keys) {
+      if (!placeholder(key) && !number_line_word(key, own)) return false;
+    }
+  }
+  return numbered;
+}
+
 // The column with the document's own dates, contact and registration written as their
 // placeholders; none where it prints one that is not the document's.
 std::optional<std::string> with_own_marks(std::string text, const Context& context, Seen& seen) {
@@ -861,6 +941,18 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
     }
     text = replaced(text, numbers, kOwnRegistration);
   }
+  // Its provincial registrations: those its first page printed, or one printed beside its
+  // own GST/HST number, as a Quebec foot prints both.
+  const bool beside_own = text.find(kOwnRegistration) != std::string::npos;
+  if (beside_own || !own.provincial.empty()) {
+    std::vector<std::pair<std::size_t, std::size_t>> provincial;
+    for (const Match& match : provincial_pattern().find_all(text)) {
+      if (beside_own || own.provincial.contains(digits_of_all(match.str()))) {
+        provincial.emplace_back(match.start(), match.end());
+      }
+    }
+    text = replaced(text, provincial, kOwnRegistration);
+  }
   // An account or a customer number other than the one the document printed is another
   // account's bill.
   if (!own.accounts.empty()) {
@@ -871,7 +963,10 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
   // Its phone, e-mail and web address; another's never.
   std::vector<std::pair<std::size_t, std::size_t>> contacts;
   for (const Match& match : address_pattern().find_all(text)) {
-    if (!own.addresses.contains(address_key(match.str()))) return std::nullopt;
+    // Its own site, a page of it among them ("www.fraserit.ca/pay").
+    const std::string key = address_key(match.str());
+    const std::string host = key.substr(0, key.find('/'));
+    if (!own.addresses.contains(key) && !own.addresses.contains(host)) return std::nullopt;
     contacts.emplace_back(match.start(), match.end());
   }
   text = replaced(text, contacts, kOwnContact);
@@ -927,6 +1022,12 @@ bool read_column(const std::string& column, const Context& context, Seen& seen) 
     return terms_pattern().fullmatch(words).has_value() || labelled(part, context, seen) || sentence(part, context);
   };
   if (one(tokens)) return true;
+  // A chip's application id on a line of its own, on a card slip.
+  if (context.on_slip && tokens.size() == 1 && application_id().fullmatch(core_of(tokens.front().text))) return true;
+  if (!context.figured && own_number_words(tokens, context.own)) {
+    seen.tie = true;
+    return true;
+  }
   // Halves of a bilingual line, or a heading and what a dash or a colon joins to it
   // ("FRIENDLY REMINDER - payment is due within 15 days.").
   std::vector<std::vector<Token>> parts(1);

@@ -31,6 +31,9 @@ struct Context {
   const OwnPrint& own;
   bool numbered;  // its page printed the document's own number after the close
   bool figured;   // its line prints money, which the caller judges
+  // It stands on a card slip: below a card's or a network's line, or beside one. Off a
+  // slip a reference's label prints a document's number, no transaction's code.
+  bool on_slip = true;
 };
 
 // Whether a column of a line after the close is one of the kinds a document prints there.
@@ -46,6 +49,12 @@ std::string code_key(CodeKind kind);
 // The numbers the text prints after an account's or a customer's label, as compared; a
 // card printed masked there is none.
 std::set<std::string> account_numbers(std::string_view text);
+
+// A provincial registration: a Quebec sales tax number ("1234567890 TQ0001"), a British
+// Columbia or Saskatchewan PST number ("PST-1234-5678").
+const Regex& provincial_pattern();
+// Every digit of a text, in order.
+std::string digits_of_all(std::string_view text);
 
 // The token without the punctuation around it.
 std::string_view core_of(std::string_view token);

@@ -415,6 +415,15 @@ describe("a file refused for a line after its close names the line, and is answe
       doc: { kind: "invoice", foreign_line: line(3, "Marco's", false) },
       words: "Page 3 prints a line that is not this invoice's: “Marco's”. The second reading did not read it the same.",
     },
+    {
+      why: "the reader's own sentence, a page nothing ties to the invoice, is said as it gave it",
+      doc: {
+        kind: "invoice",
+        foreign_line: line(2, "Westbrook Supply Ltd.", true),
+        foreign_words: "Page 2 prints nothing that ties it to this invoice: not its number, its name or its page mark.",
+      },
+      words: "Page 2 prints nothing that ties it to this invoice: not its number, its name or its page mark.",
+    },
     { why: "a file refused for its money names nothing", doc: { kind: "invoice" }, words: null },
   ];
   for (const c of cases) it(c.why, () => expect(foreignLineWords(c.doc)).toBe(c.words));

@@ -443,7 +443,10 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
     return lines;
   };
   const std::vector<SeveralCase> cases = {
-      {"its tender and change", {with(bill, {"VISA 105.00", "Cash 120.00", "Change 15.00"})}, false, {}},
+      {"its tender and change", {with(bill, {"Cash 120.00", "Change 15.00"})}, false, {}},
+      // Paid once: a card paid it, and cash with its change pays it again.
+      {"a card paying it, then cash and change paying it again",
+       {with(bill, {"VISA 105.00", "Cash 120.00", "Change 15.00"})}, true, {}},
       {"a tip and the total with it", {with(bill, {"Amount 105.00", "Tip 15.00", "Total 120.00"})}, false, {}},
       {"a deposit and the balance due", {with(bill, {"Deposit paid -25.00", "Balance Due 80.00"})}, false, {}},
       {"payments and the balance", {with(bill, {"Payment 50.00", "Payment 25.00", "Amount Due 30.00"})}, false, {}},

@@ -513,9 +513,8 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       {"the slip dating itself month first", kSeveralDocuments},
       // A tip guide's figures, then the tip and the total paid: not what settles the total.
       {"a tip guide on the bill, then the slip with the tip", kSeveralDocuments},
-      // The QST's own number, a loyalty programme's, a survey's code and prize, and a
-      // terminal's own forms ("ACCT: VISA", "AUTHOR. #:", "01/027") are none of the list's.
-      {"TPS and TVQ registrations under the total, then the slip", kSeveralDocuments},
+      // A loyalty programme's number, a survey's code and prize, and a terminal's own forms
+      // ("ACCT: VISA", "AUTHOR. #:", "01/027") are none of the list's.
       {"loyalty points earned and the balance, then the slip", kSeveralDocuments},
       {"a survey with a prize, then the slip", kSeveralDocuments},
       {"a terminal's slip as Moneris prints it", kSeveralDocuments},

@@ -827,7 +827,6 @@ const KnownLimits& known_limits() {
       // A later page printing nothing that ties it to the first (no number, no page mark,
       // no remittance heading) is another document's where it prints money; an account's
       // number ties nothing, another month's bill printing it too.
-      {"French slip on page 2 of the pharmacy receipt, merchant copy, decimal comma", kSeveralDocuments},
       {"numbered terms on page 2 with the returned-cheque fee, then the invoice total", kSeveralDocuments},
       {"stub asking the customer to pay online with the account number as reference", kSeveralDocuments},
       {"FRIENDLY REMINDER of an internet bill's account and due date", kSeveralDocuments},

@@ -438,13 +438,11 @@ const KnownLimits& known_limits() {
       // manufacturer's name in a sentence.
       {"its WorkSafeBC number", kSeveralDocuments},
       {"its PST number in the foot", kSeveralDocuments},
-      {"a Quebec invoice's registrations in its foot", kSeveralDocuments},
       {"a Quebec contractor's licence in its foot", kSeveralDocuments},
       {"the tank maker's warranty", kSeveralDocuments},
       // A cheque's number and a date the invoice did not print, on a page not printing its
       // number; a due date on a stub tied only by an account's number.
       {"marked paid by cheque", kSeveralDocuments},
-      {"a utility stub by account number and due date", kSeveralDocuments},
       // A survey's address, a policy in capitals (no sentence the reading can tell), a
       // terminal's own invoice number.
       {"a survey invitation", kSeveralDocuments},
@@ -452,9 +450,6 @@ const KnownLimits& known_limits() {
       {"the terminal's own invoice number", kSeveralDocuments},
       // One transaction prints one card: a total paid on two cards, or on a card other
       // than the one the receipt printed, reads as two transactions.
-      {"a gift card and a Visa sharing the total", kSeveralDocuments},
-      {"paid by gift card", kSeveralDocuments},
-      {"a till's tender split between two cards", kSeveralDocuments},
       {"a bill split between two cards", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total".
       {"a bill's slip with its tip", "invoice.total:ambiguous"},

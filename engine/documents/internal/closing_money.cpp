@@ -1,0 +1,351 @@
+#include "engine/documents/internal/closing_money.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/regex.h"
+
+namespace cw::documents::internal {
+namespace {
+
+// What a figure's line says the money is, read from its words alone.
+enum class Role : int {
+  kTender = 0,      // a card, an amount paid, a purchase
+  kCash = 1,        // cash tendered
+  kChange = 2,      // the change given back
+  kRounding = 3,    // a cash rounding
+  kExtra = 4,       // a tip or cash back
+  kApplied = 5,     // a payment or a deposit applied
+  kCharge = 6,      // a fee or charge billed
+  kPrevious = 7,    // a previous balance brought
+  kBalance = 8,     // what is left to pay, under a balance's own word
+  kCardBalance = 9, // a gift or loyalty card's own balance
+  kSavings = 10,    // what its discounts saved
+  kNewCharges = 11, // an account summary's charges since: the document's own total
+  kOther = 12,      // none of these: only its total again
+  kCredit = 13,     // a credit, which pays nothing until the balance it leaves is printed
+};
+
+// The largest cash rounding a till prints: to the nickel.
+const Decimal kLargestRounding = Decimal::from_parts(2, 2);
+// How far a suggested tip may stand from its share of the total, as tills round it.
+const Decimal kTipTolerance = Decimal::from_parts(1, 2);
+
+// The words of each role, in the order they are asked: the first that matches decides.
+struct RoleWords {
+  Role role;
+  Regex words;
+};
+
+const std::vector<RoleWords>& role_words() {
+  static const std::vector<RoleWords> table = [] {
+    std::vector<RoleWords> roles;
+    roles.push_back({Role::kChange, Regex(R"((?i)\b(?:change(?:\s+due)?|monnaie|rendu)\b)")});
+    roles.push_back({Role::kRounding, Regex(R"((?i)\b(?:rounding|rounded|arrondi(?:ssement)?)\b)")});
+    roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
+    roles.push_back({Role::kSavings, Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?)\b)")});
+    roles.push_back(
+        {Role::kCardBalance,
+         Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
+               R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))")});
+    roles.push_back({Role::kPrevious,
+                     Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
+                           R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)")});
+    // The amount an account's summary bills since: its total again.
+    roles.push_back({Role::kNewCharges, Regex(R"((?i)\b(?:new|current)\s+(?:charges|activity|purchases)\b|\bnouveaux\s+frais\b)")});
+    // A charge before a payment's words: "Late payment charge 25.00" bills.
+    roles.push_back({Role::kCharge,
+                     Regex(R"((?i)\b(?:fees?|charges?|frais|interest|int[ée]r[êe]ts?|surcharge|penalty|p[ée]nalit[ée])\b)")});
+    roles.push_back({Role::kApplied,
+                     Regex(R"((?i)\b(?:payments?|paiements?|paid|pay[ée]e?|deposits?|d[ée]p[ôo]ts?|less|moins|applied)"
+                           R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
+                           R"(|pr[ée]pay[ée]e?)\b)")});
+    // What is left to pay, or what is due, under any words: a balance's, not a tender's.
+    roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable)\b|[àa]\s+payer\b)")});
+    // A credit of the card's kind ("VISA CREDIT") is a card, no credit applied.
+    roles.push_back({Role::kCredit, Regex(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))")});
+    roles.push_back({Role::kCash, Regex(R"((?i)\b(?:cash|comptant|esp[èe]ces)\b)")});
+    roles.push_back({Role::kTender,
+                     Regex(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|card)"
+                           R"(|carte|gift|tender(?:ed)?|amount|montant|purchase|sale|achat|vente|e-?transfer|apple\s+pay)"
+                           R"(|google\s+pay|total|redeemed|redemption|[ée]chang[ée]s?)\b)")});
+    return roles;
+  }();
+  return table;
+}
+
+Role role_of(std::string_view text) {
+  for (const RoleWords& entry : role_words()) {
+    if (entry.words.search(text)) return entry.role;
+  }
+  return Role::kOther;
+}
+
+// Whether the line names a gift or loyalty card: its own balance may stand beside it.
+bool names_stored_card(std::string_view text) {
+  static const Regex pattern(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|store\s+card)\b)");
+  return pattern.search(text).has_value();
+}
+
+// The percentages a line prints ("15%", "18 %", "12.5%").
+std::vector<Decimal> percentages(std::string_view text) {
+  static const Regex pattern(R"((?<![\d.,])(\d{1,2}(?:[.,]\d{1,2})?)\s*%)");
+  std::vector<Decimal> found;
+  for (const Match& match : pattern.find_all(text)) {
+    std::string digits = match.str(1);
+    for (char& c : digits) {
+      if (c == ',') c = '.';
+    }
+    if (const std::optional<Decimal> value = Decimal::parse(digits)) found.push_back(*value);
+  }
+  return found;
+}
+
+// Whether the figure is a share the line prints of the document's total or subtotal.
+bool share_of(const ClosedFigures& own, std::string_view text, const Decimal& figure) {
+  const Decimal hundredth = Decimal::from_parts(1, 2);
+  for (const Decimal& percent : percentages(text)) {
+    for (const std::optional<Decimal>& base : {std::optional<Decimal>(own.total), own.subtotal}) {
+      if (!base) continue;
+      const Decimal tip = (base->abs() * percent * hundredth).rounded_half_up(2);
+      if ((tip - figure).abs() <= kTipTolerance) return true;
+    }
+  }
+  return false;
+}
+
+std::string_view strip_view(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Where the money since the close stands open from, if not yet.
+void opened(ClosingMoney& money, std::size_t at) {
+  if (!money.open) money.open = at;
+}
+
+// The amount owed with what was added since.
+Decimal owed(const ClosingMoney& money) { return money.due + money.added; }
+
+// A figure under a balance's or a total's label: the total again, the cash total a rounding
+// left, the total with what was added since, or the balance the money since leaves.
+std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& figure, const Decimal& value) {
+  // A credit is never the total printed again, nor what is left to pay.
+  if (figure.value < Decimal()) return std::nullopt;
+  if (money.cash_due && value == *money.cash_due) return Settling::kCashRounding;
+  if (!money.added.is_zero() && value == owed(money)) {
+    const bool paid_before = money.settled || (!money.paid.is_zero() && money.paid == money.due);
+    money.due = value;
+    money.added = Decimal();
+    if (paid_before) {
+      // The slip's total with its tip: the card paid it all.
+      money.paid = value;
+      money.settled = true;
+      money.reopened = false;
+      money.tenders.insert(value);
+      money.open.reset();
+    } else if (money.paid.is_zero()) {
+      money.open.reset();
+    }
+    return money.charged ? Settling::kNowDue : Settling::kWithTipOrCashBack;
+  }
+  if (!money.paid.is_zero() && value == owed(money) - money.paid) {
+    money.due = value;
+    money.paid = Decimal();
+    money.added = Decimal();
+    money.cash = false;
+    money.open.reset();
+    // What is left is a new amount due: the tenders before it paid part, and paid nothing
+    // of what is left.
+    money.tenders.clear();
+    money.settled = value.is_zero();
+    money.reopened = false;
+    return Settling::kBalanceLeft;
+  }
+  if (value == money.due && money.added.is_zero() && (money.paid.is_zero() || money.settled)) {
+    return Settling::kTotalAgain;
+  }
+  return std::nullopt;
+}
+
+// A tender or money applied: it pays what is owed, or part of it, or (as cash) more.
+std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& figure, const Decimal& value,
+                                      Role role) {
+  // A figure marked as a credit pays nothing unless it says it is a payment applied: a
+  // refund, or the amount again as a credit, is another transaction.
+  if (figure.value < Decimal() && role != Role::kApplied && role != Role::kCredit) return std::nullopt;
+  const bool cash = role == Role::kCash;
+  const Decimal target = cash && money.cash_due ? *money.cash_due : owed(money);
+  // A credit of the amount, or part of it, settles nothing until a balance says what it left.
+  if (role == Role::kCredit) {
+    if (money.settled) return std::nullopt;
+    money.paid += value;
+    opened(money, figure.at);
+    return Settling::kApplied;
+  }
+  const std::string line(strip_view(figure.text));
+  if (money.tender_lines.contains(line)) return std::nullopt;
+  money.tender_lines.insert(line);
+  if (money.settled) {
+    // Paid once: only a tender that paid it, printed again as its slip records it, in the
+    // same way it was paid.
+    if (cash != money.settled_in_cash) return std::nullopt;
+    if (money.tenders.contains(value) || value == money.due) return Settling::kTenderAgain;
+    return std::nullopt;
+  }
+  if (money.reopened) {
+    // A tip or cash back after it was paid: the slip's whole amount with it.
+    if (value != target || cash) return std::nullopt;
+    money.paid = value;
+    money.due = value;
+    money.added = Decimal();
+    money.settled = true;
+    money.reopened = false;
+    money.tenders.insert(value);
+    money.open.reset();
+    return Settling::kWithTipOrCashBack;
+  }
+  if (names_stored_card(figure.text)) money.card_tendered = true;
+  if (money.paid + value == target) {
+    money.paid += value;
+    money.tenders.insert(value);
+    money.due = target;
+    money.added = Decimal();
+    money.settled = true;
+    money.settled_in_cash = cash;
+    money.open.reset();
+    return role == Role::kApplied ? Settling::kApplied : Settling::kTender;
+  }
+  if (money.paid + value < target) {
+    money.paid += value;
+    money.tenders.insert(value);
+    opened(money, figure.at);
+    return role == Role::kApplied ? Settling::kApplied : Settling::kPartTender;
+  }
+  if (role == Role::kCash) {
+    money.paid += value;
+    money.cash = true;
+    opened(money, figure.at);
+    return Settling::kCashOver;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ClosingMoney closing_money(ClosedFigures own) {
+  const Decimal total = own.total.abs();
+  return ClosingMoney{.own = std::move(own), .due = total};
+}
+
+std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure) {
+  const Decimal value = figure.value.abs();
+  // Its own subtotal or a tax again, under their labels: a tax as printed, or the one its
+  // total holds over its subtotal ("TAX SUMMARY / HST 13% ON 16.48 2.14").
+  if (figure.block_label) {
+    const bool subtotal = money.own.subtotal && value == money.own.subtotal->abs();
+    const bool held = money.own.subtotal && value == money.own.total.abs() - money.own.subtotal->abs();
+    if (subtotal || held || money.own.taxes.contains(value)) return Settling::kOwnFigure;
+    return std::nullopt;
+  }
+  // A tip guide's line: the share and the total with it, neither billed.
+  if (!figure.beside.is_zero() && share_of(money.own, figure.text, figure.beside) &&
+      value == money.due + figure.beside) {
+    return Settling::kTipSuggested;
+  }
+  Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
+  // The cash total a rounding left ("CASH TOTAL 45.55", "TOTAL ARRONDI 13.50"); cash
+  // tendered of that amount pays it.
+  static const Regex total_word(R"((?i)\btotal\b)");
+  const bool totalled = figure.total_label || total_word.search(figure.text).has_value();
+  if (money.cash_due && value == *money.cash_due && figure.value > Decimal() && (totalled || role == Role::kRounding)) {
+    return Settling::kCashRounding;
+  }
+  // The cash total rounded to the nickel ("Total comptant 46.00"), its rounding not read.
+  if (totalled && (role == Role::kCash || role == Role::kRounding) && figure.value > Decimal() &&
+      !money.settled && money.paid.is_zero() && (value - owed(money)).abs() <= kLargestRounding) {
+    if (value == owed(money)) return Settling::kTotalAgain;
+    money.cash_due = value;
+    return Settling::kCashRounding;
+  }
+  // A credit under a total's label is never the total again, nor money paid.
+  if (figure.total_label && !figure.paid_label && figure.value < Decimal()) return std::nullopt;
+  if (figure.total_label && role != Role::kApplied && role != Role::kCredit && role != Role::kCash &&
+      role != Role::kRounding) {
+    if (!figure.beside.is_zero()) {
+      // A tip printed before the total's label: the total with it.
+      money.added += figure.beside;
+      money.charged = false;
+    }
+    return settle_total(money, figure, value);
+  }
+  switch (role) {
+    case Role::kChange:
+      if (money.paid >= owed(money) && value == money.paid - (money.cash_due.value_or(owed(money)))) {
+        money.due = money.cash_due.value_or(owed(money));
+        money.paid = money.due;
+        money.added = Decimal();
+        money.settled = true;
+        money.settled_in_cash = true;
+        money.open.reset();
+        return Settling::kChange;
+      }
+      return std::nullopt;
+    case Role::kRounding:
+      // The cash total rounded ("TOTAL ARRONDI 13.50"), its rounding printed or not.
+      if (value > kLargestRounding && figure.value > Decimal() && (value - owed(money)).abs() <= kLargestRounding) {
+        money.cash_due = value;
+        return Settling::kCashRounding;
+      }
+      if (value > kLargestRounding || value.is_zero()) return std::nullopt;
+      money.cash_due = owed(money) + figure.value;
+      return Settling::kCashRounding;
+    case Role::kExtra:
+      if (share_of(money.own, figure.text, value)) return Settling::kTipSuggested;
+      if (figure.value < Decimal()) return std::nullopt;
+      money.added += value;
+      money.charged = false;
+      money.reopened = money.reopened || money.settled;
+      money.settled = false;
+      opened(money, figure.at);
+      return Settling::kTipOrCashBack;
+    case Role::kCharge:
+    case Role::kPrevious:
+      if (figure.value < Decimal()) return std::nullopt;
+      // Nil brought or billed changes nothing ("Balance Forward 0.00").
+      if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
+      money.added += value;
+      money.charged = true;
+      money.settled = false;
+      opened(money, figure.at);
+      return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
+    case Role::kBalance:
+      return settle_total(money, figure, value);
+    case Role::kCardBalance:
+      if (money.card_tendered || names_stored_card(figure.text)) return Settling::kCardBalance;
+      return std::nullopt;
+    case Role::kSavings:
+      if (!money.own.discounts.is_zero() && value == money.own.discounts) return Settling::kSavings;
+      return std::nullopt;
+    case Role::kApplied:
+    case Role::kCredit:
+    case Role::kCash:
+    case Role::kTender:
+      return settle_tender(money, figure, value, role);
+    case Role::kNewCharges:
+      if (figure.value >= Decimal() && value == money.own.total.abs()) return Settling::kNewCharges;
+      return std::nullopt;
+    case Role::kOther:
+      break;
+  }
+  if (share_of(money.own, figure.text, value)) return Settling::kTipSuggested;
+  if (figure.value < Decimal()) return std::nullopt;
+  if (money.settled && money.tenders.contains(value)) return Settling::kTenderAgain;
+  if (value == money.due && money.added.is_zero() && (money.paid.is_zero() || money.settled)) {
+    return Settling::kTotalAgain;
+  }
+  return std::nullopt;
+}
+
+}  // namespace cw::documents::internal

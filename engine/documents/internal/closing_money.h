@@ -1,0 +1,135 @@
+#pragma once
+// What the money printed after a document's close settles. Every figure there must be
+// one of the sums below, worked with the document's own figures: its total again, the
+// tenders paying it (with the change and a cash rounding), a tip or cash back its slip
+// adds, payments, deposits and credits applied with the balance they leave, a charge
+// billed after it with the amount then due, a card's own balance, its own subtotal or tax
+// again, its savings, a tip suggested as a share of it, an account summary adding up to
+// the amount due. The total is paid once: a further amount paid after its tenders settled
+// it is another transaction's. A figure no sum explains, and money left unsettled, are
+// another document's. Read apart from what the lines' words are to the document.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/decimal.h"
+#include "engine/model/vocabulary.h"
+
+namespace cw::documents::internal {
+
+// Each sum a figure after the close may be.
+enum class Settling : int {
+  kTotalAgain = 0,        // its total (or the amount then due) printed again
+  kTenderAgain = 1,       // a tender that paid it printed again, as its slip records it
+  kTender = 2,            // a tender paying what is due, alone or with those before it
+  kPartTender = 3,        // a tender paying part of it: the rest must follow
+  kCashOver = 4,          // cash above what is due: its change must follow
+  kChange = 5,            // the change: the cash less what is due
+  kCashRounding = 6,      // the cash total rounded, and that total printed
+  kTipOrCashBack = 7,     // a tip or cash back its slip adds: the total with it must follow
+  kWithTipOrCashBack = 8, // the slip's total with its tip or cash back
+  kApplied = 9,           // a payment, deposit or credit applied: the balance it leaves must follow
+  kBalanceLeft = 10,      // the balance the money applied leaves, nil included
+  kCharge = 11,           // a charge billed after the total: the amount then due must follow
+  kNowDue = 12,           // the amount due with the charges since
+  kPreviousBalance = 13,  // an account summary's previous balance: the amount due must follow
+  kCardBalance = 14,      // a gift or loyalty card's own balance beside its tender
+  kOwnFigure = 15,        // a figure of its own totals block again: its subtotal, a tax
+  kSavings = 16,          // the discounts its items printed, added up
+  kTipSuggested = 17,     // a tip suggested as a share of its total or subtotal
+  kNewCharges = 18,       // an account summary's charges since: its own total
+};
+
+}  // namespace cw::documents::internal
+
+namespace cw {
+template <>
+struct NameTable<documents::internal::Settling> {
+  using S = documents::internal::Settling;
+  static constexpr std::array<std::pair<S, std::string_view>, 19> entries = {{
+      {S::kTotalAgain, "total_again"},
+      {S::kTenderAgain, "tender_again"},
+      {S::kTender, "tender"},
+      {S::kPartTender, "part_tender"},
+      {S::kCashOver, "cash_over"},
+      {S::kChange, "change"},
+      {S::kCashRounding, "cash_rounding"},
+      {S::kTipOrCashBack, "tip_or_cash_back"},
+      {S::kWithTipOrCashBack, "with_tip_or_cash_back"},
+      {S::kApplied, "applied"},
+      {S::kBalanceLeft, "balance_left"},
+      {S::kCharge, "charge"},
+      {S::kNowDue, "now_due"},
+      {S::kPreviousBalance, "previous_balance"},
+      {S::kCardBalance, "card_balance"},
+      {S::kOwnFigure, "own_figure"},
+      {S::kSavings, "savings"},
+      {S::kTipSuggested, "tip_suggested"},
+      {S::kNewCharges, "new_charges"},
+  }};
+};
+}  // namespace cw
+
+namespace cw::documents::internal {
+
+// What the document printed up to its close, which the figures after it are sums of.
+struct ClosedFigures {
+  Decimal total;                    // its total, as a magnitude
+  std::optional<Decimal> subtotal;  // its subtotal, where it printed one
+  std::set<Decimal> taxes;          // each tax it printed, included ones too, as magnitudes
+  Decimal discounts;                // the discounts its items printed, added up, as a magnitude
+};
+
+// One money figure after the close, as its line prints it.
+struct ClosingFigure {
+  std::string_view text;     // its line
+  Decimal value;             // as the page means it: a credit so marked is negative
+  bool total_label = false;  // printed under a total's label (a balance, an amount due)
+  bool paid_label = false;   // printed under "Amount paid": a payment, not a balance
+  bool block_label = false;  // printed under a subtotal's or a tax's label
+  // The figures a total's line prints before its label, added up ("15% Tip 4.49 Total
+  // 34.39"): a tip the total adds.
+  Decimal beside;
+  std::size_t at = 0;  // where the caller keeps it
+};
+
+// The money after one close, read figure by figure.
+struct ClosingMoney {
+  ClosedFigures own;
+  Decimal due;                      // what the document says is owed now
+  Decimal paid;                     // tendered or applied since it last said so
+  Decimal added;                    // tips, cash back, charges and balances brought since
+  std::optional<Decimal> cash_due;  // the cash total a rounding left
+  bool cash = false;                // cash was tendered toward what is due
+  bool charged = false;             // what was added since is charges, not a tip
+  bool settled = false;             // its tenders paid it: a further amount paid is another's
+  bool settled_in_cash = false;     // cash paid it: a card paying it again is another's, and so back
+  // A tip or cash back added after its tenders paid it: only the whole amount with it may
+  // be paid, as the slip's total.
+  bool reopened = false;
+  bool card_tendered = false;       // a gift or loyalty card was tendered
+  std::set<Decimal> tenders;        // the tenders that paid it
+  // The tender lines printed since the slip's last copy heading: one printed again with no
+  // copy between is a second transaction's.
+  std::set<std::string, std::less<>> tender_lines;
+  std::optional<std::size_t> open;  // the first figure of money still unsettled
+};
+
+ClosingMoney closing_money(ClosedFigures own);
+
+// The sum the figure is, taken into the money; none where no sum explains it, which
+// leaves the money as it was.
+std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure);
+
+// A slip's copy heading ("MERCHANT COPY"): what follows may print its tenders again.
+inline void note_copy(ClosingMoney& money) { money.tender_lines.clear(); }
+
+// Where money since the close settles nothing yet: a tender paying part, a payment with no
+// balance after it, a tip or a charge with no total. None where all is settled.
+inline std::optional<std::size_t> unsettled(const ClosingMoney& money) { return money.open; }
+
+}  // namespace cw::documents::internal

@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,13 @@ class StateRaceTest : public RoutesFixture {
     };
     start();
   }
-  // What `read` was answered, sent while `write` replaced the file of that name; the
-  // write itself is answered 200.
-  Reply read_while_replaced(const std::string& file, const std::function<Reply()>& write,
-                            const std::function<Reply()>& read) {
-    auto answer = std::make_shared<std::future<Reply>>();
+  // What `read` gave, run while `write` replaced the file of that name; the write itself
+  // is answered 200.
+  template <typename Read>
+  auto read_while_replaced(const std::string& file, const std::function<Reply()>& write, const Read& read)
+      -> decltype(read()) {
+    using Answer = decltype(read());
+    auto answer = std::make_shared<std::future<Answer>>();
     split_->arm(file, [answer, read] {
       *answer = std::async(std::launch::async, read);
       (void)answer->wait_for(HELD_FOR);
@@ -102,7 +105,7 @@ class StateRaceTest : public RoutesFixture {
     EXPECT_EQ(written.status, 200) << written.body;
     split_->arm("", {});
     EXPECT_TRUE(answer->valid()) << "the file was never replaced";
-    return answer->valid() ? answer->get() : Reply{};
+    return answer->valid() ? answer->get() : Answer{};
   }
 
   std::shared_ptr<SplitRename> split_ = std::make_shared<SplitRename>();
@@ -111,7 +114,7 @@ class StateRaceTest : public RoutesFixture {
 
 TEST_F(StateRaceTest, AReadWhileItsFileIsReplacedAnswersAsTheFileStands) {
   const std::string client_id = new_client("Acme");
-  const std::string other_id = new_client("Birch");
+  (void)new_client("Birch");
   const RunMeta run = harvested_run(client_id);
   const std::string client = "/api/clients/" + client_id;
   int renamed = 0;
@@ -136,15 +139,15 @@ TEST_F(StateRaceTest, AReadWhileItsFileIsReplacedAnswersAsTheFileStands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const Reply read = read_while_replaced("profile.json", rename_client, c.read);
+    const Reply read = read_while_replaced("profile.json", rename_client, [&c] { return c.read(); });
     EXPECT_EQ(read.status, 200) << read.body;
     if (read.status == 200) c.check(read);
   }
-  (void)other_id;
 }
 
-// The month's lock refuses a run's delete: read while the month's file was replaced, it
-// read as no lock at all, and the run of the locked month went.
+// The months a client's changes are refused in, as the books and the inbox ask for them
+// without the workspace's lock: read while the month's file was replaced, a locked month
+// read as open.
 TEST_F(StateRaceTest, ALockedMonthStaysLockedWhileItsFileIsReplaced) {
   const std::string client_id = new_client("Acme");
   const RunMeta run = harvested_run(client_id);
@@ -155,11 +158,10 @@ TEST_F(StateRaceTest, ALockedMonthStaysLockedWhileItsFileIsReplaced) {
   const std::string months = "/api/workspace/clients/" + client_id + "/months/";
   ASSERT_EQ(post_json(months + month + "/lock", "").status, 200);
 
-  const Reply deleted = read_while_replaced(
+  const std::set<std::string> locked = read_while_replaced(
       "workspace.json", [&] { return put_json(months + "2030-01", R"({"set": ["due"], "due": "2030-02-10"})"); },
-      [&] { return del("/api/runs/" + run.run_id); });
-  EXPECT_EQ(deleted.status, 409) << deleted.body;
-  EXPECT_EQ(get("/api/runs/" + run.run_id).status, 200);
+      [&] { return ws().locked_months("local", client_id); });
+  EXPECT_EQ(locked, std::set<std::string>{month});
 }
 
 // A run's assignment found its client, then lost it to the client's delete before it

@@ -223,7 +223,7 @@ struct LocalRunStoreOptions {
 // Runs on this computer's disk, under the application's data folder. No cache:
 // every operation reads the disk afresh (it only remembers which results' text it
 // has seen well-formed). Folders are owner-only (0700) and files
-// 0600: they hold clients' statements.
+// 0600 where the disk keeps permissions: they hold clients' statements.
 class LocalRunStore final : public RunStore {
  public:
   // Creates the root with its parents.

@@ -115,19 +115,35 @@ ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descrip
   root_ = fs::canonical(root);
 }
 
+namespace {
+
+// The path with its links followed as far as it exists; none where the disk would not
+// tell, twice over: a folder set aside between the look and the resolving (a client's
+// delete) is resolved again as it stands then.
+std::optional<fs::path> resolved_path(const fs::path& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    if (!error) return resolved;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 fs::path ClientStore::tenant_dir(std::string_view tenant) const {
   if (!is_tenant_id(tenant)) throw ClientError(std::string(kFirmUnknown));
-  const fs::path resolved = fs::weakly_canonical(root_ / std::string(tenant));
-  if (resolved.parent_path() != root_) throw ClientError(std::string(kFirmUnknown));
-  return resolved;
+  const std::optional<fs::path> resolved = resolved_path(root_ / std::string(tenant));
+  if (!resolved || resolved->parent_path() != root_) throw ClientError(std::string(kFirmUnknown));
+  return *resolved;
 }
 
 fs::path ClientStore::client_dir(std::string_view tenant, std::string_view client_id) const {
   if (!is_client_id(client_id)) throw ClientError(std::string(kNoClient));
   const fs::path firm = tenant_dir(tenant);
-  const fs::path resolved = fs::weakly_canonical(firm / std::string(client_id));
-  if (resolved.parent_path() != firm) throw ClientError(std::string(kNoClient));
-  return resolved;
+  const std::optional<fs::path> resolved = resolved_path(firm / std::string(client_id));
+  if (!resolved || resolved->parent_path() != firm) throw ClientError(std::string(kNoClient));
+  return *resolved;
 }
 
 fs::path ClientStore::existing(std::string_view tenant, std::string_view client_id) const {

@@ -146,28 +146,37 @@ fs::path ClientStore::client_dir(std::string_view tenant, std::string_view clien
   return *resolved;
 }
 
-fs::path ClientStore::existing(std::string_view tenant, std::string_view client_id) const {
-  const fs::path folder = client_dir(tenant, client_id);
+namespace {
+
+// The client's folder, where its profile is there: a profile being replaced is missing
+// for a moment on some disks, so the client is gone only where it is missing once no
+// write of it is in the way.
+fs::path present(const fs::path& folder) {
   const fs::path profile = folder / "profile.json";
-  // A profile being replaced is missing for a moment on some disks: the client is gone
-  // only where it is missing once no write of it is in the way.
   const bool there = read_settled<bool>(profile, [&profile] { return is_regular(profile); },
                                         [](const bool& found) { return !found; });
   if (!there) throw ClientError(std::string(kNoClient));
   return folder;
 }
 
+}  // namespace
+
+fs::path ClientStore::existing(std::string_view tenant, std::string_view client_id) const {
+  return present(client_dir(tenant, client_id));
+}
+
 std::optional<Json> ClientStore::client_json(std::string_view tenant, std::string_view client_id,
                                              std::string_view name) const {
+  const fs::path folder = client_dir(tenant, client_id);
+  const fs::path file = folder / std::string(name);
   return read_settled<std::optional<Json>>(
-      client_dir(tenant, client_id) / std::string(name),
-      [&] { return read_store_json(existing(tenant, client_id) / std::string(name)); }, no_json);
+      file, [&] { return read_store_json(present(folder) / std::string(name)); }, no_json);
 }
 
 HistoryMembers ClientStore::client_history(std::string_view tenant, std::string_view client_id) const {
+  const fs::path folder = client_dir(tenant, client_id);
   return read_settled<HistoryMembers>(
-      client_dir(tenant, client_id) / "history.json",
-      [&] { return read_history_file(existing(tenant, client_id) / "history.json"); },
+      folder / "history.json", [&] { return read_history_file(present(folder) / "history.json"); },
       [](const HistoryMembers& members) { return members.size() == 0; });
 }
 

@@ -120,17 +120,15 @@ void write_json_state(const std::filesystem::path& target, const Json& value, bo
 // it can find what is true now (the folder gone). What a read gives once no writer is
 // in its way is its answer: damage is only what stays unreadable.
 // `missing` says whether a value read is the file's absence.
-template <typename Value>
-Value read_settled(const std::filesystem::path& target, const std::function<Value()>& read,
-                   const std::function<bool(const Value&)>& missing);
+template <typename Value, typename Read, typename Missing>
+Value read_settled(const std::filesystem::path& target, const Read& read, const Missing& missing);
 // Whether a write of `target` began or ended since `seen` (writes_seen()): waits, for a
 // bounded time, for one under way to end.
 std::uint64_t writes_seen();
 bool write_came_between(const std::filesystem::path& target, std::uint64_t seen);
 
-template <typename Value>
-Value read_settled(const std::filesystem::path& target, const std::function<Value()>& read,
-                   const std::function<bool(const Value&)>& missing) {
+template <typename Value, typename Read, typename Missing>
+Value read_settled(const std::filesystem::path& target, const Read& read, const Missing& missing) {
   // A writer of the same file again and again is waited for a few times, not forever.
   constexpr int ROUNDS = 4;
   for (int round = 1;; ++round) {

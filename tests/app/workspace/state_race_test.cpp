@@ -26,7 +26,7 @@ namespace {
 
 // The longest the writer is held at its missing moment for the reader sent then: a
 // reader that waits for the writer is answered once the writer goes on.
-constexpr std::chrono::milliseconds HELD_FOR{1500};
+constexpr std::chrono::milliseconds HELD_FOR{1000};
 
 // A rename as exFAT through FUSE makes it: the target goes, then the file takes its
 // name. Between the two, the reader armed for that file name is sent, once.
@@ -116,6 +116,11 @@ TEST_F(StateRaceTest, AReadWhileItsFileIsReplacedAnswersAsTheFileStands) {
   const std::string client_id = new_client("Acme");
   (void)new_client("Birch");
   const RunMeta run = harvested_run(client_id);
+  std::string month;
+  for (const auto& record : ws().statements("local", client_id))
+    if (record.month()) month = *record.month();
+  ASSERT_EQ(get("/api/runs/" + run.run_id + "/export?fmt=csv&override=1").status, 200);
+  const std::string months = "/api/workspace/clients/" + client_id + "/months/" + month;
   const std::string client = "/api/clients/" + client_id;
   int renamed = 0;
   const auto rename_client = [&] {
@@ -134,8 +139,11 @@ TEST_F(StateRaceTest, AReadWhileItsFileIsReplacedAnswersAsTheFileStands) {
       {"a run's assignment to it",
        [&] { return put_json("/api/runs/" + run.run_id + "/client", R"({"client_id": ")" + client_id + R"("})"); },
        [&](const Reply& reply) { EXPECT_EQ(reply.json()["client_id"], client_id); }},
-      {"a month of it", [&] { return get("/api/workspace/clients/" + client_id + "/months/2024-04"); },
-       [](const Reply&) {}},
+      {"a month of it", [&] { return get(months); }, [](const Reply&) {}},
+      {"the month's lock", [&] { return post_json(months + "/lock", ""); },
+       [](const Reply& reply) { EXPECT_EQ(reply.json()["locked"], true); }},
+      {"the month's reopening", [&] { return post_json(months + "/reopen", R"({"reason": "late statement"})"); },
+       [](const Reply& reply) { EXPECT_EQ(reply.json()["locked"], false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -96,7 +96,6 @@ struct ServiceOptions {
   ChmodCall folder_chmod = {};
 };
 
-
 // Seconds between two calls of the hosted seam's notify.
 inline constexpr int NOTIFY_INTERVAL_S = 60;
 

@@ -5,9 +5,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "app/store/storage_check.h"
 #include "desktop/desktop_routes.h"
 #include "desktop/logging.h"
 #include "desktop/session_guard.h"
@@ -153,7 +156,24 @@ int run(const fs::path& folder, const RunSeams& seams) {
   const std::string secret = launch_secret();
   ServiceOptions options;
   guard_service(options, std::make_shared<SessionGuard>(secret));
-  Service service(settings, std::move(options));
+  std::optional<Service> made;
+  // A data folder the disk will not let the service use is said as such: a restart
+  // would not mend it.
+  const auto refused = [&](const std::exception& error) {
+    log_event(LogLevel::err, logger, "data_folder_refused", {{"type", LogId(exception_type_name(error))}});
+    seams.message_box(start_refusal(settings.data_dir, error) + " Check that the disk is connected and can be " +
+                          "written to, then start " + std::string(PRODUCT) + " again.",
+                      MB_ICONERROR);
+    return EXIT_NOT_STARTED;
+  };
+  try {
+    made.emplace(settings, std::move(options));
+  } catch (const IoError& error) {
+    return refused(error);
+  } catch (const std::system_error& error) {
+    return refused(error);
+  }
+  Service& service = *made;
   mount_desktop(service, DesktopContext{.data_dir = folder,
                                         .version = std::string(APP_VERSION),
                                         .send_diagnostics = deliver ? marking_sender(deliver) : DiagnosticsSender{},

@@ -26,15 +26,24 @@ Json parse_file(const fs::path& path) {
   return parse_json(text);
 }
 
+bool no_json(const std::optional<Json>& value) { return !value; }
+
 }  // namespace
 
 std::optional<Json> read_kept(const fs::path& path) {
   try {
-    std::error_code error;
-    const bool exists = fs::exists(path, error);
-    if (error) throw IoError("the file could not be examined");
-    if (!exists) return std::nullopt;
-    return parse_file(path);
+    // A file being replaced, or in a client's folder its delete sets aside, is read
+    // again once its writer is done: only what stays unreadable is refused.
+    return read_settled<std::optional<Json>>(
+        path,
+        [&path]() -> std::optional<Json> {
+          std::error_code error;
+          const bool exists = fs::exists(path, error);
+          if (error) throw IoError("the file could not be examined");
+          if (!exists) return std::nullopt;
+          return parse_file(path);
+        },
+        no_json);
   } catch (const std::exception& error) {
     log_event(spdlog::level::warn, BOOKS_LOGGER, "books_file_unreadable",
               {{"exception", LogId(exception_type_name(error))}});
@@ -43,11 +52,16 @@ std::optional<Json> read_kept(const fs::path& path) {
 }
 
 std::optional<Json> read_loose(const fs::path& path) {
-  try {
-    return parse_file(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return read_settled<std::optional<Json>>(
+      path,
+      [&path]() -> std::optional<Json> {
+        try {
+          return parse_file(path);
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      },
+      no_json);
 }
 
 AtomicWriteOptions kept_write_options() { return AtomicWriteOptions{.rename_attempts = 1}; }

@@ -10,11 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "app/cli/cli.h"
 #include "app/service/service.h"
 #include "app/service/settings.h"
+#include "app/store/storage_check.h"
+#include "engine/core/errors.h"
 #include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
@@ -75,7 +79,22 @@ int serve_command(std::ostream& out, std::ostream& err) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  Service service(settings);
+  std::optional<Service> made;
+  // A data folder the disk will not let the service use is said as such, with a way on.
+  const auto refused = [&err, &settings](const std::exception& error) {
+    err << start_refusal(settings.data_dir, error)
+        << " Check that the disk is connected and can be written to, or set QZ_DATA_DIR to a folder on another "
+           "disk, then start again.\n";
+    return 1;
+  };
+  try {
+    made.emplace(settings);
+  } catch (const IoError& error) {
+    return refused(error);
+  } catch (const std::system_error& error) {
+    return refused(error);
+  }
+  Service& service = *made;
   if (service.bind(host, settings.port) < 0) {
     err << "the service could not listen on its port\n";
     return 1;

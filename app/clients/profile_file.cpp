@@ -61,11 +61,10 @@ ImportedParts read_parts(const Json& data) {
 }  // namespace
 
 Json ClientStore::export_profile(std::string_view tenant, std::string_view client_id) const {
-  const fs::path folder = existing(tenant, client_id);
-  const std::optional<Json> profile = read_store_json(folder / "profile.json");
-  const std::optional<Json> chart = read_store_json(folder / "chart.json");
-  const std::optional<Json> rules = read_store_json(folder / "rules.json");
-  const HistoryMembers history = read_history_file(folder / "history.json");
+  const std::optional<Json> profile = client_json(tenant, client_id, "profile.json");
+  const std::optional<Json> chart = client_json(tenant, client_id, "chart.json");
+  const std::optional<Json> rules = client_json(tenant, client_id, "rules.json");
+  const HistoryMembers history = client_history(tenant, client_id);
   Json document = Json::object();
   document["format"] = std::string(PROFILE_FORMAT);
   document["version"] = PROFILE_VERSION;

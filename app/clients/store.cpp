@@ -73,6 +73,14 @@ ClientProfile profile_at(const fs::path& folder) {
   return ClientProfile::from_json(*data);
 }
 
+// The same, read again where a write of it or the client's delete was in its way.
+ClientProfile settled_profile_at(const fs::path& folder) {
+  return read_settled<ClientProfile>(
+      folder / "profile.json", [&folder] { return profile_at(folder); }, [](const ClientProfile&) { return false; });
+}
+
+bool no_json(const std::optional<Json>& value) { return !value; }
+
 }  // namespace
 
 bool is_tenant_id(std::string_view id) { return tenant_pattern().fullmatch(id).has_value(); }
@@ -97,33 +105,79 @@ std::optional<Json> read_store_json(const fs::path& path) {
   return parse_json(bytes);
 }
 
-ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descriptor)> sync, LinkCall link) {
+ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descriptor)> sync, LinkCall link,
+                         RenameCall rename) {
   write_.sync = std::move(sync);
   write_.link = std::move(link);
+  write_.rename = std::move(rename);
   const fs::path root = fs::absolute(data_dir / "clients");
   create_private_directories(root);
   root_ = fs::canonical(root);
 }
 
+namespace {
+
+// The path with its links followed as far as it exists; none where the disk would not
+// tell, twice over: a folder set aside between the look and the resolving (a client's
+// delete) is resolved again as it stands then.
+std::optional<fs::path> resolved_path(const fs::path& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    if (!error) return resolved;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 fs::path ClientStore::tenant_dir(std::string_view tenant) const {
   if (!is_tenant_id(tenant)) throw ClientError(std::string(kFirmUnknown));
-  const fs::path resolved = fs::weakly_canonical(root_ / std::string(tenant));
-  if (resolved.parent_path() != root_) throw ClientError(std::string(kFirmUnknown));
-  return resolved;
+  const std::optional<fs::path> resolved = resolved_path(root_ / std::string(tenant));
+  if (!resolved || resolved->parent_path() != root_) throw ClientError(std::string(kFirmUnknown));
+  return *resolved;
 }
 
 fs::path ClientStore::client_dir(std::string_view tenant, std::string_view client_id) const {
   if (!is_client_id(client_id)) throw ClientError(std::string(kNoClient));
   const fs::path firm = tenant_dir(tenant);
-  const fs::path resolved = fs::weakly_canonical(firm / std::string(client_id));
-  if (resolved.parent_path() != firm) throw ClientError(std::string(kNoClient));
-  return resolved;
+  const std::optional<fs::path> resolved = resolved_path(firm / std::string(client_id));
+  if (!resolved || resolved->parent_path() != firm) throw ClientError(std::string(kNoClient));
+  return *resolved;
 }
 
-fs::path ClientStore::existing(std::string_view tenant, std::string_view client_id) const {
-  const fs::path folder = client_dir(tenant, client_id);
-  if (!is_regular(folder / "profile.json")) throw ClientError(std::string(kNoClient));
+namespace {
+
+// The client's folder, where its profile is there: a profile being replaced is missing
+// for a moment on some disks, so the client is gone only where it is missing once no
+// write of it is in the way.
+fs::path present(const fs::path& folder) {
+  const fs::path profile = folder / "profile.json";
+  const bool there = read_settled<bool>(profile, [&profile] { return is_regular(profile); },
+                                        [](const bool& found) { return !found; });
+  if (!there) throw ClientError(std::string(kNoClient));
   return folder;
+}
+
+}  // namespace
+
+fs::path ClientStore::existing(std::string_view tenant, std::string_view client_id) const {
+  return present(client_dir(tenant, client_id));
+}
+
+std::optional<Json> ClientStore::client_json(std::string_view tenant, std::string_view client_id,
+                                             std::string_view name) const {
+  const fs::path folder = client_dir(tenant, client_id);
+  const fs::path file = folder / std::string(name);
+  return read_settled<std::optional<Json>>(
+      file, [&] { return read_store_json(present(folder) / std::string(name)); }, no_json);
+}
+
+HistoryMembers ClientStore::client_history(std::string_view tenant, std::string_view client_id) const {
+  const fs::path folder = client_dir(tenant, client_id);
+  return read_settled<HistoryMembers>(
+      folder / "history.json", [&] { return read_history_file(present(folder) / "history.json"); },
+      [](const HistoryMembers& members) { return members.size() == 0; });
 }
 
 fs::path ClientStore::client_path(std::string_view tenant, std::string_view client_id) const {
@@ -158,13 +212,13 @@ std::vector<ClientProfile> ClientStore::list_clients(std::string_view tenant) co
   }
   std::sort(entries.begin(), entries.end());
   for (const fs::path& entry : entries) {
-    if (!is_client_id(entry.filename().string()) || !is_regular(entry / "profile.json")) continue;
+    if (!is_client_id(entry.filename().string())) continue;
     try {
-      profiles.push_back(profile_at(entry));
+      profiles.push_back(settled_profile_at(entry));
     } catch (const InvalidValue&) {
     } catch (const NotFound&) {
     } catch (const Json::exception&) {
-      // A damaged profile leaves that one client out of the list.
+      // A damaged profile, or a client deleted meanwhile, leaves that one out of the list.
     }
   }
   std::stable_sort(profiles.begin(), profiles.end(), [](const ClientProfile& a, const ClientProfile& b) {
@@ -174,7 +228,7 @@ std::vector<ClientProfile> ClientStore::list_clients(std::string_view tenant) co
 }
 
 ClientProfile ClientStore::get(std::string_view tenant, std::string_view client_id) const {
-  return profile_at(existing(tenant, client_id));
+  return settled_profile_at(existing(tenant, client_id));
 }
 
 ClientProfile ClientStore::create(std::string_view tenant, std::string_view name, std::optional<std::string> province) {
@@ -308,7 +362,7 @@ bool ClientStore::delete_tenant(std::string_view tenant) {
 }
 
 std::optional<categorise::Chart> ClientStore::chart(std::string_view tenant, std::string_view client_id) const {
-  const std::optional<Json> data = read_store_json(existing(tenant, client_id) / "chart.json");
+  const std::optional<Json> data = client_json(tenant, client_id, "chart.json");
   if (!data || !data->is_object()) return std::nullopt;
   return categorise::Chart::from_json(*data);
 }
@@ -326,7 +380,7 @@ void ClientStore::save_file(std::string_view tenant, std::string_view client_id,
 }
 
 std::vector<categorise::Rule> ClientStore::rules(std::string_view tenant, std::string_view client_id) const {
-  const std::optional<Json> data = read_store_json(existing(tenant, client_id) / "rules.json");
+  const std::optional<Json> data = client_json(tenant, client_id, "rules.json");
   std::vector<categorise::Rule> rules;
   // A top level that is no array gives no rules.
   if (!data || !data->is_array()) return rules;
@@ -352,7 +406,7 @@ void ClientStore::save_rules(std::string_view tenant, std::string_view client_id
 
 std::vector<categorise::Confirmation> ClientStore::history(std::string_view tenant,
                                                          std::string_view client_id) const {
-  const HistoryMembers members = read_history_file(existing(tenant, client_id) / "history.json");
+  const HistoryMembers members = client_history(tenant, client_id);
   std::vector<categorise::Confirmation> confirmations;
   confirmations.reserve(members.size());
   for (const auto& [key, text] : members.members()) {
@@ -401,7 +455,7 @@ std::size_t ClientStore::forget(std::string_view tenant, std::string_view client
 
 std::vector<std::pair<std::string, std::size_t>> ClientStore::imports(std::string_view tenant,
                                                                      std::string_view client_id) const {
-  const HistoryMembers members = read_history_file(existing(tenant, client_id) / "history.json");
+  const HistoryMembers members = client_history(tenant, client_id);
   std::vector<std::pair<std::string, std::size_t>> counts;
   std::unordered_map<std::string, std::size_t> index;
   for (const auto& [key, value] : members.members()) {
@@ -417,7 +471,9 @@ std::vector<std::pair<std::string, std::size_t>> ClientStore::imports(std::strin
 }
 
 std::vector<std::pair<std::string, std::string>> ClientStore::remembered_accounts(std::string_view tenant) const {
-  const std::optional<Json> data = read_store_json(tenant_dir(tenant) / "accounts.json");
+  const fs::path path = tenant_dir(tenant) / "accounts.json";
+  const std::optional<Json> data =
+      read_settled<std::optional<Json>>(path, [&path] { return read_store_json(path); }, no_json);
   std::vector<std::pair<std::string, std::string>> accounts;
   if (!data || !data->is_object()) return accounts;
   for (const auto& [key, value] : data->items()) accounts.emplace_back(key, categorise::as_text(value));

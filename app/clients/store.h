@@ -64,10 +64,11 @@ class ClientStore {
   using Hook = std::function<void(const std::string& tenant, const std::string& client_id)>;
 
   // Each file is synced by `sync` as it is written (fsync when empty), its old text
-  // kept by `link` meanwhile (link when empty); tests stand in for a disk that does not
-  // confirm a write or has no hard links.
+  // kept by `link` meanwhile (link when empty), and moved into place by `rename`
+  // (std::filesystem::rename when empty); tests stand in for a disk that does not
+  // confirm a write, has no hard links or whose rename is no atomic replace.
   explicit ClientStore(const std::filesystem::path& data_dir, std::function<int(int descriptor)> sync = {},
-                       LinkCall link = {});
+                       LinkCall link = {}, RenameCall rename = {});
 
   const std::filesystem::path& root() const { return root_; }
   // Called in order, under the lock, before a client is removed; a failing hook
@@ -147,6 +148,11 @@ class ClientStore {
   std::filesystem::path tenant_dir(std::string_view tenant) const;
   std::filesystem::path client_dir(std::string_view tenant, std::string_view client_id) const;
   std::filesystem::path existing(std::string_view tenant, std::string_view client_id) const;
+  // A file of the existing client's folder as read_store_json reads it, read again where
+  // a write of it or the client's delete was in its way (read_settled); ClientError
+  // NO_CLIENT where the client is gone.
+  std::optional<Json> client_json(std::string_view tenant, std::string_view client_id, std::string_view name) const;
+  HistoryMembers client_history(std::string_view tenant, std::string_view client_id) const;
   void touch(std::string_view tenant, std::string_view client_id);
   // Removes the tree without following links (a link goes, its target stays), passing
   // over whatever cannot be removed; whether nothing of it is left.

@@ -139,8 +139,10 @@ class LocalIntakeStore {
   std::filesystem::path folder_of(std::string_view item_id) const;
   void remember(const std::string& item_id, const Stamp& stamp, const std::optional<IntakeItem>& item) const;
   void forget(const std::string& item_id) const;
-  // The record in `folder`, which `dir` gives for `item_id`.
+  // The record in `folder`, which `dir` gives for `item_id`, read again where a write of
+  // it was in the way.
   std::optional<IntakeItem> read_record(const std::filesystem::path& folder, const std::string& item_id) const;
+  std::optional<IntakeItem> read_record_once(const std::filesystem::path& folder, const std::string& item_id) const;
 
   std::filesystem::path root_;
   AtomicWriteOptions write_options_;

@@ -165,7 +165,8 @@ class PostingLog {
       : folder_(data_dir / LOG_DIR), body_(body) {
     try {
       fs::create_directories(folder_);
-      fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace);
+      // A disk that keeps no permissions (FAT, exFAT) keeps the log all the same.
+      (void)set_owner_only(folder_);
     } catch (const std::exception&) {
       throw LogUnwritable(unwritable());
     }

@@ -88,6 +88,26 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> NOT_CONFI
      "Check the disk and try again."},
 }};
 
+// The same, where the old file could not be put back either: the file may hold the
+// change, and the person is told what to look at once the disk is checked.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> NOT_UNDONE_SENTENCES = {{
+    {"/api/workspace/filters",
+     "The disk that holds the data folder did not confirm that the workspace's filters were written, and their old "
+     "file could not be put back, so they may hold the change. Check the disk, then the filters."},
+    {"/api/workspace/",
+     "The disk that holds the data folder did not confirm that the month-end records were written, and their old "
+     "file could not be put back, so they may hold the change. Check the disk, then the month."},
+    {"/api/clients",
+     "The disk that holds the data folder did not confirm that the client's records were written, and their old "
+     "file could not be put back, so they may hold the change. Check the disk, then the client."},
+    {"/api/settings",
+     "The disk that holds the data folder did not confirm that the settings were written, and their old file could "
+     "not be put back, so they may hold the change. Check the disk, then the settings."},
+    {"/",
+     "The disk that holds the data folder did not confirm that the change was written, and the old file could not "
+     "be put back, so it may hold the change. Check the disk, then what was changed."},
+}};
+
 }  // namespace
 
 std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error) {
@@ -104,10 +124,12 @@ std::optional<std::string_view> not_kept_sentence(std::string_view path, const s
   }
   if (dynamic_cast<const WriteNotKept*>(&error) == nullptr) return std::nullopt;
   if (upload) return UPLOAD_NOT_SYNCED;
-  for (const auto& [start, sentence] : NOT_CONFIRMED_SENTENCES) {
+  const auto& sentences =
+      dynamic_cast<const WriteNotUndone*>(&error) != nullptr ? NOT_UNDONE_SENTENCES : NOT_CONFIRMED_SENTENCES;
+  for (const auto& [start, sentence] : sentences) {
     if (path.starts_with(start)) return sentence;
   }
-  return NOT_CONFIRMED_SENTENCES.back().second;
+  return sentences.back().second;
 }
 
 std::string_view damaged_sentence(std::string_view path) {

@@ -85,8 +85,9 @@ std::string_view damaged_sentence(std::string_view path);
 bool is_damaged_store(const std::exception& error);
 // The sentence of a write the disk refused (full, read-only) or did not confirm, for
 // when the data folder shows no reason of its own: it says what was not kept (an
-// upload's files, or a client's or a month's records) and that nothing changed. None
-// for any other failure.
+// upload's files, or a client's or a month's records) and that nothing changed, or,
+// where the old file could not be put back (WriteNotUndone), that it may hold the
+// change. None for any other failure.
 std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error);
 // Sets each security header the reply does not carry yet.
 void add_security_headers(httplib::Response& response);

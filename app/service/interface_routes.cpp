@@ -95,7 +95,10 @@ void add_settings_routes(Router& router, const ServiceCore& core, bool with_heal
   }
   router.add({"GET"}, "/api/settings", [&core](RequestContext& context) {
     (void)core.auth.principal(context.request);
-    json_reply(context, 200, Json{{"retention", core.retention.get()}});
+    Json settings{{"retention", core.retention.get()}};
+    // Said only where it is so: a disk that keeps no permissions leaves the folder open.
+    if (!core.data_private) settings["disk"] = std::string(DATA_FOLDER_NOT_PRIVATE);
+    json_reply(context, 200, settings);
   });
   router.add({"PUT"}, "/api/settings", [&core](RequestContext& context) {
     (void)core.auth.principal(context.request);

@@ -85,6 +85,13 @@ bool write_failure(const std::exception& error) {
          dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr;
 }
 
+// A client the store no longer finds, once no write of it was in the way: a request
+// that lost the race with the client's delete, whichever client its path names.
+bool client_gone(const std::exception& error) {
+  const auto* refused = dynamic_cast<const clients::ClientError*>(&error);
+  return refused != nullptr && refused->what() == clients::NO_CLIENT;
+}
+
 // Saved files that do not read are the data's state, not a fault of the service:
 // a refusal that says which record is damaged.
 void damaged(httplib::Response& response, const std::string& path, const std::exception& error) {
@@ -143,7 +150,23 @@ workspace::WorkspaceOptions state_writes(const ServiceOptions& given) {
   workspace::WorkspaceOptions options;
   options.write.sync = given.state_sync;
   options.write.link = given.state_link;
+  options.write.rename = given.state_rename;
   return options;
+}
+
+std::shared_ptr<RunStore> local_store(const fs::path& root, const ServiceOptions& given) {
+  LocalRunStoreOptions options;
+  options.disk.chmod = given.folder_chmod;
+  return std::make_shared<LocalRunStore>(root, std::move(options));
+}
+
+// Whether every run store on this computer's disk keeps its folder owner-only.
+bool stores_private(const std::initializer_list<const RunStore*> stores) {
+  for (const RunStore* store : stores) {
+    const auto* local = dynamic_cast<const LocalRunStore*>(store);
+    if (local != nullptr && !local->keeps_private()) return false;
+  }
+  return true;
 }
 
 // The client that a path of one client's routes names.
@@ -164,16 +187,16 @@ Service::Service(Settings settings, ServiceOptions options)
     : settings_(std::move(settings)),
       hosted_(std::move(options.hosted)),
       outer_(std::move(options.outer)),
-      runs_(hosted_ ? hosted_->runs()
-                    : options.store ? options.store : std::make_shared<LocalRunStore>(settings_.runs_dir())),
+      runs_(hosted_ ? hosted_->runs() : options.store ? options.store : local_store(settings_.runs_dir(), options)),
       documents_(hosted_               ? hosted_->documents()
                  : options.documents ? options.documents
-                                     : std::make_shared<LocalRunStore>(settings_.data_dir / "documents")),
+                                     : local_store(settings_.data_dir / "documents", options)),
       intake_store_(hosted_                 ? seam_intake(*hosted_)->store
                     : options.intake_store ? options.intake_store
                                            : std::make_shared<intake::LocalIntakeStore>(settings_.data_dir / "intake")),
       retention_(settings_.data_dir, settings_.default_retention),
-      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir, options.state_sync, options.state_link)),
+      clients_(std::make_unique<clients::ClientStore>(settings_.data_dir, options.state_sync, options.state_link,
+                                                      options.state_rename)),
       inbox_links_(std::make_unique<InboxLinks>(*intake_store_)),
       workspace_(std::make_unique<workspace::Workspace>(*runs_, *documents_, *clients_, inbox_links_.get(),
                                                         state_writes(options))),
@@ -221,6 +244,7 @@ Service::Service(Settings settings, ServiceOptions options)
   books_->workspace = binderquill::over_workspace(*workspace_);
   books_->write_options.sync = options.state_sync;
   books_->write_options.link = options.state_link;
+  books_->write_options.rename = options.state_rename;
   // Every harvest for a caller recounts the firm's receipts; readiness reads the counts back.
   workspace_->after_harvest.push_back([books = books_.get()](const Principal& who) { books->refresh_receipts(who); });
   workspace_->receipts_counts = [books = books_.get()](const std::string& tenant, const std::string& client_id) {
@@ -238,7 +262,8 @@ Service::Service(Settings settings, ServiceOptions options)
                                                     .document_processor = *document_processor_,
                                                     .books = books_.get(),
                                                     .workspace = workspace_.get(),
-                                                    .read_pages = read_pages_});
+                                                    .read_pages = read_pages_,
+                                                    .data_private = stores_private({runs_.get(), documents_.get()})});
   // The seam's routes come first, so one of its own answers a path the service also serves.
   if (hosted_) hosted_->install(router_);
   // Set by the seam's install, so read only after it.
@@ -349,7 +374,7 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
       guard_headers(response);
       compress_reply(request, response);
     } catch (const std::exception& error) {
-      if (lost_to_delete(request, 500)) {
+      if (lost_to_delete(request, 500) || client_gone(error)) {
         error_reply(response, 404, clients::NO_CLIENT);
       } else if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
         damaged(response, request.path, error);
@@ -513,6 +538,8 @@ void Service::start_steps() {
     notify_thread_ = spawn_thread([this] { notify_loop(); });
     return;
   }
+  // Once a start: the disk keeps no permissions, so nothing keeps other users out.
+  if (!core_->data_private) log_event(spdlog::level::warn, APP_LOGGER, "data_folder_not_private", {});
   // A process killed mid-write leaves temporary files of writes it never finished.
   // A run whose record does not read stays on disk as it is, out of every listing;
   // each start names it once, so a person can look at it.

@@ -88,6 +88,12 @@ struct ServiceOptions {
   // Keeps the old text of each of those files under a second name while it is replaced;
   // link when empty. Tests stand in for a filesystem without hard links.
   LinkCall state_link = {};
+  // Moves each of those files into place; std::filesystem::rename when empty. Tests
+  // stand in for a disk whose rename is no atomic replace.
+  RenameCall state_rename = {};
+  // Sets the run stores' folders owner-only; chmod when empty. Tests stand in for a
+  // disk that keeps no permissions.
+  ChmodCall folder_chmod = {};
 };
 
 // Seconds between two calls of the hosted seam's notify.

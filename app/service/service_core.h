@@ -43,9 +43,15 @@ struct ServiceCore {
   // Reads the cheque captions of a statement whose text layer was refused; the first
   // OCR engine when empty.
   PageReader read_pages = {};
+  // Whether the disk keeps the data folder's run stores owner-only.
+  bool data_private = true;
 };
 
 inline constexpr const char* APP_LOGGER = "cobblewhistle.app";
+// Said in the settings of a data folder whose disk keeps no owner-only permissions.
+inline constexpr std::string_view DATA_FOLDER_NOT_PRIVATE =
+    "The disk that holds the data folder keeps no file permissions, so the data folder is not private to your "
+    "user: other users of this computer can read it.";
 inline constexpr std::string_view GONE = "That run no longer exists. It may have been deleted.";
 inline constexpr std::string_view BUSY = "This run is still being processed.";
 inline constexpr std::string_view NOT_COMPLETE = "This run did not complete.";

@@ -85,6 +85,12 @@ std::optional<Json> read_json_file(const fs::path& path) {
   return parse_json(read_file(path));
 }
 
+// The same, read again where a write of the file or the run's removal was in its way.
+std::optional<Json> settled_json_file(const fs::path& path) {
+  return read_settled<std::optional<Json>>(
+      path, [&path] { return read_json_file(path); }, [](const std::optional<Json>& value) { return !value; });
+}
+
 // The summary kept at `path` when it was made from the result whose file has
 // `result`; none otherwise. One that does not read is made again, never an error.
 std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp& result) {
@@ -127,8 +133,9 @@ LocalRunStore::LocalRunStore(const fs::path& root, LocalRunStoreOptions options)
   create_private_directories(root);
   root_ = fs::canonical(root);
   // The store's own folder: closing it keeps out other users also where an
-  // earlier version left run folders open.
-  fs::permissions(root_, fs::perms::owner_all, fs::perm_options::replace);
+  // earlier version left run folders open. A disk that keeps no permissions (FAT,
+  // exFAT) serves as well, only not privately.
+  keeps_private_ = set_owner_only(root_, options_.disk.chmod);
 }
 
 std::optional<fs::path> LocalRunStore::run_dir(std::string_view run_id) const {
@@ -151,15 +158,21 @@ std::optional<RunMeta> LocalRunStore::read(std::string_view run_id) const {
   const auto dir = run_dir(run_id);
   if (!dir) return std::nullopt;
   const fs::path path = *dir / "meta.json";
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::nullopt;
-  // A damaged record makes its run absent; nothing is repaired.
-  std::optional<RunMeta> meta;
-  try {
-    meta = run_meta_from_json(parse_json(read_file(path)));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  // A damaged record makes its run absent; nothing is repaired. A record being replaced
+  // is missing for a moment on some disks: it is read again once its writer is done.
+  const std::optional<RunMeta> meta = read_settled<std::optional<RunMeta>>(
+      path,
+      [&path]() -> std::optional<RunMeta> {
+        std::error_code error;
+        if (!fs::is_regular_file(path, error)) return std::nullopt;
+        try {
+          return run_meta_from_json(parse_json(read_file(path)));
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      },
+      [](const std::optional<RunMeta>& read) { return !read; });
+  if (!meta) return std::nullopt;
   std::lock_guard hold(held_lock_);
   if (const auto held = held_.find(run_id); held != held_.end()) return held->second;
   return meta;
@@ -238,7 +251,7 @@ std::optional<fs::path> LocalRunStore::file_path(const RunMeta& meta, std::strin
 std::optional<Json> LocalRunStore::result(const RunMeta& meta) {
   const auto dir = run_dir(meta.run_id);
   if (!dir) return std::nullopt;
-  return read_json_file(*dir / "result.json");
+  return settled_json_file(*dir / "result.json");
 }
 
 std::optional<std::string> LocalRunStore::result_text(const RunMeta& meta) {
@@ -407,7 +420,7 @@ fs::path LocalRunStore::extra_path(const RunMeta& meta, std::string_view name) c
 }
 
 std::optional<Json> LocalRunStore::extra(const RunMeta& meta, std::string_view name) {
-  return read_json_file(extra_path(meta, name));
+  return settled_json_file(extra_path(meta, name));
 }
 
 void LocalRunStore::save_extra(const RunMeta& meta, std::string_view name, std::string_view text) {

@@ -208,6 +208,9 @@ struct StoreDisk {
   std::function<int(int descriptor, const std::filesystem::path& path, std::string_view bytes)> write =
       write_on_disk;
   std::function<int(int descriptor, const std::filesystem::path& path)> close = close_on_disk;
+  // Sets the store's folder owner-only (set_owner_only); chmod when empty. Tests stand in
+  // for a disk that keeps no permissions.
+  ChmodCall chmod = {};
 };
 
 struct LocalRunStoreOptions {
@@ -220,7 +223,7 @@ struct LocalRunStoreOptions {
 // Runs on this computer's disk, under the application's data folder. No cache:
 // every operation reads the disk afresh (it only remembers which results' text it
 // has seen well-formed). Folders are owner-only (0700) and files
-// 0600: they hold clients' statements.
+// 0600 where the disk keeps permissions: they hold clients' statements.
 class LocalRunStore final : public RunStore {
  public:
   // Creates the root with its parents.
@@ -228,6 +231,9 @@ class LocalRunStore final : public RunStore {
 
   // Absolute and link-resolved.
   std::filesystem::path root() const override { return root_; }
+  // Whether the disk keeps the store's folder owner-only; false on one that keeps no
+  // permissions (FAT, exFAT), where the store works all the same.
+  bool keeps_private() const { return keeps_private_; }
 
   using RunStore::create;
   RunMeta create(std::string_view owner, std::span<const Upload> uploads, std::int64_t max_file,
@@ -280,6 +286,7 @@ class LocalRunStore final : public RunStore {
 
   std::filesystem::path root_;
   LocalRunStoreOptions options_;
+  bool keeps_private_ = true;
   // Held around every write into a run directory and around its removal, so a
   // write never recreates a run that is being deleted.
   std::mutex lock_;

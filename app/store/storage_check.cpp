@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <system_error>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/hashing.h"
 
 namespace cw {
@@ -45,6 +48,19 @@ std::optional<std::string> upload_space_trouble(const std::filesystem::path& fol
          megabytes(upload_bytes) + " are written twice while they are stored (as received, then where they are kept), " +
          "so it needs " + megabytes(needed) + ", and " + megabytes(free) +
          " is free. Free some space on it and try again.";
+}
+
+std::string start_refusal(const std::filesystem::path& data_dir, const std::exception& error) {
+  std::string refused = "what was asked of it";
+  if (const auto* disk = dynamic_cast<const DiskRefused*>(&error)) {
+    refused = disk->act() + " (" + std::strerror(disk->code()) + ")";
+  } else if (const auto* fs_error = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+    const std::filesystem::path& where = fs_error->path1().empty() ? data_dir : fs_error->path1();
+    refused = "to work in " + where.string() + " (" + fs_error->code().message() + ")";
+  } else if (const auto* system_error = dynamic_cast<const std::system_error*>(&error)) {
+    refused = "to work in it (" + system_error->code().message() + ")";
+  }
+  return "The data folder " + data_dir.string() + " could not be used: the disk refused " + refused + ".";
 }
 
 std::optional<std::string> storage_trouble(const std::filesystem::path& folder) {

@@ -20,16 +20,23 @@ AtomicWriteOptions single_rename() { return AtomicWriteOptions{.rename_attempts 
 std::string now_text() { return created_at_text(local_now()); }
 
 std::optional<Json> read_json(const fs::path& path) {
-  try {
-    const std::string text = read_file(path);
-    // The parser would step over a byte-order mark; a file with one is not ours.
-    if (text.starts_with(BYTE_ORDER_MARK)) return std::nullopt;
-    Json value = parse_json(text);
-    if (value.is_null()) return std::nullopt;
-    return value;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  // A file being replaced is missing for a moment on some disks, and one in a folder a
+  // delete sets aside goes half read: it is read again once the writer is done.
+  return read_settled<std::optional<Json>>(
+      path,
+      [&path]() -> std::optional<Json> {
+        try {
+          const std::string text = read_file(path);
+          // The parser would step over a byte-order mark; a file with one is not ours.
+          if (text.starts_with(BYTE_ORDER_MARK)) return std::nullopt;
+          Json value = parse_json(text);
+          if (value.is_null()) return std::nullopt;
+          return value;
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      },
+      [](const std::optional<Json>& value) { return !value; });
 }
 
 void write_json(const fs::path& path, const Json& data, const AtomicWriteOptions& options) {
@@ -70,6 +77,8 @@ bool is_damaged(const fs::path& path, const std::vector<std::string_view>& membe
   if (error && error != std::errc::no_such_file_or_directory) return true;
   if (status.type() == fs::file_type::not_found) return false;
   const std::optional<Json> value = read_json(path);
+  // Gone once its writer was done: a file replaced where a rename is no atomic replace.
+  if (!value && fs::symlink_status(path, error).type() == fs::file_type::not_found) return false;
   if (!value || !value->is_object()) return true;
   for (std::string_view member : members) {
     const auto found = value->find(std::string(member));

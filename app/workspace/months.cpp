@@ -62,7 +62,8 @@ auto kept_after(bool after_kept, std::string_view sentence, const Write& write) 
   try {
     return write();
   } catch (const IoError& error) {
-    if (!after_kept) throw;
+    // A write whose old file could not be put back says so itself: the month may hold it.
+    if (!after_kept || dynamic_cast<const WriteNotUndone*>(&error) != nullptr) throw;
     log_event(LogLevel::warn, std::string(LOGGER), "month_change_half_kept",
               {{"exception", LogId(exception_type_name(error))}});
   } catch (const std::filesystem::filesystem_error& error) {

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -65,6 +68,62 @@ bool copy_all(int from, int to) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n == 0;
     if (!write_all(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+  }
+}
+
+// The state files this process is writing, so that a reader that found one missing or
+// unreadable can wait for its writer. Its own lock is taken by nothing else, so a
+// reader holding any store's lock can wait here.
+struct WritesUnderWay {
+  std::mutex lock;
+  std::condition_variable ended;
+  std::multiset<std::string> targets;
+  // Counts every write's beginning and end.
+  std::uint64_t events = 0;
+};
+
+WritesUnderWay& under_way() {
+  static WritesUnderWay writes;
+  return writes;
+}
+
+std::string target_key(const std::filesystem::path& target) { return target.lexically_normal().string(); }
+
+// The longest a reader waits for one write: a write that takes longer is read as it
+// stands then.
+constexpr std::chrono::seconds WRITER_WAIT{5};
+
+// Marks the write of a target under way for its life.
+class WriteUnderWay {
+ public:
+  explicit WriteUnderWay(const std::filesystem::path& target) : key_(target_key(target)) {
+    WritesUnderWay& writes = under_way();
+    std::lock_guard hold(writes.lock);
+    writes.targets.insert(key_);
+    ++writes.events;
+  }
+  ~WriteUnderWay() {
+    WritesUnderWay& writes = under_way();
+    {
+      std::lock_guard hold(writes.lock);
+      writes.targets.erase(writes.targets.find(key_));
+      ++writes.events;
+    }
+    writes.ended.notify_all();
+  }
+  WriteUnderWay(const WriteUnderWay&) = delete;
+  WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+
+ private:
+  std::string key_;
+};
+
+void rename_by(const AtomicWriteOptions& options, const std::filesystem::path& from, const std::filesystem::path& to,
+               std::error_code& error) {
+  if (options.rename) {
+    options.rename(from, to, error);
+  } else {
+    std::filesystem::rename(from, to, error);
   }
 }
 
@@ -130,6 +189,7 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
 
 void write_stream_atomic(const std::filesystem::path& target, const TextWriter& write,
                          const AtomicWriteOptions& options) {
+  const WriteUnderWay marked(target);
   const std::filesystem::path temp = hidden_beside(target, options.name_bytes);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw WriteNotKept("cannot create state file");
@@ -152,11 +212,7 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
   const bool kept_old = old == OldText::kept;
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
-    if (options.rename) {
-      options.rename(temp, target, error);
-    } else {
-      std::filesystem::rename(temp, target, error);
-    }
+    rename_by(options, temp, target, error);
     if (!error) break;
     // Only a target held by another process is worth waiting for.
     const bool held = error == std::errc::permission_denied || error == std::errc::device_or_resource_busy ||
@@ -172,19 +228,63 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
   // bring the old file back after the change was answered.
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   if (sync_folder(folder, options.sync) != 0) {
-    std::error_code ignored;
+    std::error_code error;
     if (kept_old) {
-      std::filesystem::rename(old_text, target, ignored);
+      rename_by(options, old_text, target, error);
     } else {
       // A file that did not exist before the write is no more after it.
-      std::filesystem::remove(target, ignored);
+      std::filesystem::remove(target, error);
     }
-    throw WriteNotKept("cannot confirm state file");
+    if (!error) throw WriteNotKept("cannot confirm state file");
+    if (kept_old) {
+      // The old text is the last the disk confirmed: kept where no clean-up takes it,
+      // unless an earlier refusal kept one already, which is older still and as sure.
+      const std::filesystem::path kept = kept_old_text(target);
+      std::error_code ignored;
+      if (std::filesystem::symlink_status(kept, ignored).type() != std::filesystem::file_type::not_found) {
+        std::filesystem::remove(old_text, ignored);
+      } else {
+        rename_by(options, old_text, kept, ignored);
+        (void)sync_folder(folder, options.sync);
+      }
+    }
+    throw WriteNotUndone("cannot put back state file");
   }
-  if (kept_old) {
-    std::error_code ignored;
-    std::filesystem::remove(old_text, ignored);
+  std::error_code ignored;
+  if (kept_old) std::filesystem::remove(old_text, ignored);
+  // The file now holds what was asked and the disk confirmed: an old text an earlier
+  // refusal kept beside it has served.
+  std::filesystem::remove(kept_old_text(target), ignored);
+}
+
+std::filesystem::path kept_old_text(const std::filesystem::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + std::string(KEPT_SUFFIX));
+}
+
+std::uint64_t writes_seen() {
+  WritesUnderWay& writes = under_way();
+  std::lock_guard hold(writes.lock);
+  return writes.events;
+}
+
+bool write_came_between(const std::filesystem::path& target, std::uint64_t seen) {
+  WritesUnderWay& writes = under_way();
+  const std::string key = target_key(target);
+  std::unique_lock hold(writes.lock);
+  if (writes.targets.contains(key)) {
+    (void)writes.ended.wait_for(hold, WRITER_WAIT, [&] { return !writes.targets.contains(key); });
+    return true;
   }
+  // Another file's write counts too: telling them apart would mean a count per file,
+  // and one more read costs little.
+  return writes.events != seen;
+}
+
+bool set_owner_only(const std::filesystem::path& folder, const ChmodCall& chmod) {
+  const int error = chmod ? chmod(folder, 0700) : (::chmod(folder.c_str(), 0700) == 0 ? 0 : errno);
+  if (error == 0) return true;
+  if (error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP) return false;
+  throw DiskRefused("cannot set a folder's permissions", "to make the folder " + folder.string() + " private", error);
 }
 
 void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii,
@@ -215,11 +315,13 @@ void create_private_directories(const std::filesystem::path& folder, const std::
       if (sync_folder(holder, sync) != 0) throw WriteNotKept("cannot confirm a new folder");
       continue;
     }
-    if (errno == EEXIST) continue;
-    throw IoError("cannot create a folder");
+    const int refusal = errno;
+    if (refusal == EEXIST) continue;
+    throw DiskRefused("cannot create a folder", "to create the folder " + built.string(), refusal);
   }
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) throw IoError("cannot create a folder");
+  if (!std::filesystem::is_directory(folder, error))
+    throw DiskRefused("cannot create a folder", "to create the folder " + folder.string(), ENOTDIR);
 }
 
 std::string read_file(const std::filesystem::path& path) {

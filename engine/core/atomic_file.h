@@ -4,14 +4,30 @@
 // another process holds the target. The old text is kept beside it under a name of
 // the same form until the folder confirms the rename.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/json.h"
 
 namespace cw {
+
+// What the disk refused when a folder was made or set up: the act, in words that name
+// the folder ("to create the folder /data/runs"), and the errno it refused with.
+class DiskRefused : public IoError {
+ public:
+  DiskRefused(const char* message, std::string act, int code) : IoError(message), act_(std::move(act)), code_(code) {}
+  const std::string& act() const { return act_; }
+  int code() const { return code_; }
+
+ private:
+  std::string act_;
+  int code_;
+};
 
 // A state file's write the disk did not take or did not confirm: the file keeps the
 // text it had. Logged as the IoError it is.
@@ -19,6 +35,19 @@ class WriteNotKept : public IoError {
  public:
   using IoError::IoError;
 };
+
+// A state file's write the disk did not confirm, whose old text could not be put back
+// either: the file may hold the new text. The old text, where there was one, stays
+// beside it under KEPT_SUFFIX until a write of the file is taken.
+class WriteNotUndone : public WriteNotKept {
+ public:
+  using WriteNotKept::WriteNotKept;
+};
+
+// ".<name>" + KEPT_SUFFIX beside a file: the old text a refused write could not put
+// back. No start's clean-up removes it; the next write of the file that is taken does.
+inline constexpr std::string_view KEPT_SUFFIX = ".kept";
+std::filesystem::path kept_old_text(const std::filesystem::path& target);
 
 // Files are copied, counted and keyed in pieces of this many bytes.
 inline constexpr std::size_t CHUNK = 1'048'576;
@@ -29,6 +58,10 @@ inline constexpr std::size_t MIN_NAME_BYTES = 4;
 // Gives a file a second name, as link() does: 0, or the errno it failed with.
 using LinkCall = std::function<int(const std::filesystem::path& existing, const std::filesystem::path& name)>;
 
+// Moves `from` over `to`, as std::filesystem::rename does, setting `error` where it fails.
+using RenameCall =
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)>;
+
 struct AtomicWriteOptions {
   // Random bytes in the hidden names, written as twice as many hex digits; never fewer
   // than MIN_NAME_BYTES, so the start's clean-up knows every one.
@@ -36,10 +69,11 @@ struct AtomicWriteOptions {
   // 1: a single rename, no retry.
   int rename_attempts = 40;
   int rename_pause_ms = 50;
-  // Moves the temporary file over the target; empty means std::filesystem::rename.
-  // Lets tests stand in for another process holding the target.
-  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)>
-      rename = {};
+  // Moves the temporary file over the target, and the old text back over it or aside
+  // where the folder does not confirm that; empty means std::filesystem::rename. Lets
+  // tests stand in for another process holding the target, or a disk whose rename is
+  // no atomic replace.
+  RenameCall rename = {};
   // Syncs a written file (the temporary, a copy of the old text) or the folder on its
   // descriptor: 0, or the errno it failed with; empty means fsync. Lets tests stand in
   // for a disk that fails to write back.
@@ -62,7 +96,9 @@ int sync_folder(const std::filesystem::path& folder, const std::function<int(int
 // (its sync or close fails, or the sync of its folder after the rename); the temporary
 // file is removed, and a target the rename replaced gets its old text back. The old
 // text is kept by a hard link, or where the filesystem has none by a copy synced
-// beside it; a target whose text can be kept neither way is not replaced.
+// beside it; a target whose text can be kept neither way is not replaced. Where the
+// old text cannot be put back either, WriteNotUndone. A write taken removes what an
+// earlier one could not put back (kept_old_text).
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
 // What a writer hands its sink, a piece at a time.
@@ -76,14 +112,52 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
 // so a value that cannot be written leaves nothing behind.
 void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true,
                       const AtomicWriteOptions& options = {});
+// What `read` gives, read again where it found the file missing or could not read it
+// (threw) while a write of `target` in this process was under way or has come and gone
+// since the read began: on a disk whose rename is no atomic replace (exFAT, FUSE) a
+// file being replaced is missing for a moment, and a folder set aside by a delete
+// leaves a read half done. A read that throws is tried once more in any case, so that
+// it can find what is true now (the folder gone). What a read gives once no writer is
+// in its way is its answer: damage is only what stays unreadable.
+// `missing` says whether a value read is the file's absence.
+template <typename Value, typename Read, typename Missing>
+Value read_settled(const std::filesystem::path& target, const Read& read, const Missing& missing);
+// Whether a write of `target` began or ended since `seen` (writes_seen()): waits, for a
+// bounded time, for one under way to end.
+std::uint64_t writes_seen();
+bool write_came_between(const std::filesystem::path& target, std::uint64_t seen);
+
+template <typename Value, typename Read, typename Missing>
+Value read_settled(const std::filesystem::path& target, const Read& read, const Missing& missing) {
+  // A writer of the same file again and again is waited for a few times, not forever.
+  constexpr int ROUNDS = 4;
+  for (int round = 1;; ++round) {
+    const std::uint64_t seen = writes_seen();
+    try {
+      Value value = read();
+      if (round == ROUNDS || !missing(value) || !write_came_between(target, seen)) return value;
+    } catch (...) {
+      if (round == ROUNDS || (round > 1 && !write_came_between(target, seen))) throw;
+      (void)write_came_between(target, seen);
+    }
+  }
+}
+
+// Sets the folder owner-only (0700) by `chmod` (::chmod when empty): true when the disk
+// keeps it so, false where it keeps no such permissions (FAT, exFAT, some network
+// shares refuse with EPERM, ENOSYS or EOPNOTSUPP). Any other refusal throws DiskRefused.
+using ChmodCall = std::function<int(const std::filesystem::path& path, unsigned mode)>;
+bool set_owner_only(const std::filesystem::path& folder, const ChmodCall& chmod = {});
+
 // Removes the hidden temporaries and kept old texts that writes cut short by a crash
 // left directly in the folder (".<name>.<hex>.tmp", of any length of random part
-// these writes give); returns how many went. Nothing else is touched.
+// these writes give); returns how many went. Nothing else is touched, an old text a
+// refused write could not put back (kept_old_text) included.
 int remove_stale_temporaries(const std::filesystem::path& folder);
 // Creates the folder and its missing parents owner-only (0700); folders that
 // exist are left as they are. Each folder made is synced into the one that holds it
 // (by `sync`, as in AtomicWriteOptions); a sync refused throws WriteNotKept, any other
-// failure IoError.
+// failure DiskRefused.
 void create_private_directories(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync = {});
 // The whole file; throws IoError.
 std::string read_file(const std::filesystem::path& path);

@@ -36,6 +36,7 @@ import type {
   RunList,
   RunProgress,
   RunResult,
+  SettingsBody,
   StatementCodes,
   Suggestions,
   UploadFile,
@@ -163,7 +164,7 @@ export function attachmentName(disposition: string | null, fallback: string): st
 // --- service ---
 
 export const health = () => json<Health>("/api/health");
-export const getSettings = () => json<RetentionBody>("/api/settings");
+export const getSettings = () => json<SettingsBody>("/api/settings");
 export const putSettings = (retention: Retention) =>
   json<RetentionBody>("/api/settings", { method: "PUT", json: { retention } satisfies RetentionBody });
 

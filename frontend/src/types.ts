@@ -61,6 +61,11 @@ export interface RetentionBody {
   retention: Retention;
 }
 
+// The settings as read: with `disk` only where the data folder's disk keeps no permissions.
+export interface SettingsBody extends RetentionBody {
+  disk?: string;
+}
+
 export interface Health {
   status: "ok";
   mode: string;

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 #include <spdlog/sinks/base_sink.h>
@@ -217,6 +218,22 @@ TEST_F(RunTest, AServerThreadThatEndsAtOnceEndsTheWaitAtOnce) {
   // The thread has ended, so nothing is left to abandon.
   EXPECT_EQ(events(), (std::vector<std::string>{"service_not_started", NOT_STARTED_BOX}));
   EXPECT_FALSE(spec_);
+}
+
+// A data folder the disk would not let the service use (a FAT disk's refused
+// permissions, a folder that cannot be made) was told "Restart the computer and try
+// again.", which mends nothing: the box names the folder, what the disk refused and
+// what to do.
+TEST_F(RunTest, ADataFolderTheDiskRefusesIsNamedWithWhatToDo) {
+  std::ofstream(folder()) << "a file where the data folder goes";
+  Script script;
+  EXPECT_EQ(run_with(script), 4);
+  const std::string runs = (folder() / "runs").string();
+  EXPECT_EQ(events().back(), "box 16 The data folder " + folder().string() +
+                                 " could not be used: the disk refused to create the folder " + runs +
+                                 " (Not a directory). Check that the disk is connected and can be written to, then "
+                                 "start Sheafwright again.");
+  EXPECT_FALSE(served_settings_);
 }
 
 TEST_F(RunTest, AServiceThatNeverStartsIsGivenUpAfterThirtySeconds) {

@@ -10,12 +10,16 @@ const CHOICES: { value: Retention; words: string }[] = [
 
 export function SettingsScreen() {
   const [retention, setRetention] = useState<Retention | null>(null);
+  const [disk, setDisk] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [saved, setSaved] = useState(false);
 
   useEffect(() => {
     getSettings()
-      .then((s) => setRetention(s.retention))
+      .then((s) => {
+        setRetention(s.retention);
+        setDisk(s.disk ?? null);
+      })
       .catch((failure) => setError(sentenceOf(failure)));
   }, []);
 
@@ -57,6 +61,7 @@ export function SettingsScreen() {
         )}
         {saved && <p class="ok">Saved.</p>}
       </fieldset>
+      {disk && <p class="muted">{disk}</p>}
     </section>
   );
 }

@@ -278,6 +278,27 @@ TEST_F(Parser, ServeRefusesADataFolderAnotherProcessServes) {
   EXPECT_EQ(stop_serve(first), 0);
 }
 
+// A data folder the disk will not let the service use ended `serve` with
+// "error: cannot create a folder", naming neither the folder nor a way on.
+TEST_F(Parser, ServeThatCannotUseItsDataFolderNamesItAndWhatToDo) {
+  const fs::path blocking = root_ / "a-file";
+  std::ofstream(blocking) << "not a folder";
+  const fs::path data = blocking / "data";
+  const pid_t child =
+      start_serve(free_port(), root_ / "serve.out", root_ / "serve.err", {"QZ_DATA_DIR=" + data.string()});
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string said = text_of(root_ / "serve.err");
+  EXPECT_NE(said.find("The data folder " + data.string() + " could not be used: the disk refused to create the folder " +
+                      data.string() + " (Not a directory). Check that the disk is connected and can be written to, "
+                      "or set QZ_DATA_DIR to a folder on another disk, then start again.\n"),
+            std::string::npos)
+      << said;
+}
+
 // SIGTERM during a long run left the process reading for minutes with nothing
 // listening. The run is recorded as interrupted, as the desktop's next start records
 // it, and the process ends within seconds.

@@ -197,7 +197,9 @@ class ServiceFixture : public ::testing::Test {
                                                         .quickbooks_routes = quickbooks_routes_,
                                                         .read_pages = read_pages_,
                                                         .state_sync = state_sync_,
-                                                        .state_link = state_link_});
+                                                        .state_link = state_link_,
+                                                        .state_rename = state_rename_,
+                                                        .folder_chmod = folder_chmod_});
     if (before_serve_) before_serve_(*service_);
     port_ = service_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -290,6 +292,10 @@ class ServiceFixture : public ::testing::Test {
   std::function<int(int descriptor)> state_sync_ = {};
   // Keeps their old texts by a second name while they are replaced; link when empty.
   LinkCall state_link_ = {};
+  // Moves them into place; std::filesystem::rename when empty.
+  RenameCall state_rename_ = {};
+  // Sets the run stores' folders owner-only; chmod when empty.
+  ChmodCall folder_chmod_ = {};
   // Runs on the new service before it binds and serves.
   std::function<void(Service&)> before_serve_ = {};
   Settings settings_ = test_settings("/");

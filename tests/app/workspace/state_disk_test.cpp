@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,35 @@ struct SetAsideMidWrite {
   }
 };
 
+// A disk that takes a file's rename over its target once and refuses the next one to
+// the same target: the old text's putting back after a refused folder sync.
+struct RefusedPutBack {
+  std::mutex lock;
+  bool refusing = false;
+  std::set<fs::path> renamed;
+  void operator()(const fs::path& from, const fs::path& to, std::error_code& error) {
+    {
+      std::lock_guard hold(lock);
+      if (refusing && !renamed.insert(to).second) {
+        error = std::make_error_code(std::errc::io_error);
+        return;
+      }
+    }
+    fs::rename(from, to, error);
+  }
+  void set(bool refuse) {
+    std::lock_guard hold(lock);
+    refusing = refuse;
+    renamed.clear();
+  }
+};
+
 class StateDiskTest : public RoutesFixture {
  protected:
   void SetUp() override {
+    state_rename_ = [put_back = put_back_](const fs::path& from, const fs::path& to, std::error_code& error) {
+      (*put_back)(from, to, error);
+    };
     state_sync_ = [refusing = refusing_, folders_refusing = folders_refusing_, refused = refused_, trace = trace_,
                    aside = aside_](int descriptor) {
       trace->seen(descriptor);
@@ -96,6 +123,7 @@ class StateDiskTest : public RoutesFixture {
   std::shared_ptr<RefusedFile> refused_ = std::make_shared<RefusedFile>();
   std::shared_ptr<testing::FolderSyncTrace> trace_ = std::make_shared<testing::FolderSyncTrace>();
   std::shared_ptr<SetAsideMidWrite> aside_ = std::make_shared<SetAsideMidWrite>();
+  std::shared_ptr<RefusedPutBack> put_back_ = std::make_shared<RefusedPutBack>();
 };
 
 // A client's change sent with the client's delete answered 507 for the disk, or 409
@@ -251,6 +279,55 @@ TEST_F(StateDiskTest, WithoutHardLinksAChangeWhoseFolderTheDiskDoesNotConfirmLea
   start();
   EXPECT_EQ(files_changed(before, files_under(firm)), std::vector<std::string>{});
   unchanged();
+}
+
+// A folder sync refused, then the old file's putting back refused too: the answer said
+// "so nothing was changed" while the file held the change, and the next start removed
+// the old text kept beside it as a leftover.
+TEST_F(StateDiskTest, AChangeWhoseOldFileCouldNotBePutBackSaysSoAndKeepsTheOldText) {
+  links_refused_->store(true);
+  const std::string client_id = new_client("Acme");
+  const std::string month = "/api/workspace/clients/" + client_id + "/months/2024-04";
+  ASSERT_EQ(put_json(month, R"({"set": ["due"], "due": "2024-05-10"})").status, 200);
+  struct Case {
+    const char* why;
+    std::string file;
+    std::function<Reply()> send;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"a month's due date", "workspace.json",
+       [&] { return put_json(month, R"({"set": ["due"], "due": "2024-05-20"})"); },
+       "The disk that holds the data folder did not confirm that the month-end records were written, and their old "
+       "file could not be put back, so they may hold the change. Check the disk, then the month."},
+      {"a client's name", "profile.json",
+       [&] { return put_json("/api/clients/" + client_id, R"({"name": "Acme Ltd"})"); },
+       "The disk that holds the data folder did not confirm that the client's records were written, and their old "
+       "file could not be put back, so they may hold the change. Check the disk, then the client."},
+  };
+  std::map<std::string, std::string> old_texts;
+  const auto kept_of = [&](const std::string& file) { return client_file(client_id, "." + file + ".kept"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    old_texts[c.file] = read_text(client_file(client_id, c.file));
+    folders_refusing_->store(true);
+    put_back_->set(true);
+    const Reply refused = c.send();
+    put_back_->set(false);
+    folders_refusing_->store(false);
+    EXPECT_EQ(refused.status, 507) << refused.body;
+    EXPECT_EQ(refused.json()["detail"], c.words) << refused.body;
+    EXPECT_EQ(read_text(kept_of(c.file)), old_texts[c.file]);
+  }
+  // The start's clean-up of leftovers leaves them.
+  stop();
+  service_.reset();
+  start();
+  for (const auto& [file, text] : old_texts) EXPECT_EQ(read_text(kept_of(file)), text) << file;
+  // A write of the file taken, what it kept has served.
+  EXPECT_EQ(put_json(month, R"({"set": ["due"], "due": "2024-05-30"})").status, 200);
+  EXPECT_EQ(put_json("/api/clients/" + client_id, R"({"name": "Acme Inc."})").status, 200);
+  for (const auto& [file, text] : old_texts) EXPECT_FALSE(fs::exists(kept_of(file))) << file;
 }
 
 // The client's folder went first, then the accounts file was refused: the answer said

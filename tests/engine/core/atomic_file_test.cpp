@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,8 +175,9 @@ namespace cw {
 namespace {
 
 // What a disk stand-in was asked, in order: "file" for a synced file, "folder <name>"
-// for a synced folder, "rename" for the move of the temporary over the target, "link"
-// for a hard link it refuses as a filesystem without them does.
+// for a synced folder, "rename" for the move of the temporary over the target and for
+// the old text's putting back, "link" for a hard link it refuses as a filesystem
+// without them does.
 struct DiskTrace {
   std::vector<std::string> asked;
   int folder_answer = 0;
@@ -243,7 +246,10 @@ TEST(AtomicFileTest, TheRenameIsOnTheDiskThroughItsFolderBeforeTheWriteIsDone) {
     } else {
       EXPECT_THROW(write_file_atomic(dir / "run" / "meta.json", "after", disk.options()), WriteNotKept);
     }
-    EXPECT_EQ(disk.asked, (std::vector<std::string>{"file", "rename", "folder run"}));
+    // A replaced file not confirmed gets its old text back by a rename of its own.
+    std::vector<std::string> asked = {"file", "rename", "folder run"};
+    if (!c.written && c.existed) asked.push_back("rename");
+    EXPECT_EQ(disk.asked, asked);
     // Not confirmed, the target is as it was, and nothing else is left beside it.
     if (c.written || c.existed) EXPECT_EQ(read_file(dir / "run" / "meta.json"), c.written ? "after" : "before");
     EXPECT_EQ(entries_in(dir / "run"), c.written || c.existed ? 1 : 0);
@@ -269,7 +275,7 @@ TEST(AtomicFileTest, WithoutHardLinksTheOldTextIsCopiedAsideUntilTheFolderConfir
       {"a folder the file system offers no sync for", true, EINVAL, {}, true,
        {"file", "link", "file", "rename", "folder run"}},
       {"a replaced file whose folder the disk does not confirm", true, EIO, {}, false,
-       {"file", "link", "file", "rename", "folder run"}},
+       {"file", "link", "file", "rename", "folder run", "rename"}},
       {"a new file whose folder the disk does not confirm", false, EIO, {}, false,
        {"file", "link", "rename", "folder run"}},
       // What could not be kept is not replaced.
@@ -369,6 +375,124 @@ TEST(AtomicFileTest, EachFolderMadeIsOnTheDiskThroughTheOneThatHoldsIt) {
   disk.folder_answer = EIO;
   EXPECT_THROW(create_private_directories(dir / "runs", disk.options().sync), WriteNotKept);
   fs::remove_all(dir);
+}
+
+// A folder sync refused and the old text's putting back refused too: the write said
+// "not kept" while the file held the new text, and the old text, under a hidden name,
+// went with the next start's clean-up.
+TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  const fs::path target = dir / "workspace.json";
+  const fs::path kept = dir / ".workspace.json.kept";
+  for (const bool hard_links : {true, false}) {
+    SCOPED_TRACE(hard_links ? "with hard links" : "without hard links");
+    write_file_atomic(target, "confirmed");
+    // Every rename over the target after the first is refused.
+    int renames_over_target = 0;
+    AtomicWriteOptions refusing{
+        .rename =
+            [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+              if (to == target && ++renames_over_target > 1) {
+                error = std::make_error_code(std::errc::io_error);
+                return;
+              }
+              fs::rename(from, to, error);
+            },
+        .sync = [](int descriptor) {
+          struct stat info {};
+          if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) return EIO;
+          return ::fsync(descriptor) == 0 ? 0 : errno;
+        }};
+    if (!hard_links) refusing.link = [](const fs::path&, const fs::path&) { return EPERM; };
+    EXPECT_THROW(write_file_atomic(target, "first try", refusing), WriteNotUndone);
+    EXPECT_EQ(read_file(kept), "confirmed");
+    // A second refusal keeps the older text, the last the disk confirmed.
+    renames_over_target = 0;
+    EXPECT_THROW(write_file_atomic(target, "second try", refusing), WriteNotUndone);
+    EXPECT_EQ(read_file(kept), "confirmed");
+    EXPECT_EQ(remove_stale_temporaries(dir), 0);
+    EXPECT_EQ(entries_in(dir), 2);
+    write_file_atomic(target, "taken");
+    EXPECT_EQ(read_file(target), "taken");
+    EXPECT_EQ(entries_in(dir), 1);
+  }
+  fs::remove_all(dir);
+}
+
+// Where a rename is no atomic replace (exFAT through FUSE), a file being replaced is
+// missing for a moment: a reader then took it for absent, or for damage.
+TEST(AtomicFileTest, AReadThatMeetsAFileBeingReplacedReadsItOnceTheWriterIsDone) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  const fs::path target = dir / "profile.json";
+  struct Case {
+    const char* why;
+    // The reader: the text, none when missing, throwing where it cannot read.
+    std::function<std::optional<std::string>()> read;
+  };
+  const std::vector<Case> cases = {
+      {"a reader that finds the file missing",
+       [&]() -> std::optional<std::string> {
+         if (!fs::exists(target)) return std::nullopt;
+         return read_file(target);
+       }},
+      {"a reader that cannot open it", [&]() -> std::optional<std::string> { return read_file(target); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    write_file_atomic(target, "before");
+    std::future<std::optional<std::string>> answer;
+    const AtomicWriteOptions split{
+        .rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+          fs::remove(to);
+          answer = std::async(std::launch::async, [&] {
+            return read_settled<std::optional<std::string>>(
+                target, c.read, [](const std::optional<std::string>& text) { return !text; });
+          });
+          // The reader is given its moment; one that waits for the writer is answered after it.
+          (void)answer.wait_for(std::chrono::milliseconds(500));
+          fs::rename(from, to, error);
+        }};
+    write_file_atomic(target, "after", split);
+    EXPECT_EQ(answer.get(), std::optional<std::string>("after"));
+  }
+  // A file that is not there, with no writer of it, is read once and found missing.
+  fs::remove(target);
+  int reads = 0;
+  EXPECT_FALSE(read_settled<bool>(
+      target, [&] { return ++reads, fs::exists(target); }, [](const bool& there) { return !there; }));
+  EXPECT_EQ(reads, 1);
+  fs::remove_all(dir);
+}
+
+// A folder on a disk that keeps no permissions (FAT refuses chmod with EPERM, fusefat
+// with ENOSYS) threw, and nothing that set one up could go on.
+TEST(AtomicFileTest, AFolderIsOwnerOnlyWhereTheDiskKeepsPermissions) {
+  struct Case {
+    int refusal;
+    std::optional<bool> kept;  // none: refused in words
+  };
+  const std::vector<Case> cases = {{0, true}, {EPERM, false}, {ENOSYS, false}, {EOPNOTSUPP, false},
+                                   {EACCES, std::nullopt}, {EROFS, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    const ChmodCall chmod = [&c](const fs::path&, unsigned mode) {
+      EXPECT_EQ(mode, 0700u);
+      return c.refusal;
+    };
+    if (c.kept) {
+      EXPECT_EQ(set_owner_only("/data/runs", chmod), *c.kept);
+    } else {
+      try {
+        (void)set_owner_only("/data/runs", chmod);
+        ADD_FAILURE() << "not refused";
+      } catch (const DiskRefused& refused) {
+        EXPECT_EQ(refused.act(), "to make the folder /data/runs private");
+        EXPECT_EQ(refused.code(), c.refusal);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -63,20 +63,24 @@ test("upload, verdicts, proof on the page, exports and coding", async ({ page, r
   await page.locator(`[data-figure="row:${row.row_index}:amount"]`).click();
   const box = page.getByTestId("evidence-box");
   await expect(box).toHaveCount(row.amount.boxes.length);
-  const canvas = await page.getByTestId("page-canvas").boundingBox();
-  const drawn = await box.first().boundingBox();
-  const scale = Number(await page.getByTestId("page").getAttribute("data-scale"));
   expect(await page.getByTestId("page").getAttribute("data-rotation")).toBe("0");
   const word = row.amount.boxes[0];
-  const pageHeight = canvas!.height / scale; // in points
-  const expected = {
-    x: word.x0 * scale,
-    y: (pageHeight - word.y1) * scale,
-    width: (word.x1 - word.x0) * scale,
-    height: (word.y1 - word.y0) * scale,
-  };
-  const got = { x: drawn!.x - canvas!.x, y: drawn!.y - canvas!.y, width: drawn!.width, height: drawn!.height };
-  for (const k of ["x", "y", "width", "height"] as const) expect(Math.abs(got[k] - expected[k])).toBeLessThan(1);
+  // Measured once the page has settled: under load the panel beside it may still be
+  // laying out when the box first shows, moving the canvas along.
+  await expect(async () => {
+    const canvas = await page.getByTestId("page-canvas").boundingBox();
+    const drawn = await box.first().boundingBox();
+    const scale = Number(await page.getByTestId("page").getAttribute("data-scale"));
+    const pageHeight = canvas!.height / scale; // in points
+    const expected = {
+      x: word.x0 * scale,
+      y: (pageHeight - word.y1) * scale,
+      width: (word.x1 - word.x0) * scale,
+      height: (word.y1 - word.y0) * scale,
+    };
+    const got = { x: drawn!.x - canvas!.x, y: drawn!.y - canvas!.y, width: drawn!.width, height: drawn!.height };
+    for (const k of ["x", "y", "width", "height"] as const) expect(Math.abs(got[k] - expected[k])).toBeLessThan(1);
+  }).toPass();
   await expect(page.getByTestId("selected-words")).toContainText(`Read from “${row.amount.raw_text}”`);
 
   // Zoomed in and turned a quarter clockwise, the box follows the word: the

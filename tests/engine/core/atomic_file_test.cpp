@@ -251,7 +251,9 @@ TEST(AtomicFileTest, TheRenameIsOnTheDiskThroughItsFolderBeforeTheWriteIsDone) {
     if (!c.written && c.existed) asked.push_back("rename");
     EXPECT_EQ(disk.asked, asked);
     // Not confirmed, the target is as it was, and nothing else is left beside it.
-    if (c.written || c.existed) EXPECT_EQ(read_file(dir / "run" / "meta.json"), c.written ? "after" : "before");
+    if (c.written || c.existed) {
+      EXPECT_EQ(read_file(dir / "run" / "meta.json"), c.written ? "after" : "before");
+    }
     EXPECT_EQ(entries_in(dir / "run"), c.written || c.existed ? 1 : 0);
     fs::remove_all(dir);
   }
@@ -294,7 +296,9 @@ TEST(AtomicFileTest, WithoutHardLinksTheOldTextIsCopiedAsideUntilTheFolderConfir
       EXPECT_THROW(write_file_atomic(target, "after", disk.options()), WriteNotKept);
     }
     EXPECT_EQ(disk.asked, c.asked);
-    if (c.written || c.existed) EXPECT_EQ(read_file(target), c.written ? "after" : "before");
+    if (c.written || c.existed) {
+      EXPECT_EQ(read_file(target), c.written ? "after" : "before");
+    }
     EXPECT_EQ(entries_in(dir / "run"), c.written || c.existed ? 1 : 0);
     fs::remove_all(dir);
   }

@@ -9,7 +9,6 @@
 // true reason: a page nothing ties to the document, or a line read as another's.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,12 +19,6 @@
 
 namespace cw::documents {
 namespace {
-
-const char* named(std::string what) {
-  static std::deque<std::string> names;
-  names.push_back(std::move(what));
-  return names.back().c_str();
-}
 
 // A file and how it must read: how many documents, passing at `total` where one, the
 // split offered and the sentence said of the refusal where it is set.

@@ -8,7 +8,6 @@
 // total are the document's own.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,13 +17,6 @@
 
 namespace cw::documents {
 namespace {
-
-// The table's cases keep their names' text.
-const char* named(std::string what) {
-  static std::deque<std::string> names;
-  names.push_back(std::move(what));
-  return names.back().c_str();
-}
 
 // Where the lines after a close are printed: below the total on its page (no page to
 // split after), or on page 2 (another document may start after page 1) under `tie`, the

@@ -4,6 +4,7 @@
 // file tables are made of.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,6 +30,14 @@ struct FileCase {
   std::optional<std::string> reason;
   std::vector<int> split = {};  // the pages after which another document may start
 };
+
+// A table case's name made of parts: kept for as long as the tests run, as the cases hold
+// their names' text.
+inline const char* named(std::string what) {
+  static std::deque<std::string> names;
+  names.push_back(std::move(what));
+  return names.back().c_str();
+}
 
 inline constexpr const char* kSeveralDocuments = "invoice.total:multi_document_input";
 

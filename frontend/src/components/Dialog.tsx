@@ -1,5 +1,5 @@
 import type { ComponentChildren } from "preact";
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 
 const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
 
@@ -9,7 +9,9 @@ export function Dialog(props: { labelledBy: string; onClose: () => void; childre
   const box = useRef<HTMLDivElement>(null);
   const close = useRef(props.onClose);
   close.current = props.onClose;
-  useEffect(() => {
+  // Before the dialog is drawn, so that no key pressed as it shows reaches the page
+  // behind it.
+  useLayoutEffect(() => {
     const before = document.activeElement as HTMLElement | null;
     const inside = () => Array.from(box.current?.querySelectorAll<HTMLElement>(FOCUSABLE) ?? []);
     (inside()[0] ?? box.current)?.focus();

@@ -128,14 +128,16 @@ test("dialogs, skip links and review keys work from the keyboard", async ({ page
   await page.keyboard.press("Enter");
   const dialog = page.getByRole("dialog");
   await expect(dialog).toBeVisible();
+  // The dialog takes the focus once it is drawn, which under load may be a moment after
+  // it shows: the focus is waited for, not sampled.
   const inDialog = () => page.evaluate(() => !!document.activeElement?.closest('[role="dialog"]'));
-  expect(await inDialog()).toBe(true);
+  await expect.poll(inDialog).toBe(true);
   for (let i = 0; i < 4; i++) {
     await page.keyboard.press("Tab");
-    expect(await inDialog()).toBe(true);
+    await expect.poll(inDialog).toBe(true);
   }
   await page.keyboard.press("Shift+Tab");
-  expect(await inDialog()).toBe(true);
+  await expect.poll(inDialog).toBe(true);
   await page.keyboard.press("Escape");
   await expect(dialog).toHaveCount(0);
   await expect(qbo).toBeFocused();

@@ -136,7 +136,9 @@ function BatchClient({ batchId, clientId, onChanged }: { batchId: string; client
   const clients = useClientList();
   const [client, setClient] = useState("");
   const [refusal, setRefusal] = useState<string | null>(null);
-  const name = clientId ? clients.find((c) => c.id === clientId)?.name ?? clientId : null;
+  // Until the list names it (or where it is no longer listed) the client is said in
+  // words, never by its id.
+  const name = clientId ? clients.find((c) => c.id === clientId)?.name ?? "the client given to this batch" : null;
   const give = async () => {
     setRefusal(null);
     try {

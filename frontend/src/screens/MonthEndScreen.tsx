@@ -211,7 +211,7 @@ export function MonthScreen({ clientId, month }: { clientId: string; month: stri
         </a>
       </p>
       <h1>
-        {detail?.client.name ?? clientId} · {month}
+        {detail?.client.name ?? "A client's month"} · {month}
       </h1>
       {error && <p class="refusal" role="alert">{error}</p>}
       {detail && state && (

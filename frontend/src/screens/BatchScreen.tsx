@@ -38,10 +38,7 @@ import {
   mergeDoneWords,
   CHOSEN_INSTEAD,
   NAME_TAKEN,
-  isLabelAlone,
-  labelAloneWords,
-  labelCellOpening,
-  labelCellWords,
+  keepRefusal,
   nameLine,
   oneDocumentAnswerWords,
   proposedName,
@@ -419,9 +416,7 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   const [refusal, setRefusal] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const nameField = useRef<HTMLInputElement>(null);
-  // The label a name typed begins with, printed in a cell of its own on the line chosen.
-  const labelCell = labelCellOpening(name, lines, lineAt(line));
-  const labelRefused = refusal !== null && (refusal === labelAloneWords(name) || (labelCell !== null && refusal === labelCellWords(labelCell)));
+  const labelRefused = refusal !== null && refusal === keepRefusal(name, lines, lineAt(line));
   const loadSuppliers = () => {
     if (!clientId) return;
     listSuppliers(clientId)
@@ -533,9 +528,9 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
           <button
             disabled={busy || !name.trim()}
             onClick={() => {
-              // A label alone is no name: said, and the field left for the person to type it.
-              // So is a label printed in a cell of its own before the name.
-              const label = isLabelAlone(name) ? labelAloneWords(name) : labelCell !== null ? labelCellWords(labelCell) : null;
+              // A label alone is no name, nor a price: said, and the field left for the person
+              // to type it. So is a label printed in a cell of its own before the name.
+              const label = keepRefusal(name, lines, lineAt(line));
               if (label !== null) {
                 setDone(null);
                 setRefusal(label);

@@ -1,6 +1,6 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
-import type { BatchResult, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
+import type { BatchResult, DuplicatePartner, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
 import { endSentence, firstAndMore, listWords } from "./sentence";
 import { DOCUMENT_KIND_WORDS, DOCUMENT_NOUNS } from "./words";
 
@@ -462,14 +462,18 @@ function isOtherPartyLine(text: string): boolean {
 
 // The head line a supplier's name is first looked for on: the first whose proposal is
 // a name, past a heading or a label printed on a line of their own above it and past a
-// logo's letters. A name under another party's label ("Remit to: Westbrook Holdings
+// logo's letters, and above the first line holding a price, a quantity or the items'
+// headings. A name under another party's label ("Remit to: Westbrook Holdings
 // Inc.") is passed over for the invoice's own masthead: above it, or the next name
 // below it, all letters (not its address); the other party's name is proposed only
 // where the head holds no such name.
 export function nameLine<T extends { text: string }>(lines: T[]): T | null {
   const texts = lines.map((l) => l.text);
   const proposals = lines.map((l, at) => supplierOnLine(l.text, namesElsewhere(texts, at)));
-  const named = proposals.map((p) => p !== "" && usableName(p) && !holdsNoName(p));
+  // The head ends where the items begin: a part cut from a longer file whose first words
+  // are an item, a charge or the items' headings has no masthead, and names nobody.
+  const items = proposals.findIndex((p) => p !== "" && holdsNoName(p));
+  const named = proposals.map((p, at) => p !== "" && usableName(p) && (items < 0 || at < items));
   const candidates: number[] = [];
   for (let at = 0; at < lines.length; at++) {
     if (!named[at]) continue;
@@ -627,4 +631,28 @@ export function keepRefusal(name: string, lines: { text: string }[], at: number)
 // Why a name holding a price is not kept.
 export function pricedNameWords(text: string): string {
   return `“${text.trim()}” holds a price, not a supplier's name: type the supplier's name as printed on the invoice.`;
+}
+
+// Copies named in full before the rest are counted, as the exports name them.
+const COPIES_NAMED = 3;
+
+// A copy as the exports name it: "westbrook.pdf (batch of 2027-01-02, total 1047.69)".
+function copyWords(partner: DuplicatePartner): string {
+  const name = partner.name || `Document ${partner.place} of its batch`;
+  return `${name} (batch of ${partner.batch_date}${partner.total ? `, total ${partner.total}` : ""})`;
+}
+
+// The copies a document's duplicate flags name, as the exports name them: the first few
+// the books describe, then how many more; null where its flags name none.
+export function duplicateCopiesWords(doc: Pick<WireDocument, "duplicate" | "duplicate_partners">): string | null {
+  const keys = new Set<string>();
+  for (const flag of doc.duplicate?.flags ?? []) {
+    const partners = (flag as { partners?: unknown }).partners;
+    if (Array.isArray(partners)) for (const key of partners) if (typeof key === "string") keys.add(key);
+  }
+  if (keys.size === 0) return null;
+  const named = (doc.duplicate_partners ?? []).filter((p) => keys.has(p.key)).slice(0, COPIES_NAMED).map(copyWords);
+  const more = keys.size - named.length;
+  if (named.length === 0) return more === 1 ? "another document" : `${more} other documents`;
+  return more > 0 ? `${named.join(", ")} and ${more} more` : named.join(", ");
 }

@@ -5,6 +5,7 @@ import {
   batchTitle,
   cutsWords,
   documentName,
+  duplicateCopiesWords,
   foreignLineWords,
   isLabelAlone,
   isPhoto,
@@ -586,7 +587,14 @@ describe("the supplier a head proposes, and what Keep answers of it", () => {
     // Keep refuses a name holding a price, typed from such a line.
     { why: "the item's line kept as it reads", lines: ["Garden hose 25 m 42.99", "Total 48.58"], name: "", typed: "Garden hose 25 m 42.99", on: 0, keep: pricedNameWords("Garden hose 25 m 42.99") },
     { why: "the charge's", lines: ["Service charge $45.00"], name: "", typed: "Service charge $45.00", on: 0, keep: pricedNameWords("Service charge $45.00") },
-    { why: "the name below the items kept as printed", lines: ["Item Description Qty Unit Price Amount", "Garden hose 25 m 42.99", HARBOURLINE], name: HARBOURLINE, keep: null },
+    {
+      why: "nor from a line of words below its items",
+      lines: ["Garden hose 25 m 42.99", "Service charge $45.00", "Subtotal 87.99", "Total 92.39", "Thank you for your business."],
+      name: "",
+      keep: null,
+    },
+    { why: "nor from a name below the items' headings", lines: ["Item Description Qty Unit Price Amount", "Garden hose 25 m 42.99", HARBOURLINE], name: "", keep: null },
+    { why: "a masthead above its items' headings is proposed", lines: [HARBOURLINE, "Item Description Qty Unit Price Amount", "Garden hose 25 m 42.99"], name: HARBOURLINE, keep: null },
     // A name with figures of its own stays a name.
     { why: "a name with a number in it", lines: ["Studio 5:30 Design Inc.", ADDRESS], name: "Studio 5:30 Design Inc.", keep: null },
     { why: "a name beginning with figures and letters", lines: ["3M Canada Company", ADDRESS], name: "3M Canada Company", keep: null },
@@ -606,4 +614,30 @@ describe("the supplier a head proposes, and what Keep answers of it", () => {
     expect(pricedNameWords(" Garden hose 25 m 42.99 ")).toBe(
       "“Garden hose 25 m 42.99” holds a price, not a supplier's name: type the supplier's name as printed on the invoice.",
     ));
+});
+
+describe("the copies a duplicate flag names, as the exports name them", () => {
+  const copy = (key: string, name: string | null, place: number, total: string | null) => ({ key, name, place, batch_date: "2027-01-02", total });
+  const flagged = (partners: string[][], described: ReturnType<typeof copy>[]) => ({
+    duplicate: { state: "open" as const, open: true, blocks_publishing: true, flags: partners.map((p) => ({ partners: p })), open_flags: [], settled: null },
+    duplicate_partners: described,
+  });
+  const westbrook = copy("b1/document_2", "westbrook.pdf", 2, "1047.69");
+  const unnamed = copy("b2/document_1", null, 1, null);
+  const cases = [
+    { why: "one copy by its file, batch date and total", doc: flagged([["b1/document_2"]], [westbrook]), want: "westbrook.pdf (batch of 2027-01-02, total 1047.69)" },
+    { why: "a file without a name, or masked, by its place", doc: flagged([["b2/document_1"]], [unnamed]), want: "Document 1 of its batch (batch of 2027-01-02)" },
+    {
+      why: "the first three, then how many more, each once across the flags",
+      doc: flagged(
+        [["b1/document_2", "b2/document_1", "b3/document_1"], ["b1/document_2", "b4/document_1", "b5/document_1"]],
+        [westbrook, unnamed, copy("b3/document_1", "a.pdf", 1, "12.00"), copy("b4/document_1", "b.pdf", 1, "12.00")],
+      ),
+      want: "westbrook.pdf (batch of 2027-01-02, total 1047.69), Document 1 of its batch (batch of 2027-01-02), a.pdf (batch of 2027-01-02, total 12.00) and 2 more",
+    },
+    { why: "copies nothing describes are counted, never named by key", doc: flagged([["b9/document_1", "b9/document_2"]], []), want: "2 other documents" },
+    { why: "and one", doc: flagged([["b9/document_1"]], []), want: "another document" },
+    { why: "no flag names any", doc: flagged([], []), want: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(duplicateCopiesWords(c.doc)).toBe(c.want));
 });

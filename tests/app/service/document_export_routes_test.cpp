@@ -323,5 +323,19 @@ TEST_F(MaskedDocumentExports, APossibleDuplicateIsNamedByItsPlaceInItsBatch) {
       << reply.body;
 }
 
+// The batch's own route describes the copy for its card the same way.
+TEST_F(MaskedDocumentExports, TheBatchRouteNamesTheCopyByItsPlaceToo) {
+  const auto [earlier, later] = copied_batches("Westbrook March.pdf");
+  const Reply reply = get("/api/documents/" + later.run_id);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const Json answer = reply.json();
+  const Json& partners = answer["documents"][0]["duplicate_partners"];
+  ASSERT_EQ(partners.size(), 1u) << reply.body;
+  EXPECT_TRUE(partners[0]["name"].is_null());
+  EXPECT_EQ(partners[0]["place"], 2);
+  EXPECT_EQ(partners[0]["batch_date"], earlier.created_at.substr(0, 10));
+  EXPECT_EQ(reply.body.find("Westbrook"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cw::service_test

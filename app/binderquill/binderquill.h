@@ -142,17 +142,18 @@ class Binderquill final : public Books {
                                             const SupplierBook& book, const Listing& batches) const;
   // Rewrites the duplicates.json of each batch whose states differ from the stored ones.
   void save_states(const Listing& batches, const States& states) const;
-  // What enrich gives, the documents the flags name described where `described` is set.
-  Json books_view(const Principal& who, const RunMeta& meta, const Json& wire, bool described);
+  // What enrich gives; `every_partners` gives every document its "duplicate_partners".
+  Json books_view(const Principal& who, const RunMeta& meta, const Json& wire, bool every_partners);
 
   // A new documents object: every stored key, then the documents each with its
   // duplicate state and books view, then the batch's books object. Keeps the
   // duplicate states of the client's batches up to date on disk; never changes
-  // `wire`. 409 UNREADABLE for an unreadable suppliers.json.
+  // `wire`. 409 UNREADABLE for an unreadable suppliers.json. A document whose flags
+  // name documents a batch of the client holds carries them under "duplicate_partners",
+  // in the order they are named: {key, name (its file's, or null), place (from 1, in its
+  // batch), batch_date, total (as read, or null)}.
   Json enrich(const Principal& who, const RunMeta& meta, const Json& wire) override;
-  // The same, each document also carrying under "duplicate_partners" the documents its
-  // flags name, in the order they are named: {key, name (its file's, or null), place
-  // (from 1, in its batch), batch_date, total (as read, or null)}.
+  // The same, every document carrying "duplicate_partners", empty where none is named.
   Json enrich_for_export(const Principal& who, const RunMeta& meta, const Json& wire) override;
   // Document ref -> duplicate state, computed now; {} for an unfinished batch.
   Json duplicate_states(const Principal& who, const RunMeta& meta);

@@ -198,7 +198,7 @@ Json Binderquill::enrich_for_export(const Principal& who, const RunMeta& meta, c
   return books_view(who, meta, wire, true);
 }
 
-Json Binderquill::books_view(const Principal& who, const RunMeta& meta, const Json& wire, bool described_partners) {
+Json Binderquill::books_view(const Principal& who, const RunMeta& meta, const Json& wire, bool every_partners) {
   std::lock_guard hold(lock_);
   const std::string tenant = who.tenant();
   std::optional<std::string> client = batch_client(tenant, meta);
@@ -228,8 +228,7 @@ Json Binderquill::books_view(const Principal& who, const RunMeta& meta, const Js
   const auto [states, identifications] = this->states(who, client, book, batches);
   save_states(batches, states);
 
-  const std::unordered_map<std::string, Json> described =
-      described_partners ? partners_described(batches, states, meta, wire) : std::unordered_map<std::string, Json>();
+  const std::unordered_map<std::string, Json> described = partners_described(batches, states, meta, wire);
   const Json side = side_object(documents, meta, "books");
   const Json client_json = client ? Json(*client) : Json();
   Json enriched_documents = Json::array();
@@ -258,18 +257,18 @@ Json Binderquill::books_view(const Principal& who, const RunMeta& meta, const Js
 
     Json out = document;
     out["duplicate"] = states.at(key);
-    // Each document its flags name, as a person knows it, in the order they are named.
-    if (described_partners) {
-      Json partners = Json::array();
-      for (const Json& flag : out["duplicate"].value("flags", Json::array()))
-        for (const Json& partner : flag.value("partners", Json::array())) {
-          const auto found = partner.is_string() ? described.find(partner.get<std::string>()) : described.end();
-          if (found == described.end() || found->second.is_null()) continue;
-          if (std::none_of(partners.begin(), partners.end(), [&](const Json& p) { return p.at("key") == partner; }))
-            partners.push_back(found->second);
-        }
-      out["duplicate_partners"] = std::move(partners);
-    }
+    // Each document its flags name, as a person knows it, in the order they are named: the
+    // card names them as the exports do. The result route adds none where none is named,
+    // so an unflagged document's keys stay as they were.
+    Json partners = Json::array();
+    for (const Json& flag : out["duplicate"].value("flags", Json::array()))
+      for (const Json& partner : flag.value("partners", Json::array())) {
+        const auto found = partner.is_string() ? described.find(partner.get<std::string>()) : described.end();
+        if (found == described.end() || found->second.is_null()) continue;
+        if (std::none_of(partners.begin(), partners.end(), [&](const Json& p) { return p.at("key") == partner; }))
+          partners.push_back(found->second);
+      }
+    if (every_partners || !partners.empty()) out["duplicate_partners"] = std::move(partners);
     out["books"] = std::move(view);
     enriched_documents.push_back(std::move(out));
   }

@@ -307,15 +307,12 @@ Json mask_documents(const Json& documents) {
       document["foreign_words"] = words;
     }
     mask_line(document, "foreign_line");
-    // The documents its duplicate flags name, as the result route names each in its own
-    // batch: its file by its place there, its total digit by digit.
+    // The documents its duplicate flags name, each by its place in its own batch and its
+    // total digit by digit. Never by a masked file name: every batch's first file is
+    // "statement-01.pdf", so a copy would read as the document itself.
     for_each_item(document, "duplicate_partners", [](Json& partner) {
       if (!partner.is_object()) throw InvalidValue("a duplicate's partner that is not an object");
-      if (partner.contains("name") && partner["name"].is_string() && partner.contains("place") &&
-          partner["place"].is_number_integer())
-        partner["name"] = masked_name(partner["place"].get<long long>(), suffix_of(partner["name"].get<std::string>()));
-      else if (partner.contains("name"))
-        partner["name"] = nullptr;
+      if (partner.contains("name")) partner["name"] = nullptr;
       mask_text_member(partner, "total");
     });
     for_each_item(document, "records", mask_record);

@@ -1,6 +1,6 @@
 // A batch's client, as the books read it, and the words a batch and its documents
 // are named by.
-import type { BatchResult, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
+import type { BatchResult, DuplicatePartner, MergeMark, SplitMark, Supplier, WireDocument } from "./types";
 import { endSentence, firstAndMore, listWords } from "./sentence";
 import { DOCUMENT_KIND_WORDS, DOCUMENT_NOUNS } from "./words";
 
@@ -56,11 +56,17 @@ const REMITTANCE = "remit(?:\\s+payment)?\\s+to|(?:make\\s+(?:cheques?|checks?)\
 const SUPPLIER_PHRASES =
   "bill(?:ed)?\\s+from|billed\\s+by|sold\\s+by|issued\\s+by|émis\\s+par|vendu\\s+par|nom\\s+du\\s+fournisseur|(?:vendor|supplier)\\s+name";
 const SUPPLIER_WORDS = "vendor|supplier|from|fournisseur|vendeur|payee|merchant|seller";
+// The labels of a business's name itself, in both languages, a closed list: phrases no
+// business begins its name with, cut wherever they stand before the name.
+const NAME_PHRASES =
+  "raison\\s+sociale|d[ée]nomination\\s+sociale|nom\\s+(?:commercial|l[ée]gal|d['’]entreprise|de\\s+(?:l['’]\\s?entreprise|la\\s+soci[ée]t[ée]|la\\s+compagnie|commerce))|" +
+  "(?:legal|trade|business|company|operating|registered)\\s+name|legal\\s+business\\s+name|doing\\s+business\\s+as";
 // Words that begin names as often as they label them: labels only with their colon,
-// alone on their line or in a cell of their own ("Company Store Ltd." is a name).
-const LABEL_ONLY_SET_OFF = "company|de";
+// alone on their line or in a cell of their own ("Company Store Ltd." and "Société
+// Beaulieu Inc." are names).
+const LABEL_ONLY_SET_OFF = "company|de|name|nom|entreprise|soci[ée]t[ée]|compagnie|d[ée]nomination";
 const LABEL_WORDS = `${SUPPLIER_WORDS}|${LABEL_ONLY_SET_OFF}`;
-const LABEL_PHRASES = `${SUPPLIER_PHRASES}|${REMITTANCE}`;
+const LABEL_PHRASES = `${SUPPLIER_PHRASES}|${REMITTANCE}|${NAME_PHRASES}`;
 
 // The labels of another party than the supplier: where the invoice asks to be paid
 // ("Remit to: Westbrook Holdings Inc.", a head office or a factor) and whom it is
@@ -110,6 +116,8 @@ const HEADING_ENDS = [
   // "Invoice from Kestrel Fasteners Inc.", "Bill from Northshore Glass Ltd.": the
   // document names itself, and the name is what follows.
   new RegExp(`^(?:(?:${WORDS}|${PHRASES})\\s+from|bill(?:ed)?\\s+(?:from|by))\\s+`, "iu"),
+  // "Raison sociale Quincaillerie Beaulieu Inc.": a name's own label, then the name.
+  new RegExp(`^(?:${NAME_PHRASES})\\s+(?=[\\p{L}\\p{N}])`, "iu"),
   new RegExp(`(?:^|${MARKS})${CAPITALS}${NUMBER}$`, "u"),
   new RegExp(`(?:^|${MARKS})(?:${PHRASES})${NUMBER}$`, "iu"),
   new RegExp(`${SET_OFF}(?:${WORDS})${NUMBER}$`, "iu"),
@@ -148,7 +156,27 @@ export interface PrintedNames {
   column: string[];
 }
 
-const REMITTED = new RegExp(`^(?:${REMITTANCE})\\s*:?\\s+(.+)$`, "iu");
+// A payee's sentence wherever it stands in its line ("Please make cheques payable to …",
+// "Kindly remit to …"), and what follows it.
+const REMITTED = /(?:^|[\s:])(?:remit(?:\s+payment)?\s+to|payable\s+to)\s*:?\s+(.+)$/iu;
+// Where a payee's name may end inside its sentence: before a dash or a bar set off by
+// spaces, a semicolon, a comma, or the end of a sentence ("… Ltd. - remit within 30
+// days", "… Inc. Thank you!").
+const PAYEE_ENDS = [/\s+[-–—|]\s+/u, /\s*;\s*/u, /,\s+/u, /[.!?]\s+/u];
+
+// The payee's name as the sentence may print it: all that follows its words, and that
+// cut at each place a name may end; the caller compares each as a whole name.
+function payeeNames(text: string): string[] {
+  const found = REMITTED.exec(text);
+  if (!found) return [];
+  const rest = found[1]!;
+  const names = [rest];
+  for (const end of PAYEE_ENDS) {
+    const cut = end.exec(rest);
+    if (cut && cut.index > 0) names.push(rest.slice(0, cut.index));
+  }
+  return names;
+}
 
 function namesOnLine(text: string): { alone: string[]; held: string[] } {
   const alone: string[] = [];
@@ -156,8 +184,7 @@ function namesOnLine(text: string): { alone: string[]; held: string[] } {
   for (const cell of cellsOf(text)) {
     const registered = REGISTRATION_LABEL.exec(cell);
     if (registered && registered.index > 0) held.push(supplierKey(cell.slice(0, registered.index)));
-    const remitted = REMITTED.exec(cell);
-    if (remitted) held.push(supplierKey(remitted[1]!));
+    for (const payee of payeeNames(cell)) held.push(supplierKey(payee));
     alone.push(supplierKey(bareName(cell, null)));
   }
   return { alone: alone.filter(Boolean), held: held.filter(Boolean) };
@@ -304,10 +331,12 @@ export function supplierOnLine(text: string, printed: PrintedNames = NO_NAMES): 
   return bareName(cells.join(" "), printed);
 }
 
-// The name proposed from the line at `at` of a document's head lines.
+// The name proposed from the line at `at` of a document's head lines: none where the line
+// holds no name, and the field is left for the person to type it.
 export function proposedName(lines: { text: string }[], at: number): string {
   const line = lines[at];
-  return line ? supplierOnLine(line.text, namesElsewhere(lines.map((l) => l.text), at)) : "";
+  const name = line ? supplierOnLine(line.text, namesElsewhere(lines.map((l) => l.text), at)) : "";
+  return holdsNoName(name) ? "" : name;
 }
 
 // The label printed in a cell of its own on the head line at `at` that a name begins
@@ -400,6 +429,28 @@ export function labelAloneWords(text: string): string {
   return `“${text.trim()}” is a label printed on the invoice, not a supplier's name: type the supplier's name as printed on that line.`;
 }
 
+// A price as printed: a dollar sign by figures, or figures with two decimals ("$45.00",
+// "42.99", "1,047.69", "42,99 $"); never a phone number's groups or a time.
+const PRICE = /\$\s?\p{N}|\p{N}\s?\$|(?<![\p{N}.,])\p{N}+(?:[.,]\p{N}{3})*[.,]\p{N}{2}(?!\p{N}|[.,]\p{N})/u;
+// A quantity: a count and its unit, set off by spaces ("25 m", "2 x"), so a name's own
+// letters and figures ("3M Canada") are none.
+const QUANTITY = /(?<!\S)\p{N}+(?:[.,]\p{N}+)?\s?[x×](?!\S)|(?<!\S)\p{N}+(?:[.,]\p{N}+)?\s(?:m|kg|lbs?|ft|ea|pcs?|hrs?)(?!\S)/iu;
+// The words of an items table's headings ("Item Description Qty Unit Price Amount").
+const ITEM_HEADING =
+  /^(?:items?|description|desc|qty|quantity|quantit[ée]|qt[ée]|units?|price|prix|unitaire|amount|montant|rate|taux|hours|heures|hrs|total|ext|extended|each|sku|code|article|d[ée]signation|no|#|line|tax|taxe|discount|rabais)$/iu;
+
+// A line of an items table's headings: two words or more, each a heading's.
+function itemHeadings(text: string): boolean {
+  const words = text.split(/\s+/u).map((word) => word.replace(/[.:]$/u, "")).filter((word) => word !== "");
+  return words.length >= 2 && words.every((word) => ITEM_HEADING.test(word));
+}
+
+// A proposal that is no business's name whatever its letters: a line holding a price, a
+// quantity, or an items table's headings, as a part cut from a longer file opens with.
+function holdsNoName(text: string): boolean {
+  return PRICE.test(text) || QUANTITY.test(text) || itemHeadings(text);
+}
+
 // A masthead's name: letters first, no figure in it.
 const MASTHEAD = /^\p{L}[^\p{N}]*$/u;
 
@@ -411,14 +462,18 @@ function isOtherPartyLine(text: string): boolean {
 
 // The head line a supplier's name is first looked for on: the first whose proposal is
 // a name, past a heading or a label printed on a line of their own above it and past a
-// logo's letters. A name under another party's label ("Remit to: Westbrook Holdings
+// logo's letters, and above the first line holding a price, a quantity or the items'
+// headings. A name under another party's label ("Remit to: Westbrook Holdings
 // Inc.") is passed over for the invoice's own masthead: above it, or the next name
 // below it, all letters (not its address); the other party's name is proposed only
 // where the head holds no such name.
 export function nameLine<T extends { text: string }>(lines: T[]): T | null {
   const texts = lines.map((l) => l.text);
   const proposals = lines.map((l, at) => supplierOnLine(l.text, namesElsewhere(texts, at)));
-  const named = proposals.map((p) => p !== "" && usableName(p));
+  // The head ends where the items begin: a part cut from a longer file whose first words
+  // are an item, a charge or the items' headings has no masthead, and names nobody.
+  const items = proposals.findIndex((p) => p !== "" && holdsNoName(p));
+  const named = proposals.map((p, at) => p !== "" && usableName(p) && (items < 0 || at < items));
   const candidates: number[] = [];
   for (let at = 0; at < lines.length; at++) {
     if (!named[at]) continue;
@@ -561,4 +616,43 @@ export function splitDoneWords(mark: Pick<SplitMark, "after_pages">): string {
 export function mergeDoneWords(mark: Pick<MergeMark, "with">): string {
   const others = Math.max(mark.with.length - 1, 0);
   return `This photo was already merged with ${others} ${others === 1 ? "other" : "others"} into one document in a new batch.`;
+}
+
+// Why a name a person keeps from the head line at `at` is refused before it is sent,
+// or null where it may be sent: a label alone, a label printed in a cell of its own
+// before the name, or a price.
+export function keepRefusal(name: string, lines: { text: string }[], at: number): string | null {
+  if (isLabelAlone(name)) return labelAloneWords(name);
+  if (PRICE.test(name)) return pricedNameWords(name);
+  const label = labelCellOpening(name, lines, at);
+  return label !== null ? labelCellWords(label) : null;
+}
+
+// Why a name holding a price is not kept.
+export function pricedNameWords(text: string): string {
+  return `“${text.trim()}” holds a price, not a supplier's name: type the supplier's name as printed on the invoice.`;
+}
+
+// Copies named in full before the rest are counted, as the exports name them.
+const COPIES_NAMED = 3;
+
+// A copy as the exports name it: "westbrook.pdf (batch of 2027-01-02, total 1047.69)".
+function copyWords(partner: DuplicatePartner): string {
+  const name = partner.name || `Document ${partner.place} of its batch`;
+  return `${name} (batch of ${partner.batch_date}${partner.total ? `, total ${partner.total}` : ""})`;
+}
+
+// The copies a document's duplicate flags name, as the exports name them: the first few
+// the books describe, then how many more; null where its flags name none.
+export function duplicateCopiesWords(doc: Pick<WireDocument, "duplicate" | "duplicate_partners">): string | null {
+  const keys = new Set<string>();
+  for (const flag of doc.duplicate?.flags ?? []) {
+    const partners = (flag as { partners?: unknown }).partners;
+    if (Array.isArray(partners)) for (const key of partners) if (typeof key === "string") keys.add(key);
+  }
+  if (keys.size === 0) return null;
+  const named = (doc.duplicate_partners ?? []).filter((p) => keys.has(p.key)).slice(0, COPIES_NAMED).map(copyWords);
+  const more = keys.size - named.length;
+  if (named.length === 0) return more === 1 ? "another document" : `${more} other documents`;
+  return more > 0 ? `${named.join(", ")} and ${more} more` : named.join(", ");
 }

@@ -462,6 +462,13 @@ const DOCUMENT_REASONS: Record<string, string> = {
 
 // A document's reason ("invoice.arithmetic:difference", "page_without_header:p2",
 // "read_by_ocr") in words.
+// A document's finding in words, said of its one page where the file has only one.
+export function documentFindingWords(finding: string, pageCount: number | null | undefined): string {
+  if (finding === "pages_one_document_by_answer" && pageCount === 1)
+    return "A person answered that the file's page is all this document's, so it was read as one.";
+  return documentReasonWords(finding);
+}
+
 export function documentReasonWords(reason: string): string {
   const known = DOCUMENT_REASONS[reason];
   if (known) return known;

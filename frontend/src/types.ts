@@ -526,7 +526,19 @@ export interface WireDocument {
   scanned_pages?: number[];
   // Added by the books service when it is present.
   duplicate?: DuplicateState;
+  // The documents its duplicate flags name, where a batch of the client holds them.
+  duplicate_partners?: DuplicatePartner[];
   books?: DocumentBooksView;
+}
+
+// A document a duplicate flag names, as a person knows it: its file's name (null where the
+// file gave none, or in masked mode), its place in its batch, its batch's date and its total.
+export interface DuplicatePartner {
+  key: string;
+  name: string | null;
+  place: number;
+  batch_date: string;
+  total: string | null;
 }
 
 // Where a document went when a person split or merged it, as the books keep it.

@@ -62,7 +62,8 @@ CertificateSection document_section(const Json& document, std::string_view fate)
   for (const Json& record : records) {
     for (const Json& flag : list_member(record, "flags")) flag_words.insert(text_of(flag));
   }
-  const std::vector<std::string> duplicates = duplicate_text(document);
+  // Its copies' batch dates in the form of the date it was generated.
+  const std::vector<std::string> duplicates = duplicate_text(document, BatchDateForm::kDayMonthYear);
 
   CertificateSection section{
       .title = name.empty() ? "Document " + ref : name,

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/date.h"
 #include "engine/documents/exports/internal/invoice_values.h"
 #include "engine/documents/one_document.h"
 #include "engine/documents/wire_members.h"
@@ -43,10 +44,14 @@ constexpr std::size_t kPartnersNamed = 3;
 // A partner as a person reads it: its file's name (its place in its batch where the file
 // gave none), its batch's date and its total: "westbrook.pdf (batch of 2027-01-02, total
 // 1047.69)".
-std::string partner_words(const Json& described) {
+std::string partner_words(const Json& described, BatchDateForm dates) {
   std::string name = text_or_empty(optional_member(described, "name"));
   if (name.empty()) name = "Document " + text_of(required_member(described, "place")) + " of its batch";
-  std::string words = name + " (batch of " + text_of(required_member(described, "batch_date"));
+  std::string date = text_of(required_member(described, "batch_date"));
+  if (dates == BatchDateForm::kDayMonthYear) {
+    if (const std::optional<Date> parsed = parse_iso_date(date)) date = ddmmyyyy(parsed);
+  }
+  std::string words = name + " (batch of " + date;
   const std::string total = text_or_empty(optional_member(described, "total"));
   if (!total.empty()) words += ", total " + total;
   return words + ")";
@@ -54,7 +59,7 @@ std::string partner_words(const Json& described) {
 
 // A flag's partners, each by what the document's books view describes it with (its
 // document key where nothing describes it), the first few and how many more.
-std::string partners_text(const Json& document, const Json& holder) {
+std::string partners_text(const Json& document, const Json& holder, BatchDateForm dates) {
   const Json& described = list_member(document, "duplicate_partners");
   const Json& partners = list_member(holder, "partners");
   std::vector<std::string> named;
@@ -62,7 +67,7 @@ std::string partners_text(const Json& document, const Json& holder) {
     if (named.size() == kPartnersNamed) break;
     const auto found = std::find_if(described.begin(), described.end(),
                                     [&partner](const Json& entry) { return optional_member(entry, "key") == partner; });
-    named.push_back(found != described.end() ? partner_words(*found) : text_of(partner));
+    named.push_back(found != described.end() ? partner_words(*found, dates) : text_of(partner));
   }
   std::string text = joined(named, ", ");
   if (partners.size() > named.size()) text += " and " + std::to_string(partners.size() - named.size()) + " more";
@@ -113,14 +118,14 @@ std::string record_status(const Json& document, const Json& record) {
   return "NOT PASSED";
 }
 
-std::vector<std::string> duplicate_text(const Json& document) {
+std::vector<std::string> duplicate_text(const Json& document, BatchDateForm dates) {
   std::vector<std::string> texts;
   const Json& state = optional_member(document, "duplicate");
   if (state.is_object() && state.contains("flags")) {
     for (const Json& flag : list_member(state, "flags")) {
       std::string name = text_or_empty(optional_member(flag, "grade"));
       if (name.empty()) name = blanks_for_underscores(text_or_empty(optional_member(flag, "kind")));
-      texts.push_back(name + " with " + partners_text(document, flag));
+      texts.push_back(name + " with " + partners_text(document, flag, dates));
     }
     if (!texts.empty())
       texts.push_back("state: " + blanks_for_underscores(text_or_empty(optional_member(state, "state"))));
@@ -128,7 +133,7 @@ std::vector<std::string> duplicate_text(const Json& document) {
   }
   for (const Json& record : list_member(document, "records")) {
     for (const Json& pair : list_member(record, "duplicates")) {
-      texts.push_back(text_or_empty(optional_member(pair, "grade")) + " with " + partners_text(document, pair));
+      texts.push_back(text_or_empty(optional_member(pair, "grade")) + " with " + partners_text(document, pair, dates));
     }
   }
   return texts;

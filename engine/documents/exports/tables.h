@@ -32,10 +32,14 @@ DocumentTable document_table(const Json& wire);
 bool record_passed(const Json& record);
 // "PASS", "NO CONTROLS" or "NOT PASSED".
 std::string record_status(const Json& document, const Json& record);
+// How a partner's batch date is written: as the files write dates ("2027-01-02"), or as
+// the certificate writes its own ("02/01/2027").
+enum class BatchDateForm : int { kIso = 0, kDayMonthYear = 1 };
+
 // The document's duplicate flags for a person to read, with its state where known: each
 // partner by its file's name, its batch's date and its total where the document's
 // "duplicate_partners" describe it, the first few and how many more.
-std::vector<std::string> duplicate_text(const Json& document);
+std::vector<std::string> duplicate_text(const Json& document, BatchDateForm dates = BatchDateForm::kIso);
 // What a person's answer made of the document, in words; empty where it was given none.
 std::string answer_note(const Json& document);
 

@@ -33,15 +33,13 @@ import {
   batchTitle,
   cutsWords,
   documentName,
+  duplicateCopiesWords,
   foreignLineWords,
   isPhoto,
   mergeDoneWords,
   CHOSEN_INSTEAD,
   NAME_TAKEN,
-  isLabelAlone,
-  labelAloneWords,
-  labelCellOpening,
-  labelCellWords,
+  keepRefusal,
   nameLine,
   oneDocumentAnswerWords,
   proposedName,
@@ -52,7 +50,7 @@ import {
   supplierRefusal,
 } from "../batch";
 import { endSentence } from "../sentence";
-import { checkDetailWords, codeSentence, documentCheckName, documentReasonWords, statusWords } from "../findings";
+import { checkDetailWords, codeSentence, documentCheckName, documentFindingWords, documentReasonWords, statusWords } from "../findings";
 import { optionsKey } from "../choices";
 
 const RETRY_MS = 800;
@@ -318,13 +316,15 @@ function DocumentView({
           </>
         )}
       </dl>
-      {doc.duplicate && doc.duplicate.state !== "none" && <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} />}
+      {doc.duplicate && doc.duplicate.state !== "none" && (
+        <DuplicatePanel batchId={batchId} documentRef={doc.document_ref} initial={doc.duplicate} copies={duplicateCopiesWords(doc)} />
+      )}
       {/* A file that could not be read names no supplier to choose. */}
       {doc.disposition !== "UNREADABLE" && <DocumentBooks batchId={batchId} clientId={clientId} doc={doc} onReread={onReread} />}
       {doc.findings.length > 0 && (
         <ul class="why">
           {doc.findings.map((f) => (
-            <li>{documentReasonWords(f)}</li>
+            <li>{documentFindingWords(f, doc.page_count)}</li>
           ))}
         </ul>
       )}
@@ -414,14 +414,24 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   const [chosen, setChosen] = useState<string | null>(null);
   // Where the reader found another document starting, offered for the person to confirm.
   const suggested = suggestedCuts(doc);
-  const [cuts, setCuts] = useState(suggested.join(", "));
+  const answer = doc.books?.one_document ?? null;
+  // A file answered as one document is offered no cut: its field is left empty, and
+  // offered the reader's again once the answer is taken back.
+  const [cuts, setCuts] = useState(answer ? "" : suggested.join(", "));
+  const answered = answer !== null;
+  const firstRender = useRef(true);
+  useEffect(() => {
+    if (firstRender.current) {
+      firstRender.current = false;
+      return;
+    }
+    setCuts(answered ? "" : suggested.join(", "));
+  }, [answered]);
   const [done, setDone] = useState<string | null>(null);
   const [refusal, setRefusal] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const nameField = useRef<HTMLInputElement>(null);
-  // The label a name typed begins with, printed in a cell of its own on the line chosen.
-  const labelCell = labelCellOpening(name, lines, lineAt(line));
-  const labelRefused = refusal !== null && (refusal === labelAloneWords(name) || (labelCell !== null && refusal === labelCellWords(labelCell)));
+  const labelRefused = refusal !== null && refusal === keepRefusal(name, lines, lineAt(line));
   const loadSuppliers = () => {
     if (!clientId) return;
     listSuppliers(clientId)
@@ -453,11 +463,11 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
   };
   const [page, lineIndex] = line.split(":").map(Number);
   const pages = splitPages(cuts, doc.page_count);
-  const cutsRefused = splitReason(cuts, doc.page_count);
+  // An empty field after an answer asks for nothing.
+  const cutsRefused = answer && cuts.trim() === "" ? null : splitReason(cuts, doc.page_count);
   // A document split or merged once is closed for good: said where the split is offered.
   const splitInto = doc.books?.split_into ?? null;
   const mergedInto = doc.books?.merged_into ?? null;
-  const answer = doc.books?.one_document ?? null;
   // Offered only where the reader names the line; never for a file its money made several.
   const foreign = !splitInto && !mergedInto && !answer ? foreignLineWords(doc) : null;
   // Which pages are scans, where they made the file several.
@@ -533,9 +543,9 @@ function DocumentBooks({ batchId, clientId, doc, onReread }: { batchId: string; 
           <button
             disabled={busy || !name.trim()}
             onClick={() => {
-              // A label alone is no name: said, and the field left for the person to type it.
-              // So is a label printed in a cell of its own before the name.
-              const label = isLabelAlone(name) ? labelAloneWords(name) : labelCell !== null ? labelCellWords(labelCell) : null;
+              // A label alone is no name, nor a price: said, and the field left for the person
+              // to type it. So is a label printed in a cell of its own before the name.
+              const label = keepRefusal(name, lines, lineAt(line));
               if (label !== null) {
                 setDone(null);
                 setRefusal(label);
@@ -783,7 +793,13 @@ const DUPLICATE_WORDS: Record<DuplicateState["state"], string> = {
   duplicate: "Settled: this copy is the duplicate. It stays out of publishing.",
 };
 
-function DuplicatePanel({ batchId, documentRef, initial }: { batchId: string; documentRef: string; initial: DuplicateState }) {
+// The open flag names the copies it is flagged with, as the exports do.
+function duplicateWords(state: DuplicateState["state"], copies: string | null): string {
+  if (state === "open" && copies) return `Flagged as a possible duplicate of ${copies}; not yet settled. It cannot be published until it is.`;
+  return DUPLICATE_WORDS[state];
+}
+
+function DuplicatePanel({ batchId, documentRef, initial, copies }: { batchId: string; documentRef: string; initial: DuplicateState; copies: string | null }) {
   const [state, setState] = useState(initial);
   const [busy, setBusy] = useState(false);
   const [refusal, setRefusal] = useState<string | null>(null);
@@ -800,7 +816,7 @@ function DuplicatePanel({ batchId, documentRef, initial }: { batchId: string; do
   };
   return (
     <div class="confirm duplicate-question" data-testid="duplicate-state" data-state={state.state}>
-      <span>{DUPLICATE_WORDS[state.state]}</span>
+      <span data-testid="duplicate-words">{duplicateWords(state.state, copies)}</span>
       {state.state === "open" && (
         <>
           <button disabled={busy} onClick={() => act(() => settleDuplicate(batchId, documentRef, "not_duplicate"))}>

@@ -79,6 +79,10 @@ test("a batch is titled by what it holds, and its duplicate question fits the wi
   await again.click();
   const flag = page.getByTestId("duplicate-state");
   await expect(flag).toHaveAttribute("data-state", "open", { timeout: 30_000 });
+  // The flag names the copy as the exports do: by its file, its batch's date and its total.
+  await expect(flag.getByTestId("duplicate-words")).toHaveText(
+    /^Flagged as a possible duplicate of edges-invoice\.pdf \(batch of \d{4}-\d{2}-\d{2}, total [\d,]+\.\d{2}\); not yet settled\. It cannot be published until it is\.$/,
+  );
   for (const name of ["Not a duplicate", "This is the duplicate"]) {
     const button = flag.getByRole("button", { name });
     // The words stay inside the button, whole on one line, and the button inside the window.
@@ -466,6 +470,9 @@ test("a file refused for a line after its close names it beside the split, is re
   await expect(page.getByTestId("document").locator("ul.why")).toContainText("A person answered that the file's pages are all this document's, so they were read as one.");
   await expect(page.getByTestId("foreign-line")).toHaveCount(0);
   await expect(page.getByTestId("split-suggestion")).toHaveCount(0);
+  // Nothing is left to cut: the split field is empty and asks for nothing under it.
+  await expect(page.getByLabel("Split after pages")).toHaveValue("");
+  await expect(page.getByTestId("split-reason")).toHaveCount(0);
   await fitsTheWindow(page);
   await speaksInWords(page);
   await shot(page, "batch-answered-one-document");
@@ -485,6 +492,7 @@ test("a file refused for a line after its close names it beside the split, is re
   await expect(disposition).toHaveText("FAILED");
   await expect(page.getByTestId("one-document-answer")).toHaveCount(0);
   await expect(page.getByTestId("split-suggestion")).toHaveText("The reader found another document starting after page 1.");
+  await expect(page.getByLabel("Split after pages")).toHaveValue("1");
   await shot(page, "batch-answer-taken-back");
   await page.goto(month);
   await expect(page.getByTestId("month-documents")).toContainText("FAILED");
@@ -509,7 +517,55 @@ test("a file of one page refused for a line after its close is answered of its p
     timeout: 90_000,
   });
   await expect(disposition).toHaveText("PASS");
+  await expect(page.getByTestId("document").locator("ul.why")).toContainText("A person answered that the file's page is all this document's, so it was read as one.");
+  await expect(page.getByTestId("document").locator("ul.why")).not.toContainText("pages");
+  await fitsTheWindow(page);
+  await speaksInWords(page);
   await shot(page, "batch-answered-one-page");
+});
+
+test("a part cut from a file with no name above its items proposes no supplier, and a price is never kept as one", async ({ page }) => {
+  const client = await newClient(page, "Lunenburg Kitchens Ltd.", "NS");
+  const file = writeInvoice(service.folder, "bundle.pdf", "part-without-masthead");
+  const batchId = await uploadBatch(page.request, service.base, file, "bundle.pdf", client.id);
+  await page.goto(`${service.base}/documents/${batchId}`);
+  await page.getByLabel("Split after pages").fill("1");
+  await page.getByRole("button", { name: "Split into a new batch" }).click();
+  await expect(page).not.toHaveURL(new RegExp(`/documents/${batchId}`));
+  const made = new URL(page.url()).pathname.split("/")[2]!;
+  await expect(page.locator("[data-testid=documents] tbody tr")).toHaveCount(2, { timeout: 90_000 });
+  const parts = await (await page.request.get(`${service.base}/api/documents/${made}`)).json();
+  const torn = parts.documents.find((d: any) => d.name === "bundle_pages_2-2.pdf");
+  expect(torn.head_lines[0].text).toBe("Garden hose 25 m 42.99");
+
+  // The part's first line is an item: no name is proposed, the field shows its placeholder.
+  await page.goto(`${service.base}/documents/${made}?document=${torn.document_ref}`);
+  const nameField = page.getByLabel("Supplier's name as printed");
+  await expect(nameField).toHaveValue("");
+  await expect(nameField).toHaveAttribute("placeholder", "The name as printed on that line");
+  const keep = page.getByRole("button", { name: "Keep as a new supplier" });
+  await expect(keep).toBeDisabled();
+  // Nor from the next line, a charge.
+  const charge = torn.head_lines[1];
+  await page.getByLabel("Line the supplier's name is printed on").selectOption(`${charge.page}:${charge.line}`);
+  await expect(nameField).toHaveValue("");
+  // The item's line typed as it reads is refused in words, and nothing is kept.
+  await page.getByLabel("Line the supplier's name is printed on").selectOption(`${torn.head_lines[0].page}:${torn.head_lines[0].line}`);
+  await nameField.fill("Garden hose 25 m 42.99");
+  await keep.click();
+  await expect(page.getByTestId("books-refusal")).toHaveText(
+    "“Garden hose 25 m 42.99” holds a price, not a supplier's name: type the supplier's name as printed on the invoice.",
+  );
+  await expect(nameField).toBeFocused();
+  await fitsTheWindow(page);
+  await speaksInWords(page);
+  await shot(page, "batch-part-without-masthead");
+  expect((await (await page.request.get(`${service.base}/api/clients/${client.id}/suppliers`)).json()).suppliers).toEqual([]);
+
+  // The first part keeps its masthead's name.
+  const first = parts.documents.find((d: any) => d.name === "bundle_pages_1-1.pdf");
+  await page.goto(`${service.base}/documents/${made}?document=${first.document_ref}`);
+  await expect(nameField).toHaveValue("Harbour Plumbing");
 });
 
 test("a merge is offered for photos alone: a PDF beside them has none to tick", async ({ page }) => {

@@ -174,6 +174,8 @@ export type InvoiceVariant =
   | "cash-store-page"
   // The same invoice and receipt on one page.
   | "cash-store-below"
+  // The same invoice, and on page 2 a bill's items and total with no name above them.
+  | "part-without-masthead"
   | { name: string; heading: string }
   // The registration's line printing its holder's name before the number.
   | { name: string; heading: string; holder: string }

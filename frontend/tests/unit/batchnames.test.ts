@@ -5,15 +5,18 @@ import {
   batchTitle,
   cutsWords,
   documentName,
+  duplicateCopiesWords,
   foreignLineWords,
   isLabelAlone,
   isPhoto,
+  keepRefusal,
   labelAloneWords,
   labelCellOpening,
   labelCellWords,
   mergeDoneWords,
   nameLine,
   oneDocumentAnswerWords,
+  pricedNameWords,
   proposedName,
   scannedPagesWords,
   splitDoneWords,
@@ -495,4 +498,146 @@ describe("a document split or merged before says so where the split is offered",
     { why: "with two others", words: mergeDoneWords({ with: ["document_1", "document_2", "document_3"] }), want: "This photo was already merged with 2 others into one document in a new batch." },
   ];
   for (const c of cases) it(c.why, () => expect(c.words).toBe(c.want));
+});
+
+// The heads a new user tried: each proposes the name below and Keep answers as given,
+// the name kept or the sentence refusing it.
+describe("the supplier a head proposes, and what Keep answers of it", () => {
+  const ADDRESS = "1820 Industrial Rd, Delta BC V4G 1L8\tInvoice No: INV-20417";
+  const HARBOURLINE = "Harbourline Electrical Supply Ltd.";
+  const QUINCAILLERIE = "Quincaillerie Beaulieu Inc.";
+  const labelAlone = (text: string) => labelAloneWords(text);
+  // `typed` is what the person keeps from the line at `on`, where it is not the proposal.
+  const cases: { why: string; lines: string[]; name: string; typed?: string; on?: number; keep: string | null }[] = [
+    // A label of a name alone on the line above it.
+    { why: "a French legal name's label above the name, under INVOICE", lines: ["INVOICE", "Raison sociale", QUINCAILLERIE, ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "and under FACTURE", lines: ["FACTURE", "Raison sociale", QUINCAILLERIE, ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "above an English name, under INVOICE", lines: ["INVOICE", "Raison sociale", HARBOURLINE, ADDRESS], name: HARBOURLINE, keep: null },
+    { why: "and under FACTURE", lines: ["FACTURE", "Raison sociale", HARBOURLINE, ADDRESS], name: HARBOURLINE, keep: null },
+    { why: "a trade name's French label above the name", lines: ["FACTURE", "Nom commercial", QUINCAILLERIE, ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "in capitals, heading the page", lines: ["RAISON SOCIALE", QUINCAILLERIE, ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "a legal name's label with its colon in a cell", lines: ["Raison sociale :\tQuincaillerie Beaulieu Inc.\tFACTURE", ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "in a cell of its own", lines: ["Nom commercial\tQuincaillerie Beaulieu Inc.", ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "beside the name on one line", lines: ["Raison sociale Quincaillerie Beaulieu Inc.", ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "an English legal name's label beside it", lines: ["Legal name Harbourline Electrical Supply Ltd.", ADDRESS], name: HARBOURLINE, keep: null },
+    // Keep refuses the label alone, proposed from its line or typed.
+    { why: "the label's own line chosen and kept", lines: ["Raison sociale", QUINCAILLERIE], name: QUINCAILLERIE, typed: "Raison sociale", on: 0, keep: labelAlone("Raison sociale") },
+    { why: "the other label typed", lines: ["Nom commercial", QUINCAILLERIE], name: QUINCAILLERIE, typed: "Nom commercial", on: 0, keep: labelAlone("Nom commercial") },
+    { why: "typed in capitals with its colon", lines: ["RAISON SOCIALE :", QUINCAILLERIE], name: QUINCAILLERIE, typed: "RAISON SOCIALE :", on: 0, keep: labelAlone("RAISON SOCIALE :") },
+    { why: "an English one typed", lines: ["Legal name", HARBOURLINE], name: HARBOURLINE, typed: "Legal Name", on: 0, keep: labelAlone("Legal Name") },
+    // The earlier labels above stay right.
+    { why: "a trade name's label above", lines: ["INVOICE", "Trade name", HARBOURLINE, ADDRESS], name: HARBOURLINE, keep: null },
+    { why: "a legal name's", lines: ["INVOICE", "Legal name", HARBOURLINE, ADDRESS], name: HARBOURLINE, keep: null },
+    { why: "a business's French label", lines: ["FACTURE", "Nom de l'entreprise", QUINCAILLERIE, ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "a supplier's French label", lines: ["FACTURE", "Fournisseur", QUINCAILLERIE, ADDRESS], name: QUINCAILLERIE, keep: null },
+    { why: "a name that begins with a word of a label's stays whole", lines: ["Société Beaulieu Inc.", ADDRESS], name: "Société Beaulieu Inc.", keep: null },
+    // A payee's sentence, wherever it stands in its line, prints the name whole.
+    ...[
+      "Please make cheques payable to Harbourline Electrical Supply Ltd.",
+      "Kindly remit to Harbourline Electrical Supply Ltd.",
+      "Cheques payable to Harbourline Electrical Supply Ltd. - remit within 30 days",
+      "Please make all cheques payable to: Harbourline Electrical Supply Ltd. Thank you!",
+      "Thank you for your business. Payable to Harbourline Electrical Supply Ltd., net 30",
+    ].flatMap((payee) => [
+      { why: `"Issued by" cut where the footer reads: ${payee}`, lines: ["Issued by Harbourline Electrical Supply Ltd.\tINVOICE", ADDRESS, payee], name: HARBOURLINE, keep: null },
+      { why: `"From" cut where the footer reads: ${payee}`, lines: ["From Harbourline Electrical Supply Ltd.", ADDRESS, payee], name: HARBOURLINE, keep: null },
+    ]),
+    {
+      why: "the seller's words cut before the payee's name",
+      lines: ["Sold by Harbourline Electrical Supply Ltd.", ADDRESS, "Please make cheques payable to Harbourline Electrical Supply Ltd."],
+      name: HARBOURLINE,
+      keep: null,
+    },
+    {
+      why: "in capitals",
+      lines: ["ISSUED BY HARBOURLINE ELECTRICAL SUPPLY LTD.", ADDRESS, "Please make cheques payable to Harbourline Electrical Supply Ltd."],
+      name: "HARBOURLINE ELECTRICAL SUPPLY LTD.",
+      keep: null,
+    },
+    {
+      why: "a name that begins with the label's word loses only the label",
+      lines: ["From From Scratch Bakery Ltd.", ADDRESS, "Please make cheques payable to From Scratch Bakery Ltd."],
+      name: "From Scratch Bakery Ltd.",
+      keep: null,
+    },
+    {
+      why: "and a masthead the payee prints whole stays whole",
+      lines: ["From The Ground Up Electrical Ltd.", ADDRESS, "Please make cheques payable to From The Ground Up Electrical Ltd."],
+      name: "From The Ground Up Electrical Ltd.",
+      keep: null,
+    },
+    {
+      why: "the payee at its line's start, as before",
+      lines: ["Issued by Harbourline Electrical Supply Ltd.", ADDRESS, "Make cheques payable to Harbourline Electrical Supply Ltd."],
+      name: HARBOURLINE,
+      keep: null,
+    },
+    {
+      why: "a name with a colon in it, its payee's sentence after a thanks",
+      lines: ["Spark: Electrical Services Inc.", ADDRESS, "Thank you! Please make cheques payable to Spark: Electrical Services Inc."],
+      name: "Spark: Electrical Services Inc.",
+      keep: null,
+    },
+    // A part with no masthead proposes nothing where its first line holds no name.
+    { why: "a part opening on the items' headings", lines: ["Item Description Qty Unit Price Amount", "Garden hose 25 m 42.99", "Subtotal 42.99"], name: "", keep: null },
+    { why: "and in cells", lines: ["Item\tDescription\tQty\tUnit Price\tAmount", "Garden hose\t1\t42.99\t42.99"], name: "", keep: null },
+    { why: "a part opening on a charge", lines: ["Service charge $45.00", "GST 2.25", "Total $47.25"], name: "", keep: null },
+    { why: "a part opening on an item, its quantity and its price", lines: ["Garden hose 25 m 42.99", "Total 48.58"], name: "", keep: null },
+    { why: "a French item, its comma a decimal mark", lines: ["Boyau d'arrosage 2 x 42,99 $", "Total 48,58 $"], name: "", keep: null },
+    // Keep refuses a name holding a price, typed from such a line.
+    { why: "the item's line kept as it reads", lines: ["Garden hose 25 m 42.99", "Total 48.58"], name: "", typed: "Garden hose 25 m 42.99", on: 0, keep: pricedNameWords("Garden hose 25 m 42.99") },
+    { why: "the charge's", lines: ["Service charge $45.00"], name: "", typed: "Service charge $45.00", on: 0, keep: pricedNameWords("Service charge $45.00") },
+    {
+      why: "nor from a line of words below its items",
+      lines: ["Garden hose 25 m 42.99", "Service charge $45.00", "Subtotal 87.99", "Total 92.39", "Thank you for your business."],
+      name: "",
+      keep: null,
+    },
+    { why: "nor from a name below the items' headings", lines: ["Item Description Qty Unit Price Amount", "Garden hose 25 m 42.99", HARBOURLINE], name: "", keep: null },
+    { why: "a masthead above its items' headings is proposed", lines: [HARBOURLINE, "Item Description Qty Unit Price Amount", "Garden hose 25 m 42.99"], name: HARBOURLINE, keep: null },
+    // A name with figures of its own stays a name.
+    { why: "a name with a number in it", lines: ["Studio 5:30 Design Inc.", ADDRESS], name: "Studio 5:30 Design Inc.", keep: null },
+    { why: "a name beginning with figures and letters", lines: ["3M Canada Company", ADDRESS], name: "3M Canada Company", keep: null },
+    { why: "and a highway's number", lines: ["Route 66 Towing Ltd.", ADDRESS], name: "Route 66 Towing Ltd.", keep: null },
+    { why: "an address alone heads the part: proposed as before", lines: ["77 Dockside Way, Halifax NS B3H 1A1"], name: "77 Dockside Way, Halifax NS B3H 1A1", keep: null },
+  ];
+  for (const c of cases)
+    it(c.why, () => {
+      const lines = c.lines.map((text) => ({ text }));
+      const line = nameLine(lines)!;
+      const at = lines.indexOf(line);
+      expect(proposedName(lines, at)).toBe(c.name);
+      const typed = c.typed ?? c.name;
+      if (typed !== "") expect(keepRefusal(typed, lines, c.on ?? at)).toBe(c.keep);
+    });
+  it("and says why a price is no name", () =>
+    expect(pricedNameWords(" Garden hose 25 m 42.99 ")).toBe(
+      "“Garden hose 25 m 42.99” holds a price, not a supplier's name: type the supplier's name as printed on the invoice.",
+    ));
+});
+
+describe("the copies a duplicate flag names, as the exports name them", () => {
+  const copy = (key: string, name: string | null, place: number, total: string | null) => ({ key, name, place, batch_date: "2027-01-02", total });
+  const flagged = (partners: string[][], described: ReturnType<typeof copy>[]) => ({
+    duplicate: { state: "open" as const, open: true, blocks_publishing: true, flags: partners.map((p) => ({ partners: p })), open_flags: [], settled: null },
+    duplicate_partners: described,
+  });
+  const westbrook = copy("b1/document_2", "westbrook.pdf", 2, "1047.69");
+  const unnamed = copy("b2/document_1", null, 1, null);
+  const cases = [
+    { why: "one copy by its file, batch date and total", doc: flagged([["b1/document_2"]], [westbrook]), want: "westbrook.pdf (batch of 2027-01-02, total 1047.69)" },
+    { why: "a file without a name, or masked, by its place", doc: flagged([["b2/document_1"]], [unnamed]), want: "Document 1 of its batch (batch of 2027-01-02)" },
+    {
+      why: "the first three, then how many more, each once across the flags",
+      doc: flagged(
+        [["b1/document_2", "b2/document_1", "b3/document_1"], ["b1/document_2", "b4/document_1", "b5/document_1"]],
+        [westbrook, unnamed, copy("b3/document_1", "a.pdf", 1, "12.00"), copy("b4/document_1", "b.pdf", 1, "12.00")],
+      ),
+      want: "westbrook.pdf (batch of 2027-01-02, total 1047.69), Document 1 of its batch (batch of 2027-01-02), a.pdf (batch of 2027-01-02, total 12.00) and 2 more",
+    },
+    { why: "copies nothing describes are counted, never named by key", doc: flagged([["b9/document_1", "b9/document_2"]], []), want: "2 other documents" },
+    { why: "and one", doc: flagged([["b9/document_1"]], []), want: "another document" },
+    { why: "no flag names any", doc: flagged([], []), want: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(duplicateCopiesWords(c.doc)).toBe(c.want));
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { checkDetailWords, codeSentence, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
+import { checkDetailWords, codeSentence, documentFindingWords, documentReasonWords, findingLines, missingIdentity, repeatWords, shownDetail, statusWords, verdictWords } from "../../src/findings";
 import type { WireFinding, WireStatement } from "../../src/types";
 
 const statement = (fields: Partial<WireStatement>): WireStatement =>
@@ -140,4 +140,14 @@ describe("codes a person was shown bare", () => {
     { why: "a finding of its own", reason: "statement_of_account", words: "This is a statement of account, not an invoice." },
   ];
   for (const c of documents) it(c.why, () => expect(documentReasonWords(c.reason)).toBe(c.words));
+});
+
+describe("a document's finding is said of its one page where the file has one", () => {
+  const cases = [
+    { pages: 1, want: "A person answered that the file's page is all this document's, so it was read as one." },
+    { pages: 2, want: "A person answered that the file's pages are all this document's, so they were read as one." },
+    { pages: null, want: "A person answered that the file's pages are all this document's, so they were read as one." },
+  ];
+  for (const c of cases) it(String(c.pages), () => expect(documentFindingWords("pages_one_document_by_answer", c.pages)).toBe(c.want));
+  it("any other finding as before", () => expect(documentFindingWords("read_by_ocr", 1)).toBe(documentReasonWords("read_by_ocr")));
 });

@@ -106,8 +106,12 @@ TEST_F(BooksViewTest, TheDocumentsADuplicateFlagNamesAreDescribed) {
   const RunMeta unnamed = put({unnamed_copy}, client_);
   const RunMeta viewed = put({invoice({.number = "A-1"}), invoice({.ref = "document_2", .number = "B-7"})}, client_);
 
-  // The result route's view describes none; an export's does.
-  EXPECT_FALSE(books_.enrich(kLocal, viewed, *batches_.result(viewed))["documents"][0].contains("duplicate_partners"));
+  // The result route's view describes them as an export's does, for the card to name them;
+  // a document no flag names another by carries nothing there.
+  const Json shown = books_.enrich(kLocal, viewed, *batches_.result(viewed));
+  EXPECT_EQ(shown["documents"][0]["duplicate_partners"],
+            books_.enrich_for_export(kLocal, viewed, *batches_.result(viewed))["documents"][0]["duplicate_partners"]);
+  EXPECT_FALSE(shown["documents"][1].contains("duplicate_partners"));
   const Json view = books_.enrich_for_export(kLocal, viewed, *batches_.result(viewed));
   const Json& flagged = view["documents"][0];
   ASSERT_EQ(flagged["duplicate"]["flags"].size(), 1u);

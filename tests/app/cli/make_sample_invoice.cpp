@@ -1,7 +1,7 @@
 // Writes a generated supplier's invoice as a text-layer PDF, for trying document
 // batches on an invoice that holds no client's data:
 //   make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | --two-invoices |
-//                                   --cash-store-page | --cash-store-below]
+//                                   --cash-store-page | --cash-store-below | --part-without-masthead]
 //   make_sample_invoice <file.pdf> --head-line <name> <heading>
 //   make_sample_invoice <file.pdf> --head-line-held <name> <heading> <holder>
 //   make_sample_invoice <file.pdf> --line-above <line> <name>
@@ -19,6 +19,8 @@
 // invoice's.
 // --cash-store-below: the same invoice and receipt on one page, the receipt below the
 // invoice's total.
+// --part-without-masthead: the same invoice on page 1, and on page 2 a bill's items and
+// total with no name above them, as a scanner bundles a page torn from another bill.
 // --head-line: the invoice's first line prints <name> at the left and <heading>, which
 // may be empty, at the right ("Atelier Boisvert Menuiserie Inc." "FACTURE / INVOICE"),
 // with no heading line above it.
@@ -48,9 +50,10 @@ int main(int argc, char** argv) {
   const bool password = argc == 4 && option == "--password";
   if (argc < 2 || (argc > 3 && !head_line && !line_above && !label_cell && !password) ||
       (argc == 3 && option != "--one-cent-off" && option != "--pays-sample-row" && option != "--heading-beside-name" &&
-       option != "--two-invoices" && option != "--cash-store-page" && option != "--cash-store-below")) {
+       option != "--two-invoices" && option != "--cash-store-page" && option != "--cash-store-below" &&
+       option != "--part-without-masthead")) {
     std::cerr << "usage: make_sample_invoice <file.pdf> [--one-cent-off | --pays-sample-row | --heading-beside-name | "
-                 "--two-invoices | --cash-store-page | --cash-store-below]\n"
+                 "--two-invoices | --cash-store-page | --cash-store-below | --part-without-masthead]\n"
                  "       make_sample_invoice <file.pdf> --head-line <name> <heading>\n"
                  "       make_sample_invoice <file.pdf> --head-line-held <name> <heading> <holder>\n"
                  "       make_sample_invoice <file.pdf> --line-above <line> <name>\n"
@@ -58,18 +61,21 @@ int main(int argc, char** argv) {
                  "       make_sample_invoice <file.pdf> --password <password>\n";
     return 2;
   }
-  if (option == "--cash-store-page" || option == "--cash-store-below") {
+  if (option == "--cash-store-page" || option == "--cash-store-below" || option == "--part-without-masthead") {
     // Each document closes with a line of thanks: words enough to be read from the text layer.
     const std::vector<std::string> invoice = {"Harbour Plumbing", "INVOICE",        "Invoice No: 1001",
                                               "Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
                                               "GST 5.00",         "Total 105.00",   "Thank you for your business."};
     const std::vector<std::string> receipt = {"The Cash Store", "RECEIPT", "Total 105.00", "Cash 105.00",
                                               "Thank you for your business."};
+    const std::vector<std::string> items = {"Garden hose 25 m 42.99", "Service charge $45.00", "Subtotal 87.99",
+                                            "GST 4.40",               "Total 92.39",           "Thank you for your business."};
     std::vector<std::string> one_page = invoice;
     one_page.insert(one_page.end(), receipt.begin(), receipt.end());
     const cw::fixture::Document pages = cw::fixture::printed_lines(
-        option == "--cash-store-page" ? std::vector<std::vector<std::string>>{invoice, receipt}
-                                      : std::vector<std::vector<std::string>>{one_page});
+        option == "--cash-store-page"         ? std::vector<std::vector<std::string>>{invoice, receipt}
+        : option == "--part-without-masthead" ? std::vector<std::vector<std::string>>{invoice, items}
+                                              : std::vector<std::vector<std::string>>{one_page});
     cw::fixture::write_bytes(argv[1], cw::fixture::to_pdf(pages));
     return 0;
   }

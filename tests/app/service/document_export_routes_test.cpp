@@ -309,16 +309,32 @@ TEST_F(MaskedDocumentExports, NoExportShowsAFileNameOrFigureOfTheClient) {
   }
 }
 
-// The other copy of a possible duplicate is named as its own batch's masked result names
-// it: by its place there.
-TEST_F(MaskedDocumentExports, APossibleDuplicateIsNamedByItsMaskedName) {
+// The other copy of a possible duplicate is named by its place in its own batch, never by
+// a masked file name, which another batch's document may bear too.
+TEST_F(MaskedDocumentExports, APossibleDuplicateIsNamedByItsPlaceInItsBatch) {
   const auto [earlier, later] = copied_batches("Westbrook March.pdf");
   const Reply reply = export_of(later, "fmt=csv");
   ASSERT_EQ(reply.status, 200) << reply.body;
   EXPECT_EQ(reply.body.find("Westbrook"), std::string::npos);
-  EXPECT_NE(reply.body.find("same number and total with statement-02.pdf (batch of " + earlier.created_at.substr(0, 10)),
+  EXPECT_EQ(reply.body.find("with statement-"), std::string::npos) << reply.body;
+  EXPECT_NE(reply.body.find("same number and total with Document 2 of its batch (batch of " +
+                            earlier.created_at.substr(0, 10)),
             std::string::npos)
       << reply.body;
+}
+
+// The batch's own route describes the copy for its card the same way.
+TEST_F(MaskedDocumentExports, TheBatchRouteNamesTheCopyByItsPlaceToo) {
+  const auto [earlier, later] = copied_batches("Westbrook March.pdf");
+  const Reply reply = get("/api/documents/" + later.run_id);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const Json answer = reply.json();
+  const Json& partners = answer["documents"][0]["duplicate_partners"];
+  ASSERT_EQ(partners.size(), 1u) << reply.body;
+  EXPECT_TRUE(partners[0]["name"].is_null());
+  EXPECT_EQ(partners[0]["place"], 2);
+  EXPECT_EQ(partners[0]["batch_date"], earlier.created_at.substr(0, 10));
+  EXPECT_EQ(reply.body.find("Westbrook"), std::string::npos);
 }
 
 }  // namespace

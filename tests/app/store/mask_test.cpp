@@ -372,8 +372,9 @@ TEST(MaskDocuments, TheLineNotReadAsTheDocumentsOwnIsMasked) {
   EXPECT_EQ(masked["documents"][1]["books"]["one_document"]["by"], "local");
 }
 
-// The documents a duplicate flag names are named as their own batch's masked result names
-// them, by their place there, and their totals are figures; their batch's date stays.
+// The documents a duplicate flag names are named by their place in their own batch, never
+// by a masked file name ("statement-01.pdf" on the row of "statement-01.pdf" would read as
+// itself), and their totals are figures; their batch's date stays.
 TEST(MaskDocuments, TheDocumentsADuplicateNamesAreMaskedByTheirPlace) {
   const Json partners = Json::array({Json{{"key", "b2/document_7"}, {"name", "Westbrook March.PDF"}, {"place", 7},
                                           {"batch_date", "2027-01-02"}, {"total", "1047.69"}},
@@ -383,7 +384,8 @@ TEST(MaskDocuments, TheDocumentsADuplicateNamesAreMaskedByTheirPlace) {
       mask_documents(Json{{"documents", {Json{{"document_ref", "document_1"}, {"duplicate_partners", partners}}}}});
   const Json& named = masked["documents"][0]["duplicate_partners"];
   EXPECT_EQ(masked.dump().find("Westbrook"), std::string::npos);
-  EXPECT_EQ(named[0]["name"], "statement-07.PDF");
+  EXPECT_TRUE(named[0]["name"].is_null());
+  EXPECT_EQ(named[0]["place"], 7);
   EXPECT_EQ(named[0]["total"], digits("1047.69"));
   EXPECT_EQ(named[0]["batch_date"], "2027-01-02");
   EXPECT_EQ(named[0]["key"], "b2/document_7");

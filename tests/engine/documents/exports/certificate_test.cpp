@@ -96,6 +96,14 @@ TEST(DocumentCertificateTest, SectionOfADocument) {
   EXPECT_EQ(single.facts[7].second, "none");
   EXPECT_EQ(single.facts[8].second, "STRONG with document_2");
   EXPECT_TRUE(single.notes.empty());
+  // A copy in another batch is dated as the certificate dates itself: day, month, year.
+  Json flagged = one;
+  flagged["duplicate"] = wire::duplicate_state("open", {});
+  flagged["duplicate"]["flags"] = Json::array({Json{{"grade", "STRONG"}, {"partners", {"b1/document_2"}}}});
+  flagged["duplicate_partners"] = Json::array({Json{
+      {"key", "b1/document_2"}, {"name", "westbrook.pdf"}, {"place", 2}, {"batch_date", "2027-01-02"}, {"total", "1047.69"}}});
+  EXPECT_EQ(document_section(flagged, EXPORTED).facts[8].second,
+            "STRONG with westbrook.pdf (batch of 02/01/2027, total 1047.69); state: open");
   struct Note {
     const char* disposition;
     std::vector<std::string> notes;

@@ -204,6 +204,13 @@ TEST(DocumentTablesTest, DuplicatesAreNamedByTheirFiles) {
     flagged["duplicate"]["flags"] = c.flags;
     EXPECT_EQ(duplicate_text(flagged), c.text);
   }
+  // Written day first, as the certificate writes its own date.
+  Json dated = document;
+  dated["duplicate"] = wire::duplicate_state("open", {flag("STRONG", {"b1/document_2", "b2/document_7"})});
+  EXPECT_EQ(duplicate_text(dated, BatchDateForm::kDayMonthYear),
+            (std::vector<std::string>{"STRONG with westbrook.pdf (batch of 02/01/2027, total 1047.69), Document 7 of its "
+                                      "batch (batch of 30/12/2026)",
+                                      "state: open"}));
 
   // Forty copies of one total: the cell names three of them, and is read in a glance.
   std::vector<std::string> many;

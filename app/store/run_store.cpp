@@ -91,6 +91,14 @@ std::optional<Json> settled_json_file(const fs::path& path) {
       path, [&path] { return read_json_file(path); }, [](const std::optional<Json>& value) { return !value; });
 }
 
+// Whether a summary made from the result whose file had `made_from` still speaks for
+// the file that has `now`: the same size and modification time. Where the disk put the
+// file is not asked, so a data folder copied, moved or restored with its times keeps
+// its summaries.
+bool summarises(const std::optional<FileStamp>& made_from, const FileStamp& now) {
+  return made_from && made_from->size == now.size && made_from->modified_ns == now.modified_ns;
+}
+
 // The summary kept at `path` when it was made from the result whose file has
 // `result`; none otherwise. One that does not read is made again, never an error.
 std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp& result) {
@@ -99,7 +107,7 @@ std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp&
   try {
     const Json kept = parse_json(read_file(path));
     std::istringstream made_from(kept.at("result").get<std::string>());
-    if (read_stamp(made_from) != result) return std::nullopt;
+    if (!summarises(read_stamp(made_from), result)) return std::nullopt;
     return result_summary_from_json(kept.at("summary"));
   } catch (const std::exception&) {
     return std::nullopt;

@@ -250,14 +250,22 @@ void BM_MonthEndOfAYear(benchmark::State& state) {
       break;
     }
     std::sort(months.begin(), months.end());
+    state.SetIterationTime(months[months.size() / 2]);
+    state.counters["start_s"] = *start;
+    state.counters["first_list_ms"] = *first_list * 1e3;
+    state.counters["first_month_ms"] = *first_month * 1e3;
+    state.counters["month_ms"] = months[months.size() / 2] * 1e3;
+    state.counters["grid_ms"] = *grid * 1e3;
 
-    // The copy keeps every file's times; its files have new inodes.
+    // The copy keeps every file's times; its files have new inodes. A disk too full for
+    // it leaves the figures above standing.
     const fs::path copy = made->data.string() + "-copy";
     fs::remove_all(copy);
-    const std::string command = "cp -a '" + made->data.string() + "' '" + copy.string() + "'";
+    const std::string command = "cp -a '" + made->data.string() + "' '" + copy.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("the data folder was not copied");
-      break;
+      fs::remove_all(copy);
+      state.counters["copy_failed"] = 1;
+      continue;
     }
     const auto copy_spawned = Clock::now();
     const pid_t copy_pid = serve(copy);
@@ -267,16 +275,9 @@ void BM_MonthEndOfAYear(benchmark::State& state) {
     stop(copy_pid);
     fs::remove_all(copy);
     if (!copy_list) {
-      state.SkipWithError("the copy was not served");
-      break;
+      state.counters["copy_failed"] = 1;
+      continue;
     }
-
-    state.SetIterationTime(months[months.size() / 2]);
-    state.counters["start_s"] = *start;
-    state.counters["first_list_ms"] = *first_list * 1e3;
-    state.counters["first_month_ms"] = *first_month * 1e3;
-    state.counters["month_ms"] = months[months.size() / 2] * 1e3;
-    state.counters["grid_ms"] = *grid * 1e3;
     state.counters["copy_start_s"] = *copy_start;
     state.counters["copy_first_list_ms"] = *copy_list * 1e3;
   }

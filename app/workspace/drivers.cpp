@@ -76,7 +76,18 @@ std::optional<std::string> Workspace::tenant_of(RunStore& store, std::string_vie
 }
 
 void Workspace::harvest_all() noexcept {
-  const ReadOnce reads;
+  StoredRuns listed;
+  try {
+    listed.runs = runs.all_runs();
+    listed.batches = documents.all_runs();
+  } catch (const std::exception& error) {
+    warn("harvest_failed", {{"exception", type_of(error)}});
+    return;
+  }
+  harvest_all(listed);
+}
+
+void Workspace::harvest_all(const StoredRuns& listed) noexcept {
   struct Group {
     std::string firm;
     std::vector<RunMeta> runs;
@@ -85,12 +96,12 @@ void Workspace::harvest_all() noexcept {
   std::vector<Group> grouped;
   try {
     for (RunStore* store : {&runs, &documents}) {
-      for (RunMeta& meta : store->all_runs()) {
+      for (const RunMeta& meta : store == &runs ? listed.runs : listed.batches) {
         const std::optional<std::string> firm = tenant_of(*store, meta.run_id);
         if (!firm || !clients::is_tenant_id(*firm)) continue;
         auto group = std::find_if(grouped.begin(), grouped.end(), [&](const Group& each) { return each.firm == *firm; });
         if (group == grouped.end()) group = grouped.insert(grouped.end(), Group{.firm = *firm});
-        (store == &runs ? group->runs : group->batches).push_back(std::move(meta));
+        (store == &runs ? group->runs : group->batches).push_back(meta);
       }
     }
   } catch (const std::exception& error) {

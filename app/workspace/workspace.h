@@ -60,6 +60,12 @@ using MonthReadiness = std::vector<std::pair<std::string, readiness::Readiness>>
 // A stored expected list read as records; none for null (never confirmed).
 std::optional<std::vector<readiness::ExpectedAccount>> expected_list(const Json& stored);
 
+// Every stored run and batch, each store's as all_runs lists them.
+struct StoredRuns {
+  std::vector<RunMeta> runs;
+  std::vector<RunMeta> batches;
+};
+
 using AfterHarvest = std::function<void(const Principal& who)>;
 // Per month, the statement rows of a client without a confirmed receipt; none
 // where the month was not measured.
@@ -238,6 +244,8 @@ class Workspace {
   std::optional<std::string> tenant_of(RunStore& store, std::string_view run_id);
   // Every firm; logs and never throws.
   void harvest_all() noexcept;
+  // The same over the runs and batches as the caller just listed them.
+  void harvest_all(const StoredRuns& listed) noexcept;
   // The records of a deleted run or batch go with it.
   void forget(std::string_view tenant, std::string_view key);
   // The client under which a source's records sit, or none.

@@ -10,6 +10,15 @@
 // over the copy.
 // Goal: each figure linear in the runs; at 1,000 runs the month under 0.3 s and the
 // start under 0.5 s.
+// Measured on a shared machine (load under 1), 100 / 1,000 / 3,000 runs:
+//   when every run's harvest read the firm's index and its client's records: start
+//     0.10 / 2.0 / 12.9 s; month 28 ms / 1.57 s / 18.6 s; grid 45 ms / 1.85 s / 16.9 s;
+//     over the copy, the start 0.08 / 1.7 / 16.4 s and the first list 1.0 / 5.7 / 19.6 s
+//     (every result read again);
+//   read once per harvest and per answer, summaries judged by the result's size and
+//     time: start 0.05 / 0.19 / 0.50 s; month 8 / 88 / 243 ms; grid 11 / 97 / 348 ms;
+//     over the copy, the start 0.03 / 0.16 / 0.41 s and the first list 6 / 64 / 246 ms.
+//   The first list 8 / 80-84 / 191-285 ms, both ways.
 // CW_BENCH_PROGRAM names another build of the program and CW_BENCH_DATA a folder the
 // data is made in once and kept, so two builds are compared over the same data.
 #include <benchmark/benchmark.h>

@@ -543,10 +543,14 @@ void Service::start_steps() {
   // A process killed mid-write leaves temporary files of writes it never finished.
   // A run whose record does not read stays on disk as it is, out of every listing;
   // each start names it once, so a person can look at it.
+  // Each run's record is read once for the whole start.
+  workspace::StoredRuns listed;
   for (const auto& [store, kind] : {std::pair{runs_.get(), "runs"}, std::pair{documents_.get(), "documents"}}) {
-    for (const std::string& folder : store->tidy_at_start())
+    TidiedStore tidied = store->tidy_at_start();
+    for (const std::string& folder : tidied.unreadable)
       log_event(spdlog::level::warn, APP_LOGGER, "run_record_unreadable",
                 {{"store", LogId(kind)}, {"folder", LogId(folder)}});
+    (store == runs_.get() ? listed.runs : listed.batches) = std::move(tidied.runs);
   }
   (void)remove_stale_temporaries(settings_.data_dir);
   (void)clients_->remove_unfinished();
@@ -555,12 +559,12 @@ void Service::start_steps() {
   workspace_->release_unlocked_holds();
   const std::string setting = retention_.get();
   // A month-end record outlives its run: what the sweep removes is recorded first.
-  workspace_->harvest_all();
-  for (RunStore* store : {runs_.get(), documents_.get()}) {
-    (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE});
+  workspace_->harvest_all(listed);
+  for (const auto& [store, runs] : {std::pair{runs_.get(), &listed.runs}, std::pair{documents_.get(), &listed.batches}}) {
+    (void)sweep(*store, setting, {.closing = setting == RETENTION_ON_CLOSE, .runs = runs});
   }
   // A run still waiting or in progress lost its job with the previous process.
-  record_interrupted();
+  record_interrupted(listed);
   // Inbox items whose claim died with its process are offered again at once, not after
   // the hourly recovery has found them old enough.
   (void)intake::recover_abandoned(*intake_store_);
@@ -572,10 +576,20 @@ void Service::start_steps() {
 
 void Service::record_interrupted() {
   if (hosted_) return;
+  record_interrupted(workspace::StoredRuns{.runs = runs_->all_runs(), .batches = documents_->all_runs()});
+}
+
+void Service::record_interrupted(const workspace::StoredRuns& listed) {
+  if (hosted_) return;
   std::vector<RunMeta> read_again;
   for (const auto& [store, kind] : {std::pair{runs_.get(), "runs"}, std::pair{documents_.get(), "documents"}}) {
     const bool batches = store == documents_.get();
-    for (RunMeta meta : store->all_runs()) {
+    for (const RunMeta& seen : batches ? listed.batches : listed.runs) {
+      if (seen.status != STATUS_QUEUED && seen.status != STATUS_PROCESSING) continue;
+      // Read again: the sweep since the listing may have removed it.
+      std::optional<RunMeta> again = store->meta(seen.owner, seen.run_id);
+      if (!again) continue;
+      RunMeta meta = std::move(*again);
       if (meta.status != STATUS_QUEUED && meta.status != STATUS_PROCESSING) continue;
       // A batch read before and queued again for a person's answer keeps its result: it is
       // done where that result was read with the answers its books hold, else read again.

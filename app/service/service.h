@@ -159,6 +159,8 @@ class Service {
   // the disk nor of the files, and the client not being there is what is true.
   bool lost_to_delete(const httplib::Request& request, int status) const;
   void start_steps();
+  // The same over the runs and batches as the start listed them.
+  void record_interrupted(const workspace::StoredRuns& listed);
   void stop_steps();
   void purge_loop();
   // Removes intake items past the retention window, then refuses interrupted ones.

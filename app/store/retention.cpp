@@ -62,7 +62,8 @@ int sweep(RunStore& store, std::string_view retention, const SweepOptions& optio
   const LocalTime now = options.now.value_or(local_now());
   const auto limit = max_age(retention);
   int removed = 0;
-  for (const RunMeta& meta : store.all_runs()) {
+  const std::vector<RunMeta> listed = options.runs ? std::vector<RunMeta>() : store.all_runs();
+  for (const RunMeta& meta : options.runs ? *options.runs : listed) {
     bool expired = false;
     if (!limit) {
       expired = options.closing;

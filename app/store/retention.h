@@ -43,6 +43,8 @@ struct SweepOptions {
   bool closing = false;
   // The reference time; the current local time when none.
   std::optional<LocalTime> now = std::nullopt;
+  // The store's runs as the caller just listed them; listed anew when none.
+  const std::vector<RunMeta>* runs = nullptr;
 };
 
 // Deletes every run the setting no longer keeps; returns how many are gone.

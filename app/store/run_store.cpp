@@ -91,6 +91,14 @@ std::optional<Json> settled_json_file(const fs::path& path) {
       path, [&path] { return read_json_file(path); }, [](const std::optional<Json>& value) { return !value; });
 }
 
+// Whether a summary made from the result whose file had `made_from` still speaks for
+// the file that has `now`: the same size and modification time. Where the disk put the
+// file is not asked, so a data folder copied, moved or restored with its times keeps
+// its summaries.
+bool summarises(const std::optional<FileStamp>& made_from, const FileStamp& now) {
+  return made_from && made_from->size == now.size && made_from->modified_ns == now.modified_ns;
+}
+
 // The summary kept at `path` when it was made from the result whose file has
 // `result`; none otherwise. One that does not read is made again, never an error.
 std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp& result) {
@@ -99,7 +107,7 @@ std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp&
   try {
     const Json kept = parse_json(read_file(path));
     std::istringstream made_from(kept.at("result").get<std::string>());
-    if (read_stamp(made_from) != result) return std::nullopt;
+    if (!summarises(read_stamp(made_from), result)) return std::nullopt;
     return result_summary_from_json(kept.at("summary"));
   } catch (const std::exception&) {
     return std::nullopt;
@@ -109,6 +117,11 @@ std::optional<ResultSummary> kept_summary(const fs::path& path, const FileStamp&
 // The kept form of the summary of the result whose file has `result`.
 std::string kept_summary_text(const FileStamp& result, const ResultSummary& summary) {
   return dumps(Json{{"result", stamp_text(result)}, {"summary", result_summary_json(summary)}});
+}
+
+void sort_newest_first(std::vector<RunMeta>& runs) {
+  // The fixed-width created_at sorts as text in the order of time.
+  std::sort(runs.begin(), runs.end(), [](const RunMeta& a, const RunMeta& b) { return a.created_at > b.created_at; });
 }
 
 }  // namespace
@@ -196,8 +209,7 @@ std::vector<RunMeta> LocalRunStore::all_runs() {
   for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
     if (auto meta = read(entry->path().filename().string())) runs.push_back(std::move(*meta));
   }
-  // The fixed-width created_at sorts as text in the order of time.
-  std::sort(runs.begin(), runs.end(), [](const RunMeta& a, const RunMeta& b) { return a.created_at > b.created_at; });
+  sort_newest_first(runs);
   return runs;
 }
 
@@ -455,14 +467,14 @@ bool LocalRunStore::remove(std::string_view run_id) {
 
 fs::path LocalRunStore::spool_dir() const { return root_ / std::string(SPOOL_FOLDER); }
 
-std::vector<std::string> LocalRunStore::tidy_at_start() {
+TidiedStore LocalRunStore::tidy_at_start() {
   std::error_code ignored;
   // Uploads a process died in before answering: never runs, and never shown.
   {
     std::lock_guard hold(lock_);
     fs::remove_all(spool_dir(), ignored);
   }
-  std::vector<std::string> unreadable;
+  TidiedStore tidied;
   std::error_code error;
   for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
@@ -471,14 +483,17 @@ std::vector<std::string> LocalRunStore::tidy_at_start() {
     // Every run folder was answered with its record. Nothing of one whose record is
     // missing or does not read is touched, not even a temporary file: it may be all
     // that is left of its record, and its files are the person's.
-    if (!read(name)) {
-      unreadable.push_back(name);
+    std::optional<RunMeta> meta = read(name);
+    if (!meta) {
+      tidied.unreadable.push_back(name);
       continue;
     }
     remove_stale_temporaries(entry->path());
+    tidied.runs.push_back(std::move(*meta));
   }
-  std::sort(unreadable.begin(), unreadable.end());
-  return unreadable;
+  std::sort(tidied.unreadable.begin(), tidied.unreadable.end());
+  sort_newest_first(tidied.runs);
+  return tidied;
 }
 
 }  // namespace cw

@@ -89,6 +89,14 @@ class ResultFile {
   std::size_t size_;
 };
 
+// What a start's tidying of a store found.
+struct TidiedStore {
+  // The run folders whose record is missing or does not read, in id order.
+  std::vector<std::string> unreadable;
+  // Every run whose record reads, newest first.
+  std::vector<RunMeta> runs;
+};
+
 // Where stored runs live; the seam at which another storage could stand.
 class RunStore {
  public:
@@ -172,9 +180,10 @@ class RunStore {
   // After a crash, before any request: removes the uploads cut short before they were
   // answered and the temporary files that writes cut short left in runs whose record
   // reads, and returns the ids of the run folders whose record is missing or does not
-  // read. Those stay exactly as they are: their files are a client's, and the store
-  // only leaves them out. Another storage keeps its own house.
-  virtual std::vector<std::string> tidy_at_start() { return {}; }
+  // read, with every run whose record reads as all_runs lists them, so a start reads
+  // each record once. Those that do not read stay exactly as they are: their files are
+  // a client's, and the store only leaves them out. Another storage keeps its own house.
+  virtual TidiedStore tidy_at_start() { return {.unreadable = {}, .runs = all_runs()}; }
 
   // The store's folder, absolute with links followed, under which each run has
   // its own folder; empty for a storage that keeps none on this computer.
@@ -262,7 +271,7 @@ class LocalRunStore final : public RunStore {
   std::vector<RunMeta> all_runs() override;
   std::optional<Json> extra(const RunMeta& meta, std::string_view name) override;
   void save_extra(const RunMeta& meta, std::string_view name, std::string_view text) override;
-  std::vector<std::string> tidy_at_start() override;
+  TidiedStore tidy_at_start() override;
 
   // The directory of a run id that validates and resolves directly under the
   // root; none for anything else. The directory need not exist.

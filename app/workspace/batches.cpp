@@ -98,24 +98,38 @@ std::optional<BatchLink> Workspace::batch_link(std::string_view tenant, const Ru
 }
 
 void Workspace::harvest_batch(std::string_view tenant, const RunMeta& meta, const std::optional<BatchLink>& link) {
+  HarvestPass pass;
+  harvest_batch_in(pass, tenant, meta, link);
+}
+
+void Workspace::harvest_batch_in(HarvestPass& pass, std::string_view tenant, const RunMeta& meta,
+                                 const std::optional<BatchLink>& link) {
   if (meta.status != STATUS_DONE) return;
   std::lock_guard hold(lock_);
+  renew(pass);
   const std::string key = batch_key(meta.run_id);
-  Json stored_index = index(tenant);
+  Json& stored_index = pass_index(pass, tenant);
   const auto listed = stored_index.find(key);
   if (listed != stored_index.end() && (!link || *listed != Json(link->client_id))) {
-    if (listed->is_string()) drop_source(tenant, listed->get<std::string>(), key);
+    if (listed->is_string()) {
+      const std::string left = listed->get<std::string>();
+      pass.periods.erase(left);
+      drop_source(tenant, left, key);
+    }
     stored_index.erase(key);
     save_index(tenant, stored_index);
+    pass.saves_seen = saves_;
   }
   if (!link) return;
 
-  Json data;
+  Json* filed = nullptr;
   try {
-    data = periods(tenant, link->client_id);
+    filed = &pass_periods(pass, tenant, link->client_id);
   } catch (const clients::ClientError&) {
     return;
   }
+  // Changed in place: a save refused leaves the pass to be read again.
+  Json& data = *filed;
   const fs::path folder = result_path(documents, meta.run_id).parent_path();
   // Taken before the files it covers are read.
   const std::string now_stamp = std::to_string(mtime_ns(folder / "result.json")) + ":" +
@@ -165,11 +179,13 @@ void Workspace::harvest_batch(std::string_view tenant, const RunMeta& meta, cons
   if (!data["sources"].is_object()) data["sources"] = Json::object();
   data["sources"][key] = now_stamp;
   save_periods(tenant, link->client_id, data);
+  pass.saves_seen = saves_;
 
   const auto entry = stored_index.find(key);
   if (entry == stored_index.end() || *entry != Json(link->client_id)) {
     stored_index[key] = link->client_id;
     save_index(tenant, stored_index);
+    pass.saves_seen = saves_;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -52,24 +53,31 @@ void add_detail_route(Router& router, std::shared_ptr<const Mounted> mounted, co
     const std::string name = mounted->client_or_404(who, client_id);
     const std::string& month = checked_month(context.params[1]);
     const std::string tenant = who.tenant();
+    // The firm's index and the client's records are read once for the whole answer.
+    const ReadOnce reads;
     workspace.harvest_for(who);
     const readiness::Readiness readiness = workspace.readiness(tenant, client_id, month);
 
     std::set<std::string> gap_records;
     for (const auto& gap : readiness.statements.missing_periods) gap_records.insert(gap.record_id);
-    std::set<std::string> stored_runs;
-    for (const RunMeta& meta : workspace.runs.runs_of(who.id)) stored_runs.insert(meta.run_id);
+    // Only the runs the month shows are looked up, each once.
+    std::map<std::string, bool> stored_runs;
+    const auto kept = [&](const std::string& run_id) {
+      const auto known = stored_runs.find(run_id);
+      if (known != stored_runs.end()) return known->second;
+      return stored_runs.emplace(run_id, workspace.runs.meta(who.id, run_id).has_value()).first->second;
+    };
     std::vector<Entry> entries;
     Json held_records = Json::array();
     for (const auto& record : workspace.statements(tenant, client_id)) {
       if (record.held_in(month)) {
-        held_records.push_back(held_entry(record_json(record, stored_runs.contains(record.run_id))));
+        held_records.push_back(held_entry(record_json(record, kept(record.run_id))));
         continue;
       }
       if (record.month() != month && !gap_records.contains(record.record_id)) continue;
       entries.push_back(Entry{.label = record.account.label(),
                               .start = record.period_start.value_or(""),
-                              .json = record_json(record, stored_runs.contains(record.run_id))});
+                              .json = record_json(record, kept(record.run_id))});
     }
     // Plain code-point order, case included; equal entries keep the stored order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {

@@ -21,12 +21,15 @@ void Workspace::harvest(std::string_view tenant, const std::vector<RunMeta>& run
                         const std::vector<RunMeta>& batches) {
   // A refused firm is the caller's to answer.
   (void)tenant_dir(tenant);
+  // The index and each client's records are read once for every run and batch.
+  HarvestPass pass;
   for (const RunMeta& meta : runs) {
     // One run that cannot be harvested must not keep every later run from its
     // records, nor the sweep from recording the runs it is about to remove.
     try {
-      harvest_run(tenant, meta);
+      harvest_run_in(pass, tenant, meta, nullptr);
     } catch (const std::exception&) {
+      pass = HarvestPass{};
       warn("harvest_skipped", {{"run", LogId(meta.run_id)}});
     }
   }
@@ -34,8 +37,9 @@ void Workspace::harvest(std::string_view tenant, const std::vector<RunMeta>& run
   const BatchLinks links = document_links(tenant);
   for (const RunMeta& meta : batches) {
     try {
-      harvest_batch(tenant, meta, batch_link(tenant, meta, &links));
+      harvest_batch_in(pass, tenant, meta, batch_link(tenant, meta, &links));
     } catch (const std::exception&) {
+      pass = HarvestPass{};
       warn("harvest_skipped", {{"batch", LogId(meta.run_id)}});
     }
   }
@@ -72,6 +76,18 @@ std::optional<std::string> Workspace::tenant_of(RunStore& store, std::string_vie
 }
 
 void Workspace::harvest_all() noexcept {
+  StoredRuns listed;
+  try {
+    listed.runs = runs.all_runs();
+    listed.batches = documents.all_runs();
+  } catch (const std::exception& error) {
+    warn("harvest_failed", {{"exception", type_of(error)}});
+    return;
+  }
+  harvest_all(listed);
+}
+
+void Workspace::harvest_all(const StoredRuns& listed) noexcept {
   struct Group {
     std::string firm;
     std::vector<RunMeta> runs;
@@ -80,12 +96,12 @@ void Workspace::harvest_all() noexcept {
   std::vector<Group> grouped;
   try {
     for (RunStore* store : {&runs, &documents}) {
-      for (RunMeta& meta : store->all_runs()) {
+      for (const RunMeta& meta : store == &runs ? listed.runs : listed.batches) {
         const std::optional<std::string> firm = tenant_of(*store, meta.run_id);
         if (!firm || !clients::is_tenant_id(*firm)) continue;
         auto group = std::find_if(grouped.begin(), grouped.end(), [&](const Group& each) { return each.firm == *firm; });
         if (group == grouped.end()) group = grouped.insert(grouped.end(), Group{.firm = *firm});
-        (store == &runs ? group->runs : group->batches).push_back(std::move(meta));
+        (store == &runs ? group->runs : group->batches).push_back(meta);
       }
     }
   } catch (const std::exception& error) {

@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "app/service/http_error.h"
 #include "app/store/run_ids.h"
 #include "engine/core/regex.h"
@@ -13,13 +18,27 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-}  // namespace
+// The reads of this thread's outermost ReadOnce, by path; none outside one.
+thread_local std::map<std::string, std::optional<Json>>* kept_reads = nullptr;
+// How many holds of fresh reads this thread has begun and not ended.
+thread_local int fresh_holds = 0;
 
-AtomicWriteOptions single_rename() { return AtomicWriteOptions{.rename_attempts = 1}; }
+std::mutex witness_lock;
+std::atomic<bool> witnessed{false};
+std::shared_ptr<const ReadWitness> witness;
 
-std::string now_text() { return created_at_text(local_now()); }
+void tell_witness(const fs::path& path) {
+  if (!witnessed.load(std::memory_order_acquire)) return;
+  std::shared_ptr<const ReadWitness> told;
+  {
+    std::lock_guard hold(witness_lock);
+    told = witness;
+  }
+  if (told && *told) (*told)(path);
+}
 
-std::optional<Json> read_json(const fs::path& path) {
+std::optional<Json> read_from_disk(const fs::path& path) {
+  tell_witness(path);
   // A file being replaced is missing for a moment on some disks, and one in a folder a
   // delete sets aside goes half read: it is read again once the writer is done.
   return read_settled<std::optional<Json>>(
@@ -39,13 +58,57 @@ std::optional<Json> read_json(const fs::path& path) {
       [](const std::optional<Json>& value) { return !value; });
 }
 
+}  // namespace
+
+ReadOnce::ReadOnce() : outermost_(kept_reads == nullptr) {
+  if (outermost_) kept_reads = new std::map<std::string, std::optional<Json>>();
+}
+
+ReadOnce::~ReadOnce() {
+  if (!outermost_) return;
+  delete kept_reads;
+  kept_reads = nullptr;
+}
+
+void begin_fresh_reads() { ++fresh_holds; }
+void end_fresh_reads() { --fresh_holds; }
+
+void witness_reads(ReadWitness told) {
+  std::lock_guard hold(witness_lock);
+  witness = told ? std::make_shared<const ReadWitness>(std::move(told)) : nullptr;
+  witnessed.store(witness != nullptr, std::memory_order_release);
+}
+
+AtomicWriteOptions single_rename() { return AtomicWriteOptions{.rename_attempts = 1}; }
+
+std::string now_text() { return created_at_text(local_now()); }
+
+std::optional<Json> read_json(const fs::path& path) {
+  if (kept_reads == nullptr) return read_from_disk(path);
+  const std::string key = path.string();
+  if (fresh_holds == 0) {
+    const auto kept = kept_reads->find(key);
+    if (kept != kept_reads->end()) return kept->second;
+  }
+  std::optional<Json> value = read_from_disk(path);
+  kept_reads->insert_or_assign(key, value);
+  return value;
+}
+
 void write_json(const fs::path& path, const Json& data, const AtomicWriteOptions& options) {
   create_private_directories(path.parent_path(), options.sync);
   write_client_json(path, data, options);
 }
 
 void write_client_json(const fs::path& path, const Json& data, const AtomicWriteOptions& options) {
+  if (kept_reads == nullptr) {
+    write_json_state(path, data, /*ensure_ascii=*/true, options);
+    return;
+  }
+  // A refused write may have left either text: the next read goes to the disk.
+  kept_reads->erase(path.string());
   write_json_state(path, data, /*ensure_ascii=*/true, options);
+  kept_reads->insert_or_assign(path.string(), data.is_null() ? std::nullopt : std::optional<Json>(data));
 }
 
 std::int64_t mtime_ns(const fs::path& path) {

@@ -43,6 +43,30 @@ std::string now_text();
 // The file's JSON value; none for a missing, unreadable or unparsable file, a
 // byte-order mark, or the JSON text null. Never throws.
 std::optional<Json> read_json(const std::filesystem::path& path);
+// Within one request or start on this thread, each workspace file is read from the
+// disk once: a later read_json of it gives what the first read, or this thread's own
+// last write of it, gave. A read while this thread holds fresh reads (the workspace's
+// lock: what is read there may be written back) goes to the disk and is kept. Scopes
+// nest; the outermost keeps the reads.
+class ReadOnce {
+ public:
+  ReadOnce();
+  ~ReadOnce();
+  ReadOnce(const ReadOnce&) = delete;
+  ReadOnce& operator=(const ReadOnce&) = delete;
+
+ private:
+  bool outermost_;
+};
+// Between these, on this thread, a file read may be written back: its reads go to the
+// disk. They pair like a recursive lock's holds.
+void begin_fresh_reads();
+void end_fresh_reads();
+// Told of each workspace file read_json reads from the disk, from any thread; none when
+// empty. Tests count reads with it.
+using ReadWitness = std::function<void(const std::filesystem::path& path)>;
+void witness_reads(ReadWitness witness);
+
 // Creates the missing folders, then writes the whole value (indent 1, ASCII)
 // through a hidden temporary file and one rename. Throws what fails.
 void write_json(const std::filesystem::path& path, const Json& data, const AtomicWriteOptions& options = single_rename());

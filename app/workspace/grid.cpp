@@ -56,6 +56,8 @@ void add_grid_route(Router& router, std::shared_ptr<const Mounted> mounted, cons
     const std::vector<std::string> months = readiness::months_between(first, last);
     if (months.empty() || months.size() > MAX_GRID_MONTHS) throw ApiError(400, RANGE_REFUSED);
 
+    // The firm's index and each client's records are read once for the whole grid.
+    const ReadOnce reads;
     workspace.harvest_for(who);
     const std::string tenant = who.tenant();
     std::vector<Row> rows;

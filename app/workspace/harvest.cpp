@@ -47,26 +47,41 @@ std::string Workspace::stamp(const fs::path& folder, const std::string& client_i
 
 void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const StoredResult* read) {
   if (meta.status != STATUS_DONE) return;
+  HarvestPass pass;
+  harvest_run_in(pass, tenant, meta, read);
+}
+
+void Workspace::harvest_run_in(HarvestPass& pass, std::string_view tenant, const RunMeta& meta,
+                               const StoredResult* read) {
+  if (meta.status != STATUS_DONE) return;
   std::lock_guard hold(lock_);
+  renew(pass);
   const std::string key = run_key(meta.run_id);
   const std::optional<std::string> client = coding_api::run_client(runs, meta);
 
-  Json stored_index = index(tenant);
+  Json& stored_index = pass_index(pass, tenant);
   const auto listed = stored_index.find(key);
   if (listed != stored_index.end() && (!client || *listed != Json(*client))) {
     // The run left that client: its records there go at once.
-    if (listed->is_string()) drop_source(tenant, listed->get<std::string>(), key);
+    if (listed->is_string()) {
+      const std::string left = listed->get<std::string>();
+      pass.periods.erase(left);
+      drop_source(tenant, left, key);
+    }
     stored_index.erase(key);
     save_index(tenant, stored_index);
+    pass.saves_seen = saves_;
   }
   if (!client) return;
 
-  Json data;
+  Json* filed = nullptr;
   try {
-    data = periods(tenant, *client);
+    filed = &pass_periods(pass, tenant, *client);
   } catch (const clients::ClientError&) {
     return;
   }
+  // Changed in place: a save refused leaves the pass to be read again.
+  Json& data = *filed;
   // Taken before any file it covers is read, so a change made meanwhile shows next time.
   const fs::path result_file = result_path(runs, meta.run_id);
   const std::string now_stamp = stamp(result_file.parent_path(), *client);
@@ -124,11 +139,13 @@ void Workspace::harvest_run(std::string_view tenant, const RunMeta& meta, const 
   if (!data["sources"].is_object()) data["sources"] = Json::object();
   data["sources"][key] = now_stamp;
   save_periods(tenant, *client, data);
+  pass.saves_seen = saves_;
 
   const auto entry = stored_index.find(key);
   if (entry == stored_index.end() || *entry != Json(*client)) {
     stored_index[key] = *client;
     save_index(tenant, stored_index);
+    pass.saves_seen = saves_;
   }
 }
 

@@ -298,7 +298,7 @@ std::optional<std::string> LockGuard::refusal(const Principal& who, const Guarde
                                               std::shared_ptr<void>& under_way) {
   // A lock route writes under the same lock, so no month is locked between a
   // posting's check and its mark.
-  std::unique_lock<std::recursive_mutex> hold;
+  std::unique_lock<StateLock> hold;
   if (guarded.action == Action::post) hold = std::unique_lock(workspace_.lock());
   try {
     return check(who, guarded, body, &under_way);

@@ -47,6 +47,7 @@ void Workspace::save_periods(std::string_view tenant, std::string_view client_id
   const fs::path path = client_dir(tenant, client_id) / PERIODS;
   std::lock_guard hold(lock_);
   refuse_damaged(path, {STATEMENTS, DOCUMENTS, SOURCES});
+  ++saves_;
   write_client_json(path, data, options_.write);
 }
 
@@ -73,11 +74,27 @@ void Workspace::save_index(std::string_view tenant, const Json& index) {
   const fs::path path = tenant_dir(tenant) / INDEX;
   std::lock_guard hold(lock_);
   refuse_damaged(path);
+  ++saves_;
   write_json(path, index, options_.write);
 }
 
 void Workspace::save_filters(std::string_view tenant, const Json& filters) {
   write_json(tenant_dir(tenant) / FILTERS, filters, options_.write);
+}
+
+void Workspace::renew(HarvestPass& pass) const {
+  if (pass.saves_seen != saves_) pass = HarvestPass{.saves_seen = saves_};
+}
+
+Json& Workspace::pass_index(HarvestPass& pass, std::string_view tenant) const {
+  if (!pass.index) pass.index = index(tenant);
+  return *pass.index;
+}
+
+Json& Workspace::pass_periods(HarvestPass& pass, std::string_view tenant, const std::string& client_id) const {
+  const auto kept = pass.periods.find(client_id);
+  if (kept != pass.periods.end()) return kept->second;
+  return pass.periods.emplace(client_id, periods(tenant, client_id)).first->second;
 }
 
 fs::path Workspace::result_path(const RunStore& store, std::string_view run_id) {

@@ -60,6 +60,12 @@ using MonthReadiness = std::vector<std::pair<std::string, readiness::Readiness>>
 // A stored expected list read as records; none for null (never confirmed).
 std::optional<std::vector<readiness::ExpectedAccount>> expected_list(const Json& stored);
 
+// Every stored run and batch, each store's as all_runs lists them.
+struct StoredRuns {
+  std::vector<RunMeta> runs;
+  std::vector<RunMeta> batches;
+};
+
 using AfterHarvest = std::function<void(const Principal& who)>;
 // Per month, the statement rows of a client without a confirmed receipt; none
 // where the month was not measured.
@@ -69,6 +75,28 @@ using ReceiptsCounts = std::function<std::map<std::string, std::optional<std::in
 struct WorkspaceOptions {
   // Every workspace file is written with these; tests stand in for the rename.
   AtomicWriteOptions write = single_rename();
+};
+
+// The workspace's lock: recursive, and while held, the holder's reads of workspace
+// files go to the disk, since what is read under it may be written back.
+class StateLock {
+ public:
+  void lock() {
+    mutex_.lock();
+    begin_fresh_reads();
+  }
+  bool try_lock() {
+    if (!mutex_.try_lock()) return false;
+    begin_fresh_reads();
+    return true;
+  }
+  void unlock() {
+    end_fresh_reads();
+    mutex_.unlock();
+  }
+
+ private:
+  std::recursive_mutex mutex_;
 };
 
 class Workspace {
@@ -95,7 +123,7 @@ class Workspace {
   // Held by every operation that writes a workspace file. The operations below
   // whose comment says "unlocked" take no lock themselves: a caller that reads a
   // file to write it back holds this across both.
-  std::recursive_mutex& lock() { return lock_; }
+  StateLock& lock() { return lock_; }
 
   // The firm's folder (it need not exist); ClientError FIRM_NOT_KNOWN for an id
   // of another form or one whose folder resolves anywhere but directly under the root.
@@ -216,12 +244,31 @@ class Workspace {
   std::optional<std::string> tenant_of(RunStore& store, std::string_view run_id);
   // Every firm; logs and never throws.
   void harvest_all() noexcept;
+  // The same over the runs and batches as the caller just listed them.
+  void harvest_all(const StoredRuns& listed) noexcept;
   // The records of a deleted run or batch go with it.
   void forget(std::string_view tenant, std::string_view key);
   // The client under which a source's records sit, or none.
   std::optional<std::string> client_of(std::string_view tenant, std::string_view key) const;
 
  private:
+  // What one harvest read of the firm's shared files, kept for its runs and batches:
+  // the index once and each client's records once, so a harvest costs what its runs
+  // hold. Good while no save of another meanwhile (`saves_seen`).
+  struct HarvestPass {
+    std::uint64_t saves_seen = 0;
+    std::optional<Json> index;
+    std::map<std::string, Json, std::less<>> periods;
+  };
+  // The pass as it stands, or anew where another saved since. Locked.
+  void renew(HarvestPass& pass) const;
+  Json& pass_index(HarvestPass& pass, std::string_view tenant) const;
+  // ClientError as periods.
+  Json& pass_periods(HarvestPass& pass, std::string_view tenant, const std::string& client_id) const;
+  void harvest_run_in(HarvestPass& pass, std::string_view tenant, const RunMeta& meta, const StoredResult* read);
+  void harvest_batch_in(HarvestPass& pass, std::string_view tenant, const RunMeta& meta,
+                        const std::optional<BatchLink>& link);
+
   std::string stamp(const std::filesystem::path& folder, const std::string& client_id) const;
   // Each month `released` names leaves the held markers of the client's records; writes
   // only when one went, and says whether it did.
@@ -229,7 +276,9 @@ class Workspace {
                      const std::function<bool(const Json& month)>& released);
 
   WorkspaceOptions options_;
-  std::recursive_mutex lock_;
+  StateLock lock_;
+  // Every save of a client's records or of a firm's index, under lock_.
+  std::uint64_t saves_ = 0;
   // Firm of each stored run, by "<store kind>:<run id>"; housekeeping and request
   // threads share it.
   std::mutex tenants_lock_;

@@ -116,5 +116,48 @@ TEST_F(KeptSummary, FollowsTheResultItWasMadeFrom) {
   EXPECT_EQ(store_.result_summary(meta), std::nullopt);
 }
 
+// The folder copied as `cp -a` copies it: the same bytes and modification times, new
+// files (new inodes) in another place.
+void copy_keeping_times(const fs::path& from, const fs::path& to) {
+  fs::copy(from, to, fs::copy_options::recursive);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path copied = to / fs::relative(entry.path(), from);
+    struct stat before {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &before), 0);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copied.c_str(), times, 0), 0);
+  }
+}
+
+TEST_F(KeptSummary, KeptByAFolderCopiedWithItsTimes) {
+  const RunMeta meta = done_run(one_statement("PASS"));
+  const RunMeta changed = done_run(one_statement("PASS"));
+  const std::optional<ResultSummary> first = store_.result_summary(meta);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(store_.result_summary(changed)->pass, 1);
+  const fs::path copy = temp_.path() / "restored";
+  copy_keeping_times(store_.root(), copy);
+  ASSERT_NE(file_stamp(copy / meta.run_id / "result.json")->inode, file_stamp(result_path(meta))->inode);
+  // A result that could not be read in the copy: only the kept summary can answer.
+  testing::garble_keeping_stamp(copy / meta.run_id / "result.json");
+  // In the other run the copy's result is another, of the same size, written a second
+  // later.
+  const fs::path other = copy / changed.run_id / "result.json";
+  struct stat before {};
+  ASSERT_EQ(::stat(other.c_str(), &before), 0);
+  write_file_atomic(other, one_statement("ABCD").dump());
+  struct timespec times[2] = {before.st_atim, before.st_mtim};
+  times[1].tv_sec += 1;
+  ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+  ASSERT_EQ(file_stamp(other)->size, file_stamp(result_path(changed))->size);
+  LocalRunStore restored(copy);
+  EXPECT_EQ(restored.result_summary(meta), first);
+  const std::optional<ResultSummary> made_again = restored.result_summary(changed);
+  ASSERT_TRUE(made_again);
+  EXPECT_EQ(made_again->pass, 0);
+  EXPECT_EQ(made_again->statement_count, 1);
+}
+
 }  // namespace
 }  // namespace cw

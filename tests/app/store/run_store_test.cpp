@@ -514,7 +514,12 @@ TEST_F(RunStoreTest, TidyingAtStartTakesCutShortWritesAndLeavesRunsWithoutARecor
   std::sort(unreadable.begin(), unreadable.end());
   // Twice, as two starts would: nothing of theirs goes, and each start names them again.
   for (int start = 0; start < 2; ++start) {
-    EXPECT_EQ(store.tidy_at_start(), unreadable);
+    const TidiedStore tidied = store.tidy_at_start();
+    EXPECT_EQ(tidied.unreadable, unreadable);
+    // The one run whose record reads, as a listing gives it.
+    std::vector<std::string> listed;
+    for (const RunMeta& meta : tidied.runs) listed.push_back(meta.run_id);
+    EXPECT_EQ(listed, std::vector<std::string>{kept.run_id});
     EXPECT_EQ(listing(store.root() / finished.run_id), before);
     // The upload cut short before its record was never a run the person was told of.
     EXPECT_FALSE(fs::exists(orphan));

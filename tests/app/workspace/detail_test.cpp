@@ -2,6 +2,9 @@
 // gap records, in the detail order, and the documents dated in it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
+
 #include "tests/app/workspace/routes_fixture.h"
 #include "tests/support/clock_zone.h"
 
@@ -138,6 +141,32 @@ TEST_F(DetailTest, TheClientIsCheckedBeforeTheMonth) {
   const Reply bad = get(client_path(acme_, "/months/2024-13"));
   EXPECT_EQ(bad.status, 400);
   EXPECT_EQ(bad.json()["detail"], "A month is written YYYY-MM.");
+}
+
+TEST_F(DetailTest, ReadsEachSharedFileOnceHoweverManyRunsItsClientHas) {
+  start();
+  acme_ = new_client("Acme");
+  const std::string other = new_client("Other");
+  for (int run = 0; run < 3; ++run) {
+    run_ = harvested_run(acme_);
+    (void)harvested_run(other);
+  }
+  std::mutex lock;
+  std::map<std::string, int> reads;
+  workspace::witness_reads([&](const fs::path& path) {
+    std::lock_guard hold(lock);
+    ++reads[fs::relative(path, service_->clients().root()).string()];
+  });
+  const Json march = detail("2024-03");
+  workspace::witness_reads({});
+  EXPECT_EQ(march["records"].size(), 3u);
+  const std::map<std::string, int> once = {{"local/workspace_index.json", 1},
+                                           {"local/" + acme_ + "/periods.json", 1},
+                                           {"local/" + acme_ + "/workspace.json", 1},
+                                           // The firm's harvest looks at every client's runs.
+                                           {"local/" + other + "/periods.json", 1}};
+  std::lock_guard hold(lock);
+  EXPECT_EQ(reads, once);
 }
 
 }  // namespace

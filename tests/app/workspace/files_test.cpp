@@ -122,6 +122,38 @@ TEST_F(FilesTest, ModificationTimesAreWholeNanoseconds) {
   EXPECT_EQ(mtime_ns(path), 5);
 }
 
+TEST_F(FilesTest, WithinOneScopeAFileIsReadOnceUnlessItMayBeWrittenBack) {
+  const fs::path target = root_ / "periods.json";
+  write_text(target, "{\"n\": 1}");
+  int reads = 0;
+  witness_reads([&](const fs::path& path) { reads += path == target ? 1 : 0; });
+  {
+    const ReadOnce outer;
+    EXPECT_EQ(read_json(target), Json({{"n", 1}}));
+    // Another hand changes it: within the scope the first read stands.
+    write_text(target, "{\"n\": 2}");
+    {
+      const ReadOnce inner;
+      EXPECT_EQ(read_json(target), Json({{"n", 1}}));
+    }
+    EXPECT_EQ(reads, 1);
+    // Under the lock what is read may be written back: it is read from the disk.
+    begin_fresh_reads();
+    EXPECT_EQ(read_json(target), Json({{"n", 2}}));
+    end_fresh_reads();
+    EXPECT_EQ(reads, 2);
+    // This thread's own write is what the next read gives, read from nowhere.
+    write_client_json(target, Json{{"n", 3}}, single_rename());
+    EXPECT_EQ(read_json(target), Json({{"n", 3}}));
+    EXPECT_EQ(reads, 2);
+  }
+  // Outside a scope every read goes to the disk.
+  write_text(target, "{\"n\": 4}");
+  EXPECT_EQ(read_json(target), Json({{"n", 4}}));
+  EXPECT_EQ(reads, 3);
+  witness_reads({});
+}
+
 TEST(MonthTest, OnlyYearDashMonthPasses) {
   for (const std::string good : {"2024-01", "1999-12"}) EXPECT_EQ(checked_month(good), good);
   // Arabic-Indic digits are digits to the pattern engine, not to a month.

@@ -59,6 +59,17 @@ std::vector<std::pair<std::string, const Line*>> card_tails_of(const std::vector
   return tails;
 }
 
+// Whether the first page is titled a credit note: a line above its first figure, or the
+// line printing it, that begins with the title. A line below the figures about a credit
+// applied, on account or to follow leaves a cost a cost.
+bool credit_note_titled(const std::vector<const Line*>& page_one) {
+  for (const Line* line : page_one) {
+    if (credit_note().search(line->text)) return true;
+    if (!amounts(line->text).empty()) return false;
+  }
+  return false;
+}
+
 bool scanned_page(const std::vector<int>& scanned, int page) {
   return std::find(scanned.begin(), scanned.end(), page) != scanned.end();
 }
@@ -71,7 +82,8 @@ const Regex& balance_forward() {
 }
 
 const Regex& credit_note() {
-  static const Regex pattern(R"((?i)^\W*(?:credit\s*(?:note|memo)|note\s+de\s+cr[eé]dit)\b)");
+  static const Regex pattern(
+      R"((?i)^\W*(?:credit\s*(?:note|memo)|note\s+de\s+cr[eé]dit)\b|^\W*refund(?:\s+(?:receipt|slip))?\W*$)");
   return pattern;
 }
 
@@ -122,8 +134,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     if (line.page == first_page) page_one.push_back(&line);
   }
 
-  if (std::any_of(page_one.begin(), page_one.end(),
-                  [](const Line* line) { return credit_note().search(line->text).has_value(); })) {
+  if (credit_note_titled(page_one)) {
     doc_class = DocumentClass::kCreditNote;
     values.front() = Value{"document_class", std::string(to_name(doc_class)), class_evidence};
     flags.emplace_back("credit_note");

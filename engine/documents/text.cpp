@@ -5,12 +5,13 @@
 namespace cw::documents {
 namespace {
 
-// Figures of any length in the whole part; two decimals exactly.
+// Figures of any length in the whole part; two decimals exactly. A credit's parentheses
+// may stand apart from its figure, as a right-aligned column sets its closing one.
 constexpr std::string_view kMoney =
-    R"((?<![\d.,])(?:(?P<sign>-)|(?P<paren>\())?\$?\s?(?P<num>(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2})(?(paren)\))(?![\d.])(?!\s*%))";
+    R"((?<![\d.,])(?:(?P<sign>-)|(?P<paren>\()\s*)?\$?\s?(?P<num>(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2})(?(paren)\s*\))(?![\d.])(?!\s*%))";
 // A figure alone on its text. "CAD" is upper case only.
 constexpr std::string_view kLoneMoney =
-    R"((?:CAD\s*)?(?:-?\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}|\(\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}\)))";
+    R"((?:CAD\s*)?(?:-?\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}|\(\s*\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}\s*\)))";
 // "Sep" before "Sept": the letters after an abbreviation take up the rest.
 constexpr std::string_view kMon = "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Sept|Oct|Nov|Dec";
 

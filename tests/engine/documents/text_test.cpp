@@ -33,6 +33,8 @@ TEST(MoneyLexisTest, FiguresAndLoneFigures) {
       // Only one white-space character may follow the "$": the match starts at the second space.
       {{"$  575.39"}, {{"575.39", " 575.39"}}, std::nullopt},
       {{"(12.00)", "( 12.00)", "($12.00)", "($ 12.00)"}, {{"-12.00"}}, "-12.00"},
+      // Blanks inside the parentheses, as a right-aligned column sets the closing one apart.
+      {{"(12.00 )", "( 12.00 )", "(    12.00)", "( $12.00 )", "( $ 12.00   )"}, {{"-12.00"}}, "-12.00"},
       {{"-12.00", "- 12.00", "-$12.00", "-$ 12.00"}, {{"-12.00"}}, "-12.00"},
       {{"$-12.00"}, {{"-12.00", "-12.00"}}, std::nullopt},
       // The minus stands too far from the figure to be its sign.

@@ -70,9 +70,6 @@ bool credit_note_titled(const std::vector<const Line*>& page_one) {
   return false;
 }
 
-bool scanned_page(const std::vector<int>& scanned, int page) {
-  return std::find(scanned.begin(), scanned.end(), page) != scanned.end();
-}
 
 }  // namespace
 
@@ -160,21 +157,16 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   std::optional<HeadLine> foreign;
   ForeignReason foreign_reason = starts.foreign_reason;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
+  // A scanned page's lines, read by OCR, stand among the document's in page order and are
+  // judged as any page's: a change of route is no change of document.
   const std::vector<int>& scanned = acquired.scanned_pages;
-  if (starts.several || !scanned.empty()) {
+  if (starts.several) {
     checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
-    split = starts.several ? std::move(starts.split_after) : std::vector<int>{};
-    // A scanned page is read by OCR on its own once the file is split where the text
-    // layer starts or stops.
-    for (int page = 1; page < acquired.page_count; ++page) {
-      if (scanned_page(scanned, page) != scanned_page(scanned, page + 1)) split.push_back(page);
-    }
-    std::sort(split.begin(), split.end());
-    split.erase(std::unique(split.begin(), split.end()), split.end());
+    split = std::move(starts.split_after);
     // Where only what follows a close made the file several, a person may answer that its
     // pages are all this document's: the line that was not read as its own is what they
     // are asked about. Where its money or a page's mark decides, nothing is asked.
-    if (starts.foreign_line && !options.one_document && scanned.empty()) {
+    if (starts.foreign_line && !options.one_document) {
       ReadOptions answered = options;
       answered.one_document = true;
       if (!document_starts(lines, acquired.page_count, account, answered).several) {

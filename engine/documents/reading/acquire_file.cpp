@@ -179,15 +179,23 @@ std::map<int, Pictured> pictured_pages(const std::filesystem::path& path, const 
   }
   if (candidates.empty()) return {};
   std::map<int, Pictured> pictured;
-  const std::unique_ptr<PdfDocument> pdf = PdfDocument::open(data);
+  std::unique_ptr<PdfDocument> pdf;
   for (const auto& [number, pictures] : candidates) {
     const TokenPage& page = *by_number.at(number);
+    // A page whose layer prints nothing holds none of its pictures' words: it is not drawn.
+    const bool bare = std::all_of(page.tokens.begin(), page.tokens.end(),
+                                  [](const PrimitiveToken& token) { return strip(token.text).empty(); });
     const double scale = kInkDpi / 72.0;
     cv::Mat grey;
-    cv::cvtColor(pdf->render(number - 1, scale), grey, cv::COLOR_RGB2GRAY);
+    if (!bare) {
+      if (!pdf) pdf = PdfDocument::open(data);
+      cv::cvtColor(pdf->render(number - 1, scale), grey, cv::COLOR_RGB2GRAY);
+    }
     for (const Region& picture : pictures) {
-      const std::optional<double> under = ink_under_words(grey, scale, page, picture);
-      if (!under || *under >= LAYER_OVER_INK) continue;
+      if (!bare) {
+        const std::optional<double> under = ink_under_words(grey, scale, page, picture);
+        if (!under || *under >= LAYER_OVER_INK) continue;
+      }
       const double share = (picture.x1 - picture.x0) * (picture.y1 - picture.y0) / (page.width * page.height);
       if (share >= SCANNED_PAGE_SHARE) {
         pictured[number].scanned = true;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
+#include <png.h>
 
 #include "engine/confirm/confirmation.h"
 #include "engine/core/atomic_file.h"
@@ -19,7 +19,7 @@
 #include "engine/documents/reading/form_words.h"
 #include "engine/documents/reading/office.h"
 #include "engine/ocr/ocr_constants.h"
-#include "engine/ocr/pdf_document.h"
+#include "engine/ocr/region_image.h"
 #include "engine/textlayer/extract.h"
 #include "engine/textlayer/probes.h"
 
@@ -119,15 +119,48 @@ constexpr int kInkLevel = 160;           // a grey darker than this is ink
 constexpr double kInkFloor = 0.002;      // a picture with less ink than this share of it shows nothing
 constexpr double kWordPadding = 0.25;    // of a word's height, around its box
 
+// A picture's pixels in grey, row 0 at the top.
+struct Grey {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;
+};
+
+// The picture's region of the page as drawn, at a low resolution. None where it cannot be
+// drawn or decoded: the picture is then left to the text layer, as OCR could not read it.
+std::optional<Grey> drawn_region(const std::filesystem::path& path, int page, const Region& box) {
+  std::string png;
+  try {
+    png = render_region_png(path, page, box, kInkDpi, 0);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return std::nullopt;
+  image.format = PNG_FORMAT_GRAY;
+  Grey grey{.width = static_cast<int>(image.width), .height = static_cast<int>(image.height)};
+  grey.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, grey.pixels.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return grey;
+}
+
 // Of the ink the picture shows, the share the text layer's words lie over: an OCR layer
 // lies over the words it read, where a stamp, a typed note or a header stands beside
 // them. None where the picture shows no ink.
-std::optional<double> ink_under_words(const cv::Mat& grey, double scale, const TokenPage& page, const Region& box) {
-  const auto column = [&](double x) { return std::clamp(static_cast<int>(std::lround(x * scale)), 0, grey.cols); };
-  const auto row = [&](double y) {
-    return std::clamp(static_cast<int>(std::lround((page.height - y) * scale)), 0, grey.rows);
+std::optional<double> ink_under_words(const Grey& grey, const TokenPage& page, const Region& box) {
+  if (grey.width <= 0 || grey.height <= 0) return std::nullopt;
+  const double scale = grey.width / (box.x1 - box.x0);
+  std::vector<unsigned char> covered(grey.pixels.size(), 0);
+  const auto column = [&](double x) {
+    return std::clamp(static_cast<int>(std::lround((x - box.x0) * scale)), 0, grey.width);
   };
-  cv::Mat covered = cv::Mat::zeros(grey.rows, grey.cols, CV_8U);
+  const auto row = [&](double y) {
+    return std::clamp(static_cast<int>(std::lround((box.y1 - y) * scale)), 0, grey.height);
+  };
   for (const PrimitiveToken& token : page.tokens) {
     if (strip(token.text).empty()) continue;
     const double pad = kWordPadding * std::abs(token.box.y1 - token.box.y0);
@@ -135,25 +168,18 @@ std::optional<double> ink_under_words(const cv::Mat& grey, double scale, const T
     const int right = column(std::max(token.box.x0, token.box.x1) + pad);
     const int top = row(std::max(token.box.y0, token.box.y1) + pad);
     const int bottom = row(std::min(token.box.y0, token.box.y1) - pad);
-    if (right > left && bottom > top) covered(cv::Range(top, bottom), cv::Range(left, right)).setTo(1);
-  }
-  const int left = column(box.x0);
-  const int right = column(box.x1);
-  const int top = row(box.y1);
-  const int bottom = row(box.y0);
-  long ink = 0;
-  long under = 0;
-  for (int y = top; y < bottom; ++y) {
-    const unsigned char* pixels = grey.ptr<unsigned char>(y);
-    const unsigned char* marks = covered.ptr<unsigned char>(y);
-    for (int x = left; x < right; ++x) {
-      if (pixels[x] >= kInkLevel) continue;
-      ++ink;
-      under += marks[x];
+    for (int y = top; y < bottom; ++y) {
+      std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(y) * grey.width + left, std::max(right - left, 0), 1);
     }
   }
-  const double area = static_cast<double>(right - left) * (bottom - top);
-  if (area <= 0 || ink < kInkFloor * area) return std::nullopt;
+  long ink = 0;
+  long under = 0;
+  for (std::size_t at = 0; at < grey.pixels.size(); ++at) {
+    if (grey.pixels[at] >= kInkLevel) continue;
+    ++ink;
+    under += covered[at];
+  }
+  if (ink < kInkFloor * static_cast<double>(grey.pixels.size())) return std::nullopt;
   return static_cast<double>(under) / static_cast<double>(ink);
 }
 
@@ -179,21 +205,15 @@ std::map<int, Pictured> pictured_pages(const std::filesystem::path& path, const 
   }
   if (candidates.empty()) return {};
   std::map<int, Pictured> pictured;
-  std::unique_ptr<PdfDocument> pdf;
   for (const auto& [number, pictures] : candidates) {
     const TokenPage& page = *by_number.at(number);
     // A page whose layer prints nothing holds none of its pictures' words: it is not drawn.
     const bool bare = std::all_of(page.tokens.begin(), page.tokens.end(),
                                   [](const PrimitiveToken& token) { return strip(token.text).empty(); });
-    const double scale = kInkDpi / 72.0;
-    cv::Mat grey;
-    if (!bare) {
-      if (!pdf) pdf = PdfDocument::open(data);
-      cv::cvtColor(pdf->render(number - 1, scale), grey, cv::COLOR_RGB2GRAY);
-    }
     for (const Region& picture : pictures) {
       if (!bare) {
-        const std::optional<double> under = ink_under_words(grey, scale, page, picture);
+        const std::optional<Grey> grey = drawn_region(path, number, picture);
+        const std::optional<double> under = grey ? ink_under_words(*grey, page, picture) : std::nullopt;
         if (!under || *under >= LAYER_OVER_INK) continue;
       }
       const double share = (picture.x1 - picture.x0) * (picture.y1 - picture.y0) / (page.width * page.height);

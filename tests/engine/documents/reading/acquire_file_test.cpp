@@ -14,6 +14,7 @@
 #include "engine/textlayer/extract.h"
 #include "tests/engine/documents/reading/documents_log.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
+#include "tests/engine/documents/reading/joined_scans.h"
 #include "tests/engine/documents/reading/office_fixtures.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
@@ -551,19 +552,6 @@ void printed_small(fixture::Page& page, const std::vector<std::string>& lines, d
   }
 }
 
-// A receipt as a small sheet, scanned as an office scanner scans it: a photo to paste.
-fixture::PagePicture receipt_photo(const std::vector<std::string>& lines) {
-  fixture::Document receipt;
-  fixture::Page sheet{.width = 200, .height = 260};
-  double baseline = 236;
-  for (const std::string& line : lines) {
-    fixture::phrase(sheet, line, 14, baseline, 8.0);
-    baseline -= 12.0;
-  }
-  receipt.pages.push_back(std::move(sheet));
-  return fixture::scanned_pages(fixture::to_pdf(receipt), fixture::office_scanner()).front();
-}
-
 TEST_F(AcquireFileTest, EveryPageIsReadOnTheRouteThatCanReadIt) {
   const std::vector<std::string> invoice = {"Harbour Plumbing", "INVOICE", "Invoice No: 1001",
                                             "Invoice Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
@@ -598,7 +586,7 @@ TEST_F(AcquireFileTest, EveryPageIsReadOnTheRouteThatCanReadIt) {
                 72.0, 740.0);
   fixture::Document noted = fixture::printed_lines({invoice});
   noted.pages.push_back(note);
-  const fixture::PagePicture photo = receipt_photo(receipt);
+  const fixture::PagePicture photo = testing::receipt_photo(receipt);
   fixture::Document logo = fixture::printed_lines({invoice, {"Thank you"}});
   logo.pages[1].images.push_back(fixture::ImageItem{fixture::ImageKind::kLogo, 72, 700, 172, 740});
   const struct Case {

@@ -129,6 +129,19 @@ inline std::string joined_under(const std::vector<std::vector<std::string>>& pag
   return fixture::to_pdf_over(joined, fixture::FontMode::kBase14, backgrounds);
 }
 
+// A receipt as a small sheet, scanned as an office scanner scans it: a photo to paste.
+inline fixture::PagePicture receipt_photo(const std::vector<std::string>& lines) {
+  fixture::Document receipt;
+  fixture::Page sheet{.width = 200, .height = 260};
+  double baseline = 236;
+  for (const std::string& line : lines) {
+    fixture::phrase(sheet, line, 14, baseline, 8.0);
+    baseline -= 12.0;
+  }
+  receipt.pages.push_back(std::move(sheet));
+  return fixture::scanned_pages(fixture::to_pdf(receipt), fixture::office_scanner()).front();
+}
+
 // What a page of `joined_under` shows: the page as printed, and on a scan the layer's words
 // printed beside it, which OCR reads as well.
 inline fixture::Document shown_under(const std::vector<std::vector<std::string>>& pages,

@@ -324,6 +324,16 @@ TEST_F(DocumentRealEngineTest, ScannedPagesAreReadByOcrWithTheirDocument) {
     EXPECT_TRUE(own.split_after.empty());
     EXPECT_EQ(own.records.at(0).money("total"), Decimal::from_text("105.00"));
   }
+  {
+    SCOPED_TRACE("another shop's receipt photo pasted into a corner of the invoice");
+    const std::string bytes =
+        fixture::to_pdf_over(fixture::printed_lines({testing::kHarbourInvoice}), fixture::FontMode::kBase14, {},
+                             {fixture::PastedPicture{0, {400, 40, 580, 274}, testing::receipt_photo(testing::kPizzaReceipt)}});
+    const DocumentResult pasted = read_document(file("pasted.pdf", bytes), "invoice", "doc-pasted");
+    EXPECT_EQ(pasted.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_NE(to_name(pasted.disposition), "PASS") << pasted.reason.value_or("");
+    EXPECT_NE(to_name(pasted.disposition), "NO_CONTROLS") << pasted.reason.value_or("");
+  }
   SCOPED_TRACE("every page a stamped scan");
   const DocumentResult scan = read_document(
       file("scan.pdf", testing::joined_under({testing::kHarbourInvoice, testing::kHarbourStub}, {0, 1}, Layer::kStamp4)),

@@ -70,7 +70,6 @@ bool credit_note_titled(const std::vector<const Line*>& page_one) {
   return false;
 }
 
-
 }  // namespace
 
 const Regex& balance_forward() {

@@ -141,10 +141,24 @@ const Regex& prose_before_figure() {
 
 bool dollar_sign(std::string_view word) { return word.find('$') != std::string_view::npos; }
 
+// The text with the blanks inside a credit's parentheses taken out ("( 26.25 )" to
+// "(26.25)"), so the credit is one word as a tight one is.
+std::string closed_up(std::string_view text) {
+  static const Regex inside(R"(\(\s*(\$?\s?\d[\d.,\s]*?(?:\s?\$)?)\s*\))");
+  if (text.find('(') == std::string_view::npos) return std::string(text);
+  std::string out;
+  std::size_t from = 0;
+  for (const Match& match : inside.find_all(text)) {
+    out += std::string(text.substr(from, match.start() - from)) + "(" + match.str(1) + ")";
+    from = match.end();
+  }
+  return out + std::string(text.substr(from));
+}
+
 }  // namespace
 
 bool ends_in_money(std::string_view text) {
-  std::vector<std::string> words = split_whitespace(text);
+  std::vector<std::string> words = split_whitespace(closed_up(text));
   bool dollar_after = false;
   // At most two words after the amount: a code and a flag or stamp.
   for (int aside = 0; aside < 2 && words.size() > 1 && after_amount_word().fullmatch(words.back()); ++aside) {

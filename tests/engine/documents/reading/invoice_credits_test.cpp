@@ -134,6 +134,26 @@ TEST_F(InvoiceCredits, ARefundOrAnAdjustmentInParenthesesIsACredit) {
   expect_credit(french);
 }
 
+// A credit after an invoice's close reads as its tight form reads, however its parentheses
+// are set: whatever the rules of what follows a close make of it, the form changes nothing.
+TEST_F(InvoiceCredits, ACreditAfterTheCloseReadsAsItsTightForm) {
+  for (std::vector<std::string> (*after)(const Form&) :
+       {+[](const Form& form) { return std::vector<std::string>{"Credit applied " + form("105.00")}; },
+        +[](const Form& form) {
+          return std::vector<std::string>{"Credit memo CM-17 applied " + form("105.00"), "Balance Due 0.00"};
+        }}) {
+    const DocumentResult tight = read(printed({with(kHarbour, after(credit_forms().front().form))}));
+    for (const CreditForm& form : credit_forms()) {
+      SCOPED_TRACE(std::string(form.what) + ": " + after(form.form).front());
+      const DocumentResult result = read(closing_apart(printed({with(kHarbour, after(form.form))}), form.apart));
+      EXPECT_EQ(result.disposition, tight.disposition) << told(result) << " / tight: " << told(tight);
+      EXPECT_EQ(result.reason, tight.reason);
+      EXPECT_EQ(result.split_after, tight.split_after);
+      EXPECT_EQ(result.records.at(0).money("total"), tight.records.at(0).money("total"));
+    }
+  }
+}
+
 // A line below the total about a credit memo applied, on account or to follow leaves the
 // invoice a cost, its tax in the bills; a title above its figures makes a credit note.
 TEST_F(InvoiceCredits, ACreditNoteIsOneByItsTitle) {

@@ -111,6 +111,9 @@ TEST_F(InvoiceScannedPages, AScannedPageIsJudgedWithItsDocument) {
     std::vector<int> scanned;
     for (const std::size_t index : c.scans) scanned.push_back(static_cast<int>(index) + 1);
     EXPECT_EQ(result.scanned_pages, scanned);
+    // The wire names them beside a split, where they are said.
+    const Json wire = to_wire({result}, {}, "")["documents"][0];
+    EXPECT_EQ(wire.contains("scanned_pages"), !result.split_after.empty());
     // Judged as the same pages all in text are: no split of its own at a change of route.
     const DocumentResult text = read(printed_lines_of(c.pages));
     EXPECT_EQ(result.disposition, text.disposition) << told(result) << " / in text: " << told(text);

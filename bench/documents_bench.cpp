@@ -1,14 +1,22 @@
 // The invoice readers over hostile 20,000-character lines; each should answer
-// well within 50 ms a line.
+// well within 50 ms a line. Then each page's route chosen as a document file is acquired.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/documents/card_tail.h"
 #include "engine/documents/invoice_text.h"
 #include "engine/documents/invoice_totals.h"
 #include "engine/documents/invoices.h"
+#include "engine/documents/reading/acquire_file.h"
 #include "engine/documents/registration.h"
 #include "tests/engine/documents/hostile_lines.h"
 #include "tests/engine/documents/invoice_lines.h"
+#include "tests/support/fixture_emitters.h"
+#include "tests/support/fixture_invoice.h"
+#include "tests/support/fixture_placement.h"
+#include "tests/support/fixture_raster.h"
 
 namespace {
 
@@ -131,3 +139,83 @@ BENCHMARK(BM_SeveralDocuments)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchma
 BENCHMARK(BM_ReadLongInvoice)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Choosing each page's route as a file is acquired: the text layer read, the pictures
+// looked at where a file draws any, and OCR asked of the pages that need it (an engine
+// standing in that answers at once, so what is measured is the choosing, not the reading).
+namespace routes {
+
+cw::fixture::Document lines_document(const std::vector<std::vector<std::string>>& pages) {
+  return cw::fixture::printed_lines(pages);
+}
+
+const std::vector<std::string> kInvoice = {"Harbour Plumbing", "INVOICE", "Invoice No: 1001",
+                                           "Invoice Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
+                                           "GST 5.00", "Total 105.00", "Thank you for your business."};
+const std::vector<std::string> kReceipt = {"Marco's Pizza", "Receipt No: 4471", "Date: 2024-05-17",
+                                           "Large pizza 30.00", "Subtotal 30.00", "GST 1.50", "Total 31.50"};
+
+std::string stamped_scan() {
+  const cw::fixture::Document printed = lines_document({kInvoice, kReceipt});
+  cw::fixture::Document stamps;
+  for (std::size_t page = 0; page < printed.pages.size(); ++page) {
+    cw::fixture::Page sheet;
+    double baseline = 776;
+    for (const char* line : {"Scanned by KM-C308 scanner", "Westbrook office - accounts payable", "2024-05-12 09:14",
+                             "Page 1"}) {
+      cw::fixture::phrase(sheet, line, 24, baseline, 7);
+      baseline -= 9;
+    }
+    stamps.pages.push_back(std::move(sheet));
+  }
+  return cw::fixture::to_pdf_over(stamps, cw::fixture::FontMode::kBase14,
+                                  cw::fixture::scanned_pages(cw::fixture::to_pdf(printed),
+                                                             cw::fixture::office_scanner()));
+}
+
+std::string file_of(int kind) {
+  switch (kind) {
+    case 0: return cw::fixture::to_pdf(lines_document({kInvoice}));
+    case 1: {
+      cw::fixture::Document logo = lines_document({kInvoice});
+      logo.pages[0].images.push_back(cw::fixture::ImageItem{cw::fixture::ImageKind::kLogo, 400, 720, 560, 770});
+      return cw::fixture::to_pdf(logo);
+    }
+    case 2: return cw::fixture::to_scan_pdf(cw::fixture::to_pdf(lines_document({kInvoice, kReceipt})),
+                                            cw::fixture::office_scanner());
+    case 3: return stamped_scan();
+    default:
+      return cw::fixture::joined_with_scans(lines_document({kInvoice, kReceipt}), {1}, cw::fixture::office_scanner());
+  }
+}
+
+const char* label_of(int kind) {
+  switch (kind) {
+    case 0: return "a text invoice";
+    case 1: return "a text invoice with its logo";
+    case 2: return "a scan of two pages";
+    case 3: return "a scan of two pages, each under a four-line stamp";
+    default: return "a text invoice and a scanned receipt";
+  }
+}
+
+void BM_AcquireRoute(benchmark::State& state) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("documents_bench_" + std::to_string(::getpid()) + ".pdf");
+  cw::fixture::write_bytes(path, file_of(static_cast<int>(state.range(0))));
+  cw::documents::AcquireEngines engines;
+  engines.ocr_pages = [](const std::filesystem::path&, const cw::OcrPagesOptions& options) {
+    std::vector<cw::OcrPage> pages;
+    for (const int page : options.pages.value_or(std::vector<int>{1, 2})) {
+      pages.push_back(cw::OcrPage{.number = page, .width = 612, .height = 792,
+                                  .boxes = {cw::OcrBox{72, 690, 110, 700, "Total", "Total", 0.9}}});
+    }
+    return pages;
+  };
+  state.SetLabel(label_of(static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(cw::documents::acquire(path, "bench", engines).lines.size());
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_AcquireRoute)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace routes

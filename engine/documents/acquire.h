@@ -58,8 +58,9 @@ struct Acquired {
   std::vector<std::string> findings = {};
   std::optional<WordDocument> words = std::nullopt;   // the first reading
   std::optional<WordDocument> second = std::nullopt;  // the second OCR reading
-  // The pages of a file read from its text layer that are a scan's pictures, a stamp's
-  // words at most: no line of theirs is the document's, so the file is not one reading.
+  // The pages of a file read from its text layer that are a scan's pictures, read by OCR:
+  // their lines stand among the layer's in page order, their words beside the second OCR
+  // reading's.
   std::vector<int> scanned_pages = {};
 
   // Whether one word of the second reading overlapping the value's box holds the

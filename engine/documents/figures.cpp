@@ -19,14 +19,21 @@ DocumentResult confirm_figures(const DocumentResult& result, const Acquired& acq
   std::vector<Record> records;
   for (const Record& record : result.records) {
     int unconfirmed = 0;
+    bool recognised = by_ocr;
     std::vector<Value> values;
     for (const Value& value : record.values) {
       Evidence evidence = value.evidence;
-      if (by_ocr) {
+      // A scanned page joined to a text layer is read by OCR too, and so confirmed.
+      const bool reread = by_ocr || (evidence.source == DocSource::kOcr && acquired.second &&
+                                     acquired.second->has_page(evidence.page));
+      if (reread) {
         evidence.confirmed = read_across_words(value.name) ? acquired.second_read_agrees_across(evidence)
                                                            : acquired.second_read_agrees(evidence);
       }
-      if (value.is_money() && !evidence.confirmed) ++unconfirmed;
+      if (value.is_money() && !evidence.confirmed) {
+        ++unconfirmed;
+        recognised = recognised || reread;
+      }
       values.push_back(with(value, &Value::evidence, std::move(evidence)));
     }
     std::vector<DocCheck> checks = record.checks;
@@ -34,7 +41,7 @@ DocumentResult confirm_figures(const DocumentResult& result, const Acquired& acq
       checks.push_back(DocCheck{
           .check_id = std::string(FIGURES_CONFIRMED_CHECK),
           .status = CheckStatus::kNotRun,
-          .reason = std::string(by_ocr ? OCR_PASSES_DISAGREE : std::string_view("unconfirmed_word")),
+          .reason = std::string(recognised ? OCR_PASSES_DISAGREE : std::string_view("unconfirmed_word")),
           .detail = "figures=" + std::to_string(unconfirmed),
       });
     }

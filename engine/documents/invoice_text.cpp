@@ -62,7 +62,7 @@ const std::array<std::pair<DocumentClass, Regex>, 3>& classes() {
       {DocumentClass::kStatementOfAdjustments, Regex(R"((?i)statement\s*of\s*adjustments|cash\s+to\s+close)")},
       {DocumentClass::kPaymentProof,
        Regex(
-           R"((?i)e-?transfer|interac|payment\s+received|transaction\s+receipt|money\s+transfer|payment\s+confirmation|thank\s+you\s+for\s+your\s+payment|remittance\s+advice)")},
+           R"((?i)e-?transfer|interac|payment\s+received|transaction\s+receipt|money\s+transfer|payment\s+confirmation|thank\s+you\s+for\s+your\s+payment|remittance\s+advice|pay\s+to\s+the\s+order\s+of|payez\s+[àa]\s+l['’]ordre\s+de)")},
       {DocumentClass::kInsurance,
        Regex(R"((?i)certificate\s+of\s+insurance|insurance\s+(?:invoice|policy|binder)|\bpolicy\s+(?:no|number)\b)")},
   }};
@@ -136,6 +136,21 @@ bool prints_a_sale(const std::vector<Line>& lines) {
     if (!payment_money_label().search(line.text) && !payment_words().search(line.text)) return true;
   }
   return false;
+}
+
+// A cheque's copy: its order to pay begins a line of the first page, and nothing printed
+// is a tax or a subtotal, as a cheque prints its amount alone.
+bool cheque_copy(const std::vector<Line>& lines) {
+  static const Regex order(R"((?i)^\W*(?:pay\s+to\s+the\s+order\s+of|payez\s+[àa]\s+l['’]ordre\s+de)\b)");
+  if (lines.empty()) return false;
+  const int first_page = lines.front().page;
+  bool ordered = false;
+  for (const Line& line : lines) {
+    if (line.page == first_page && order.search(line.text)) ordered = true;
+    if (!ends_in_money(line.text) || gst_regno().search(line.text)) continue;
+    if (subtotal_label().search(line.text) || invoices::tax_word().search(line.text)) return false;
+  }
+  return ordered;
 }
 
 // The first `count` code points of the text.
@@ -1103,9 +1118,12 @@ DocumentClass classify(const std::vector<Line>& lines) {
   for (const auto& [name, pattern] : classes()) {
     if (!pattern.search(prefix)) continue;
     // A card slip, a tender line, how to pay or a deposit applied name a payment on a
-    // cost as well: the payment is the document only where it heads it or no sale is
-    // printed.
-    if (name == DocumentClass::kPaymentProof && !payment_heads(lines) && prints_a_sale(lines)) continue;
+    // cost as well: the payment is the document only where it heads it, it is a cheque's
+    // copy, or no sale is printed.
+    if (name == DocumentClass::kPaymentProof && !payment_heads(lines) && !cheque_copy(lines) &&
+        prints_a_sale(lines)) {
+      continue;
+    }
     return name;
   }
   return DocumentClass::kInvoice;

@@ -1925,8 +1925,8 @@ std::vector<MoneyValue> amounts(std::string_view text) {
   }
   // A credit in parentheses reads as one whatever its decimal mark ("(105,00 $)").
   static const Regex comma(
-      R"((?<![\d.,])(?:(?P<sign>-\s?)|(?P<paren>\())?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),)"
-      R"((?P<cents>\d{2})(?![\d,])(?!\s*%)(?:\s?\$)?(?(paren)\s?\)))");
+      R"((?<![\d.,])(?:(?P<sign>-\s?)|(?P<paren>\()\s*)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),)"
+      R"((?P<cents>\d{2})(?![\d,])(?!\s*%)(?:\s?\$)?(?(paren)\s*\)))");
   for (Match& match : comma.find_all(text)) {
     std::string digits;
     for (const char c : match.str("whole")) {

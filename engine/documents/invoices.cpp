@@ -59,8 +59,15 @@ std::vector<std::pair<std::string, const Line*>> card_tails_of(const std::vector
   return tails;
 }
 
-bool scanned_page(const std::vector<int>& scanned, int page) {
-  return std::find(scanned.begin(), scanned.end(), page) != scanned.end();
+// Whether the first page is titled a credit note: a line above its first figure, or the
+// line printing it, that begins with the title. A line below the figures about a credit
+// applied, on account or to follow leaves a cost a cost.
+bool credit_note_titled(const std::vector<const Line*>& page_one) {
+  for (const Line* line : page_one) {
+    if (credit_note().search(line->text)) return true;
+    if (!amounts(line->text).empty()) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -71,7 +78,8 @@ const Regex& balance_forward() {
 }
 
 const Regex& credit_note() {
-  static const Regex pattern(R"((?i)^\W*(?:credit\s*(?:note|memo)|note\s+de\s+cr[eé]dit)\b)");
+  static const Regex pattern(
+      R"((?i)^\W*(?:credit\s*(?:note|memo)|note\s+de\s+cr[eé]dit)\b|^\W*refund(?:\s+(?:receipt|slip))?\W*$)");
   return pattern;
 }
 
@@ -122,8 +130,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     if (line.page == first_page) page_one.push_back(&line);
   }
 
-  if (std::any_of(page_one.begin(), page_one.end(),
-                  [](const Line* line) { return credit_note().search(line->text).has_value(); })) {
+  if (credit_note_titled(page_one)) {
     doc_class = DocumentClass::kCreditNote;
     values.front() = Value{"document_class", std::string(to_name(doc_class)), class_evidence};
     flags.emplace_back("credit_note");
@@ -149,21 +156,16 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   std::optional<HeadLine> foreign;
   ForeignReason foreign_reason = starts.foreign_reason;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
+  // A scanned page's lines, read by OCR, stand among the document's in page order and are
+  // judged as any page's: a change of route is no change of document.
   const std::vector<int>& scanned = acquired.scanned_pages;
-  if (starts.several || !scanned.empty()) {
+  if (starts.several) {
     checks.push_back(not_run(TOTAL_CHECK, MULTI_DOCUMENT));
-    split = starts.several ? std::move(starts.split_after) : std::vector<int>{};
-    // A scanned page is read by OCR on its own once the file is split where the text
-    // layer starts or stops.
-    for (int page = 1; page < acquired.page_count; ++page) {
-      if (scanned_page(scanned, page) != scanned_page(scanned, page + 1)) split.push_back(page);
-    }
-    std::sort(split.begin(), split.end());
-    split.erase(std::unique(split.begin(), split.end()), split.end());
+    split = std::move(starts.split_after);
     // Where only what follows a close made the file several, a person may answer that its
     // pages are all this document's: the line that was not read as its own is what they
     // are asked about. Where its money or a page's mark decides, nothing is asked.
-    if (starts.foreign_line && !options.one_document && scanned.empty()) {
+    if (starts.foreign_line && !options.one_document) {
       ReadOptions answered = options;
       answered.one_document = true;
       if (!document_starts(lines, acquired.page_count, account, answered).several) {

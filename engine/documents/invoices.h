@@ -31,7 +31,8 @@ inline constexpr std::array<DocumentClass, 3> NOT_A_COST = {DocumentClass::kStat
 
 // A statement of account: previous balance, balance forward, balance brought forward.
 const Regex& balance_forward();
-// A line that begins, after anything but word characters, with a credit note's heading.
+// A line that begins, after anything but word characters, with a credit note's heading,
+// or a refund's title alone.
 const Regex& credit_note();
 // GST, PST, HST, QST, TVQ, TPS, or tax(es) not followed by invoice or receipt.
 const Regex& tax_word();

@@ -191,8 +191,7 @@ struct DocumentResult {
   // the file several: a person may answer that the pages are all this document's.
   std::optional<HeadLine> foreign_line = std::nullopt;
   ForeignReason foreign_reason = ForeignReason::kNotItsOwn;  // why that line was asked about
-  // The pages of a file read from its text layer that are scans, read on no route until
-  // the file is split.
+  // The pages of a file read from its text layer that are scans, read by OCR with it.
   std::vector<int> scanned_pages = {};
 
   // The document's own checks, then each record's, records in order.

@@ -148,8 +148,9 @@ Json document_object(const DocumentResult& result, const std::map<std::string, s
     object["foreign_reason"] = std::string(to_name(result.foreign_reason));
     object["foreign_words"] = *foreign_words(result);
   }
-  // Only where a text-layer file holds scanned pages, as the split is said beside them.
-  if (!result.scanned_pages.empty()) {
+  // Only where a text-layer file holding scanned pages is several, as the split is said
+  // beside them; a scan read with its own document needs no word of its route.
+  if (!result.scanned_pages.empty() && !result.split_after.empty()) {
     Json scanned = Json::array();
     for (const int page : result.scanned_pages) scanned.push_back(page);
     object["scanned_pages"] = std::move(scanned);

@@ -5,12 +5,13 @@
 namespace cw::documents {
 namespace {
 
-// Figures of any length in the whole part; two decimals exactly.
+// Figures of any length in the whole part; two decimals exactly. A credit's parentheses
+// may stand apart from its figure, as a right-aligned column sets its closing one.
 constexpr std::string_view kMoney =
-    R"((?<![\d.,])(?:(?P<sign>-)|(?P<paren>\())?\$?\s?(?P<num>(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2})(?(paren)\))(?![\d.])(?!\s*%))";
+    R"((?<![\d.,])(?:(?P<sign>-)|(?P<paren>\()\s*)?\$?\s?(?P<num>(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2})(?(paren)\s*\))(?![\d.])(?!\s*%))";
 // A figure alone on its text. "CAD" is upper case only.
 constexpr std::string_view kLoneMoney =
-    R"((?:CAD\s*)?(?:-?\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}|\(\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}\)))";
+    R"((?:CAD\s*)?(?:-?\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}|\(\s*\$?\s?(?:\d{1,3}(?:,\d{3})+|\d+)?\.\d{2}\s*\)))";
 // "Sep" before "Sept": the letters after an abbreviation take up the rest.
 constexpr std::string_view kMon = "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Sept|Oct|Nov|Dec";
 
@@ -140,10 +141,24 @@ const Regex& prose_before_figure() {
 
 bool dollar_sign(std::string_view word) { return word.find('$') != std::string_view::npos; }
 
+// The text with the blanks inside a credit's parentheses taken out ("( 26.25 )" to
+// "(26.25)"), so the credit is one word as a tight one is.
+std::string closed_up(std::string_view text) {
+  static const Regex inside(R"(\(\s*(\$?\s?\d[\d.,\s]*?(?:\s?\$)?)\s*\))");
+  if (text.find('(') == std::string_view::npos) return std::string(text);
+  std::string out;
+  std::size_t from = 0;
+  for (const Match& match : inside.find_all(text)) {
+    out += std::string(text.substr(from, match.start() - from)) + "(" + match.str(1) + ")";
+    from = match.end();
+  }
+  return out + std::string(text.substr(from));
+}
+
 }  // namespace
 
 bool ends_in_money(std::string_view text) {
-  std::vector<std::string> words = split_whitespace(text);
+  std::vector<std::string> words = split_whitespace(closed_up(text));
   bool dollar_after = false;
   // At most two words after the amount: a code and a flag or stamp.
   for (int aside = 0; aside < 2 && words.size() > 1 && after_amount_word().fullmatch(words.back()); ++aside) {

@@ -190,6 +190,11 @@ int add_picture(PdfWriter& pdf, const PagePicture& picture) {
 std::string to_pdf(const Document& document, FontMode mode) { return to_pdf_over(document, mode, {}); }
 
 std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds) {
+  return to_pdf_over(document, mode, backgrounds, {});
+}
+
+std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds,
+                        const std::vector<PastedPicture>& pasted) {
   if (!backgrounds.empty() && backgrounds.size() != document.pages.size())
     throw InvalidValue("one background per page");
   // A background without bytes leaves its page as printed.
@@ -242,6 +247,16 @@ std::string to_pdf_over(const Document& document, FontMode mode, const std::vect
                        std::to_string(picture) + " 0 R >> >>";
       content += "q " + number(page.width) + " 0 0 " + number(page.height) + " 0 0 cm /Pic Do Q\n";
     }
+    std::string pasted_names;
+    for (std::size_t n = 0; n < pasted.size(); ++n) {
+      const PastedPicture& paste = pasted[n];
+      if (paste.page != index) continue;
+      const std::string name = "/Paste" + std::to_string(n);
+      pasted_names += " " + name + " " + std::to_string(add_picture(pdf, paste.picture)) + " 0 R";
+      content += "q " + number(paste.box.x1 - paste.box.x0) + " 0 0 " + number(paste.box.y1 - paste.box.y0) + " " +
+                 number(paste.box.x0) + " " + number(paste.box.y0) + " cm " + name + " Do Q\n";
+    }
+    if (!pasted_names.empty()) page_resources.insert(page_resources.rfind(">> >>"), pasted_names + " ");
     // A picture of the page holds its images already.
     for (const ImageItem& image : pictured ? std::vector<ImageItem>{} : page.images) {
       content += "q " + number(image.x1 - image.x0) + " 0 0 " + number(image.y1 - image.y0) + " " + number(image.x0) +

@@ -31,6 +31,18 @@ std::vector<PagePicture> scanned_pages(const std::string& pdf_bytes, const ScanO
 // page as printed.
 std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds);
 
+// A picture pasted on a page: a receipt's photo or scan laid over part of it.
+struct PastedPicture {
+  std::size_t page;  // 0-based
+  Box box;           // where it stands, in points
+  PagePicture picture;
+};
+
+// The document's PDF over its backgrounds, as `to_pdf_over` makes it, with each picture of
+// `pasted` drawn on its page above the background and below the words.
+std::string to_pdf_over(const Document& document, FontMode mode, const std::vector<PagePicture>& backgrounds,
+                        const std::vector<PastedPicture>& pasted);
+
 // The document's PDF with the pages `scanned` names (0-based) scanned as `options` says and
 // laid out as a scanner's pages (no text layer, or only `stamp`'s words, small, at the
 // top), the others printed with their text layer: a supplier's PDF and a scan joined into

@@ -29,9 +29,15 @@ inline constexpr int SCAN_WORD_FLOOR = 20;
 // scanner's or a fax's stamp over page images, however many words the stamp holds: the
 // file is read as a scan. A page a program wrote holds its words on more lines.
 inline constexpr int STAMP_LINES = 3;
-// A page of a text-layer file that prints no words but a stamp's and draws one picture
-// over at least this share of it is a scanned page, which its text layer does not hold.
+// A picture over at least this share of a page is the page's scan: the page is read by
+// OCR where the picture shows words its text layer does not lie over.
 inline constexpr double SCANNED_PAGE_SHARE = 0.5;
+// A smaller picture over at least this share of a page that holds words (a receipt's
+// photo pasted on it) is read by OCR too, its words added to the page's.
+inline constexpr double PASTED_PICTURE_SHARE = 0.08;
+// The layer is the picture's own words (an OCR layer over a scan) where its words' boxes
+// hold at least this share of the picture's ink.
+inline constexpr double LAYER_OVER_INK = 0.5;
 inline constexpr int SECOND_PASS_DPI = 300;
 inline constexpr int SECOND_PASS_IMAGE_SIDE = 2200;
 inline constexpr std::string_view TEXT_LAYER_BLOCKED_READ_BY_OCR = "text_layer_blocked_read_by_ocr";

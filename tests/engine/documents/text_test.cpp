@@ -33,6 +33,8 @@ TEST(MoneyLexisTest, FiguresAndLoneFigures) {
       // Only one white-space character may follow the "$": the match starts at the second space.
       {{"$  575.39"}, {{"575.39", " 575.39"}}, std::nullopt},
       {{"(12.00)", "( 12.00)", "($12.00)", "($ 12.00)"}, {{"-12.00"}}, "-12.00"},
+      // Blanks inside the parentheses, as a right-aligned column sets the closing one apart.
+      {{"(12.00 )", "( 12.00 )", "(    12.00)", "( $12.00 )", "( $ 12.00   )"}, {{"-12.00"}}, "-12.00"},
       {{"-12.00", "- 12.00", "-$12.00", "-$ 12.00"}, {{"-12.00"}}, "-12.00"},
       {{"$-12.00"}, {{"-12.00", "-12.00"}}, std::nullopt},
       // The minus stands too far from the figure to be its sign.
@@ -102,6 +104,7 @@ TEST(MoneyLexisTest, ALineEndingInMoney) {
     bool money;
   } cases[] = {
       {{"Service call 100.00", "Total $1,047.69", "Balance (12.00)", "Credit 12.00-", "Total 105.00 CAD"}, true},
+      {{"Balance ( 12.00 )", "Credit (12.00 )", "Refund ( $12.00 )", "Credit memo applied (    105.00)"}, true},
       // Forms the lexis does not read: a decimal comma, a sign after, a full stop, whole dollars.
       {{"Total 80,00 $", "Sous-total 1 234,56", "Refund 12.00CR", "Paid 12.00DR", "Fee 25.00."}, true},
       {{"Total $80", "Total 80 $", "Deposit -$25", "Credit ($80)", "Total $ 80", "Fee 80$"}, true},

@@ -14,6 +14,7 @@
 #include "engine/textlayer/extract.h"
 #include "tests/engine/documents/reading/documents_log.h"
 #include "tests/engine/documents/reading/invoice_fixture.h"
+#include "tests/engine/documents/reading/joined_scans.h"
 #include "tests/engine/documents/reading/office_fixtures.h"
 #include "tests/support/fixture_emitters.h"
 #include "tests/support/fixture_invoice.h"
@@ -27,6 +28,8 @@ namespace {
 // What the fake engines were asked.
 struct Calls {
   std::vector<int> dpis;
+  std::vector<std::vector<int>> pages;  // the pages each OCR pass was asked for, none for all
+  std::vector<bool> cropped;
   std::vector<int> sides;
   std::vector<bool> with_data;
   int confirmations = 0;
@@ -55,8 +58,27 @@ AcquireEngines engines_of(const Fakes& fakes, Calls& calls) {
   engines.ocr_pages = [fakes, &calls](const std::filesystem::path&, const OcrPagesOptions& options) {
     calls.dpis.push_back(options.dpi);
     calls.with_data.push_back(options.data.has_value());
+    calls.pages.push_back(options.pages.value_or(std::vector<int>{}));
+    calls.cropped.push_back(static_cast<bool>(options.crop));
     if (fakes.ocr_throws_on_pass == static_cast<int>(calls.dpis.size())) throw RenderError("render failed");
     std::vector<OcrPage> pages;
+    if (options.pages) {
+      for (const int page : *options.pages) pages.push_back(recognised(page, options.dpi));
+      // A region's words stand inside it.
+      if (options.crop) {
+        const Region region = options.crop(612, 792);
+        for (OcrPage& page : pages) {
+          for (OcrBox& box : page.boxes) {
+            const double width = box.x1 - box.x0;
+            box.x0 = region.x0 + (box.x0 < 200 ? 4 : 60);
+            box.x1 = box.x0 + width;
+            box.y0 = region.y1 - 14;
+            box.y1 = region.y1 - 4;
+          }
+        }
+      }
+      return pages;
+    }
     for (int page = 1; page <= fakes.pages; ++page) pages.push_back(recognised(page, options.dpi));
     return pages;
   };
@@ -508,37 +530,103 @@ TEST_F(AcquireFileTest, FieldsDoNotCountTowardTheWordFloor) {
 namespace cw::documents {
 namespace {
 
-// A text-layer file with scanned pages joined to it is still read from its text layer,
-// one route, and names the pages that are scans: a page printing a stamp's words at
-// most under a picture over most of it. A page printing little, with no picture or a
-// small one, is a text page.
-TEST_F(AcquireFileTest, ScannedPagesJoinedToATextLayerAreNamed) {
+// Every page is read on the route that can read it, decided by where the text layer's words
+// stand against the page's pictures, never by how many lines the layer prints: a page that
+// is a picture showing words the layer does not lie over is read by OCR, whatever short
+// text the layer prints beside them (a scanner's stamp of any length, a typed note, a
+// header and footer), and so is a photo pasted on a page of words, its words added to the
+// page's. An OCR layer lying over the picture's own words is read as the layer.
+std::vector<std::string> page_texts(const Acquired& acquired, int page) {
+  std::vector<std::string> out;
+  for (const Line& line : acquired.lines) {
+    if (line.page == page) out.push_back(line.text);
+  }
+  return out;
+}
+
+// Lines printed small from `top` down, as a stamp, a note or a system's header prints them.
+void printed_small(fixture::Page& page, const std::vector<std::string>& lines, double x, double top) {
+  for (const std::string& line : lines) {
+    fixture::phrase(page, line, x, top, 7.0);
+    top -= 9.0;
+  }
+}
+
+TEST_F(AcquireFileTest, EveryPageIsReadOnTheRouteThatCanReadIt) {
   const std::vector<std::string> invoice = {"Harbour Plumbing", "INVOICE", "Invoice No: 1001",
                                             "Invoice Date: 2024-05-10", "Service call 100.00", "Subtotal 100.00",
                                             "GST 5.00", "Total 105.00", "Thank you for your business."};
   const std::vector<std::string> receipt = {"Marco's Pizza", "Receipt No: 4471", "Date: 2024-05-17",
                                             "Large pizza 30.00", "Subtotal 30.00", "GST 1.50", "Total 31.50"};
-  const std::vector<std::string> stamp = {"Scanned 2024-05-18 09:12 Page 2"};
-  fixture::Document thanks = fixture::printed_lines({invoice, {"Thank you"}});
-  thanks.pages[1].images.push_back(fixture::ImageItem{fixture::ImageKind::kLogo, 72, 700, 172, 740});
+  const fixture::ScanOptions scanner = fixture::office_scanner();
+  const fixture::Document both = fixture::printed_lines({invoice, receipt});
+  // Page 2 a scan of the receipt, with `layer` as its text layer.
+  const auto scanned_under = [&](const fixture::Page& layer) {
+    fixture::Document joined = both;
+    joined.pages[1] = layer;
+    const std::vector<fixture::PagePicture> pictures = fixture::scanned_pages(fixture::to_pdf(both), scanner);
+    return fixture::to_pdf_over(joined, fixture::FontMode::kBase14, {fixture::PagePicture{}, pictures[1]});
+  };
+  const auto stamped = [&](const std::vector<std::string>& stamp) {
+    fixture::Page layer;
+    printed_small(layer, stamp, 24.0, layer.height - 16.0);
+    return scanned_under(layer);
+  };
+  fixture::Page typed;
+  printed_small(typed, {"PAID", "2024-05-12", "Cheque 1442", "Entered by JM"}, 420.0, 500.0);
+  fixture::Page headed;
+  printed_small(headed, {"DocuFile Archive - Westbrook Renovations Ltd.", "Document 2024-0518 - Accounts payable"}, 24.0,
+                776.0);
+  printed_small(headed, {"Filed 2024-05-18 by JM", "Page 2 of 2"}, 24.0, 30.0);
+  // The receipt's words laid over its own picture, as a searchable scan lays them.
+  const fixture::Page ocr_layer = both.pages[1];
+  fixture::Page note;
+  printed_small(note, {"Receipts for May, Westbrook Renovations Ltd.", "Attached: the pizza for the crew meeting",
+                       "Coded to meals, half claimable", "Approved by JM on 2024-05-18"},
+                72.0, 740.0);
+  fixture::Document noted = fixture::printed_lines({invoice});
+  noted.pages.push_back(note);
+  const fixture::PagePicture photo = testing::receipt_photo(receipt);
+  fixture::Document logo = fixture::printed_lines({invoice, {"Thank you"}});
+  logo.pages[1].images.push_back(fixture::ImageItem{fixture::ImageKind::kLogo, 72, 700, 172, 740});
   const struct Case {
     const char* what;
     std::string bytes;
-    std::vector<int> scanned;
+    std::vector<int> scanned;  // the pages read by OCR whole
+    int pasted = 0;            // the page a pasted photo stands on
   } cases[] = {
-      {"a text invoice, then a scanned receipt",
-       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt}), {1}, fixture::office_scanner()),
-       {2}},
-      {"a scanned receipt, then a text invoice",
-       fixture::joined_with_scans(fixture::printed_lines({receipt, invoice}), {0}, fixture::office_scanner()),
+      {"a scan, nothing in its layer", fixture::joined_with_scans(both, {1}, scanner), {2}},
+      {"a scan first, then a text page",
+       fixture::joined_with_scans(fixture::printed_lines({receipt, invoice}), {0}, scanner),
        {1}},
       {"a scan between two text pages",
-       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt, invoice}), {1}, fixture::office_scanner()),
+       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt, invoice}), {1}, scanner),
        {2}},
-      {"a scanned receipt under a scanner's stamp",
-       fixture::joined_with_scans(fixture::printed_lines({invoice, receipt}), {1}, fixture::office_scanner(), stamp),
+      {"a scan under a one-line stamp", stamped({"Scanned 2024-05-18 09:12 Page 2"}), {2}},
+      {"a scan under a three-line stamp",
+       stamped({"Scanned by Westbrook office", "2024-05-12 09:14", "Page 2"}),
        {2}},
-      {"a page of thanks with a logo", fixture::to_pdf(thanks), {}},
+      {"a scan under a four-line stamp",
+       stamped({"Scanned by KM-C308 scanner", "Westbrook office - accounts payable", "2024-05-12 09:14", "Page 2"}),
+       {2}},
+      {"a scan under a five-line stamp, in French",
+       stamped({"Numérisé par KM-C308", "Bureau Westbrook - comptes fournisseurs", "Le 2024-05-12 à 09:14",
+                "Lot 118", "Page 2"}),
+       {2}},
+      {"a scan under a typed note", scanned_under(typed), {2}},
+      {"a scan under a system's header and footer", scanned_under(headed), {2}},
+      {"a scan under its own words, drawn over it", scanned_under(ocr_layer), {}},
+      {"a receipt's photo pasted over a third of a page of words",
+       fixture::to_pdf_over(noted, fixture::FontMode::kBase14, {},
+                            {fixture::PastedPicture{1, {72, 80, 400, 560}, photo}}),
+       {},
+       2},
+      {"a receipt's photo pasted into a corner of the invoice",
+       fixture::to_pdf_over(fixture::printed_lines({invoice}), fixture::FontMode::kBase14, {},
+                            {fixture::PastedPicture{0, {400, 40, 580, 274}, photo}}),
+       {},
+       1},
+      {"a page of thanks with a logo", fixture::to_pdf(logo), {}},
       {"a page of thanks alone", fixture::to_pdf(fixture::printed_lines({invoice, {"Thank you"}})), {}},
   };
   for (const Case& c : cases) {
@@ -546,20 +634,41 @@ TEST_F(AcquireFileTest, ScannedPagesJoinedToATextLayerAreNamed) {
     Calls calls;
     const Acquired acquired = acquire(file("joined.pdf", c.bytes), "doc-1", engines_of({}, calls));
     EXPECT_EQ(acquired.mode, AcquisitionMode::kTextLayer);
-    EXPECT_TRUE(calls.dpis.empty()) << "no page is read by OCR";
     EXPECT_EQ(acquired.scanned_pages, c.scanned);
-    for (const Line& line : acquired.lines) {
-      EXPECT_EQ(line.text.find("Marco"), std::string::npos) << "nothing of the scan is text";
+    if (c.scanned.empty() && c.pasted == 0) {
+      EXPECT_TRUE(calls.dpis.empty()) << "no page is read by OCR";
+      EXPECT_FALSE(acquired.second.has_value());
+      continue;
+    }
+    EXPECT_EQ(calls.dpis, (std::vector<int>{200, 300})) << "both passes, of the pictures alone";
+    const std::vector<int> asked = c.scanned.empty() ? std::vector<int>{c.pasted} : c.scanned;
+    EXPECT_EQ(calls.pages, (std::vector<std::vector<int>>{asked, asked}));
+    EXPECT_EQ(calls.cropped, (std::vector<bool>{c.pasted != 0, c.pasted != 0}));
+    ASSERT_TRUE(acquired.second.has_value());
+    EXPECT_TRUE(acquired.second->has_page(asked.front()));
+    const std::vector<std::string> read = page_texts(acquired, asked.front());
+    if (!c.scanned.empty()) {
+      EXPECT_EQ(read, std::vector<std::string>{"Total 12.50"}) << "the scan's words, none of its layer's";
+    } else {
+      EXPECT_GT(read.size(), 1u) << "the page's own words";
+      EXPECT_EQ(read.back(), "Total 12.50") << "the photo's words after the page's";
     }
   }
-  SCOPED_TRACE("every page scanned");
+  SCOPED_TRACE("every page scanned, each under a four-line stamp");
+  fixture::Document stamps = both;
+  for (fixture::Page& page : stamps.pages) {
+    page = fixture::Page{};
+    printed_small(page, {"Scanned by KM-C308 scanner", "Westbrook office - accounts payable", "2024-05-12 09:14",
+                         "Page 1"},
+                  24.0, 776.0);
+  }
+  const std::string whole =
+      fixture::to_pdf_over(stamps, fixture::FontMode::kBase14, fixture::scanned_pages(fixture::to_pdf(both), scanner));
   Calls calls;
-  const Acquired scan = acquire(
-      file("scan.pdf", fixture::joined_with_scans(fixture::printed_lines({invoice, receipt}), {0, 1},
-                                                  fixture::office_scanner())),
-      "doc-2", engines_of({.pages = 2}, calls));
+  const Acquired scan = acquire(file("scan.pdf", whole), "doc-2", engines_of({.pages = 2}, calls));
   EXPECT_EQ(scan.mode, AcquisitionMode::kOcr);
   EXPECT_EQ(calls.dpis, (std::vector<int>{200, 300}));
+  EXPECT_EQ(calls.pages, (std::vector<std::vector<int>>{{}, {}})) << "the whole file";
   EXPECT_TRUE(scan.scanned_pages.empty());
 }
 

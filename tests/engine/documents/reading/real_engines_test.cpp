@@ -281,32 +281,67 @@ TEST_F(DocumentRealEngineTest, CraPrintoutScansEndFailedWithTheirFindings) {
   }
 }
 
-// A text-layer file with a scan joined to it, refused as several, then split where it
-// was told: each part is read on its own route, the scanned one by OCR, at its own total.
-TEST_F(DocumentRealEngineTest, AJoinedFileSplitWhereItsScansStartIsReadPartByPart) {
-  for (const testing::JoinedCase& c : testing::joined_cases()) {
-    SCOPED_TRACE(c.what);
-    const std::filesystem::path whole = file("joined.pdf", c.bytes);
+// A text-layer file with scans joined to it, under a scanner's four-line stamp: the scans
+// are read by OCR with the text pages. Another shop's receipt is refused as several, then
+// split where it starts, each part read on its own route at its own total; the invoice's
+// own stub is its own, one document at its total; a file wholly of stamped scans is read
+// by OCR whole.
+TEST_F(DocumentRealEngineTest, ScannedPagesAreReadByOcrWithTheirDocument) {
+  using testing::Layer;
+  {
+    SCOPED_TRACE("another shop's receipt");
+    const std::filesystem::path whole =
+        file("joined.pdf", testing::joined_under({testing::kHarbourInvoice, testing::kPizzaReceipt}, {1},
+                                                 Layer::kStamp4));
     const DocumentResult refused = read_document(whole, "invoice", "doc-joined");
+    EXPECT_EQ(refused.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(refused.scanned_pages, std::vector<int>{2});
     EXPECT_EQ(refused.reason, "invoice.total:multi_document_input");
-    EXPECT_EQ(refused.split_after, c.split);
-    std::vector<std::vector<int>> groups;
-    std::vector<std::filesystem::path> outs;
-    for (const testing::JoinedPart& part : c.parts) {
-      groups.push_back(part.pages);
-      outs.push_back(folder_ / ("part" + std::to_string(outs.size() + 1) + ".pdf"));
-    }
-    split_pdf(whole, groups, outs);
-    for (std::size_t at = 0; at < c.parts.size(); ++at) {
+    EXPECT_EQ(refused.split_after, std::vector<int>{1});
+    const std::vector<std::filesystem::path> outs = {folder_ / "part1.pdf", folder_ / "part2.pdf"};
+    split_pdf(whole, {{0}, {1}}, outs);
+    const struct {
+      AcquisitionMode mode;
+      const char* total;
+    } parts[] = {{AcquisitionMode::kTextLayer, "105.00"}, {AcquisitionMode::kOcr, "31.50"}};
+    for (std::size_t at = 0; at < outs.size(); ++at) {
       SCOPED_TRACE("part " + std::to_string(at + 1));
       const DocumentResult part = read_document(outs[at], "invoice", "doc-part");
-      EXPECT_EQ(part.acquisition_mode, c.parts[at].mode);
-      EXPECT_EQ(to_name(part.disposition), c.parts[at].disposition) << part.reason.value_or("");
-      EXPECT_TRUE(part.scanned_pages.empty());
+      EXPECT_EQ(part.acquisition_mode, parts[at].mode);
+      EXPECT_EQ(to_name(part.disposition), "PASS") << part.reason.value_or("");
       ASSERT_FALSE(part.records.empty());
-      EXPECT_EQ(part.records.at(0).money("total"), Decimal::from_text(c.parts[at].total));
+      EXPECT_EQ(part.records.at(0).money("total"), Decimal::from_text(parts[at].total));
     }
   }
+  {
+    SCOPED_TRACE("the invoice's own stub");
+    const DocumentResult own = read_document(
+        file("stub.pdf", testing::joined_under({testing::kHarbourInvoice, testing::kHarbourStub}, {1}, Layer::kStamp4)),
+        "invoice", "doc-stub");
+    EXPECT_EQ(own.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_EQ(own.scanned_pages, std::vector<int>{2});
+    EXPECT_EQ(to_name(own.disposition), "PASS") << own.reason.value_or("");
+    EXPECT_TRUE(own.split_after.empty());
+    EXPECT_EQ(own.records.at(0).money("total"), Decimal::from_text("105.00"));
+  }
+  {
+    SCOPED_TRACE("another shop's receipt photo pasted into a corner of the invoice");
+    const std::string bytes =
+        fixture::to_pdf_over(fixture::printed_lines({testing::kHarbourInvoice}), fixture::FontMode::kBase14, {},
+                             {fixture::PastedPicture{0, {400, 40, 580, 274}, testing::receipt_photo(testing::kPizzaReceipt)}});
+    const DocumentResult pasted = read_document(file("pasted.pdf", bytes), "invoice", "doc-pasted");
+    EXPECT_EQ(pasted.acquisition_mode, AcquisitionMode::kTextLayer);
+    EXPECT_NE(to_name(pasted.disposition), "PASS") << pasted.reason.value_or("");
+    EXPECT_NE(to_name(pasted.disposition), "NO_CONTROLS") << pasted.reason.value_or("");
+  }
+  SCOPED_TRACE("every page a stamped scan");
+  const DocumentResult scan = read_document(
+      file("scan.pdf", testing::joined_under({testing::kHarbourInvoice, testing::kHarbourStub}, {0, 1}, Layer::kStamp4)),
+      "invoice", "doc-scan");
+  EXPECT_EQ(scan.acquisition_mode, AcquisitionMode::kOcr);
+  EXPECT_NE(scan.reason, "invoice.total:total_not_found");
+  ASSERT_FALSE(scan.records.empty());
+  EXPECT_EQ(scan.records.at(0).money("total"), Decimal::from_text("105.00")) << scan.reason.value_or("");
 }
 
 }  // namespace

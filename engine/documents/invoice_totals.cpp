@@ -738,7 +738,11 @@ struct Stretch {
   // The first line after the close not read as the document's own, and why it was kept:
   // read as another's, or opening a later page nothing ties to the document.
   std::optional<Line> foreign;
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  TailCause cause = TailCause::kShowsAnother;
+  std::optional<Decimal> figure;  // the figure it printed, where money decided
+  // The line of a later page whose money no sum settled, and why: what a person is asked
+  // about where that page is refused.
+  std::optional<std::pair<Line, TailCause>> page_fault;
   int noted_page = 0;  // the last page looked over for the document's own number
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
@@ -871,7 +875,13 @@ struct Stretch {
     if (explains(page[line.line])) return true;
     if (!money_after || !line.value) return false;
     internal::ClosingMoney money = *money_after;
+    const bool paid = money.settled && internal::pays(figure_of(line, page, m));
     const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+    // No sum explains it: the money decides, whatever its words show.
+    if (!settled && !kept) {
+      foreign.reset();
+      refuse(page[line.line], paid ? TailCause::kPaidAgain : TailCause::kUnexplained, line.value);
+    }
     if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain ||
         !money_words_own(page[line.line], own_print_of())) {
       return false;
@@ -879,6 +889,20 @@ struct Stretch {
     foreign = kept;
     return true;
   }
+  // Keeps the line a refusal was decided on, with its cause, where none is kept yet.
+  void refuse(const Line& line, TailCause why, const std::optional<Decimal>& value = std::nullopt) {
+    if (foreign) return;
+    foreign = line;
+    cause = why;
+    figure = value;
+  }
+  // Keeps a money line no sum of the document's own explains: paid again where its total
+  // was paid before it.
+  void refuse_money(const MoneyLine& line, const std::vector<Line>& page, bool paid_before) {
+    const bool paying = paid_before && internal::pays(figure_of(line, page, 0));
+    refuse(page[line.line], paying ? TailCause::kPaidAgain : TailCause::kUnexplained, line.value);
+  }
+
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
   bool explains(const std::vector<Line>& page, std::size_t from, std::size_t to) {
@@ -1156,9 +1180,10 @@ struct Stretch {
         other = m;
         break;
       } else if ((line.credit || (line.kind == MoneyKind::kTotal && line.value && *line.value < Decimal())) &&
-                 !line.tender && line.value && last_total && line.value->abs() == last_total->abs()) {
+                 !line.tender && line.value && last_total && line.value->abs() == last_total->abs() && !answered) {
         // The whole total again, as a credit (so marked, or a total printed below nil):
         // never a repeat of it, nor settling it.
+        refuse(page[line.line], TailCause::kUnexplained, line.value);
         other = m;
         break;
       } else if (line.terms_fee) {
@@ -1167,6 +1192,7 @@ struct Stretch {
         continue;
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
+        refuse(page[line.line], TailCause::kSecondBlock, line.value);
         other = m;
         break;
       } else if (line.kind != MoneyKind::kTotal) {
@@ -1190,7 +1216,9 @@ struct Stretch {
           other = m;
           break;
         }
+        const bool paid_before = money_after && money_after->settled;
         if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+          refuse_money(line, page, paid_before);
           other = m;
           break;
         }
@@ -1212,6 +1240,7 @@ struct Stretch {
         // settles nothing itself; the balance after it must.
         const bool payment = line.value && line.tender;
         if (!line.value || since_unread || (line.marked && !payment) || (!adjacent && repeated_only)) {
+          refuse(page[line.line], TailCause::kUnexplained, line.value);
           other = after_total;
           break;
         }
@@ -1220,7 +1249,9 @@ struct Stretch {
             money_after->due = line.value->abs();
             money_after->settled = money_after->settled || line.value->is_zero();
           }
-        } else if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+        } else if (const bool paid_before = money_after && money_after->settled;
+                   !settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+          refuse_money(line, page, paid_before);
           other = after_total;
           break;
         }
@@ -1240,7 +1271,10 @@ struct Stretch {
     }
     // Money since the close left unsettled (a tender paying part, a payment or a charge with
     // no balance after it): it settles nothing of the document's, whatever follows.
-    if (closed_at && !other && !answered && money_after && money_after->open) other = *money_after->open;
+    if (closed_at && !other && !answered && money_after && money_after->open) {
+      other = *money_after->open;
+      refuse(page[money[*other].line], TailCause::kUnsettled, money[*other].value);
+    }
     // The rest of the closing page, read for the money a later page may print.
     if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) {
       strange_since_close = true;
@@ -1281,7 +1315,7 @@ struct Stretch {
   // Whether a money line after the close is a sum of the document's own figures, taken into
   // the money after its close.
   bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
-    if (!money_after || !line.value) return true;
+    if (!money_after || !line.value || answered) return true;
     return settle(*money_after, figure_of(line, page, m)).has_value();
   }
   // Whether a total after fees its terms stated is what is due with them billed ("Interest
@@ -1314,19 +1348,28 @@ struct Stretch {
   std::optional<internal::ClosingMoney> money_with(const PageRead& read, const std::vector<Line>& page) {
     if (!money_after) return std::nullopt;
     internal::ClosingMoney money = *money_after;
+    const auto fault = [&](const MoneyLine& line, TailCause why) -> std::optional<internal::ClosingMoney> {
+      page_fault = std::pair(page[line.line], why);
+      return std::nullopt;
+    };
+    page_fault.reset();
     for (std::size_t m = 0; m < read.money.size(); ++m) {
       const MoneyLine& line = read.money[m];
       if (line.included) continue;
-      if (!line.value || line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return std::nullopt;
+      if (!line.value) return fault(line, TailCause::kUnexplained);
+      if (line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return fault(line, TailCause::kSecondBlock);
       // A credit marked as one on a later page is a document of its own: a receipt of the
       // payment, a credit note.
-      if (line.marked && *line.value < Decimal()) return std::nullopt;
+      if (line.marked && *line.value < Decimal()) return fault(line, TailCause::kUnexplained);
+      const bool paid = money.settled && internal::pays(figure_of(line, page, m));
       const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
-      if (!settled) return std::nullopt;
+      if (!settled) return fault(line, paid ? TailCause::kPaidAgain : TailCause::kUnexplained);
       // A charge billed on a later page is a notice's, sent after the document.
-      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) return std::nullopt;
+      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) {
+        return fault(line, TailCause::kUnexplained);
+      }
     }
-    if (money.open) return std::nullopt;
+    if (money.open) return fault(read.money[*money.open], TailCause::kUnsettled);
     return money;
   }
 
@@ -1631,17 +1674,19 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   std::optional<Line> foreign;  // the first line after a close not read as its document's
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  TailCause foreign_cause = TailCause::kShowsAnother;
+  std::optional<Decimal> foreign_figure;
   const auto take_foreign = [&] {
     if (foreign || !stretch || !stretch->foreign) return;
     foreign = stretch->foreign;
-    foreign_reason = stretch->foreign_reason;
+    foreign_cause = stretch->cause;
+    foreign_figure = stretch->figure;
     // A line the document printed as its own up to its close is never named as another's:
     // the later page it opens printed nothing else that ties it.
-    if (foreign_reason == ForeignReason::kNotItsOwn && stretch->close && !stretch->answered &&
+    if (foreign_cause == TailCause::kShowsAnother && stretch->close && !stretch->answered &&
         foreign->page != stretch->first_page_number && amounts(foreign->text).empty() &&
         stretch->own_print_of().lines.contains(name_key(foreign->text))) {
-      foreign_reason = ForeignReason::kNothingTies;
+      foreign_cause = TailCause::kNothingTies;
     }
   };
   PageMarks before;
@@ -1718,8 +1763,9 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (joins && stretch->close && !read.money.empty()) {
         // Its money must be sums of the document's own figures, settling what is left.
         const std::optional<internal::ClosingMoney> settled_money = stretch->money_with(read, page);
-        const bool repeats =
-            stretch->money_after ? settled_money.has_value() : repeats_close(*stretch, read, page);
+        // A person's answer that the pages are all the document's vouches for its money too.
+        const bool repeats = stretch->money_after ? settled_money.has_value() || stretch->answered
+                                                  : repeats_close(*stretch, read, page);
         if (repeats && settled_money) stretch->money_after = settled_money;
         const std::optional<std::size_t> named =
             stretch->answered ? std::nullopt : stretch->another_business_at(read, std::nullopt, read.money.back().line);
@@ -1774,11 +1820,12 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (stretch->close && !stretch->foreign && !page.empty()) {
           for (std::size_t i = 0; i < page.size() && stretch->explains(page[i]); ++i) {
           }
-          // Every line its own: the page was refused because nothing on it ties it.
-          if (!stretch->foreign) {
-            stretch->foreign = page.front();
-            stretch->foreign_reason = ForeignReason::kNothingTies;
+          // Every line its own: the page was refused for its money no sum settled, or
+          // because nothing on it ties it.
+          if (!stretch->foreign && stretch->page_fault && stretch->page_fault->first.page == page.front().page) {
+            stretch->refuse(stretch->page_fault->first, stretch->page_fault->second);
           }
+          if (!stretch->foreign) stretch->refuse(page.front(), TailCause::kNothingTies);
         }
         take_foreign();
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
@@ -1837,7 +1884,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   return DocumentStarts{.several = several,
                         .split_after = std::vector<int>(split.begin(), split.end()),
                         .foreign_line = several ? foreign : std::nullopt,
-                        .foreign_reason = foreign_reason};
+                        .foreign_cause = foreign_cause,
+                        .foreign_figure = several ? foreign_figure : std::nullopt};
 }
 
 bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {

@@ -125,8 +125,9 @@ struct DocumentStarts {
   // The first line after a document's close that was not read as its own, where that is
   // what made the file several: what a person is asked about.
   std::optional<Line> foreign_line;
-  // Why: read as another document's, or opening a later page nothing ties to the document.
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  // Why, as the reader decided it there, and the figure the line printed where money decided.
+  TailCause foreign_cause = TailCause::kShowsAnother;
+  std::optional<Decimal> foreign_figure;
   bool operator==(const DocumentStarts&) const = default;
 };
 

@@ -147,7 +147,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
   std::optional<HeadLine> foreign;
-  ForeignReason foreign_reason = starts.foreign_reason;
+  const TailCause foreign_cause = starts.foreign_cause;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
   const std::vector<int>& scanned = acquired.scanned_pages;
   if (starts.several || !scanned.empty()) {
@@ -340,6 +340,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     heads.push_back(HeadLine{.page = line.page, .line = line.index, .text = gapped_text(line), .confirmed = confirmed});
   }
 
+  const std::optional<Decimal> foreign_figure = foreign ? starts.foreign_figure : std::nullopt;
   return DocumentResult{.document_ref = document_ref,
                         .kind = KIND,
                         .disposition = decided.disposition,
@@ -351,7 +352,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .head_lines = std::move(heads),
                         .split_after = std::move(split),
                         .foreign_line = std::move(foreign),
-                        .foreign_reason = foreign_reason,
+                        .foreign_cause = foreign_cause,
+                        .foreign_figure = foreign_figure,
                         .scanned_pages = scanned};
 }
 

@@ -239,6 +239,12 @@ ClosingMoney closing_money(ClosedFigures own) {
   return ClosingMoney{.own = std::move(own), .due = total};
 }
 
+bool pays(const ClosingFigure& figure) {
+  if (figure.paid_label) return true;
+  const Role role = role_of(figure.text);
+  return role == Role::kTender || role == Role::kCash || role == Role::kApplied;
+}
+
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure) {
   const Decimal value = figure.value.abs();
   // Its own subtotal or a tax again, under their labels: a tax as printed, or the one its

@@ -125,6 +125,11 @@ ClosingMoney closing_money(ClosedFigures own);
 // leaves the money as it was.
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure);
 
+// Whether the figure's words say it pays: a tender, cash, a payment applied, or a total
+// printed under a payment's words. A figure after the total was paid that does is a
+// second payment.
+bool pays(const ClosingFigure& figure);
+
 // A slip's copy heading ("MERCHANT COPY"): what follows may print its tenders again.
 inline void note_copy(ClosingMoney& money) { money.tender_lines.clear(); }
 

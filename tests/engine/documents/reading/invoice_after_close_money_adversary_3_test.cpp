@@ -72,6 +72,19 @@ const Lines kDepanneur = {"DÉPANNEUR BEAUBIEN",
                           "TVQ 9.975% 1.06",
                           "TOTAL 12.19"};
 
+// The grocer's receipt with the store's phone under its address.
+const Lines kGrocerWithPhone = {"MAPLEWOOD GROCER #102",
+                                "455 Danforth Ave, Toronto ON M4K 1P1",
+                                "Tel 416-555-0142",
+                                "HST# 823456781 RT0001",
+                                "2024-07-05 17:32 LANE 2 TRANS 6610",
+                                "GARBAGE BAGS 40CT 8.99",
+                                "LAUNDRY PODS 12.49",
+                                "SPONGES 6PK 6.52",
+                                "SUBTOTAL 28.00",
+                                "HST 13% 3.64",
+                                "TOTAL 31.64"};
+
 // A gas bar's pump receipt in British Columbia: 57.14 + GST 2.86 = 60.00.
 const Lines kFuel = {"COASTAL FUELS #27",
                      "3850 Lougheed Hwy, Burnaby BC V5C 6N4",
@@ -151,6 +164,18 @@ std::vector<AdversaryCase> bound_tenders() {
           {"COMPTANT/CASH 15.00", "MONNAIE/CHANGE 2.81", "PAIEMENT DIRECT INTERAC 12.19", "APPROUVÉ/APPROVED"}),
       two("exact cash, then cash again in other words with its change", kDepanneur,
           {"COMPTANT 12.19", "ESPÈCES 20.00", "REMISE 7.81"}),
+      // 5.00 + 26.64 = 31.64: the tape's next sale's items, its total cut off.
+      two("the next sale's two items adding to this one's total", kGrocer, {"BAGGED ICE 5.00", "PROPANE EXCHANGE 26.64"}),
+      two("a Visa paying what the gift card has left after the card paid all", kGrocer,
+          {"GIFT CARD ************9876 31.64", "BALANCE 18.36", "VISA ************1234 18.36", "APPROVED"}),
+      two("a room charge, then a Visa for the same bill", kPub,
+          {"Room charge - Room 412 46.00", "VISA ************1234 46.00", "APPROVED"}),
+      // 3.25 + TPS 0.16 + TVQ 0.32 = 3.73, paid with a five.
+      two("the bilingual tape's next sale after thanks in both languages", kDepanneur,
+          {"DÉBIT/DEBIT 12.19", "APPROUVÉ/APPROVED", "MERCI/THANK YOU", "BRIQUET 3.25", "TPS 5% 0.16", "TVQ 9.975% 0.32",
+           "TOTAL 3.73", "COMPTANT/CASH 5.00", "MONNAIE/CHANGE 1.27"}),
+      refused("a second page of other items whose page total is this total",
+              printed({kGrocer, {"BAGGED ICE 5.00", "PROPANE EXCHANGE 26.64", "PAGE TOTAL 31.64"}})),
   };
 }
 
@@ -173,6 +198,9 @@ std::vector<AdversaryCase> bound_copies() {
       two("customer and merchant copies tipping differently", kDiner,
           {"CUSTOMER COPY", "VISA ************1234", "PURCHASE 45.20", "TIP 6.78", "TOTAL 51.98", "APPROVED",
            "MERCHANT COPY", "VISA ************1234", "PURCHASE 45.20", "TIP 8.14", "TOTAL 53.34", "APPROVED"}),
+      two("a merchant copy adding a cash back the customer copy never had", kGrocer,
+          {"CUSTOMER COPY", "INTERAC ************7710", "PURCHASE 31.64", "APPROVED", "MERCHANT COPY",
+           "INTERAC ************7710", "PURCHASE 31.64", "CASH BACK 20.00", "TOTAL 51.64", "APPROVED"}),
   };
 }
 
@@ -206,6 +234,12 @@ std::vector<AdversaryCase> bound_tips() {
       // 10% of 44.80 is 4.48, of 40.00 4.00: another sale's discount, and a card paying what it leaves.
       two("a discount by percentage that is not its share", kHardware,
           {"CONTRACTOR DISCOUNT 10% -4.80", "AMOUNT DUE 40.00", "VISA ************1234 40.00", "APPROVED"}),
+      two("a tip adjustment slip adding the tip again", kDiner,
+          {"VISA ************1234", "PURCHASE 45.20", "TIP 6.78", "TOTAL 51.98", "APPROVED", "VISA ************1234",
+           "TIP ADJUSTMENT 6.78", "APPROVED"}),
+      // The tip is 18% of this bill's subtotal and the slip's total this bill's total; its purchase is another's.
+      two("a tip heading over another table's slip ending at this bill's total", kDiner,
+          {"Suggested tip", "VISA ************1234", "PURCHASE 38.00", "TIP 7.20", "TOTAL 45.20", "APPROVED"}),
   };
 }
 
@@ -271,6 +305,8 @@ const std::set<std::string, std::less<>>& bound_passing() {
       "prepaid cash at the pump, then a card for the fill",
       "another GST number over a slip of the same amount",
       "a French payment receipt's title over the money",
+      // A merchant copy that is not the customer's: its cash back is no cost, so the copy reads as the same slip.
+      "a merchant copy adding a cash back the customer copy never had",
   };
   return names;
 }
@@ -342,6 +378,9 @@ std::vector<AdversaryCase> genuine_tenders() {
           {"DÉBIT/DEBIT 12.19", "APPROUVÉ/APPROVED", "Taxes incluses/Taxes included: TPS 0.53 TVQ 1.06"}, "12.19"),
       one("the bilingual amount paid in dollars", kDepanneur,
           {"DÉBIT/DEBIT ************7710", "APPROUVÉ/APPROVED", "MONTANT PAYÉ/AMOUNT PAID $12.19"}, "12.19"),
+      // 25.00 US at 1.3656 is 34.14 Canadian; the change is given in Canadian dollars.
+      one("US cash at the store's rate, the change in Canadian dollars", kGrocer,
+          {"US CASH 25.00 @ 1.3656 = 34.14", "CHANGE CAD 2.50"}, "31.64"),
   };
 }
 
@@ -367,6 +406,22 @@ std::vector<AdversaryCase> genuine_slips() {
           {"VISA ************1234 31.64", "APPROVED", "Customer copy - please retain for your records"}, "31.64"),
       one("a hotel pub's bill charged to the room", kPub,
           {"Room charge - Room 412 46.00", "Guest signature ______________"}, "46.00"),
+      one("the member's card and the cashier after the debit", kGrocer,
+          {"DEBIT 31.64", "APPROVED", "MEMBER ************4410", "Cashier: Ana  Reg 2"}, "31.64"),
+      one("a returns sentence holding the word receipt", kGrocer,
+          {"VISA ************1234 31.64", "APPROVED", "Returns accepted within 30 days with this receipt"}, "31.64"),
+      one("a bilingual sentence to keep the receipt", kDepanneur,
+          {"VISA ************1234 12.19", "APPROUVÉE/APPROVED", "Conservez ce reçu / Keep this receipt"}, "12.19"),
+      one("the store's registration number again at the foot", kGrocer,
+          {"DEBIT 31.64", "APPROVED", "HST# 823456781 RT0001"}, "31.64"),
+      one("the store's phone again at the foot", kGrocerWithPhone,
+          {"VISA ************1234 31.64", "APPROVED", "Questions? Call 416-555-0142"}, "31.64"),
+      one("the slip's own time a minute after the header's", kGrocer,
+          {"VISA ************1234", "2024-07-05 17:33", "PURCHASE 31.64", "APPROVED"}, "31.64"),
+      one("the transaction's own number again over the slip", kGrocer,
+          {"TRANS 6610", "VISA ************1234 31.64", "APPROVED"}, "31.64"),
+      one("a survey invitation with its code", kDiner,
+          {"VISA ************1234 45.20", "APPROVED", "Tell us how we did! Survey code 4410-2291-7730"}, "45.20"),
   };
 }
 
@@ -415,6 +470,8 @@ std::vector<AdversaryCase> genuine_tips() {
       one("a pub's debit with a tip and cash back", kPub,
           {"INTERAC ************7710", "PURCHASE 46.00", "TIP 6.90", "CASH BACK 20.00", "TOTAL 72.90", "APPROVED"},
           "52.90"),
+      one("a tip written on the bill, the card paying the tipped total", kDiner,
+          {"Tip 8.00", "Total 53.20", "VISA ************1234 53.20", "APPROVED"}, "53.20"),
       // 18% of 45.20 is 8.136.
       one("an automatic gratuity on the total, the amount due, the card paying it", kDiner,
           {"Gratuity 18% 8.14", "Amount due 53.34", "VISA ************1234 53.34", "APPROVED"}, "53.34"),
@@ -447,6 +504,11 @@ const KnownLimits& known_limits() {
       // A slip's own lines without money: the check's number again, a sentence naming the copy.
       {"the slip repeating the check number printed above", kSeveralDocuments},
       {"a sentence naming the copy under the only slip", kSeveralDocuments},
+      {"the member's card and the cashier after the debit", kSeveralDocuments},
+      {"a survey invitation with its code", kSeveralDocuments},
+      // A sentence holding a title's word, in English or both languages.
+      {"a returns sentence holding the word receipt", kSeveralDocuments},
+      {"a bilingual sentence to keep the receipt", kSeveralDocuments},
       // A tip's total beside the bill's under one word "Total": neither taken.
       {"a tip slip's total", "invoice.total:ambiguous"},
       {"a tip slip in dollars and CAD", "invoice.total:ambiguous"},
@@ -454,6 +516,7 @@ const KnownLimits& known_limits() {
       {"the tip guide, then the slip tipping its 18%", "invoice.total:ambiguous"},
       {"a tip guide with each share's total, no slip", "invoice.total:ambiguous"},
       {"a pub's debit with a tip and cash back", "invoice.total:ambiguous"},
+      {"a tip written on the bill, the card paying the tipped total", "invoice.total:ambiguous"},
       // Tips, a tip guide, copies of a tipped slip, a split bill's slips and an automatic gratuity: read as another
       // transaction's.
       {"a tip entered as a percentage on the slip", kSeveralDocuments},

@@ -848,9 +848,11 @@ struct Stretch {
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
-    static const Regex copy_heading(R"((?i)\b(?:copy|copie|duplicate|duplicata|reprint|r[ée]impression)\b)");
-    if (money_after && copy_heading.search(line.text)) internal::note_copy(*money_after);
-    const bool own_line = after.explained(line, *own);
+    if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
+    // Savings, points and rewards bill nothing, whatever figure they print.
+    // A second value of a code of its transaction (its points balance) is another's still.
+    const bool own_line = after.explained(line, *own) ||
+                          (money_after && internal::bills_nothing(line.text) && !after.another_transaction);
     if (!own_line && !foreign) foreign = line;
     return own_line;
   }
@@ -882,10 +884,15 @@ struct Stretch {
       foreign.reset();
       refuse(page[line.line], paid ? TailCause::kPaidAgain : TailCause::kUnexplained, line.value);
     }
-    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain ||
-        !money_words_own(page[line.line], own_print_of())) {
+    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain) {
       return false;
     }
+    // A tender naming its way ("ARGENT COMPTANT 40.00") needs no other words of its own;
+    // another document's number or currency on it still shows another.
+    const bool way_alone = internal::names_way(page[line.line].text) &&
+                           !numbers_another(page[line.line], own_print_of()) &&
+                           (own_print_of().dollars_us || !us_dollars().search(page[line.line].text));
+    if (!way_alone && !money_words_own(page[line.line], own_print_of())) return false;
     foreign = kept;
     return true;
   }

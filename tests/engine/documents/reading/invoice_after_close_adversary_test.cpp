@@ -515,7 +515,6 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       {"a tip guide on the bill, then the slip with the tip", kSeveralDocuments},
       // A loyalty programme's number, a survey's code and prize, and a terminal's own forms
       // ("ACCT: VISA", "AUTHOR. #:", "01/027") are none of the list's.
-      {"loyalty points earned and the balance, then the slip", kSeveralDocuments},
       {"a survey with a prize, then the slip", kSeveralDocuments},
       {"a terminal's slip as Moneris prints it", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total"; a balance due after a

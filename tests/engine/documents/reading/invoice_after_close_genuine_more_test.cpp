@@ -828,7 +828,6 @@ const KnownLimits& known_limits() {
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
       {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
       // A carte-cadeau's tender and balance; two guests' slips, each paying part.
-      {"café receipt paid by carte-cadeau, its balance", kSeveralDocuments},
       {"pub bill, two guests each paying by card, each slip after the other", kSeveralDocuments},
       // A stub's instructions refused at their line: bank details the first page never
       // printed, blanks for a card, the amount due again after a sentence, a phone code, a

@@ -300,13 +300,10 @@ std::vector<AdversaryCase> bound_cases() {
 // Bound files the reading passes as the reading stands, by name: held apart until it refuses them, never as a pass.
 const std::set<std::string, std::less<>>& bound_passing() {
   static const std::set<std::string, std::less<>> names = {
-      // A second payment worded as a prepay, and lines showing another document (a registration, a French title)
-      // over money that settles once: read as the first's own.
-      "prepaid cash at the pump, then a card for the fill",
+      // Lines showing another document (a registration, a French title) over money that settles once: read as the
+      // first's own.
       "another GST number over a slip of the same amount",
       "a French payment receipt's title over the money",
-      // A merchant copy that is not the customer's: its cash back is no cost, so the copy reads as the same slip.
-      "a merchant copy adding a cash back the customer copy never had",
   };
   return names;
 }
@@ -486,20 +483,13 @@ const KnownLimits& known_limits() {
       // points, a room charge. Each read as another transaction's.
       {"a voided card tender, then cash and change", kSeveralDocuments},
       {"a pump's pre-authorisation and its completion", kSeveralDocuments},
-      {"bilingual cash and change", kSeveralDocuments},
-      {"French change called remise", kSeveralDocuments},
       {"a bilingual cash rounding, paid exactly", kSeveralDocuments},
       {"a rounding printed among the tenders, before the change", kSeveralDocuments},
       {"French cash back called remise en argent", kSeveralDocuments},
       {"two gift cards, one emptied, the rest on debit", kSeveralDocuments},
-      {"a French gift card paying all, the balance left", kSeveralDocuments},
-      {"the café's own card paying all, its balance and stars", kSeveralDocuments},
-      {"the café's card emptied, the rest in cash with change", kSeveralDocuments},
-      {"a debit, the day's savings and points earned with their balance", kSeveralDocuments},
       {"a hotel pub's bill charged to the room", kSeveralDocuments},
       // The taxes or the total restated under the slip, in a sentence or in both languages.
       {"the taxes in a sentence under the slip", kSeveralDocuments},
-      {"bilingual taxes restated after the debit", kSeveralDocuments},
       {"the bilingual amount paid in dollars", kSeveralDocuments},
       // A slip's own lines without money: the check's number again, a sentence naming the copy.
       {"the slip repeating the check number printed above", kSeveralDocuments},
@@ -521,7 +511,6 @@ const KnownLimits& known_limits() {
       // transaction's.
       {"a tip entered as a percentage on the slip", kSeveralDocuments},
       {"French customer and merchant copies with a tip", kSeveralDocuments},
-      {"a zero tip", kSeveralDocuments},
       {"a bilingual tip guide on the subtotal", kSeveralDocuments},
       {"the bill split in halves on two cards, each tipping", kSeveralDocuments},
       {"cash for part, the card with the tip for the rest", kSeveralDocuments},

@@ -667,13 +667,9 @@ const KnownLimits& known_limits() {
       {"an aging of the account all of it current", kSeveralDocuments},
       {"an equal month's summary, the last bill paid", kSeveralDocuments},
       {"a summary with last month's balance carried forward unpaid", kSeveralDocuments},
-      {"a folio paid on a Visa, balance nil", kSeveralDocuments},
-      {"a folio's advance deposit and the rest on a Mastercard", kSeveralDocuments},
-      {"a folio's points earned under its payment", kSeveralDocuments},
       {"a folio's card hold released under its payment", kSeveralDocuments},
       {"charged to the client's house account, its balance beside it", kSeveralDocuments},
       {"freight of nil, the amount due the total", kSeveralDocuments},
-      {"the tax restated in a sentence", kSeveralDocuments},
       {"a French stub of its own invoice", kSeveralDocuments},
       {"a slip under the receipt headed by the store's own short name", kSeveralDocuments},
       // A later page the reading ties to nothing: a detail page under a summary, a call detail; split after page 1.

@@ -744,6 +744,10 @@ struct Stretch {
   // about where that page is refused.
   std::optional<std::pair<Line, TailCause>> page_fault;
   int noted_page = 0;  // the last page looked over for the document's own number
+  // The registrations it printed up to its close (its first page's among them), read once.
+  std::optional<std::vector<std::string>> closed_registrations;
+  bool shown_another = false;  // a line after the close showed another document
+  bool terms_unshared = false;  // a fee its terms state by percentage is not that share
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
     first_page = " |";
@@ -845,14 +849,122 @@ struct Stretch {
     }
     return *own;
   }
+  // Whether a line after the close shows another document, whatever else reads it as the
+  // document's own: a title of the closed list the document never printed, a registration,
+  // a date of issue or a number of its own number's form that it never printed.
+  bool shows_another(const Line& line) {
+    const OwnPrint& print = own_print_of();
+    if (print.lines.contains(name_key(line.text))) return false;
+    static const Regex title(
+        R"((?i)^\W*(?:(?:sales|tax|payment|cash|official|original|paid|return|refund)\s+)?)"
+        R"((?:receipt|invoice|statement(?:\s+of\s+account)?|credit\s+(?:note|memo)|purchase\s+order|packing\s+slip)"
+        R"(|estimate|quot(?:e|ation)|work\s+order|re[çc]u|facture|relev[ée](?:\s+de\s+compte)?)"
+        R"(|note\s+de\s+cr[ée]dit|bon\s+de\s+commande|bordereau(?:\s+de\s+livraison)?|soumission|devis)"
+        R"(|estimation|bon\s+de\s+travail|bon\s+de\s+livraison|bon\s+d['’]exp[ée]dition|delivery\s+(?:slip|note)))"
+        R"((?:\s+(?:de|du|of)\s+(?:paiement|payment|vente|sale|caisse))?\W*$)");
+    // Each half of a bilingual title ("BON DE TRAVAIL / WORK ORDER").
+    for (const std::string& half : split_on(line.text, '/')) {
+      if (title.search(half)) return true;
+    }
+    if (!closed_registrations) {
+      std::vector<std::string> texts;
+      for (const Line& own_line : before_close) texts.push_back(own_line.text);
+      closed_registrations = printed_registrations(texts);
+    }
+    // A registration other than the one it printed above its close; one printed only at its
+    // foot is its own.
+    for (const std::string& number : printed_registrations({line.text})) {
+      if (!closed_registrations->empty() && std::none_of(closed_registrations->begin(), closed_registrations->end(),
+                       [&](const std::string& own_number) { return same_registration(number, own_number); })) {
+        return true;
+      }
+    }
+    // A date under a label of issue ("Statement Date: 2024-10-31") the document never
+    // printed, where nothing since the close printed its number: a later notice's.
+    static const Regex issued(
+        R"((?i)\b(?:(?:invoice|statement|bill|receipt|issue|document)\s+date|date\s+of\s+issue)"
+        R"(|date\s+d['’]?(?:[ée]mission|facturation)|date\s+du\s+relev[ée])\b)");
+    if (issued.search(line.text) && !after.numbered && after.numbered_page != line.page) {
+      DateScan scan = dates_in(line.text);
+      while (const std::optional<DateFound> found = scan.next()) {
+        if (found->read.value && !print.dates.contains(*found->read.value)) return true;
+      }
+    }
+    // A number of its own number's form, its letters and more digits, that is not its own
+    // ("Payment received on MLP-4302" under invoice MLP-4471); a deposit names the
+    // invoice that billed it.
+    static const Regex formed(R"(\b([A-Z]{2,4})-?(\d{3,})\b)");
+    static const Regex deposit(R"((?i)\b(?:deposits?|d[ée]p[ôo]ts?|acomptes?|progress|holdback)\b)");
+    for (const Match& match : deposit.search(line.text) ? std::vector<Match>{} : formed.find_all(line.text)) {
+      const std::string letters = match.str(1);
+      const std::string number = compared_number(match.str());
+      if (print.numbers.contains(number)) continue;
+      if (std::any_of(print.numbers.begin(), print.numbers.end(), [&](const std::string& own_number) {
+            return own_number.size() > letters.size() && own_number.starts_with(letters) &&
+                   std::isdigit(static_cast<unsigned char>(own_number[letters.size()]));
+          })) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static std::vector<std::string> split_on(const std::string& text, char mark) {
+    std::vector<std::string> halves;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, from)) {
+      halves.push_back(text.substr(from, at - from));
+      from = at + 1;
+    }
+    halves.push_back(text.substr(from));
+    return halves;
+  }
+
+  // Whether a line of no money shows another business or party: a phone, an e-mail or web
+  // address or a street address the document never printed, another party's label, or a
+  // name with a company's designation that is not its own.
+  bool shows_business(const Line& line) {
+    const OwnPrint& print = own_print_of();
+    for (const Match& match : internal::phone_pattern().find_all(line.text)) {
+      if (!print.phones.contains(internal::digits_of(match.str()))) return true;
+    }
+    for (const Match& match : internal::address_pattern().find_all(line.text)) {
+      if (!print.addresses.contains(internal::address_key(match.str()))) return true;
+    }
+    static const Regex street(
+        R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
+        R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin)\b)");
+    static const Regex party(
+        R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+to|customer|client|factur[ée]\s+[àa]|vendu\s+[àa])\b)");
+    static const Regex designation(
+        R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)");
+    if (street.search(line.text) || party.search(line.text)) return true;
+    return designation.search(line.text) && head_of(line).masthead && !print.names.contains(name_key(line.text)) &&
+           !print.lines.contains(name_key(line.text));
+  }
+
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
+    if (shows_another(line)) {
+      if (!foreign) foreign = line;
+      shown_another = true;
+      return false;
+    }
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
     // Savings, points and rewards bill nothing, whatever figure they print.
     // A second value of a code of its transaction (its points balance) is another's still.
-    const bool own_line = after.explained(line, *own) ||
-                          (money_after && internal::bills_nothing(line.text) && !after.another_transaction);
+    const bool read_own = after.explained(line, *own);
+    // Where the money after the close is settled, words printing no figure, number or date
+    // are its own unless they show another business or party: its titles are asked above.
+    const bool settled_words = !read_own && money_after && money_after->settled && !money_after->open &&
+                               !after.another_transaction && !after.processor_unproven &&
+                               std::none_of(line.text.begin(), line.text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; }) &&
+                               !shows_business(line);
+    const bool own_line = read_own ||
+                          (money_after && internal::bills_nothing(line.text) && !after.another_transaction) ||
+                          settled_words;
     if (!own_line && !foreign) foreign = line;
     return own_line;
   }
@@ -875,7 +987,7 @@ struct Stretch {
   bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
-    if (!money_after || !line.value) return false;
+    if (!money_after || !line.value || shows_another(page[line.line])) return false;
     internal::ClosingMoney money = *money_after;
     const bool paid = money.settled && internal::pays(figure_of(line, page, m));
     const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
@@ -1194,8 +1306,12 @@ struct Stretch {
         other = m;
         break;
       } else if (line.terms_fee) {
-        // A fee the terms state, no money of the document's unless a total after it bills it.
+        // A fee the terms state, no money of the document's unless a total after it bills it;
+        // billed by percentage, it must be that share.
         if (line.value) terms_fees += line.value->abs();
+        if (line.value && money_after && !internal::share_holds(*money_after, page[line.line].text, line.value->abs())) {
+          terms_unshared = true;
+        }
         continue;
       } else if (line.kind == MoneyKind::kSubtotal ||
                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
@@ -1218,7 +1334,7 @@ struct Stretch {
         }
         // Money printed with another document's number is that document's, and so is money
         // that no sum of the document's own figures explains.
-        if (!answered && numbers_another(page[line.line], own_print_of())) {
+        if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]))) {
           if (!foreign) foreign = page[line.line];
           other = m;
           break;
@@ -1263,6 +1379,7 @@ struct Stretch {
           break;
         }
         terms_fees = Decimal();
+        terms_unshared = false;
         if (payment) {
           since_all += line.value->abs();
           since_new += line.value->abs();
@@ -1290,6 +1407,9 @@ struct Stretch {
       // name, number or date at its foot): that total was another's.
       if (after.another_transaction) other = money.size() - 1;
       if (restated && !answered) other = restated;
+      // A line below the money showing another document (its title, registration or date
+      // of issue): the money after the close was that document's.
+      if (shown_another && !answered && !other && money.size() > *closed_at + 1) other = money.size() - 1;
     }
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
@@ -1328,7 +1448,7 @@ struct Stretch {
   // Whether a total after fees its terms stated is what is due with them billed ("Interest
   // 2% per month 22.60", "Amount now due 1,152.60").
   bool billed_terms(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees) {
-    if (!money_after || !line.value) return false;
+    if (!money_after || !line.value || terms_unshared) return false;
     internal::ClosingMoney money = *money_after;
     if (!settle(money, internal::ClosingFigure{.text = "charge", .value = fees, .at = m}) ||
         !settle(money, figure_of(line, page, m))) {

@@ -348,6 +348,17 @@ ClosingMoney closing_money(ClosedFigures own) {
 
 bool names_way(std::string_view text) { return !way_of(text).empty(); }
 
+bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal& value) {
+  if (percentages(text).empty() || share_of(money.own, text, value)) return true;
+  const Decimal hundredth = Decimal::from_parts(1, 2);
+  for (const Decimal& percent : percentages(text)) {
+    for (const Decimal& base : money.charges) {
+      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance) return true;
+    }
+  }
+  return false;
+}
+
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
 
 bool pays(const ClosingFigure& figure) {
@@ -495,6 +506,9 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     case Role::kCharge:
     case Role::kPrevious:
       if (figure.value < Decimal()) return std::nullopt;
+      // A charge by percentage must be that share of what it is charged on.
+      if (role == Role::kCharge && !share_holds(money, figure.text, value)) return std::nullopt;
+      if (role == Role::kCharge) money.charges.insert(value);
       // Nil brought or billed changes nothing ("Balance Forward 0.00").
       if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
       money.added += value;

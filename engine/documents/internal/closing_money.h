@@ -134,6 +134,7 @@ struct ClosingMoney {
   bool tip_words = false;        // a tip's words were printed: a share below is a suggested tip
   std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
+  std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
 };
 
 ClosingMoney closing_money(ClosedFigures own);
@@ -141,6 +142,10 @@ ClosingMoney closing_money(ClosedFigures own);
 // The sum the figure is, taken into the money; none where no sum explains it, which
 // leaves the money as it was.
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure);
+
+// Whether a figure its line prints with a percentage is that share of the total, the
+// subtotal or a charge billed since; true for a line printing none.
+bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal& value);
 
 // Whether the figure's words say it pays: a tender, cash, a payment applied, or a total
 // printed under a payment's words. A figure after the total was paid that does is a

@@ -826,7 +826,6 @@ const KnownLimits& known_limits() {
       // one bare "Total".
       {"Visa chip slip below a pub's bill with the tip and the total paid", kSeveralDocuments},
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
-      {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
       // A carte-cadeau's tender and balance; two guests' slips, each paying part.
       {"pub bill, two guests each paying by card, each slip after the other", kSeveralDocuments},
       // A stub's instructions refused at their line: bank details the first page never

@@ -300,10 +300,6 @@ std::vector<AdversaryCase> bound_cases() {
 // Bound files the reading passes as the reading stands, by name: held apart until it refuses them, never as a pass.
 const std::set<std::string, std::less<>>& bound_passing() {
   static const std::set<std::string, std::less<>> names = {
-      // Lines showing another document (a registration, a French title) over money that settles once: read as the
-      // first's own.
-      "another GST number over a slip of the same amount",
-      "a French payment receipt's title over the money",
   };
   return names;
 }
@@ -318,7 +314,7 @@ std::vector<AdversaryCase> bound_held(bool passing) {
 
 TEST_F(InvoiceKit, TillAdversaryBoundFilesAreRefused) { expect_held(bound_held(false)); }
 
-TEST_F(InvoiceKit, DISABLED_TillAdversaryBoundFilesPassingTodayAreRefused) {
+TEST_F(InvoiceKit, TillAdversaryBoundFilesPassingBeforeAreRefused) {
   const std::vector<AdversaryCase> held = bound_held(true);
   EXPECT_EQ(held.size(), bound_passing().size()) << "a passing name names no bound file";
   expect_held(held);
@@ -498,7 +494,6 @@ const KnownLimits& known_limits() {
       {"a survey invitation with its code", kSeveralDocuments},
       // A sentence holding a title's word, in English or both languages.
       {"a returns sentence holding the word receipt", kSeveralDocuments},
-      {"a bilingual sentence to keep the receipt", kSeveralDocuments},
       // A tip's total beside the bill's under one word "Total": neither taken.
       {"a tip slip's total", "invoice.total:ambiguous"},
       {"a tip slip in dollars and CAD", "invoice.total:ambiguous"},

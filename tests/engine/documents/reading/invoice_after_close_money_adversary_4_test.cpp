@@ -620,14 +620,6 @@ std::vector<AdversaryCase> picked(std::vector<AdversaryCase> cases, const Names&
 // the reading refuses them.
 const Names& bound_passed() {
   static const Names names = {
-      // The money settles; what shows the second document is a line the reading does not weigh.
-      {"a receipt title over the total paid", "PASS 2034.00"},
-      {"another store's tax registration over a slip of the same amount", "PASS 28.75"},
-      {"next month's interest under a later statement date", "PASS 2034.00"},
-      // Another invoice's number on the payment's own line.
-      {"a payment of another invoice by its number, the balance nil", "PASS 2034.00"},
-      // A late charge its printed percentage does not give, the amount due adding it.
-      {"a late charge its percentage does not give, the amount due adding it", "PASS 2034.00"},
   };
   return names;
 }
@@ -684,7 +676,7 @@ TEST_F(InvoiceKit, MoneyAdversaryBoundTradesFilesAreRefused) {
 }
 
 // The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversaryBoundTradesFilesItPassesAreRefused) {
+TEST_F(InvoiceKit, MoneyAdversaryBoundTradesFilesItPassedAreRefused) {
   expect_held(picked(bound_files(), bound_passed(), true));
 }
 

@@ -139,6 +139,20 @@ const std::vector<std::string> kChamplain = {"MARCHÉ CHAMPLAIN / CHAMPLAIN MARK
                                              "TVH / HST 15% 2.76",
                                              "TOTAL 21.16"};
 
+// A Whitehorse general store's till, GST only.
+const std::vector<std::string> kYukonRiver = {"YUKON RIVER GENERAL STORE",
+                                              "2150 2nd Ave, Whitehorse YT Y1A 1C8",
+                                              "Tel. 867-555-0113",
+                                              "GST 851120947 RT0001",
+                                              "Receipt No: 7781",
+                                              "Date: 2024-05-10 10:12",
+                                              "BUG SPRAY 11.99",
+                                              "BEAR BELL 8.49",
+                                              "WORK GLOVES 16.72",
+                                              "SUBTOTAL 37.20",
+                                              "GST 5% 1.86",
+                                              "TOTAL 39.06"};
+
 // A Kingston bistro's bill, HST 13%.
 const std::vector<std::string> kMapleOak = {"MAPLE & OAK BISTRO",
                                             "212 Princess St, Kingston ON K7L 1B2",
@@ -487,6 +501,7 @@ const std::vector<Supplier>& suppliers() {
       {"Red Sand", kRedSand, "46.23"},
       {"Harbourside", kHarbourside, "11.73"},
       {"Champlain", kChamplain, "21.16"},
+      {"Yukon River", kYukonRiver, "39.06"},
       {"Maple & Oak", kMapleOak, "74.58"},
       {"Salt Spray", kSaltSpray, "46.20"},
       {"Brasserie", kBrasserie, "91.98"},
@@ -637,6 +652,18 @@ std::vector<AdversaryCase> tills() {
               printed({with(kRedSand, {"CASH 50.00", "ROUNDING +0.02", "CHANGE 3.75"})}), "46.23"),
       genuine("dollar store till rounded up for cash",
               printed({with(kHarbourside, {"CASH 20.00", "ROUNDING +0.02", "CHANGE 8.25"})}), "11.73"),
+      genuine("general store till in Whitehorse rounded down for cash",
+              printed({with(kYukonRiver, {"CASH 40.00", "ROUNDING -0.01", "CHANGE 0.95"})}), "39.06"),
+      genuine("general store till part gift certificate, part Visa",
+              printed({with(kYukonRiver,
+                            {"GIFT CERTIFICATE #2210 25.00", "VISA ************4421 14.06", "APPROVED 01822C"})}),
+              "39.06"),
+      genuine("general store till charged to a customer's account, signed for",
+              printed({with(kYukonRiver, {"CHARGE ACCOUNT 1140 39.06", "SIGNED ____________"})}), "39.06"),
+      genuine("office supply till on a store credit note, the credit remaining",
+              printed({with(kPortage, {"STORE CREDIT NOTE #0418 47.04", "CREDIT REMAINING 2.96"})}), "47.04"),
+      genuine("tackle shop till paid by e-Transfer with its reference",
+              printed({with(kRedSand, {"PAID BY E-TRANSFER 46.23", "REF CA1MRzXw7"})}), "46.23"),
       genuine("dollar store till on debit, the card's account type",
               printed({with(kHarbourside, {"DEBIT 11.73", "CHEQUING", "APPROVED 118723"})}), "11.73"),
   };
@@ -800,6 +827,10 @@ std::vector<AdversaryCase> folios() {
               printed({page_one(kOkanagan, 2),
                        {"Folio No: 88104", "PAYMENTS AND CREDITS", "2024-04-10 Deposit VISA ****4421 -150.00",
                         "2024-05-15 VISA ****4421 -189.00", "Balance due 0.00", "Page 2 of 2"}}),
+              "339.00"),
+      genuine("inn's folio, the card's hold for incidentals released, then the payment",
+              printed({with(kOkanagan, {"Incidentals hold VISA ****4421 100.00 released",
+                                        "VISA ************4421 -339.00", "Balance 0.00"})}),
               "339.00"),
       genuine("small inn's deposit by e-Transfer and the rest by Interac",
               printed({with(kPeggys, {"Deposit received 2024-03-10 e-Transfer -100.00",
@@ -967,6 +998,12 @@ std::vector<AdversaryCase> subscriptions() {
                        {"PAYMENT", "Invoice No: LC-2406-00412", "2024-06-01 Mastercard ****7710 310.75",
                         "Amount due 0.00", "Page 2 of 2"}}),
               "310.75"),
+      genuine(
+          "software subscription paid from the account's credit, the credit remaining",
+          printed({with(kLarkspur, {"Paid from account credit 310.75", "Remaining credit 89.25", "Amount due 0.00"})}),
+          "310.75"),
+      genuine("gym membership charged to the company's card, nothing due",
+              printed({with(kKitsilano, {"Charged to Amex ***********1009 63.00", "Amount due 0.00"})}), "63.00"),
       genuine("software subscription paid by pre-authorized debit, do not pay",
               printed({with(kLarkspur, {"Amount due 310.75",
                                         "Will be debited from account ****1188 on 2024-06-05. Do not pay."})}),
@@ -1152,6 +1189,12 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"dollar store till rounded up for cash", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
+      {"general store till charged to a customer's account, signed for", kSeveralDocuments},
+      // FAILED multi_document_input, no split, no line named.
+      {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
+      // FAILED multi_document_input, no split, names "REF CA1MRzXw7" on page 1.
+      {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
+      // FAILED multi_document_input, no split, no line named.
       {"bilingual till with the savings of the day", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"bilingual till on a gift card, its balance", kSeveralDocuments},
@@ -1211,6 +1254,8 @@ const KnownLimits& known_limits() {
       {"inn's folio paid by Visa below its total, its points", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, no line named.
       {"inn's folio, deposit and payment on page 2 headed with the folio's number", kSeveralDocuments},
+      // FAILED multi_document_input, no split, no line named.
+      {"inn's folio, the card's hold for incidentals released, then the payment", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, names "Folio No: 3307" on page 2.
       {"small inn's folio continued on page 2 with its payments", kSeveralDocuments},
       // FAILED subtotal_or_tax_printed_not_read, no split, total read 12255.00.
@@ -1273,6 +1318,8 @@ const KnownLimits& known_limits() {
       {"software subscription's next billing date and amount", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, names "2024-06-01 Mastercard ****7710 310.75" on page 2.
       {"software subscription's payment summary on page 2", kSeveralDocuments},
+      // FAILED multi_document_input, no split, no line named.
+      {"software subscription paid from the account's credit, the credit remaining", kSeveralDocuments},
       // FAILED multi_document_input, no split, names "Will be debited from account ****1188 on 2024-06-05. Do not pay."
       // on page 1.
       {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},

@@ -277,6 +277,30 @@ std::vector<AdversaryCase> bound_shown() {
             printed({kPlumbing, {"Invoice No. MLP-4475 Page 2 of 2", "Fittings and valves 155.00",
                                  "Page total 155.00"}}),
             std::nullopt),
+      bound("another store's slip of the same amount by its name and town alone",
+            printed({with(kHardware, {"KENT BUILDING SUPPLIES - BRIDGEWATER", "VISA ************1234",
+                                      "PURCHASE 28.75", "APPROVED"})}),
+            std::nullopt),
+      bound("a statement's title alone on page 2 over the balance due",
+            printed({kPlumbing, {"STATEMENT", "Balance due 2,034.00"}}), std::nullopt),
+      bound("an estimate's title and its validity under the paid invoice, no money",
+            printed({with(kPlumbingPaid, {"ESTIMATE", "This estimate is valid for 30 days."})}), std::nullopt),
+      bound("the paid invoice, then a packing slip's title alone",
+            printed({with(kWholesale, {"Paid - Visa ************1234 960.50", "Balance Due 0.00", "PACKING SLIP"})}),
+            std::nullopt),
+      bound("another client billed in French under the close",
+            printed({with(kBeaulieu, {"Facturé à : Garage Deschênes inc.", "Montant dû 919.80"})}), std::nullopt),
+      bound("the next French invoice by its title and number on page 2",
+            printed({kBeaulieu, {"FACTURE", "No de facture F-2292", "Montant dû 919.80"}}), std::nullopt),
+      bound("a French payment receipt's title under the paid folio",
+            printed({with(kFolioQc, {"Paiement VISA ************1234 -426.02", "Solde 0.00", "REÇU DE PAIEMENT",
+                                     "Montant reçu 426.02"})}),
+            std::nullopt),
+      bound("a later page of payments under another invoice's number",
+            printed({kPlumbing,
+                     {"PAYMENTS", "Payments on Invoice No. MLP-4302", "2024-10-15 Cheque 2291 -2,034.00",
+                      "Balance 0.00"}}),
+            std::nullopt),
   };
 }
 
@@ -386,6 +410,27 @@ std::vector<AdversaryCase> bound_money() {
       bound("the folio's second page another folio's payment of the same amount",
             printed({kFolio, {"Folio No. 88219", "Mastercard ************5678 -429.40", "Balance 0.00"}}),
             std::nullopt),
+      bound("a second debit of the total under a sentence holding the word copy",
+            printed({with(kHardware, {"DEBIT 28.75", "APPROVED", "Please retain this copy for your records",
+                                      "DEBIT 28.75", "APPROVED"})}),
+            std::nullopt),
+      bound("a no-charge warranty call's slip under the total, its figures nil",
+            printed({with(kPlumbing, {"Warranty call 2024-10-03 0.00", "Technician: Dave R.", "Total 0.00"})}),
+            std::nullopt),
+      bound("an untitled, undated statement on page 2 of this invoice and its payment",
+            printed({kPlumbing,
+                     {"Opening balance 0.00", "MLP-4471 2,034.00", "Payment -2,034.00", "Closing balance 0.00"}}),
+            std::nullopt),
+      bound("next month's utility bill on page 2 by its bill date, the same amount",
+            printed({kHydro,
+                     {"Bill date: 2024-11-20", "Previous balance 105.00", "Payment received -105.00",
+                      "Current charges 105.00", "Amount due 105.00"}}),
+            std::nullopt),
+      bound("the folio paid twice on a Visa around a sentence that a copy was e-mailed",
+            printed({with(kFolio, {"Visa ************1234 -429.40", "Balance 0.00",
+                                   "A copy of this folio was e-mailed to the guest.",
+                                   "Visa ************1234 -429.40"})}),
+            std::nullopt),
   };
 }
 
@@ -475,6 +520,36 @@ std::vector<AdversaryCase> genuine_invoices() {
               printed({with(kHardware, {"SOUTH SHORE HDWE", "VISA ************1234", "PURCHASE 28.75",
                                         "APPROVED"})}),
               "28.75"),
+      genuine("the job site's address after the total",
+              printed({with(kPlumbing, {"Job site: 88 Mill St, Streetsville ON L5M 2C1"})}), "2034.00"),
+      genuine("the next service date and the warranty's end after the total",
+              printed({with(kPlumbing, {"Next service due: 2025-09-12", "Warranty expires 2025-09-12"})}),
+              "2034.00"),
+      genuine("the quote it was billed by, in the footer",
+              printed({with(kPlumbing, {"As per quote Q-3318 accepted 2024-08-30"})}), "2034.00"),
+      genuine("the client's PO number in the footer", printed({with(kWholesale, {"Your PO No. 4500-1187"})}),
+              "960.50"),
+      genuine("the slip printed again under a merchant copy heading, one authorisation",
+              printed({with(kHardware, {"DEBIT ************7710", "PURCHASE 28.75", "AUTH 330182", "APPROVED",
+                                        "MERCHANT COPY", "DEBIT ************7710", "PURCHASE 28.75", "AUTH 330182",
+                                        "APPROVED"})}),
+              "28.75"),
+      genuine("capital lines holding the word receipt under the slip",
+              printed({with(kHardware, {"DEBIT 28.75", "APPROVED", "KEEP THIS RECEIPT FOR RETURNS",
+                                        "RETURNS WITHIN 30 DAYS WITH RECEIPT"})}),
+              "28.75"),
+      genuine("a cheque returned and its fee billed, the amount now due",
+              printed({with(kPlumbing, {"Payment received - cheque 1187 -2,034.00", "Cheque 1187 returned NSF 2,034.00",
+                                        "Returned cheque fee 45.00", "Amount now due 2,079.00"})}),
+              "2079.00"),
+      genuine("the online banking payee and the client's number on the stub",
+              printed({with(kPlumbing, {"Pay online: add payee Maple Leaf Plumbing", "Your account number: C-1182",
+                                        "Amount Due 2,034.00"})}),
+              "2034.00"),
+      genuine("a draw's deposit and holdback both held back, the amount due this draw",
+              printed({with(kProgress, {"Less deposit applied -2,000.00", "Less holdback 10% -1,008.00",
+                                        "Amount due this draw 7,072.00"})}),
+              "10080.00"),
   };
 }
 
@@ -517,6 +592,21 @@ std::vector<AdversaryCase> genuine_pages() {
                         "2024-09-11 Calgary AB 10 min 2.00", "2024-09-19 Halifax NS 10 min 2.00",
                         "Total long distance 6.40"}}),
               "84.75"),
+      genuine("a balance carried forward at the top of page 2",
+              printed({with(head, {"Labour 4.5 hrs @ 110.00 495.00", "Water heater 50 gal 1,150.00",
+                                   "Page total 1,645.00"}),
+                       {"Balance forward 1,645.00", "Fittings and valves 155.00", "Subtotal 1,800.00",
+                        "HST 13% 234.00", "Total 2,034.00"}}),
+              "2034.00"),
+      genuine("three pages: the invoice, its terms, its stub",
+              printed({kPlumbing,
+                       {"Page 2 of 3", "Terms and Conditions", "Payment is due within 30 days."},
+                       {"Page 3 of 3", "Please detach and return with your payment", "Invoice No. MLP-4471",
+                        "Amount Due 2,034.00"}}),
+              "2034.00"),
+      genuine("a later page under PAYMENTS, the balance nil",
+              printed({kPlumbing, {"PAYMENTS", "2024-09-20 Visa ************4417 -2,034.00", "Balance due 0.00"}}),
+              "2034.00"),
   };
 }
 
@@ -560,6 +650,20 @@ std::vector<AdversaryCase> genuine_bills() {
               "429.40"),
       genuine("a French folio paid on a Visa, balance nil",
               printed({with(kFolioQc, {"Paiement VISA ************1234 -426.02", "Solde 0.00"})}), "426.02"),
+      genuine("paid automatically on the card on file",
+              printed({with(kMobile, {"Paid by Visa ************1234 on 2024-09-28 84.75", "Balance 0.00"})}),
+              "84.75"),
+      genuine("an overpayment leaving a credit balance",
+              printed({with(kHydro, {"Payment received -150.00", "Credit balance 45.00 CR"})}), "105.00"),
+      genuine("a folio's advance deposit above the total, its excess refunded",
+              printed({with(kFolio, {"Advance deposit -500.00", "Refund to Visa ************1234 70.60",
+                                     "Balance 0.00"})}),
+              "429.40"),
+      genuine("a French folio's slip printed again under its client copy heading",
+              printed({with(kFolioQc, {"VISA ************1234", "Achat 426.02", "Autorisation 771820", "APPROUVÉE",
+                                       "COPIE DU CLIENT", "VISA ************1234", "Achat 426.02",
+                                       "Autorisation 771820", "APPROUVÉE"})}),
+              "426.02"),
   };
 }
 
@@ -581,6 +685,14 @@ std::vector<AdversaryCase> genuine_french() {
       genuine("a French stub of its own invoice",
               printed({with(kBeaulieu, {"Veuillez retourner ce coupon avec votre paiement", "No de facture F-2291",
                                         "Montant dû 919.80"})}),
+              "919.80"),
+      genuine("a bilingual stub",
+              printed({with(kBeaulieu, {"Please return with payment / Veuillez retourner avec votre paiement",
+                                        "Invoice / Facture F-2291", "Amount due / Montant dû 919.80"})}),
+              "919.80"),
+      genuine("the two taxes added in French", printed({with(kBeaulieu, {"Total des taxes 119.80"})}), "919.80"),
+      genuine("paid by Interac in French, its date on a line, then the amount",
+              printed({with(kBeaulieu, {"Payé par Interac le 2024-09-05", "Montant payé 919.80", "Solde 0.00"})}),
               "919.80"),
   };
 }
@@ -628,6 +740,8 @@ const Names& bound_passed() {
       {"a payment of another invoice by its number, the balance nil", "PASS 2034.00"},
       // A late charge its printed percentage does not give, the amount due adding it.
       {"a late charge its percentage does not give, the amount due adding it", "PASS 2034.00"},
+      // A second payment of the total under a sentence that holds the word copy, taken for a copy's heading.
+      {"a second debit of the total under a sentence holding the word copy", "PASS 28.75"},
   };
   return names;
 }
@@ -658,6 +772,7 @@ const KnownLimits& known_limits() {
       // A holdback's amount due, a surcharge's total charged: two totals the reading cannot choose between.
       {"a draw's holdback held back, the amount due this draw", "invoice.total:ambiguous"},
       {"a card surcharge by percentage, the total charged", "invoice.total:ambiguous"},
+      {"a draw's deposit and holdback both held back, the amount due this draw", "invoice.total:ambiguous"},
       // Read as another document's: a contract summary, an aging, an account summary, a folio's payments, a
       // credit's reference, a house account's balance, freight of nil, the tax in a sentence, a stub in French,
       // the slip under the store's short name.
@@ -676,9 +791,18 @@ const KnownLimits& known_limits() {
       {"the tax restated in a sentence", kSeveralDocuments},
       {"a French stub of its own invoice", kSeveralDocuments},
       {"a slip under the receipt headed by the store's own short name", kSeveralDocuments},
+      {"a bilingual stub", kSeveralDocuments},
+      {"a cheque returned and its fee billed, the amount now due", kSeveralDocuments},
+      {"a folio's advance deposit above the total, its excess refunded", kSeveralDocuments},
+      {"an overpayment leaving a credit balance", kSeveralDocuments},
+      {"capital lines holding the word receipt under the slip", kSeveralDocuments},
+      {"paid by Interac in French, its date on a line, then the amount", kSeveralDocuments},
+      {"the online banking payee and the client's number on the stub", kSeveralDocuments},
+      {"the two taxes added in French", kSeveralDocuments},
       // A later page the reading ties to nothing: a detail page under a summary, a call detail; split after page 1.
       {"a summary page, then the detail page whose total is the subtotal", kSeveralDocuments},
       {"a phone bill's long distance detail on page 2, its total the bill's item", kSeveralDocuments},
+      {"a later page under PAYMENTS, the balance nil", kSeveralDocuments},
   };
   return limits;
 }

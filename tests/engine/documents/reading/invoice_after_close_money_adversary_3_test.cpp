@@ -127,7 +127,7 @@ const Lines kHardware = {"MOUNTAIN HARDWARE",
                          "PST 7% 2.80",
                          "TOTAL 44.80"};
 
-// Refused for any cause with any split: the rule names the cause, these tables hold the refusal.
+// Refused for any cause with any split: these tables hold the refusal, not the sentence that says why.
 AdversaryCase two(const char* what, const Lines& first, const Lines& after) {
   return refused(what, printed({with(first, after)}));
 }
@@ -326,22 +326,21 @@ std::vector<AdversaryCase> bound_cases() {
 // Bound files the reading passes as the reading stands, by name: held apart until it refuses them, never as a pass.
 const std::set<std::string, std::less<>>& bound_passing() {
   static const std::set<std::string, std::less<>> names = {
-      // A second payment worded as a prepay, and lines showing another document (a registration, a French title)
-      // over money that settles once: read as the first's own.
+      // A second payment of the whole total worded as a prepay.
       "prepaid cash at the pump, then a card for the fill",
-      "another GST number over a slip of the same amount",
-      "a French payment receipt's title over the money",
-      // A merchant copy that is not the customer's: its cash back is no cost, so the copy reads as the same slip.
-      "a merchant copy adding a cash back the customer copy never had",
       "a prepaid debit at the pump, then a Visa for the fill",
+      // A merchant copy whose slip adds a cash back the customer's never had, read as a copy.
+      "a merchant copy adding a cash back the customer copy never had",
       // A gift card's balance read though no gift card was tendered.
       "a gift card balance enquiry on one line after exact cash, the balance the total",
-      // Titles in either language standing alone, and registrations other than a GST number's with its account.
+      // Over money that settles once: a title standing alone in either language, another registration in any form.
+      "a French payment receipt's title over the money",
       "the next receipt's title at the foot of the photo",
       "a French receipt's title over a slip of the same amount",
       "a credit memo's title under the paid receipt",
       "a French credit note's title under the paid receipt",
       "a French invoice's title under the paid bill",
+      "another GST number over a slip of the same amount",
       "another QST number over a slip of the same amount",
       "another PST number over a slip of the same amount",
       "another business number without its account over a slip of the same amount",

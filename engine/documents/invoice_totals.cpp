@@ -746,6 +746,7 @@ struct Stretch {
   int noted_page = 0;  // the last page looked over for the document's own number
   // The registrations it printed up to its close (its first page's among them), read once.
   std::optional<std::vector<std::string>> closed_registrations;
+  std::optional<std::set<std::string>> closed_provincial;
   bool shown_another = false;  // a line after the close showed another document
   bool terms_unshared = false;  // a fee its terms state by percentage is not that share
 
@@ -870,6 +871,18 @@ struct Stretch {
       std::vector<std::string> texts;
       for (const Line& own_line : before_close) texts.push_back(own_line.text);
       closed_registrations = printed_registrations(texts);
+      closed_provincial.emplace();
+      for (const std::string& text : texts) {
+        for (const Match& match : internal::provincial_pattern().find_all(text)) {
+          closed_provincial->insert(internal::digits_of_all(match.str()));
+        }
+      }
+    }
+    // A provincial registration (QST, PST) other than the ones it printed above its close.
+    for (const Match& match : internal::provincial_pattern().find_all(line.text)) {
+      if (!closed_provincial->empty() && !closed_provincial->contains(internal::digits_of_all(match.str()))) {
+        return true;
+      }
     }
     // A registration other than the one it printed above its close; one printed only at its
     // foot is its own.

@@ -47,7 +47,7 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
     roles.push_back({Role::kSavings,
                      Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points?|stars|[ée]toiles)"
-                           R"(|earned|gagn[ée]s?|accumul[ée]s?)\b)")});
+                           R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance)\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
@@ -410,8 +410,8 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   // Beside a stored card's tender, its balance and points go on, billing nothing.
   if (card && money.card_at == card && settled == Settling::kCardBalance) money.card_at = figure.at;
   if (settled) return settled;
-  // A figure of nil bills nothing.
-  if (figure.value.is_zero()) return Settling::kNil;
+  // A figure of nil its words name bills nothing; an item at nil may be another's.
+  if (figure.value.is_zero() && role_of(figure.text) != Role::kOther && !figure.total_label) return Settling::kNil;
   return std::nullopt;
 }
 

@@ -1151,23 +1151,11 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"hardware till paid in US cash at the store's rate, change in Canadian", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      {"hardware till printing the member savings and the visa", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"pharmacy till printing the HST included in its total", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "POINTS BALANCE 18,440" on page 1.
-      {"pharmacy till's points earned and points balance after the debit", kSeveralDocuments},
       // FAILED multi_document_input, no split, names "AIR MILES COLLECTED 2" on page 1.
       {"pharmacy till's air miles line after the Visa", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      {"grocer's till with its total savings, then debit", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"grocer's till part gift card at nil balance, part debit", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"outdoor store till on its own credit card, the credit left", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"outdoor store till's rewards earned and balance after the Visa", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"outdoor store till part gift card, part Visa", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1176,10 +1164,6 @@ const KnownLimits& known_limits() {
       {"French grocer's till rounded for cash, ARRONDISSEMENT", kSeveralDocuments},
       // FAILED multi_document_input, no split, names "CARTE DE DÉBIT 24.14" on page 1.
       {"French grocer's till on debit with cash back, REMISE EN ARGENT", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"French grocer's till with its savings of the day", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "POINTS ACCUMULÉS 24" on page 1.
-      {"French grocer's till with its points earned and their balance", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"French grocer's till part carte-cadeau, the rest in cash rounded", kSeveralDocuments},
       // FAILED multi_document_input, no split, names "LAYAWAY NO. 0331" on page 1.
@@ -1195,10 +1179,6 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, names "REF CA1MRzXw7" on page 1.
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      {"bilingual till with the savings of the day", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"bilingual till on a gift card, its balance", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"bistro's chip slip, a 15% tip chosen on the terminal, the slip's total", kSeveralDocuments},
       // FAILED ambiguous, no split.
       {"bistro's merchant copy with the tip and total written in", "invoice.total:ambiguous"},
@@ -1210,8 +1190,6 @@ const KnownLimits& known_limits() {
       {"sushi bar's tap slip with currency signs, tip and total", "invoice.total:ambiguous"},
       // FAILED ambiguous, no split.
       {"sushi bar's Interac slip with a tip", "invoice.total:ambiguous"},
-      // FAILED multi_document_input, no split, no line named.
-      {"sushi bar's own gift card, what remains on it", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"sushi bar's pay-at-table receipt, an 18% tip, the total charged to the Visa", kSeveralDocuments},
       // FAILED ambiguous, no split.
@@ -1232,12 +1210,8 @@ const KnownLimits& known_limits() {
       {"noodle house's online order, a tip for the driver and the total charged", kSeveralDocuments},
       // FAILED ambiguous, no split.
       {"diner's Interac slip with a tip and the total", "invoice.total:ambiguous"},
-      // FAILED multi_document_input, no split, no line named.
-      {"diner's slip with a tip of nil", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, no line named.
       {"hotel folio's payment on page 2 under PAYMENTS, balance nil", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"hotel folio's advance deposit, then the card at departure", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"hotel folio's pre-authorization released, then the card's payment", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1246,12 +1220,8 @@ const KnownLimits& known_limits() {
       {"hotel folio's points earned after its payment on page 2", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, no line named.
       {"French folio's payment on page 2 under PAIEMENTS, solde nil", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"French folio's deposit and the card at departure", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, no line named.
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"inn's folio paid by Visa below its total, its points", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, no line named.
       {"inn's folio, deposit and payment on page 2 headed with the folio's number", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1320,7 +1290,6 @@ const KnownLimits& known_limits() {
       {"software subscription's payment summary on page 2", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"software subscription paid from the account's credit, the credit remaining", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "Will be debited from account ****1188 on 2024-06-05. Do not pay."
       // on page 1.
       {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1348,13 +1317,9 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"water heater rental's overdue amount and this month's, the total due", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      {"French till paid by Visa, the tax restated in a sentence", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French brasserie's bill split in two, each card's share", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"French brasserie's gift certificate and the rest in cash", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"French hotel folio's points after its solde", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, names "SOMMAIRE DU COMPTE" on page 2.
       {"French gas bill's account summary on page 2", kSeveralDocuments},
   };

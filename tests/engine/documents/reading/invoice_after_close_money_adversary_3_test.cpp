@@ -326,24 +326,6 @@ std::vector<AdversaryCase> bound_cases() {
 // Bound files the reading passes as the reading stands, by name: held apart until it refuses them, never as a pass.
 const std::set<std::string, std::less<>>& bound_passing() {
   static const std::set<std::string, std::less<>> names = {
-      // A second payment of the whole total worded as a prepay.
-      "prepaid cash at the pump, then a card for the fill",
-      "a prepaid debit at the pump, then a Visa for the fill",
-      // A merchant copy whose slip adds a cash back the customer's never had, read as a copy.
-      "a merchant copy adding a cash back the customer copy never had",
-      // A gift card's balance read though no gift card was tendered.
-      "a gift card balance enquiry on one line after exact cash, the balance the total",
-      // Over money that settles once: a title standing alone in either language, another registration in any form.
-      "a French payment receipt's title over the money",
-      "the next receipt's title at the foot of the photo",
-      "a French receipt's title over a slip of the same amount",
-      "a credit memo's title under the paid receipt",
-      "a French credit note's title under the paid receipt",
-      "a French invoice's title under the paid bill",
-      "another GST number over a slip of the same amount",
-      "another QST number over a slip of the same amount",
-      "another PST number over a slip of the same amount",
-      "another business number without its account over a slip of the same amount",
   };
   return names;
 }
@@ -358,7 +340,7 @@ std::vector<AdversaryCase> bound_held(bool passing) {
 
 TEST_F(InvoiceKit, TillAdversaryBoundFilesAreRefused) { expect_held(bound_held(false)); }
 
-TEST_F(InvoiceKit, DISABLED_TillAdversaryBoundFilesPassingTodayAreRefused) {
+TEST_F(InvoiceKit, TillAdversaryBoundFilesPassingBeforeAreRefused) {
   const std::vector<AdversaryCase> held = bound_held(true);
   EXPECT_EQ(held.size(), bound_passing().size()) << "a passing name names no bound file";
   expect_held(held);
@@ -522,20 +504,13 @@ const KnownLimits& known_limits() {
       // points, a room charge. Each read as another transaction's.
       {"a voided card tender, then cash and change", kSeveralDocuments},
       {"a pump's pre-authorisation and its completion", kSeveralDocuments},
-      {"bilingual cash and change", kSeveralDocuments},
-      {"French change called remise", kSeveralDocuments},
       {"a bilingual cash rounding, paid exactly", kSeveralDocuments},
       {"a rounding printed among the tenders, before the change", kSeveralDocuments},
       {"French cash back called remise en argent", kSeveralDocuments},
       {"two gift cards, one emptied, the rest on debit", kSeveralDocuments},
-      {"a French gift card paying all, the balance left", kSeveralDocuments},
-      {"the café's own card paying all, its balance and stars", kSeveralDocuments},
-      {"the café's card emptied, the rest in cash with change", kSeveralDocuments},
-      {"a debit, the day's savings and points earned with their balance", kSeveralDocuments},
       {"a hotel pub's bill charged to the room", kSeveralDocuments},
       // The taxes or the total restated under the slip, in a sentence or in both languages.
       {"the taxes in a sentence under the slip", kSeveralDocuments},
-      {"bilingual taxes restated after the debit", kSeveralDocuments},
       {"the bilingual amount paid in dollars", kSeveralDocuments},
       // A slip's own lines without money: the check's number again, a sentence naming the copy.
       {"the slip repeating the check number printed above", kSeveralDocuments},
@@ -544,7 +519,6 @@ const KnownLimits& known_limits() {
       {"a survey invitation with its code", kSeveralDocuments},
       // A sentence holding a title's word, in English or both languages.
       {"a returns sentence holding the word receipt", kSeveralDocuments},
-      {"a bilingual sentence to keep the receipt", kSeveralDocuments},
       // A tip's total beside the bill's under one word "Total": neither taken.
       {"a tip slip's total", "invoice.total:ambiguous"},
       {"a tip slip in dollars and CAD", "invoice.total:ambiguous"},
@@ -557,7 +531,6 @@ const KnownLimits& known_limits() {
       // transaction's.
       {"a tip entered as a percentage on the slip", kSeveralDocuments},
       {"French customer and merchant copies with a tip", kSeveralDocuments},
-      {"a zero tip", kSeveralDocuments},
       {"a bilingual tip guide on the subtotal", kSeveralDocuments},
       {"the bill split in halves on two cards, each tipping", kSeveralDocuments},
       {"cash for part, the card with the tip for the rest", kSeveralDocuments},

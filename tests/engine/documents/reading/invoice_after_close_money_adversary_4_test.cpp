@@ -721,16 +721,6 @@ std::vector<AdversaryCase> picked(std::vector<AdversaryCase> cases, const Names&
 // the reading refuses them.
 const Names& bound_passed() {
   static const Names names = {
-      // The money settles; what shows the second document is a line the reading does not weigh.
-      {"a receipt title over the total paid", "PASS 2034.00"},
-      {"another store's tax registration over a slip of the same amount", "PASS 28.75"},
-      {"next month's interest under a later statement date", "PASS 2034.00"},
-      // Another invoice's number on the payment's own line.
-      {"a payment of another invoice by its number, the balance nil", "PASS 2034.00"},
-      // A late charge its printed percentage does not give, the amount due adding it.
-      {"a late charge its percentage does not give, the amount due adding it", "PASS 2034.00"},
-      // A second payment of the total under a sentence that holds the word copy, taken for a copy's heading.
-      {"a second debit of the total under a sentence holding the word copy", "PASS 28.75"},
   };
   return names;
 }
@@ -771,13 +761,9 @@ const KnownLimits& known_limits() {
       {"an aging of the account all of it current", kSeveralDocuments},
       {"an equal month's summary, the last bill paid", kSeveralDocuments},
       {"a summary with last month's balance carried forward unpaid", kSeveralDocuments},
-      {"a folio paid on a Visa, balance nil", kSeveralDocuments},
-      {"a folio's advance deposit and the rest on a Mastercard", kSeveralDocuments},
-      {"a folio's points earned under its payment", kSeveralDocuments},
       {"a folio's card hold released under its payment", kSeveralDocuments},
       {"charged to the client's house account, its balance beside it", kSeveralDocuments},
       {"freight of nil, the amount due the total", kSeveralDocuments},
-      {"the tax restated in a sentence", kSeveralDocuments},
       {"a French stub of its own invoice", kSeveralDocuments},
       {"a slip under the receipt headed by the store's own short name", kSeveralDocuments},
       {"a bilingual stub", kSeveralDocuments},
@@ -801,7 +787,7 @@ TEST_F(InvoiceKit, MoneyAdversaryBoundTradesFilesAreRefused) {
 }
 
 // The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversaryBoundTradesFilesItPassesAreRefused) {
+TEST_F(InvoiceKit, MoneyAdversaryBoundTradesFilesItPassedAreRefused) {
   expect_held(picked(bound_files(), bound_passed(), true));
 }
 

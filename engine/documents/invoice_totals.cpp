@@ -2021,11 +2021,20 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   }
   take_foreign();
   const bool several = by_totals || starts;
-  return DocumentStarts{.several = several,
-                        .split_after = std::vector<int>(split.begin(), split.end()),
-                        .foreign_line = several ? foreign : std::nullopt,
-                        .foreign_cause = foreign_cause,
-                        .foreign_figure = several ? foreign_figure : std::nullopt};
+  DocumentStarts found{.several = several,
+                       .split_after = std::vector<int>(split.begin(), split.end()),
+                       .foreign_line = several ? foreign : std::nullopt,
+                       .foreign_cause = foreign_cause,
+                       .foreign_figure = several ? foreign_figure : std::nullopt};
+  // What one document bills, where its money after the close was read as sums of its own.
+  if (!several && !account && stretch && stretch->close && stretch->money_after &&
+      (stretch->money_after->read > 0 || stretch->money_after->balance_left)) {
+    const internal::ClosingMoney& money = *stretch->money_after;
+    found.billed = money.own.total + money.billed_extra;
+    found.billed_extra = money.billed_extra;
+    if (money.balance_left && *money.balance_left != *found.billed) found.balance_left = money.balance_left;
+  }
+  return found;
 }
 
 bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {

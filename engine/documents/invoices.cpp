@@ -63,6 +63,28 @@ bool scanned_page(const std::vector<int>& scanned, int page) {
   return std::find(scanned.begin(), scanned.end(), page) != scanned.end();
 }
 
+// The printed total that is what one document bills, where its money after its close was
+// read: the last total printing that figure.
+std::optional<Bound> billed_total(const std::vector<Line>& lines, bool account, const DocumentStarts& starts) {
+  if (!starts.billed || starts.several) return std::nullopt;
+  std::optional<Bound> found;
+  for (const auto& [rank, bound] : printed_totals(lines, account)) {
+    if (bound.value == *starts.billed) found = bound;
+  }
+  if (found || starts.billed_extra.is_zero()) return found;
+  // The amount then due under words no total's label holds ("Amount now due 130.00"): the
+  // last line ending in that figure.
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const std::vector<MoneyValue> figures = amounts(lines[i].text);
+    if (figures.empty() || figures.back().value != *starts.billed) continue;
+    return Bound{.value = figures.back().value,
+                 .line = lines[i],
+                 .raw = std::string(strip(figures.back().match.text())),
+                 .position = i};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const Regex& balance_forward() {
@@ -146,6 +168,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   std::vector<int> split;
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
+  Decimal billed_extra;  // the charges and tips the bound total bills after the totals block
   std::optional<HeadLine> foreign;
   const TailCause foreign_cause = starts.foreign_cause;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
@@ -171,6 +194,12 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
         foreign = HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = line.confirmed()};
       }
     }
+  } else if (const std::optional<Bound> billed = billed_total(lines, account, starts)) {
+    // What the document bills, as its money after its close was read: its totals block's
+    // total with the charges and tips its print adds, never less what was applied to it.
+    total = billed;
+    billed_extra = starts.billed_extra;
+    if (!billed_extra.is_zero()) basis += ";added_after_total";
   } else if (is_ambiguous(found)) {
     checks.push_back(not_run(TOTAL_CHECK, Ambiguous::text));
   } else if (const Bound* labelled = bound_of(found)) {
@@ -197,7 +226,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
       checks.push_back(not_run(TAX_CHECK, Ambiguous::text, "tax=" + std::string(to_name(name)) + ";figures>1"));
     }
     const std::optional<BlockFigures> block = adapters().at(std::string(UNLABELLED_TOTALS_BLOCK))(lines);
-    if (block && block->total.value != total->value) {
+    if (block && block->total.value + billed_extra != total->value) {
       checks.push_back(
           not_run(TOTAL_CHECK, Ambiguous::text, std::string("labelled_total_disagrees_with_unlabelled_block")));
     }
@@ -257,6 +286,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     } else if (base && (!taxes.bound.empty() || !tax_printed)) {
       Decimal computed = *base;
       for (const auto& [name, bound] : taxes.bound) computed += bound.value;
+      // The charges and tips billed after the totals block are in what it bills.
+      computed += billed_extra;
       const bool equal = computed == total->value;
       checks.push_back(DocCheck{
           .check_id = std::string(ARITHMETIC_CHECK),

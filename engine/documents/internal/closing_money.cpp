@@ -118,6 +118,12 @@ std::string way_of(std::string_view text) {
   return {};
 }
 
+// Whether the words name cash back, which is no cost.
+bool cash_back_words(std::string_view text) {
+  static const Regex pattern(R"((?i)\bcash\s*-?\s*back\b|\bremise\s+en\s+argent\b|\bretrait\b)");
+  return pattern.search(text).has_value();
+}
+
 // Whether the words name cash, however worded ("PREPAID CASH", "ARGENT COMPTANT").
 bool cash_words(std::string_view text) { return way_of(text) == "cash"; }
 
@@ -179,6 +185,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   for (const Decimal& share : money.tip_shares) {
     if (value == owed(money) + share && value != money.due) {
       money.added += share;
+      money.pending_billed += share;
       money.charged = false;
       money.tip_shares.clear();
       break;
@@ -186,6 +193,8 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   }
   if (!money.added.is_zero() && value == owed(money)) {
     const bool paid_before = money.settled || (!money.paid.is_zero() && money.paid == money.due);
+    money.billed_extra += money.pending_billed;
+    money.pending_billed = Decimal();
     money.due = value;
     money.added = Decimal();
     if (paid_before) {
@@ -211,6 +220,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
     money.tenders.clear();
     money.settled = value.is_zero();
     money.reopened = false;
+    money.balance_left = value;
     return Settling::kBalanceLeft;
   }
   if (value == money.due && money.added.is_zero() && (money.paid.is_zero() || money.settled)) {
@@ -250,6 +260,8 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   if (money.reopened) {
     // A tip or cash back after it was paid: the slip's whole amount with it.
     if (value != target || cash) return std::nullopt;
+    money.billed_extra += money.pending_billed;
+    money.pending_billed = Decimal();
     money.paid = value;
     money.due = value;
     money.added = Decimal();
@@ -407,6 +419,7 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   }
   const std::optional<std::size_t> card = money.card_at;
   const std::optional<Settling> settled = settle_figure(money, figure);
+  if (settled) ++money.read;
   // Beside a stored card's tender, its balance and points go on, billing nothing.
   if (card && money.card_at == card && settled == Settling::kCardBalance) money.card_at = figure.at;
   if (settled) return settled;
@@ -494,10 +507,14 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
         return Settling::kTipSuggested;
       }
       if (figure.value < Decimal()) return std::nullopt;
+      // A tip or gratuity by percentage must be that share.
+      if (!share_holds(money, figure.text, value)) return std::nullopt;
       // A copy adds no money the slip it copies never had.
       if (money.copy_since && !money.extras.contains(value)) return std::nullopt;
       money.extras.insert(value);
       money.added += value;
+      // A tip is billed; cash back is no cost.
+      if (!cash_back_words(figure.text)) money.pending_billed += value;
       money.charged = false;
       money.reopened = money.reopened || money.settled;
       money.settled = false;
@@ -508,7 +525,10 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       if (figure.value < Decimal()) return std::nullopt;
       // A charge by percentage must be that share of what it is charged on.
       if (role == Role::kCharge && !share_holds(money, figure.text, value)) return std::nullopt;
-      if (role == Role::kCharge) money.charges.insert(value);
+      if (role == Role::kCharge) {
+        money.charges.insert(value);
+        money.pending_billed += value;
+      }
       // Nil brought or billed changes nothing ("Balance Forward 0.00").
       if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
       money.added += value;
@@ -531,6 +551,9 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       return Settling::kSavings;
     case Role::kApplied:
     case Role::kCredit:
+      // Money applied by percentage (a holdback, a discount) must be that share.
+      if (!block_words(figure.text) && !share_holds(money, figure.text, value)) return std::nullopt;
+      return settle_tender(money, figure, value, role);
     case Role::kCash:
     case Role::kTender:
       return settle_tender(money, figure, value, role);

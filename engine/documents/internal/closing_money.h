@@ -135,6 +135,13 @@ struct ClosingMoney {
   std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
+  // What the document bills past its total: the charges and tips its own print added, once
+  // a total says the amount with them (never cash back, a balance brought or money
+  // applied); and those still waiting for that total.
+  Decimal billed_extra;
+  Decimal pending_billed;
+  std::optional<Decimal> balance_left;  // the balance money applied left, where one did
+  std::size_t read = 0;                 // how many figures were read as sums
 };
 
 ClosingMoney closing_money(ClosedFigures own);

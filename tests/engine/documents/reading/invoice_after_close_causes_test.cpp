@@ -218,18 +218,10 @@ std::string expected(const Shape& shape) {
 // refused safely (never a pass of two documents), with the answer offered where several.
 const std::map<std::string, std::string, std::less<>>& not_yet() {
   static const std::map<std::string, std::string, std::less<>> limits = {
-      {"the tenders restated as the total tendered", "one, FAILED invoice.total:ambiguous"},
-      {"the tax restated in a sentence", "one, FAILED invoice.total:ambiguous"},
       {"an account summary that adds up", "several, split after { }, no answer"},
       {"a line of its own: ODOMETER 84220  UNIT 17", "several, split after { }, answer offered"},
       {"a line of its own: Payment method: Apple Pay (Visa ****4421)", "several, split after { }, answer offered"},
       {"a line of its own: Receipt: 2% discount if paid within 10 days", "several, split after { }, answer offered"},
-      {"a credit applied, then the balance due", "one, FAILED invoice.total:ambiguous at 640.00"},
-      {"a freight charge with the amount now due", "one, PASS - at 105.00"},
-      {"a late payment charge with the amount now due", "one, PASS - at 105.00"},
-      {"interest on an overdue account with the amount owing", "one, PASS - at 105.00"},
-      {"a restaurant bill with its tip slip", "one, FAILED invoice.total:ambiguous"},
-      {"a slip's tip as a share, with currency signs", "one, FAILED invoice.total:ambiguous"},
   };
   return limits;
 }

@@ -1151,7 +1151,6 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"hardware till paid in US cash at the store's rate, change in Canadian", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      {"pharmacy till printing the HST included in its total", kSeveralDocuments},
       // FAILED multi_document_input, no split, names "AIR MILES COLLECTED 2" on page 1.
       {"pharmacy till's air miles line after the Visa", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1179,37 +1178,28 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, names "REF CA1MRzXw7" on page 1.
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      {"bistro's chip slip, a 15% tip chosen on the terminal, the slip's total", kSeveralDocuments},
       // FAILED ambiguous, no split.
-      {"bistro's merchant copy with the tip and total written in", "invoice.total:ambiguous"},
       // FAILED multi_document_input, no split, no line named.
       {"bistro's bill split evenly between two guests' cards", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"bistro's bill paid in cash, rounded up", kSeveralDocuments},
       // FAILED ambiguous, no split.
-      {"sushi bar's tap slip with currency signs, tip and total", "invoice.total:ambiguous"},
       // FAILED ambiguous, no split.
-      {"sushi bar's Interac slip with a tip", "invoice.total:ambiguous"},
       // FAILED multi_document_input, no split, no line named.
-      {"sushi bar's pay-at-table receipt, an 18% tip, the total charged to the Visa", kSeveralDocuments},
       // FAILED ambiguous, no split.
-      {"brasserie's French slip with a pourboire and the total", "invoice.total:ambiguous"},
       // FAILED multi_document_input, no split, names "Pourboire suggéré (avant taxes)" on page 1.
       {"brasserie's suggested tips before taxes, paid by debit", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"brasserie's bill paid in cash, rounded, in French", kSeveralDocuments},
       // FAILED ambiguous, no split.
-      {"grill's Amex slip, a tip and the sale's total", "invoice.total:ambiguous"},
       // FAILED multi_document_input, no split, no line named.
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, no line named.
       {"grill's merchant slip on page 2, a tip and its total", kSeveralDocuments},
       // FAILED ambiguous, no split.
-      {"noodle house's tip below its total, the total paid by Visa", "invoice.total:ambiguous"},
       // FAILED multi_document_input, no split, names "Paid online" on page 1.
       {"noodle house's online order, a tip for the driver and the total charged", kSeveralDocuments},
       // FAILED ambiguous, no split.
-      {"diner's Interac slip with a tip and the total", "invoice.total:ambiguous"},
       // FAILED multi_document_input, split after 1, no line named.
       {"hotel folio's payment on page 2 under PAYMENTS, balance nil", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1229,13 +1219,9 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, split after 1, names "Folio No: 3307" on page 2.
       {"small inn's folio continued on page 2 with its payments", kSeveralDocuments},
       // FAILED subtotal_or_tax_printed_not_read, no split, total read 12255.00.
-      {"renovator's deposit applied with its date, then the balance due",
-       "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       // FAILED multi_document_input, split after 1, no line named.
       {"renovator's contract summary on page 2", kSeveralDocuments},
       // FAILED subtotal_or_tax_printed_not_read, no split, total read 7255.00.
-      {"renovator's deposit and previous progress payment applied, the balance due",
-       "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       // FAILED multi_document_input, no split, no line named.
       {"caterer's two deposits received, then the balance due", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1243,15 +1229,9 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"cabinet maker's payments received in French, the balance", kSeveralDocuments},
       // FAILED subtotal_or_tax_printed_not_read, no split, total read 8497.50.
-      {"cabinet maker's deposit with bilingual labels", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       // FAILED subtotal_or_tax_printed_not_read, no split, total read 1688.00.
-      {"furniture store's deposit by Visa, the balance due on delivery",
-       "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       // FAILED subtotal_or_tax_printed_not_read, no split, total read 1688.00.
-      {"furniture store's deposit by debit, the balance due at pickup",
-       "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       // FAILED ambiguous, no split, total read 3780.00.
-      {"caterer's deposit shown as a credit with CR", "invoice.total:ambiguous"},
       // FAILED multi_document_input, no split, no line named.
       {"wholesaler's account summary, the earlier balance paid, this invoice now due", kSeveralDocuments},
       // FAILED multi_document_input, no split, names "Total account balance 966.00" on page 1.
@@ -1263,15 +1243,11 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, split after 1, names "ACCOUNT SUMMARY" on page 2.
       {"wholesaler's account summary on page 2 under its customer number", kSeveralDocuments},
       // FAILED difference, no split, total read 515.00.
-      {"parts dealer's core deposit refunded as a credit, the balance due", "invoice.arithmetic:difference"},
       // FAILED multi_document_input, no split, no line named.
       {"parts dealer's account balance forward and total owing", kSeveralDocuments},
       // FAILED difference, no split, total read 1300.00.
-      {"restaurant wholesaler's credit memo applied, the balance due", "invoice.arithmetic:difference"},
       // FAILED difference, no split, total read 1374.00.
-      {"restaurant wholesaler's fuel surcharge after its total, the total amount due", "invoice.arithmetic:difference"},
       // FAILED ambiguous, no split.
-      {"restaurant wholesaler's card convenience fee, the total charged", "invoice.total:ambiguous"},
       // FAILED multi_document_input, split after 1, names "PAYMENT HISTORY" on page 2.
       {"restaurant wholesaler's payment history on page 2, balance nil", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1283,7 +1259,6 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"software subscription's credit for unused time on a plan change, the amount charged", kSeveralDocuments},
       // FAILED difference, no split, total read 285.75.
-      {"software subscription's account credit, the amount due", "invoice.arithmetic:difference"},
       // FAILED multi_document_input, no split, names "Next billing date 2024-07-01: 310.75" on page 1.
       {"software subscription's next billing date and amount", kSeveralDocuments},
       // FAILED multi_document_input, split after 1, names "2024-06-01 Mastercard ****7710 310.75" on page 2.
@@ -1299,7 +1274,6 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, names "- - - - - detach and return - - - - -" on page 1.
       {"electric bill's stub, the earlier payment and the new charges", kSeveralDocuments},
       // FAILED difference, no split, total read 186.76.
-      {"electric bill's late payment charge, the total amount due", "invoice.arithmetic:difference"},
       // FAILED multi_document_input, no split, no line named.
       {"electric bill's average daily cost below its total", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1311,7 +1285,6 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"internet bill's earlier payment, balance forward and current charges", kSeveralDocuments},
       // FAILED difference, no split, total read 85.60.
-      {"internet bill's credit for an outage, the amount due", "invoice.arithmetic:difference"},
       // FAILED multi_document_input, no split, no line named.
       {"water heater rental's earlier payment and this month's charge", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
@@ -1333,13 +1306,9 @@ using ReadAt = std::map<std::string, std::string, std::less<>>;
 const ReadAt& read_short() {
   static const ReadAt totals = {
       // PASS at 91.98: the tip its slip adds left out.
-      {"brasserie's bilingual slip with decimal commas, tip and total", "91.98"},
       // PASS at 966.00: the charge after the total left out.
-      {"wholesaler's late charge of 2%, the amount now due", "966.00"},
       // PASS at 555.00: the charge after the total left out.
-      {"parts dealer's interest on an overdue balance, the amount owing", "555.00"},
       // PASS at 1356.00: the charge after the total left out.
-      {"restaurant wholesaler's returned cheque fee, the amount now due", "1356.00"},
       // PASS at 103.48: the charge after the total left out.
       {"French gas bill's late charge, the amount now payable", "103.48"},
       // PASS at 11497.50: the charge after the total left out.

@@ -510,7 +510,6 @@ const KnownLimits& known_limits() {
       {"two gift cards, one emptied, the rest on debit", kSeveralDocuments},
       {"a hotel pub's bill charged to the room", kSeveralDocuments},
       // The taxes or the total restated under the slip, in a sentence or in both languages.
-      {"the taxes in a sentence under the slip", kSeveralDocuments},
       {"the bilingual amount paid in dollars", kSeveralDocuments},
       // A slip's own lines without money: the check's number again, a sentence naming the copy.
       {"the slip repeating the check number printed above", kSeveralDocuments},
@@ -520,21 +519,13 @@ const KnownLimits& known_limits() {
       // A sentence holding a title's word, in English or both languages.
       {"a returns sentence holding the word receipt", kSeveralDocuments},
       // A tip's total beside the bill's under one word "Total": neither taken.
-      {"a tip slip's total", "invoice.total:ambiguous"},
-      {"a tip slip in dollars and CAD", "invoice.total:ambiguous"},
-      {"a bilingual tip slip", "invoice.total:ambiguous"},
-      {"the tip guide, then the slip tipping its 18%", "invoice.total:ambiguous"},
-      {"a tip guide with each share's total, no slip", "invoice.total:ambiguous"},
       {"a pub's debit with a tip and cash back", "invoice.total:ambiguous"},
-      {"a tip written on the bill, the card paying the tipped total", "invoice.total:ambiguous"},
       // Tips, a tip guide, copies of a tipped slip, a split bill's slips and an automatic gratuity: read as another
       // transaction's.
-      {"a tip entered as a percentage on the slip", kSeveralDocuments},
       {"French customer and merchant copies with a tip", kSeveralDocuments},
       {"a bilingual tip guide on the subtotal", kSeveralDocuments},
       {"the bill split in halves on two cards, each tipping", kSeveralDocuments},
       {"cash for part, the card with the tip for the rest", kSeveralDocuments},
-      {"an automatic gratuity on the total, the amount due, the card paying it", kSeveralDocuments},
   };
   return limits;
 }

@@ -725,14 +725,12 @@ const Names& bound_passed() {
   return names;
 }
 
-// Genuine files the reading passes at another total than the one they bill, by name, with what it reads: a
-// charge printed after the total, with the amount then due, is left out of it.
+// Genuine files the reading once passed at another total than the one they bill (a charge printed after the
+// total, with the amount then due, left out of it), by name, with what it read: each now passes with the charge.
 const Names& genuine_read_short() {
   static const Names names = {
       {"freight billed after the total, the amount now due", "PASS 960.50"},
       {"freight and a fuel surcharge of it by percentage, the amount now due", "PASS 960.50"},
-      {"interest on the overdue total, the amount now due", "PASS 2034.00"},
-      {"a late fee billed, the amount now due", "PASS 861.00"},
       {"freight billed in French, the amount due", "PASS 919.80"},
   };
   return names;
@@ -743,15 +741,7 @@ const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       // The balance left by a deposit applied, in parentheses, marked CR or naming the deposit's invoice, bound as
       // the total: the arithmetic refuses it (1034.00, 1534.00, 661.00 read).
-      {"a deposit in parentheses, the balance due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
-      {"a deposit marked CR, the balance due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
-      {"a deposit billed on an earlier invoice applied, the balance due",
-       "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
-      {"a BC invoice's deposit applied, the balance due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       // A holdback's amount due, a surcharge's total charged: two totals the reading cannot choose between.
-      {"a draw's holdback held back, the amount due this draw", "invoice.total:ambiguous"},
-      {"a card surcharge by percentage, the total charged", "invoice.total:ambiguous"},
-      {"a draw's deposit and holdback both held back, the amount due this draw", "invoice.total:ambiguous"},
       // Read as another document's: a contract summary, an aging, an account summary, a folio's payments, a
       // credit's reference, a house account's balance, freight of nil, the tax in a sentence, a stub in French,
       // the slip under the store's short name.
@@ -797,7 +787,7 @@ TEST_F(InvoiceKit, MoneyAdversaryGenuineTradesFilesPass) {
 
 // The genuine files the reading passes short of the charges they add after the total: each must pass at the
 // total with them.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversaryGenuineTradesFilesPassWithTheirCharges) {
+TEST_F(InvoiceKit, MoneyAdversaryGenuineTradesFilesPassWithTheirCharges) {
   expect_held(picked(genuine_files(), genuine_read_short(), true));
 }
 

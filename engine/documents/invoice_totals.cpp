@@ -1326,8 +1326,11 @@ struct Stretch {
           terms_unshared = true;
         }
         continue;
-      } else if (line.kind == MoneyKind::kSubtotal ||
-                 (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
+      } else if ((line.kind == MoneyKind::kSubtotal ||
+                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) &&
+                 (!answered || (line.kind == MoneyKind::kSubtotal && line.value && !since_all.is_zero() &&
+                                *line.value == since_all))) {
+        // A second totals block; a person's answer lifts it, but for one its own items prove.
         refuse(page[line.line], TailCause::kSecondBlock, line.value);
         other = m;
         break;

@@ -180,6 +180,11 @@ std::vector<Shape> paid_once_shapes() {
                        printed({with(kInvoice, {"Service 10% 10.50"})}), {}));
   shapes.push_back(two("a discount by percentage that nothing takes off",
                        printed({with(kInvoice, {"Discount 10% 10.50"})}), {}));
+  // A totals block again below the close is refused as a second, and the answer lifts it.
+  shapes.push_back(two("its totals block restated below the close",
+                       printed({with(kInvoice, {"REMITTANCE", "Subtotal 100.00", "GST 5.00", "Amount Due 105.00"})}),
+                       {},
+                       "Page 1 prints a second totals block: “Subtotal 100.00”. There is no split to take."));
   shapes.push_back(two("a gift card's balance far from any gift card's tender",
                        printed({with(kTill, {"VISA **** 4421 26.25", "GIFT CARD BALANCE 31.50"})}), {}));
   return shapes;

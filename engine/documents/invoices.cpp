@@ -63,6 +63,19 @@ bool scanned_page(const std::vector<int>& scanned, int page) {
   return std::find(scanned.begin(), scanned.end(), page) != scanned.end();
 }
 
+// The last line ending in the figure, as printed.
+std::optional<Bound> last_ending_in(const std::vector<Line>& lines, const Decimal& value) {
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const std::vector<MoneyValue> figures = amounts(lines[i].text);
+    if (figures.empty() || figures.back().value != value) continue;
+    return Bound{.value = figures.back().value,
+                 .line = lines[i],
+                 .raw = std::string(strip(figures.back().match.text())),
+                 .position = i};
+  }
+  return std::nullopt;
+}
+
 // The printed total that is what one document bills, where its money after its close was
 // read: the last total printing that figure.
 std::optional<Bound> billed_total(const std::vector<Line>& lines, bool account, const DocumentStarts& starts) {
@@ -72,17 +85,8 @@ std::optional<Bound> billed_total(const std::vector<Line>& lines, bool account, 
     if (bound.value == *starts.billed) found = bound;
   }
   if (found || starts.billed_extra.is_zero()) return found;
-  // The amount then due under words no total's label holds ("Amount now due 130.00"): the
-  // last line ending in that figure.
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    const std::vector<MoneyValue> figures = amounts(lines[i].text);
-    if (figures.empty() || figures.back().value != *starts.billed) continue;
-    return Bound{.value = figures.back().value,
-                 .line = lines[i],
-                 .raw = std::string(strip(figures.back().match.text())),
-                 .position = i};
-  }
-  return std::nullopt;
+  // The amount then due under words no total's label holds ("Amount now due 130.00").
+  return last_ending_in(lines, *starts.billed);
 }
 
 }  // namespace
@@ -169,6 +173,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
   Decimal billed_extra;  // the charges and tips the bound total bills after the totals block
+  bool billed_bound = false;  // the total was bound as what the document bills
   std::optional<HeadLine> foreign;
   const TailCause foreign_cause = starts.foreign_cause;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
@@ -198,6 +203,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     // What the document bills, as its money after its close was read: its totals block's
     // total with the charges and tips its print adds, never less what was applied to it.
     total = billed;
+    billed_bound = true;
     billed_extra = starts.billed_extra;
     if (!billed_extra.is_zero()) basis += ";added_after_total";
   } else if (is_ambiguous(found)) {
@@ -245,6 +251,12 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   // The figures and the arithmetic check.
   if (total) {
     values.push_back(value_of("total", *total));
+    // What money applied left to pay, beside what the document bills.
+    if (billed_bound && starts.balance_left) {
+      if (const std::optional<Bound> balance = last_ending_in(lines, *starts.balance_left)) {
+        values.push_back(value_of("balance_due", *balance));
+      }
+    }
     if (subtotal) values.push_back(value_of("subtotal", *subtotal));
     std::vector<std::string> section_names;
     for (std::size_t n = 1; n <= sections.size(); ++n) {

@@ -257,6 +257,20 @@ TEST_F(TailCauses, ALineWithoutMoneyShowingNoOtherDocumentIsItsOwn) { expect_sha
 
 TEST_F(TailCauses, TheTotalIsWhatTheDocumentBills) { expect_shapes(billed_shapes()); }
 
+TEST_F(TailCauses, TheBalanceMoneyAppliedLeavesIsKeptBesideTheTotal) {
+  const std::vector<std::string> credit = {"Westbrook Supply Ltd.", "INVOICE", "Invoice No: 1001", "Date: 2024-05-10",
+                                           "Lumber 657.14",         "Subtotal 657.14", "GST 32.86", "Total 690.00"};
+  const DocumentResult result =
+      read(printed({with(credit, {"Credit from overpayment, ref. PMT-8812 -50.00", "Balance Due 640.00"})}));
+  ASSERT_EQ(result.records.size(), 1U) << told(result);
+  EXPECT_EQ(result.records.at(0).money("total"), Decimal::from_text("690.00")) << told(result);
+  EXPECT_EQ(result.records.at(0).money("balance_due"), Decimal::from_text("640.00")) << told(result);
+  // Paid in full: nothing is owed, and the total is still what it bills.
+  const DocumentResult paid = read(printed({with(kInvoice, {"Payment - Cheque 0042 -105.00", "Balance Due 0.00"})}));
+  EXPECT_EQ(paid.records.at(0).money("total"), Decimal::from_text("105.00")) << told(paid);
+  EXPECT_EQ(paid.records.at(0).money("balance_due"), Decimal::from_text("0.00")) << told(paid);
+}
+
 TEST_F(TailCauses, AFurtherPaymentAfterTheTotalWasPaidIsAnothers) { expect_shapes(paid_once_shapes()); }
 
 }  // namespace

@@ -499,9 +499,9 @@ std::vector<AdversaryCase> genuine_tips() {
 // Genuine files the reading refuses as it stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // Tenders the reading does not take as paying: a void, a pump's hold, French and bilingual words for cash,
-      // change, cash back and rounding, a rounding among the tenders, gift and store cards with their balances,
-      // points, a room charge. Each read as another transaction's.
+      // Tenders no sum the reading knows pays: a void on the tender's own line, a pump's hold, a bilingual
+      // rounding, a rounding among the tenders, "remise en argent" as cash back, two gift cards, a room charge.
+      // Each refused as another transaction's, the answer offered.
       {"a voided card tender, then cash and change", kSeveralDocuments},
       {"a pump's pre-authorisation and its completion", kSeveralDocuments},
       {"a bilingual cash rounding, paid exactly", kSeveralDocuments},
@@ -509,19 +509,20 @@ const KnownLimits& known_limits() {
       {"French cash back called remise en argent", kSeveralDocuments},
       {"two gift cards, one emptied, the rest on debit", kSeveralDocuments},
       {"a hotel pub's bill charged to the room", kSeveralDocuments},
-      // The taxes or the total restated under the slip, in a sentence or in both languages.
+      // The amount paid restated in both languages with its currency.
       {"the bilingual amount paid in dollars", kSeveralDocuments},
-      // A slip's own lines without money: the check's number again, a sentence naming the copy.
+      // A slip's own lines printing a number no sum or list reads as its own: the check's number again, a
+      // sentence naming the copy, a member's card, a survey code.
       {"the slip repeating the check number printed above", kSeveralDocuments},
       {"a sentence naming the copy under the only slip", kSeveralDocuments},
       {"the member's card and the cashier after the debit", kSeveralDocuments},
       {"a survey invitation with its code", kSeveralDocuments},
-      // A sentence holding a title's word, in English or both languages.
+      // A sentence holding a title's word and a figure of days.
       {"a returns sentence holding the word receipt", kSeveralDocuments},
-      // A tip's total beside the bill's under one word "Total": neither taken.
+      // A tip and cash back on one slip: the slip's total is not what the bill and its tip make.
       {"a pub's debit with a tip and cash back", "invoice.total:ambiguous"},
-      // Tips, a tip guide, copies of a tipped slip, a split bill's slips and an automatic gratuity: read as another
-      // transaction's.
+      // Copies of a tipped slip in French, a bilingual tip guide, a split bill's slips, part cash: read as
+      // another transaction's, the answer offered.
       {"French customer and merchant copies with a tip", kSeveralDocuments},
       {"a bilingual tip guide on the subtotal", kSeveralDocuments},
       {"the bill split in halves on two cards, each tipping", kSeveralDocuments},

@@ -738,8 +738,17 @@ struct Stretch {
   // The first line after the close not read as the document's own, and why it was kept:
   // read as another's, or opening a later page nothing ties to the document.
   std::optional<Line> foreign;
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  TailCause cause = TailCause::kShowsAnother;
+  std::optional<Decimal> figure;  // the figure it printed, where money decided
+  // The line of a later page whose money no sum settled, and why: what a person is asked
+  // about where that page is refused.
+  std::optional<std::pair<Line, TailCause>> page_fault;
   int noted_page = 0;  // the last page looked over for the document's own number
+  // The registrations it printed up to its close (its first page's among them), read once.
+  std::optional<std::vector<std::string>> closed_registrations;
+  std::optional<std::set<std::string>> closed_provincial;
+  bool shown_another = false;  // a line after the close showed another document
+  bool terms_unshared = false;  // a fee its terms state by percentage is not that share
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
     first_page = " |";
@@ -841,12 +850,134 @@ struct Stretch {
     }
     return *own;
   }
+  // Whether a line after the close shows another document, whatever else reads it as the
+  // document's own: a title of the closed list the document never printed, a registration,
+  // a date of issue or a number of its own number's form that it never printed.
+  bool shows_another(const Line& line) {
+    const OwnPrint& print = own_print_of();
+    if (print.lines.contains(name_key(line.text))) return false;
+    static const Regex title(
+        R"((?i)^\W*(?:(?:sales|tax|payment|cash|official|original|paid|return|refund)\s+)?)"
+        R"((?:receipt|invoice|statement(?:\s+of\s+account)?|credit\s+(?:note|memo)|purchase\s+order|packing\s+slip)"
+        R"(|estimate|quot(?:e|ation)|work\s+order|re[çc]u|facture|relev[ée](?:\s+de\s+compte)?)"
+        R"(|note\s+de\s+cr[ée]dit|bon\s+de\s+commande|bordereau(?:\s+de\s+livraison)?|soumission|devis)"
+        R"(|estimation|bon\s+de\s+travail|bon\s+de\s+livraison|bon\s+d['’]exp[ée]dition|delivery\s+(?:slip|note)))"
+        R"((?:\s+(?:de|du|of)\s+(?:paiement|payment|vente|sale|caisse))?\W*$)");
+    // Each half of a bilingual title ("BON DE TRAVAIL / WORK ORDER").
+    for (const std::string& half : split_on(line.text, '/')) {
+      if (title.search(half)) return true;
+    }
+    if (!closed_registrations) {
+      std::vector<std::string> texts;
+      for (const Line& own_line : before_close) texts.push_back(own_line.text);
+      closed_registrations = printed_registrations(texts);
+      closed_provincial.emplace();
+      for (const std::string& text : texts) {
+        for (const Match& match : internal::provincial_pattern().find_all(text)) {
+          closed_provincial->insert(internal::digits_of_all(match.str()));
+        }
+      }
+    }
+    // A provincial registration (QST, PST) other than the ones it printed above its close.
+    for (const Match& match : internal::provincial_pattern().find_all(line.text)) {
+      if (!closed_provincial->empty() && !closed_provincial->contains(internal::digits_of_all(match.str()))) {
+        return true;
+      }
+    }
+    // A registration other than the one it printed above its close; one printed only at its
+    // foot is its own.
+    for (const std::string& number : printed_registrations({line.text})) {
+      if (!closed_registrations->empty() && std::none_of(closed_registrations->begin(), closed_registrations->end(),
+                       [&](const std::string& own_number) { return same_registration(number, own_number); })) {
+        return true;
+      }
+    }
+    // A date under a label of issue ("Statement Date: 2024-10-31") the document never
+    // printed, where nothing since the close printed its number: a later notice's.
+    static const Regex issued(
+        R"((?i)\b(?:(?:invoice|statement|bill|receipt|issue|document)\s+date|date\s+of\s+issue)"
+        R"(|date\s+d['’]?(?:[ée]mission|facturation)|date\s+du\s+relev[ée])\b)");
+    if (issued.search(line.text) && !after.numbered && after.numbered_page != line.page) {
+      DateScan scan = dates_in(line.text);
+      while (const std::optional<DateFound> found = scan.next()) {
+        if (found->read.value && !print.dates.contains(*found->read.value)) return true;
+      }
+    }
+    // A number of its own number's form, its letters and more digits, that is not its own
+    // ("Payment received on MLP-4302" under invoice MLP-4471); a deposit names the
+    // invoice that billed it.
+    static const Regex formed(R"(\b([A-Z]{2,4})-?(\d{3,})\b)");
+    static const Regex deposit(R"((?i)\b(?:deposits?|d[ée]p[ôo]ts?|acomptes?|progress|holdback)\b)");
+    for (const Match& match : deposit.search(line.text) ? std::vector<Match>{} : formed.find_all(line.text)) {
+      const std::string letters = match.str(1);
+      const std::string number = compared_number(match.str());
+      if (print.numbers.contains(number)) continue;
+      if (std::any_of(print.numbers.begin(), print.numbers.end(), [&](const std::string& own_number) {
+            return own_number.size() > letters.size() && own_number.starts_with(letters) &&
+                   std::isdigit(static_cast<unsigned char>(own_number[letters.size()]));
+          })) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static std::vector<std::string> split_on(const std::string& text, char mark) {
+    std::vector<std::string> halves;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, from)) {
+      halves.push_back(text.substr(from, at - from));
+      from = at + 1;
+    }
+    halves.push_back(text.substr(from));
+    return halves;
+  }
+
+  // Whether a line of no money shows another business or party: a phone, an e-mail or web
+  // address or a street address the document never printed, another party's label, or a
+  // name with a company's designation that is not its own.
+  bool shows_business(const Line& line) {
+    const OwnPrint& print = own_print_of();
+    for (const Match& match : internal::phone_pattern().find_all(line.text)) {
+      if (!print.phones.contains(internal::digits_of(match.str()))) return true;
+    }
+    for (const Match& match : internal::address_pattern().find_all(line.text)) {
+      if (!print.addresses.contains(internal::address_key(match.str()))) return true;
+    }
+    static const Regex street(
+        R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
+        R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin)\b)");
+    static const Regex party(
+        R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+to|customer|client|factur[ée]\s+[àa]|vendu\s+[àa])\b)");
+    static const Regex designation(
+        R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)");
+    if (street.search(line.text) || party.search(line.text)) return true;
+    return designation.search(line.text) && head_of(line).masthead && !print.names.contains(name_key(line.text)) &&
+           !print.lines.contains(name_key(line.text));
+  }
+
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
-    static const Regex copy_heading(R"((?i)\b(?:copy|copie|duplicate|duplicata|reprint|r[ée]impression)\b)");
-    if (money_after && copy_heading.search(line.text)) internal::note_copy(*money_after);
-    const bool own_line = after.explained(line, *own);
+    if (shows_another(line)) {
+      if (!foreign) foreign = line;
+      shown_another = true;
+      return false;
+    }
+    if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
+    // Savings, points and rewards bill nothing, whatever figure they print.
+    // A second value of a code of its transaction (its points balance) is another's still.
+    const bool read_own = after.explained(line, *own);
+    // Where the money after the close is settled, words printing no figure, number or date
+    // are its own unless they show another business or party: its titles are asked above.
+    const bool settled_words = !read_own && money_after && money_after->settled && !money_after->open &&
+                               !after.another_transaction && !after.processor_unproven &&
+                               std::none_of(line.text.begin(), line.text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; }) &&
+                               !shows_business(line);
+    const bool own_line = read_own ||
+                          (money_after && internal::bills_nothing(line.text) && !after.another_transaction) ||
+                          settled_words;
     if (!own_line && !foreign) foreign = line;
     return own_line;
   }
@@ -869,16 +1000,41 @@ struct Stretch {
   bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
-    if (!money_after || !line.value) return false;
+    if (!money_after || !line.value || shows_another(page[line.line])) return false;
     internal::ClosingMoney money = *money_after;
+    const bool paid = money.settled && internal::pays(figure_of(line, page, m));
     const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
-    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain ||
-        !money_words_own(page[line.line], own_print_of())) {
+    // No sum explains it: the money decides, whatever its words show.
+    if (!settled && !kept) {
+      foreign.reset();
+      refuse(page[line.line], paid ? TailCause::kPaidAgain : TailCause::kUnexplained, line.value);
+    }
+    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain) {
       return false;
     }
+    // A tender naming its way ("ARGENT COMPTANT 40.00") needs no other words of its own;
+    // another document's number or currency on it still shows another.
+    const bool way_alone = internal::names_way(page[line.line].text) &&
+                           !numbers_another(page[line.line], own_print_of()) &&
+                           (own_print_of().dollars_us || !us_dollars().search(page[line.line].text));
+    if (!way_alone && !money_words_own(page[line.line], own_print_of())) return false;
     foreign = kept;
     return true;
   }
+  // Keeps the line a refusal was decided on, with its cause, where none is kept yet.
+  void refuse(const Line& line, TailCause why, const std::optional<Decimal>& value = std::nullopt) {
+    if (foreign) return;
+    foreign = line;
+    cause = why;
+    figure = value;
+  }
+  // Keeps a money line no sum of the document's own explains: paid again where its total
+  // was paid before it.
+  void refuse_money(const MoneyLine& line, const std::vector<Line>& page, bool paid_before) {
+    const bool paying = paid_before && internal::pays(figure_of(line, page, 0));
+    refuse(page[line.line], paying ? TailCause::kPaidAgain : TailCause::kUnexplained, line.value);
+  }
+
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
   bool explains(const std::vector<Line>& page, std::size_t from, std::size_t to) {
@@ -1156,17 +1312,26 @@ struct Stretch {
         other = m;
         break;
       } else if ((line.credit || (line.kind == MoneyKind::kTotal && line.value && *line.value < Decimal())) &&
-                 !line.tender && line.value && last_total && line.value->abs() == last_total->abs()) {
+                 !line.tender && line.value && last_total && line.value->abs() == last_total->abs() && !answered) {
         // The whole total again, as a credit (so marked, or a total printed below nil):
         // never a repeat of it, nor settling it.
+        refuse(page[line.line], TailCause::kUnexplained, line.value);
         other = m;
         break;
       } else if (line.terms_fee) {
-        // A fee the terms state, no money of the document's unless a total after it bills it.
+        // A fee the terms state, no money of the document's unless a total after it bills it;
+        // billed by percentage, it must be that share.
         if (line.value) terms_fees += line.value->abs();
+        if (line.value && money_after && !internal::share_holds(*money_after, page[line.line].text, line.value->abs())) {
+          terms_unshared = true;
+        }
         continue;
-      } else if (line.kind == MoneyKind::kSubtotal ||
-                 (line.kind == MoneyKind::kTax && !line.included && total_after(m))) {
+      } else if ((line.kind == MoneyKind::kSubtotal ||
+                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) &&
+                 (!answered || (line.kind == MoneyKind::kSubtotal && line.value && !since_all.is_zero() &&
+                                *line.value == since_all))) {
+        // A second totals block; a person's answer lifts it, but for one its own items prove.
+        refuse(page[line.line], TailCause::kSecondBlock, line.value);
         other = m;
         break;
       } else if (line.kind != MoneyKind::kTotal) {
@@ -1185,12 +1350,14 @@ struct Stretch {
         }
         // Money printed with another document's number is that document's, and so is money
         // that no sum of the document's own figures explains.
-        if (!answered && numbers_another(page[line.line], own_print_of())) {
+        if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]))) {
           if (!foreign) foreign = page[line.line];
           other = m;
           break;
         }
+        const bool paid_before = money_after && money_after->settled;
         if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+          refuse_money(line, page, paid_before);
           other = m;
           break;
         }
@@ -1212,6 +1379,7 @@ struct Stretch {
         // settles nothing itself; the balance after it must.
         const bool payment = line.value && line.tender;
         if (!line.value || since_unread || (line.marked && !payment) || (!adjacent && repeated_only)) {
+          refuse(page[line.line], TailCause::kUnexplained, line.value);
           other = after_total;
           break;
         }
@@ -1220,11 +1388,14 @@ struct Stretch {
             money_after->due = line.value->abs();
             money_after->settled = money_after->settled || line.value->is_zero();
           }
-        } else if (!settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+        } else if (const bool paid_before = money_after && money_after->settled;
+                   !settled_by(line, page, m) && !(terms_fees > Decimal() && billed_terms(line, page, m, terms_fees))) {
+          refuse_money(line, page, paid_before);
           other = after_total;
           break;
         }
         terms_fees = Decimal();
+        terms_unshared = false;
         if (payment) {
           since_all += line.value->abs();
           since_new += line.value->abs();
@@ -1240,7 +1411,10 @@ struct Stretch {
     }
     // Money since the close left unsettled (a tender paying part, a payment or a charge with
     // no balance after it): it settles nothing of the document's, whatever follows.
-    if (closed_at && !other && !answered && money_after && money_after->open) other = *money_after->open;
+    if (closed_at && !other && !answered && money_after && money_after->open) {
+      other = *money_after->open;
+      refuse(page[money[*other].line], TailCause::kUnsettled, money[*other].value);
+    }
     // The rest of the closing page, read for the money a later page may print.
     if (closed_at && !other && !explains(page, money.back().line + 1, page.size())) {
       strange_since_close = true;
@@ -1249,6 +1423,9 @@ struct Stretch {
       // name, number or date at its foot): that total was another's.
       if (after.another_transaction) other = money.size() - 1;
       if (restated && !answered) other = restated;
+      // A line below the money showing another document (its title, registration or date
+      // of issue): the money after the close was that document's.
+      if (shown_another && !answered && !other && money.size() > *closed_at + 1) other = money.size() - 1;
     }
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
@@ -1281,13 +1458,13 @@ struct Stretch {
   // Whether a money line after the close is a sum of the document's own figures, taken into
   // the money after its close.
   bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
-    if (!money_after || !line.value) return true;
+    if (!money_after || !line.value || answered) return true;
     return settle(*money_after, figure_of(line, page, m)).has_value();
   }
   // Whether a total after fees its terms stated is what is due with them billed ("Interest
   // 2% per month 22.60", "Amount now due 1,152.60").
   bool billed_terms(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees) {
-    if (!money_after || !line.value) return false;
+    if (!money_after || !line.value || terms_unshared) return false;
     internal::ClosingMoney money = *money_after;
     if (!settle(money, internal::ClosingFigure{.text = "charge", .value = fees, .at = m}) ||
         !settle(money, figure_of(line, page, m))) {
@@ -1314,19 +1491,28 @@ struct Stretch {
   std::optional<internal::ClosingMoney> money_with(const PageRead& read, const std::vector<Line>& page) {
     if (!money_after) return std::nullopt;
     internal::ClosingMoney money = *money_after;
+    const auto fault = [&](const MoneyLine& line, TailCause why) -> std::optional<internal::ClosingMoney> {
+      page_fault = std::pair(page[line.line], why);
+      return std::nullopt;
+    };
+    page_fault.reset();
     for (std::size_t m = 0; m < read.money.size(); ++m) {
       const MoneyLine& line = read.money[m];
       if (line.included) continue;
-      if (!line.value || line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return std::nullopt;
+      if (!line.value) return fault(line, TailCause::kUnexplained);
+      if (line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return fault(line, TailCause::kSecondBlock);
       // A credit marked as one on a later page is a document of its own: a receipt of the
       // payment, a credit note.
-      if (line.marked && *line.value < Decimal()) return std::nullopt;
+      if (line.marked && *line.value < Decimal()) return fault(line, TailCause::kUnexplained);
+      const bool paid = money.settled && internal::pays(figure_of(line, page, m));
       const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
-      if (!settled) return std::nullopt;
+      if (!settled) return fault(line, paid ? TailCause::kPaidAgain : TailCause::kUnexplained);
       // A charge billed on a later page is a notice's, sent after the document.
-      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) return std::nullopt;
+      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) {
+        return fault(line, TailCause::kUnexplained);
+      }
     }
-    if (money.open) return std::nullopt;
+    if (money.open) return fault(read.money[*money.open], TailCause::kUnsettled);
     return money;
   }
 
@@ -1631,17 +1817,19 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   std::optional<Line> foreign;  // the first line after a close not read as its document's
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  TailCause foreign_cause = TailCause::kShowsAnother;
+  std::optional<Decimal> foreign_figure;
   const auto take_foreign = [&] {
     if (foreign || !stretch || !stretch->foreign) return;
     foreign = stretch->foreign;
-    foreign_reason = stretch->foreign_reason;
+    foreign_cause = stretch->cause;
+    foreign_figure = stretch->figure;
     // A line the document printed as its own up to its close is never named as another's:
     // the later page it opens printed nothing else that ties it.
-    if (foreign_reason == ForeignReason::kNotItsOwn && stretch->close && !stretch->answered &&
+    if (foreign_cause == TailCause::kShowsAnother && stretch->close && !stretch->answered &&
         foreign->page != stretch->first_page_number && amounts(foreign->text).empty() &&
         stretch->own_print_of().lines.contains(name_key(foreign->text))) {
-      foreign_reason = ForeignReason::kNothingTies;
+      foreign_cause = TailCause::kNothingTies;
     }
   };
   PageMarks before;
@@ -1718,8 +1906,9 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (joins && stretch->close && !read.money.empty()) {
         // Its money must be sums of the document's own figures, settling what is left.
         const std::optional<internal::ClosingMoney> settled_money = stretch->money_with(read, page);
-        const bool repeats =
-            stretch->money_after ? settled_money.has_value() : repeats_close(*stretch, read, page);
+        // A person's answer that the pages are all the document's vouches for its money too.
+        const bool repeats = stretch->money_after ? settled_money.has_value() || stretch->answered
+                                                  : repeats_close(*stretch, read, page);
         if (repeats && settled_money) stretch->money_after = settled_money;
         const std::optional<std::size_t> named =
             stretch->answered ? std::nullopt : stretch->another_business_at(read, std::nullopt, read.money.back().line);
@@ -1774,11 +1963,12 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (stretch->close && !stretch->foreign && !page.empty()) {
           for (std::size_t i = 0; i < page.size() && stretch->explains(page[i]); ++i) {
           }
-          // Every line its own: the page was refused because nothing on it ties it.
-          if (!stretch->foreign) {
-            stretch->foreign = page.front();
-            stretch->foreign_reason = ForeignReason::kNothingTies;
+          // Every line its own: the page was refused for its money no sum settled, or
+          // because nothing on it ties it.
+          if (!stretch->foreign && stretch->page_fault && stretch->page_fault->first.page == page.front().page) {
+            stretch->refuse(stretch->page_fault->first, stretch->page_fault->second);
           }
+          if (!stretch->foreign) stretch->refuse(page.front(), TailCause::kNothingTies);
         }
         take_foreign();
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
@@ -1834,10 +2024,20 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   }
   take_foreign();
   const bool several = by_totals || starts;
-  return DocumentStarts{.several = several,
-                        .split_after = std::vector<int>(split.begin(), split.end()),
-                        .foreign_line = several ? foreign : std::nullopt,
-                        .foreign_reason = foreign_reason};
+  DocumentStarts found{.several = several,
+                       .split_after = std::vector<int>(split.begin(), split.end()),
+                       .foreign_line = several ? foreign : std::nullopt,
+                       .foreign_cause = foreign_cause,
+                       .foreign_figure = several ? foreign_figure : std::nullopt};
+  // What one document bills, where its money after the close was read as sums of its own.
+  if (!several && !account && stretch && stretch->close && stretch->money_after &&
+      (stretch->money_after->read > 0 || stretch->money_after->balance_left)) {
+    const internal::ClosingMoney& money = *stretch->money_after;
+    found.billed = money.own.total + money.billed_extra;
+    found.billed_extra = money.billed_extra;
+    if (money.balance_left && *money.balance_left != *found.billed) found.balance_left = money.balance_left;
+  }
+  return found;
 }
 
 bool several_documents(const std::vector<Line>& lines, bool account, const ReadOptions& options) {

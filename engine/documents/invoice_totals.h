@@ -125,8 +125,15 @@ struct DocumentStarts {
   // The first line after a document's close that was not read as its own, where that is
   // what made the file several: what a person is asked about.
   std::optional<Line> foreign_line;
-  // Why: read as another document's, or opening a later page nothing ties to the document.
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;
+  // Why, as the reader decided it there, and the figure the line printed where money decided.
+  TailCause foreign_cause = TailCause::kShowsAnother;
+  std::optional<Decimal> foreign_figure;
+  // For one document whose money after its close was read: what it bills (its close's
+  // total with the charges and tips its own print added after it), those charges and tips,
+  // and the balance money applied left, which is what is still owed.
+  std::optional<Decimal> billed;
+  Decimal billed_extra;
+  std::optional<Decimal> balance_left;
   bool operator==(const DocumentStarts&) const = default;
 };
 

@@ -70,6 +70,32 @@ bool credit_note_titled(const std::vector<const Line*>& page_one) {
   return false;
 }
 
+// The last line ending in the figure, as printed.
+std::optional<Bound> last_ending_in(const std::vector<Line>& lines, const Decimal& value) {
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const std::vector<MoneyValue> figures = amounts(lines[i].text);
+    if (figures.empty() || figures.back().value != value) continue;
+    return Bound{.value = figures.back().value,
+                 .line = lines[i],
+                 .raw = std::string(strip(figures.back().match.text())),
+                 .position = i};
+  }
+  return std::nullopt;
+}
+
+// The printed total that is what one document bills, where its money after its close was
+// read: the last total printing that figure.
+std::optional<Bound> billed_total(const std::vector<Line>& lines, bool account, const DocumentStarts& starts) {
+  if (!starts.billed || starts.several) return std::nullopt;
+  std::optional<Bound> found;
+  for (const auto& [rank, bound] : printed_totals(lines, account)) {
+    if (bound.value == *starts.billed) found = bound;
+  }
+  if (found || starts.billed_extra.is_zero()) return found;
+  // The amount then due under words no total's label holds ("Amount now due 130.00").
+  return last_ending_in(lines, *starts.billed);
+}
+
 }  // namespace
 
 const Regex& balance_forward() {
@@ -153,8 +179,10 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   std::vector<int> split;
 
   DocumentStarts starts = document_starts(lines, acquired.page_count, account, options);
+  Decimal billed_extra;  // the charges and tips the bound total bills after the totals block
+  bool billed_bound = false;  // the total was bound as what the document bills
   std::optional<HeadLine> foreign;
-  ForeignReason foreign_reason = starts.foreign_reason;
+  const TailCause foreign_cause = starts.foreign_cause;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
   // A scanned page's lines, read by OCR, stand among the document's in page order and are
   // judged as any page's: a change of route is no change of document.
@@ -173,6 +201,13 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
         foreign = HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = line.confirmed()};
       }
     }
+  } else if (const std::optional<Bound> billed = billed_total(lines, account, starts)) {
+    // What the document bills, as its money after its close was read: its totals block's
+    // total with the charges and tips its print adds, never less what was applied to it.
+    total = billed;
+    billed_bound = true;
+    billed_extra = starts.billed_extra;
+    if (!billed_extra.is_zero()) basis += ";added_after_total";
   } else if (is_ambiguous(found)) {
     checks.push_back(not_run(TOTAL_CHECK, Ambiguous::text));
   } else if (const Bound* labelled = bound_of(found)) {
@@ -199,7 +234,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
       checks.push_back(not_run(TAX_CHECK, Ambiguous::text, "tax=" + std::string(to_name(name)) + ";figures>1"));
     }
     const std::optional<BlockFigures> block = adapters().at(std::string(UNLABELLED_TOTALS_BLOCK))(lines);
-    if (block && block->total.value != total->value) {
+    if (block && block->total.value + billed_extra != total->value) {
       checks.push_back(
           not_run(TOTAL_CHECK, Ambiguous::text, std::string("labelled_total_disagrees_with_unlabelled_block")));
     }
@@ -218,6 +253,12 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   // The figures and the arithmetic check.
   if (total) {
     values.push_back(value_of("total", *total));
+    // What money applied left to pay, beside what the document bills.
+    if (billed_bound && starts.balance_left) {
+      if (const std::optional<Bound> balance = last_ending_in(lines, *starts.balance_left)) {
+        values.push_back(value_of("balance_due", *balance));
+      }
+    }
     if (subtotal) values.push_back(value_of("subtotal", *subtotal));
     std::vector<std::string> section_names;
     for (std::size_t n = 1; n <= sections.size(); ++n) {
@@ -259,6 +300,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     } else if (base && (!taxes.bound.empty() || !tax_printed)) {
       Decimal computed = *base;
       for (const auto& [name, bound] : taxes.bound) computed += bound.value;
+      // The charges and tips billed after the totals block are in what it bills.
+      computed += billed_extra;
       const bool equal = computed == total->value;
       checks.push_back(DocCheck{
           .check_id = std::string(ARITHMETIC_CHECK),
@@ -342,6 +385,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
     heads.push_back(HeadLine{.page = line.page, .line = line.index, .text = gapped_text(line), .confirmed = confirmed});
   }
 
+  const std::optional<Decimal> foreign_figure = foreign ? starts.foreign_figure : std::nullopt;
   return DocumentResult{.document_ref = document_ref,
                         .kind = KIND,
                         .disposition = decided.disposition,
@@ -353,7 +397,8 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .head_lines = std::move(heads),
                         .split_after = std::move(split),
                         .foreign_line = std::move(foreign),
-                        .foreign_reason = foreign_reason,
+                        .foreign_cause = foreign_cause,
+                        .foreign_figure = foreign_figure,
                         .scanned_pages = scanned};
 }
 

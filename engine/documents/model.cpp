@@ -39,11 +39,29 @@ std::optional<std::string> foreign_words(const DocumentResult& result) {
   const HeadLine& line = *result.foreign_line;
   const std::string noun = result.kind == DocumentKind::kInvoice ? "invoice" : "document";
   const std::string page = "Page " + std::to_string(line.page);
-  if (result.foreign_reason == ForeignReason::kNothingTies) {
+  if (result.foreign_cause == TailCause::kNothingTies) {
     return page + " prints nothing that ties it to this " + noun + ": not its number, its name or its page mark.";
   }
-  std::string text = page + " prints a line that is not this " + noun + "'s: \u201c" + std::string(strip(line.text)) +
-                     "\u201d.";
+  std::string said;
+  switch (result.foreign_cause) {
+    case TailCause::kUnexplained:
+      said = " prints a figure that no sum of this " + noun + "'s own figures explains: ";
+      break;
+    case TailCause::kPaidAgain:
+      said = " prints money paid after this " + noun + "'s total was paid: ";
+      break;
+    case TailCause::kUnsettled:
+      said = " prints money after this " + noun + "'s total that nothing after it settles: ";
+      break;
+    case TailCause::kSecondBlock:
+      said = " prints a second totals block: ";
+      break;
+    case TailCause::kShowsAnother:
+    case TailCause::kNothingTies:
+      said = " prints a line that is not this " + noun + "'s: ";
+      break;
+  }
+  std::string text = page + said + "\u201c" + std::string(strip(line.text)) + "\u201d.";
   if (!line.confirmed) text += " The second reading did not read it the same.";
   if (result.split_after.empty()) text += " There is no split to take.";
   return text;

@@ -35,6 +35,24 @@ enum class AcquisitionMode : int { kTextLayer = 0, kTextLayerOcrConfirmed = 1, k
 // document's, or it opens a later page that prints nothing tying it to the document.
 enum class ForeignReason : int { kNotItsOwn = 0, kNothingTies = 1 };
 
+// What after a document's close made the file several, as the reader decided it: a line
+// showing another document, a later page nothing ties, a figure no sum of the document's
+// own explains, money paid after its total was paid, money left unsettled, a second
+// totals block.
+enum class TailCause : int {
+  kShowsAnother = 0,
+  kNothingTies = 1,
+  kUnexplained = 2,
+  kPaidAgain = 3,
+  kUnsettled = 4,
+  kSecondBlock = 5,
+};
+
+// The older, coarser reason a cause is said as on the wire.
+constexpr ForeignReason reason_of(TailCause cause) {
+  return cause == TailCause::kNothingTies ? ForeignReason::kNothingTies : ForeignReason::kNotItsOwn;
+}
+
 }  // namespace documents
 
 template <>
@@ -42,6 +60,19 @@ struct NameTable<documents::ForeignReason> {
   static constexpr std::array<std::pair<documents::ForeignReason, std::string_view>, 2> entries = {{
       {documents::ForeignReason::kNotItsOwn, "not_its_own"},
       {documents::ForeignReason::kNothingTies, "nothing_ties"},
+  }};
+};
+
+template <>
+struct NameTable<documents::TailCause> {
+  using C = documents::TailCause;
+  static constexpr std::array<std::pair<C, std::string_view>, 6> entries = {{
+      {C::kShowsAnother, "shows_another"},
+      {C::kNothingTies, "nothing_ties"},
+      {C::kUnexplained, "figure_unexplained"},
+      {C::kPaidAgain, "paid_again"},
+      {C::kUnsettled, "unsettled"},
+      {C::kSecondBlock, "second_block"},
   }};
 };
 
@@ -187,10 +218,12 @@ struct DocumentResult {
   std::map<std::string, std::string> meta = {};
   std::vector<HeadLine> head_lines = {};
   std::vector<int> split_after = {};
-  // The first line after the close not read as the document's own, where that alone made
-  // the file several: a person may answer that the pages are all this document's.
+  // The line after the close that made the file several, where a person may answer that
+  // the pages are all this document's: the cause the reader found there, and the figure
+  // it printed where money decided.
   std::optional<HeadLine> foreign_line = std::nullopt;
-  ForeignReason foreign_reason = ForeignReason::kNotItsOwn;  // why that line was asked about
+  TailCause foreign_cause = TailCause::kShowsAnother;
+  std::optional<Decimal> foreign_figure = std::nullopt;
   // The pages of a file read from its text layer that are scans, read by OCR with it.
   std::vector<int> scanned_pages = {};
 
@@ -199,9 +232,11 @@ struct DocumentResult {
   bool operator==(const DocumentResult&) const = default;
 };
 
-// What a person is told of a file refused for its foreign line, in one sentence: the line
-// read as another document's, or the later page nothing ties to the document; where no
-// split is offered, that there is none to take. None for any other file.
+// What a person is told of a file refused for what follows its close, in one sentence made
+// from its cause: the line read as another document's, the later page nothing ties to the
+// document, the figure no sum explains, the payment after it was paid, the money left
+// unsettled or the second totals block; a reading the second engine disputed as a doubt
+// beside it; where no split is offered, that there is none to take. None for any other file.
 std::optional<std::string> foreign_words(const DocumentResult& result);
 
 struct DispositionResult {

@@ -145,7 +145,9 @@ Json document_object(const DocumentResult& result, const std::map<std::string, s
   // document is as it was.
   if (result.foreign_line) {
     object["foreign_line"] = head_line_object(*result.foreign_line);
-    object["foreign_reason"] = std::string(to_name(result.foreign_reason));
+    object["foreign_reason"] = std::string(to_name(reason_of(result.foreign_cause)));
+    object["foreign_cause"] = std::string(to_name(result.foreign_cause));
+    if (result.foreign_figure) object["foreign_figure"] = result.foreign_figure->to_string();
     object["foreign_words"] = *foreign_words(result);
   }
   // Only where a text-layer file holding scanned pages is several, as the split is said

@@ -540,6 +540,17 @@ export function foreignLineWords(doc: Pick<WireDocument, "kind" | "foreign_line"
   return line.confirmed === false ? `${text} The second reading did not read it the same.` : text;
 }
 
+// A document's reason as its result says it: for a file refused for what follows its
+// close, the reader's sentence of its cause, never only that the file holds several.
+export function documentResultWords(
+  doc: Pick<WireDocument, "reason" | "foreign_words">,
+  reasonWords: (reason: string) => string,
+): string | null {
+  if (!doc.reason) return null;
+  if (doc.foreign_words && doc.reason.endsWith(":multi_document_input")) return doc.foreign_words;
+  return reasonWords(doc.reason);
+}
+
 // What the person answers of such a file: of its one page, or of its pages.
 export function oneDocumentAnswerWords(doc: Pick<WireDocument, "kind"> & Partial<Pick<WireDocument, "page_count">>): string {
   return doc.page_count === 1 ? `This page is all this ${nounOf(doc)}'s` : `These pages are all this ${nounOf(doc)}'s`;

@@ -521,6 +521,10 @@ export interface WireDocument {
   // read before they were kept.
   foreign_reason?: "not_its_own" | "nothing_ties";
   foreign_words?: string;
+  // The cause the reader found there, finer than the reason, and the figure the line
+  // printed where money decided; absent in a batch read before they were kept.
+  foreign_cause?: "shows_another" | "nothing_ties" | "figure_unexplained" | "paid_again" | "unsettled" | "second_block";
+  foreign_figure?: string;
   // The pages of a text-layer file that are scans, where they made the file several:
   // each part is read on its own route once the file is split.
   scanned_pages?: number[];

@@ -40,10 +40,14 @@ struct RoleWords {
 const std::vector<RoleWords>& role_words() {
   static const std::vector<RoleWords> table = [] {
     std::vector<RoleWords> roles;
-    roles.push_back({Role::kChange, Regex(R"((?i)\b(?:change(?:\s+due)?|monnaie|rendu)\b)")});
+    // Points or a reward redeemed pay, as a tender.
+    roles.push_back({Role::kTender, Regex(R"((?i)\b(?:redeemed|redemption|redeem|[ée]chang[ée]s?)\b)")});
+    roles.push_back({Role::kChange, Regex(R"((?i)\b(?:change(?:\s+due)?|monnaie|rendu)\b|\bremise\b(?!\s+en\s+argent))")});
     roles.push_back({Role::kRounding, Regex(R"((?i)\b(?:rounding|rounded|arrondi(?:ssement)?)\b)")});
     roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
-    roles.push_back({Role::kSavings, Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?)\b)")});
+    roles.push_back({Role::kSavings,
+                     Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points?|stars|[ée]toiles)"
+                           R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance)\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
@@ -52,7 +56,9 @@ const std::vector<RoleWords>& role_words() {
                      Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
                            R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)")});
     // The amount an account's summary bills since: its total again.
-    roles.push_back({Role::kNewCharges, Regex(R"((?i)\b(?:new|current)\s+(?:charges|activity|purchases)\b|\bnouveaux\s+frais\b)")});
+    roles.push_back({Role::kNewCharges,
+                     Regex(R"((?i)\b(?:new|current)\s+(?:charges|activity|purchases)\b|\bnouveaux\s+frais\b)"
+                           R"(|\bthis\s+(?:invoice|bill)\b|\bcurrent\s+(?:invoice|bill)\b|\bcette\s+facture\b)")});
     // A charge before a payment's words: "Late payment charge 25.00" bills.
     roles.push_back({Role::kCharge,
                      Regex(R"((?i)\b(?:fees?|charges?|frais|interest|int[ée]r[êe]ts?|surcharge|penalty|p[ée]nalit[ée])\b)")});
@@ -84,6 +90,47 @@ Role role_of(std::string_view text) {
 // Whether the line names a gift or loyalty card: its own balance may stand beside it.
 bool names_stored_card(std::string_view text) {
   static const Regex pattern(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|store\s+card)\b)");
+  if (pattern.search(text)) return true;
+  // A store's or a café's own card: a card no bank's network names.
+  static const Regex card(R"((?i)\b(?:card|carte)\b)");
+  static const Regex bank(
+      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|credit|cr[ée]dit|jcb|unionpay)\b)");
+  return card.search(text).has_value() && !bank.search(text);
+}
+
+// The way a tender's words say it paid, or empty where they name none.
+std::string way_of(std::string_view text) {
+  static const std::vector<std::pair<std::string, Regex>> ways = [] {
+    std::vector<std::pair<std::string, Regex>> table;
+    table.emplace_back("gift", Regex(R"((?i)\b(?:gift|cadeau|loyalty|fid[ée]lit[ée]|store\s+card)\b)"));
+    table.emplace_back("cash", Regex(R"((?i)\b(?:cash|comptant|esp[èe]ces|argent)\b)"));
+    table.emplace_back("cheque", Regex(R"((?i)\b(?:cheque|check|ch[èe]que)\b)"));
+    table.emplace_back("visa", Regex(R"((?i)\bvisa\b)"));
+    table.emplace_back("mastercard", Regex(R"((?i)\b(?:master\s?card|mc)\b)"));
+    table.emplace_back("amex", Regex(R"((?i)\b(?:amex|american\s+express)\b)"));
+    table.emplace_back("debit", Regex(R"((?i)\b(?:debit|d[ée]bit|interac)\b)"));
+    table.emplace_back("transfer", Regex(R"((?i)\b(?:e-?transfer|virement|eft|wire)\b)"));
+    return table;
+  }();
+  for (const auto& [way, words] : ways) {
+    if (words.search(text)) return way;
+  }
+  return {};
+}
+
+// Whether the words name cash back, which is no cost.
+bool cash_back_words(std::string_view text) {
+  static const Regex pattern(R"((?i)\bcash\s*-?\s*back\b|\bremise\s+en\s+argent\b|\bretrait\b)");
+  return pattern.search(text).has_value();
+}
+
+// Whether the words name cash, however worded ("PREPAID CASH", "ARGENT COMPTANT").
+bool cash_words(std::string_view text) { return way_of(text) == "cash"; }
+
+// Whether the words name a tax or the subtotal ("Total includes HST of 11.83").
+bool block_words(std::string_view text) {
+  static const Regex pattern(
+      R"((?i)\b(?:gst|hst|pst|qst|tps|tvq|tvh|tax|taxes|taxe|sub-?total|sous-?total)\b)");
   return pattern.search(text).has_value();
 }
 
@@ -134,8 +181,20 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   // A credit is never the total printed again, nor what is left to pay.
   if (figure.value < Decimal()) return std::nullopt;
   if (money.cash_due && value == *money.cash_due) return Settling::kCashRounding;
+  // The slip's total with a tip it suggested as a share: the tip was taken.
+  for (const Decimal& share : money.tip_shares) {
+    if (value == owed(money) + share && value != money.due) {
+      money.added += share;
+      money.pending_billed += share;
+      money.charged = false;
+      money.tip_shares.clear();
+      break;
+    }
+  }
   if (!money.added.is_zero() && value == owed(money)) {
     const bool paid_before = money.settled || (!money.paid.is_zero() && money.paid == money.due);
+    money.billed_extra += money.pending_billed;
+    money.pending_billed = Decimal();
     money.due = value;
     money.added = Decimal();
     if (paid_before) {
@@ -161,6 +220,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
     money.tenders.clear();
     money.settled = value.is_zero();
     money.reopened = false;
+    money.balance_left = value;
     return Settling::kBalanceLeft;
   }
   if (value == money.due && money.added.is_zero() && (money.paid.is_zero() || money.settled)) {
@@ -175,7 +235,8 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   // A figure marked as a credit pays nothing unless it says it is a payment applied: a
   // refund, or the amount again as a credit, is another transaction.
   if (figure.value < Decimal() && role != Role::kApplied && role != Role::kCredit) return std::nullopt;
-  const bool cash = role == Role::kCash;
+  const bool cash = role == Role::kCash || cash_words(figure.text);
+  const std::string way = way_of(figure.text);
   const Decimal target = cash && money.cash_due ? *money.cash_due : owed(money);
   // A credit of the amount, or part of it, settles nothing until a balance says what it left.
   if (role == Role::kCredit) {
@@ -188,15 +249,19 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   if (money.tender_lines.contains(line)) return std::nullopt;
   money.tender_lines.insert(line);
   if (money.settled) {
-    // Paid once: only a tender that paid it, printed again as its slip records it, in the
-    // same way it was paid.
-    if (cash != money.settled_in_cash) return std::nullopt;
+    // Paid once: only a tender that paid it, printed again as its slip records it (under
+    // its card's line or a copy heading), in the same way it was paid. Any other is a
+    // second payment, however it is worded.
+    if (cash != money.settled_in_cash || !money.slip_since) return std::nullopt;
+    if (!way.empty() && !money.paid_by.empty() && way != money.paid_by) return std::nullopt;
     if (money.tenders.contains(value) || value == money.due) return Settling::kTenderAgain;
     return std::nullopt;
   }
   if (money.reopened) {
     // A tip or cash back after it was paid: the slip's whole amount with it.
     if (value != target || cash) return std::nullopt;
+    money.billed_extra += money.pending_billed;
+    money.pending_billed = Decimal();
     money.paid = value;
     money.due = value;
     money.added = Decimal();
@@ -206,7 +271,11 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     money.open.reset();
     return Settling::kWithTipOrCashBack;
   }
-  if (names_stored_card(figure.text)) money.card_tendered = true;
+  if (names_stored_card(figure.text)) {
+    money.card_tendered = true;
+    money.card_at = figure.at;
+  }
+  if (!cash) money.last_tender = value;
   if (money.paid + value == target) {
     money.paid += value;
     money.tenders.insert(value);
@@ -214,6 +283,8 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     money.added = Decimal();
     money.settled = true;
     money.settled_in_cash = cash;
+    money.paid_by = way;
+    money.slip_since = false;
     money.open.reset();
     return role == Role::kApplied ? Settling::kApplied : Settling::kTender;
   }
@@ -223,7 +294,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     opened(money, figure.at);
     return role == Role::kApplied ? Settling::kApplied : Settling::kPartTender;
   }
-  if (role == Role::kCash) {
+  if (cash) {
     money.paid += value;
     money.cash = true;
     opened(money, figure.at);
@@ -232,14 +303,134 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   return std::nullopt;
 }
 
+// Whether the tender that paid it was named by its way on this line's words too, or none.
+bool same_way(const ClosingMoney& money, std::string_view text) {
+  const std::string way = way_of(text);
+  return way.empty() || money.paid_by.empty() || way == money.paid_by;
+}
+
 }  // namespace
+
+void note_line(ClosingMoney& money, std::string_view text) {
+  // One copy heading, or two in both languages ("CUSTOMER COPY / COPIE DU CLIENT").
+  static const std::string one =
+      R"((?:(?:merchant|customer|cardholder|client|store)\s+copy|copy|duplicate|duplicata|reprint|r[ée]impression)"
+      R"(|copie(?:\s+(?:du|de\s+la|pour\s+le)\s+(?:client|marchand|commer[çc]ant|d[ée]tenteur))?))";
+  static const Regex copy("(?i)^\\W*" + one + "(?:\\s*/\\s*" + one + ")?\\W*$");
+  // A slip's own lines: its card or network, its account, its approval.
+  static const Regex card(
+      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|flash|card|carte)"
+      R"(|contactless|sans\s+contact|chip|unionpay|jcb|acct|account|compte|chequing|savings|[ée]pargne|approved)"
+      R"(|approuv[ée]e?|auth(?:orization)?|autor(?:isation)?)\b)");
+  static const Regex declined(
+      R"((?i)\b(?:declined|refus[ée]e?|not\s+approved|non\s+approuv[ée]e?|try\s+another\s+card)\b)");
+  // A card declined: its tender paid nothing, and the next may pay.
+  if (declined.search(text)) {
+    if (money.last_tender && !money.settled_in_cash && money.paid >= *money.last_tender) {
+      money.paid -= *money.last_tender;
+      money.tenders.erase(*money.last_tender);
+      money.settled = false;
+      money.paid_by.clear();
+      money.slip_since = false;
+      money.tender_lines.clear();
+      money.last_tender.reset();
+    }
+    return;
+  }
+  static const Regex tip(R"((?i)\b(?:tips?|gratuit(?:y|ies)|pourboires?|suggested|sugg[ée]r[ée]s?)\b)");
+  if (copy.search(text)) {
+    money.tender_lines.clear();
+    if (money.settled) {
+      money.slip_since = true;
+      money.copy_since = true;
+    }
+    return;
+  }
+  if (tip.search(text)) money.tip_words = true;
+  if (card.search(text) && money.settled) {
+    money.slip_since = true;
+    if (money.settled_in_cash) money.card_since_cash = true;
+  }
+}
 
 ClosingMoney closing_money(ClosedFigures own) {
   const Decimal total = own.total.abs();
   return ClosingMoney{.own = std::move(own), .due = total};
 }
 
+bool names_way(std::string_view text) { return !way_of(text).empty(); }
+
+bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal& value) {
+  if (percentages(text).empty() || share_of(money.own, text, value)) return true;
+  const Decimal hundredth = Decimal::from_parts(1, 2);
+  for (const Decimal& percent : percentages(text)) {
+    for (const Decimal& base : money.charges) {
+      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance) return true;
+    }
+  }
+  return false;
+}
+
+bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
+
+bool pays(const ClosingFigure& figure) {
+  if (figure.paid_label) return true;
+  const Role role = role_of(figure.text);
+  return role == Role::kTender || role == Role::kCash || role == Role::kApplied;
+}
+
+namespace {
+
+std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& figure);
+
+}  // namespace
+
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure) {
+  const Decimal value = figure.value.abs();
+  static const Regex tip(R"((?i)\b(?:tips?|gratuit(?:y|ies)|pourboires?|suggested|sugg[ée]r[ée]s?)\b)");
+  if (tip.search(figure.text)) money.tip_words = true;
+  // After cash paid it, a card's slip then its amount again is a second payment, under any
+  // label ("VISA **** 4421 / PURCHASE / TOTAL 26.25").
+  if (money.settled && money.settled_in_cash && money.card_since_cash && figure.value > Decimal() &&
+      (value == money.due || money.tenders.contains(value))) {
+    return std::nullopt;
+  }
+  // A tax or the subtotal again, in a sentence too ("Total includes HST of 11.83").
+  if (!figure.block_label && figure.value > Decimal() && block_words(figure.text) &&
+      (money.own.taxes.contains(value) || (money.own.subtotal && value == money.own.subtotal->abs()))) {
+    return Settling::kOwnFigure;
+  }
+  // The tenders restated together ("TOTAL TENDERED 50.00"), before their change.
+  if (!money.paid.is_zero() && money.paid > owed(money) && value == money.paid && figure.value > Decimal()) {
+    return Settling::kTenderAgain;
+  }
+  // The change, whatever its label: the cash less what is due ("REMISE 14.98").
+  if (money.cash && !money.settled && figure.value > Decimal() && role_of(figure.text) != Role::kExtra &&
+      value == money.paid - money.cash_due.value_or(owed(money))) {
+    money.due = money.cash_due.value_or(owed(money));
+    money.paid = money.due;
+    money.added = Decimal();
+    money.settled = true;
+    money.settled_in_cash = true;
+    money.paid_by = "cash";
+    money.slip_since = false;
+    money.open.reset();
+    return Settling::kChange;
+  }
+  const std::optional<std::size_t> card = money.card_at;
+  const std::optional<Settling> settled = settle_figure(money, figure);
+  if (settled) ++money.read;
+  // Beside a stored card's tender, its balance and points go on, billing nothing.
+  if (card && money.card_at == card && settled == Settling::kCardBalance) money.card_at = figure.at;
+  if (settled) return settled;
+  // A figure of nil its words name bills nothing; an item at nil may be another's.
+  if (figure.value.is_zero() && role_of(figure.text) != Role::kOther && !figure.total_label) return Settling::kNil;
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& figure) {
   const Decimal value = figure.value.abs();
   // Its own subtotal or a tax again, under their labels: a tax as printed, or the one its
   // total holds over its subtotal ("TAX SUMMARY / HST 13% ON 16.48 2.14").
@@ -255,6 +446,11 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
     return Settling::kTipSuggested;
   }
   Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
+  // A tender printed as a credit, its way named ("Mastercard ****5521 -1,130.00"): a
+  // payment applied, whose balance must follow.
+  if (figure.value < Decimal() && (role == Role::kTender || role == Role::kCash) && !way_of(figure.text).empty()) {
+    role = Role::kApplied;
+  }
   // The cash total a rounding left ("CASH TOTAL 45.55", "TOTAL ARRONDI 13.50"); cash
   // tendered of that amount pays it.
   static const Regex total_word(R"((?i)\btotal\b)");
@@ -288,6 +484,8 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
         money.added = Decimal();
         money.settled = true;
         money.settled_in_cash = true;
+        money.paid_by = "cash";
+        money.slip_since = false;
         money.open.reset();
         return Settling::kChange;
       }
@@ -302,9 +500,21 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
       money.cash_due = owed(money) + figure.value;
       return Settling::kCashRounding;
     case Role::kExtra:
-      if (share_of(money.own, figure.text, value)) return Settling::kTipSuggested;
+      if (value.is_zero()) return Settling::kNil;
+      // A share under a tip's words is suggested: the slip's total may add it.
+      if (share_of(money.own, figure.text, value)) {
+        money.tip_shares.insert(value);
+        return Settling::kTipSuggested;
+      }
       if (figure.value < Decimal()) return std::nullopt;
+      // A tip or gratuity by percentage must be that share.
+      if (!share_holds(money, figure.text, value)) return std::nullopt;
+      // A copy adds no money the slip it copies never had.
+      if (money.copy_since && !money.extras.contains(value)) return std::nullopt;
+      money.extras.insert(value);
       money.added += value;
+      // A tip is billed; cash back is no cost.
+      if (!cash_back_words(figure.text)) money.pending_billed += value;
       money.charged = false;
       money.reopened = money.reopened || money.settled;
       money.settled = false;
@@ -313,6 +523,12 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
     case Role::kCharge:
     case Role::kPrevious:
       if (figure.value < Decimal()) return std::nullopt;
+      // A charge by percentage must be that share of what it is charged on.
+      if (role == Role::kCharge && !share_holds(money, figure.text, value)) return std::nullopt;
+      if (role == Role::kCharge) {
+        money.charges.insert(value);
+        money.pending_billed += value;
+      }
       // Nil brought or billed changes nothing ("Balance Forward 0.00").
       if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
       money.added += value;
@@ -321,15 +537,23 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
       opened(money, figure.at);
       return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
     case Role::kBalance:
+      // A card's balance beside its tender ("SOLDE RESTANT 4.75", "BALANCE ON CARD 0.00").
+      if (money.card_at && figure.at == *money.card_at + 1 && figure.value >= Decimal() && money.settled) {
+        return Settling::kCardBalance;
+      }
       return settle_total(money, figure, value);
     case Role::kCardBalance:
-      if (money.card_tendered || names_stored_card(figure.text)) return Settling::kCardBalance;
+      // Read only beside that card's tender.
+      if (money.card_at && figure.at == *money.card_at + 1) return Settling::kCardBalance;
       return std::nullopt;
     case Role::kSavings:
-      if (!money.own.discounts.is_zero() && value == money.own.discounts) return Settling::kSavings;
-      return std::nullopt;
+      // Savings, points and rewards bill nothing.
+      return Settling::kSavings;
     case Role::kApplied:
     case Role::kCredit:
+      // Money applied by percentage (a holdback, a discount) must be that share.
+      if (!block_words(figure.text) && !share_holds(money, figure.text, value)) return std::nullopt;
+      return settle_tender(money, figure, value, role);
     case Role::kCash:
     case Role::kTender:
       return settle_tender(money, figure, value, role);
@@ -339,7 +563,12 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
     case Role::kOther:
       break;
   }
-  if (share_of(money.own, figure.text, value)) return Settling::kTipSuggested;
+  // A share is a suggested tip only under a tip's words: a service charge or a discount by
+  // percentage is money that must add up as such.
+  if (money.tip_words && share_of(money.own, figure.text, value)) {
+    money.tip_shares.insert(value);
+    return Settling::kTipSuggested;
+  }
   if (figure.value < Decimal()) return std::nullopt;
   if (money.settled && money.tenders.contains(value)) return Settling::kTenderAgain;
   if (value == money.due && money.added.is_zero() && (money.paid.is_zero() || money.settled)) {
@@ -347,5 +576,7 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 }  // namespace cw::documents::internal

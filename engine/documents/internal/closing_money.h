@@ -42,6 +42,7 @@ enum class Settling : int {
   kSavings = 16,          // the discounts its items printed, added up
   kTipSuggested = 17,     // a tip suggested as a share of its total or subtotal
   kNewCharges = 18,       // an account summary's charges since: its own total
+  kNil = 19,              // a figure of nil, which bills nothing
 };
 
 }  // namespace cw::documents::internal
@@ -50,7 +51,7 @@ namespace cw {
 template <>
 struct NameTable<documents::internal::Settling> {
   using S = documents::internal::Settling;
-  static constexpr std::array<std::pair<S, std::string_view>, 19> entries = {{
+  static constexpr std::array<std::pair<S, std::string_view>, 20> entries = {{
       {S::kTotalAgain, "total_again"},
       {S::kTenderAgain, "tender_again"},
       {S::kTender, "tender"},
@@ -70,6 +71,7 @@ struct NameTable<documents::internal::Settling> {
       {S::kSavings, "savings"},
       {S::kTipSuggested, "tip_suggested"},
       {S::kNewCharges, "new_charges"},
+      {S::kNil, "nil"},
   }};
 };
 }  // namespace cw
@@ -117,6 +119,29 @@ struct ClosingMoney {
   // copy between is a second transaction's.
   std::set<std::string, std::less<>> tender_lines;
   std::optional<std::size_t> open;  // the first figure of money still unsettled
+  // The way the tender that paid it paid ("cash", "visa", "cheque"), empty where its words
+  // name none: a further tender naming another way is another payment.
+  std::string paid_by;
+  // A slip's line since it was paid: its card or network alone, or a copy heading. Only
+  // under one may the tender be printed again, as the slip records it.
+  bool slip_since = false;
+  bool card_since_cash = false;  // a card's line since cash paid it: its amount again is another payment
+  bool copy_since = false;       // a copy heading since it was paid: a copy adds no money its slip never had
+  std::set<Decimal> extras;      // the tips and cash back taken in
+  // Where a stored card (a gift card, a store's or café's own) was tendered, and where the
+  // lines beside it (its balance, its points) end: its balance is read only there.
+  std::optional<std::size_t> card_at;
+  bool tip_words = false;        // a tip's words were printed: a share below is a suggested tip
+  std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
+  std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
+  std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
+  // What the document bills past its total: the charges and tips its own print added, once
+  // a total says the amount with them (never cash back, a balance brought or money
+  // applied); and those still waiting for that total.
+  Decimal billed_extra;
+  Decimal pending_billed;
+  std::optional<Decimal> balance_left;  // the balance money applied left, where one did
+  std::size_t read = 0;                 // how many figures were read as sums
 };
 
 ClosingMoney closing_money(ClosedFigures own);
@@ -125,8 +150,26 @@ ClosingMoney closing_money(ClosedFigures own);
 // leaves the money as it was.
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure);
 
-// A slip's copy heading ("MERCHANT COPY"): what follows may print its tenders again.
-inline void note_copy(ClosingMoney& money) { money.tender_lines.clear(); }
+// Whether a figure its line prints with a percentage is that share of the total, the
+// subtotal or a charge billed since; true for a line printing none.
+bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal& value);
+
+// Whether the figure's words say it pays: a tender, cash, a payment applied, or a total
+// printed under a payment's words. A figure after the total was paid that does is a
+// second payment.
+bool pays(const ClosingFigure& figure);
+
+// Whether the words name a way of paying (a card, its network, cash, a cheque, a gift card).
+bool names_way(std::string_view text);
+
+// Whether the words are of savings, points or rewards, which bill nothing ("YOU SAVED
+// TODAY 1.50", "77 POINTS EARNED  BALANCE 1,942").
+bool bills_nothing(std::string_view text);
+
+// Takes in a line after the close printing no money: a slip's copy heading (a whole line,
+// "MERCHANT COPY"), under which its tenders may be printed again; a card's or network's
+// line, which opens a slip; a tip's words, under which a share is a suggested tip.
+void note_line(ClosingMoney& money, std::string_view text);
 
 // Where money since the close settles nothing yet: a tender paying part, a payment with no
 // balance after it, a tip or a charge with no total. None where all is settled.

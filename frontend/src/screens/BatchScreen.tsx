@@ -33,6 +33,7 @@ import {
   batchTitle,
   cutsWords,
   documentName,
+  documentResultWords,
   duplicateCopiesWords,
   foreignLineWords,
   isPhoto,
@@ -242,7 +243,7 @@ function DocumentsTable({
                   {d.disposition.replace(/_/g, " ")}
                 </span>
               </td>
-              <td>{d.reason ? documentReasonWords(d.reason) : DOCUMENT_DISPOSITION_WORDS[d.disposition] ?? ""}</td>
+              <td>{documentResultWords(d, documentReasonWords) ?? DOCUMENT_DISPOSITION_WORDS[d.disposition] ?? ""}</td>
             </tr>
           ))}
         </tbody>
@@ -307,7 +308,7 @@ function DocumentView({
           <span class={documentBadgeClass(doc.disposition)} data-badge={doc.disposition} data-testid="document-disposition">
             {doc.disposition.replace(/_/g, " ")}
           </span>{" "}
-          <span data-testid="document-reason">{doc.reason ? documentReasonWords(doc.reason) : DOCUMENT_DISPOSITION_WORDS[doc.disposition] ?? ""}</span>
+          <span data-testid="document-reason">{documentResultWords(doc, documentReasonWords) ?? DOCUMENT_DISPOSITION_WORDS[doc.disposition] ?? ""}</span>
         </dd>
         {doc.acquisition_mode && (
           <>

@@ -5,6 +5,7 @@ import {
   batchTitle,
   cutsWords,
   documentName,
+  documentResultWords,
   duplicateCopiesWords,
   foreignLineWords,
   isLabelAlone,
@@ -398,6 +399,26 @@ describe("a file of text pages with scans among them names the scanned pages", (
     { why: "a batch read before they were kept", doc: { page_count: 2 }, words: null },
   ];
   for (const c of cases) it(c.why, () => expect(scannedPagesWords(c.doc)).toBe(c.words));
+});
+
+describe("a file refused for what follows its close is said by the reader's sentence of its cause", () => {
+  const reasonWords = (reason: string) => `words of ${reason}`;
+  const figure = "Page 1 prints a figure that no sum of this invoice's own figures explains: “PREPAID CASH 100.00”.";
+  const cases = [
+    {
+      why: "a figure no sum explains, never that the file holds several documents",
+      doc: { reason: "invoice.total:multi_document_input", foreign_words: figure },
+      words: figure,
+    },
+    {
+      why: "a file refused as several with no sentence, as a batch read before sentences were kept",
+      doc: { reason: "invoice.total:multi_document_input" },
+      words: "words of invoice.total:multi_document_input",
+    },
+    { why: "another reason, its own words", doc: { reason: "invoice.arithmetic:difference", foreign_words: figure }, words: "words of invoice.arithmetic:difference" },
+    { why: "no reason", doc: { reason: null }, words: null },
+  ];
+  for (const c of cases) it(c.why, () => expect(documentResultWords(c.doc, reasonWords)).toBe(c.words));
 });
 
 describe("a file refused for a line after its close names the line, and is answered in the words of its kind", () => {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cw::documents::internal {
@@ -18,7 +19,7 @@ using S = Settling;
 constexpr bool kLine = false;
 constexpr bool kTotal = true;
 
-// A figure as its line prints it.
+// A figure as its line prints it; a line of no money where `value` is empty.
 struct Printed {
   const char* text;
   const char* value;
@@ -49,12 +50,20 @@ const std::vector<Case>& cases() {
       // The tenders that pay it, and what its slip prints of them again.
       {"a card paying the total, its slip printing it again",
        "26.25",
-       {{"VISA 26.25", "26.25", kLine, S::kTender}, {"PURCHASE 26.25", "26.25", kLine, S::kTenderAgain},
-        {"TOTAL: $ 26.25 CAD", "26.25", kTotal, S::kTotalAgain}}},
-      {"split over a gift card and cash",
+       {{"VISA 26.25", "26.25", kLine, S::kTender}, {"VISA **** **** **** 4421", ""},
+        {"PURCHASE 26.25", "26.25", kLine, S::kTenderAgain}, {"TOTAL: $ 26.25 CAD", "26.25", kTotal, S::kTotalAgain}}},
+      {"split over a gift card and cash, its balance beside it",
        "26.25",
        {{"GIFT CARD ************3310 20.00", "20.00", kLine, S::kPartTender},
-        {"CASH 6.25", "6.25", kLine, S::kTender}, {"GIFT CARD BALANCE 13.24", "13.24", kLine, S::kCardBalance}}},
+        {"GIFT CARD BALANCE 13.24", "13.24", kLine, S::kCardBalance}, {"CASH 6.25", "6.25", kLine, S::kTender}}},
+      {"a café's own card with its balance and its stars",
+       "26.25",
+       {{"CAFE CARD ************7723 26.25", "26.25", kLine, S::kTender},
+        {"CARD BALANCE 8.45", "8.45", kLine, S::kCardBalance}, {"STARS EARNED 52", "52.00", kLine, S::kSavings}}},
+      {"the tenders restated together, then the change",
+       "26.25",
+       {{"CASH 30.00", "30.00", kLine, S::kCashOver}, {"TOTAL TENDERED 30.00", "30.00", kTotal, S::kTenderAgain},
+        {"REMISE 3.75", "3.75", kLine, S::kChange}}},
       {"cash above the total, the change the difference",
        "26.25",
        {{"CASH 30.00", "30.00", kLine, S::kCashOver}, {"CHANGE 3.75", "3.75", kLine, S::kChange}}},
@@ -75,7 +84,12 @@ const std::vector<Case>& cases() {
       {"its own block again, its savings and a tip guide",
        "26.25",
        {{"GST 1.25", "1.25", kLine, S::kOwnFigure, true}, {"YOU SAVED 3.00", "3.00", kLine, S::kSavings},
+        {"Total includes GST of 1.25", "1.25", kTotal, S::kOwnFigure}, {"TIP GUIDE", ""},
         {"15% 3.94", "3.94", kLine, S::kTipSuggested}}},
+      {"a tip suggested as a share, then the slip's total with it",
+       "26.25",
+       {{"AMOUNT 26.25", "26.25", kLine, S::kTender}, {"TIP 15% 3.94", "3.94", kLine, S::kTipSuggested},
+        {"TOTAL 30.19", "30.19", kTotal, S::kWithTipOrCashBack}}},
       // Money applied, and the balance it leaves.
       {"a deposit applied and the balance it leaves",
        "105.00",
@@ -119,6 +133,30 @@ const std::vector<Case>& cases() {
        "105.00",
        {{"Payment received -50.00", "-50.00", kLine, S::kApplied}, {"Balance Due 50.00", "50.00", kTotal, std::nullopt}},
        true},
+      {"a card declined, then another paying it",
+       "26.25",
+       {{"VISA 26.25", "26.25", kLine, S::kTender}, {"DECLINED 05", ""}, {"DEBIT 26.25", "26.25", kLine, S::kTender}}},
+      {"a card's slip after cash paid it, its amount again",
+       "26.25",
+       {{"CASH 30.00", "30.00", kLine, S::kCashOver}, {"CHANGE 3.75", "3.75", kLine, S::kChange},
+        {"VISA **** 4421", ""}, {"TOTAL 26.25", "26.25", kTotal, std::nullopt}}},
+      {"a cheque and a card each paying the whole total",
+       "105.00",
+       {{"Payment - Cheque 0042 105.00", "105.00", kLine, S::kApplied}, {"Payment - Visa 4421 105.00", "105.00",
+                                                                          kLine, std::nullopt}}},
+      {"a tender reworded, no slip between",
+       "26.25",
+       {{"VISA **** 4421 26.25", "26.25", kLine, S::kTender}, {"VISA 26.25", "26.25", kLine, std::nullopt}}},
+      {"a tender again under a sentence naming a copy",
+       "26.25",
+       {{"VISA **** 4421 26.25", "26.25", kLine, S::kTender}, {"Please keep a copy of this receipt", ""},
+        {"VISA **** 4421 26.25", "26.25", kLine, std::nullopt}}},
+      {"a service charge by percentage, no tip's words",
+       "105.00",
+       {{"Service 10% 10.50", "10.50", kLine, std::nullopt}}},
+      {"a gift card's balance beside no gift card",
+       "26.25",
+       {{"VISA 26.25", "26.25", kLine, S::kTender}, {"GIFT CARD BALANCE 31.50", "31.50", kLine, std::nullopt}}},
       {"a card paying it, then the same amount in cash",
        "26.25",
        {{"INTERAC 26.25", "26.25", kLine, S::kTender}, {"CASH 26.25", "26.25", kLine, std::nullopt}}},
@@ -161,6 +199,10 @@ TEST(ClosingMoney, EachFigureIsReadAsTheSumItIs) {
     std::size_t at = 0;
     for (const Printed& printed : c.figures) {
       SCOPED_TRACE(printed.text);
+      if (std::string_view(printed.value).empty()) {
+        note_line(money, printed.text);
+        continue;
+      }
       const std::optional<Settling> read = settle(money, ClosingFigure{.text = printed.text,
                                                                        .value = Decimal::from_text(printed.value),
                                                                        .total_label = printed.total,

@@ -535,7 +535,9 @@ TEST(SeveralDocumentsTest, TheRestOfTheClosingPage) {
        {with(with({"Invoice # 1001"}, bill), {"Invoice # 1002", "Service call, flat rate", "Total 105.00"})}, true, {}},
       {"its own number again on a stub below it",
        {with(with({"Invoice # 1001"}, bill), {"Remittance", "Invoice # 1001", "Amount Due 105.00"})}, false, {}},
-      {"a receipt's heading below an invoice's total", {with(bill, {"RECEIPT", "VISA 105.00"})}, false, {}},
+      // A title of another kind of document below the total shows that document, its
+      // money settling or not.
+      {"a receipt's heading below an invoice's total", {with(bill, {"RECEIPT", "VISA 105.00"})}, true, {}},
       {"a till's transaction number below the total", {with(bill, {"CASH 110.00", "Till 3 Trans # 004512",
                                                                    "CHANGE 5.00"})},
        false, {}},

@@ -170,13 +170,13 @@ std::vector<AdversaryCase> cases() {
               "609.00"),
       // One document; the balance due outranks the total, so its subtotal, above that
       // total, is not read and nothing proves it.
-      failing("a deposit taken below the total, the balance on the next page's stub",
+      genuine("a deposit taken below the total, the balance on the next page's stub",
               printed({{"Maritime Kitchen & Bath", "Invoice No: 7781", "Vanity supplied and installed 1,650.00",
                         "Tile and labour 750.00", "Subtotal 2,400.00", "HST 13% 312.00", "Total 2,712.00",
                         "Deposit received 1,000.00", "Balance Due 1,712.00"},
                        {"Please return this portion with your payment", "Maritime Kitchen & Bath",
                         "Invoice No: 7781", "Balance Due 1,712.00"}}),
-              "invoice.arithmetic:subtotal_or_tax_printed_not_read"),
+              "2712.00"),
       genuine(
           "a parking receipt stating the tax its total includes",
           printed({{"CityPark Lot 118", "Entry 2024-05-13 08:02", "Exit 2024-05-13 17:41", "Daily maximum 18.00",

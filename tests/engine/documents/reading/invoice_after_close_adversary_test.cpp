@@ -423,7 +423,7 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       genuine("a tip guide on the bill, then the slip with the tip",
               printed({with(kLantern, {"Gratuity guide", "15% 12.00", "18% 14.40", "20% 16.00", "PURCHASE 84.00",
                                        "TIP 16.00", "TOTAL 100.00", "VISA ************1234", "APPROVED"})}),
-              "84.00"),
+              "100.00"),
       // Quebec receipts print their registrations at the foot.
       genuine("TPS and TVQ registrations under the total, then the slip",
               printed({with(kPlateau, {"TPS 123456782 RT0001", "TVQ 1234567890 TQ0001", "CARTE ************1234",
@@ -461,7 +461,7 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       genuine("a tip added on the slip",
               printed({with(kLantern,
                             {"PURCHASE 84.00", "TIP 16.00", "TOTAL 100.00", "VISA ************1234", "APPROVED"})}),
-              "84.00"),
+              "100.00"),
       genuine("a slip printing the purchase, then the total",
               printed({with(bridgeway(), {"PURCHASE 42.00", "TOTAL 42.00", "APPROVED"})}), "42.00"),
       genuine("a deposit applied and the balance left",
@@ -505,23 +505,18 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       {"the customer's purchase order on the slip", kSeveralDocuments},
       // A date the invoice did not print, on a page not printing its number: another
       // bill's as likely as its own; a cheque's number alone, another bill's as well.
-      {"a deposit received before the invoice date", kSeveralDocuments},
       {"stamped paid by cheque a fortnight later", kSeveralDocuments},
       {"stamped paid on a later date", kSeveralDocuments},
       {"stamped paid by cheque", kSeveralDocuments},
       {"the last day for returns, then the slip", kSeveralDocuments},
       {"the slip dating itself month first", kSeveralDocuments},
       // A tip guide's figures, then the tip and the total paid: not what settles the total.
-      {"a tip guide on the bill, then the slip with the tip", kSeveralDocuments},
       // A loyalty programme's number, a survey's code and prize, and a terminal's own forms
       // ("ACCT: VISA", "AUTHOR. #:", "01/027") are none of the list's.
-      {"loyalty points earned and the balance, then the slip", kSeveralDocuments},
       {"a survey with a prize, then the slip", kSeveralDocuments},
       {"a terminal's slip as Moneris prints it", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total"; a balance due after a
       // deposit under the same rank as the total.
-      {"a tip added on the slip", "invoice.total:ambiguous"},
-      {"a deposit applied and the balance left", "invoice.total:ambiguous"},
       // A sentence alone ties nothing below the close to the document: the amount due
       // after it may be another's.
       {"the litres delivered in a sentence, then the amount due", kSeveralDocuments},

@@ -601,7 +601,7 @@ std::vector<AdversaryCase> slips() {
       genuine("Visa chip slip below a pub's bill with the tip and the total paid",
               printed({with(kAnchor, {"VISA CREDIT", "A0000000031010", "************4421", "PURCHASE $80.50",
                                       "TIP $12.00", "TOTAL $92.50", "APPROVED 01822C", "CUSTOMER COPY"})}),
-              "80.50"),
+              "92.50"),
       genuine("French chip slip below a paint store's receipt, its entry as PUCE",
               printed({with(kLachine, {"CARTE : VISA", "************4421", "ENTRÉE : PUCE", "ACHAT 33,34 $",
                                        "NO AUTOR. 01822C", "APPROUVÉE - MERCI", "COPIE DU CLIENT"})}),
@@ -814,21 +814,13 @@ const KnownLimits& known_limits() {
       {"garage's DEFERRED WORK on page 2 of 2, estimated in dollars", kSeveralDocuments},
       // Money applied with the balance it leaves: the balance outranks the total and is bound
       // as it, so the arithmetic refuses it as one document.
-      {"roofer's deposit by cheque applied, with its date, then the balance due", kSeveralDocuments},
-      {"IT provider's retainer applied, then the amount due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
-      {"IT provider's account credit applied with its date, then the balance due", kSeveralDocuments},
-      {"garage's insurer paying all but the deductible, its claim number", kSeveralDocuments},
-      {"print shop's half deposit by e-Transfer, the balance due on pickup", kSeveralDocuments},
       // A payment summary's heading on page 2, no heading of the closed list.
       {"roofer's progress payment on page 2 with the invoice's number", kSeveralDocuments},
       // A slip's own print refused at its line: ids joined on one line under short labels,
       // a French copy heading the list does not hold; the tip's total and the bill's under
       // one bare "Total".
-      {"Visa chip slip below a pub's bill with the tip and the total paid", kSeveralDocuments},
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
-      {"French-only tap slip below a café receipt, cardholder's copy", kSeveralDocuments},
       // A carte-cadeau's tender and balance; two guests' slips, each paying part.
-      {"café receipt paid by carte-cadeau, its balance", kSeveralDocuments},
       {"pub bill, two guests each paying by card, each slip after the other", kSeveralDocuments},
       // A stub's instructions refused at their line: bank details the first page never
       // printed, blanks for a card, the amount due again after a sentence, a phone code, a

@@ -290,7 +290,7 @@ std::vector<AdversaryCase> cases() {
       genuine("Square receipt's card lines below the café's total, with a tip",
               printed({with(kCafe, {"Tip $2.00", "Total $15.02", "Visa 4421 (Contactless)", "Auth code: 01822C",
                                     "Payments processed by Square"})}),
-              "13.02"),
+              "15.02"),
       genuine("Square card lines below the café's total, no tip",
               printed({with(kCafe, {"Visa 4421 (Contactless)", "Auth code: 01822C", "Total $13.02"})}), "13.02"),
       genuine("Clover chip slip below a restaurant bill, with a tip and the total paid",
@@ -302,7 +302,7 @@ std::vector<AdversaryCase> cases() {
               printed({with(kGrill, {"TD MERCHANT SOLUTIONS", "MERCHANT ID 004551230", "TERMINAL ID 88213004",
                                      "MASTERCARD", "************7710", "PURCHASE $67.80", "TIP $12.00", "TOTAL $79.80",
                                      "APPROVED AUTH 44871B", "SIGNATURE X____________________", "MERCHANT COPY"})}),
-              "67.80"),
+              "79.80"),
       genuine("restaurant merchant copy printed before the tip is written in",
               printed({with(kGrill, {"VISA ************4421", "PURCHASE 67.80", "TIP ____________",
                                      "TOTAL ____________", "SIGNATURE ____________", "MERCHANT COPY"})}),
@@ -357,11 +357,11 @@ std::vector<AdversaryCase> cases() {
       genuine("Quebec restaurant slip with a tip (pourboire), full stops",
               printed({with(kBistro, {"SERVICE NON INCLUS", "VISA ************4421", "ACHAT 91.98", "POURBOIRE 14.00",
                                       "TOTAL 105.98 $", "NO D'AUTORISATION 01822C", "APPROUVÉ", "COPIE DU CLIENT"})}),
-              "91.98"),
+              "105.98"),
       genuine("Quebec restaurant slip with a tip, printed with decimal commas",
               printed({with(kBistro, {"VISA ************4421", "ACHAT 91,98 $", "POURBOIRE 14,00 $", "TOTAL 105,98 $",
                                       "NO D'AUTORISATION 01822C", "APPROUVÉ", "COPIE DU CLIENT"})}),
-              "91.98"),
+              "105.98"),
       genuine(
           "bilingual slip below a Quebec garage's invoice",
           printed({with(kLavoie, {"ACHAT / PURCHASE", "MASTERCARD ************7710", "MONTANT / AMOUNT $402.41",
@@ -817,10 +817,6 @@ const KnownLimits& known_limits() {
       {"Global Payments slip printing the terminal's own invoice counter", kSeveralDocuments},
       // The tip's total and the bill's stand under one bare "Total": which is the total
       // cannot be told.
-      {"Square receipt's card lines below the café's total, with a tip", "invoice.total:ambiguous"},
-      {"TD Merchant Solutions slip below a restaurant bill, merchant copy with a tip and signature",
-       "invoice.total:ambiguous"},
-      {"Quebec restaurant slip with a tip (pourboire), full stops", "invoice.total:ambiguous"},
       // A terminal's own order and device codes ("Clover ID", "Order") are no label of the
       // closed list.
       {"Clover chip slip below a restaurant bill, with a tip and the total paid", kSeveralDocuments},
@@ -835,10 +831,6 @@ const KnownLimits& known_limits() {
       {"notes below the landscaper's total, then the amount due", kSeveralDocuments},
       // The balance left after money applied outranks the total: bound as the total, the
       // arithmetic refuses it.
-      {"a credit memo applied, then the balance due", "invoice.arithmetic:difference"},
-      {"a deposit paid on an earlier invoice applied, then the balance due",
-       "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
-      {"a cheque received and applied, then the balance due", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
   };
   return limits;
 }

@@ -364,7 +364,7 @@ std::vector<AdversaryCase> genuine_tills() {
       genuine(
           "a restaurant slip with its tip and the amount charged",
           printed({with(kBistro, {"VISA ************1234", "PURCHASE 58.80", "TIP 10.00", "TOTAL 68.80", "APPROVED"})}),
-          "58.80"),
+          "68.80"),
       genuine("a bill split in halves on two cards, each with its own tip",
               printed({with(kBistro,
                             {"VISA ************1234", "PURCHASE 29.40", "TIP 5.00", "TOTAL 34.40", "APPROVED",
@@ -373,7 +373,7 @@ std::vector<AdversaryCase> genuine_tills() {
       genuine("a tip taken from the guide on the total, then the slip with it",
               printed({with(kBistro, {"Suggested tip 18% 10.58", "VISA ************1234", "PURCHASE 58.80", "TIP 10.58",
                                       "TOTAL 69.38", "APPROVED"})}),
-              "58.80"),
+              "69.38"),
       genuine("a gratuity guide on the subtotal, then the slip",
               printed({with(kBistro, {"Suggested gratuity (before tax)", "15% 8.40", "18% 10.08", "20% 11.20",
                                       "VISA ************1234", "PURCHASE 58.80", "APPROVED"})}),
@@ -408,7 +408,7 @@ std::vector<AdversaryCase> genuine_tills() {
       genuine("a French slip with its tip",
               printed({with(kMontreal,
                             {"VISA ************1234", "Achat 45.99", "Pourboire 7.00", "Total 52.99", "APPROUVÉE"})}),
-              "45.99"),
+              "52.99"),
       genuine("a French bill's cash and change, then its taxes restated",
               printed({with(kMontreal, {"Comptant 50.00", "Monnaie 4.01", "TPS 5% 2.00", "TVQ 9.975% 3.99"})}),
               "45.99"),
@@ -446,9 +446,9 @@ std::vector<AdversaryCase> genuine_accounts() {
       genuine("a late fee billed after the total, the amount then due",
               printed({with(kElectric, {"Late payment fee if paid after 2024-06-14 25.00",
                                         "Amount due after 2024-06-14 1,155.00"})}),
-              "1130.00"),
+              "1155.00"),
       genuine("interest on the overdue total, the amount now due",
-              printed({with(kElectric, {"Interest 2% per month 22.60", "Amount now due 1,152.60"})}), "1130.00"),
+              printed({with(kElectric, {"Interest 2% per month 22.60", "Amount now due 1,152.60"})}), "1152.60"),
       genuine(
           "a late charge's figure in a sentence of its terms, then the stub",
           printed({with(kElectric, {"Accounts unpaid after 30 days are charged 2% per month ($22.60 on this invoice).",
@@ -481,20 +481,14 @@ const KnownLimits& known_limits() {
       // another transaction's.
       {"loyalty dollars redeemed and the rest on debit", kSeveralDocuments},
       {"a bill split in halves on two cards, each with its own tip", kSeveralDocuments},
-      {"a tip taken from the guide on the total, then the slip with it", kSeveralDocuments},
       {"a gratuity guide on the subtotal, then the slip", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total".
-      {"a restaurant slip with its tip and the amount charged", "invoice.total:ambiguous"},
-      {"a French slip with its tip", "invoice.total:ambiguous"},
       // A payment's reference under its label off a card slip, a stub's summary or its totals
       // block: read as another document's.
-      {"a part payment by e-Transfer with its reference, the balance due", kSeveralDocuments},
       {"the totals block restated on the stub", kSeveralDocuments},
       {"a first bill's account summary, nothing owing before", kSeveralDocuments},
       // The balance left after money applied outranks the total: bound as the total, the
       // arithmetic refuses it.
-      {"a deposit applied, then the stub carrying the balance", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
-      {"a credit note applied, the amount then due", "invoice.arithmetic:difference"},
   };
   return limits;
 }

@@ -369,11 +369,11 @@ std::vector<AdversaryCase> genuine_tables() {
       genuine("suggested tips on the total, then the slip tipping one",
               printed({with(kKettle, {"Suggested tip", "10% 3.39", "20% 6.78", "VISA ************1234",
                                       "Purchase 33.90", "Tip 6.78", "Amount 40.68", "APPROVED"})}),
-              "33.90"),
+              "40.68"),
       genuine("a slip's tip and its dollar total",
               printed({with(kKettle, {"VISA ************1234", "PURCHASE $33.90", "TIP $5.10", "TOTAL $39.00",
                                       "APPROVED"})}),
-              "33.90"),
+              "39.00"),
       genuine("the bill split over two cards, each tipping",
               printed({with(kKettle, {"VISA ************1234", "Purchase 16.95", "Tip 3.00", "Amount 19.95",
                                       "APPROVED", "MASTERCARD ************5678", "Purchase 16.95", "Tip 2.55",
@@ -398,7 +398,7 @@ std::vector<AdversaryCase> genuine_invoices() {
                                          "Balance Due 291.00"})}),
               "791.00"),
       genuine("a late fee billed, the amount now due",
-              printed({with(kLakeshore, {"Late payment fee 15.00", "Amount Now Due 806.00"})}), "791.00"),
+              printed({with(kLakeshore, {"Late payment fee 15.00", "Amount Now Due 806.00"})}), "806.00"),
       genuine("the overdue charge in a sentence, then the amount due",
               printed({with(kLakeshore, {"Overdue accounts are charged 2% per month ($15.82 on this invoice).",
                                          "Amount Due 791.00"})}),
@@ -432,13 +432,9 @@ const KnownLimits& known_limits() {
       // The tax and the total printed again under the slip.
       {"the tax and the total restated under the slip", kSeveralDocuments},
       // The tip's total beside the bill's; a bill split over two slips that each add a tip.
-      {"a slip's tip and its dollar total", "invoice.total:ambiguous"},
       {"the bill split over two cards, each tipping", kSeveralDocuments},
       // Payments, deposits and credits applied with the balance they leave; the balance outranks the total where
       // it is read at all.
-      {"a deposit applied, the balance due", kSeveralDocuments},
-      {"a credit on account applied", "invoice.arithmetic:difference"},
-      {"a deposit and a payment, the balance due", kSeveralDocuments},
       // A fee stated in the terms, then the total again after that sentence: no line ties it.
       {"the overdue charge in a sentence, then the amount due", kSeveralDocuments},
       {"a returned cheque's fee in a sentence, then the amount due in CAD", kSeveralDocuments},

@@ -417,7 +417,7 @@ std::vector<AdversaryCase> genuine_receipts() {
       genuine(
           "a bill's slip with its tip",
           printed({with(kBill, {"VISA ************1234", "Purchase 42.00", "Tip 6.00", "Total 48.00", "APPROVED"})}),
-          "42.00"),
+          "48.00"),
       genuine("a gratuity guide with its figures",
               printed({with(kBill, {"GRATUITY GUIDE", "15% 6.30", "18% 7.56", "20% 8.40", "VISA ************1234",
                                     "Purchase 42.00", "APPROVED"})}),
@@ -452,7 +452,6 @@ const KnownLimits& known_limits() {
       // than the one the receipt printed, reads as two transactions.
       {"a bill split between two cards", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total".
-      {"a bill's slip with its tip", "invoice.total:ambiguous"},
   };
   return limits;
 }

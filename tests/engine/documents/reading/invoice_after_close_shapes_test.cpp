@@ -305,12 +305,12 @@ TEST_F(InvoiceKit, MoneySettlingTheTotalIsOneDocument) {
                         "Date: 2024-05-10", "APPLES 2 LB 8.40", "BREAD 35.00", "SUBTOTAL 43.40", "GST 2.17",
                         "TOTAL 45.57", "Cash rounding -0.02", "CASH TOTAL 45.55", "CASH 50.00", "CHANGE 4.45"}}),
               "45.57"),
-      failing("a credit memo applied, then the balance due",
+      genuine("a credit memo applied, then the balance due",
               printed({with(kSupply, {"Less Credit Memo No. CM-0042 applied -130.00", "Balance Due 1,000.00"})}),
-              "invoice.arithmetic:difference"),
-      failing("a deposit paid on an earlier invoice, then the balance due",
+              "1130.00"),
+      genuine("a deposit paid on an earlier invoice, then the balance due",
               printed({with(kSupply, {"Deposit paid on Invoice No. 5480 -500.00", "Balance Due 630.00"})}),
-              "invoice.arithmetic:subtotal_or_tax_printed_not_read"),
+              "1130.00"),
   });
 }
 

@@ -150,10 +150,10 @@ std::vector<AdversaryCase> genuine_cases() {
                           "105.00"));
   // A charge billed after the total, then the total now due with it: one document, but
   // two figures under the one label and nothing saying which is its total.
-  cases.push_back(failing(
+  cases.push_back(genuine(
       "a past-due reprint, the late charge billed after the total",
       printed({with(kInvoice, {"Late payment charge (past due 30 days) 25.00", "Total Now Due 130.00"})}),
-      "invoice.total:ambiguous"));
+      "130.00"));
   return cases;
 }
 

@@ -29,7 +29,7 @@ using internal::phone_pattern;
 using internal::times_in;
 using internal::digits_of;
 using internal::has_digit;
-using internal::kDueLabelWindow;
+using internal::due_label_window;
 using internal::number_word;
 using internal::replaced;
 using internal::Seen;
@@ -285,8 +285,7 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       DateScan due_scan = dates_in(line.text);
       while (const std::optional<DateFound> found = due_scan.next()) {
         const std::size_t start = found->read.match.match.start();
-        const std::size_t from = start > kDueLabelWindow ? start - kDueLabelWindow : 0;
-        if (found->read.value && due_label().search(std::string_view(line.text).substr(from, start - from))) {
+        if (found->read.value && due_label().search(due_label_window(line.text, start))) {
           own.due_dates.insert(*found->read.value);
         }
       }

@@ -899,9 +899,8 @@ std::optional<std::string> with_own_marks(std::string text, const Context& conte
     if (!own_date && !context.numbered) return std::nullopt;
     // One document is due on one day: a due date other than the one it printed is another
     // bill's, on a page printing its number too.
-    const std::size_t from = start > kDueLabelWindow ? start - kDueLabelWindow : 0;
     if (!own.due_dates.empty() && found->read.value && !own.due_dates.contains(*found->read.value) &&
-        due_label().search(std::string_view(text).substr(from, start - from))) {
+        due_label().search(due_label_window(text, start))) {
       return std::nullopt;
     }
     spans.emplace_back(start, found->read.match.match.end());

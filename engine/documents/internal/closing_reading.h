@@ -72,6 +72,13 @@ std::vector<int> times_in(std::string_view text);
 // A due date's label, ending just before its date, within the window.
 const Regex& due_label();
 inline constexpr std::size_t kDueLabelWindow = 24;
+// The text before a date at `start` that its due label may stand in: at most the window's
+// bytes, begun on a character of its own, so a letter such as "é" is never cut in half.
+inline std::string_view due_label_window(std::string_view text, std::size_t start) {
+  std::size_t from = start > kDueLabelWindow ? start - kDueLabelWindow : 0;
+  while (from < start && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+  return text.substr(from, start - from);
+}
 // A phone number as a page prints one, its groups parted; an e-mail or a web address; an
 // address as compared (lower case, no scheme, "www." or closing slash).
 const Regex& phone_pattern();

@@ -108,7 +108,37 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> NOT_UNDON
      "be put back, so it may hold the change. Check the disk, then what was changed."},
 }};
 
+// By the path's beginning, the most specific first: what the disk failed to read.
+constexpr std::string_view CLIENT_UNREAD =
+    "This client's records could not be read from the disk that holds the data folder. Check the disk, then try "
+    "again.";
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> UNREAD_SENTENCES = {{
+    {"/api/clients/", CLIENT_UNREAD},
+    {"/api/workspace/clients/", CLIENT_UNREAD},
+    {"/api/",
+     "Some records could not be read from the disk that holds the data folder. Check the disk, then try again."},
+}};
+
 }  // namespace
+
+std::string_view unread_sentence(std::string_view path) {
+  for (const auto& [start, sentence] : UNREAD_SENTENCES) {
+    if (path.starts_with(start) && path.size() > start.size()) return sentence;
+  }
+  return UNREAD_SENTENCES.back().second;
+}
+
+std::string clients_unread_sentence(const std::vector<std::string>& ids) {
+  std::string named;
+  for (std::size_t at = 0; at < ids.size(); ++at) {
+    if (at > 0) named += at + 1 == ids.size() ? " and " : ", ";
+    named += ids[at];
+  }
+  const bool one = ids.size() == 1;
+  return std::string(one ? "The records of the client " : "The records of the clients ") + named +
+         " could not be read from the disk that holds the data folder, so the list would leave " +
+         (one ? "it" : "them") + " out. Check the disk, then try again.";
+}
 
 std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error) {
   const bool upload = is_upload_path(path);

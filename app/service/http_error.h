@@ -89,6 +89,12 @@ bool is_damaged_store(const std::exception& error);
 // where the old file could not be put back (WriteNotUndone), that it may hold the
 // change. None for any other failure.
 std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error);
+// The sentence for a request whose saved files the disk failed to read (DiskUnreadable):
+// it names what the route's path names, and never says that anything is gone.
+std::string_view unread_sentence(std::string_view path);
+// The same for a list of clients that would leave out those the disk failed to read,
+// named by their ids.
+std::string clients_unread_sentence(const std::vector<std::string>& ids);
 // Sets each security header the reply does not carry yet.
 void add_security_headers(httplib::Response& response);
 

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -71,15 +73,15 @@ bool copy_all(int from, int to) {
   }
 }
 
-// The state files this process is writing, so that a reader that found one missing or
-// unreadable can wait for its writer. Its own lock is taken by nothing else, so a
-// reader holding any store's lock can wait here.
+// The state files this process is replacing, each with the second name of its old text,
+// so that a reader that found one missing or unreadable can read it as it stood. Its
+// own lock is taken by nothing else, so a reader holding any store's lock can look here.
 struct WritesUnderWay {
   std::mutex lock;
   std::condition_variable ended;
-  std::multiset<std::string> targets;
-  // Counts every write's beginning and end.
-  std::uint64_t events = 0;
+  std::multimap<std::string, std::filesystem::path> replacing;
+  // Counts every rename of a write: read without the lock on every read.
+  std::atomic<std::uint64_t> renames{0};
 };
 
 WritesUnderWay& under_way() {
@@ -89,34 +91,33 @@ WritesUnderWay& under_way() {
 
 std::string target_key(const std::filesystem::path& target) { return target.lexically_normal().string(); }
 
-// The longest a reader waits for one write: a write that takes longer is read as it
-// stands then.
-constexpr std::chrono::seconds WRITER_WAIT{5};
-
-// Marks the write of a target under way for its life.
-class WriteUnderWay {
+// Marks a target as being replaced, its old text under `old_text`, until done() or its end.
+class Replacing {
  public:
-  explicit WriteUnderWay(const std::filesystem::path& target) : key_(target_key(target)) {
+  Replacing(const std::filesystem::path& target, const std::filesystem::path& old_text) {
     WritesUnderWay& writes = under_way();
     std::lock_guard hold(writes.lock);
-    writes.targets.insert(key_);
-    ++writes.events;
+    entry_ = writes.replacing.emplace(target_key(target), old_text);
   }
-  ~WriteUnderWay() {
+  ~Replacing() { done(); }
+  void done() {
+    if (!entry_) return;
     WritesUnderWay& writes = under_way();
     {
       std::lock_guard hold(writes.lock);
-      writes.targets.erase(writes.targets.find(key_));
-      ++writes.events;
+      writes.replacing.erase(*entry_);
+      entry_.reset();
     }
     writes.ended.notify_all();
   }
-  WriteUnderWay(const WriteUnderWay&) = delete;
-  WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+  Replacing(const Replacing&) = delete;
+  Replacing& operator=(const Replacing&) = delete;
 
  private:
-  std::string key_;
+  std::optional<std::multimap<std::string, std::filesystem::path>::iterator> entry_;
 };
+
+void count_rename() { ++under_way().renames; }
 
 void rename_by(const AtomicWriteOptions& options, const std::filesystem::path& from, const std::filesystem::path& to,
                std::error_code& error) {
@@ -171,6 +172,8 @@ OldText keep_old_text(const std::filesystem::path& target, const std::filesystem
 
 }  // namespace
 
+bool is_absence(int error) { return error == ENOENT || error == ENOTDIR; }
+
 bool sync_not_offered(int error) {
   return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
@@ -189,7 +192,6 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
 
 void write_stream_atomic(const std::filesystem::path& target, const TextWriter& write,
                          const AtomicWriteOptions& options) {
-  const WriteUnderWay marked(target);
   const std::filesystem::path temp = hidden_beside(target, options.name_bytes);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw WriteNotKept("cannot create state file");
@@ -210,14 +212,22 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
   const OldText old = keep_old_text(target, old_text, options);
   if (old == OldText::not_kept) abandon(temp, "cannot keep the old state file");
   const bool kept_old = old == OldText::kept;
+  // From here until the folder confirms the rename, a reader that finds the target
+  // missing reads the old text; a file being created is absent until it is there.
+  std::optional<Replacing> replacing;
+  if (kept_old) replacing.emplace(target, old_text);
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
     rename_by(options, temp, target, error);
-    if (!error) break;
+    if (!error) {
+      count_rename();
+      break;
+    }
     // Only a target held by another process is worth waiting for.
     const bool held = error == std::errc::permission_denied || error == std::errc::device_or_resource_busy ||
                       error == std::errc::text_file_busy;
     if (!held || attempt >= options.rename_attempts) {
+      replacing.reset();
       std::filesystem::remove(temp, error);
       if (kept_old) std::filesystem::remove(old_text, error);
       throw WriteNotKept("cannot replace state file");
@@ -231,6 +241,8 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
     std::error_code error;
     if (kept_old) {
       rename_by(options, old_text, target, error);
+      if (!error) count_rename();
+      replacing.reset();
     } else {
       // A file that did not exist before the write is no more after it.
       std::filesystem::remove(target, error);
@@ -250,6 +262,7 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
     }
     throw WriteNotUndone("cannot put back state file");
   }
+  replacing.reset();
   std::error_code ignored;
   if (kept_old) std::filesystem::remove(old_text, ignored);
   // The file now holds what was asked and the disk confirmed: an old text an earlier
@@ -261,23 +274,27 @@ std::filesystem::path kept_old_text(const std::filesystem::path& target) {
   return target.parent_path() / ("." + target.filename().string() + std::string(KEPT_SUFFIX));
 }
 
-std::uint64_t writes_seen() {
+std::uint64_t renames_seen() { return under_way().renames.load(); }
+
+WriteBeside write_beside(const std::filesystem::path& target, std::uint64_t seen) {
   WritesUnderWay& writes = under_way();
-  std::lock_guard hold(writes.lock);
-  return writes.events;
+  WriteBeside beside;
+  {
+    std::lock_guard hold(writes.lock);
+    const auto found = writes.replacing.find(target_key(target));
+    if (found != writes.replacing.end()) beside.old_text = found->second;
+  }
+  // Another file's rename counts too: telling them apart would mean a count per file,
+  // and one more read costs little.
+  beside.renamed = writes.renames.load() != seen;
+  return beside;
 }
 
-bool write_came_between(const std::filesystem::path& target, std::uint64_t seen) {
+void wait_for_replace(const std::filesystem::path& target) {
   WritesUnderWay& writes = under_way();
   const std::string key = target_key(target);
   std::unique_lock hold(writes.lock);
-  if (writes.targets.contains(key)) {
-    (void)writes.ended.wait_for(hold, WRITER_WAIT, [&] { return !writes.targets.contains(key); });
-    return true;
-  }
-  // Another file's write counts too: telling them apart would mean a count per file,
-  // and one more read costs little.
-  return writes.events != seen;
+  (void)writes.ended.wait_for(hold, READ_WAIT, [&] { return !writes.replacing.contains(key); });
 }
 
 bool set_owner_only(const std::filesystem::path& folder, const ChmodCall& chmod) {
@@ -327,10 +344,15 @@ void create_private_directories(const std::filesystem::path& folder, const std::
 std::string read_file(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) throw IoError("not a file");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError("cannot open file");
+  if (!in) {
+    const int refusal = errno;
+    if (refusal != 0 && !is_absence(refusal)) throw DiskUnreadable("cannot open file", refusal);
+    throw IoError("cannot open file");
+  }
   std::string data = read_rest(in, path);
-  if (in.bad()) throw IoError("cannot read file");
+  if (in.bad()) throw DiskUnreadable("cannot read file", EIO);
   return data;
 }
 

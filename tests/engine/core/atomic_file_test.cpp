@@ -425,41 +425,73 @@ TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
 }
 
 // Where a rename is no atomic replace (exFAT through FUSE), a file being replaced is
-// missing for a moment: a reader then took it for absent, or for damage.
-TEST(AtomicFileTest, AReadThatMeetsAFileBeingReplacedReadsItOnceTheWriterIsDone) {
+// missing for a moment: a reader then took it for absent, or for damage. Waiting for
+// the writer instead held the reader as long as the write took on a slow disk (an
+// fsync of 30 s), and a file being created was waited for as if it were there.
+TEST(AtomicFileTest, AReadBesideAWriteAnswersAtOnceAsTheFileStood) {
   const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
   fs::create_directories(dir);
   const fs::path target = dir / "profile.json";
+  using Text = std::optional<std::string>;
+  // Readers of the path they are handed: none when missing, throwing when they cannot open it.
+  const auto finds = [](const fs::path& path) -> Text {
+    if (!fs::exists(path)) return std::nullopt;
+    return read_file(path);
+  };
+  const auto opens = [](const fs::path& path) -> Text { return read_file(path); };
+  const auto missing = [](const Text& text) { return !text; };
+  enum class Held { at_the_rename, at_the_sync };
   struct Case {
     const char* why;
-    // The reader: the text, none when missing, throwing where it cannot read.
-    std::function<std::optional<std::string>()> read;
+    bool existed;
+    Held held;
+    std::function<Text()> read;
+    Text answer;
   };
   const std::vector<Case> cases = {
-      {"a reader that finds the file missing",
-       [&]() -> std::optional<std::string> {
-         if (!fs::exists(target)) return std::nullopt;
-         return read_file(target);
-       }},
-      {"a reader that cannot open it", [&]() -> std::optional<std::string> { return read_file(target); }},
+      {"a reader that finds the file missing, while it is replaced", true, Held::at_the_rename,
+       [&] { return read_settled<Text>(target, finds, missing); }, "before"},
+      {"a reader that cannot open it, while it is replaced", true, Held::at_the_rename,
+       [&] { return read_settled<Text>(target, opens, missing); }, "before"},
+      // One that cannot be handed the old text waits briefly, then reads the disk.
+      {"a reader of the target alone, while it is replaced", true, Held::at_the_rename,
+       [&] { return read_settled<Text>(target, [&] { return finds(target); }, missing); }, std::nullopt},
+      {"a reader of a file being created, its write slow to reach the disk", false, Held::at_the_sync,
+       [&] { return read_settled<Text>(target, finds, missing); }, std::nullopt},
+      {"a reader of a file being replaced, its write slow to reach the disk", true, Held::at_the_sync,
+       [&] { return read_settled<Text>(target, opens, missing); }, "before"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    write_file_atomic(target, "before");
-    std::future<std::optional<std::string>> answer;
-    const AtomicWriteOptions split{
-        .rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::remove(target);
+    if (c.existed) write_file_atomic(target, "before");
+    std::future<Text> answer;
+    bool answered_while_held = false;
+    // The writer is held until the reader sent then answers, for at most 5 s.
+    const auto hold = [&] {
+      answer = std::async(std::launch::async, c.read);
+      answered_while_held = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    };
+    AtomicWriteOptions slow;
+    if (c.held == Held::at_the_rename) {
+      slow.rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+        if (to == target && !answer.valid()) {
           fs::remove(to);
-          answer = std::async(std::launch::async, [&] {
-            return read_settled<std::optional<std::string>>(
-                target, c.read, [](const std::optional<std::string>& text) { return !text; });
-          });
-          // The reader is given its moment; one that waits for the writer is answered after it.
-          (void)answer.wait_for(std::chrono::milliseconds(500));
-          fs::rename(from, to, error);
-        }};
-    write_file_atomic(target, "after", split);
-    EXPECT_EQ(answer.get(), std::optional<std::string>("after"));
+          hold();
+        }
+        fs::rename(from, to, error);
+      };
+    } else {
+      slow.sync = [&](int descriptor) {
+        if (!answer.valid()) hold();
+        return ::fsync(descriptor) == 0 ? 0 : errno;
+      };
+    }
+    write_file_atomic(target, "after", slow);
+    EXPECT_TRUE(answered_while_held);
+    ASSERT_TRUE(answer.valid());
+    EXPECT_EQ(answer.get(), c.answer);
+    EXPECT_EQ(read_file(target), "after");
   }
   // A file that is not there, with no writer of it, is read once and found missing.
   fs::remove(target);

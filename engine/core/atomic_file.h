@@ -1,8 +1,8 @@
 #pragma once
 // State files are written to a hidden temporary file beside the target
 // (".<name>.<hex>.tmp") and moved over it by an atomic rename, retried while
-// another process holds the target. The old text is kept beside it under a name of
-// the same form until the folder confirms the rename.
+// another process holds the target. The old text is kept beside it under a second
+// name (".<name>.<hex>.old") until the folder confirms the rename.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -56,11 +56,19 @@ class WriteNotKept : public IoError {
 };
 
 // A state file's write the disk did not confirm, whose old text could not be put back
-// either: the file may hold the new text. The old text, where there was one, stays
-// beside it under KEPT_SUFFIX until a write of the file is taken.
+// either: the file may hold the new text. The old text stays beside it under
+// KEPT_SUFFIX until a write of the file is taken, or where even that move was refused
+// under its second name, which the next start moves there or names.
 class WriteNotUndone : public WriteNotKept {
  public:
   using WriteNotKept::WriteNotKept;
+};
+
+// The same for a file the write created, which could not be removed again: there was
+// no old text, and the file may hold the new one.
+class NewFileNotRemoved : public WriteNotUndone {
+ public:
+  using WriteNotUndone::WriteNotUndone;
 };
 
 // ".<name>" + KEPT_SUFFIX beside a file: the old text a refused write could not put
@@ -100,6 +108,10 @@ struct AtomicWriteOptions {
   // Gives the target a second name that keeps its old text; empty means link. Lets
   // tests stand in for a filesystem without hard links.
   LinkCall link = {};
+  // Removes a file the write created where the folder does not confirm it, as
+  // std::filesystem::remove does; empty means that. Lets tests stand in for a disk that
+  // refuses it.
+  std::function<void(const std::filesystem::path& path, std::error_code& error)> remove = {};
 };
 
 // A sync the filesystem does not offer for that kind of entry (EINVAL, EOPNOTSUPP or
@@ -116,8 +128,9 @@ int sync_folder(const std::filesystem::path& folder, const std::function<int(int
 // file is removed, and a target the rename replaced gets its old text back. The old
 // text is kept by a hard link, or where the filesystem has none by a copy synced
 // beside it; a target whose text can be kept neither way is not replaced. Where the
-// old text cannot be put back either, WriteNotUndone. A write taken removes what an
-// earlier one could not put back (kept_old_text).
+// old text cannot be put back either, WriteNotUndone; where a file the write created
+// cannot be removed, NewFileNotRemoved. A write taken removes what an earlier one could
+// not put back (kept_old_text).
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
 // What a writer hands its sink, a piece at a time.
@@ -201,15 +214,19 @@ Value read_settled(const std::filesystem::path& target, const Read& read, const 
 }
 
 // Sets the folder owner-only (0700) by `chmod` (::chmod when empty): true when the disk
-// keeps it so, false where it keeps no such permissions (FAT, exFAT, some network
-// shares refuse with EPERM, ENOSYS or EOPNOTSUPP). Any other refusal throws DiskRefused.
+// keeps it so, false where it keeps no such permissions (FAT and some network shares
+// refuse with EPERM, ENOSYS or EOPNOTSUPP; exFAT answers 0 and leaves 0777, so the mode
+// left is what is judged). Any other refusal throws DiskRefused.
 using ChmodCall = std::function<int(const std::filesystem::path& path, unsigned mode)>;
 bool set_owner_only(const std::filesystem::path& folder, const ChmodCall& chmod = {});
 
-// Removes the hidden temporaries and kept old texts that writes cut short by a crash
-// left directly in the folder (".<name>.<hex>.tmp", of any length of random part
-// these writes give); returns how many went. Nothing else is touched, an old text a
-// refused write could not put back (kept_old_text) included.
+// Removes the hidden temporaries that writes cut short by a crash left directly in the
+// folder (".<name>.<hex>.tmp", of any length of random part these writes give), and
+// the second names of old texts their files still hold; returns how many went. An old
+// text its file no longer holds (a refused write's, or one cut short after its rename)
+// is moved to kept_old_text where none is kept yet; each old text kept, and each that
+// could not be moved there, is named in the log ("old_text_kept file=<path>"). Nothing
+// else is touched.
 int remove_stale_temporaries(const std::filesystem::path& folder);
 // Creates the folder and its missing parents owner-only (0700); folders that
 // exist are left as they are. Each folder made is synced into the one that holds it

@@ -17,6 +17,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
+#include "tests/support/logger_lines.h"
 
 namespace cw {
 namespace {
@@ -332,6 +333,8 @@ TEST(AtomicFileTest, TheCleanUpTakesEveryHiddenNameAWriteGivesAndNothingElse) {
       {".meta.json.0123abcd.tmp", true},
       {".profile.json.0123456789abcdef.tmp", true},
       {".chart.json.00112233445566778899aabbccddeeff.tmp", true},
+      // The second name of an old text its file still holds: a write cut short before its rename.
+      {".meta.json.0123abcd.old", true},
       // A person's files, or names no write gives.
       {"meta.json", false},
       {"meta.json.0123abcd.tmp", false},
@@ -357,8 +360,14 @@ TEST(AtomicFileTest, TheCleanUpTakesEveryHiddenNameAWriteGivesAndNothingElse) {
   EXPECT_THROW(write_file_atomic(dir / "meta.json", "after", few), WriteNotKept);
   std::ofstream(dir / short_named) << "text";
 
-  EXPECT_EQ(remove_stale_temporaries(dir), 4);
+  // An old text its file no longer holds is kept as a refused write keeps it.
+  std::ofstream(dir / ".rules.json.89abcdef.old") << "old rules";
+  std::ofstream(dir / "rules.json") << "new rules";
+
+  EXPECT_EQ(remove_stale_temporaries(dir), 5);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_EQ(read_file(dir / ".rules.json.kept"), "old rules");
+  EXPECT_FALSE(fs::exists(dir / ".rules.json.89abcdef.old"));
   EXPECT_FALSE(fs::exists(dir / short_named)) << short_named;
   EXPECT_EQ(remove_stale_temporaries(dir / "folder"), 0);
   EXPECT_TRUE(fs::is_directory(dir / "folder" / ".meta.json.89abcdef.tmp"));
@@ -383,7 +392,7 @@ TEST(AtomicFileTest, EachFolderMadeIsOnTheDiskThroughTheOneThatHoldsIt) {
 
 // A folder sync refused and the old text's putting back refused too: the write said
 // "not kept" while the file held the new text, and the old text, under a hidden name,
-// went with the next start's clean-up.
+// went with the next start's clean-up. So it did where its move aside was refused as well.
 TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
   const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
   fs::create_directories(dir);
@@ -392,12 +401,14 @@ TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
   for (const bool hard_links : {true, false}) {
     SCOPED_TRACE(hard_links ? "with hard links" : "without hard links");
     write_file_atomic(target, "confirmed");
-    // Every rename over the target after the first is refused.
+    // Every rename over the target after the first is refused, and with `aside_refused`
+    // the old text's move aside too.
     int renames_over_target = 0;
+    bool aside_refused = false;
     AtomicWriteOptions refusing{
         .rename =
             [&](const fs::path& from, const fs::path& to, std::error_code& error) {
-              if (to == target && ++renames_over_target > 1) {
+              if ((to == target && ++renames_over_target > 1) || (to == kept && aside_refused)) {
                 error = std::make_error_code(std::errc::io_error);
                 return;
               }
@@ -420,7 +431,45 @@ TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
     write_file_atomic(target, "taken");
     EXPECT_EQ(read_file(target), "taken");
     EXPECT_EQ(entries_in(dir), 1);
+
+    // All three refused: the old text stays under its second name, and the next start
+    // moves it aside and says which file holds it.
+    write_file_atomic(target, "confirmed");
+    renames_over_target = 0;
+    aside_refused = true;
+    EXPECT_THROW(write_file_atomic(target, "third try", refusing), WriteNotUndone);
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(entries_in(dir), 2);
+    testing::LoggerLines log("cobblewhistle.storage");
+    EXPECT_EQ(remove_stale_temporaries(dir), 0);
+    EXPECT_EQ(read_file(kept), "confirmed");
+    EXPECT_EQ(read_file(target), "third try");
+    EXPECT_TRUE(log.has("old_text_kept file=" + kept.string())) << ::testing::PrintToString(log.lines());
+    write_file_atomic(target, "taken");
+    EXPECT_EQ(entries_in(dir), 1);
   }
+  fs::remove_all(dir);
+}
+
+// A file the write created, whose removal the disk refused once the folder did not
+// confirm it, was said as an old file that could not be put back, though there was none.
+TEST(AtomicFileTest, ANewFileThatCouldNotBeRemovedIsSaidSo) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  const fs::path target = dir / "rules.json";
+  AtomicWriteOptions refusing{
+      .sync =
+          [](int descriptor) {
+            struct stat info {};
+            if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) return EIO;
+            return ::fsync(descriptor) == 0 ? 0 : errno;
+          },
+      .remove = [](const fs::path&, std::error_code& error) { error = std::make_error_code(std::errc::io_error); }};
+  EXPECT_THROW(write_file_atomic(target, "[]", refusing), NewFileNotRemoved);
+  EXPECT_EQ(read_file(target), "[]");
+  refusing.remove = {};
+  EXPECT_THROW(write_file_atomic(dir / "chart.json", "{}", refusing), WriteNotKept);
+  EXPECT_FALSE(fs::exists(dir / "chart.json"));
   fs::remove_all(dir);
 }
 
@@ -511,24 +560,34 @@ TEST(AtomicFileTest, AFolderIsOwnerOnlyWhereTheDiskKeepsPermissions) {
   };
   const std::vector<Case> cases = {{0, true}, {EPERM, false}, {ENOSYS, false}, {EOPNOTSUPP, false},
                                    {EACCES, std::nullopt}, {EROFS, std::nullopt}};
+  const fs::path folder = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(folder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
-    const ChmodCall chmod = [&c](const fs::path&, unsigned mode) {
+    const ChmodCall chmod = [&c](const fs::path& path, unsigned mode) {
       EXPECT_EQ(mode, 0700u);
+      if (c.refusal == 0) fs::permissions(path, fs::perms::owner_all);
       return c.refusal;
     };
     if (c.kept) {
-      EXPECT_EQ(set_owner_only("/data/runs", chmod), *c.kept);
+      EXPECT_EQ(set_owner_only(folder, chmod), *c.kept);
     } else {
       try {
-        (void)set_owner_only("/data/runs", chmod);
+        (void)set_owner_only(folder, chmod);
         ADD_FAILURE() << "not refused";
       } catch (const DiskRefused& refused) {
-        EXPECT_EQ(refused.act(), "to make the folder /data/runs private");
+        EXPECT_EQ(refused.act(), "to make the folder " + folder.string() + " private");
         EXPECT_EQ(refused.code(), c.refusal);
       }
     }
   }
+  // exFAT answers every chmod and keeps every folder 0777: the mode it leaves is what counts.
+  const ChmodCall ignored = [](const fs::path& path, unsigned) {
+    fs::permissions(path, fs::perms::all);
+    return 0;
+  };
+  EXPECT_FALSE(set_owner_only(folder, ignored));
+  fs::remove_all(folder);
 }
 
 }  // namespace

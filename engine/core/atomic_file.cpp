@@ -298,8 +298,11 @@ WriteBeside write_beside(const std::filesystem::path& target, std::uint64_t seen
   WriteBeside beside;
   {
     std::lock_guard hold(writes.lock);
-    const auto found = writes.replacing.find(target_key(target));
-    if (found != writes.replacing.end()) beside.old_text = found->second;
+    // Most reads of a missing file meet no replace at all: its key is not worth making.
+    if (!writes.replacing.empty()) {
+      const auto found = writes.replacing.find(target_key(target));
+      if (found != writes.replacing.end()) beside.old_text = found->second;
+    }
   }
   // Another file's rename counts too: telling them apart would mean a count per file,
   // and one more read costs little.

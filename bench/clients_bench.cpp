@@ -1,6 +1,8 @@
 // The client store at the largest history a client may hold (200,000 entries):
 // recording one statement's codes into it (goal under 2 s: read, replace the
-// scope, write the whole file) and reading it back for a client's suggestions.
+// scope, write the whole file) and reading it back for a client's suggestions. And
+// what GET /api/clients reads of a firm of 300 clients: the list, then each client's
+// chart, history, imports and rules.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -71,5 +73,32 @@ void BM_ReadFullHistory(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(client.store.history("local", client.id));
 }
 BENCHMARK(BM_ReadFullHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ListThreeHundredClients(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_clients_bench_" + cw::random_hex(6));
+  {
+    ClientStore store{dir};
+    std::mt19937 random(3);
+    for (int i = 0; i < 300; ++i) {
+      const std::string id = store.create("local", "Client " + std::to_string(i), "ON").id;
+      Entries rows;
+      for (std::size_t row = 0; row < 20; ++row)
+        rows.emplace_back("run|R|document_1|" + std::to_string(row), entry(random, "confirmed"));
+      store.record("local", id, "run|R|document_1", rows);
+    }
+    for (auto _ : state) {
+      std::size_t read = 0;
+      for (const ClientProfile& profile : store.list_clients("local")) {
+        read += store.chart("local", profile.id).has_value();
+        read += store.history_counts("local", profile.id).confirmed;
+        read += store.imports("local", profile.id).size();
+        read += store.rules("local", profile.id).size();
+      }
+      benchmark::DoNotOptimize(read);
+    }
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ListThreeHundredClients)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

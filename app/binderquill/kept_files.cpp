@@ -33,15 +33,15 @@ bool no_json(const std::optional<Json>& value) { return !value; }
 std::optional<Json> read_kept(const fs::path& path) {
   try {
     // A file being replaced, or in a client's folder its delete sets aside, is read
-    // again once its writer is done: only what stays unreadable is refused.
+    // as it stood: only what stays unreadable is refused.
     return read_settled<std::optional<Json>>(
         path,
-        [&path]() -> std::optional<Json> {
+        [](const fs::path& file) -> std::optional<Json> {
           std::error_code error;
-          const bool exists = fs::exists(path, error);
+          const bool exists = fs::exists(file, error);
           if (error) throw IoError("the file could not be examined");
           if (!exists) return std::nullopt;
-          return parse_file(path);
+          return parse_file(file);
         },
         no_json);
   } catch (const std::exception& error) {
@@ -54,9 +54,9 @@ std::optional<Json> read_kept(const fs::path& path) {
 std::optional<Json> read_loose(const fs::path& path) {
   return read_settled<std::optional<Json>>(
       path,
-      [&path]() -> std::optional<Json> {
+      [](const fs::path& file) -> std::optional<Json> {
         try {
-          return parse_file(path);
+          return parse_file(file);
         } catch (const std::exception&) {
           return std::nullopt;
         }

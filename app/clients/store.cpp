@@ -36,9 +36,13 @@ const Regex& client_pattern() {
   return pattern;
 }
 
+// Whether a regular file is there; DiskUnreadable where the disk fails to tell, which
+// says nothing of the file being gone.
 bool is_regular(const fs::path& path) {
   std::error_code error;
-  return fs::is_regular_file(path, error);
+  const fs::file_status status = fs::status(path, error);
+  if (error && !is_absence(error.value())) throw DiskUnreadable("a client's file could not be read", error.value());
+  return fs::is_regular_file(status);
 }
 
 bool exists_at(const fs::path& path) {
@@ -67,16 +71,17 @@ std::int64_t modified_ns(const fs::path& path) {
   return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-ClientProfile profile_at(const fs::path& folder) {
-  const std::optional<Json> data = read_store_json(folder / "profile.json");
+ClientProfile profile_in(const fs::path& file) {
+  const std::optional<Json> data = read_store_json(file);
   if (!data) throw ClientError(std::string(kNoClient));
   return ClientProfile::from_json(*data);
 }
 
-// The same, read again where a write of it or the client's delete was in its way.
+// The client's profile, read as it stood where a write of it or the client's delete was
+// in its way.
 ClientProfile settled_profile_at(const fs::path& folder) {
   return read_settled<ClientProfile>(
-      folder / "profile.json", [&folder] { return profile_at(folder); }, [](const ClientProfile&) { return false; });
+      folder / "profile.json", profile_in, [](const ClientProfile&) { return false; });
 }
 
 bool no_json(const std::optional<Json>& value) { return !value; }
@@ -117,16 +122,19 @@ ClientStore::ClientStore(const fs::path& data_dir, std::function<int(int descrip
 
 namespace {
 
-// The path with its links followed as far as it exists; none where the disk would not
-// tell, twice over: a folder set aside between the look and the resolving (a client's
-// delete) is resolved again as it stands then.
+// The path with its links followed as far as it exists: a folder set aside between the
+// look and the resolving (a client's delete) is resolved again as it stands then. None
+// where it is gone then; DiskUnreadable where the disk fails to read it, which is no
+// sign of it being gone.
 std::optional<fs::path> resolved_path(const fs::path& path) {
+  std::error_code error;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::error_code error;
+    error.clear();
     fs::path resolved = fs::weakly_canonical(path, error);
     if (!error) return resolved;
   }
-  return std::nullopt;
+  if (is_absence(error.value())) return std::nullopt;
+  throw DiskUnreadable("a client's folder could not be read", error.value());
 }
 
 }  // namespace
@@ -153,8 +161,7 @@ namespace {
 // write of it is in the way.
 fs::path present(const fs::path& folder) {
   const fs::path profile = folder / "profile.json";
-  const bool there = read_settled<bool>(profile, [&profile] { return is_regular(profile); },
-                                        [](const bool& found) { return !found; });
+  const bool there = read_settled<bool>(profile, is_regular, [](const bool& found) { return !found; });
   if (!there) throw ClientError(std::string(kNoClient));
   return folder;
 }
@@ -170,13 +177,22 @@ std::optional<Json> ClientStore::client_json(std::string_view tenant, std::strin
   const fs::path folder = client_dir(tenant, client_id);
   const fs::path file = folder / std::string(name);
   return read_settled<std::optional<Json>>(
-      file, [&] { return read_store_json(present(folder) / std::string(name)); }, no_json);
+      file,
+      [&folder](const fs::path& path) {
+        (void)present(folder);
+        return read_store_json(path);
+      },
+      no_json);
 }
 
 HistoryMembers ClientStore::client_history(std::string_view tenant, std::string_view client_id) const {
   const fs::path folder = client_dir(tenant, client_id);
   return read_settled<HistoryMembers>(
-      folder / "history.json", [&] { return read_history_file(present(folder) / "history.json"); },
+      folder / "history.json",
+      [&folder](const fs::path& path) {
+        (void)present(folder);
+        return read_history_file(path);
+      },
       [](const HistoryMembers& members) { return members.size() == 0; });
 }
 
@@ -205,22 +221,31 @@ std::vector<ClientProfile> ClientStore::list_clients(std::string_view tenant) co
   const fs::path firm = tenant_dir(tenant);
   std::vector<ClientProfile> profiles;
   std::error_code error;
-  if (!fs::is_directory(firm, error)) return profiles;
+  if (!fs::is_directory(firm, error)) {
+    if (error && !is_absence(error.value())) throw DiskUnreadable("a firm's folder could not be read", error.value());
+    return profiles;
+  }
   std::vector<fs::path> entries;
   for (fs::directory_iterator entry(firm, error), end; !error && entry != end; entry.increment(error)) {
     entries.push_back(entry->path());
   }
+  if (error && !is_absence(error.value())) throw DiskUnreadable("a firm's folder could not be read", error.value());
   std::sort(entries.begin(), entries.end());
+  std::vector<std::string> unreadable;
   for (const fs::path& entry : entries) {
     if (!is_client_id(entry.filename().string())) continue;
     try {
       profiles.push_back(settled_profile_at(entry));
+    } catch (const DiskUnreadable&) {
+      // Nothing says this client is gone: the list is not given without it.
+      unreadable.push_back(entry.filename().string());
     } catch (const InvalidValue&) {
     } catch (const NotFound&) {
     } catch (const Json::exception&) {
       // A damaged profile, or a client deleted meanwhile, leaves that one out of the list.
     }
   }
+  if (!unreadable.empty()) throw ClientsUnreadable(std::move(unreadable));
   std::stable_sort(profiles.begin(), profiles.end(), [](const ClientProfile& a, const ClientProfile& b) {
     return case_fold(a.name) < case_fold(b.name);
   });
@@ -473,7 +498,7 @@ std::vector<std::pair<std::string, std::size_t>> ClientStore::imports(std::strin
 std::vector<std::pair<std::string, std::string>> ClientStore::remembered_accounts(std::string_view tenant) const {
   const fs::path path = tenant_dir(tenant) / "accounts.json";
   const std::optional<Json> data =
-      read_settled<std::optional<Json>>(path, [&path] { return read_store_json(path); }, no_json);
+      read_settled<std::optional<Json>>(path, read_store_json, no_json);
   std::vector<std::pair<std::string, std::string>> accounts;
   if (!data || !data->is_object()) return accounts;
   for (const auto& [key, value] : data->items()) accounts.emplace_back(key, categorise::as_text(value));

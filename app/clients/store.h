@@ -5,6 +5,7 @@
 // built from validated ids and must resolve inside the store's root; every file is
 // replaced whole, so readers take no lock.
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,19 @@ enum class Deleted {
   none = 0,         // no such client, nor a folder an earlier delete left
   whole = 1,        // the client is gone and nothing of it is left
   folder_left = 2,  // the client is gone, but the disk kept some of its folder
+};
+
+// Clients of a firm whose folders or profiles the disk failed to read, by id: a list
+// without them would say they are gone.
+class ClientsUnreadable : public DiskUnreadable {
+ public:
+  explicit ClientsUnreadable(std::vector<std::string> ids)
+      : DiskUnreadable("clients could not be read", EIO), ids_(std::move(ids)) {}
+  std::string_view type_name() const override { return "ClientsUnreadable"; }
+  const std::vector<std::string>& ids() const { return ids_; }
+
+ private:
+  std::vector<std::string> ids_;
 };
 
 bool is_tenant_id(std::string_view id);
@@ -83,6 +97,7 @@ class ClientStore {
   // (changes counted by this store, chart, rules and history modification times in ns).
   std::array<std::int64_t, 4> revision(std::string_view tenant, std::string_view client_id) const;
 
+  // ClientsUnreadable where the disk fails to read some of them.
   std::vector<ClientProfile> list_clients(std::string_view tenant) const;
   ClientProfile get(std::string_view tenant, std::string_view client_id) const;
   ClientProfile create(std::string_view tenant, std::string_view name, std::optional<std::string> province = std::nullopt);

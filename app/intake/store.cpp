@@ -344,8 +344,8 @@ void LocalIntakeStore::forget(const std::string& item_id) const {
 }
 
 std::optional<IntakeItem> LocalIntakeStore::read_record(const fs::path& folder, const std::string& item_id) const {
-  // A record being replaced is missing for a moment on some disks: it is read again once
-  // its writer is done, and only one that stays unreadable is none.
+  // A record being replaced is missing for a moment on some disks: it is read again after
+  // a brief wait for its writer, and only one that stays unreadable is none.
   return read_settled<std::optional<IntakeItem>>(
       folder / kRecord, [&] { return read_record_once(folder, item_id); },
       [](const std::optional<IntakeItem>& item) { return !item; });

@@ -108,7 +108,57 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> NOT_UNDON
      "be put back, so it may hold the change. Check the disk, then what was changed."},
 }};
 
+// The same, where the file was new and could not be removed again: there was no old
+// file, and the new one may hold the change.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> NOT_REMOVED_SENTENCES = {{
+    {"/api/workspace/filters",
+     "The disk that holds the data folder did not confirm that the workspace's filters were written, and the new "
+     "file could not be removed, so they may hold the change. Check the disk, then the filters."},
+    {"/api/workspace/",
+     "The disk that holds the data folder did not confirm that the month-end records were written, and the new "
+     "file could not be removed, so they may hold the change. Check the disk, then the month."},
+    {"/api/clients",
+     "The disk that holds the data folder did not confirm that the client's records were written, and the new file "
+     "could not be removed, so they may hold the change. Check the disk, then the client."},
+    {"/api/settings",
+     "The disk that holds the data folder did not confirm that the settings were written, and the new file could "
+     "not be removed, so they may hold the change. Check the disk, then the settings."},
+    {"/",
+     "The disk that holds the data folder did not confirm that the change was written, and the new file could not "
+     "be removed, so it may hold the change. Check the disk, then what was changed."},
+}};
+
+// By the path's beginning, the most specific first: what the disk failed to read.
+constexpr std::string_view CLIENT_UNREAD =
+    "This client's records could not be read from the disk that holds the data folder. Check the disk, then try "
+    "again.";
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> UNREAD_SENTENCES = {{
+    {"/api/clients/", CLIENT_UNREAD},
+    {"/api/workspace/clients/", CLIENT_UNREAD},
+    {"/api/",
+     "Some records could not be read from the disk that holds the data folder. Check the disk, then try again."},
+}};
+
 }  // namespace
+
+std::string_view unread_sentence(std::string_view path) {
+  for (const auto& [start, sentence] : UNREAD_SENTENCES) {
+    if (path.starts_with(start) && path.size() > start.size()) return sentence;
+  }
+  return UNREAD_SENTENCES.back().second;
+}
+
+std::string clients_unread_sentence(const std::vector<std::string>& ids) {
+  std::string named;
+  for (std::size_t at = 0; at < ids.size(); ++at) {
+    if (at > 0) named += at + 1 == ids.size() ? " and " : ", ";
+    named += ids[at];
+  }
+  const bool one = ids.size() == 1;
+  return std::string(one ? "The records of the client " : "The records of the clients ") + named +
+         " could not be read from the disk that holds the data folder, so the list would leave " +
+         (one ? "it" : "them") + " out. Check the disk, then try again.";
+}
 
 std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error) {
   const bool upload = is_upload_path(path);
@@ -124,8 +174,9 @@ std::optional<std::string_view> not_kept_sentence(std::string_view path, const s
   }
   if (dynamic_cast<const WriteNotKept*>(&error) == nullptr) return std::nullopt;
   if (upload) return UPLOAD_NOT_SYNCED;
-  const auto& sentences =
-      dynamic_cast<const WriteNotUndone*>(&error) != nullptr ? NOT_UNDONE_SENTENCES : NOT_CONFIRMED_SENTENCES;
+  const auto& sentences = dynamic_cast<const NewFileNotRemoved*>(&error) != nullptr ? NOT_REMOVED_SENTENCES
+                          : dynamic_cast<const WriteNotUndone*>(&error) != nullptr ? NOT_UNDONE_SENTENCES
+                                                                                    : NOT_CONFIRMED_SENTENCES;
   for (const auto& [start, sentence] : sentences) {
     if (path.starts_with(start)) return sentence;
   }

@@ -87,8 +87,15 @@ bool is_damaged_store(const std::exception& error);
 // when the data folder shows no reason of its own: it says what was not kept (an
 // upload's files, or a client's or a month's records) and that nothing changed, or,
 // where the old file could not be put back (WriteNotUndone), that it may hold the
-// change. None for any other failure.
+// change, or where a new file could not be removed (NewFileNotRemoved), that it may
+// hold the change. None for any other failure.
 std::optional<std::string_view> not_kept_sentence(std::string_view path, const std::exception& error);
+// The sentence for a request whose saved files the disk failed to read (DiskUnreadable):
+// it names what the route's path names, and never says that anything is gone.
+std::string_view unread_sentence(std::string_view path);
+// The same for a list of clients that would leave out those the disk failed to read,
+// named by their ids.
+std::string clients_unread_sentence(const std::vector<std::string>& ids);
 // Sets each security header the reply does not carry yet.
 void add_security_headers(httplib::Response& response);
 

@@ -376,6 +376,13 @@ void Service::configure_transport(std::chrono::milliseconds head_deadline) {
     } catch (const std::exception& error) {
       if (lost_to_delete(request, 500) || client_gone(error)) {
         error_reply(response, 404, clients::NO_CLIENT);
+      } else if (const auto* unread = dynamic_cast<const DiskUnreadable*>(&error)) {
+        // The disk failed to read what is there: nothing says it is gone, nor damaged.
+        log_event(spdlog::level::warn, APP_LOGGER, "request_refused_unreadable",
+                  {{"exception", LogId(exception_type_name(error))}, {"errno", unread->code()}});
+        const auto* listed = dynamic_cast<const clients::ClientsUnreadable*>(&error);
+        error_reply(response, 507,
+                    listed != nullptr ? clients_unread_sentence(listed->ids()) : std::string(unread_sentence(request.path)));
       } else if (is_damaged_store(error) || dynamic_cast<const workspace::DamagedStateFile*>(&error) != nullptr) {
         damaged(response, request.path, error);
       } else if (const auto trouble = write_failure(error) ? storage_trouble(settings_.data_dir) : std::nullopt) {

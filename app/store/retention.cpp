@@ -30,13 +30,13 @@ RetentionSettings::RetentionSettings(const fs::path& data_dir, std::string fallb
     : path_(data_dir / "settings.json"), fallback_(std::move(fallback)) {}
 
 std::string RetentionSettings::get() const {
-  // A setting being replaced is missing for a moment on some disks: read again once its
-  // writer is done, it never sweeps by the fallback in its place.
+  // A setting being replaced is missing for a moment on some disks: read as it stood, it
+  // never sweeps by the fallback in its place.
   const std::optional<std::string> stored = read_settled<std::optional<std::string>>(
       path_,
-      [this]() -> std::optional<std::string> {
+      [](const fs::path& path) -> std::optional<std::string> {
         try {
-          const Json settings = parse_json(read_file(path_));
+          const Json settings = parse_json(read_file(path));
           if (!settings.is_object() || !settings.contains("retention")) return std::nullopt;
           const Json& value = settings.at("retention");
           if (value.is_string() && is_retention_choice(value.get_ref<const std::string&>()))

@@ -88,7 +88,7 @@ std::optional<Json> read_json_file(const fs::path& path) {
 // The same, read again where a write of the file or the run's removal was in its way.
 std::optional<Json> settled_json_file(const fs::path& path) {
   return read_settled<std::optional<Json>>(
-      path, [&path] { return read_json_file(path); }, [](const std::optional<Json>& value) { return !value; });
+      path, read_json_file, [](const std::optional<Json>& value) { return !value; });
 }
 
 // Whether a summary made from the result whose file had `made_from` still speaks for
@@ -172,14 +172,14 @@ std::optional<RunMeta> LocalRunStore::read(std::string_view run_id) const {
   if (!dir) return std::nullopt;
   const fs::path path = *dir / "meta.json";
   // A damaged record makes its run absent; nothing is repaired. A record being replaced
-  // is missing for a moment on some disks: it is read again once its writer is done.
+  // is missing for a moment on some disks: it is read as it stood.
   const std::optional<RunMeta> meta = read_settled<std::optional<RunMeta>>(
       path,
-      [&path]() -> std::optional<RunMeta> {
+      [](const fs::path& file) -> std::optional<RunMeta> {
         std::error_code error;
-        if (!fs::is_regular_file(path, error)) return std::nullopt;
+        if (!fs::is_regular_file(file, error)) return std::nullopt;
         try {
-          return run_meta_from_json(parse_json(read_file(path)));
+          return run_meta_from_json(parse_json(read_file(file)));
         } catch (const std::exception&) {
           return std::nullopt;
         }

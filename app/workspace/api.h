@@ -14,6 +14,10 @@ inline constexpr std::string_view LOCK_NEEDS_DOCUMENT_EXPORT = "Export this mont
 inline constexpr std::string_view POSTING_UNDER_WAY =
     "A QuickBooks posting into this month is under way. Lock the month once it has finished.";
 inline constexpr std::string_view LOCK_UNCHECKED = "This month's lock could not be checked. Try again in a moment.";
+// The same where the client's month-end file is damaged: trying again changes nothing.
+inline constexpr std::string_view LOCK_DAMAGED =
+    "This month's lock could not be checked: the client's month-end file is damaged and could not be read. It was "
+    "left as it is on the disk.";
 // Beside a statement or document that reached a month after the month was locked.
 inline constexpr std::string_view ARRIVED_AFTER_LOCK =
     "Arrived after the month was locked; it counts in the month once the month is reopened.";

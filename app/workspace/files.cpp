@@ -40,12 +40,12 @@ void tell_witness(const fs::path& path) {
 std::optional<Json> read_from_disk(const fs::path& path) {
   tell_witness(path);
   // A file being replaced is missing for a moment on some disks, and one in a folder a
-  // delete sets aside goes half read: it is read again once the writer is done.
+  // delete sets aside goes half read: it is read as it stood, or read again.
   return read_settled<std::optional<Json>>(
       path,
-      [&path]() -> std::optional<Json> {
+      [](const fs::path& file) -> std::optional<Json> {
         try {
-          const std::string text = read_file(path);
+          const std::string text = read_file(file);
           // The parser would step over a byte-order mark; a file with one is not ours.
           if (text.starts_with(BYTE_ORDER_MARK)) return std::nullopt;
           Json value = parse_json(text);

@@ -264,9 +264,11 @@ void LockGuard::handle(RequestContext& context, const NextLayer& next) {
   try {
     refused = refusal(*who, *guarded, body, under_way);
   } catch (const std::exception& error) {
-    // Fail closed: a lock that cannot be read may be a locked one.
+    // Fail closed: a lock that cannot be read may be a locked one. A file that does
+    // not read is damage, which a moment does not mend.
     warn("lock_check_failed", error);
-    refused = std::string(LOCK_UNCHECKED);
+    const bool damaged = is_damaged_store(error) || dynamic_cast<const DamagedStateFile*>(&error) != nullptr;
+    refused = std::string(damaged ? LOCK_DAMAGED : LOCK_UNCHECKED);
   }
   if (refused) return json_detail_reply(context.response, 409, *refused);
 

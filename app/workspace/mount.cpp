@@ -75,7 +75,7 @@ Json Mounted::month_view(const Principal& who, const readiness::Readiness& r) co
 }
 
 void refuse_unchecked_lock(const Workspace& workspace, const Principal& who, const std::string& client_id) {
-  if (!workspace.lock_readable(who.tenant(), client_id)) throw ApiError(409, LOCK_UNCHECKED);
+  if (!workspace.lock_readable(who.tenant(), client_id)) throw ApiError(409, LOCK_DAMAGED);
 }
 
 std::string checked_reason(std::string_view value) {

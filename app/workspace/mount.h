@@ -47,7 +47,7 @@ class Mounted {
   Workspace& workspace_;
 };
 
-// ApiError 409 LOCK_UNCHECKED when the client's month state does not read: a
+// ApiError 409 LOCK_DAMAGED when the client's month state does not read: a
 // change there could undo a lock nobody can see.
 void refuse_unchecked_lock(const Workspace& workspace, const Principal& who, const std::string& client_id);
 // The reason trimmed; std::invalid_argument SHORT_REASON below 3 characters.

@@ -5,17 +5,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
+#include "engine/core/log.h"
 #include "engine/core/regex.h"
 
 namespace cw {
@@ -43,10 +47,23 @@ bool write_all(int fd, std::string_view bytes) {
   throw WriteNotKept(why);
 }
 
-// A fresh hidden name beside the target, of the form its folder's clean-up knows.
-std::filesystem::path hidden_beside(const std::filesystem::path& target, std::size_t name_bytes) {
-  return target.parent_path() /
-         ("." + target.filename().string() + "." + random_hex(std::max(name_bytes, MIN_NAME_BYTES)) + ".tmp");
+// A fresh hidden name beside the target, of a form its folder's clean-up knows: ".tmp"
+// for the new text, ".old" for the old text's second name.
+std::filesystem::path hidden_beside(const std::filesystem::path& target, std::size_t name_bytes,
+                                    std::string_view ending) {
+  return target.parent_path() / ("." + target.filename().string() + "." +
+                                 random_hex(std::max(name_bytes, MIN_NAME_BYTES)) + std::string(ending));
+}
+
+constexpr std::string_view NEW_TEXT = ".tmp";
+constexpr std::string_view OLD_TEXT = ".old";
+
+void remove_by(const AtomicWriteOptions& options, const std::filesystem::path& path, std::error_code& error) {
+  if (options.remove) {
+    options.remove(path, error);
+  } else {
+    std::filesystem::remove(path, error);
+  }
 }
 
 int sync_descriptor(int fd, const std::function<int(int descriptor)>& sync) {
@@ -71,15 +88,15 @@ bool copy_all(int from, int to) {
   }
 }
 
-// The state files this process is writing, so that a reader that found one missing or
-// unreadable can wait for its writer. Its own lock is taken by nothing else, so a
-// reader holding any store's lock can wait here.
+// The state files this process is replacing, each with the second name of its old text,
+// so that a reader that found one missing or unreadable can read it as it stood. Its
+// own lock is taken by nothing else, so a reader holding any store's lock can look here.
 struct WritesUnderWay {
   std::mutex lock;
   std::condition_variable ended;
-  std::multiset<std::string> targets;
-  // Counts every write's beginning and end.
-  std::uint64_t events = 0;
+  std::multimap<std::string, std::filesystem::path> replacing;
+  // Counts every rename of a write: read without the lock on every read.
+  std::atomic<std::uint64_t> renames{0};
 };
 
 WritesUnderWay& under_way() {
@@ -89,34 +106,33 @@ WritesUnderWay& under_way() {
 
 std::string target_key(const std::filesystem::path& target) { return target.lexically_normal().string(); }
 
-// The longest a reader waits for one write: a write that takes longer is read as it
-// stands then.
-constexpr std::chrono::seconds WRITER_WAIT{5};
-
-// Marks the write of a target under way for its life.
-class WriteUnderWay {
+// Marks a target as being replaced, its old text under `old_text`, until done() or its end.
+class Replacing {
  public:
-  explicit WriteUnderWay(const std::filesystem::path& target) : key_(target_key(target)) {
+  Replacing(const std::filesystem::path& target, const std::filesystem::path& old_text) {
     WritesUnderWay& writes = under_way();
     std::lock_guard hold(writes.lock);
-    writes.targets.insert(key_);
-    ++writes.events;
+    entry_ = writes.replacing.emplace(target_key(target), old_text);
   }
-  ~WriteUnderWay() {
+  ~Replacing() { done(); }
+  void done() {
+    if (!entry_) return;
     WritesUnderWay& writes = under_way();
     {
       std::lock_guard hold(writes.lock);
-      writes.targets.erase(writes.targets.find(key_));
-      ++writes.events;
+      writes.replacing.erase(*entry_);
+      entry_.reset();
     }
     writes.ended.notify_all();
   }
-  WriteUnderWay(const WriteUnderWay&) = delete;
-  WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+  Replacing(const Replacing&) = delete;
+  Replacing& operator=(const Replacing&) = delete;
 
  private:
-  std::string key_;
+  std::optional<std::multimap<std::string, std::filesystem::path>::iterator> entry_;
 };
+
+void count_rename() { ++under_way().renames; }
 
 void rename_by(const AtomicWriteOptions& options, const std::filesystem::path& from, const std::filesystem::path& to,
                std::error_code& error) {
@@ -171,6 +187,8 @@ OldText keep_old_text(const std::filesystem::path& target, const std::filesystem
 
 }  // namespace
 
+bool is_absence(int error) { return error == ENOENT || error == ENOTDIR; }
+
 bool sync_not_offered(int error) {
   return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
@@ -189,8 +207,7 @@ void write_file_atomic(const std::filesystem::path& target, std::string_view byt
 
 void write_stream_atomic(const std::filesystem::path& target, const TextWriter& write,
                          const AtomicWriteOptions& options) {
-  const WriteUnderWay marked(target);
-  const std::filesystem::path temp = hidden_beside(target, options.name_bytes);
+  const std::filesystem::path temp = hidden_beside(target, options.name_bytes, NEW_TEXT);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw WriteNotKept("cannot create state file");
   try {
@@ -206,18 +223,26 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
   if (!synced_and_closed(fd, options)) abandon(temp, "cannot write state file");
   // The old text stays reachable under a second name until the folder confirms the
   // rename, so that a refusal can put it back; one that cannot be kept is not replaced.
-  const std::filesystem::path old_text = hidden_beside(target, options.name_bytes);
+  const std::filesystem::path old_text = hidden_beside(target, options.name_bytes, OLD_TEXT);
   const OldText old = keep_old_text(target, old_text, options);
   if (old == OldText::not_kept) abandon(temp, "cannot keep the old state file");
   const bool kept_old = old == OldText::kept;
+  // From here until the folder confirms the rename, a reader that finds the target
+  // missing reads the old text; a file being created is absent until it is there.
+  std::optional<Replacing> replacing;
+  if (kept_old) replacing.emplace(target, old_text);
   for (int attempt = 1;; ++attempt) {
     std::error_code error;
     rename_by(options, temp, target, error);
-    if (!error) break;
+    if (!error) {
+      count_rename();
+      break;
+    }
     // Only a target held by another process is worth waiting for.
     const bool held = error == std::errc::permission_denied || error == std::errc::device_or_resource_busy ||
                       error == std::errc::text_file_busy;
     if (!held || attempt >= options.rename_attempts) {
+      replacing.reset();
       std::filesystem::remove(temp, error);
       if (kept_old) std::filesystem::remove(old_text, error);
       throw WriteNotKept("cannot replace state file");
@@ -231,25 +256,30 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
     std::error_code error;
     if (kept_old) {
       rename_by(options, old_text, target, error);
+      if (!error) count_rename();
+      replacing.reset();
     } else {
       // A file that did not exist before the write is no more after it.
-      std::filesystem::remove(target, error);
+      remove_by(options, target, error);
     }
     if (!error) throw WriteNotKept("cannot confirm state file");
-    if (kept_old) {
-      // The old text is the last the disk confirmed: kept where no clean-up takes it,
-      // unless an earlier refusal kept one already, which is older still and as sure.
-      const std::filesystem::path kept = kept_old_text(target);
-      std::error_code ignored;
-      if (std::filesystem::symlink_status(kept, ignored).type() != std::filesystem::file_type::not_found) {
-        std::filesystem::remove(old_text, ignored);
-      } else {
-        rename_by(options, old_text, kept, ignored);
-        (void)sync_folder(folder, options.sync);
-      }
+    if (!kept_old) throw NewFileNotRemoved("cannot remove a new state file");
+    // The old text is the last the disk confirmed: kept where no clean-up takes it,
+    // unless an earlier refusal kept one already, which is older still and as sure.
+    // Where it cannot be moved there, its second name is one no clean-up takes either,
+    // and the next start moves it or names it.
+    const std::filesystem::path kept = kept_old_text(target);
+    std::error_code ignored;
+    if (std::filesystem::symlink_status(kept, ignored).type() != std::filesystem::file_type::not_found) {
+      std::filesystem::remove(old_text, ignored);
+    } else {
+      // A refusal here leaves it under its second name, which is kept as well.
+      rename_by(options, old_text, kept, ignored);
+      (void)sync_folder(folder, options.sync);
     }
     throw WriteNotUndone("cannot put back state file");
   }
+  replacing.reset();
   std::error_code ignored;
   if (kept_old) std::filesystem::remove(old_text, ignored);
   // The file now holds what was asked and the disk confirmed: an old text an earlier
@@ -261,28 +291,43 @@ std::filesystem::path kept_old_text(const std::filesystem::path& target) {
   return target.parent_path() / ("." + target.filename().string() + std::string(KEPT_SUFFIX));
 }
 
-std::uint64_t writes_seen() {
+std::uint64_t renames_seen() { return under_way().renames.load(); }
+
+WriteBeside write_beside(const std::filesystem::path& target, std::uint64_t seen) {
   WritesUnderWay& writes = under_way();
-  std::lock_guard hold(writes.lock);
-  return writes.events;
+  WriteBeside beside;
+  {
+    std::lock_guard hold(writes.lock);
+    // Most reads of a missing file meet no replace at all: its key is not worth making.
+    if (!writes.replacing.empty()) {
+      const auto found = writes.replacing.find(target_key(target));
+      if (found != writes.replacing.end()) beside.old_text = found->second;
+    }
+  }
+  // Another file's rename counts too: telling them apart would mean a count per file,
+  // and one more read costs little.
+  beside.renamed = writes.renames.load() != seen;
+  return beside;
 }
 
-bool write_came_between(const std::filesystem::path& target, std::uint64_t seen) {
+void wait_for_replace(const std::filesystem::path& target) {
   WritesUnderWay& writes = under_way();
   const std::string key = target_key(target);
   std::unique_lock hold(writes.lock);
-  if (writes.targets.contains(key)) {
-    (void)writes.ended.wait_for(hold, WRITER_WAIT, [&] { return !writes.targets.contains(key); });
-    return true;
-  }
-  // Another file's write counts too: telling them apart would mean a count per file,
-  // and one more read costs little.
-  return writes.events != seen;
+  (void)writes.ended.wait_for(hold, READ_WAIT, [&] { return !writes.replacing.contains(key); });
 }
 
 bool set_owner_only(const std::filesystem::path& folder, const ChmodCall& chmod) {
   const int error = chmod ? chmod(folder, 0700) : (::chmod(folder.c_str(), 0700) == 0 ? 0 : errno);
-  if (error == 0) return true;
+  if (error == 0) {
+    // A disk may answer every chmod and keep no mode of its own (exFAT leaves 0777):
+    // the folder is private only where the mode it keeps says so.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+      throw DiskRefused("cannot read a folder's permissions", "to make the folder " + folder.string() + " private",
+                        errno);
+    return (info.st_mode & 077) == 0;
+  }
   if (error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP) return false;
   throw DiskRefused("cannot set a folder's permissions", "to make the folder " + folder.string() + " private", error);
 }
@@ -292,17 +337,75 @@ void write_json_state(const std::filesystem::path& target, const Json& value, bo
   write_file_atomic(target, dumps(value, JsonStyle{.indent = 1, .ensure_ascii = ensure_ascii}), options);
 }
 
+namespace {
+
+// Whether two paths name one file, or files of the same bytes.
+bool same_text(const std::filesystem::path& one, const std::filesystem::path& other) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(one.c_str(), &first) != 0 || ::stat(other.c_str(), &second) != 0) return false;
+  if (first.st_dev == second.st_dev && first.st_ino == second.st_ino) return true;
+  if (first.st_size != second.st_size) return false;
+  try {
+    return read_file(one) == read_file(other);
+  } catch (const IoError&) {
+    return false;
+  }
+}
+
+void say_kept(const std::filesystem::path& file) {
+  log_event(spdlog::level::warn, "cobblewhistle.storage", "old_text_kept", {{"file", LogId(file.string())}});
+}
+
+}  // namespace
+
 int remove_stale_temporaries(const std::filesystem::path& folder) {
-  // The names write_stream_atomic gives its temporaries and the old texts it keeps:
+  // The names write_stream_atomic gives its temporaries and its old texts' second names:
   // whole random bytes in lower-case hex, never fewer than it writes.
-  static const Regex temporary_name{"\\..+\\.(?:[0-9a-f]{2}){" + std::to_string(MIN_NAME_BYTES) + ",}\\.tmp"};
+  const std::string random = "(?:[0-9a-f]{2}){" + std::to_string(MIN_NAME_BYTES) + ",}";
+  static const Regex temporary_name{"\\..+\\." + random + "\\.tmp"};
+  static const Regex old_text_name{"\\.(.+)\\." + random + "\\.old"};
+  static const Regex kept_name{"\\..+" + std::string(KEPT_SUFFIX)};
   int removed = 0;
   std::error_code error;
+  std::vector<std::filesystem::path> old_texts;
+  std::vector<std::filesystem::path> kept;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     std::error_code ignored;
-    if (!entry->is_regular_file(ignored) || !temporary_name.fullmatch(entry->path().filename().string())) continue;
-    if (std::filesystem::remove(entry->path(), ignored)) ++removed;
+    if (!entry->is_regular_file(ignored)) continue;
+    const std::string name = entry->path().filename().string();
+    if (old_text_name.fullmatch(name)) {
+      old_texts.push_back(entry->path());
+    } else if (kept_name.fullmatch(name)) {
+      kept.push_back(entry->path());
+    } else if (temporary_name.fullmatch(name) && std::filesystem::remove(entry->path(), ignored)) {
+      ++removed;
+    }
   }
+  for (const std::filesystem::path& old : old_texts) {
+    // A write cut short before its rename left a second name of the text its file still
+    // holds. Any other old text is one the file no longer holds, which is kept as a
+    // refused write keeps it, unless an older one is kept already.
+    const std::optional<Match> named = old_text_name.fullmatch(old.filename().string());
+    const std::filesystem::path target = folder / named->str(1);
+    const std::filesystem::path keep = kept_old_text(target);
+    std::error_code ignored;
+    const bool kept_already =
+        std::filesystem::symlink_status(keep, ignored).type() != std::filesystem::file_type::not_found;
+    if (same_text(old, target) || kept_already) {
+      if (std::filesystem::remove(old, ignored)) ++removed;
+      continue;
+    }
+    std::error_code refused;
+    std::filesystem::rename(old, keep, refused);
+    if (refused) {
+      say_kept(old);
+    } else {
+      kept.push_back(keep);
+      (void)sync_folder(folder);
+    }
+  }
+  for (const std::filesystem::path& file : kept) say_kept(file);
   return removed;
 }
 
@@ -327,10 +430,15 @@ void create_private_directories(const std::filesystem::path& folder, const std::
 std::string read_file(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) throw IoError("not a file");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError("cannot open file");
+  if (!in) {
+    const int refusal = errno;
+    if (refusal != 0 && !is_absence(refusal)) throw DiskUnreadable("cannot open file", refusal);
+    throw IoError("cannot open file");
+  }
   std::string data = read_rest(in, path);
-  if (in.bad()) throw IoError("cannot read file");
+  if (in.bad()) throw DiskUnreadable("cannot read file", EIO);
   return data;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // State files are written to a hidden temporary file beside the target
 // (".<name>.<hex>.tmp") and moved over it by an atomic rename, retried while
-// another process holds the target. The old text is kept beside it under a name of
-// the same form until the folder confirms the rename.
-#include <filesystem>
+// another process holds the target. The old text is kept beside it under a second
+// name (".<name>.<hex>.old") until the folder confirms the rename.
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/errors.h"
@@ -29,6 +32,22 @@ class DiskRefused : public IoError {
   int code_;
 };
 
+// A file or folder the disk failed to read (EIO, and any failure other than the path's
+// absence): nothing says that what it holds is gone.
+class DiskUnreadable : public IoError {
+ public:
+  DiskUnreadable(const char* message, int code) : IoError(message), code_(code) {}
+  std::string_view type_name() const override { return "DiskUnreadable"; }
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// Whether a path's lookup failed because nothing is there (ENOENT, ENOTDIR), rather than
+// because the disk failed to tell.
+bool is_absence(int error);
+
 // A state file's write the disk did not take or did not confirm: the file keeps the
 // text it had. Logged as the IoError it is.
 class WriteNotKept : public IoError {
@@ -37,11 +56,19 @@ class WriteNotKept : public IoError {
 };
 
 // A state file's write the disk did not confirm, whose old text could not be put back
-// either: the file may hold the new text. The old text, where there was one, stays
-// beside it under KEPT_SUFFIX until a write of the file is taken.
+// either: the file may hold the new text. The old text stays beside it under
+// KEPT_SUFFIX until a write of the file is taken, or where even that move was refused
+// under its second name, which the next start moves there or names.
 class WriteNotUndone : public WriteNotKept {
  public:
   using WriteNotKept::WriteNotKept;
+};
+
+// The same for a file the write created, which could not be removed again: there was
+// no old text, and the file may hold the new one.
+class NewFileNotRemoved : public WriteNotUndone {
+ public:
+  using WriteNotUndone::WriteNotUndone;
 };
 
 // ".<name>" + KEPT_SUFFIX beside a file: the old text a refused write could not put
@@ -81,6 +108,10 @@ struct AtomicWriteOptions {
   // Gives the target a second name that keeps its old text; empty means link. Lets
   // tests stand in for a filesystem without hard links.
   LinkCall link = {};
+  // Removes a file the write created where the folder does not confirm it, as
+  // std::filesystem::remove does; empty means that. Lets tests stand in for a disk that
+  // refuses it.
+  std::function<void(const std::filesystem::path& path, std::error_code& error)> remove = {};
 };
 
 // A sync the filesystem does not offer for that kind of entry (EINVAL, EOPNOTSUPP or
@@ -97,8 +128,9 @@ int sync_folder(const std::filesystem::path& folder, const std::function<int(int
 // file is removed, and a target the rename replaced gets its old text back. The old
 // text is kept by a hard link, or where the filesystem has none by a copy synced
 // beside it; a target whose text can be kept neither way is not replaced. Where the
-// old text cannot be put back either, WriteNotUndone. A write taken removes what an
-// earlier one could not put back (kept_old_text).
+// old text cannot be put back either, WriteNotUndone; where a file the write created
+// cannot be removed, NewFileNotRemoved. A write taken removes what an earlier one could
+// not put back (kept_old_text).
 // The file is owner-only (0600): state files hold client data.
 void write_file_atomic(const std::filesystem::path& target, std::string_view bytes, const AtomicWriteOptions& options = {});
 // What a writer hands its sink, a piece at a time.
@@ -113,53 +145,95 @@ void write_stream_atomic(const std::filesystem::path& target, const TextWriter& 
 void write_json_state(const std::filesystem::path& target, const Json& value, bool ensure_ascii = true,
                       const AtomicWriteOptions& options = {});
 // What `read` gives, read again where it found the file missing or could not read it
-// (threw) while a write of `target` in this process was under way or has come and gone
-// since the read began: on a disk whose rename is no atomic replace (exFAT, FUSE) a
-// file being replaced is missing for a moment, and a folder set aside by a delete
-// leaves a read half done. A read that throws is tried once more in any case, so that
-// it can find what is true now (the folder gone). What a read gives once no writer is
-// in its way is its answer: damage is only what stays unreadable.
+// (threw) while a write of `target` in this process was replacing it. On a disk whose
+// rename is no atomic replace (exFAT, FUSE) a file being replaced is missing for a
+// moment: a `read` that takes the path to read is then handed the writer's second name
+// of the old text, so the file reads as it stood; a `read` that takes none waits, once
+// and briefly (READ_WAIT), for the writer. A file being created is absent until its
+// write ends, and a write that is slow to reach the disk is never waited for: no reader
+// holds its thread for another's write. A read that throws is tried once more in any
+// case, so that it finds what is true now (a folder a delete set aside is gone).
 // `missing` says whether a value read is the file's absence.
 template <typename Value, typename Read, typename Missing>
 Value read_settled(const std::filesystem::path& target, const Read& read, const Missing& missing);
-// Whether a write of `target` began or ended since `seen` (writes_seen()): waits, for a
-// bounded time, for one under way to end.
-std::uint64_t writes_seen();
-bool write_came_between(const std::filesystem::path& target, std::uint64_t seen);
+
+// The longest a reader waits for a writer replacing its file, all told.
+inline constexpr std::chrono::milliseconds READ_WAIT{250};
+
+// Counts the renames of state writes in this process, so that a reader that began before
+// one can tell that it came between.
+std::uint64_t renames_seen();
+// What a write of `target` in this process has beside it for a reader that found it
+// missing or unreadable.
+struct WriteBeside {
+  // The target's old text, under its second name, while a write replaces it.
+  std::optional<std::filesystem::path> old_text;
+  // A rename of a state write came since `seen` (renames_seen()).
+  bool renamed = false;
+};
+WriteBeside write_beside(const std::filesystem::path& target, std::uint64_t seen);
+// Waits, at most READ_WAIT, for the replace of `target` under way to end.
+void wait_for_replace(const std::filesystem::path& target);
+
+namespace atomic_detail {
+template <typename Value, typename Read>
+Value read_at(const Read& read, const std::filesystem::path& path) {
+  if constexpr (std::is_invocable_v<const Read&, const std::filesystem::path&>) {
+    return read(path);
+  } else {
+    return read();
+  }
+}
+}  // namespace atomic_detail
 
 template <typename Value, typename Read, typename Missing>
 Value read_settled(const std::filesystem::path& target, const Read& read, const Missing& missing) {
-  // A writer of the same file again and again is waited for a few times, not forever.
-  constexpr int ROUNDS = 4;
-  for (int round = 1;; ++round) {
-    const std::uint64_t seen = writes_seen();
-    try {
-      Value value = read();
-      if (round == ROUNDS || !missing(value) || !write_came_between(target, seen)) return value;
-    } catch (...) {
-      if (round == ROUNDS || (round > 1 && !write_came_between(target, seen))) throw;
-      (void)write_came_between(target, seen);
-    }
+  const std::uint64_t seen = renames_seen();
+  try {
+    Value value = atomic_detail::read_at<Value>(read, target);
+    if (!missing(value)) return value;
+    const WriteBeside beside = write_beside(target, seen);
+    // Absent, as it stands: no write is moving it into place, nor did one since.
+    if (!beside.old_text && !beside.renamed) return value;
+  } catch (...) {
+    // Read again below, beside the writer where there is one.
   }
+  const WriteBeside beside = write_beside(target, seen);
+  if (beside.old_text) {
+    if constexpr (std::is_invocable_v<const Read&, const std::filesystem::path&>) {
+      try {
+        Value old = read(*beside.old_text);
+        if (!missing(old)) return old;
+      } catch (...) {
+        // The old text is being put back in its place, or is gone with the write.
+      }
+    }
+    wait_for_replace(target);
+  }
+  return atomic_detail::read_at<Value>(read, target);
 }
 
 // Sets the folder owner-only (0700) by `chmod` (::chmod when empty): true when the disk
-// keeps it so, false where it keeps no such permissions (FAT, exFAT, some network
-// shares refuse with EPERM, ENOSYS or EOPNOTSUPP). Any other refusal throws DiskRefused.
+// keeps it so, false where it keeps no such permissions (FAT and some network shares
+// refuse with EPERM, ENOSYS or EOPNOTSUPP; exFAT answers 0 and leaves 0777, so the mode
+// left is what is judged). Any other refusal throws DiskRefused.
 using ChmodCall = std::function<int(const std::filesystem::path& path, unsigned mode)>;
 bool set_owner_only(const std::filesystem::path& folder, const ChmodCall& chmod = {});
 
-// Removes the hidden temporaries and kept old texts that writes cut short by a crash
-// left directly in the folder (".<name>.<hex>.tmp", of any length of random part
-// these writes give); returns how many went. Nothing else is touched, an old text a
-// refused write could not put back (kept_old_text) included.
+// Removes the hidden temporaries that writes cut short by a crash left directly in the
+// folder (".<name>.<hex>.tmp", of any length of random part these writes give), and
+// the second names of old texts their files still hold; returns how many went. An old
+// text its file no longer holds (a refused write's, or one cut short after its rename)
+// is moved to kept_old_text where none is kept yet; each old text kept, and each that
+// could not be moved there, is named in the log ("old_text_kept file=<path>"). Nothing
+// else is touched.
 int remove_stale_temporaries(const std::filesystem::path& folder);
 // Creates the folder and its missing parents owner-only (0700); folders that
 // exist are left as they are. Each folder made is synced into the one that holds it
 // (by `sync`, as in AtomicWriteOptions); a sync refused throws WriteNotKept, any other
 // failure DiskRefused.
 void create_private_directories(const std::filesystem::path& folder, const std::function<int(int descriptor)>& sync = {});
-// The whole file; throws IoError.
+// The whole file; throws IoError, DiskUnreadable where the disk fails to read it.
 std::string read_file(const std::filesystem::path& path);
 // What is left of an open file, read straight into a string sized from the file's
 // length: a statement is read once, not copied through a growing buffer. A failed

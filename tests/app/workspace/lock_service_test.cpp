@@ -19,7 +19,7 @@
 namespace cw::service_test {
 namespace {
 
-using workspace::LOCK_UNCHECKED;
+using workspace::LOCK_DAMAGED;
 using workspace::LOCKED;
 using workspace::POSTING_UNDER_WAY;
 
@@ -325,10 +325,10 @@ TEST_F(LockServiceTest, ALockThatCannotBeReadRefusesTheChange) {
     const Reply codes = put_json("/api/runs/" + run.run_id + "/codes",
                                  "{\"statement\": \"x\", \"codes\": {\"0\": {\"account\": \"Travel\"}}}");
     EXPECT_EQ(codes.status, 409);
-    EXPECT_EQ(codes.body, detail(std::string(LOCK_UNCHECKED)));
+    EXPECT_EQ(codes.body, detail(std::string(LOCK_DAMAGED)));
     const Reply refused = del("/api/runs/" + run.run_id);
     EXPECT_EQ(refused.status, 409);
-    EXPECT_EQ(refused.body, detail(std::string(LOCK_UNCHECKED)));
+    EXPECT_EQ(refused.body, detail(std::string(LOCK_DAMAGED)));
     EXPECT_EQ(log.lines(), std::vector<std::string>(2, "lock_check_failed exception=" + type));
     EXPECT_TRUE(fs::exists(settings_.data_dir / "runs" / run.run_id));
   }

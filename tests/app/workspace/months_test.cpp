@@ -77,7 +77,7 @@ TEST_F(MonthRoutesTest, AStateThatDoesNotReadIsALockNotCheckedEverywhere) {
     for (const auto& write : writes) {
       SCOPED_TRACE(write.why);
       EXPECT_EQ(write.reply.status, 409);
-      EXPECT_EQ(write.reply.json()["detail"], std::string(workspace::LOCK_UNCHECKED));
+      EXPECT_EQ(write.reply.json()["detail"], std::string(workspace::LOCK_DAMAGED));
     }
     EXPECT_EQ(read_text(state_file()), stored);
   }

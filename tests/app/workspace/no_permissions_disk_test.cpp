@@ -1,7 +1,8 @@
 // A data folder on a disk that keeps no permissions (FAT32 refuses chmod with EPERM,
 // fusefat with ENOSYS): the run store set its folder owner-only and threw, so the
 // service never started. It starts and serves every state route, and the start's log
-// and the settings say once that the folder is not private.
+// and the settings say once that the folder is not private. exFAT answers chmod 0 and
+// leaves every folder 0777: that was never said.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,7 +19,11 @@ namespace {
 class NoPermissionsDiskTest : public RoutesFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NoPermissionsDiskTest, TheServiceStartsServesAndSaysOnceTheFolderIsNotPrivate) {
-  folder_chmod_ = [refusal = GetParam()](const fs::path&, unsigned) { return refusal; };
+  // 0: the disk answers 0 and leaves the folder readable by every account.
+  folder_chmod_ = [refusal = GetParam()](const fs::path& path, unsigned) {
+    if (refusal == 0) fs::permissions(path, fs::perms::all);
+    return refusal;
+  };
   testing::LogCapture log("cobblewhistle.app");
   start();
   const auto said = [&] {
@@ -69,7 +74,7 @@ TEST_P(NoPermissionsDiskTest, TheServiceStartsServesAndSaysOnceTheFolderIsNotPri
   EXPECT_EQ(said(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, NoPermissionsDiskTest, ::testing::Values(EPERM, ENOSYS));
+INSTANTIATE_TEST_SUITE_P(Refusals, NoPermissionsDiskTest, ::testing::Values(EPERM, ENOSYS, 0));
 
 }  // namespace
 }  // namespace cw::service_test

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/service/http_error.h"
 #include "tests/app/store/written_file.h"
 #include "tests/app/workspace/routes_fixture.h"
+#include "tests/engine/run/log_capture.h"
 
 namespace cw::service_test {
 namespace {
@@ -56,24 +58,27 @@ struct SetAsideMidWrite {
 };
 
 // A disk that takes a file's rename over its target once and refuses the next one to
-// the same target: the old text's putting back after a refused folder sync.
+// the same target: the old text's putting back after a refused folder sync. With
+// `aside_too`, the old text's move aside to its kept name is refused as well.
 struct RefusedPutBack {
   std::mutex lock;
   bool refusing = false;
+  bool aside_too = false;
   std::set<fs::path> renamed;
   void operator()(const fs::path& from, const fs::path& to, std::error_code& error) {
     {
       std::lock_guard hold(lock);
-      if (refusing && !renamed.insert(to).second) {
+      if (refusing && (!renamed.insert(to).second || (aside_too && to.string().ends_with(".kept")))) {
         error = std::make_error_code(std::errc::io_error);
         return;
       }
     }
     fs::rename(from, to, error);
   }
-  void set(bool refuse) {
+  void set(bool refuse, bool aside = false) {
     std::lock_guard hold(lock);
     refusing = refuse;
+    aside_too = aside;
     renamed.clear();
   }
 };
@@ -328,6 +333,59 @@ TEST_F(StateDiskTest, AChangeWhoseOldFileCouldNotBePutBackSaysSoAndKeepsTheOldTe
   EXPECT_EQ(put_json(month, R"({"set": ["due"], "due": "2024-05-30"})").status, 200);
   EXPECT_EQ(put_json("/api/clients/" + client_id, R"({"name": "Acme Inc."})").status, 200);
   for (const auto& [file, text] : old_texts) EXPECT_FALSE(fs::exists(kept_of(file))) << file;
+}
+
+// The folder sync, the old file's putting back and its move to its kept name all
+// refused: the answer's words were right, but the old text stayed under a hidden name
+// the next start's clean-up removed. It stays under a name no clean-up removes, and the
+// next start keeps it and says which file holds it.
+TEST_F(StateDiskTest, AnOldTextWhoseMoveAsideIsRefusedTooIsKeptAcrossTheStartAndNamed) {
+  const std::string client_id = new_client("Acme");
+  const std::string month = "/api/workspace/clients/" + client_id + "/months/2024-04";
+  ASSERT_EQ(put_json(month, R"({"set": ["due"], "due": "2024-05-10"})").status, 200);
+  const std::vector<std::pair<std::string, std::function<Reply()>>> cases = {
+      {"workspace.json", [&] { return put_json(month, R"({"set": ["due"], "due": "2024-05-20"})"); }},
+      {"profile.json", [&] { return put_json("/api/clients/" + client_id, R"({"name": "Acme Ltd"})"); }},
+  };
+  std::map<std::string, std::string> old_texts;
+  for (const auto& [file, send] : cases) {
+    SCOPED_TRACE(file);
+    old_texts[file] = read_text(client_file(client_id, file));
+    folders_refusing_->store(true);
+    put_back_->set(true, /*aside=*/true);
+    const Reply refused = send();
+    put_back_->set(false);
+    folders_refusing_->store(false);
+    EXPECT_EQ(refused.status, 507) << refused.body;
+    EXPECT_FALSE(fs::exists(client_file(client_id, "." + file + ".kept")));
+  }
+  // The old texts are on the disk under their hidden names, which the start keeps.
+  stop();
+  service_.reset();
+  testing::LogCapture log("cobblewhistle.storage");
+  start();
+  for (const auto& [file, text] : old_texts) {
+    SCOPED_TRACE(file);
+    const fs::path kept = client_file(client_id, "." + file + ".kept");
+    EXPECT_EQ(read_text(kept), text);
+    EXPECT_TRUE(log.has("old_text_kept file=" + kept.string())) << ::testing::PrintToString(log.lines());
+  }
+  EXPECT_EQ(get("/api/clients/" + client_id).json()["name"], "Acme Ltd");
+}
+
+// A file the write created, whose removal the disk refused after it did not confirm the
+// folder, was said as an old file that could not be put back, though there was none.
+TEST(NotKeptSentenceTest, ANewFileThatCouldNotBeRemovedIsSaidSo) {
+  const NewFileNotRemoved error("cannot remove a new state file");
+  EXPECT_EQ(not_kept_sentence("/api/clients/cl_0123456789abcdef/rules", error),
+            "The disk that holds the data folder did not confirm that the client's records were written, and the "
+            "new file could not be removed, so they may hold the change. Check the disk, then the client.");
+  EXPECT_EQ(not_kept_sentence("/api/workspace/clients/cl_0123456789abcdef/months/2024-04", error),
+            "The disk that holds the data folder did not confirm that the month-end records were written, and the "
+            "new file could not be removed, so they may hold the change. Check the disk, then the month.");
+  EXPECT_EQ(not_kept_sentence("/api/settings", error),
+            "The disk that holds the data folder did not confirm that the settings were written, and the new file "
+            "could not be removed, so they may hold the change. Check the disk, then the settings.");
 }
 
 // The client's folder went first, then the accounts file was refused: the answer said

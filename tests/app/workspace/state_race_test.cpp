@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
@@ -78,14 +79,57 @@ struct SetAsideAtWrite {
   }
 };
 
+// A write on a slow disk (an fsync that takes as long as a network share's or a failing
+// USB disk's): the first sync of a file of the armed name waits until released, for at
+// most 30 s.
+struct HeldSync {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::string file;  // empty: none armed
+  bool holding = false;
+  bool released = false;
+  void meet(int descriptor) {
+    const std::string written = testing::written_path(descriptor).filename().string();
+    std::unique_lock hold(lock);
+    if (file.empty() || !written.starts_with("." + file + ".")) return;
+    file.clear();
+    holding = true;
+    changed.notify_all();
+    (void)changed.wait_for(hold, std::chrono::seconds(30), [this] { return released; });
+    holding = false;
+  }
+  void arm(std::string name) {
+    std::lock_guard hold(lock);
+    file = std::move(name);
+    released = false;
+  }
+  // Whether the armed write reached its sync within 10 s.
+  bool reached() {
+    std::unique_lock hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(10), [this] { return holding; });
+  }
+  bool held() {
+    std::lock_guard hold(lock);
+    return holding;
+  }
+  void release() {
+    {
+      std::lock_guard hold(lock);
+      released = true;
+    }
+    changed.notify_all();
+  }
+};
+
 class StateRaceTest : public RoutesFixture {
  protected:
   void SetUp() override {
     state_rename_ = [split = split_](const fs::path& from, const fs::path& to, std::error_code& error) {
       (*split)(from, to, error);
     };
-    state_sync_ = [aside = aside_](int descriptor) {
+    state_sync_ = [aside = aside_, held = held_](int descriptor) {
       aside->meet(descriptor);
+      held->meet(descriptor);
       return ::fsync(descriptor) == 0 ? 0 : errno;
     };
     start();
@@ -110,6 +154,7 @@ class StateRaceTest : public RoutesFixture {
 
   std::shared_ptr<SplitRename> split_ = std::make_shared<SplitRename>();
   std::shared_ptr<SetAsideAtWrite> aside_ = std::make_shared<SetAsideAtWrite>();
+  std::shared_ptr<HeldSync> held_ = std::make_shared<HeldSync>();
 };
 
 TEST_F(StateRaceTest, AReadWhileItsFileIsReplacedAnswersAsTheFileStands) {
@@ -151,6 +196,64 @@ TEST_F(StateRaceTest, AReadWhileItsFileIsReplacedAnswersAsTheFileStands) {
     EXPECT_EQ(read.status, 200) << read.body;
     if (read.status == 200) c.check(read);
   }
+}
+
+// One write held on a slow disk made every reader of its file wait for it, five seconds
+// a round, and the waiting readers held the service's threads: with 40 of them, the
+// health check took 28 s. A file being created is absent until it is written; readers
+// of it, and every other request, answer while the write is still held.
+TEST_F(StateRaceTest, ReadersBesideAWriteSlowToReachTheDiskAnswerWhileItIsHeld) {
+  const std::string client_id = new_client("Acme");
+  const std::string client = "/api/clients/" + client_id;
+  using Check = std::function<void(const Reply&)>;
+  const Check listed_alone = [](const Reply& reply) {
+    ASSERT_EQ(reply.json().size(), 1u) << reply.body;
+    EXPECT_EQ(reply.json()[0]["name"], "Acme");
+  };
+  const Check the_client = [&](const Reply& reply) { EXPECT_EQ(reply.json()["id"], client_id); };
+  const Check no_rules = [](const Reply& reply) { EXPECT_EQ(reply.json()["rules"].size(), 0u) << reply.body; };
+  const Check healthy = [](const Reply&) {};
+  struct Case {
+    const char* why;
+    std::string file;
+    std::function<Reply()> write;
+    std::vector<std::pair<std::string, Check>> reads;
+  };
+  std::vector<Case> cases = {
+      {"a new client's profile", "profile.json", [&] { return post_json("/api/clients", R"({"name": "Birch"})"); }},
+      {"a client's first rules", "rules.json", [&] { return put_json(client + "/rules", R"({"rules": []})"); }},
+  };
+  for (int reader = 0; reader < 40; ++reader) cases[0].reads.emplace_back("/api/clients", listed_alone);
+  for (int reader = 0; reader < 20; ++reader) {
+    cases[1].reads.emplace_back(client, the_client);
+    cases[1].reads.emplace_back(client + "/rules", no_rules);
+  }
+  for (Case& c : cases) c.reads.emplace_back("/api/health", healthy);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    held_->arm(c.file);
+    std::future<Reply> written = std::async(std::launch::async, c.write);
+    ASSERT_TRUE(held_->reached());
+    std::vector<std::future<Reply>> answers;
+    for (const auto& [path, check] : c.reads)
+      answers.push_back(std::async(std::launch::async, [this, path = path] { return get(path); }));
+    // Under the five seconds a reader waited for one write before.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    bool all_answered = true;
+    for (std::future<Reply>& answer : answers)
+      all_answered = answer.wait_until(deadline) == std::future_status::ready && all_answered;
+    const bool still_held = held_->held();
+    held_->release();
+    EXPECT_TRUE(all_answered);
+    EXPECT_TRUE(still_held) << "the write went on before the readers answered";
+    for (std::size_t at = 0; at < answers.size(); ++at) {
+      const Reply reply = answers[at].get();
+      ASSERT_EQ(reply.status, 200) << c.reads[at].first << ": " << reply.body;
+      c.reads[at].second(reply);
+    }
+    EXPECT_EQ(written.get().status, 200);
+  }
+  EXPECT_EQ(get("/api/clients").json().size(), 2u);
 }
 
 // The months a client's changes are refused in, as the books and the inbox ask for them

@@ -17,6 +17,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/hashing.h"
 #include "engine/core/log.h"
+#include "tests/support/logger_lines.h"
 
 namespace cw {
 namespace {
@@ -332,6 +333,8 @@ TEST(AtomicFileTest, TheCleanUpTakesEveryHiddenNameAWriteGivesAndNothingElse) {
       {".meta.json.0123abcd.tmp", true},
       {".profile.json.0123456789abcdef.tmp", true},
       {".chart.json.00112233445566778899aabbccddeeff.tmp", true},
+      // The second name of an old text its file still holds: a write cut short before its rename.
+      {".meta.json.0123abcd.old", true},
       // A person's files, or names no write gives.
       {"meta.json", false},
       {"meta.json.0123abcd.tmp", false},
@@ -357,8 +360,14 @@ TEST(AtomicFileTest, TheCleanUpTakesEveryHiddenNameAWriteGivesAndNothingElse) {
   EXPECT_THROW(write_file_atomic(dir / "meta.json", "after", few), WriteNotKept);
   std::ofstream(dir / short_named) << "text";
 
-  EXPECT_EQ(remove_stale_temporaries(dir), 4);
+  // An old text its file no longer holds is kept as a refused write keeps it.
+  std::ofstream(dir / ".rules.json.89abcdef.old") << "old rules";
+  std::ofstream(dir / "rules.json") << "new rules";
+
+  EXPECT_EQ(remove_stale_temporaries(dir), 5);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_EQ(read_file(dir / ".rules.json.kept"), "old rules");
+  EXPECT_FALSE(fs::exists(dir / ".rules.json.89abcdef.old"));
   EXPECT_FALSE(fs::exists(dir / short_named)) << short_named;
   EXPECT_EQ(remove_stale_temporaries(dir / "folder"), 0);
   EXPECT_TRUE(fs::is_directory(dir / "folder" / ".meta.json.89abcdef.tmp"));
@@ -383,7 +392,7 @@ TEST(AtomicFileTest, EachFolderMadeIsOnTheDiskThroughTheOneThatHoldsIt) {
 
 // A folder sync refused and the old text's putting back refused too: the write said
 // "not kept" while the file held the new text, and the old text, under a hidden name,
-// went with the next start's clean-up.
+// went with the next start's clean-up. So it did where its move aside was refused as well.
 TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
   const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
   fs::create_directories(dir);
@@ -392,12 +401,14 @@ TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
   for (const bool hard_links : {true, false}) {
     SCOPED_TRACE(hard_links ? "with hard links" : "without hard links");
     write_file_atomic(target, "confirmed");
-    // Every rename over the target after the first is refused.
+    // Every rename over the target after the first is refused, and with `aside_refused`
+    // the old text's move aside too.
     int renames_over_target = 0;
+    bool aside_refused = false;
     AtomicWriteOptions refusing{
         .rename =
             [&](const fs::path& from, const fs::path& to, std::error_code& error) {
-              if (to == target && ++renames_over_target > 1) {
+              if ((to == target && ++renames_over_target > 1) || (to == kept && aside_refused)) {
                 error = std::make_error_code(std::errc::io_error);
                 return;
               }
@@ -420,46 +431,116 @@ TEST(AtomicFileTest, AnOldTextThatCouldNotBePutBackIsKeptUntilAWriteIsTaken) {
     write_file_atomic(target, "taken");
     EXPECT_EQ(read_file(target), "taken");
     EXPECT_EQ(entries_in(dir), 1);
+
+    // All three refused: the old text stays under its second name, and the next start
+    // moves it aside and says which file holds it.
+    write_file_atomic(target, "confirmed");
+    renames_over_target = 0;
+    aside_refused = true;
+    EXPECT_THROW(write_file_atomic(target, "third try", refusing), WriteNotUndone);
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(entries_in(dir), 2);
+    testing::LoggerLines log("cobblewhistle.storage");
+    EXPECT_EQ(remove_stale_temporaries(dir), 0);
+    EXPECT_EQ(read_file(kept), "confirmed");
+    EXPECT_EQ(read_file(target), "third try");
+    EXPECT_TRUE(log.has("old_text_kept file=" + kept.string())) << ::testing::PrintToString(log.lines());
+    write_file_atomic(target, "taken");
+    EXPECT_EQ(entries_in(dir), 1);
   }
   fs::remove_all(dir);
 }
 
+// A file the write created, whose removal the disk refused once the folder did not
+// confirm it, was said as an old file that could not be put back, though there was none.
+TEST(AtomicFileTest, ANewFileThatCouldNotBeRemovedIsSaidSo) {
+  const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(dir);
+  const fs::path target = dir / "rules.json";
+  AtomicWriteOptions refusing{
+      .sync =
+          [](int descriptor) {
+            struct stat info {};
+            if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) return EIO;
+            return ::fsync(descriptor) == 0 ? 0 : errno;
+          },
+      .remove = [](const fs::path&, std::error_code& error) { error = std::make_error_code(std::errc::io_error); }};
+  EXPECT_THROW(write_file_atomic(target, "[]", refusing), NewFileNotRemoved);
+  EXPECT_EQ(read_file(target), "[]");
+  refusing.remove = {};
+  EXPECT_THROW(write_file_atomic(dir / "chart.json", "{}", refusing), WriteNotKept);
+  EXPECT_FALSE(fs::exists(dir / "chart.json"));
+  fs::remove_all(dir);
+}
+
 // Where a rename is no atomic replace (exFAT through FUSE), a file being replaced is
-// missing for a moment: a reader then took it for absent, or for damage.
-TEST(AtomicFileTest, AReadThatMeetsAFileBeingReplacedReadsItOnceTheWriterIsDone) {
+// missing for a moment: a reader then took it for absent, or for damage. Waiting for
+// the writer instead held the reader as long as the write took on a slow disk (an
+// fsync of 30 s), and a file being created was waited for as if it were there.
+TEST(AtomicFileTest, AReadBesideAWriteAnswersAtOnceAsTheFileStood) {
   const fs::path dir = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
   fs::create_directories(dir);
   const fs::path target = dir / "profile.json";
+  using Text = std::optional<std::string>;
+  // Readers of the path they are handed: none when missing, throwing when they cannot open it.
+  const auto finds = [](const fs::path& path) -> Text {
+    if (!fs::exists(path)) return std::nullopt;
+    return read_file(path);
+  };
+  const auto opens = [](const fs::path& path) -> Text { return read_file(path); };
+  const auto missing = [](const Text& text) { return !text; };
+  enum class Held { at_the_rename, at_the_sync };
   struct Case {
     const char* why;
-    // The reader: the text, none when missing, throwing where it cannot read.
-    std::function<std::optional<std::string>()> read;
+    bool existed;
+    Held held;
+    std::function<Text()> read;
+    Text answer;
   };
   const std::vector<Case> cases = {
-      {"a reader that finds the file missing",
-       [&]() -> std::optional<std::string> {
-         if (!fs::exists(target)) return std::nullopt;
-         return read_file(target);
-       }},
-      {"a reader that cannot open it", [&]() -> std::optional<std::string> { return read_file(target); }},
+      {"a reader that finds the file missing, while it is replaced", true, Held::at_the_rename,
+       [&] { return read_settled<Text>(target, finds, missing); }, "before"},
+      {"a reader that cannot open it, while it is replaced", true, Held::at_the_rename,
+       [&] { return read_settled<Text>(target, opens, missing); }, "before"},
+      // One that cannot be handed the old text waits briefly, then reads the disk.
+      {"a reader of the target alone, while it is replaced", true, Held::at_the_rename,
+       [&] { return read_settled<Text>(target, [&] { return finds(target); }, missing); }, std::nullopt},
+      {"a reader of a file being created, its write slow to reach the disk", false, Held::at_the_sync,
+       [&] { return read_settled<Text>(target, finds, missing); }, std::nullopt},
+      {"a reader of a file being replaced, its write slow to reach the disk", true, Held::at_the_sync,
+       [&] { return read_settled<Text>(target, opens, missing); }, "before"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    write_file_atomic(target, "before");
-    std::future<std::optional<std::string>> answer;
-    const AtomicWriteOptions split{
-        .rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::remove(target);
+    if (c.existed) write_file_atomic(target, "before");
+    std::future<Text> answer;
+    bool answered_while_held = false;
+    // The writer is held until the reader sent then answers, for at most 5 s.
+    const auto hold = [&] {
+      answer = std::async(std::launch::async, c.read);
+      answered_while_held = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    };
+    AtomicWriteOptions slow;
+    if (c.held == Held::at_the_rename) {
+      slow.rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+        if (to == target && !answer.valid()) {
           fs::remove(to);
-          answer = std::async(std::launch::async, [&] {
-            return read_settled<std::optional<std::string>>(
-                target, c.read, [](const std::optional<std::string>& text) { return !text; });
-          });
-          // The reader is given its moment; one that waits for the writer is answered after it.
-          (void)answer.wait_for(std::chrono::milliseconds(500));
-          fs::rename(from, to, error);
-        }};
-    write_file_atomic(target, "after", split);
-    EXPECT_EQ(answer.get(), std::optional<std::string>("after"));
+          hold();
+        }
+        fs::rename(from, to, error);
+      };
+    } else {
+      slow.sync = [&](int descriptor) {
+        if (!answer.valid()) hold();
+        return ::fsync(descriptor) == 0 ? 0 : errno;
+      };
+    }
+    write_file_atomic(target, "after", slow);
+    EXPECT_TRUE(answered_while_held);
+    ASSERT_TRUE(answer.valid());
+    EXPECT_EQ(answer.get(), c.answer);
+    EXPECT_EQ(read_file(target), "after");
   }
   // A file that is not there, with no writer of it, is read once and found missing.
   fs::remove(target);
@@ -479,24 +560,34 @@ TEST(AtomicFileTest, AFolderIsOwnerOnlyWhereTheDiskKeepsPermissions) {
   };
   const std::vector<Case> cases = {{0, true}, {EPERM, false}, {ENOSYS, false}, {EOPNOTSUPP, false},
                                    {EACCES, std::nullopt}, {EROFS, std::nullopt}};
+  const fs::path folder = fs::temp_directory_path() / ("cw_atomic_" + random_hex(4));
+  fs::create_directories(folder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
-    const ChmodCall chmod = [&c](const fs::path&, unsigned mode) {
+    const ChmodCall chmod = [&c](const fs::path& path, unsigned mode) {
       EXPECT_EQ(mode, 0700u);
+      if (c.refusal == 0) fs::permissions(path, fs::perms::owner_all);
       return c.refusal;
     };
     if (c.kept) {
-      EXPECT_EQ(set_owner_only("/data/runs", chmod), *c.kept);
+      EXPECT_EQ(set_owner_only(folder, chmod), *c.kept);
     } else {
       try {
-        (void)set_owner_only("/data/runs", chmod);
+        (void)set_owner_only(folder, chmod);
         ADD_FAILURE() << "not refused";
       } catch (const DiskRefused& refused) {
-        EXPECT_EQ(refused.act(), "to make the folder /data/runs private");
+        EXPECT_EQ(refused.act(), "to make the folder " + folder.string() + " private");
         EXPECT_EQ(refused.code(), c.refusal);
       }
     }
   }
+  // exFAT answers every chmod and keeps every folder 0777: the mode it leaves is what counts.
+  const ChmodCall ignored = [](const fs::path& path, unsigned) {
+    fs::permissions(path, fs::perms::all);
+    return 0;
+  };
+  EXPECT_FALSE(set_owner_only(folder, ignored));
+  fs::remove_all(folder);
 }
 
 }  // namespace

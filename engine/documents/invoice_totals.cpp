@@ -1181,6 +1181,7 @@ struct Stretch {
     bool since_unread = false;          // money since that the lexis does not read
     std::size_t after_total = 0;        // the first money line after it
     std::optional<std::size_t> other;
+    bool proven_block = false;  // a second totals block its own items prove, which no answer lifts
     // A document starting below another's money on the page: its own lines begin after it.
     if (from > 0 && before_close.size() == page.size()) {
       before_close.erase(before_close.begin(),
@@ -1332,6 +1333,7 @@ struct Stretch {
                                 *line.value == since_all))) {
         // A second totals block; a person's answer lifts it, but for one its own items prove.
         refuse(page[line.line], TailCause::kSecondBlock, line.value);
+        proven_block = answered;
         other = m;
         break;
       } else if (line.kind != MoneyKind::kTotal) {
@@ -1427,6 +1429,14 @@ struct Stretch {
       // of issue): the money after the close was that document's.
       if (shown_another && !answered && !other && money.size() > *closed_at + 1) other = money.size() - 1;
     }
+    // Money after the close that starts another document with no line yet kept as the
+    // cause: the reader found no sum of the document's own explaining it, and says so.
+    if (closed_at && other && *other > *closed_at && !answered) {
+      refuse(page[money[*other].line], TailCause::kUnexplained, money[*other].value);
+    }
+    // A person answered that the pages are all this document's: what follows its close is
+    // its own, but for a second totals block its own items prove.
+    if (closed_at && other && *other > *closed_at && answered && !proven_block) other.reset();
     if (closed_at) {
       const std::size_t end = other.value_or(money.size());
       close = Close{.totals = {}, .total = money[*closed_at].value, .bare = true};
@@ -2023,6 +2033,17 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     }
   }
   take_foreign();
+  // Totals on later pages that differ from the first's, nothing else having parted the
+  // file: the first total unlike the first page's is the figure asked about.
+  if (by_totals && !foreign) {
+    for (const Bound& hit : hits) {
+      if (hit.value == hits.front().value) continue;
+      foreign = hit.line;
+      foreign_cause = TailCause::kUnexplained;
+      foreign_figure = hit.value;
+      break;
+    }
+  }
   const bool several = by_totals || starts;
   DocumentStarts found{.several = several,
                        .split_after = std::vector<int>(split.begin(), split.end()),

@@ -238,8 +238,10 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   const bool cash = role == Role::kCash || cash_words(figure.text);
   const std::string way = way_of(figure.text);
   const Decimal target = cash && money.cash_due ? *money.cash_due : owed(money);
-  // A credit of the amount, or part of it, settles nothing until a balance says what it left.
-  if (role == Role::kCredit) {
+  // A credit of the amount, or part of it, settles nothing until a balance says what it left,
+  // whatever other words it prints ("Credit applied (105.00)").
+  static const Regex credit_words(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))");
+  if (role == Role::kCredit || (role == Role::kApplied && credit_words.search(figure.text))) {
     if (money.settled) return std::nullopt;
     money.paid += value;
     opened(money, figure.at);

@@ -134,6 +134,13 @@ std::vector<Shape> billed_shapes() {
                        printed({with(credit, {"Credit from overpayment, ref. PMT-8812 -50.00",
                                               "Balance Due 640.00"})}),
                        "690.00"));
+  // A credit applied settles nothing until the balance it leaves is printed.
+  shapes.push_back(one("a credit of the whole total applied, then the nil balance",
+                       printed({with(kInvoice, {"Credit applied (105.00)", "Balance Due 0.00"})}), "105.00"));
+  shapes.push_back(two("a credit of the whole total applied, no balance after it",
+                       printed({with(kInvoice, {"Credit applied (105.00)"})}), {},
+                       "Page 1 prints money after this invoice's total that nothing after it settles: \u201cCredit "
+                       "applied (105.00)\u201d. There is no split to take."));
   shapes.push_back(one("a freight charge with the amount now due",
                        printed({with(kInvoice, {"Freight charge 25.00", "Amount now due 130.00"})}), "130.00"));
   shapes.push_back(one("a late payment charge with the amount now due",
@@ -223,7 +230,7 @@ std::string expected(const Shape& shape) {
 // refused safely (never a pass of two documents), with the answer offered where several.
 const std::map<std::string, std::string, std::less<>>& not_yet() {
   static const std::map<std::string, std::string, std::less<>> limits = {
-      {"an account summary that adds up", "several, split after { }, no answer"},
+      {"an account summary that adds up", "several, split after { }, answer offered"},
       {"a line of its own: ODOMETER 84220  UNIT 17", "several, split after { }, answer offered"},
       {"a line of its own: Payment method: Apple Pay (Visa ****4421)", "several, split after { }, answer offered"},
       {"a line of its own: Receipt: 2% discount if paid within 10 days", "several, split after { }, answer offered"},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -52,6 +53,9 @@ struct AdversaryCase {
   std::optional<std::string> reason = kSeveralDocuments;
   std::optional<std::vector<int>> split = std::vector<int>{};
   bool failed = false;
+  // Written as one document: where the reading refuses it, the person's answer that the
+  // pages are all its own must be offered.
+  bool genuine = false;
 };
 
 inline AdversaryCase bound(const char* what, fixture::Document document, std::optional<std::vector<int>> split) {
@@ -64,12 +68,12 @@ inline AdversaryCase refused(const char* what, fixture::Document document) {
 }
 
 inline AdversaryCase genuine(const char* what, fixture::Document document, const char* total) {
-  return {.what = what, .document = std::move(document), .total = total, .reason = std::nullopt};
+  return {.what = what, .document = std::move(document), .total = total, .reason = std::nullopt, .genuine = true};
 }
 
 // A genuine file the reading fails safely, as one document, at `reason`.
 inline AdversaryCase failing(const char* what, fixture::Document document, const char* reason) {
-  return {.what = what, .document = std::move(document), .reason = reason, .failed = true};
+  return {.what = what, .document = std::move(document), .reason = reason, .failed = true, .genuine = true};
 }
 
 // Genuine files a table holds that the reading refuses safely (never a pass), by name, at
@@ -84,8 +88,10 @@ inline std::vector<AdversaryCase> as_read(std::vector<AdversaryCase> cases, cons
     const auto limit = limits.find(c.what);
     if (limit == limits.end()) continue;
     ++found;
+    const bool genuine = c.genuine;
     c = limit->second == kSeveralDocuments ? refused(c.what, std::move(c.document))
                                            : failing(c.what, std::move(c.document), limit->second.c_str());
+    c.genuine = genuine;
   }
   EXPECT_EQ(found, limits.size()) << "a known limit names no case of the table";
   return cases;
@@ -158,6 +164,7 @@ class InvoiceKit : public ::testing::Test {
       }
       EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
       EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
+      if (c.genuine) expect_answer_offered(c, result);
       if (c.reason) {
         EXPECT_EQ(result.reason, c.reason) << told(result);
       }
@@ -165,6 +172,26 @@ class InvoiceKit : public ::testing::Test {
         EXPECT_EQ(result.split_after, *c.split) << told(result);
       }
     }
+  }
+
+  // A genuine file refused for what follows its close is asked about: its cause is said
+  // and the person's answer that the pages are all its own is offered.
+  // A genuine file failing as one document is no refusal of what follows its close.
+  static void expect_answer_offered(const AdversaryCase& c, const DocumentResult& result) {
+    if (result.reason != std::optional<std::string>(kSeveralDocuments)) return;
+    if (no_answer_yet().contains(c.what)) {
+      EXPECT_FALSE(result.foreign_line.has_value()) << "offered the answer now: " << told(result);
+      return;
+    }
+    EXPECT_TRUE(result.foreign_line.has_value()) << "refused without the answer: " << told(result);
+  }
+  // Genuine files still refused as several with no answer to offer, by name: a page the
+  // person's answer does not join.
+  static const std::set<std::string, std::less<>>& no_answer_yet() {
+    static const std::set<std::string, std::less<>> names = {
+        "grill's merchant slip on page 2, a tip and its total",
+    };
+    return names;
   }
 
   std::filesystem::path folder_;

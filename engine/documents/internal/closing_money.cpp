@@ -385,6 +385,20 @@ namespace {
 
 std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& figure);
 
+// The change printed: the cash paid what was due (its rounded cash total where one was
+// printed), and the total is settled in cash.
+Settling settle_in_cash(ClosingMoney& money) {
+  money.due = money.cash_due.value_or(owed(money));
+  money.paid = money.due;
+  money.added = Decimal();
+  money.settled = true;
+  money.settled_in_cash = true;
+  money.paid_by = "cash";
+  money.slip_since = false;
+  money.open.reset();
+  return Settling::kChange;
+}
+
 }  // namespace
 
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure) {
@@ -409,15 +423,7 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   // The change, whatever its label: the cash less what is due ("REMISE 14.98").
   if (money.cash && !money.settled && figure.value > Decimal() && role_of(figure.text) != Role::kExtra &&
       value == money.paid - money.cash_due.value_or(owed(money))) {
-    money.due = money.cash_due.value_or(owed(money));
-    money.paid = money.due;
-    money.added = Decimal();
-    money.settled = true;
-    money.settled_in_cash = true;
-    money.paid_by = "cash";
-    money.slip_since = false;
-    money.open.reset();
-    return Settling::kChange;
+    return settle_in_cash(money);
   }
   const std::optional<std::size_t> card = money.card_at;
   const std::optional<Settling> settled = settle_figure(money, figure);
@@ -481,15 +487,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   switch (role) {
     case Role::kChange:
       if (money.paid >= owed(money) && value == money.paid - (money.cash_due.value_or(owed(money)))) {
-        money.due = money.cash_due.value_or(owed(money));
-        money.paid = money.due;
-        money.added = Decimal();
-        money.settled = true;
-        money.settled_in_cash = true;
-        money.paid_by = "cash";
-        money.slip_since = false;
-        money.open.reset();
-        return Settling::kChange;
+        return settle_in_cash(money);
       }
       return std::nullopt;
     case Role::kRounding:

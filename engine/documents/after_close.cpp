@@ -57,7 +57,9 @@ const Regex& own_label() {
       R"(|tel|t[ée]l|phone|fax|cell|e-?mail|courriel|web(?:site)?|account(?:\s*(?:#|no\.?|number))?)"
       R"(|acct(?:\s*(?:#|no\.?))?|customer\s*(?:#|no\.?|number|id)|client\s*(?:#|no\.?)|from|de|remit\s+to)"
       R"(|store|till|lane|register|cashier|server|table|salesperson|rep|sales\s+rep|ship\s+date|ref(?:erence)?)"
-      R"(|no|#|date\s+d['’][ée]ch[ée]ance|[ée]ch[ée]ance|modalit[ée]s|caisse|serveur|serveuse|caissi[èe]re?)\b)");
+      R"(|no|#|date\s+d['’][ée]ch[ée]ance|[ée]ch[ée]ance|modalit[ée]s|caisse|serveur|serveuse|caissi[èe]re?)\b)"
+      // A restaurant's check, its bill, under its sign.
+      R"(|^\W*(?:guest\s+)?(?:check|chk)\s*(?:#|no\.?|n[°º]|number))");
   return pattern;
 }
 

@@ -311,7 +311,7 @@ namespace {
 // label's.
 const Regex& number_label() {
   static const Regex pattern(
-      R"((?i)\b(?:(?P<word>inv(?:oice)?|receipt|bill|order|p\.?\s?o|statement|trans(?:action)?)"
+      R"((?i)\b(?:(?P<word>inv(?:oice)?|receipt|bill|order|p\.?\s?o|statement|trans(?:action)?|check|chk)"
       R"(|credit\s*(?:note|memo)|facture|re[çc]u|note\s+de\s+cr[ée]dit)\b\.?)"
       R"((?:[ \t]*(?P<named>#|n[o°º](?![a-z])\.?|num(?:ber|[ée]ro)\b|:))?)"
       R"(|(?P<numero>num[ée]ro(?:\s+de\s+(?:la\s+)?(?:facture|re[çc]u))?\b)"
@@ -327,6 +327,18 @@ bool own_label(const Match& label) {
   const std::string word = to_lower(label.str("word"));
   return !(word.starts_with("order") || word.starts_with("p") || word.starts_with("statement") ||
            word.starts_with("trans"));
+}
+
+// Whether a number label is a restaurant's check.
+bool check_word(const Match& label) {
+  const std::string word = to_lower(label.str("word"));
+  return word == "check" || word == "chk";
+}
+
+// "by", "paid", "via" or "with" just before a check: the check pays, it bills nothing.
+bool paid_by_before(std::string_view text) {
+  static const Regex pattern(R"((?i)\b(?:by|paid|via|with)\s*$)");
+  return pattern.search(last_code_points(text, kLookBack)).has_value();
 }
 
 // A number label's sign alone where a title's line ended: "INVOICE" above "No. 1002".
@@ -508,6 +520,9 @@ void read_numbers(const std::vector<Line>& lines, bool account, IdentityMarks& m
       if (label.start() < read_to) continue;
       const bool colon = label.matched("named") && label.str("named") == ":";
       const bool named = label.matched("named") || label.matched("numero");
+      // A restaurant's check is its bill, numbered only under its sign ("Check No: 5512"); a
+      // check paying a document ("paid by check #1442") numbers a payment.
+      if (check_word(label) && (!named || paid_by_before(std::string_view(text).substr(0, label.start())))) continue;
       bool titled = !named;
       if ((titled || colon) &&
           of_before().search(last_code_points(std::string_view(text).substr(0, label.start()), kLookBack))) {

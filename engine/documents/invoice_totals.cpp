@@ -1492,7 +1492,9 @@ struct Stretch {
         .paid_label = line.kind == MoneyKind::kTotal && total_labels()[kAmountPaidRank].search(text).has_value(),
         .block_label = line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax,
         .beside = line.before_label,
-        .at = m};
+        .at = m,
+        .page = page[line.line].page,
+        .index = page[line.line].index};
   }
 
   // The money after the close with a later page's taken in, where every figure of it is a
@@ -1821,9 +1823,12 @@ bool totals_differ(const std::vector<Bound>& hits) {
 DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, bool account,
                                const ReadOptions& options) {
   std::set<int> split;
-  const std::vector<Bound> hits = total_hits(lines, account);
-  const bool by_totals = totals_differ(hits);
+  std::vector<Bound> hits = total_hits(lines, account);
   bool starts = false;
+  // The later pages whose money was read as sums of the document's own after its close (its
+  // slip's total with the tip): their totals are what it bills, not another document's.
+  std::set<int> settled_on;
+  std::set<int> block_on;  // the pages printing a subtotal or a tax
   std::set<int> tied_on;  // the pages the next one joined, tied to their document
   std::optional<Stretch> stretch;
   std::optional<Line> foreign;  // the first line after a close not read as its document's
@@ -1858,6 +1863,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     page.push_back(lines[i]);
     if (i + 1 < lines.size() && lines[i + 1].page == lines[i].page) continue;
     PageRead read = read_page(page, account);
+    if (any_of_kind(read.money, {MoneyKind::kSubtotal, MoneyKind::kTax})) block_on.insert(page.front().page);
     // Past a document's close, a fee its terms state is no money of a page.
     if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
     bool joins = false;
@@ -1937,6 +1943,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
           stretch->close.reset();
           stretch->strange_since_close = false;
         }
+        if (joins && repeats && settled_money) settled_on.insert(page.front().page);
       }
       // The rest of a page after the close, read for the money a later page may print.
       if (joins && stretch->close && !options.pages_tied && !read_whole) {
@@ -2025,6 +2032,14 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     page.clear();
   }
   settle_waiting(false);
+  std::erase_if(hits, [&](const Bound& hit) { return settled_on.contains(hit.line.page); });
+  // A person who answered that the pages are all the document's vouched for its later
+  // totals too, but for a later page's totals block, which a second document's are.
+  if (options.one_document && !hits.empty()) {
+    const int first = hits.front().line.page;
+    std::erase_if(hits, [&](const Bound& hit) { return hit.line.page != first && !block_on.contains(hit.line.page); });
+  }
+  const bool by_totals = totals_differ(hits);
   // Different totals on several pages part the file after each total's page, but for a
   // page the next one is tied to (its page of terms, "Page 2 of 2").
   if (by_totals) {
@@ -2056,6 +2071,11 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     const internal::ClosingMoney& money = *stretch->money_after;
     found.billed = money.own.total + money.billed_extra;
     found.billed_extra = money.billed_extra;
+    for (const internal::BilledFigure& figure : money.billed_figures) {
+      found.added.push_back(AddedFigure{.value = figure.value,
+                                        .line = figure.index < 0 ? std::nullopt
+                                                                 : std::optional(std::pair(figure.page, figure.index))});
+    }
     if (money.balance_left && *money.balance_left != *found.billed) found.balance_left = money.balance_left;
   }
   return found;

@@ -117,6 +117,14 @@ struct ReadOptions {
   bool one_document = false;
 };
 
+// A tip or a charge one document's print bills after its totals block, and its line (page
+// and place on it) where the reading knows it.
+struct AddedFigure {
+  Decimal value;
+  std::optional<std::pair<int, int>> line;
+  bool operator==(const AddedFigure&) const = default;
+};
+
 // Whether a file holds several documents, and after which pages each further one may
 // start (suggestions a person accepts or changes, never applied).
 struct DocumentStarts {
@@ -133,6 +141,7 @@ struct DocumentStarts {
   // and the balance money applied left, which is what is still owed.
   std::optional<Decimal> billed;
   Decimal billed_extra;
+  std::vector<AddedFigure> added;  // what billed_extra adds up, figure by figure
   std::optional<Decimal> balance_left;
   bool operator==(const DocumentStarts&) const = default;
 };

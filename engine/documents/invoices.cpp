@@ -115,6 +115,34 @@ const Regex& tax_word() {
   return pattern;
 }
 
+// The figures an added tip or charge was read from: on its own line where the reading knows
+// it, else the last line ending in it; none unless every one is found and they add up to
+// what was added.
+std::vector<Bound> added_figures(const std::vector<Line>& lines, const std::vector<AddedFigure>& added,
+                                 const Decimal& billed_extra) {
+  std::vector<Bound> found;
+  Decimal sum;
+  for (const AddedFigure& figure : added) {
+    std::optional<Bound> bound;
+    for (std::size_t i = 0; i < lines.size() && figure.line && !bound; ++i) {
+      if (lines[i].page != figure.line->first || lines[i].index != figure.line->second) continue;
+      for (const MoneyValue& printed : amounts(lines[i].text)) {
+        if (printed.value.abs() != figure.value) continue;
+        bound = Bound{.value = figure.value,
+                      .line = lines[i],
+                      .raw = std::string(strip(printed.match.text())),
+                      .position = i};
+      }
+    }
+    if (!bound) bound = last_ending_in(lines, figure.value);
+    if (!bound) return {};
+    sum += bound->value;
+    found.push_back(*std::move(bound));
+  }
+  if (sum != billed_extra) return {};
+  return found;
+}
+
 const Regex& terms() {
   static const Regex pattern(
       R"((?i)\bpayment\s+terms\b|\bterms\s*:\s*\S|\bterms\s+net\b|\bnet\s*(?:7|10|15|20|30|45|60|90)(?:\s*days)?\b(?![.,]\d)|\bdue\s+(?:on|upon)\s+receipt\b)");
@@ -260,6 +288,14 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
       }
     }
     if (subtotal) values.push_back(value_of("subtotal", *subtotal));
+    // The tips and charges it bills after its totals block, each by the line it was read
+    // from: with them its printed parts add up to what it bills, in its exports too.
+    if (billed_bound && !billed_extra.is_zero()) {
+      const std::vector<Bound> added = added_figures(lines, starts.added, billed_extra);
+      for (std::size_t n = 0; n < added.size(); ++n) {
+        values.push_back(value_of(std::string(ADDED_AFTER_TOTAL) + std::to_string(n + 1), added[n]));
+      }
+    }
     std::vector<std::string> section_names;
     for (std::size_t n = 1; n <= sections.size(); ++n) {
       section_names.push_back("section_subtotal_" + std::to_string(n));

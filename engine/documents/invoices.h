@@ -24,6 +24,8 @@ inline constexpr std::string_view PART_NOT_READ = "subtotal_or_tax_printed_not_r
 inline constexpr std::string_view TOTAL_NOT_LABELLED = "total_not_labelled";
 // The finding of a file read as one document because a person answered that its pages
 // are all this document's.
+// The name, numbered from 1, of each tip or charge a document bills after its totals block.
+inline constexpr std::string_view ADDED_AFTER_TOTAL = "added_after_total_";
 inline constexpr std::string_view ONE_DOCUMENT_BY_ANSWER = "pages_one_document_by_answer";
 // Classes that are not a cost to book.
 inline constexpr std::array<DocumentClass, 3> NOT_A_COST = {DocumentClass::kStatementOfAdjustments,

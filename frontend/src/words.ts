@@ -241,6 +241,9 @@ export function figureValue(name: string, value: string): string {
 export function valueName(name: string): string {
   const section = /^section_subtotal_(.+)$/.exec(name);
   if (section) return `${section[1]} subtotal`;
+  // "added_after_total_2": the second tip or charge billed after the totals block.
+  const added = /^added_after_total_(\d+)$/.exec(name);
+  if (added) return added[1] === "1" ? "Added after the total" : `Added after the total (${added[1]})`;
   const known = VALUE_NAMES[name];
   if (known) return known;
   const words = name.replace(/_/g, " ");

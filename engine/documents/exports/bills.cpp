@@ -53,7 +53,10 @@ std::string bills_iif(const Json& wire, const BillCodes& codes, bool override, s
     const auto coding = codes.find(text_of(required_member(document, "document_ref")));
     if (coding == codes.end()) throw ExportRefused(std::string(NO_CODING));
     const internal::NamedValues values(*record);
-    const std::vector<const Json*> parts = internal::printed_parts(values);
+    std::vector<const Json*> parts = internal::printed_parts(values);
+    if (!parts.empty()) {
+      for (const Json* added : internal::added_after_total(values)) parts.push_back(added);
+    }
     const Json* total_value = values.find("total");
     const Json* date_value = values.find("date");
     if (total_value == nullptr || parts.empty() || date_value == nullptr) throw ExportRefused(std::string(NOT_A_BILL));

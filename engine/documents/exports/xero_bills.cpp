@@ -1,5 +1,7 @@
 #include "engine/documents/exports/xero_bills.h"
 
+#include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -97,6 +99,10 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
     const Json* total_value = values.find("total");
     // A total alone is the one part, unless a printed tax line says otherwise.
     if (parts.empty() && taxes.empty() && total_value != nullptr) parts.push_back(total_value);
+    // A tip or charge billed after the totals block is a line of its own, taxed by none.
+    const std::vector<const Json*> added = parts.empty() || parts.front() == total_value
+                                               ? std::vector<const Json*>{}
+                                               : internal::added_after_total(values);
     const Json* date_value = values.find("date");
     if (total_value == nullptr || parts.empty() || date_value == nullptr) throw ExportRefused(std::string(NOT_A_BILL));
 
@@ -105,6 +111,11 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
     for (const Json* part : parts) {
       amounts.push_back(internal::money_value(*part));
       sum += amounts.back();
+    }
+    std::vector<Decimal> added_amounts;
+    for (const Json* part : added) {
+      added_amounts.push_back(internal::money_value(*part));
+      sum += added_amounts.back();
     }
     for (const Decimal& tax : taxes) sum += tax;
     if (sum != internal::money_value(*total_value)) throw ExportRefused(std::string(PARTS_DO_NOT_ADD));
@@ -120,6 +131,7 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
       throw ExportRefused(no_account_code(label));
     const std::optional<std::string>& rate = charged.empty() ? options.no_tax_type : options.tax_type;
     if (!usable(rate)) throw ExportRefused(charged.empty() ? no_no_tax_rate(label) : no_tax_rate(label));
+    if (!added_amounts.empty() && !usable(options.no_tax_type)) throw ExportRefused(no_no_tax_rate(label));
 
     const Json* printed_number = values.find("invoice_number");
     const std::string number = printed_number != nullptr
@@ -134,7 +146,11 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
     const std::string date = internal::format_date(internal::date_value(*date_value), options.date_format);
     const std::string description = neutralise((passed ? std::string() : std::string(MEMO_MARKER)) + ascii_text(name));
     const std::string tax_amount = charged.empty() ? std::string() : plain_money(charged.front());
-    for (const Decimal& amount : amounts) {
+    const std::string untaxed = added_amounts.empty() ? std::string() : one_line(*options.no_tax_type, "tax rate");
+    std::vector<std::tuple<Decimal, std::string, std::string>> billed;
+    for (const Decimal& amount : amounts) billed.emplace_back(amount, tax_rate, tax_amount);
+    for (const Decimal& amount : added_amounts) billed.emplace_back(amount, untaxed, std::string());
+    for (const auto& [amount, line_rate, line_tax] : billed) {
       lines.push_back(XeroLine{.status = status,
                                .cells = {neutralise(vendor),
                                          "",
@@ -154,8 +170,8 @@ std::string xero_bills_csv(const Json& wire, const BillCodes& codes, const Accou
                                          "1",
                                          plain_money(amount),
                                          neutralise(account_code->second),
-                                         neutralise(tax_rate),
-                                         tax_amount,
+                                         neutralise(line_rate),
+                                         line_tax,
                                          "",
                                          "",
                                          "",

@@ -26,6 +26,24 @@ enum class Role : int {
   kCredit = 13,     // a credit, which pays nothing until the balance it leaves is printed
 };
 
+// A tip or charge taken in, billed once a total says the amount with it.
+void bill_later(ClosingMoney& money, const BilledFigure& figure, const Decimal& value) {
+  money.pending_billed += value;
+  money.pending_figures.push_back(figure);
+}
+
+BilledFigure billed_at(const ClosingFigure& figure, const Decimal& value) {
+  return BilledFigure{.value = value, .page = figure.page, .index = figure.index};
+}
+
+// A total said the amount with what was taken in: the document bills it.
+void bill_pending(ClosingMoney& money) {
+  money.billed_extra += money.pending_billed;
+  money.pending_billed = Decimal();
+  money.billed_figures.insert(money.billed_figures.end(), money.pending_figures.begin(), money.pending_figures.end());
+  money.pending_figures.clear();
+}
+
 // The largest cash rounding a till prints: to the nickel.
 const Decimal kLargestRounding = Decimal::from_parts(2, 2);
 // How far a suggested tip may stand from its share of the total, as tills round it.
@@ -185,7 +203,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   for (const Decimal& share : money.tip_shares) {
     if (value == owed(money) + share && value != money.due) {
       money.added += share;
-      money.pending_billed += share;
+      bill_later(money, BilledFigure{.value = share}, share);
       money.charged = false;
       money.tip_shares.clear();
       break;
@@ -193,8 +211,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   }
   if (!money.added.is_zero() && value == owed(money)) {
     const bool paid_before = money.settled || (!money.paid.is_zero() && money.paid == money.due);
-    money.billed_extra += money.pending_billed;
-    money.pending_billed = Decimal();
+    bill_pending(money);
     money.due = value;
     money.added = Decimal();
     if (paid_before) {
@@ -262,8 +279,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   if (money.reopened) {
     // A tip or cash back after it was paid: the slip's whole amount with it.
     if (value != target || cash) return std::nullopt;
-    money.billed_extra += money.pending_billed;
-    money.pending_billed = Decimal();
+    bill_pending(money);
     money.paid = value;
     money.due = value;
     money.added = Decimal();
@@ -514,7 +530,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       money.extras.insert(value);
       money.added += value;
       // A tip is billed; cash back is no cost.
-      if (!cash_back_words(figure.text)) money.pending_billed += value;
+      if (!cash_back_words(figure.text)) bill_later(money, billed_at(figure, value), value);
       money.charged = false;
       money.reopened = money.reopened || money.settled;
       money.settled = false;
@@ -527,7 +543,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       if (role == Role::kCharge && !share_holds(money, figure.text, value)) return std::nullopt;
       if (role == Role::kCharge) {
         money.charges.insert(value);
-        money.pending_billed += value;
+        bill_later(money, billed_at(figure, value), value);
       }
       // Nil brought or billed changes nothing ("Balance Forward 0.00").
       if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;

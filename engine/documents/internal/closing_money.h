@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/decimal.h"
 #include "engine/model/vocabulary.h"
@@ -97,6 +98,18 @@ struct ClosingFigure {
   // 34.39"): a tip the total adds.
   Decimal beside;
   std::size_t at = 0;  // where the caller keeps it
+  // Its line's page and place on it, where the caller knows them: a tip or a charge billed
+  // after the total is then named by the words it was read from.
+  int page = 0;
+  int index = -1;
+};
+
+// A tip or a charge the document's print bills after its total, and its line's place where
+// it is known (a fee its terms state has none).
+struct BilledFigure {
+  Decimal value;
+  int page = 0;
+  int index = -1;
 };
 
 // The money after one close, read figure by figure.
@@ -140,6 +153,8 @@ struct ClosingMoney {
   // applied); and those still waiting for that total.
   Decimal billed_extra;
   Decimal pending_billed;
+  std::vector<BilledFigure> billed_figures;   // what billed_extra adds up, figure by figure
+  std::vector<BilledFigure> pending_figures;  // what pending_billed does
   std::optional<Decimal> balance_left;  // the balance money applied left, where one did
   std::size_t read = 0;                 // how many figures were read as sums
 };

@@ -9,6 +9,7 @@
 #include "engine/core/hashing.h"
 #include "engine/core/unicode.h"
 #include "engine/documents/invoice_totals.h"
+#include "engine/documents/invoices.h"
 #include "engine/export/marked.h"
 #include "engine/ledger/publish/internal/figures.h"
 #include "engine/ledger/publish/internal/token.h"
@@ -91,6 +92,7 @@ struct Figures {
   std::vector<Decimal> taxes;
   std::optional<Decimal> total;
   std::vector<Decimal> printed_parts;
+  std::vector<Decimal> added;  // tips and charges billed after the totals block, taxed by none
 };
 
 // Throws Unreadable on a money value that is not a finite number.
@@ -108,6 +110,7 @@ Figures read_figures(const Json& record, const Values& values) {
   } else {
     for (const Json* section : values.starting(kSectionPrefix)) read.printed_parts.push_back(amount_of(*section));
   }
+  for (const Json* added : values.starting(documents::invoices::ADDED_AFTER_TOTAL)) read.added.push_back(amount_of(*added));
   return read;
 }
 
@@ -226,6 +229,9 @@ class DryRun {
     try {
       Decimal sum;
       for (const Decimal& part : parts) sum += part;
+      if (!read.printed_parts.empty()) {
+        for (const Decimal& added : read.added) sum += added;
+      }
       for (const Decimal& tax : read.taxes) sum += tax;
       if (sum != *read.total) return record(ref, Code::kPartsDiffer);
     } catch (const OverflowError&) {
@@ -275,6 +281,11 @@ class DryRun {
     } else {
       for (const Decimal& part : parts) {
         lines.push_back(Line{expense.id, expense.full_name, part, memo, found(tax_)->id, expense.code, std::nullopt});
+      }
+    }
+    if (!read.printed_parts.empty()) {
+      for (const Decimal& added : read.added) {
+        lines.push_back(Line{expense.id, expense.full_name, added, memo, found(tax_)->id, expense.code, std::nullopt});
       }
     }
     items_.push_back(Planned{key, ref, options_.kind, coding->vendor, vendor_id, *when, number, std::move(lines),

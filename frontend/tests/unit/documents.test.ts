@@ -11,6 +11,8 @@ describe("a document's figures are named for a person", () => {
     { name: "gst_hst", words: "GST/HST" },
     { name: "tax_unlabelled", words: "Tax (unlabelled)" },
     { name: "section_subtotal_Labour", words: "Labour subtotal" },
+    { name: "added_after_total_1", words: "Added after the total" },
+    { name: "added_after_total_2", words: "Added after the total (2)" },
     // A name the interface does not know still reads as words, never as a blank.
     { name: "net_pay", words: "Net pay" },
   ];

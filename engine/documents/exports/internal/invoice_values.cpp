@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/core/errors.h"
+#include "engine/documents/invoices.h"
 #include "engine/documents/wire_members.h"
 
 namespace cw::documents::internal {
@@ -31,6 +32,14 @@ std::vector<const Json*> printed_parts(const NamedValues& values) {
     if (name.starts_with("section_subtotal_")) parts.push_back(value);
   }
   return parts;
+}
+
+std::vector<const Json*> added_after_total(const NamedValues& values) {
+  std::vector<const Json*> added;
+  for (const auto& [name, value] : values.in_order()) {
+    if (name.starts_with(invoices::ADDED_AFTER_TOTAL)) added.push_back(value);
+  }
+  return added;
 }
 
 bool flagged_not_a_cost(const Json& record) {

@@ -27,6 +27,9 @@ class NamedValues {
 
 // The printed expense parts: "subtotal" alone, else every section subtotal in order.
 std::vector<const Json*> printed_parts(const NamedValues& values);
+// The tips and charges a document bills after its totals block, in order: expense parts
+// that carry no tax of their own.
+std::vector<const Json*> added_after_total(const NamedValues& values);
 // The first record of an invoice document a bills file writes; null for a document
 // that is not an invoice, holds no record, or whose first record is flagged not_a_cost.
 const Json* bill_record(const Json& document);

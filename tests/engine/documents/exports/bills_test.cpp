@@ -130,5 +130,18 @@ TEST(BillsIifTest, DateLayoutsAndTheSubtotalAlone) {
   EXPECT_EQ(month_first.find("NOT RECONCILED"), std::string::npos);
 }
 
+// A tip and a charge the document billed after its totals block are expense lines of
+// their own, so its parts add up to what it bills.
+TEST(BillsIifTest, WhatIsBilledAfterTheTotal) {
+  std::vector<Json> values = {wire::money("total", "130.00"), wire::money("subtotal", "100.00"),
+                              wire::money("gst", "5.00"), wire::money("added_after_total_1", "15.00"),
+                              wire::money("added_after_total_2", "10.00"), wire::value("date", "2024-03-05")};
+  const std::string iif = bills_iif(wire::batch({invoice("document_1", "PASS", values)}), {{"document_1", coding()}});
+  EXPECT_NE(iif.find("TRNS\tBILL\t03/05/2024\tAccounts Payable\tNorth Supply\t-130.00\t"), std::string::npos);
+  for (const char* part : {"100.00", "15.00", "10.00"}) {
+    EXPECT_NE(iif.find(std::string("\tOffice Expenses\tNorth Supply\t") + part + "\t"), std::string::npos) << part;
+  }
+}
+
 }  // namespace
 }  // namespace cw::documents

@@ -201,5 +201,24 @@ TEST(XeroBillsTest, AMarkedFileUnderTheOverride) {
   EXPECT_EQ(rows[3][15], "document_3.pdf");
 }
 
+// A tip billed after the totals block is a bill line of its own, under the rate of no tax:
+// the printed tax stays on the line it was printed for.
+TEST(XeroBillsTest, ATipBilledAfterTheTotal) {
+  std::vector<Json> values = taxed("120.00", "A-1");
+  values.push_back(wire::money("added_after_total_1", "15.00"));
+  const Json batch = wire::batch({invoice("document_1", "PASS", values)});
+  const auto rows = rows_of(xero_bills_csv(batch, coded({"document_1"}), kAccounts, "b1", kRates));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][16], "100.00");
+  EXPECT_EQ(rows[1][18], "GST on Expenses");
+  EXPECT_EQ(rows[1][19], "5.00");
+  EXPECT_EQ(rows[2][16], "15.00");
+  EXPECT_EQ(rows[2][18], "No GST");
+  EXPECT_EQ(rows[2][19], "");
+  XeroBillsOptions no_rate = kRates;
+  no_rate.no_tax_type = std::nullopt;
+  EXPECT_THROW(xero_bills_csv(batch, coded({"document_1"}), kAccounts, "b1", no_rate), ExportRefused);
+}
+
 }  // namespace
 }  // namespace cw::documents

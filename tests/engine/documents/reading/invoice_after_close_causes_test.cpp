@@ -125,6 +125,18 @@ std::vector<Shape> line_shapes() {
 
 // What the document bills: the total with the charges and tip its own print adds, never
 // less the money applied.
+// The lines with `text` in place of line `at`.
+std::vector<std::string> with_line(std::vector<std::string> lines, std::size_t at, std::string text) {
+  lines.at(at) = std::move(text);
+  return lines;
+}
+
+// The lines without `text`.
+std::vector<std::string> without(std::vector<std::string> lines, const std::string& text) {
+  std::erase(lines, text);
+  return lines;
+}
+
 std::vector<Shape> billed_shapes() {
   std::vector<Shape> shapes;
   const std::vector<std::string> credit = {"Westbrook Supply Ltd.", "INVOICE", "Invoice No: 1001",
@@ -155,6 +167,21 @@ std::vector<Shape> billed_shapes() {
                        printed({with(bistro, {"VISA **** **** **** 4421", "AMOUNT 118.28", "TIP 20.00",
                                               "TOTAL 138.28", "APPROVED 55120D"})}),
                        "138.28"));
+  // The slip signed at the table on a page of its own, its bill's check number on it.
+  const std::vector<std::string> grill = {"The Dockside Grill", "Check No: 5528", "Date: 2024-05-10",
+                                          "Fish and chips 72.00", "Subtotal 72.00", "HST 10.80", "Total 82.80"};
+  const std::vector<std::string> slip = {"THE DOCKSIDE GRILL", "Check No: 5528", "VISA ************4421",
+                                         "SALE 82.80",         "TIP 15.00",      "TOTAL 97.80",
+                                         "APPROVED 01822C"};
+  shapes.push_back(one("a bill, then its tip slip on a page of its own", printed({grill, slip}), "97.80"));
+  shapes.push_back(one("a bill, then its tip slip under its own name alone",
+                       printed({grill, without(slip, "Check No: 5528")}), "97.80"));
+  shapes.push_back(two("a bill, then a slip of another check",
+                       printed({grill, with_line(slip, 1, "Check No: 5531")}), {1}));
+  shapes.push_back(two("a bill, then another restaurant's slip of its check",
+                       printed({grill, with_line(slip, 0, "HARBOUR BISTRO")}), {1}));
+  shapes.push_back(two("a bill, then its check's slip of another sale",
+                       printed({grill, with_line(with_line(slip, 3, "SALE 64.10"), 5, "TOTAL 79.10")}), {1}));
   shapes.push_back(one("a slip's tip as a share, with currency signs",
                        printed({with(kTill, {"VISA **** **** **** 4421", "AMOUNT $26.25", "TIP 15% $3.94",
                                              "TOTAL $30.19", "APPROVED 55120D"})}),
@@ -276,6 +303,38 @@ TEST_F(TailCauses, TheBalanceMoneyAppliedLeavesIsKeptBesideTheTotal) {
   const DocumentResult paid = read(printed({with(kInvoice, {"Payment - Cheque 0042 -105.00", "Balance Due 0.00"})}));
   EXPECT_EQ(paid.records.at(0).money("total"), Decimal::from_text("105.00")) << told(paid);
   EXPECT_EQ(paid.records.at(0).money("balance_due"), Decimal::from_text("0.00")) << told(paid);
+}
+
+// Each tip or charge billed after the totals block is a figure of the record, read from its
+// own line, so the printed parts add up to what the document bills.
+TEST_F(TailCauses, WhatIsBilledAfterTheTotalIsReadFromItsLine) {
+  struct Case {
+    const char* what;
+    fixture::Document document;
+    std::vector<std::pair<std::string, int>> added;  // each figure and the line it was read from
+  };
+  const std::vector<std::string> grill = {"The Dockside Grill", "Check No: 5528", "Date: 2024-05-10",
+                                          "Fish and chips 72.00", "Subtotal 72.00", "HST 10.80", "Total 82.80"};
+  const std::vector<Case> cases = {
+      {"a freight charge", printed({with(kInvoice, {"Freight charge 25.00", "Amount now due 130.00"})}),
+       {{"25.00", 8}}},
+      {"a tip on the slip's page", printed({grill, {"THE DOCKSIDE GRILL", "Check No: 5528", "VISA ************4421",
+                                                    "SALE 82.80", "TIP 15.00", "TOTAL 97.80", "APPROVED 01822C"}}),
+       {{"15.00", 4}}},
+      {"nothing after the total", printed({kInvoice}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = read(c.document);
+    ASSERT_EQ(result.records.size(), 1U) << told(result);
+    std::vector<std::pair<std::string, int>> added;
+    for (const Value& value : result.records.at(0).values) {
+      if (value.name.starts_with("added_after_total_")) {
+        added.emplace_back(std::get<Decimal>(value.value).to_string(), value.evidence.line);
+      }
+    }
+    EXPECT_EQ(added, c.added) << told(result);
+  }
 }
 
 TEST_F(TailCauses, AFurtherPaymentAfterTheTotalWasPaidIsAnothers) { expect_shapes(paid_once_shapes()); }

@@ -1194,9 +1194,6 @@ const KnownLimits& known_limits() {
       // FAILED ambiguous, no split.
       // FAILED multi_document_input, no split, no line named.
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
-      // Split after 1 at its page's differing total, and the answer does not lift the split:
-      // the one genuine file refused as several without the answer (see kit).
-      {"grill's merchant slip on page 2, a tip and its total", kSeveralDocuments},
       // FAILED ambiguous, no split.
       // FAILED multi_document_input, no split, names "Paid online" on page 1.
       {"noodle house's online order, a tip for the driver and the total charged", kSeveralDocuments},

@@ -189,7 +189,6 @@ class InvoiceKit : public ::testing::Test {
   // person's answer does not join.
   static const std::set<std::string, std::less<>>& no_answer_yet() {
     static const std::set<std::string, std::less<>> names = {
-        "grill's merchant slip on page 2, a tip and its total",
     };
     return names;
   }

@@ -67,7 +67,7 @@ std::vector<ScanCase> scan_cases() {
       {"a text invoice, then the scan of its signed delivery slip",
        {testing::kHarbourInvoice, testing::kHarbourDelivery}, {1}, Layer::kStamp4, "PASS", "105.00"},
       {"a restaurant's bill, then the scan of its own signed tip slip",
-       {kTrattoriaBill, kTrattoriaSlip}, {1}, Layer::kNone, "PASS", "102.83"},
+       {kTrattoriaBill, kTrattoriaSlip}, {1}, Layer::kNone, "PASS", "117.83"},
       {"a text invoice, then a scan of the invoice itself",
        {testing::kHarbourInvoice, testing::kHarbourInvoice}, {1}, Layer::kStamp4, "FAILED", nullptr, {1}},
   };
@@ -80,7 +80,6 @@ std::vector<ScanCase> scan_cases() {
 const KnownLimits kLimits = {
     // The slip's total with the tip is a total of its own once the bill closed: no sum of the
     // document's own settles a tip and a second total together on a later page.
-    {"a restaurant's bill, then the scan of its own signed tip slip", kSeveralDocuments},
 };
 
 bool limited(const ScanCase& c) { return kLimits.contains(c.what); }
@@ -214,6 +213,9 @@ TEST_F(InvoiceScannedPages, TheMonthsBillsHoldEachCostOnce) {
   }
   EXPECT_EQ(bills("-105.00"), invoices - pairs + same_total_receipts) << "each invoice once, and each receipt";
   EXPECT_EQ(bills("-31.50"), others);
+  // The restaurant's bill at what its card was charged, the tip among its parts.
+  EXPECT_EQ(bills("-117.83"), 1u);
+  EXPECT_NE(iif.find("SPL\tBILL\t05/10/2024\tSupplies\tSupplier\t15.00\t"), std::string::npos) << iif;
 }
 
 // A file of text pages only names no scanned page.

@@ -279,6 +279,21 @@ std::vector<Case> cases() {
        [](const Plan& plan) { ASSERT_EQ(plan.items[0].lines.size(), 1u); }},
       {"parts that do not add", {receipt("d1", {{"subtotal", "90.00"}, {"total", "100.00"}})}, {"d1"}, std::nullopt,
        nullptr, {problem("d1", Code::kPartsDiffer)}},
+      {"a tip billed after the total is a line of its own",
+       {receipt("d1", {{"subtotal", "90.00"}, {"added_after_total_1", "10.00"}, {"total", "100.00"}})},
+       {"d1"},
+       std::nullopt,
+       nullptr,
+       {},
+       {},
+       {"d1"},
+       [](const Plan& plan) {
+         const auto& lines = plan.items[0].lines;
+         ASSERT_EQ(lines.size(), 2u);
+         EXPECT_EQ(lines[0].amount.plain(), "90.00");
+         EXPECT_EQ(lines[1].amount.plain(), "10.00");
+         EXPECT_FALSE(lines[1].tax_amount.has_value());
+       }},
       {"100.0 against 100.00 adds up", {receipt("d1", {{"subtotal", "100.0"}, {"total", "100.00"}})}, {"d1"},
        std::nullopt, nullptr, {}, {}, {"d1"}},
       {"a printed tax to a ledger that recomputes", {receipt("d1", kTaxed)}, {"d1"}, std::nullopt, nullptr,

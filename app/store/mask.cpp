@@ -294,19 +294,31 @@ Json mask_documents(const Json& documents) {
       if (head.is_object() && head.contains("text")) head["text"] = synthetic_text(line);
       ++line;
     });
-    // The sentence said of a refused file quotes its foreign line: the masked line is quoted.
-    if (document.contains("foreign_words") && document["foreign_words"].is_string() &&
-        document.contains("foreign_line") && document["foreign_line"].is_object() &&
-        document["foreign_line"].contains("text") && document["foreign_line"]["text"].is_string()) {
+    // The sentence said of a refused file quotes its foreign line and the line of each
+    // further cause: the masked lines are quoted.
+    if (document.contains("foreign_words") && document["foreign_words"].is_string()) {
       std::string words = document["foreign_words"].get<std::string>();
-      const std::string text(strip(document["foreign_line"]["text"].get<std::string>()));
-      const std::string quoted = "\u201c" + text + "\u201d";
-      if (const std::size_t at = words.find(quoted); !text.empty() && at != std::string::npos) {
-        words.replace(at, quoted.size(), "\u201c" + synthetic_text(0) + "\u201d");
-      }
+      std::size_t from = 0;
+      const auto mask_quote = [&](const Json& line) {
+        if (!line.is_object() || !line.contains("text") || !line["text"].is_string()) return;
+        const std::string text(strip(line["text"].get<std::string>()));
+        const std::string quoted = "\u201c" + text + "\u201d";
+        if (const std::size_t at = words.find(quoted, from); !text.empty() && at != std::string::npos) {
+          const std::string masked_quote = "\u201c" + synthetic_text(0) + "\u201d";
+          words.replace(at, quoted.size(), masked_quote);
+          from = at + masked_quote.size();
+        }
+      };
+      if (document.contains("foreign_line")) mask_quote(document["foreign_line"]);
+      for_each_item(document, "further_causes", [&](Json& cause) {
+        if (cause.is_object() && cause.contains("line")) mask_quote(cause["line"]);
+      });
       document["foreign_words"] = words;
     }
     mask_line(document, "foreign_line");
+    for_each_item(document, "further_causes", [](Json& cause) {
+      if (cause.is_object()) mask_line(cause, "line");
+    });
     // The documents its duplicate flags name, each by its place in its own batch and its
     // total digit by digit. Never by a masked file name: every batch's first file is
     // "statement-01.pdf", so a copy would read as the document itself.

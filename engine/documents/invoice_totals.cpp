@@ -1834,18 +1834,32 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
   std::optional<Line> foreign;  // the first line after a close not read as its document's
   TailCause foreign_cause = TailCause::kShowsAnother;
   std::optional<Decimal> foreign_figure;
-  const auto take_foreign = [&] {
-    if (foreign || !stretch || !stretch->foreign) return;
-    foreign = stretch->foreign;
-    foreign_cause = stretch->cause;
-    foreign_figure = stretch->figure;
+  std::vector<TailFound> further;  // the causes found where the file parts again, in order
+  // The cause a stretch found: the first is what a person is asked about, and each one found
+  // where another document starts after it (`parts`) is said beside it.
+  const auto take_foreign = [&](bool parts) {
+    if (!stretch || !stretch->foreign || (foreign && !parts)) return;
+    const Line& line = *stretch->foreign;
+    const auto same = [&](const Line& other) { return other.page == line.page && other.index == line.index; };
+    if ((foreign && same(*foreign)) ||
+        std::any_of(further.begin(), further.end(), [&](const TailFound& found) { return same(found.line); })) {
+      return;
+    }
+    TailCause cause = stretch->cause;
     // A line the document printed as its own up to its close is never named as another's:
     // the later page it opens printed nothing else that ties it.
-    if (foreign_cause == TailCause::kShowsAnother && stretch->close && !stretch->answered &&
-        foreign->page != stretch->first_page_number && amounts(foreign->text).empty() &&
-        stretch->own_print_of().lines.contains(name_key(foreign->text))) {
-      foreign_cause = TailCause::kNothingTies;
+    if (cause == TailCause::kShowsAnother && stretch->close && !stretch->answered &&
+        line.page != stretch->first_page_number && amounts(line.text).empty() &&
+        stretch->own_print_of().lines.contains(name_key(line.text))) {
+      cause = TailCause::kNothingTies;
     }
+    if (foreign) {
+      further.push_back(TailFound{.line = line, .cause = cause, .figure = stretch->figure});
+      return;
+    }
+    foreign = line;
+    foreign_cause = cause;
+    foreign_figure = stretch->figure;
   };
   PageMarks before;
   std::vector<Line> page;
@@ -1987,7 +2001,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
           }
           if (!stretch->foreign) stretch->refuse(page.front(), TailCause::kNothingTies);
         }
-        take_foreign();
+        take_foreign(true);
         if (page.front().page - 1 < page_count) split.insert(page.front().page - 1);
       }
       stretch.emplace(read, page, options.one_document);
@@ -1998,7 +2012,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     // file is several, though no page boundary parts them.
     while (within) {
       starts = true;
-      take_foreign();
+      take_foreign(true);
       settle_waiting(stretch->summed && stretch->money_tied);
       stretch.emplace(read, page, options.one_document);
       stretch->add_marks(read, page);
@@ -2047,7 +2061,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       if (hit.line.page < page_count && !tied_on.contains(hit.line.page)) split.insert(hit.line.page);
     }
   }
-  take_foreign();
+  take_foreign(false);
   // Totals on later pages that differ from the first's, nothing else having parted the
   // file: the first total unlike the first page's is the figure asked about.
   if (by_totals && !foreign) {
@@ -2064,7 +2078,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
                        .split_after = std::vector<int>(split.begin(), split.end()),
                        .foreign_line = several ? foreign : std::nullopt,
                        .foreign_cause = foreign_cause,
-                       .foreign_figure = several ? foreign_figure : std::nullopt};
+                       .foreign_figure = several ? foreign_figure : std::nullopt,
+                       .further = several && foreign ? std::move(further) : std::vector<TailFound>{}};
   // What one document bills, where its money after the close was read as sums of its own.
   if (!several && !account && stretch && stretch->close && stretch->money_after &&
       (stretch->money_after->read > 0 || stretch->money_after->balance_left)) {

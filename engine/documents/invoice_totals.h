@@ -125,6 +125,15 @@ struct AddedFigure {
   bool operator==(const AddedFigure&) const = default;
 };
 
+// A cause found after a close where the file parts: the line, what was found there, and the
+// figure it printed where money decided.
+struct TailFound {
+  Line line;
+  TailCause cause = TailCause::kShowsAnother;
+  std::optional<Decimal> figure;
+  bool operator==(const TailFound&) const = default;
+};
+
 // Whether a file holds several documents, and after which pages each further one may
 // start (suggestions a person accepts or changes, never applied).
 struct DocumentStarts {
@@ -136,6 +145,8 @@ struct DocumentStarts {
   // Why, as the reader decided it there, and the figure the line printed where money decided.
   TailCause foreign_cause = TailCause::kShowsAnother;
   std::optional<Decimal> foreign_figure;
+  // The causes found where the file parts again after that one, each at its own close.
+  std::vector<TailFound> further;
   // For one document whose money after its close was read: what it bills (its close's
   // total with the charges and tips its own print added after it), those charges and tips,
   // and the balance money applied left, which is what is still owed.

@@ -210,6 +210,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   Decimal billed_extra;  // the charges and tips the bound total bills after the totals block
   bool billed_bound = false;  // the total was bound as what the document bills
   std::optional<HeadLine> foreign;
+  std::vector<FurtherCause> further;
   const TailCause foreign_cause = starts.foreign_cause;
   if (options.one_document) findings.emplace_back(ONE_DOCUMENT_BY_ANSWER);
   // A scanned page's lines, read by OCR, stand among the document's in page order and are
@@ -225,8 +226,13 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
       ReadOptions answered = options;
       answered.one_document = true;
       if (!document_starts(lines, acquired.page_count, account, answered).several) {
-        const Line& line = *starts.foreign_line;
-        foreign = HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = line.confirmed()};
+        const auto head = [](const Line& line) {
+          return HeadLine{.page = line.page, .line = line.index, .text = line.text, .confirmed = line.confirmed()};
+        };
+        foreign = head(*starts.foreign_line);
+        for (const TailFound& found : starts.further) {
+          further.push_back(FurtherCause{.line = head(found.line), .cause = found.cause, .figure = found.figure});
+        }
       }
     }
   } else if (const std::optional<Bound> billed = billed_total(lines, account, starts)) {
@@ -435,6 +441,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
                         .foreign_line = std::move(foreign),
                         .foreign_cause = foreign_cause,
                         .foreign_figure = foreign_figure,
+                        .further_causes = std::move(further),
                         .scanned_pages = scanned};
 }
 

@@ -34,16 +34,17 @@ std::vector<DocCheck> DocumentResult::all_checks() const {
   return all;
 }
 
-std::optional<std::string> foreign_words(const DocumentResult& result) {
-  if (!result.foreign_line) return std::nullopt;
-  const HeadLine& line = *result.foreign_line;
-  const std::string noun = result.kind == DocumentKind::kInvoice ? "invoice" : "document";
+namespace {
+
+// The sentence of one cause: what the line's page prints, the line quoted, and a doubt where
+// the second reading disputed it.
+std::string cause_words(const HeadLine& line, TailCause cause, const std::string& noun) {
   const std::string page = "Page " + std::to_string(line.page);
-  if (result.foreign_cause == TailCause::kNothingTies) {
+  if (cause == TailCause::kNothingTies) {
     return page + " prints nothing that ties it to this " + noun + ": not its number, its name or its page mark.";
   }
   std::string said;
-  switch (result.foreign_cause) {
+  switch (cause) {
     case TailCause::kUnexplained:
       said = " prints a figure that no sum of this " + noun + "'s own figures explains: ";
       break;
@@ -63,6 +64,16 @@ std::optional<std::string> foreign_words(const DocumentResult& result) {
   }
   std::string text = page + said + "\u201c" + std::string(strip(line.text)) + "\u201d.";
   if (!line.confirmed) text += " The second reading did not read it the same.";
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> foreign_words(const DocumentResult& result) {
+  if (!result.foreign_line) return std::nullopt;
+  const std::string noun = result.kind == DocumentKind::kInvoice ? "invoice" : "document";
+  std::string text = cause_words(*result.foreign_line, result.foreign_cause, noun);
+  for (const FurtherCause& further : result.further_causes) text += " " + cause_words(further.line, further.cause, noun);
   if (result.split_after.empty()) text += " There is no split to take.";
   return text;
 }

@@ -205,6 +205,15 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
+// A further cause the reader found after a close, where the file parts again: the line,
+// what it found there and the figure the line printed where money decided.
+struct FurtherCause {
+  HeadLine line;
+  TailCause cause = TailCause::kShowsAnother;
+  std::optional<Decimal> figure = std::nullopt;
+  bool operator==(const FurtherCause&) const = default;
+};
+
 struct DocumentResult {
   std::string document_ref;
   DocumentKind kind;
@@ -224,6 +233,8 @@ struct DocumentResult {
   std::optional<HeadLine> foreign_line = std::nullopt;
   TailCause foreign_cause = TailCause::kShowsAnother;
   std::optional<Decimal> foreign_figure = std::nullopt;
+  // Each cause found where the file parts again after that line, said beside it.
+  std::vector<FurtherCause> further_causes = {};
   // The pages of a file read from its text layer that are scans, read by OCR with it.
   std::vector<int> scanned_pages = {};
 
@@ -232,11 +243,12 @@ struct DocumentResult {
   bool operator==(const DocumentResult&) const = default;
 };
 
-// What a person is told of a file refused for what follows its close, in one sentence made
-// from its cause: the line read as another document's, the later page nothing ties to the
-// document, the figure no sum explains, the payment after it was paid, the money left
-// unsettled or the second totals block; a reading the second engine disputed as a doubt
-// beside it; where no split is offered, that there is none to take. None for any other file.
+// What a person is told of a file refused for what follows its close, a sentence made from
+// each cause found, the first first: the line read as another document's, the later page
+// nothing ties to the document, the figure no sum explains, the payment after it was paid,
+// the money left unsettled or the second totals block; a reading the second engine disputed
+// as a doubt beside its cause; where no split is offered, that there is none to take. None
+// for any other file.
 std::optional<std::string> foreign_words(const DocumentResult& result);
 
 struct DispositionResult {

@@ -148,6 +148,18 @@ Json document_object(const DocumentResult& result, const std::map<std::string, s
     object["foreign_reason"] = std::string(to_name(reason_of(result.foreign_cause)));
     object["foreign_cause"] = std::string(to_name(result.foreign_cause));
     if (result.foreign_figure) object["foreign_figure"] = result.foreign_figure->to_string();
+    // Only where the file parts again after it, each cause found there.
+    if (!result.further_causes.empty()) {
+      Json further = Json::array();
+      for (const FurtherCause& cause : result.further_causes) {
+        Json item;
+        item["line"] = head_line_object(cause.line);
+        item["cause"] = std::string(to_name(cause.cause));
+        if (cause.figure) item["figure"] = cause.figure->to_string();
+        further.push_back(std::move(item));
+      }
+      object["further_causes"] = std::move(further);
+    }
     object["foreign_words"] = *foreign_words(result);
   }
   // Only where a text-layer file holding scanned pages is several, as the split is said

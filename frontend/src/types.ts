@@ -525,6 +525,9 @@ export interface WireDocument {
   // printed where money decided; absent in a batch read before they were kept.
   foreign_cause?: "shows_another" | "nothing_ties" | "figure_unexplained" | "paid_again" | "unsettled" | "second_block";
   foreign_figure?: string;
+  // Each cause found where the file parts again after that line, said in foreign_words
+  // too; absent where there is none.
+  further_causes?: { line: HeadLine; cause: NonNullable<WireDocument["foreign_cause"]>; figure?: string }[];
   // The pages of a text-layer file that are scans, where they made the file several:
   // each part is read on its own route once the file is split.
   scanned_pages?: number[];

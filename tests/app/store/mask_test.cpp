@@ -361,13 +361,24 @@ TEST(MaskDocuments, NamesHeadLinesValuesAndFiguresAreMaskedAndTheVerdictsStay) {
 // answered, are printed words: shown as a synthetic text's.
 TEST(MaskDocuments, TheLineNotReadAsTheDocumentsOwnIsMasked) {
   const Json line{{"page", 2}, {"line", 0}, {"text", "The Cash Store"}, {"confirmed", true}};
-  Json refused{{"document_ref", "document_1"}, {"foreign_line", line}};
+  const Json further{{"page", 3}, {"line", 4}, {"text", "VISA 26.25"}, {"confirmed", true}};
+  Json refused{{"document_ref", "document_1"},
+               {"foreign_line", line},
+               {"further_causes", Json::array({Json{{"line", further}, {"cause", "paid_again"}}})},
+               {"foreign_words",
+                "Page 2 prints a line that is not this invoice's: \u201cThe Cash Store\u201d. Page 3 prints money paid "
+                "after this invoice's total was paid: \u201cVISA 26.25\u201d."}};
   Json answered{{"document_ref", "document_2"},
                 {"books", {{"one_document", {{"by", "local"}, {"at", "t"}, {"line", line}}}}}};
   const Json masked = mask_documents(Json{{"documents", {refused, answered}}});
   EXPECT_EQ(masked.dump().find("Cash Store"), std::string::npos);
   EXPECT_EQ(masked["documents"][0]["foreign_line"],
             (Json{{"page", 2}, {"line", 0}, {"text", "E-TRANSFER 1000"}, {"confirmed", true}}));
+  EXPECT_EQ(masked.dump().find("VISA 26.25"), std::string::npos);
+  EXPECT_EQ(masked["documents"][0]["further_causes"][0]["line"]["text"], "E-TRANSFER 1000");
+  EXPECT_EQ(masked["documents"][0]["foreign_words"],
+            "Page 2 prints a line that is not this invoice's: \u201cE-TRANSFER 1000\u201d. Page 3 prints money paid "
+            "after this invoice's total was paid: \u201cE-TRANSFER 1000\u201d.");
   EXPECT_EQ(masked["documents"][1]["books"]["one_document"]["line"]["text"], "E-TRANSFER 1000");
   EXPECT_EQ(masked["documents"][1]["books"]["one_document"]["by"], "local");
 }

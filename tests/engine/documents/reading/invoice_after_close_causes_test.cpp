@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/documents/model.h"
+#include "engine/documents/serialize.h"
 #include "tests/engine/documents/reading/invoice_kit.h"
 
 namespace cw::documents {
@@ -334,6 +335,38 @@ TEST_F(TailCauses, WhatIsBilledAfterTheTotalIsReadFromItsLine) {
       }
     }
     EXPECT_EQ(added, c.added) << told(result);
+  }
+}
+
+// Every cause found where the file parts is said, the first first, and the one answer a
+// person gives covers them all.
+TEST_F(TailCauses, EveryCauseFoundIsSaid) {
+  const std::vector<Shape> shapes = {
+      two("cash short of the total, then the card paying it twice on the next page",
+          printed({with(kTill, {"CASH 20.00"}), with(kTill, {"VISA 26.25", "VISA 26.25"})}), {},
+          "Page 1 prints money after this invoice's total that nothing after it settles: \u201cCASH 20.00\u201d. "
+          "Page 2 prints money paid after this invoice's total was paid: \u201cVISA 26.25\u201d. There is no split to "
+          "take."),
+      two("cash short of the total on each of two pages",
+          printed({with(kTill, {"CASH 20.00"}),
+                   {"MAPLE GROVE MARKET", "Receipt No: 20417", "TOTAL 26.25", "CASH 30.00"}}),
+          {},
+          "Page 1 prints money after this invoice's total that nothing after it settles: \u201cCASH 20.00\u201d. "
+          "Page 2 prints money after this invoice's total that nothing after it settles: \u201cCASH 30.00\u201d. "
+          "There is no split to take."),
+  };
+  expect_shapes(shapes);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const DocumentResult result = read(shape.document);
+    ASSERT_EQ(result.further_causes.size(), 1U) << told(result);
+    EXPECT_EQ(result.further_causes[0].line.page, 2);
+    const Json wire = to_wire({result}, {}, "")["documents"][0];
+    ASSERT_EQ(wire["further_causes"].size(), 1U);
+    EXPECT_EQ(wire["further_causes"][0]["line"]["page"], 2);
+    const DocumentResult answered = read(shape.document, As::kPdf, ReadOptions{.one_document = true});
+    EXPECT_NE(answered.reason, std::optional<std::string>(kSeveralDocuments)) << told(answered);
+    EXPECT_TRUE(answered.further_causes.empty());
   }
 }
 

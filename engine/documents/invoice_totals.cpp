@@ -956,6 +956,42 @@ struct Stretch {
            !print.lines.contains(name_key(line.text));
   }
 
+  // Whether the digits a line of no money prints, if any, are of no document and no
+  // transaction: none stands in a date or a time, a phone, an address, under a number's or a
+  // code's label, in a reference mixing letters and digits, a registration or a run of six
+  // digits, and a card it names is the one tendered ("ODOMETER 84220  UNIT 17", "2% discount
+  // if paid within 10 days", "Payment method: Apple Pay (Visa ****4421)").
+  bool bare_digits(const Line& line) {
+    std::string text = line.text;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (std::none_of(text.begin(), text.end(), digit)) return true;
+    if (!amounts(text).empty()) return false;
+    static const Regex card(R"([*xX\x{2022}]{2,}[\s*xX\x{2022}-]*(\d{4})\b)");
+    const auto tendered = after.codes.find(internal::code_key(CodeKind::kCard));
+    for (const Match& mask : card.find_all(line.text)) {
+      if (tendered == after.codes.end() || tendered->second != mask.str(1)) return false;
+    }
+    text = card.replace(text, std::string_view(" "));
+    static const Regex marked(
+        R"((?i)\d{1,2}:\d{2}|#\s*\d|\d{6}|\b\p{L}+-?\d+[\p{L}\d-]*|\b\d+-\p{L}|\b(?:no|num|number|n[°º]|ref|)"
+        R"(auth|appr|approval|trans|txn|terminal|term|batch|seq|trace|invoice|inv|receipt|order|po|account|acct|folio|)"
+        R"(check|chk|ticket|job|stub|card|visa|mastercard|mc|amex|debit|interac|tel|phone|fax|gst|hst|pst|qst|tps|tvq|)"
+        R"(bn|policy|contract|claim|member|customer|client|booking|reservation|confirmation|conf|quote|estimate|)"
+        R"(soumission|devis|bon|commande|facture|re[çc]u|wo|ro|case|file|loan|lease|permit|licen[cs]e|tracking|)"
+        R"(waybill|shipment|delivery|packing|serial|sn|vin|lot)\b[\s.:#-]*\p{L}{0,4}-?\d+(?![\d%]))");
+    if (marked.search(text)) return false;
+    if (dates_in(text).next()) return false;
+    Line bare = line;
+    bare.text = text;
+    if (!identity_marks({bare}).numbers.empty() || gst_regno().search(text)) return false;
+    if (internal::phone_pattern().search(text) || internal::address_pattern().search(text)) return false;
+    // A card's kind or network alone is no code of another transaction.
+    const auto codes = internal::printed_codes(text, own_print_of());
+    return std::none_of(codes.begin(), codes.end(), [&](const auto& code) {
+      return std::any_of(code.second.begin(), code.second.end(), digit);
+    });
+  }
+
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
@@ -972,9 +1008,7 @@ struct Stretch {
     // are its own unless they show another business or party: its titles are asked above.
     const bool settled_words = !read_own && money_after && money_after->settled && !money_after->open &&
                                !after.another_transaction && !after.processor_unproven &&
-                               std::none_of(line.text.begin(), line.text.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; }) &&
-                               !shows_business(line);
+                               bare_digits(line) && !shows_business(line);
     const bool own_line = read_own ||
                           (money_after && internal::bills_nothing(line.text) && !after.another_transaction) ||
                           settled_words;

@@ -259,9 +259,6 @@ std::string expected(const Shape& shape) {
 const std::map<std::string, std::string, std::less<>>& not_yet() {
   static const std::map<std::string, std::string, std::less<>> limits = {
       {"an account summary that adds up", "several, split after { }, answer offered"},
-      {"a line of its own: ODOMETER 84220  UNIT 17", "several, split after { }, answer offered"},
-      {"a line of its own: Payment method: Apple Pay (Visa ****4421)", "several, split after { }, answer offered"},
-      {"a line of its own: Receipt: 2% discount if paid within 10 days", "several, split after { }, answer offered"},
   };
   return limits;
 }

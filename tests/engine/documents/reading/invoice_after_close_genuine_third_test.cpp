@@ -1151,8 +1151,6 @@ const KnownLimits& known_limits() {
       // FAILED multi_document_input, no split, no line named.
       {"hardware till paid in US cash at the store's rate, change in Canadian", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
-      // FAILED multi_document_input, no split, names "AIR MILES COLLECTED 2" on page 1.
-      {"pharmacy till's air miles line after the Visa", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.
       {"outdoor store till on its own credit card, the credit left", kSeveralDocuments},
       // FAILED multi_document_input, no split, no line named.

@@ -760,7 +760,6 @@ const KnownLimits& known_limits() {
       {"a cheque returned and its fee billed, the amount now due", kSeveralDocuments},
       {"a folio's advance deposit above the total, its excess refunded", kSeveralDocuments},
       {"an overpayment leaving a credit balance", kSeveralDocuments},
-      {"capital lines holding the word receipt under the slip", kSeveralDocuments},
       {"paid by Interac in French, its date on a line, then the amount", kSeveralDocuments},
       {"the online banking payee and the client's number on the stub", kSeveralDocuments},
       {"the two taxes added in French", kSeveralDocuments},

@@ -51,7 +51,7 @@ const Regex& party_label() {
 // contact, account, order and who served; what it prints under one is its own.
 const Regex& own_label() {
   static const Regex pattern(
-      R"((?i)^\W*(?:(?:invoice|inv|receipt|facture|re[çc]u|bill|statement|order|p\.?\s?o|purchase\s+order|work\s+order))"
+      R"((?i)^\W*(?:(?:invoice|inv|receipt|facture|re[çc]u|bill|folio|statement|order|p\.?\s?o|purchase\s+order|work\s+order))"
       R"((?:\s*(?:#|no\.?|n[°º]|number|num[ée]ro|date|total))?|date|due(?:\s+date)?|terms|payment\s+terms|page)"
       R"(|(?:gst|hst|pst|qst|tps|tvq|tvh)(?:\s*/\s*(?:hst|gst|tvq|tps))?(?:\s*(?:reg|registration|no|#|number))*\.?)"
       R"(|tel|t[ée]l|phone|fax|cell|e-?mail|courriel|web(?:site)?|account(?:\s*(?:#|no\.?|number))?)"

@@ -131,6 +131,10 @@ std::vector<ClosingLabel> all_labels() {
       heading("JOIGNEZ CE COUPON A VOTRE CHEQUE"), heading("JOINDRE CE TALON A VOTRE PAIEMENT"),
       heading("CREDIT CARD PAYMENT"), heading("DEBIT CARD PAYMENT"), heading("CARD PAYMENT"),
       heading("PAYMENT RECEIVED"), heading("PAIEMENT PAR CARTE"), heading("PAIEMENT PAR CARTE DE CREDIT"),
+      // A folio's or an account's list of what was paid, on its later page too.
+      heading("PAYMENTS"), heading("PAYMENT"), heading("PAIEMENTS"), heading("PAIEMENT"),
+      heading("PAYMENTS RECEIVED"), heading("PAIEMENTS RECUS"), heading("PAYMENTS AND CREDITS"),
+      heading("PAIEMENTS ET CREDITS"), heading("PAYMENT DETAILS"), heading("DETAIL DES PAIEMENTS"),
       heading("PAID"), heading("PAID IN FULL"), heading("PAYE"), heading("PAYEE"), heading("ACQUITTE"),
       heading("PAYMENT RECEIPT"), heading("RECEIPT OF PAYMENT"), heading("RECU DE PAIEMENT"),
       // A restaurant's gratuity lines.

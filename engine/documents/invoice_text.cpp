@@ -311,7 +311,7 @@ namespace {
 // label's.
 const Regex& number_label() {
   static const Regex pattern(
-      R"((?i)\b(?:(?P<word>inv(?:oice)?|receipt|bill|order|p\.?\s?o|statement|trans(?:action)?|check|chk)"
+      R"((?i)\b(?:(?P<word>inv(?:oice)?|receipt|bill|order|p\.?\s?o|statement|trans(?:action)?|check|chk|folio)"
       R"(|credit\s*(?:note|memo)|facture|re[çc]u|note\s+de\s+cr[ée]dit)\b\.?)"
       R"((?:[ \t]*(?P<named>#|n[o°º](?![a-z])\.?|num(?:ber|[ée]ro)\b|:))?)"
       R"(|(?P<numero>num[ée]ro(?:\s+de\s+(?:la\s+)?(?:facture|re[çc]u))?\b)"

@@ -743,6 +743,8 @@ struct Stretch {
   // The line of a later page whose money no sum settled, and why: what a person is asked
   // about where that page is refused.
   std::optional<std::pair<Line, TailCause>> page_fault;
+  // The lines of the page money_with last read whose figures pay the document.
+  std::set<std::size_t> paid_lines;
   int noted_page = 0;  // the last page looked over for the document's own number
   // The registrations it printed up to its close (its first page's among them), read once.
   std::optional<std::vector<std::string>> closed_registrations;
@@ -1046,12 +1048,7 @@ struct Stretch {
     if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain) {
       return false;
     }
-    // A tender naming its way ("ARGENT COMPTANT 40.00") needs no other words of its own;
-    // another document's number or currency on it still shows another.
-    const bool way_alone = internal::names_way(page[line.line].text) &&
-                           !numbers_another(page[line.line], own_print_of()) &&
-                           (own_print_of().dollars_us || !us_dollars().search(page[line.line].text));
-    if (!way_alone && !money_words_own(page[line.line], own_print_of())) return false;
+    if (!money_words_of_own(page[line.line])) return false;
     foreign = kept;
     return true;
   }
@@ -1071,7 +1068,9 @@ struct Stretch {
 
   // Whether the lines of the page from `from` to `to` (exclusive) are all explained; each
   // is read, so the next asked about is the one at `to`.
-  bool explains(const std::vector<Line>& page, std::size_t from, std::size_t to) {
+  // `settled` holds the lines of the page whose money was read as paying the document.
+  bool explains(const std::vector<Line>& page, std::size_t from, std::size_t to,
+                const std::set<std::size_t>& settled = {}) {
     // Each page after the close is looked over once for the document's own number first.
     if (!answered && from < page.size() && !page.empty() && page.front().page != noted_page) {
       noted_page = page.front().page;
@@ -1079,8 +1078,28 @@ struct Stretch {
       after.read_page(after_close, own_print_of());
     }
     bool all = true;
-    for (std::size_t i = from; i < to && i < page.size(); ++i) all = explains(page[i]) && all;
+    for (std::size_t i = from; i < to && i < page.size(); ++i) {
+      all = (settled.contains(i) ? explains_settled(page[i]) : explains(page[i])) && all;
+    }
     return all;
+  }
+  // A money line of a later page whose figure was read as paying the document, what is due or
+  // a part: its words need only name nothing of another document, as below the close on its
+  // own page
+  // ("2024-05-12 MASTERCARD ************7710 -483.64" under a folio's PAYMENTS).
+  bool explains_settled(const Line& line) {
+    const std::optional<Line> kept = foreign;
+    if (explains(line)) return true;
+    if (shows_another(line) || !money_words_of_own(line)) return false;
+    foreign = kept;
+    return true;
+  }
+  // Whether a settling money line's words are the document's own: a tender naming its way
+  // needs no other words, though another document's number or currency still shows another.
+  bool money_words_of_own(const Line& line) {
+    const bool way_alone = internal::names_way(line.text) && !numbers_another(line, own_print_of()) &&
+                           (own_print_of().dollars_us || !us_dollars().search(line.text));
+    return way_alone || money_words_own(line, own_print_of());
   }
   // Whether a money line after the close must be explained as well as its money: a total,
   // a tender, or the total printed again beside other words ("PURCHASE 39.55"). A fee or
@@ -1542,6 +1561,7 @@ struct Stretch {
       return std::nullopt;
     };
     page_fault.reset();
+    paid_lines.clear();
     for (std::size_t m = 0; m < read.money.size(); ++m) {
       const MoneyLine& line = read.money[m];
       if (line.included) continue;
@@ -1556,6 +1576,10 @@ struct Stretch {
       // A charge billed on a later page is a notice's, sent after the document.
       if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) {
         return fault(line, TailCause::kUnexplained);
+      }
+      if (*settled == internal::Settling::kApplied || *settled == internal::Settling::kTender ||
+          *settled == internal::Settling::kPartTender) {
+        paid_lines.insert(line.line);
       }
     }
     if (money.open) return fault(read.money[*money.open], TailCause::kUnsettled);
@@ -1984,7 +2008,8 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         // A page printing the total again is one document's print: all of it is read, what
         // it prints below its money too ("Bayside Electric, Tel. ..." at its foot).
         if (joins && repeats && !options.pages_tied) {
-          joins = !stretch->strange_since_close && stretch->explains(page, 0, page.size());
+          const std::set<std::size_t> paid = settled_money ? stretch->paid_lines : std::set<std::size_t>{};
+          joins = !stretch->strange_since_close && stretch->explains(page, 0, page.size(), paid);
           read_whole = true;
         }
         if (joins && !repeats) {

@@ -1136,160 +1136,71 @@ std::vector<AdversaryCase> french() {
   };
 }
 
-// The genuine files the reading refuses, each safely (never a pass), or fails as one
-// document at its reason, with what each was read as. Most are refused as several
-// documents with no line named: money after the total that the reading does not take as
-// the document's own (rounding, tenders, balances of cards and points, savings, tips,
-// payments on a later page, account summaries). Money applied binds the balance as the
-// total, which the arithmetic then fails.
+// The genuine files the reading refuses, each safely (never a pass), with what each is read
+// as: most as several documents, the line asked about named and the answer offered (the kit
+// checks it), for money after the total no sum of the document's own explains (roundings
+// and tenders it does not pair, balances of cards, house accounts and points, tips split
+// between cards, account summaries and agings, contract summaries); the rest by their own
+// arithmetic or an ambiguous total.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // FAILED multi_document_input, no split, names "ROUNDING ADJ +0.02" on page 1.
       {"hardware till rounded up for cash, cash tendered and change due", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"hardware till part Mastercard, the rest in cash rounded", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"hardware till paid in US cash at the store's rate, change in Canadian", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      // FAILED multi_document_input, no split, no line named.
       {"outdoor store till on its own credit card, the credit left", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"convenience till rounded up for cash", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French grocer's till rounded for cash, ARRONDISSEMENT", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "CARTE DE DÉBIT 24.14" on page 1.
       {"French grocer's till on debit with cash back, REMISE EN ARGENT", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French grocer's till part carte-cadeau, the rest in cash rounded", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "LAYAWAY NO. 0331" on page 1.
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"tackle shop till paid in cash, rounded up", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"dollar store till rounded up for cash", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"general store till charged to a customer's account, signed for", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "REF CA1MRzXw7" on page 1.
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, no split, no line named.
       {"bistro's bill split evenly between two guests' cards", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"bistro's bill paid in cash, rounded up", kSeveralDocuments},
-      // FAILED ambiguous, no split.
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, no split, no line named.
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, no split, names "Pourboire suggéré (avant taxes)" on page 1.
       {"brasserie's suggested tips before taxes, paid by debit", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"brasserie's bill paid in cash, rounded, in French", kSeveralDocuments},
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, no split, no line named.
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, no split, names "Paid online" on page 1.
       {"noodle house's online order, a tip for the driver and the total charged", kSeveralDocuments},
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, split after 1, no line named.
-      {"hotel folio's payment on page 2 under PAYMENTS, balance nil", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"hotel folio's pre-authorization released, then the card's payment", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
-      {"hotel folio billed to the company's direct-bill account", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, no line named.
-      {"hotel folio's points earned after its payment on page 2", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, no line named.
-      {"French folio's payment on page 2 under PAIEMENTS, solde nil", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, no line named.
+      // A later page printing its payment and the nil balance and nothing of the folio's own: no number, no
+      // page mark; its card line is read as no line of the folio's.
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, no line named.
-      {"inn's folio, deposit and payment on page 2 headed with the folio's number", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
+      {"hotel folio's pre-authorization released, then the card's payment", kSeveralDocuments},
+      {"hotel folio billed to the company's direct-bill account", kSeveralDocuments},
       {"inn's folio, the card's hold for incidentals released, then the payment", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, names "Folio No: 3307" on page 2.
-      {"small inn's folio continued on page 2 with its payments", kSeveralDocuments},
-      // FAILED subtotal_or_tax_printed_not_read, no split, total read 12255.00.
-      // FAILED multi_document_input, split after 1, no line named.
       {"renovator's contract summary on page 2", kSeveralDocuments},
-      // FAILED subtotal_or_tax_printed_not_read, no split, total read 7255.00.
-      // FAILED multi_document_input, no split, no line named.
       {"caterer's two deposits received, then the balance due", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"caterer's deposit asked to confirm the booking, not yet paid", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"cabinet maker's payments received in French, the balance", kSeveralDocuments},
-      // FAILED subtotal_or_tax_printed_not_read, no split, total read 8497.50.
-      // FAILED subtotal_or_tax_printed_not_read, no split, total read 1688.00.
-      // FAILED subtotal_or_tax_printed_not_read, no split, total read 1688.00.
-      // FAILED ambiguous, no split, total read 3780.00.
-      // FAILED multi_document_input, no split, no line named.
       {"wholesaler's account summary, the earlier balance paid, this invoice now due", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "Total account balance 966.00" on page 1.
       {"wholesaler's account summary with the payment's date, current charges", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"wholesaler's aging below its total, all current", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"wholesaler's freight billed after its total, the amount due", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, names "ACCOUNT SUMMARY" on page 2.
       {"wholesaler's account summary on page 2 under its customer number", kSeveralDocuments},
-      // FAILED difference, no split, total read 515.00.
-      // FAILED multi_document_input, no split, no line named.
       {"parts dealer's account balance forward and total owing", kSeveralDocuments},
-      // FAILED difference, no split, total read 1300.00.
-      // FAILED difference, no split, total read 1374.00.
-      // FAILED ambiguous, no split.
-      // FAILED multi_document_input, split after 1, names "PAYMENT HISTORY" on page 2.
-      {"restaurant wholesaler's payment history on page 2, balance nil", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"restaurant wholesaler's terms with the amount due after the discount date", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "Account balance after this invoice 1,056.00" on page 1.
       {"restaurant wholesaler's deposit held in trust, then its total on an account summary", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, no line named.
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"software subscription's credit for unused time on a plan change, the amount charged", kSeveralDocuments},
-      // FAILED difference, no split, total read 285.75.
-      // FAILED multi_document_input, no split, names "Next billing date 2024-07-01: 310.75" on page 1.
       {"software subscription's next billing date and amount", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, names "2024-06-01 Mastercard ****7710 310.75" on page 2.
-      {"software subscription's payment summary on page 2", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"software subscription paid from the account's credit, the credit remaining", kSeveralDocuments},
       // on page 1.
       {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French subscription paid by card, solde nil with decimal commas", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "Prochain renouvellement 2025-05-01 : 137,97 $" on page 1.
       {"French subscription's next renewal and its amount", kSeveralDocuments},
-      // FAILED multi_document_input, no split, names "- - - - - detach and return - - - - -" on page 1.
       {"electric bill's stub, the earlier payment and the new charges", kSeveralDocuments},
-      // FAILED difference, no split, total read 186.76.
-      // FAILED multi_document_input, no split, no line named.
       {"electric bill's average daily cost below its total", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"electric bill's same period last year", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, names "ACCOUNT SUMMARY" on page 2.
       {"electric bill's account summary on page 2", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French gas bill's average daily cost and last year's", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"internet bill's earlier payment, balance forward and current charges", kSeveralDocuments},
-      // FAILED difference, no split, total read 85.60.
-      // FAILED multi_document_input, no split, no line named.
       {"water heater rental's earlier payment and this month's charge", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"water heater rental's overdue amount and this month's, the total due", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French brasserie's bill split in two, each card's share", kSeveralDocuments},
-      // FAILED multi_document_input, no split, no line named.
       {"French brasserie's gift certificate and the rest in cash", kSeveralDocuments},
-      // FAILED multi_document_input, split after 1, names "SOMMAIRE DU COMPTE" on page 2.
       {"French gas bill's account summary on page 2", kSeveralDocuments},
   };
   return limits;

@@ -107,6 +107,7 @@ inline std::string told(const DocumentResult& result) {
     if (const std::optional<Decimal> total = result.records.at(0).money("total"))
       out << " total " << total->to_string();
   }
+  if (const std::optional<std::string> words = foreign_words(result)) out << " (" << *words << ")";
   return out.str();
 }
 

@@ -314,7 +314,11 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
   const std::size_t last = std::min(stop.value_or(lines.size() - 1), lines.size() - 1);
   for (std::size_t i = start; i <= last; ++i) {
     const std::string& text = lines[i].text;
-    if (gst_regno().search(text)) continue;
+    // A registration number is no tax: "PST No. PST-1234-5678", "QST 1213998804 TQ0001".
+    static const Regex provincial_regno(R"((?i)\b(?:pst|qst|tvq|rst)\s*(?:#|no\b\.?|n[°º]|num|number|reg|registration))");
+    if (gst_regno().search(text) || provincial_regno.search(text) || internal::provincial_pattern().search(text)) {
+      continue;
+    }
     std::optional<TaxName> name;
     std::optional<Match> label;
     for (const auto& [entry, pattern] : tax_labels()) {
@@ -745,6 +749,7 @@ struct Stretch {
   std::optional<std::pair<Line, TailCause>> page_fault;
   // The lines of the page money_with last read whose figures pay the document.
   std::set<std::size_t> paid_lines;
+  std::optional<std::set<std::string>> own_groups;  // own_digit_groups(), read once
   int noted_page = 0;  // the last page looked over for the document's own number
   // The registrations it printed up to its close (its first page's among them), read once.
   std::optional<std::vector<std::string>> closed_registrations;
@@ -958,40 +963,56 @@ struct Stretch {
            !print.lines.contains(name_key(line.text));
   }
 
-  // Whether the digits a line of no money prints, if any, are of no document and no
-  // transaction: none stands in a date or a time, a phone, an address, under a number's or a
-  // code's label, in a reference mixing letters and digits, a registration or a run of six
-  // digits, and a card it names is the one tendered ("ODOMETER 84220  UNIT 17", "2% discount
-  // if paid within 10 days", "Payment method: Apple Pay (Visa ****4421)").
+  // Whether the digits a line of no money prints, if any, say nothing of another document or
+  // transaction: each is a quantity with its unit (a share, days, hours, kilometres, litres:
+  // "Warranty: parts 12 months or 20,000 km"), a figure the document printed itself up to its
+  // close ("ODOMETER 84220  UNIT 17" under the invoice for unit 17), or the card that was
+  // tendered ("Payment method: Apple Pay (Visa ****4421)"). Any other digits (another unit, a
+  // store, a room, a count, a date or an hour in words) may be another document's.
   bool bare_digits(const Line& line) {
-    std::string text = line.text;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (std::none_of(text.begin(), text.end(), digit)) return true;
-    if (!amounts(text).empty()) return false;
+    if (std::none_of(line.text.begin(), line.text.end(), digit)) return true;
+    if (!amounts(line.text).empty()) return false;
     static const Regex card(R"([*xX\x{2022}]{2,}[\s*xX\x{2022}-]*(\d{4})\b)");
     const auto tendered = after.codes.find(internal::code_key(CodeKind::kCard));
     for (const Match& mask : card.find_all(line.text)) {
       if (tendered == after.codes.end() || tendered->second != mask.str(1)) return false;
     }
-    text = card.replace(text, std::string_view(" "));
-    static const Regex marked(
-        R"((?i)\d{1,2}:\d{2}|#\s*\d|\d{6}|\b\p{L}+-?\d+[\p{L}\d-]*|\b\d+-\p{L}|\b(?:no|num|number|n[°º]|ref|)"
-        R"(auth|appr|approval|trans|txn|terminal|term|batch|seq|trace|invoice|inv|receipt|order|po|account|acct|folio|)"
-        R"(check|chk|ticket|job|stub|card|visa|mastercard|mc|amex|debit|interac|tel|phone|fax|gst|hst|pst|qst|tps|tvq|)"
-        R"(bn|policy|contract|claim|member|customer|client|booking|reservation|confirmation|conf|quote|estimate|)"
-        R"(soumission|devis|bon|commande|facture|re[çc]u|wo|ro|case|file|loan|lease|permit|licen[cs]e|tracking|)"
-        R"(waybill|shipment|delivery|packing|serial|sn|vin|lot)\b[\s.:#-]*\p{L}{0,4}-?\d+(?![\d%]))");
-    if (marked.search(text)) return false;
-    if (dates_in(text).next()) return false;
-    Line bare = line;
-    bare.text = text;
-    if (!identity_marks({bare}).numbers.empty() || gst_regno().search(text)) return false;
-    if (internal::phone_pattern().search(text) || internal::address_pattern().search(text)) return false;
-    // A card's kind or network alone is no code of another transaction.
-    const auto codes = internal::printed_codes(text, own_print_of());
-    return std::none_of(codes.begin(), codes.end(), [&](const auto& code) {
-      return std::any_of(code.second.begin(), code.second.end(), digit);
-    });
+    static const Regex quantity(
+        R"((?i)(?<![\d.,:])\d{1,3}(?:,\d{3})*(?:\.\d+)?\s?(?:%|\x{00A2}|(?:days?|jours?|months?|mois|weeks?|semaines?|)"
+        R"(years?|ans|hours?|heures?|hrs?|h|minutes?|mins?|km|kilomet(?:er|re)s?|l|litres?|liters?|kwh|psi|cents?|)"
+        R"(am|pm|ml|kg|lbs?|or\s+more)\b(?!\s*\d)))");
+    std::string rest = quantity.replace(card.replace(line.text, std::string_view(" ")), std::string_view(" "));
+    static const Regex group(R"(\d+(?:[.,]\d+)*)");
+    const std::set<std::string>& own = own_digit_groups();
+    for (const Match& found : group.find_all(rest)) {
+      if (!own.contains(plain_group(found.str()))) return false;
+    }
+    return true;
+  }
+  // A run of digits as compared: its thousands' commas left out.
+  static std::string plain_group(std::string_view text) {
+    std::string plain;
+    for (const char c : text) {
+      if (c != ',') plain += c;
+    }
+    return plain;
+  }
+  // The runs of digits the document printed up to its close, outside its money.
+  const std::set<std::string>& own_digit_groups() {
+    if (!own_groups) {
+      own_groups.emplace();
+      static const Regex group(R"(\d+(?:[.,]\d+)*)");
+      for (const Line& printed : before_close) {
+        std::string text = printed.text;
+        for (const MoneyValue& money : amounts(printed.text)) {
+          const std::string figure(money.match.text());
+          if (const std::size_t at = text.find(figure); at != std::string::npos) text.replace(at, figure.size(), " ");
+        }
+        for (const Match& found : group.find_all(text)) own_groups->insert(plain_group(found.str()));
+      }
+    }
+    return *own_groups;
   }
 
   bool explains(const Line& line) {

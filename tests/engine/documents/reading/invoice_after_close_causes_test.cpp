@@ -259,6 +259,8 @@ std::string expected(const Shape& shape) {
 const std::map<std::string, std::string, std::less<>>& not_yet() {
   static const std::map<std::string, std::string, std::less<>> limits = {
       {"an account summary that adds up", "several, split after { }, answer offered"},
+      // A unit and an odometer the till never printed above: another vehicle's for all the reading can tell.
+      {"a line of its own: ODOMETER 84220  UNIT 17", "several, split after { }, answer offered"},
   };
   return limits;
 }

@@ -1147,6 +1147,8 @@ const KnownLimits& known_limits() {
       {"hardware till rounded up for cash, cash tendered and change due", kSeveralDocuments},
       {"hardware till part Mastercard, the rest in cash rounded", kSeveralDocuments},
       {"hardware till paid in US cash at the store's rate, change in Canadian", kSeveralDocuments},
+      // A count of miles collected the till never printed above.
+      {"pharmacy till's air miles line after the Visa", kSeveralDocuments},
       {"outdoor store till on its own credit card, the credit left", kSeveralDocuments},
       {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
       {"convenience till rounded up for cash", kSeveralDocuments},

@@ -386,38 +386,23 @@ std::vector<AdversaryCase> picked(std::vector<AdversaryCase> cases, const Names&
 // the reading refuses them.
 const Names& bound_passed() {
   static const Names names = {
-      // Another store, sale or count of items than the till's own header: store 221 under store 214, a sequence
-      // number before another lane, 5 items under a till of 3, a barcode of store 0221's sale 4425 in groups of
-      // four; on page 2 another store's lane, or another till's first page.
+      // Read as the till's own codes, though its header printed none of them so: a store's number under its label
+      // where the header printed it after the name ("#214"), a sequence number, a count of items sold.
       {"another store's number alone under the paid till", "PASS 22.60"},
-      {"another store's number and lane on page 2", "PASS 22.60"},
       {"another sale's sequence number under the cash", "PASS 22.60"},
       {"another store's count of items under a till of 3", "PASS 22.60"},
-      {"page 2 the first page of another till", "PASS 22.60"},
-      {"a receipt barcode's digits of another store and sale", "PASS 22.60"},
-      // Another party's check, room, unit, meter, premise or file than the one the document bills, by a word no
-      // number's label names; a delivery docket the invoice never printed. The check and the unit on page 2.
-      {"another check on page 2 with its server", "PASS 73.45"},
-      {"another room's guests and nights under the paid folio", "PASS 402.50"},
-      {"another truck's odometer and unit under the paid invoice", "PASS 587.60"},
-      {"another unit and its driver on page 2", "PASS 587.60"},
-      {"a delivery docket's number and pieces under the paid invoice", "PASS 587.60"},
-      {"another meter and its reading under the paid bill", "PASS 113.00"},
+      // Read as the bill's own service codes: a premise and a service point it never printed.
       {"another premise and service point under the paid bill", "PASS 113.00"},
-      {"another file's dossier and site in French under the paid invoice", "PASS 919.80"},
-      // Another day or hour than the document's own: a date in words, with or without its year, or abbreviated;
-      // a time in the French way or without a colon.
-      {"the next week's day in words under the paid till", "PASS 22.60"},
-      {"the next visit's date in words with its year and the unit's odometer, on page 2", "PASS 587.60"},
-      {"the next evening's day and month abbreviated under the paid bill", "PASS 73.45"},
-      {"a later hour in the French way under the paid till", "PASS 14.38"},
-      {"a later hour without a colon under the paid till", "PASS 22.60"},
-      // Another card than the one tendered, named in French words; a card named where cash paid.
-      {"another card in French under the Interac payment", "PASS 14.38"},
+      // A card named with no money, under the cash that paid: read as the slip's card line.
       {"a card named as the payment method where cash paid", "PASS 22.60"},
-      // Another business's toll-free number with spaces on page 2, an address by its rural route.
+      // A later page printing no money joins the paid document whatever it prints: another store's lane, another
+      // till's first page, another check, another unit, a date in words, another business's phone.
+      {"another store's number and lane on page 2", "PASS 22.60"},
+      {"page 2 the first page of another till", "PASS 22.60"},
+      {"another check on page 2 with its server", "PASS 73.45"},
+      {"another unit and its driver on page 2", "PASS 587.60"},
+      {"the next visit's date in words with its year and the unit's odometer, on page 2", "PASS 587.60"},
       {"a toll-free number with spaces on page 2", "PASS 113.00"},
-      {"a rural route address under the paid till", "PASS 22.60"},
   };
   return names;
 }
@@ -428,12 +413,16 @@ const KnownLimits& known_limits() {
       // Each refused as several, no split unless said, the answer offered at the line named.
       // The fleet card's tender itself ("FLEET ************4421 60.00"): a tender of no card the reading knows.
       {"a fleet card's unit, odometer and driver", kSeveralDocuments},
-      // The bill's own numbers under words no number's label names: "Server: Priya #14", and "Check 3307" as
-      // printed above the items.
+      // The server's number under a sign: "Server: Priya #14".
       {"the server's number", kSeveralDocuments},
-      {"the check's own number at the foot", kSeveralDocuments},
       // The bilingual warranty line, its "12-month" as a reference mixing letters and digits.
       {"a bilingual warranty in months", kSeveralDocuments},
+      // Digits that are neither a quantity with its unit nor a figure printed above: hours by the clock and
+      // weekdays ("8 h à 22 h", "Mon-Thu 3-6"), a price per litre, counts of materials.
+      {"French store hours", kSeveralDocuments},
+      {"a happy hour by weekdays and hours", kSeveralDocuments},
+      {"the litres and the price per litre under the debit", kSeveralDocuments},
+      {"the materials used counted in French", kSeveralDocuments},
       // Split after page 1 at "This bill 820 kWh over 31 days": a page of the bill's own use.
       {"the use this bill and a year ago on page 2", kSeveralDocuments},
   };

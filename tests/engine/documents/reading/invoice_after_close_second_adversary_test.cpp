@@ -437,8 +437,6 @@ const KnownLimits& known_limits() {
       // Numbers of registries and licences that are no GST/HST registration, a
       // manufacturer's name in a sentence.
       {"its WorkSafeBC number", kSeveralDocuments},
-      // One document whose arithmetic fails: nothing to answer.
-      {"its PST number in the foot", "invoice.arithmetic:subtotal_or_tax_printed_not_read"},
       {"a Quebec contractor's licence in its foot", kSeveralDocuments},
       {"the tank maker's warranty", kSeveralDocuments},
       // A cheque's number and a date the invoice did not print, on a page not printing its

@@ -192,7 +192,16 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   if (not_a_cost(doc_class)) flags.emplace_back("not_a_cost");
   if (doc_class == DocumentClass::kInsurance) flags.emplace_back("tax_exempt_likely");
 
-  const bool account = balance_forward().search(text).has_value();
+  // A statement of account brings its previous balance forward before the amount it says is
+  // due; a bill whose own stub or summary prints one after its total is a bill.
+  const std::vector<std::pair<int, Bound>> totals_printed = printed_totals(lines, false);
+  std::size_t first_due = totals_printed.empty() ? lines.size() : totals_printed.front().second.position;
+  for (std::size_t i = 0; i < first_due; ++i) {
+    if (account_due().search(lines[i].text)) first_due = i;
+  }
+  const bool account = std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first_due),
+                                   [](const Line& line) { return balance_forward().search(line.text).has_value(); }) ||
+                       (totals_printed.empty() && balance_forward().search(text));
   if (account) findings.emplace_back("statement_of_account");
 
   // The total.

@@ -154,6 +154,13 @@ std::vector<Shape> billed_shapes() {
                        printed({with(kInvoice, {"Credit applied (105.00)"})}), {},
                        "Page 1 prints money after this invoice's total that nothing after it settles: \u201cCredit "
                        "applied (105.00)\u201d. There is no split to take."));
+  const std::vector<std::string> hydro = {"Lakeland Hydro Inc.", "ELECTRICITY BILL", "Account No: 550-2291",
+                                          "Bill Date: 2024-05-10", "Energy 812 kWh 100.00", "Subtotal 100.00",
+                                          "GST 5.00", "Total Amount Due 105.00"};
+  shapes.push_back(one("a utility bill, then its stub's account summary",
+                       printed({with(hydro, {"PAYMENT STUB", "Account No: 550-2291", "Previous Balance 98.00",
+                                             "Payment Received 98.00", "New Charges 105.00", "Amount Due 105.00"})}),
+                       "105.00"));
   shapes.push_back(one("a freight charge with the amount now due",
                        printed({with(kInvoice, {"Freight charge 25.00", "Amount now due 130.00"})}), "130.00"));
   shapes.push_back(one("a late payment charge with the amount now due",

@@ -830,11 +830,7 @@ const KnownLimits& known_limits() {
       {"garage's note to write the repair order on the cheque", kSeveralDocuments},
       {"gas bill's stub, cheques payable to the co-op and its own site", kSeveralDocuments},
       {"wireless bill's payment slip on page 2, pay by phone", kSeveralDocuments},
-      // A stub's account summary printing "Current Charges", which binds no total; a tips
-      // heading in capitals below the total.
-      // Read as a statement of account, whose total no label of its ranks binds: one
-      // document failing, so no split and nothing to answer.
-      {"gas bill's stub with its account summary adding up", "invoice.total:total_not_labelled"},
+      // A tips heading in capitals below the total.
       {"gas bill's ENERGY SAVING TIPS below its total", kSeveralDocuments},
   };
   return limits;

@@ -702,21 +702,6 @@ std::vector<AdversaryCase> genuine_files() {
   return all;
 }
 
-using Names = std::map<std::string, std::string, std::less<>>;
-
-// The cases `names` names (or, where `named` is false, the others). Every name must name a case of the table.
-std::vector<AdversaryCase> picked(std::vector<AdversaryCase> cases, const Names& names, bool named) {
-  std::vector<AdversaryCase> kept;
-  std::size_t found = 0;
-  for (AdversaryCase& c : cases) {
-    const bool in = names.contains(c.what);
-    found += in ? 1 : 0;
-    if (in == named) kept.push_back(std::move(c));
-  }
-  EXPECT_EQ(found, names.size()) << "a name held aside names no case of the table";
-  return kept;
-}
-
 // Bound files the reading still passes, by name, with what it reads: held aside, never expected to pass, until
 // the reading refuses them.
 const Names& bound_passed() {

@@ -97,6 +97,22 @@ inline std::vector<AdversaryCase> as_read(std::vector<AdversaryCase> cases, cons
   return cases;
 }
 
+// Names of a table's cases, each with what the reading makes of it.
+using Names = std::map<std::string, std::string, std::less<>>;
+
+// The cases `names` names (or, where `named` is false, the others). Every name must name a case of the table.
+inline std::vector<AdversaryCase> picked(std::vector<AdversaryCase> cases, const Names& names, bool named) {
+  std::vector<AdversaryCase> kept;
+  std::size_t found = 0;
+  for (AdversaryCase& c : cases) {
+    const bool in = names.contains(c.what);
+    found += in ? 1 : 0;
+    if (in == named) kept.push_back(std::move(c));
+  }
+  EXPECT_EQ(found, names.size()) << "a name held aside names no case of the table";
+  return kept;
+}
+
 // What a reading said, for a case's failure message.
 inline std::string told(const DocumentResult& result) {
   std::ostringstream out;

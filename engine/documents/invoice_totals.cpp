@@ -1106,8 +1106,7 @@ struct Stretch {
   }
   // A money line of a later page whose figure was read as paying the document, what is due or
   // a part: its words need only name nothing of another document, as below the close on its
-  // own page
-  // ("2024-05-12 MASTERCARD ************7710 -483.64" under a folio's PAYMENTS).
+  // own page ("2024-05-12 MASTERCARD ************7710 -483.64" under a folio's PAYMENTS).
   bool explains_settled(const Line& line) {
     const std::optional<Line> kept = foreign;
     if (explains(line)) return true;

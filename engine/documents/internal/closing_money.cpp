@@ -27,8 +27,8 @@ enum class Role : int {
 };
 
 // A tip or charge taken in, billed once a total says the amount with it.
-void bill_later(ClosingMoney& money, const BilledFigure& figure, const Decimal& value) {
-  money.pending_billed += value;
+void bill_later(ClosingMoney& money, const BilledFigure& figure) {
+  money.pending_billed += figure.value;
   money.pending_figures.push_back(figure);
 }
 
@@ -203,7 +203,7 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   for (const Decimal& share : money.tip_shares) {
     if (value == owed(money) + share && value != money.due) {
       money.added += share;
-      bill_later(money, BilledFigure{.value = share}, share);
+      bill_later(money, BilledFigure{.value = share});
       money.charged = false;
       money.tip_shares.clear();
       break;
@@ -530,7 +530,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       money.extras.insert(value);
       money.added += value;
       // A tip is billed; cash back is no cost.
-      if (!cash_back_words(figure.text)) bill_later(money, billed_at(figure, value), value);
+      if (!cash_back_words(figure.text)) bill_later(money, billed_at(figure, value));
       money.charged = false;
       money.reopened = money.reopened || money.settled;
       money.settled = false;
@@ -543,7 +543,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       if (role == Role::kCharge && !share_holds(money, figure.text, value)) return std::nullopt;
       if (role == Role::kCharge) {
         money.charges.insert(value);
-        bill_later(money, billed_at(figure, value), value);
+        bill_later(money, billed_at(figure, value));
       }
       // Nil brought or billed changes nothing ("Balance Forward 0.00").
       if (value.is_zero()) return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;

@@ -209,6 +209,24 @@ bool slip_line(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> figures_of(std::string_view text) {
+  std::string bare(text);
+  for (const MoneyValue& money : amounts(text)) {
+    const std::string figure(money.match.text());
+    if (const std::size_t at = bare.find(figure); at != std::string::npos) bare.replace(at, figure.size(), " ");
+  }
+  static const Regex run(R"(\d+(?:[.,]\d+)*)");
+  std::vector<std::string> figures;
+  for (const Match& found : run.find_all(bare)) {
+    std::string plain;
+    for (const char c : found.str()) {
+      if (c != ',' && !(plain.empty() && c == '0')) plain += c;
+    }
+    figures.push_back(plain.empty() ? std::string("0") : plain);
+  }
+  return figures;
+}
+
 bool names_card(std::string_view text) {
   static const Regex pattern(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|card|carte)\b)");
   return pattern.search(text).has_value();
@@ -269,6 +287,8 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
                .addresses = {},
                .codes = {},
                .times = {},
+               .figures = {},
+               .store = std::nullopt,
                .due_dates = {},
                .dollars_us = false,
                .name_lines = {}};
@@ -283,6 +303,11 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       if (found->read.value) own.dates.insert(*found->read.value);
     }
     for (const int time : times_in(line.text)) own.times.insert(time);
+    for (const std::string& figure : figures_of(line.text)) own.figures.insert(figure);
+    if (&line == &lines.front()) {
+      static const Regex numbered(R"(#\s*(\d{1,5})\s*$)");
+      if (const std::optional<Match> store = numbered.search(line.text)) own.store = figures_of(store->str(1)).front();
+    }
     {
       DateScan due_scan = dates_in(line.text);
       while (const std::optional<DateFound> found = due_scan.next()) {
@@ -528,6 +553,13 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   for (const auto& [kind, value] : seen.codes) {
     const auto printed = own.codes.find(kind);
     if (printed != own.codes.end() && printed->second != value) {
+      another_transaction = true;
+      return false;
+    }
+    // A store the masthead numbered ("FRESHWAY MARKET #214") is the only store its till
+    // prints: "STORE 221" below it is another store's.
+    if (printed == own.codes.end() && own.store && kind == internal::code_key(CodeKind::kStore) &&
+        figures_of(value) != std::vector<std::string>{*own.store}) {
       another_transaction = true;
       return false;
     }

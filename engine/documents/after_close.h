@@ -42,12 +42,20 @@ struct OwnPrint {
   // till, table, server, card, a count of its items): one value each.
   std::map<std::string, std::string> codes;
   std::set<int> times;  // the times of day it printed up to its close, in minutes
+  // The runs of digits it printed up to its close outside its money, without thousands'
+  // commas or leading zeros: the figures a later line may print again as its own.
+  std::set<std::string> figures;
+  std::optional<std::string> store;  // the store number its masthead printed ("#214"), as a figure
   std::set<Date> due_dates;  // the dates it printed under a due date's label
   bool dollars_us = false;   // it printed its money as US dollars
   // Its first page's lines naming it (its masthead, its title, its number's label), as
   // name keys: a name inside its sentences must be one of them, or a piece of one.
   std::set<std::string> name_lines;
 };
+
+// The runs of digits the text prints outside its money, as compared: without thousands'
+// commas or leading zeros ("#0214" and "214" alike).
+std::vector<std::string> figures_of(std::string_view text);
 
 // From the document's lines up to its close, its first page's first, with the numbers
 // and registrations its pages printed up to there.

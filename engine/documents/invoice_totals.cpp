@@ -749,7 +749,6 @@ struct Stretch {
   std::optional<std::pair<Line, TailCause>> page_fault;
   // The lines of the page money_with last read whose figures pay the document.
   std::set<std::size_t> paid_lines;
-  std::optional<std::set<std::string>> own_groups;  // own_digit_groups(), read once
   int noted_page = 0;  // the last page looked over for the document's own number
   // The registrations it printed up to its close (its first page's among them), read once.
   std::optional<std::vector<std::string>> closed_registrations;
@@ -963,6 +962,15 @@ struct Stretch {
            !print.lines.contains(name_key(line.text));
   }
 
+  // Whether a line names a payment card by its digits after cash paid the total ("Payment
+  // method: Visa ****4421" below the change): the card paid another transaction.
+  bool paying_card_after_cash(const Line& line) const {
+    if (!money_after || !money_after->settled_in_cash) return false;
+    static const Regex card(
+        R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|unionpay|jcb)\b)"
+        R"(.*[*xX\x{2022}]{2,}[\s*xX\x{2022}-]*\d{4}\b)");
+    return card.search(line.text).has_value();
+  }
   // Whether the digits a line of no money prints, if any, say nothing of another document or
   // transaction: each is a quantity with its unit (a share, days, hours, kilometres, litres:
   // "Warranty: parts 12 months or 20,000 km"), a figure the document printed itself up to its
@@ -983,42 +991,15 @@ struct Stretch {
         R"(years?|ans|hours?|heures?|hrs?|h|minutes?|mins?|km|kilomet(?:er|re)s?|l|litres?|liters?|kwh|psi|cents?|)"
         R"(am|pm|ml|kg|lbs?|or\s+more)\b(?!\s*\d)))");
     std::string rest = quantity.replace(card.replace(line.text, std::string_view(" ")), std::string_view(" "));
-    static const Regex group(R"(\d+(?:[.,]\d+)*)");
-    const std::set<std::string>& own = own_digit_groups();
-    for (const Match& found : group.find_all(rest)) {
-      if (!own.contains(plain_group(found.str()))) return false;
-    }
-    return true;
-  }
-  // A run of digits as compared: its thousands' commas left out.
-  static std::string plain_group(std::string_view text) {
-    std::string plain;
-    for (const char c : text) {
-      if (c != ',') plain += c;
-    }
-    return plain;
-  }
-  // The runs of digits the document printed up to its close, outside its money.
-  const std::set<std::string>& own_digit_groups() {
-    if (!own_groups) {
-      own_groups.emplace();
-      static const Regex group(R"(\d+(?:[.,]\d+)*)");
-      for (const Line& printed : before_close) {
-        std::string text = printed.text;
-        for (const MoneyValue& money : amounts(printed.text)) {
-          const std::string figure(money.match.text());
-          if (const std::size_t at = text.find(figure); at != std::string::npos) text.replace(at, figure.size(), " ");
-        }
-        for (const Match& found : group.find_all(text)) own_groups->insert(plain_group(found.str()));
-      }
-    }
-    return *own_groups;
+    const std::set<std::string>& own = own_print_of().figures;
+    const std::vector<std::string> figures = figures_of(rest);
+    return std::all_of(figures.begin(), figures.end(), [&](const std::string& figure) { return own.contains(figure); });
   }
 
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
-    if (shows_another(line)) {
+    if (shows_another(line) || paying_card_after_cash(line)) {
       if (!foreign) foreign = line;
       shown_another = true;
       return false;

@@ -204,7 +204,7 @@ std::vector<Shape> paid_once_shapes() {
                        printed({with(kTill, {"CASH 30.00", "CHANGE 3.75", "VISA **** 4421", "PURCHASE",
                                              "TOTAL 26.25", "APPROVED 55120D"})}),
                        {},
-                       "Page 1 prints money paid after this invoice's total was paid: “TOTAL 26.25”. There is no "
+                       "Page 1 prints a line that is not this invoice's: “VISA **** 4421”. There is no "
                        "split to take."));
   shapes.push_back(two("a cheque and a card each paying the whole total",
                        printed({with(kInvoice, {"Payment - Cheque 0042 105.00", "Payment - Visa 4421 105.00"})}), {},

@@ -371,15 +371,12 @@ std::vector<AdversaryCase> genuine_files() {
 // the reading refuses them.
 const Names& bound_passed() {
   static const Names names = {
-      // Read as the till's own codes, though its header printed none of them so: a store's number under its label
-      // where the header printed it after the name ("#214"), a sequence number, a count of items sold.
-      {"another store's number alone under the paid till", "PASS 22.60"},
+      // Read as the till's own codes, though its header printed none of them: a sequence number whose value
+      // runs on into another lane's label, a count of items sold.
       {"another sale's sequence number under the cash", "PASS 22.60"},
       {"another store's count of items under a till of 3", "PASS 22.60"},
       // Read as the bill's own service codes: a premise and a service point it never printed.
       {"another premise and service point under the paid bill", "PASS 113.00"},
-      // A card named with no money, under the cash that paid: read as the slip's card line.
-      {"a card named as the payment method where cash paid", "PASS 22.60"},
       // A later page printing no money joins the paid document whatever it prints: another store's lane, another
       // till's first page, another check, another unit, a date in words, another business's phone.
       {"another store's number and lane on page 2", "PASS 22.60"},

@@ -192,16 +192,23 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   if (not_a_cost(doc_class)) flags.emplace_back("not_a_cost");
   if (doc_class == DocumentClass::kInsurance) flags.emplace_back("tax_exempt_likely");
 
-  // A statement of account brings its previous balance forward before the amount it says is
-  // due; a bill whose own stub or summary prints one after its total is a bill.
+  // A statement of account brings a previous balance forward; a bill that closed its own
+  // totals block (its subtotal and tax) before the amount due, and prints a previous balance
+  // only after it (its stub's summary), is a bill.
   const std::vector<std::pair<int, Bound>> totals_printed = printed_totals(lines, false);
   std::size_t first_due = totals_printed.empty() ? lines.size() : totals_printed.front().second.position;
   for (std::size_t i = 0; i < first_due; ++i) {
     if (account_due().search(lines[i].text)) first_due = i;
   }
-  const bool account = std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first_due),
-                                   [](const Line& line) { return balance_forward().search(line.text).has_value(); }) ||
-                       (totals_printed.empty() && balance_forward().search(text));
+  const auto before_due = [&](const auto& holds) {
+    return std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first_due), holds);
+  };
+  const bool forward_before = before_due([](const Line& line) { return balance_forward().search(line.text).has_value(); });
+  const bool block_before = before_due([](const Line& line) {
+    return subtotal_label().search(line.text).has_value() ||
+           (!gst_regno().search(line.text) && tax_word().search(line.text).has_value() && !amounts(line.text).empty());
+  });
+  const bool account = balance_forward().search(text).has_value() && (forward_before || !block_before);
   if (account) findings.emplace_back("statement_of_account");
 
   // The total.

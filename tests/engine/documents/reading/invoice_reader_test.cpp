@@ -472,6 +472,30 @@ TEST(InvoiceReaderTest, PagesOfOneTotalAreToldApartByWhatEachPrintsOfItsOwn) {
 // Figures grouped by spaces balance on their last groups as they do whole (600.00 +
 // 240.00 = 840.00 as 1 600.00 + 240.00 = 1 840.00): read as their tails they would pass
 // on a total a thousand short, so they bind nothing and the invoice names what stopped it.
+// A statement of account brings a previous balance forward, its amount due boxed at its head
+// or not; a bill whose stub prints one after its own totals block is a bill.
+TEST(InvoiceReaderTest, AStatementOfAccountByWhereItsPreviousBalanceStands) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    bool account;
+  } cases[] = {
+      {"the balance forward first", {"Previous balance 250.00", "Subtotal 100.00", "GST 5.00", "Total 105.00"}, true},
+      {"the amount due boxed above the balance forward",
+       {"Amount Due 355.00", "Previous balance 250.00", "New charges 105.00", "Total 355.00"},
+       true},
+      {"a bill's stub after its totals block",
+       {"Gas supply 100.00", "Subtotal 100.00", "GST 5.00", "Total Amount Due 105.00", "PAYMENT STUB",
+        "Previous Balance 98.00", "Payment Received 98.00", "New Charges 105.00", "Amount Due 105.00"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocumentResult result = invoices::read(fixture::acquired_of(fixture::printed_lines({c.lines})), "doc-s");
+    EXPECT_EQ(std::count(result.findings.begin(), result.findings.end(), "statement_of_account"), c.account ? 1 : 0);
+  }
+}
+
 TEST(InvoiceReaderTest, FiguresGroupedBySpacesNeverPassOnTheirTails) {
   const DocumentResult result = invoices::read(
       fixture::acquired_of(fixture::printed_lines({{"Harbour Plumbing", "Subtotal 1 600.00", "HST 240.00",

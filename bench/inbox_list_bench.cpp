@@ -46,14 +46,7 @@ constexpr int kPort = 18943;
 constexpr int kItems = 10'000;
 constexpr int kFilesPerRun = 50;
 
-cw::ByteStream bytes_of(std::string bytes) {
-  auto left = std::make_shared<std::string>(std::move(bytes));
-  return [left](std::size_t max_bytes) {
-    std::string piece = left->substr(0, max_bytes);
-    left->erase(0, piece.size());
-    return piece;
-  };
-}
+using cw::bench::bytes_of;
 
 // A finished run's result: the golden result's first statement once per file, each of
 // an account of its own (copies of one statement would all pair with each other).

@@ -8,6 +8,7 @@
 #include "engine/core/date.h"
 #include "engine/core/decimal.h"
 #include "tests/support/fixture_card_statement.h"
+#include "tests/support/fixture_emitters.h"
 
 namespace cw::bench {
 
@@ -70,6 +71,16 @@ inline cw::fixture::Document long_file(int pages, bool dense) {
     ledger = next_period(std::move(ledger));
   }
   return file;
+}
+
+// A statement of `pages` pages as a PDF: one dense statement, or long files of them.
+inline std::string statement_pdf(int pages) {
+  if (pages < kStatementPages) {
+    cw::fixture::CardLedger ledger = long_ledger(kFirstPageRows, kDenseRows);
+    ledger.rate_chart_page = false;
+    return cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger));
+  }
+  return cw::fixture::to_pdf(long_file(pages, true));
 }
 
 }  // namespace cw::bench

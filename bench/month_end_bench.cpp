@@ -61,25 +61,11 @@ constexpr int kLaterMonths = 3;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-httplib::Client client_of() {
-  httplib::Client client("127.0.0.1", port);
-  client.set_read_timeout(600);
-  client.set_write_timeout(600);
-  client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(port)}});
-  return client;
-}
+httplib::Client client_of() { return cw::bench::client_at(port); }
 
-pid_t serve(const fs::path& data) {
-  ++port;
-  return cw::bench::spawn({cw::bench::program(), "serve"},
-                          {"QZ_DATA_DIR=" + data.string(), "QZ_PORT=" + std::to_string(port)});
-}
+pid_t serve(const fs::path& data) { return cw::bench::serve_next(data, port); }
 
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
+using cw::bench::stop;
 
 // Seconds from the spawn until the health route answers, polled finely; none when it
 // did not within a minute.
@@ -96,36 +82,12 @@ std::optional<double> started(pid_t pid, Clock::time_point spawned) {
   return std::nullopt;
 }
 
-std::string pdf_of(int pages) {
-  if (pages < cw::bench::kStatementPages) {
-    cw::fixture::CardLedger ledger = cw::bench::long_ledger(cw::bench::kFirstPageRows, cw::bench::kDenseRows);
-    ledger.rate_chart_page = false;
-    return cw::fixture::to_pdf(cw::fixture::td_visa_statement(ledger));
-  }
-  return cw::fixture::to_pdf(cw::bench::long_file(pages, true));
-}
+using cw::bench::bytes_of;
 
-// The stored result of the file read by the service over `scratch`; empty when the
-// run did not finish.
+// The stored result of a statement of `pages` pages read by the service over `scratch`;
+// empty when the run did not finish.
 std::string result_read(const fs::path& scratch, int pages) {
-  const pid_t pid = serve(scratch);
-  httplib::Client client = client_of();
-  std::string text;
-  if (pid > 0 && cw::bench::answers(client)) {
-    const std::string run_id = cw::bench::run_to_end(client, pdf_of(pages), std::chrono::milliseconds(100));
-    if (!run_id.empty()) text = cw::read_file(scratch / "runs" / run_id / "result.json");
-  }
-  stop(pid);
-  return text;
-}
-
-cw::ByteStream bytes_of(std::string bytes) {
-  auto left = std::make_shared<std::string>(std::move(bytes));
-  return [left](std::size_t max_bytes) {
-    std::string piece = left->substr(0, max_bytes);
-    left->erase(0, piece.size());
-    return piece;
-  };
+  return cw::bench::result_read(scratch, port, cw::bench::statement_pdf(pages));
 }
 
 fs::path parent_folder() {

@@ -1,20 +1,26 @@
 #pragma once
 // What the benches that drive `cobblewhistle serve` as a whole process share: the
 // program, a child started quietly with variables of its own, the wait for its
-// health route, and one upload followed to its end. The including target defines
-// CW_PROGRAM_PATH.
+// health route, one upload followed to its end, and the stored result it leaves. The
+// including target defines CW_PROGRAM_PATH.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <httplib.h>
 
+#include "app/store/run_store.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/json.h"
 
 extern char** environ;
@@ -75,6 +81,53 @@ inline std::string run_to_end(httplib::Client& client, const std::string& pdf, s
     if (meta && meta->status == 200) status = cw::parse_json(meta->body).value("status", "");
   }
   return status == "done" ? run_id : std::string();
+}
+
+// A client of the service on `port`, patient with long requests, sending the
+// service's own origin.
+inline httplib::Client client_at(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(600);
+  client.set_write_timeout(600);
+  client.set_default_headers({{"Origin", "http://127.0.0.1:" + std::to_string(port)}});
+  return client;
+}
+
+// `cobblewhistle serve` over `data` on the port after `port`, which it moves on to: a
+// service just stopped may still hold its own.
+inline pid_t serve_next(const std::filesystem::path& data, int& port) {
+  ++port;
+  return spawn({program(), "serve"}, {"QZ_DATA_DIR=" + data.string(), "QZ_PORT=" + std::to_string(port)});
+}
+
+inline void stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+}
+
+// The stored result of `pdf` read by a service over `scratch` on the next port; empty
+// when the run did not finish.
+inline std::string result_read(const std::filesystem::path& scratch, int& port, const std::string& pdf) {
+  const pid_t pid = serve_next(scratch, port);
+  httplib::Client client = client_at(port);
+  std::string text;
+  if (pid > 0 && answers(client)) {
+    const std::string run_id = run_to_end(client, pdf, std::chrono::milliseconds(100));
+    if (!run_id.empty()) text = cw::read_file(scratch / "runs" / run_id / "result.json");
+  }
+  stop(pid);
+  return text;
+}
+
+// `bytes` as an upload's stream gives them, piece by piece.
+inline cw::ByteStream bytes_of(std::string bytes) {
+  auto left = std::make_shared<std::string>(std::move(bytes));
+  return [left](std::size_t max_bytes) {
+    std::string piece = left->substr(0, max_bytes);
+    left->erase(0, piece.size());
+    return piece;
+  };
 }
 
 }  // namespace cw::bench

@@ -115,6 +115,8 @@ const Regex& tax_word() {
   return pattern;
 }
 
+namespace {
+
 // The figures an added tip or charge was read from: on its own line where the reading knows
 // it, else the last line ending in it; none unless every one is found and they add up to
 // what was added.
@@ -142,6 +144,28 @@ std::vector<Bound> added_figures(const std::vector<Line>& lines, const std::vect
   if (sum != billed_extra) return {};
   return found;
 }
+
+// Whether a document printing a previous balance is a bill all the same: it closed its own
+// totals block (a subtotal or a tax) before the amount it says is due, and brings the
+// balance forward only after it (its stub's summary).
+bool bill_forwarding_after_close(const std::vector<Line>& lines) {
+  const std::vector<std::pair<int, Bound>> totals_printed = printed_totals(lines, false);
+  std::size_t first_due = totals_printed.empty() ? lines.size() : totals_printed.front().second.position;
+  for (std::size_t i = 0; i < first_due; ++i) {
+    if (account_due().search(lines[i].text)) first_due = i;
+  }
+  const auto before_due = [&](const auto& holds) {
+    return std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first_due), holds);
+  };
+  const bool forward_before = before_due([](const Line& line) { return balance_forward().search(line.text).has_value(); });
+  const bool block_before = before_due([](const Line& line) {
+    return subtotal_label().search(line.text).has_value() ||
+           (!gst_regno().search(line.text) && tax_word().search(line.text).has_value() && !amounts(line.text).empty());
+  });
+  return !forward_before && block_before;
+}
+
+}  // namespace
 
 const Regex& terms() {
   static const Regex pattern(
@@ -195,20 +219,7 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
   // A statement of account brings a previous balance forward; a bill that closed its own
   // totals block (its subtotal and tax) before the amount due, and prints a previous balance
   // only after it (its stub's summary), is a bill.
-  const std::vector<std::pair<int, Bound>> totals_printed = printed_totals(lines, false);
-  std::size_t first_due = totals_printed.empty() ? lines.size() : totals_printed.front().second.position;
-  for (std::size_t i = 0; i < first_due; ++i) {
-    if (account_due().search(lines[i].text)) first_due = i;
-  }
-  const auto before_due = [&](const auto& holds) {
-    return std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first_due), holds);
-  };
-  const bool forward_before = before_due([](const Line& line) { return balance_forward().search(line.text).has_value(); });
-  const bool block_before = before_due([](const Line& line) {
-    return subtotal_label().search(line.text).has_value() ||
-           (!gst_regno().search(line.text) && tax_word().search(line.text).has_value() && !amounts(line.text).empty());
-  });
-  const bool account = balance_forward().search(text).has_value() && (forward_before || !block_before);
+  const bool account = balance_forward().search(text).has_value() && !bill_forwarding_after_close(lines);
   if (account) findings.emplace_back("statement_of_account");
 
   // The total.

@@ -259,12 +259,6 @@ const std::vector<std::string> kNorthernWireless = {"Northern Wireless",
                                                     "HST 13% 11.05",
                                                     "Total 96.05"};
 
-struct Supplier {
-  const char* what;
-  const std::vector<std::string>& lines;
-  const char* total;
-};
-
 const std::vector<Supplier>& suppliers() {
   static const std::vector<Supplier> all = {
       {"Ridgeline", kRidgeline, "5520.00"},
@@ -294,16 +288,9 @@ const std::vector<Supplier>& suppliers() {
 // Each supplier's first page alone passes at its total: the tables below ask nothing of
 // its figures.
 TEST_F(InvoiceKit, TheMoreGenuineSuppliersPassOnTheirOwn) {
-  std::vector<AdversaryCase> cases;
-  for (const Supplier& supplier : suppliers()) {
-    cases.push_back(genuine(supplier.what, printed({supplier.lines}), supplier.total));
-  }
-  expect_held(cases);
+  expect_held(suppliers_alone(suppliers()));
 }
 
-std::vector<std::string> page_one(const std::vector<std::string>& lines, int of, const char* mark = "Page 1 of ") {
-  return with(lines, {mark + std::to_string(of)});
-}
 
 // Trades' and services' invoices whose later page prints the invoice's number, its page
 // mark and no money, under a heading in capitals; in French under French headings.

@@ -211,12 +211,6 @@ const std::vector<std::string> kDepanneur = {"DÉPANNEUR CHEZ LUC", "640, rue Sa
                                              "TPS 0.59",           "TVQ 1.17",
                                              "TOTAL 13.48"};
 
-struct Supplier {
-  const char* what;
-  const std::vector<std::string>& lines;
-  const char* total;
-};
-
 const std::vector<Supplier>& suppliers() {
   static const std::vector<Supplier> all = {
       {"Kingsway", kKingsway, "1130.00"}, {"Westbrook", kWestbrook, "1050.00"},
@@ -234,17 +228,10 @@ const std::vector<Supplier>& suppliers() {
 // Each supplier's first page alone passes at its total: the table below asks nothing of
 // its figures.
 TEST_F(InvoiceKit, TheGenuineAfterCloseSuppliersPassOnTheirOwn) {
-  std::vector<AdversaryCase> cases;
-  for (const Supplier& supplier : suppliers()) {
-    cases.push_back(genuine(supplier.what, printed({supplier.lines}), supplier.total));
-  }
-  expect_held(cases);
+  expect_held(suppliers_alone(suppliers()));
 }
 
 // The first page, then the page mark a supplier prints at its foot.
-std::vector<std::string> page_one(const std::vector<std::string>& lines, int of) {
-  return with(lines, {"Page 1 of " + std::to_string(of)});
-}
 
 // Genuine shapes only: every case is one document and is to pass at its total. A tip and
 // the total paid with it settle a restaurant's bill; its total is still the bill's.

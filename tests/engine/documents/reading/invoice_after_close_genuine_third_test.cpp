@@ -482,12 +482,6 @@ const std::vector<std::string> kHuronia = {"Huronia Water Heater Rentals",
                                            "HST 13% 3.90",
                                            "Total 33.90"};
 
-struct Supplier {
-  const char* what;
-  const std::vector<std::string>& lines;
-  const char* total;
-};
-
 const std::vector<Supplier>& suppliers() {
   static const std::vector<Supplier> all = {
       {"Bluenose", kBluenose, "28.98"},
@@ -533,16 +527,9 @@ const std::vector<Supplier>& suppliers() {
 // Each supplier's first page alone passes at its total: the tables below ask nothing of
 // its figures.
 TEST_F(InvoiceKit, TheThirdGenuineSuppliersPassOnTheirOwn) {
-  std::vector<AdversaryCase> cases;
-  for (const Supplier& supplier : suppliers()) {
-    cases.push_back(genuine(supplier.what, printed({supplier.lines}), supplier.total));
-  }
-  expect_held(cases);
+  expect_held(suppliers_alone(suppliers()));
 }
 
-std::vector<std::string> page_one(const std::vector<std::string>& lines, int of, const char* mark = "Page 1 of ") {
-  return with(lines, {mark + std::to_string(of)});
-}
 
 // Tills across the provinces paid in cash, rounded to the nickel, split between tenders,
 // with cash back, foreign cash or a return's credit; the total is the sale's.

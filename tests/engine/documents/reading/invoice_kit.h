@@ -235,4 +235,27 @@ inline std::vector<std::string> with(std::vector<std::string> lines, const std::
   return lines;
 }
 
+// A first page with its page mark ("Page 1 of 2", or in French "Page 1 de 2").
+inline std::vector<std::string> page_one(const std::vector<std::string>& lines, int of,
+                                         const char* mark = "Page 1 of ") {
+  return with(lines, {mark + std::to_string(of)});
+}
+
+// A supplier of a table: its first page up to its total, and that total.
+struct Supplier {
+  const char* what;
+  const std::vector<std::string>& lines;
+  const char* total;
+};
+
+// Each supplier's first page alone, to pass at its total: a table's later cases then ask
+// nothing of its figures.
+inline std::vector<AdversaryCase> suppliers_alone(const std::vector<Supplier>& suppliers) {
+  std::vector<AdversaryCase> cases;
+  for (const Supplier& supplier : suppliers) {
+    cases.push_back(genuine(supplier.what, printed({supplier.lines}), supplier.total));
+  }
+  return cases;
+}
+
 }  // namespace cw::documents

@@ -314,9 +314,11 @@ Taxes find_taxes(const std::vector<Line>& lines, const std::optional<Decimal>& c
   const std::size_t last = std::min(stop.value_or(lines.size() - 1), lines.size() - 1);
   for (std::size_t i = start; i <= last; ++i) {
     const std::string& text = lines[i].text;
-    // A registration number is no tax: "PST No. PST-1234-5678", "QST 1213998804 TQ0001".
+    // A provincial registration printed alone is no tax ("PST No. PST-1234-5678"); printed
+    // beside its tax's figure, the figure is read ("TVQ no 1213998804 TQ0001 2.17").
     static const Regex provincial_regno(R"((?i)\b(?:pst|qst|tvq|rst)\s*(?:#|no\b\.?|n[°º]|num|number|reg|registration))");
-    if (gst_regno().search(text) || provincial_regno.search(text) || internal::provincial_pattern().search(text)) {
+    if (gst_regno().search(text) ||
+        ((provincial_regno.search(text) || internal::provincial_pattern().search(text)) && amounts(text).empty())) {
       continue;
     }
     std::optional<TaxName> name;

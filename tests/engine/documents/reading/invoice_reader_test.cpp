@@ -496,6 +496,22 @@ TEST(InvoiceReaderTest, AStatementOfAccountByWhereItsPreviousBalanceStands) {
   }
 }
 
+// A provincial registration printed alone is no tax line; printed beside its tax's
+// figure, the figure is the tax.
+TEST(InvoiceReaderTest, AProvincialRegistrationIsATaxOnlyBesideItsFigure) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"Northgate Plumbing Ltd.", "Service call 100.00", "Subtotal 100.00", "GST 5.00", "Total 105.00",
+       "PST No. PST-1234-5678"},
+      {"Épicerie Beaulieu inc.", "Fromage 21.76", "Sous-total 21.76", "TPS 1.09", "TVQ no 1213998804 TQ0001 2.17",
+       "Total 25.02"},
+  };
+  for (const std::vector<std::string>& lines : cases) {
+    SCOPED_TRACE(lines.front());
+    const DocumentResult result = invoices::read(fixture::acquired_of(fixture::printed_lines({lines})), "doc-r");
+    EXPECT_EQ(result.disposition, DocDisposition::kPass) << result.reason.value_or("-");
+  }
+}
+
 TEST(InvoiceReaderTest, FiguresGroupedBySpacesNeverPassOnTheirTails) {
   const DocumentResult result = invoices::read(
       fixture::acquired_of(fixture::printed_lines({{"Harbour Plumbing", "Subtotal 1 600.00", "HST 240.00",

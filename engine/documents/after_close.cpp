@@ -209,6 +209,17 @@ bool slip_line(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> units_of(std::string_view text) {
+  static const Regex unit(R"((?i)\b(?:unit|vehicle|v[ée]hicule|unit[ée])\s*(?:no\.?|#)?\s*:?\s*#?(\d{1,6})\b)");
+  std::vector<std::string> units;
+  for (const Match& match : unit.find_all(text)) {
+    std::string digits = match.str(1);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    units.push_back(digits);
+  }
+  return units;
+}
+
 std::vector<std::string> figures_of(std::string_view text) {
   std::string bare(text);
   for (const MoneyValue& money : amounts(text)) {
@@ -304,6 +315,8 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
     }
     for (const int time : times_in(line.text)) own.times.insert(time);
     for (const std::string& figure : figures_of(line.text)) own.figures.insert(figure);
+    // The unit it was for, printed under the party it bills too.
+    for (const std::string& unit : units_of(line.text)) own.units.insert(unit);
     if (&line == &lines.front()) {
       static const Regex numbered(R"(#\s*(\d{1,5})\s*$)");
       if (const std::optional<Match> store = numbered.search(line.text)) own.store = figures_of(store->str(1)).front();
@@ -450,6 +463,13 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       if (found->read.value && own.dates.contains(*found->read.value)) own_dated = true;
     }
   }
+  // Another unit or vehicle than the ones it was for: another job's.
+  for (const std::string& unit : units_of(line.text)) {
+    if (!own.units.empty() && !own.units.contains(unit)) {
+      another_transaction = true;
+      return false;
+    }
+  }
   const IdentityMarks marks = identity_marks({line});
   const bool own_numbered = std::any_of(marks.own.begin(), marks.own.end(),
                                         [&](const std::string& number) { return own.numbers.contains(number); });
@@ -560,6 +580,14 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     // prints: "STORE 221" below it is another store's.
     if (printed == own.codes.end() && own.store && kind == internal::code_key(CodeKind::kStore) &&
         figures_of(value) != std::vector<std::string>{*own.store}) {
+      another_transaction = true;
+      return false;
+    }
+    // A count of items is of its own items ("ITEMS SOLD 3" under three): another count is
+    // another sale's.
+    static const std::set<std::string, std::less<>> item_counts = {"ITEMS", "ITEMS SOLD", "NUMBER OF ITEMS",
+                                                                   "ARTICLES", "NB D ARTICLES"};
+    if (item_counts.contains(kind) && !own.item_counts.empty() && !own.item_counts.contains(value)) {
       another_transaction = true;
       return false;
     }

@@ -46,12 +46,20 @@ struct OwnPrint {
   // commas or leading zeros: the figures a later line may print again as its own.
   std::set<std::string> figures;
   std::optional<std::string> store;  // the store number its masthead printed ("#214"), as a figure
+  // What a till may print as the count of its items: its item lines, those priced, or their
+  // quantities where a line prints one ("2 Glasses of wine"). None where its items were not read.
+  std::set<std::string> item_counts;
+  // The vehicles or units it was for ("Unit 17 - 2019 Ford Transit"), as figures.
+  std::set<std::string> units;
   std::set<Date> due_dates;  // the dates it printed under a due date's label
   bool dollars_us = false;   // it printed its money as US dollars
   // Its first page's lines naming it (its masthead, its title, its number's label), as
   // name keys: a name inside its sentences must be one of them, or a piece of one.
   std::set<std::string> name_lines;
 };
+
+// The units or vehicles the text names by number ("Unit 17", "VEHICLE #4"), as figures.
+std::vector<std::string> units_of(std::string_view text);
 
 // The runs of digits the text prints outside its money, as compared: without thousands'
 // commas or leading zeros ("#0214" and "214" alike).

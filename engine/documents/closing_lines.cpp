@@ -294,6 +294,9 @@ std::vector<ClosingLabel> all_labels() {
       code("RESP CODE", C::kOther), code("RESPONSE CODE", C::kOther), code("RESPONSE", C::kOther),
       code("RESP", C::kOther), code("CODE DE REPONSE", C::kOther), code("AID", C::kOther), code("TVR", C::kOther),
       code("TSI", C::kOther), code("ARQC", C::kOther), code("TC", C::kOther), code("ATC", C::kOther),
+      // A survey invitation's code for this visit.
+      code("SURVEY CODE", C::kSurvey), code("SURVEY NO", C::kSurvey), code("CODE DU SONDAGE", C::kSurvey),
+      code("CODE SONDAGE", C::kSurvey),
       // A card, how it was read, what kind of transaction and account.
       card("VISA"), card("VISA CREDIT"), card("VISA DEBIT"), card("MASTERCARD"), card("MASTER CARD"), card("MC"),
       card("MASTERCARD CREDIT"), card("DEBIT MASTERCARD"), card("MASTERCARD DEBIT"), card("AMEX"),
@@ -321,7 +324,7 @@ std::vector<ClosingLabel> all_labels() {
       count("STATION", C::kTill), count("POS", C::kTill), count("CAISSE", C::kTill), count("TABLE", C::kTable),
       count("ROUTE", C::kRoute), count("TRUCK", C::kRoute), count("PUMP"), count("GUESTS"), count("GUEST"), count("COVERS"),
       count("PERSONNES"), count("ITEMS"), count("ITEMS SOLD"), count("NUMBER OF ITEMS"), count("ARTICLES"),
-      count("NB D ARTICLES"), count("POINTS"), count("POINTS EARNED"), person("CASHIER", C::kCashier),
+      count("NB D ARTICLES"), count("BAGS"), count("BAGS USED"), count("SACS"), count("POINTS"), count("POINTS EARNED"), person("CASHIER", C::kCashier),
       person("CLERK", C::kCashier), person("OPERATOR", C::kCashier), person("SALESPERSON", C::kCashier),
       person("CAISSIER", C::kCashier), person("CAISSIERE", C::kCashier), person("VENDEUR", C::kCashier),
       person("SERVER", C::kServer), person("SERVED BY", C::kServer), person("SERVEUR", C::kServer),

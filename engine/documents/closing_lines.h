@@ -56,6 +56,7 @@ enum class CodeKind : int {
   kServer = 15,
   kDriver = 16,
   kTransaction = 17,  // a till's or a terminal's transaction number
+  kSurvey = 18,       // a survey invitation's code for the visit, off a slip too
 };
 
 // The closed sets of words a label's value may be.
@@ -65,7 +66,7 @@ enum class WordSet : int { kNone = 0, kEntry = 1, kAccountType = 2, kTransaction
 
 template <>
 struct NameTable<documents::CodeKind> {
-  static constexpr std::array<std::pair<documents::CodeKind, std::string_view>, 18> entries = {{
+  static constexpr std::array<std::pair<documents::CodeKind, std::string_view>, 19> entries = {{
       {documents::CodeKind::kOther, "other"},
       {documents::CodeKind::kCard, "card"},
       {documents::CodeKind::kApproval, "approval"},
@@ -84,6 +85,7 @@ struct NameTable<documents::CodeKind> {
       {documents::CodeKind::kServer, "server"},
       {documents::CodeKind::kDriver, "driver"},
       {documents::CodeKind::kTransaction, "transaction"},
+      {documents::CodeKind::kSurvey, "survey"},
   }};
 };
 

@@ -710,6 +710,7 @@ struct Stretch {
   Decimal items;
   std::size_t item_count = 0;
   std::size_t priced_count = 0;  // those of them printing more than nil: nil items make nothing
+  std::size_t item_units = 0;    // their quantities where printed, one each otherwise
   bool items_unread = false;  // an item the lexis does not read: the sum proves nothing
   bool summed = false;        // its subtotal (or first total) was printed
   std::map<Decimal, std::pair<int, std::size_t>> items_before_page;  // (page, items printing more than nil)
@@ -848,6 +849,9 @@ struct Stretch {
   const OwnPrint& own_print_of() {
     if (!own) {
       own = own_print(before_close, closed_numbers, registrations);
+      if (item_count > 0 && !items_unread) {
+        own->item_counts = {std::to_string(item_count), std::to_string(priced_count), std::to_string(item_units)};
+      }
       // Every provincial registration its first page printed, at its foot below the close
       // among them: printed again anywhere, it is its own.
       for (const std::string& key : first_keys) {
@@ -950,7 +954,8 @@ struct Stretch {
       if (!print.phones.contains(internal::digits_of(match.str()))) return true;
     }
     for (const Match& match : internal::address_pattern().find_all(line.text)) {
-      if (!print.addresses.contains(internal::address_key(match.str()))) return true;
+      const std::string key = internal::address_key(match.str());
+      if (!print.addresses.contains(key) && !own_domain(key, print)) return true;
     }
     static const Regex street(
         R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
@@ -962,6 +967,29 @@ struct Stretch {
     if (street.search(line.text) || party.search(line.text)) return true;
     return designation.search(line.text) && head_of(line).masthead && !print.names.contains(name_key(line.text)) &&
            !print.lines.contains(name_key(line.text));
+  }
+
+  // Whether a web address's domain is the business's own name run together ("maplegrove.ca"
+  // under "MAPLE GROVE MARKET"): its first words, two at least, or the whole of it, as its
+  // masthead, the lines naming it or its first line print it.
+  bool own_domain(const std::string& address, const OwnPrint& print) const {
+    const std::size_t at = address.find('@');
+    std::string host = address.substr(at == std::string::npos ? 0 : at + 1);
+    host = host.substr(0, host.find_first_of("./"));
+    std::erase(host, '-');
+    if (host.size() < 4) return false;
+    const auto spells = [&](const std::string& name) {
+      const std::vector<std::string> words = split_whitespace(name);
+      std::string joined;
+      for (std::size_t w = 0; w < words.size(); ++w) {
+        joined += to_lower(words[w]);
+        if ((w >= 1 || w + 1 == words.size()) && joined == host) return true;
+      }
+      return false;
+    };
+    return std::any_of(print.names.begin(), print.names.end(), spells) ||
+           std::any_of(print.name_lines.begin(), print.name_lines.end(), spells) ||
+           (!first_keys.empty() && spells(first_keys.front()));
   }
 
   // Whether a line names a payment card by its digits after cash paid the total ("Payment
@@ -991,8 +1019,12 @@ struct Stretch {
     static const Regex quantity(
         R"((?i)(?<![\d.,:])\d{1,3}(?:,\d{3})*(?:\.\d+)?\s?(?:%|\x{00A2}|(?:days?|jours?|months?|mois|weeks?|semaines?|)"
         R"(years?|ans|hours?|heures?|hrs?|h|minutes?|mins?|km|kilomet(?:er|re)s?|l|litres?|liters?|kwh|psi|cents?|)"
-        R"(am|pm|ml|kg|lbs?|or\s+more)\b(?!\s*\d)))");
-    std::string rest = quantity.replace(card.replace(line.text, std::string_view(" ")), std::string_view(" "));
+        R"(am|pm|ml|kg|lbs?|mm|cm|or\s+more)\b(?!\s*\d)))");
+    // The year the business was founded ("Family owned since 1978", "Depuis 1952").
+    static const Regex founded(
+        R"((?i)\b(?:since|depuis|est\.?|established|founded|fond[ée]e?\s+en)\s+(?:18|19|20)\d\d\b)");
+    std::string rest = founded.replace(
+        quantity.replace(card.replace(line.text, std::string_view(" ")), std::string_view(" ")), std::string_view(" "));
     const std::set<std::string>& own = own_print_of().figures;
     const std::vector<std::string> figures = figures_of(rest);
     return std::all_of(figures.begin(), figures.end(), [&](const std::string& figure) { return own.contains(figure); });
@@ -1087,6 +1119,57 @@ struct Stretch {
     }
     return all;
   }
+  // The first line of a later page printing no money that shows another document: another
+  // business or party, a number of another document, another transaction's code; where the
+  // page does not print the document's own number, a title, a registration or a date of
+  // issue too, a first page's mark ("Page 1 of 2") or a date alone the document never
+  // printed. Each line is read as every line after the close is; `all_own` is left false
+  // where one of them was not read as the document's own.
+  std::optional<std::size_t> later_page_shows_another(const std::vector<Line>& page, bool& all_own) {
+    if (answered || page.empty()) return std::nullopt;
+    if (page.front().page != noted_page) {
+      noted_page = page.front().page;
+      after.read_page(page, own_print_of());
+    }
+    static const Regex first_page(R"((?i)^\W*page\s+1\s*(?:of|de|/)\s*\d+\W*$)");
+    std::optional<std::size_t> business;  // another business, document or transaction
+    std::optional<std::size_t> marked;    // another document's title, date or first page
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      const Line& line = page[i];
+      const bool transaction_before = after.another_transaction;
+      const bool shown_before = shown_another;
+      const bool own = explains(line);
+      all_own = all_own && own;
+      if (!marked && (first_page.search(line.text) || dated_alone(line))) marked = i;
+      if (own || business) continue;
+      const IdentityMarks marks = identity_marks({line});
+      const bool numbered_another =
+          std::any_of(marks.own.begin(), marks.own.end(),
+                      [&](const std::string& number) { return !own_print_of().numbers.contains(number); });
+      if (after.another_transaction != transaction_before || numbered_another || shows_business(line)) {
+        business = i;
+      } else if (!marked && shown_another != shown_before) {
+        marked = i;
+      }
+    }
+    if (after.numbered_page == page.front().page) return business;
+    if (business && marked) return std::min(*business, *marked);
+    return business ? business : marked;
+  }
+  // Whether a line prints a date alone ("October 22, 2024", "Le 19 octobre 2024") that the
+  // document never printed.
+  bool dated_alone(const Line& line) {
+    DateScan scan = dates_in(line.text);
+    const std::optional<DateFound> found = scan.next();
+    if (!found || !found->read.value || own_print_of().dates.contains(*found->read.value) || scan.next()) return false;
+    std::string rest = line.text;
+    rest.erase(found->read.match.start(), found->read.match.end() - found->read.match.start());
+    static const Regex words(
+        R"((?i)^[\W_]*(?:(?:le|on|the|du|mon(?:day)?|tue(?:s(?:day)?)?|wed(?:nesday)?|thu(?:r(?:s(?:day)?)?)?)"
+        R"(|fri(?:day)?|sat(?:urday)?|sun(?:day)?|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)[\W_]*)*$)");
+    return words.search(rest).has_value();
+  }
+
   // A money line of a later page whose figure was read as paying the document, what is due or
   // a part: its words need only name nothing of another document, as below the close on its
   // own page ("2024-05-12 MASTERCARD ************7710 -483.64" under a folio's PAYMENTS).
@@ -1159,7 +1242,7 @@ struct Stretch {
   }
 
   // Takes in an item, or its subtotal (or first total) where its items must make it.
-  void add_item(const PageRead& read, std::size_t m) {
+  void add_item(const PageRead& read, std::size_t m, const std::string& text) {
     const MoneyLine& line = read.money[m];
     if (!line.value) {
       items_unread = true;
@@ -1169,6 +1252,19 @@ struct Stretch {
     items += *line.value;
     ++item_count;
     if (!line.value->is_zero()) ++priced_count;
+    item_units += quantity_of(text);
+  }
+  // The quantity an item's line prints before its name or beside a sign ("2 Glasses of
+  // wine", "3 x COFFEE", "2 @ 4.49", "QTY 2"); one where it prints none.
+  static std::size_t quantity_of(const std::string& text) {
+    static const Regex quantity(
+        R"((?i)^\W*(\d{1,2})\s*(?:x\s+|@|\s+(?=\p{L}))|\b(\d{1,2})\s*@|\b(?:qty|qt[ée])\s*:?\s*(\d{1,2})\b)");
+    const std::optional<Match> found = quantity.search(text);
+    if (!found) return 1;
+    for (const int group : {1, 2, 3}) {
+      if (found->matched(group)) return static_cast<std::size_t>(std::stoi(found->str(group)));
+    }
+    return 1;
   }
   void sum_items(const PageRead& read, const MoneyLine& line) {
     if (summed) return;
@@ -1322,7 +1418,7 @@ struct Stretch {
             block_sum = *line.value;
           }
         }
-        if (!summed && item_like(line)) add_item(read, m);
+        if (!summed && item_like(line)) add_item(read, m, page[line.line].text);
         if (line.kind != MoneyKind::kTotal) {
           other_money = true;
           continue;
@@ -1484,6 +1580,9 @@ struct Stretch {
       // A line below the money showing another document (its title, registration or date
       // of issue): the money after the close was that document's.
       if (shown_another && !answered && !other && money.size() > *closed_at + 1) other = money.size() - 1;
+      // Paid in cash, nothing restating the total: a line below the tender and its change
+      // that is none of the document's is another's all the same.
+      if (!answered && !other && money.size() > *closed_at + 1) other = money.size() - 1;
     }
     // Money after the close that starts another document with no line yet kept as the
     // cause: the reader found no sum of the document's own explaining it, and says so.
@@ -2022,7 +2121,18 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         if (joins && repeats && settled_money) settled_on.insert(page.front().page);
       }
       // The rest of a page after the close, read for the money a later page may print.
-      if (joins && stretch->close && !options.pages_tied && !read_whole) {
+      if (joins && stretch->close && !options.pages_tied && !read_whole && read.money.empty()) {
+        // A later page printing no money joins the document unless it shows another one.
+        const std::optional<Line> kept = stretch->foreign;
+        bool all_own = true;
+        const std::optional<std::size_t> shown = stretch->later_page_shows_another(page, all_own);
+        if (!all_own) stretch->strange_since_close = true;
+        if (shown) {
+          // The line that showed another document is the cause, not one before it.
+          if (!kept) stretch->foreign = page[*shown];
+          joins = false;
+        }
+      } else if (joins && stretch->close && !options.pages_tied && !read_whole) {
         const std::size_t from = read.money.empty() ? 0 : read.money.back().line + 1;
         if (!stretch->explains(page, from, page.size())) stretch->strange_since_close = true;
         // Another transaction's slip below the page's money: the page was another's.

@@ -64,8 +64,9 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kRounding, Regex(R"((?i)\b(?:rounding|rounded|arrondi(?:ssement)?)\b)")});
     roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
     roles.push_back({Role::kSavings,
-                     Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points?|stars|[ée]toiles)"
-                           R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance)\b)")});
+                     Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points|stars|[ée]toiles)"
+                           R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance|(?:enter|chance)\s+to\s+win|a\s+chance\s+de\s+gagner)"
+                           R"(|courez\s+la\s+chance|prizes?|concours)\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"

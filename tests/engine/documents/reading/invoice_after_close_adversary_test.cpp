@@ -511,9 +511,8 @@ TEST_F(InvoiceKit, AfterCloseAdversaryGenuineFilesPassAtTheirTotal) {
       {"the last day for returns, then the slip", kSeveralDocuments},
       {"the slip dating itself month first", kSeveralDocuments},
       // A tip guide's figures, then the tip and the total paid: not what settles the total.
-      // A loyalty programme's number, a survey's code and prize, and a terminal's own forms
-      // ("ACCT: VISA", "AUTHOR. #:", "01/027") are none of the list's.
-      {"a survey with a prize, then the slip", kSeveralDocuments},
+      // A loyalty programme's number and a terminal's own forms ("ACCT: VISA", "AUTHOR. #:",
+      // "01/027") are none of the list's.
       {"a terminal's slip as Moneris prints it", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total"; a balance due after a
       // deposit under the same rank as the total.

@@ -257,6 +257,28 @@ std::vector<AdversaryCase> bound_cards_and_contacts() {
   };
 }
 
+// A till paid in cash, nothing restating its total, then another sale's line; a count of items the till never
+// rang; another unit or vehicle than the one invoiced; a later page printing only another's number or date.
+std::vector<AdversaryCase> bound_after_cash_and_counts() {
+  return {
+      bound("the next week's day in words under the cash", printed({with(kGrocerCash, {"Saturday, October 19"})}),
+            std::nullopt),
+      bound("another sale's lane and transaction under the cash",
+            printed({with(kGrocerCash, {"LANE 1 TRANS 4425"})}), std::nullopt),
+      bound("a French date in words under the cash", printed({with(kGrocerCash, {"Le 19 octobre 2024"})}),
+            std::nullopt),
+      bound("another store's count of items under the cash", printed({with(kGrocerCash, {"ITEMS SOLD 5"})}),
+            std::nullopt),
+      bound("another count of items under the bistro's bill", printed({with(kBistroVisa, {"ITEMS 6"})}),
+            std::nullopt),
+      bound("another vehicle under the paid invoice",
+            printed({with(kGaragePaid, {"VEHICLE #22 2021 Ram ProMaster"})}), std::nullopt),
+      bound("another unit alone on page 2", printed({kGaragePaid, {"UNIT 22"}}), std::nullopt),
+      bound("a date alone in words on page 2", printed({kHydroPaid, {"November 15, 2024"}}), std::nullopt),
+      bound("another bill's phone on page 2", printed({kHydroPaid, {"Questions? 1-800-555-0199"}}), std::nullopt),
+  };
+}
+
 // Genuine tills: the lane, the store, points, items, bags, hours, promotions, a survey, the tendered card again, a
 // pump, a fleet card's unit, French and bilingual lines.
 std::vector<AdversaryCase> genuine_tills() {
@@ -300,6 +322,13 @@ std::vector<AdversaryCase> genuine_tills() {
       genuine("a French promotion by percentage",
               printed({with(kMarchePaid, {"Économisez 10% sur votre prochain achat"})}), "14.38"),
       genuine("French store hours", printed({with(kMarchePaid, {"Ouvert 7 jours sur 7, de 8 h à 22 h"})}), "14.38"),
+      genuine("the items counted by their quantities", printed({with(kBistroVisa, {"ITEMS 4"})}), "73.45"),
+      genuine("the store's own survey site and code under the cash",
+              printed({with(kGrocerCash, {"Tell us how we did at freshwaymarket.ca", "Survey code 4471-2210-0917"})}),
+              "22.60"),
+      genuine("a survey's prize under the cash", printed({with(kGrocerCash, {"and enter to win a $500 gift card!"})}),
+              "22.60"),
+      genuine("the bags counted under the Visa", printed({with(kGrocerVisa, {"BAGS 2"})}), "22.60"),
   };
 }
 
@@ -325,6 +354,10 @@ std::vector<AdversaryCase> genuine_bills() {
       genuine("a warranty in months, kilometres and days",
               printed({with(kGaragePaid, {"Warranty: parts 12 months or 20,000 km, labour 90 days"})}), "587.60"),
       genuine("the technician and bay", printed({with(kGaragePaid, {"Technician 41  Bay 3"})}), "587.60"),
+      genuine("the unit and its next service on page 2",
+              printed({kGaragePaid, {"Unit 17 odometer 84220", "Next service at 92,220 km"}}), "587.60"),
+      genuine("the bill's own date in words on page 2",
+              printed({kHydroPaid, {"October 15, 2024", "Thank you for paying on time"}}), "113.00"),
       genuine("the technician's notes on page 2",
               printed({kGaragePaid,
                        {"Technician notes", "Rear brake pads at 4 mm, replace within 5,000 km",
@@ -354,7 +387,7 @@ std::vector<AdversaryCase> genuine_bills() {
 // Every bound file of the tables.
 std::vector<AdversaryCase> bound_files() {
   std::vector<AdversaryCase> all = bound_numbers();
-  for (auto table : {bound_when, bound_cards_and_contacts}) {
+  for (auto table : {bound_when, bound_cards_and_contacts, bound_after_cash_and_counts}) {
     for (AdversaryCase& c : table()) all.push_back(std::move(c));
   }
   return all;
@@ -365,28 +398,6 @@ std::vector<AdversaryCase> genuine_files() {
   std::vector<AdversaryCase> all = genuine_tills();
   for (AdversaryCase& c : genuine_bills()) all.push_back(std::move(c));
   return all;
-}
-
-// Bound files the reading still passes, by name, with what it reads: held aside, never expected to pass, until
-// the reading refuses them.
-const Names& bound_passed() {
-  static const Names names = {
-      // Read as the till's own codes, though its header printed none of them: a sequence number whose value
-      // runs on into another lane's label, a count of items sold.
-      {"another sale's sequence number under the cash", "PASS 22.60"},
-      {"another store's count of items under a till of 3", "PASS 22.60"},
-      // Read as the bill's own service codes: a premise and a service point it never printed.
-      {"another premise and service point under the paid bill", "PASS 113.00"},
-      // A later page printing no money joins the paid document whatever it prints: another store's lane, another
-      // till's first page, another check, another unit, a date in words, another business's phone.
-      {"another store's number and lane on page 2", "PASS 22.60"},
-      {"page 2 the first page of another till", "PASS 22.60"},
-      {"another check on page 2 with its server", "PASS 73.45"},
-      {"another unit and its driver on page 2", "PASS 587.60"},
-      {"the next visit's date in words with its year and the unit's odometer, on page 2", "PASS 587.60"},
-      {"a toll-free number with spaces on page 2", "PASS 113.00"},
-  };
-  return names;
 }
 
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
@@ -411,14 +422,7 @@ const KnownLimits& known_limits() {
   return limits;
 }
 
-TEST_F(InvoiceKit, MoneyAdversary5BoundDigitsFilesAreRefused) {
-  expect_held(picked(bound_files(), bound_passed(), false));
-}
-
-// The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary5BoundDigitsFilesItPassesAreRefused) {
-  expect_held(picked(bound_files(), bound_passed(), true));
-}
+TEST_F(InvoiceKit, MoneyAdversary5BoundDigitsFilesAreRefused) { expect_held(bound_files()); }
 
 TEST_F(InvoiceKit, MoneyAdversary5GenuineDigitsFilesPass) { expect_held(as_read(genuine_files(), known_limits())); }
 

@@ -442,9 +442,8 @@ const KnownLimits& known_limits() {
       // A cheque's number and a date the invoice did not print, on a page not printing its
       // number; a due date on a stub tied only by an account's number.
       {"marked paid by cheque", kSeveralDocuments},
-      // A survey's address, a policy in capitals (no sentence the reading can tell), a
-      // terminal's own invoice number.
-      {"a survey invitation", kSeveralDocuments},
+      // A policy in capitals (no sentence the reading can tell), a terminal's own invoice
+      // number.
       {"a return policy in capitals", kSeveralDocuments},
       {"the terminal's own invoice number", kSeveralDocuments},
       // One transaction prints one card: a total paid on two cards, or on a card other

@@ -2123,17 +2123,19 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       // The rest of a page after the close, read for the money a later page may print.
       if (joins && stretch->close && !options.pages_tied && !read_whole && read.money.empty()) {
         // A later page printing no money joins the document unless it shows another one.
-        const std::optional<Line> kept = stretch->foreign;
         bool all_own = true;
         const std::optional<std::size_t> shown = stretch->later_page_shows_another(page, all_own);
         if (!all_own) stretch->strange_since_close = true;
         if (shown) {
-          // The line that showed another document is the cause, not one before it.
-          if (!kept) stretch->foreign = page[*shown];
+          // The line that showed another document is the cause, not a line before it that
+          // the document was let keep.
+          stretch->foreign = page[*shown];
+          stretch->cause = TailCause::kShowsAnother;
+          stretch->figure.reset();
           joins = false;
         }
       } else if (joins && stretch->close && !options.pages_tied && !read_whole) {
-        const std::size_t from = read.money.empty() ? 0 : read.money.back().line + 1;
+        const std::size_t from = read.money.back().line + 1;
         if (!stretch->explains(page, from, page.size())) stretch->strange_since_close = true;
         // Another transaction's slip below the page's money: the page was another's.
         if (stretch->after.another_transaction && !read.money.empty()) joins = false;

@@ -112,7 +112,7 @@ namespace {
 
 // The wide money shape of the statement grammars, for a word seen alone.
 const Regex& wide_money_word() {
-  static const Regex pattern(R"(^[-(]?\$?-?\d[\d,]*[.,]\d{2}(?:OD|CR|DR|-|\))?\.?$)");
+  static const Regex pattern(R"(^[-+(]?\$?-?\d[\d,]*[.,]\d{2}(?:OD|CR|DR|-|\))?\.?$)");
   return pattern;
 }
 // Whole dollars with the dollar sign on the word: "$80", "-$1,200", "($80)", "80$".

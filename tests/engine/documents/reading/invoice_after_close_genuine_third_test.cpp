@@ -1125,33 +1125,23 @@ std::vector<AdversaryCase> french() {
 
 // The genuine files the reading refuses, each safely (never a pass), with what each is read
 // as: most as several documents, the line asked about named and the answer offered (the kit
-// checks it), for money after the total no sum of the document's own explains (roundings
-// and tenders it does not pair, balances of cards, house accounts and points, tips split
+// checks it), for money after the total no sum of the document's own explains (tenders it
+// does not pair, balances of cards, house accounts and points, tips split
 // between cards, account summaries and agings, contract summaries); the rest by their own
 // arithmetic or an ambiguous total.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      {"hardware till rounded up for cash, cash tendered and change due", kSeveralDocuments},
-      {"hardware till part Mastercard, the rest in cash rounded", kSeveralDocuments},
-      {"hardware till paid in US cash at the store's rate, change in Canadian", kSeveralDocuments},
       // A count of miles collected the till never printed above.
       {"pharmacy till's air miles line after the Visa", kSeveralDocuments},
       {"outdoor store till on its own credit card, the credit left", kSeveralDocuments},
       {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
-      {"convenience till rounded up for cash", kSeveralDocuments},
-      {"French grocer's till rounded for cash, ARRONDISSEMENT", kSeveralDocuments},
       {"French grocer's till on debit with cash back, REMISE EN ARGENT", kSeveralDocuments},
-      {"French grocer's till part carte-cadeau, the rest in cash rounded", kSeveralDocuments},
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
-      {"tackle shop till paid in cash, rounded up", kSeveralDocuments},
-      {"dollar store till rounded up for cash", kSeveralDocuments},
       {"general store till charged to a customer's account, signed for", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
       {"bistro's bill split evenly between two guests' cards", kSeveralDocuments},
-      {"bistro's bill paid in cash, rounded up", kSeveralDocuments},
       {"brasserie's suggested tips before taxes, paid by debit", kSeveralDocuments},
-      {"brasserie's bill paid in cash, rounded, in French", kSeveralDocuments},
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
       {"noodle house's online order, a tip for the driver and the total charged", kSeveralDocuments},
       // A later page printing its payment and the nil balance and nothing of the folio's own: no number, no

@@ -499,13 +499,11 @@ std::vector<AdversaryCase> genuine_tips() {
 // Genuine files the reading refuses as it stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // Tenders no sum the reading knows pays: a void on the tender's own line, a pump's hold, a bilingual
-      // rounding, a rounding among the tenders, "remise en argent" as cash back, two gift cards, a room charge.
+      // Tenders no sum the reading knows pays: a void on the tender's own line, a pump's hold, "remise en argent"
+      // as cash back, two gift cards, a room charge.
       // Each refused as another transaction's, the answer offered.
       {"a voided card tender, then cash and change", kSeveralDocuments},
       {"a pump's pre-authorisation and its completion", kSeveralDocuments},
-      {"a bilingual cash rounding, paid exactly", kSeveralDocuments},
-      {"a rounding printed among the tenders, before the change", kSeveralDocuments},
       {"French cash back called remise en argent", kSeveralDocuments},
       {"two gift cards, one emptied, the rest on debit", kSeveralDocuments},
       {"a hotel pub's bill charged to the room", kSeveralDocuments},

@@ -137,6 +137,12 @@ std::vector<ClosingLabel> all_labels() {
       heading("PAIEMENTS ET CREDITS"), heading("PAYMENT DETAILS"), heading("DETAIL DES PAIEMENTS"),
       heading("PAID"), heading("PAID IN FULL"), heading("PAYE"), heading("PAYEE"), heading("ACQUITTE"),
       heading("PAYMENT RECEIPT"), heading("RECEIPT OF PAYMENT"), heading("RECU DE PAIEMENT"),
+      heading("DEPOSITS RECEIVED"), heading("DEPOSITS"), heading("DEPOTS RECUS"), heading("ACOMPTES RECUS"),
+      heading("ACOMPTES VERSES"),
+      // An account's or a contract's summary below the total: its money must still add up.
+      heading("ACCOUNT SUMMARY"), heading("SUMMARY OF ACCOUNT"), heading("ACCOUNT ACTIVITY"),
+      heading("SOMMAIRE DU COMPTE"), heading("RESUME DU COMPTE"), heading("CONTRACT SUMMARY"),
+      heading("SOMMAIRE DU CONTRAT"), heading("PAYMENT SUMMARY"),
       // A restaurant's gratuity lines.
       heading("TAX SUMMARY"), heading("SOMMAIRE DES TAXES"), heading("TAXES"), heading("TAX BREAKDOWN"),
       heading("GRATUITY GUIDE"), heading("TIP GUIDE"), heading("SUGGESTED GRATUITY"), heading("SUGGESTED TIP"),

@@ -799,10 +799,6 @@ const KnownLimits& known_limits() {
       // Estimates in dollars on a later page: money after the close that no sum of the
       // invoice's own figures explains, read as another document's.
       {"garage's DEFERRED WORK on page 2 of 2, estimated in dollars", kSeveralDocuments},
-      // Money applied with the balance it leaves: the balance outranks the total and is bound
-      // as it, so the arithmetic refuses it as one document.
-      // A payment summary's heading on page 2, no heading of the closed list.
-      {"roofer's progress payment on page 2 with the invoice's number", kSeveralDocuments},
       // A slip's own print refused at its line: ids joined on one line under short labels,
       // a French copy heading the list does not hold; the tip's total and the bill's under
       // one bare "Total".

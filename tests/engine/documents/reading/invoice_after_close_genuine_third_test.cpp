@@ -1154,7 +1154,6 @@ const KnownLimits& known_limits() {
       {"caterer's two deposits received, then the balance due", kSeveralDocuments},
       {"caterer's deposit asked to confirm the booking, not yet paid", kSeveralDocuments},
       {"cabinet maker's payments received in French, the balance", kSeveralDocuments},
-      {"wholesaler's account summary, the earlier balance paid, this invoice now due", kSeveralDocuments},
       {"wholesaler's account summary with the payment's date, current charges", kSeveralDocuments},
       {"wholesaler's aging below its total, all current", kSeveralDocuments},
       {"wholesaler's freight billed after its total, the amount due", kSeveralDocuments},

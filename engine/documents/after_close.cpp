@@ -314,7 +314,11 @@ OwnPrint own_print(const std::vector<Line>& lines, std::set<std::string> numbers
       if (found->read.value) own.dates.insert(*found->read.value);
     }
     for (const int time : times_in(line.text)) own.times.insert(time);
-    for (const std::string& figure : figures_of(line.text)) own.figures.insert(figure);
+    // A registration's program account ("RT0001") is no figure a line may print as its own.
+    static const Regex program_account(R"((?i)\b(?:RT|TQ|RC|RP|RR|RM)\s?\d{4}\b)");
+    for (const std::string& figure : figures_of(program_account.replace(line.text, std::string_view(" ")))) {
+      own.figures.insert(figure);
+    }
     // The unit it was for, printed under the party it bills too.
     for (const std::string& unit : units_of(line.text)) own.units.insert(unit);
     if (&line == &lines.front()) {
@@ -586,7 +590,7 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     // A count of items is of its own items ("ITEMS SOLD 3" under three): another count is
     // another sale's.
     static const std::set<std::string, std::less<>> item_counts = {"ITEMS", "ITEMS SOLD", "NUMBER OF ITEMS",
-                                                                   "ARTICLES", "NB D ARTICLES"};
+                                                                   "ARTICLES", "NB D ARTICLES", "NOMBRE D ARTICLES"};
     if (item_counts.contains(kind) && !own.item_counts.empty() && !own.item_counts.contains(value)) {
       another_transaction = true;
       return false;

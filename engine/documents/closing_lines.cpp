@@ -330,7 +330,7 @@ std::vector<ClosingLabel> all_labels() {
       count("STATION", C::kTill), count("POS", C::kTill), count("CAISSE", C::kTill), count("TABLE", C::kTable),
       count("ROUTE", C::kRoute), count("TRUCK", C::kRoute), count("PUMP"), count("GUESTS"), count("GUEST"), count("COVERS"),
       count("PERSONNES"), count("ITEMS"), count("ITEMS SOLD"), count("NUMBER OF ITEMS"), count("ARTICLES"),
-      count("NB D ARTICLES"), count("BAGS"), count("BAGS USED"), count("SACS"), count("POINTS"),
+      count("NB D ARTICLES"), count("NOMBRE D ARTICLES"), count("BAGS"), count("BAGS USED"), count("SACS"), count("POINTS"),
       count("POINTS EARNED"), person("CASHIER", C::kCashier),
       person("CLERK", C::kCashier), person("OPERATOR", C::kCashier), person("SALESPERSON", C::kCashier),
       person("CAISSIER", C::kCashier), person("CAISSIERE", C::kCashier), person("VENDEUR", C::kCashier),

@@ -960,8 +960,11 @@ struct Stretch {
     static const Regex street(
         R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
         R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin)\b)");
+    // A party's label: "Customer" or "Client" only as one ("Customer: ...", "Customer Name"),
+    // not the word in a note ("Customer states brakes pulling left").
     static const Regex party(
-        R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+to|customer|client|factur[ée]\s+[àa]|vendu\s+[àa])\b)");
+        R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+to|factur[ée]\s+[àa]|vendu\s+[àa])\b)"
+        R"(|^\W*(?:customer|client)(?:\s*:|\s+(?:name|no\b|number|#|nom)|\s*$))");
     static const Regex designation(
         R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)");
     if (street.search(line.text) || party.search(line.text)) return true;
@@ -1131,7 +1134,7 @@ struct Stretch {
       noted_page = page.front().page;
       after.read_page(page, own_print_of());
     }
-    static const Regex first_page(R"((?i)^\W*page\s+1\s*(?:of|de|/)\s*\d+\W*$)");
+    static const Regex first_page(R"((?i)^\W*(?:page\s+)?1\s*(?:of|de|/)\s*\d+\W*$)");
     std::optional<std::size_t> business;  // another business, document or transaction
     std::optional<std::size_t> marked;    // another document's title, date or first page
     for (std::size_t i = 0; i < page.size(); ++i) {
@@ -1141,6 +1144,9 @@ struct Stretch {
       const bool own = explains(line);
       all_own = all_own && own;
       if (!marked && (first_page.search(line.text) || dated_alone(line))) marked = i;
+      // Read as its own or not, a line printing another document's number, another account
+      // or another street address shows another document.
+      if (!business && (another_kinds_number(line) || another_account(line) || another_street(line))) business = i;
       if (own || business) continue;
       const IdentityMarks marks = identity_marks({line});
       const bool numbered_another =
@@ -1156,8 +1162,46 @@ struct Stretch {
     if (business && marked) return std::min(*business, *marked);
     return business ? business : marked;
   }
-  // Whether a line prints a date alone ("October 22, 2024", "Le 19 octobre 2024") that the
-  // document never printed.
+  // Whether a line prints a number under another kind of document's label ("Quote No.
+  // KPH-Q-0912", "Estimate #2291", "Work Order WO-5512") that the document never printed.
+  bool another_kinds_number(const Line& line) {
+    static const Regex labelled(
+        R"((?i)\b(?:quote|quotation|estimate|estimation|soumission|devis|work\s+order|bon\s+de\s+travail)"
+        R"(|purchase\s+order|p\.?o\.?|order|commande|packing\s+slip|credit\s+(?:note|memo)|note\s+de\s+cr[ée]dit)"
+        R"(|statement|relev[ée]|receipt|re[çc]u|invoice|facture)\s*(?:no\.?|number|num[ée]ro|n[°o]|#)?\s*[:#]?\s*)"
+        R"(([A-Z0-9][A-Z0-9-]*\d[A-Z0-9-]*)\b)");
+    const OwnPrint& print = own_print_of();
+    for (const Match& match : labelled.find_all(line.text)) {
+      const std::string number = compared_number(match.str(1));
+      if (print.numbers.contains(number) || print.accounts.contains(number)) continue;
+      if (print.figures.contains(number) || prints_number(match.str(1), print.numbers)) continue;
+      // Printed on the first page, under any label: the document's own reference.
+      if (first_page.find(" " + name_key(match.str(1)) + " ") != std::string::npos) continue;
+      return true;
+    }
+    return false;
+  }
+  // Whether a line prints an account number other than the one the document printed.
+  bool another_account(const Line& line) {
+    const OwnPrint& print = own_print_of();
+    if (print.accounts.empty()) return false;
+    const std::set<std::string> accounts = internal::account_numbers(line.text);
+    return std::any_of(accounts.begin(), accounts.end(),
+                       [&](const std::string& account) { return !print.accounts.contains(account); });
+  }
+  // Whether a line prints a street address (a number, then a street's name and kind) that the
+  // document's first page never printed.
+  bool another_street(const Line& line) const {
+    static const Regex street(
+        R"((?i)\b\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
+        R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crescent|crt|court|lane|hwy|highway|rue|chemin)\b)");
+    for (const Match& match : street.find_all(line.text)) {
+      if (first_page.find(" " + name_key(match.str())) == std::string::npos) return true;
+    }
+    return false;
+  }
+  // Whether a line prints a date alone ("October 22, 2024", "Le 19 octobre 2024", "Date:
+  // 2024-11-22") that the document never printed.
   bool dated_alone(const Line& line) {
     DateScan scan = dates_in(line.text);
     const std::optional<DateFound> found = scan.next();
@@ -1165,7 +1209,7 @@ struct Stretch {
     std::string rest = line.text;
     rest.erase(found->read.match.start(), found->read.match.end() - found->read.match.start());
     static const Regex words(
-        R"((?i)^[\W_]*(?:(?:le|on|the|du|mon(?:day)?|tue(?:s(?:day)?)?|wed(?:nesday)?|thu(?:r(?:s(?:day)?)?)?)"
+        R"((?i)^[\W_]*(?:(?:date|dated|le|on|the|du|mon(?:day)?|tue(?:s(?:day)?)?|wed(?:nesday)?|thu(?:r(?:s(?:day)?)?)?)"
         R"(|fri(?:day)?|sat(?:urday)?|sun(?:day)?|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche)[\W_]*)*$)");
     return words.search(rest).has_value();
   }

@@ -125,11 +125,12 @@ const Regex& whole_number_word() {
   return pattern;
 }
 // What may stand after an amount: a dollar sign, a currency code, a till's tax flag
-// ("12.49 G", "4.33 GP", "8.99 *") or a paid stamp.
+// ("12.49 G", "4.33 GP", "8.99 *") or a paid stamp; never a unit of measure, which makes
+// the figure a quantity ("Average daily use 0.30 GJ").
 const Regex& after_amount_word() {
   static const Regex pattern(
       R"(^(?i:\$|CAD|CDN|CAN|USD|CA\$|C\$|US\$|CAD\$|USD\$|\$CA|\$CAD|\$US|\((?:CAD|CDN|USD)\))$)"
-      R"(|^(?i:PAID|PAY[ÉE]E?|TTC)$|^(?:[A-Z]{1,2}|\*{1,2})$)");
+      R"(|^(?i:PAID|PAY[ÉE]E?|TTC)$|^(?!(?:GJ|MJ|KG|KM|LB|ML|KW)$)(?:[A-Z]{1,2}|\*{1,2})$)");
   return pattern;
 }
 // A word after which a figure is a sentence's, not an amount column's: "a fee of $25",

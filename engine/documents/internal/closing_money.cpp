@@ -66,7 +66,7 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kSavings,
                      Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points|stars|[ée]toiles)"
                            R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance|(?:enter|chance)\s+to\s+win|a\s+chance\s+de\s+gagner)"
-                           R"(|courez\s+la\s+chance|prizes?|concours)\b)")});
+                           R"(|courez\s+la\s+chance|prizes?|concours|(?:enter|entrez)\s+(?:our|the|notre|au)\s+(?:draw|contest|tirage))\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"

@@ -509,10 +509,9 @@ const KnownLimits& known_limits() {
       {"a hotel pub's bill charged to the room", kSeveralDocuments},
       // The amount paid restated in both languages with its currency.
       {"the bilingual amount paid in dollars", kSeveralDocuments},
-      // A slip's own lines printing a number no sum or list reads as its own: the check's number again, a
-      // sentence naming the copy, a member's card, a survey code.
+      // A slip's own lines printing a number no sum or list reads as its own: the check's number again, a member's
+      // card, a survey code.
       {"the slip repeating the check number printed above", kSeveralDocuments},
-      {"a sentence naming the copy under the only slip", kSeveralDocuments},
       {"the member's card and the cashier after the debit", kSeveralDocuments},
       {"a survey invitation with its code", kSeveralDocuments},
       // A tip and cash back on one slip: the slip's total is not what the bill and its tip make.

@@ -449,49 +449,9 @@ std::vector<AdversaryCase> genuine_files() {
   return all;
 }
 
-// Bound files the reading still passes, by name, with what it reads: held aside, never expected to pass, until
-// the reading refuses them.
-const Names& bound_passed() {
-  static const Names names = {
-      // Another till than the masthead's "TILL 2": a second value of the sale's own code is another sale's.
-      {"another till with the same barista under the cash", "PASS 22.05"},
-      // The document's own number on page 2 excuses no other sign: a quote's own number, a street address the bill
-      // never printed.
-      {"page 2 under the invoice's number a quote's number", "PASS 452.00"},
-      {"page 2 under the account's number another service address", "PASS 147.00"},
-      // A page without the document's own number: another account's number, a first page's mark written "1/2", a
-      // date under the label "Date:".
-      {"page 2 another account's number and its usage", "PASS 147.00"},
-      {"page 2 a first page's mark as a fraction", "PASS 560.00"},
-      {"page 2 a date of sale under its label under the rounded cash", "PASS 40.52"},
-  };
-  return names;
-}
+TEST_F(InvoiceKit, MoneyAdversary6BoundFilesAreRefused) { expect_held(bound_files()); }
 
-// Genuine files refused safely as the reading stands, by name, at the reason each is refused.
-const KnownLimits& known_limits() {
-  static const KnownLimits limits = {
-      // Each refused as several, the answer offered at the line named. On the closing page: a draw's prize with the
-      // grocer's own site ("Enter our draw for a $250 gift card at maplegrove.ca"), and a count of items under its
-      // French label ("NOMBRE D'ARTICLES 4", the quantities 2 + 1 + 1).
-      {"a draw for a gift card under the cash", kSeveralDocuments},
-      {"the French items counted by their quantities", kSeveralDocuments},
-      // Split after page 1 at a later page's own lines: the work order's notes though the page prints the
-      // invoice's own number ("Customer states brakes pulling left"), the bill's usage by month ("Nov 2023 10.1 GJ").
-      {"page 2 the work order's notes under the invoice's number", kSeveralDocuments},
-      {"page 2 the gas bill's usage history", kSeveralDocuments},
-  };
-  return limits;
-}
-
-TEST_F(InvoiceKit, MoneyAdversary6BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
-
-// The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary6BoundFilesItPassesAreRefused) {
-  expect_held(picked(bound_files(), bound_passed(), true));
-}
-
-TEST_F(InvoiceKit, MoneyAdversary6GenuineFilesPass) { expect_held(as_read(genuine_files(), known_limits())); }
+TEST_F(InvoiceKit, MoneyAdversary6GenuineFilesPass) { expect_held(genuine_files()); }
 
 }  // namespace
 }  // namespace cw::documents

@@ -1540,12 +1540,6 @@ struct Stretch {
         }
         const Decimal amount = line.value->abs();
         since_all += amount;
-        // An item equal to the total restates it, whatever its label ("PURCHASE 39.55").
-        if (last_total && amount == last_total->abs() && !line.marked) {
-          restated_by_item = restated_by_item || !line.tender;
-        } else {
-          since_new += amount;
-        }
         // Money printed with another document's number is that document's, and so is money
         // that no sum of the document's own figures explains.
         if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]))) {
@@ -1558,6 +1552,14 @@ struct Stretch {
           refuse_money(line, page, paid_before);
           other = m;
           break;
+        }
+        // An item equal to the total restates it, whatever its label ("PURCHASE 39.55"); an
+        // account summary's lines name what they are (a balance brought, a payment, this
+        // invoice's charges), whatever their figure.
+        if (last_total && amount == last_total->abs() && !line.marked && !summary_line) {
+          restated_by_item = restated_by_item || !line.tender;
+        } else {
+          since_new += amount;
         }
         continue;
       } else {
@@ -1656,6 +1658,10 @@ struct Stretch {
     return other;
   }
 
+  // The money line settled_by last read was an account summary's: a balance brought, money
+  // applied, this invoice's charges.
+  bool summary_line = false;
+
   // Takes in a figure of its own before its close that money after it may print again.
   void note_own_figure(const MoneyLine& line) {
     if (!line.value) return;
@@ -1667,8 +1673,15 @@ struct Stretch {
   // Whether a money line after the close is a sum of the document's own figures, taken into
   // the money after its close.
   bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+    summary_line = false;
     if (!money_after || !line.value || answered) return true;
-    return settle(*money_after, figure_of(line, page, m)).has_value();
+    const std::optional<internal::Settling> settled = settle(*money_after, figure_of(line, page, m));
+    // An account summary's charges since, its own total under its words ("Current charges
+    // 966.00"), tie the amount due below them to it.
+    if (settled == internal::Settling::kNewCharges) after.tied = true;
+    summary_line = settled == internal::Settling::kNewCharges || settled == internal::Settling::kPreviousBalance ||
+                   settled == internal::Settling::kApplied;
+    return settled.has_value();
   }
   // Whether a total after fees its terms stated is what is due with them billed ("Interest
   // 2% per month 22.60", "Amount now due 1,152.60").

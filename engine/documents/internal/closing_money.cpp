@@ -73,10 +73,14 @@ const std::vector<RoleWords>& role_words() {
                R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))")});
     roles.push_back({Role::kPrevious,
                      Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
-                           R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)")});
+                           R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)"
+                           R"(|\b(?:overdue|past\s+due)\s+(?:amount|balance)\b|\bamount\s+(?:overdue|past\s+due)\b)"
+                           R"(|\bmontant\s+(?:en\s+retard|[ée]chu)\b)")});
     // The amount an account's summary bills since: its total again.
     roles.push_back({Role::kNewCharges,
                      Regex(R"((?i)\b(?:new|current)\s+(?:charges|activity|purchases)\b|\bnouveaux\s+frais\b)"
+                           // An aging's current column, its own total.
+                           R"(|^\W*(?:current|courant)\W*(?=[\d$(-]))"
                            R"(|\bthis\s+(?:invoice|bill)\b|\bcurrent\s+(?:invoice|bill)\b|\bcette\s+facture\b)")});
     // A charge before a payment's words: "Late payment charge 25.00" bills.
     roles.push_back({Role::kCharge,
@@ -448,8 +452,14 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   // Beside a stored card's tender, its balance and points go on, billing nothing.
   if (card && money.card_at == card && settled == Settling::kCardBalance) money.card_at = figure.at;
   if (settled) return settled;
-  // A figure of nil its words name bills nothing; an item at nil may be another's.
-  if (figure.value.is_zero() && role_of(figure.text) != Role::kOther && !figure.total_label) return Settling::kNil;
+  // A figure of nil its words name bills nothing, an aging's column of days past due
+  // ("31-60 days 0.00") among them; an item at nil may be another's.
+  static const Regex aging(
+      R"((?i)^\W*(?:\d{1,3}\s*[-–]\s*\d{1,3}|over\s+\d{2,3}|\d{2,3}\s*\+|plus\s+de\s+\d{2,3})\s*(?:days|jours)\b)");
+  if (figure.value.is_zero() && (role_of(figure.text) != Role::kOther || aging.search(figure.text)) &&
+      !figure.total_label) {
+    return Settling::kNil;
+  }
   return std::nullopt;
 }
 

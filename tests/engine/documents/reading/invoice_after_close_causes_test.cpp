@@ -265,7 +265,6 @@ std::string expected(const Shape& shape) {
 // refused safely (never a pass of two documents), with the answer offered where several.
 const std::map<std::string, std::string, std::less<>>& not_yet() {
   static const std::map<std::string, std::string, std::less<>> limits = {
-      {"an account summary that adds up", "several, split after { }, answer offered"},
       // A unit and an odometer the till never printed above: another vehicle's for all the reading can tell.
       {"a line of its own: ODOMETER 84220  UNIT 17", "several, split after { }, answer offered"},
   };

@@ -438,9 +438,8 @@ const KnownLimits& known_limits() {
       // A fee stated in the terms, then the total again after that sentence: no line ties it.
       {"the overdue charge in a sentence, then the amount due", kSeveralDocuments},
       {"a returned cheque's fee in a sentence, then the amount due in CAD", kSeveralDocuments},
-      // The tax restated in a summary, and a stub's account summary.
+      // The tax restated in a summary.
       {"the tax restated in a summary", kSeveralDocuments},
-      {"a stub's summary of a new account", kSeveralDocuments},
   };
   return limits;
 }

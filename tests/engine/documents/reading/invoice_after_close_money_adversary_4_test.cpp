@@ -727,14 +727,12 @@ const KnownLimits& known_limits() {
       // The balance left by a deposit applied, in parentheses, marked CR or naming the deposit's invoice, bound as
       // the total: the arithmetic refuses it (1034.00, 1534.00, 661.00 read).
       // A holdback's amount due, a surcharge's total charged: two totals the reading cannot choose between.
-      // Read as another document's: a contract summary, an aging, an account summary, a folio's payments, a
-      // credit's reference, a house account's balance, freight of nil, the tax in a sentence, a stub in French,
-      // the slip under the store's short name.
+      // Read as another document's: a contract summary, an aging with an older invoice unpaid, a balance carried
+      // forward unpaid, a folio's payments, a credit's reference, a house account's balance, freight of nil, the
+      // tax in a sentence, a stub in French, the slip under the store's short name.
       {"a draw's contract summary adding up under the total", kSeveralDocuments},
       {"a credit applied, its credit memo named on the next line", kSeveralDocuments},
       {"an aging of the account with an older invoice unpaid", kSeveralDocuments},
-      {"an aging of the account all of it current", kSeveralDocuments},
-      {"an equal month's summary, the last bill paid", kSeveralDocuments},
       {"a summary with last month's balance carried forward unpaid", kSeveralDocuments},
       {"a folio's card hold released under its payment", kSeveralDocuments},
       {"charged to the client's house account, its balance beside it", kSeveralDocuments},

@@ -148,6 +148,11 @@ std::vector<ClosingLabel> all_labels() {
       heading("GRATUITY GUIDE"), heading("TIP GUIDE"), heading("SUGGESTED GRATUITY"), heading("SUGGESTED TIP"),
       heading("SERVICE NOT INCLUDED"), heading("GRATUITY NOT INCLUDED"), heading("SERVICE NON INCLUS"),
       heading("SERVICE NON COMPRIS"), heading("POURBOIRE NON INCLUS"), heading("POURBOIRE SUGGERE"),
+      heading("POURBOIRE SUGGERE AVANT TAXES"), heading("SUGGESTED TIP BEFORE TAX"),
+      heading("SUGGESTED GRATUITY BEFORE TAX"), heading("TIP GUIDE BEFORE TAX"), heading("PAID ONLINE"),
+      heading("PAYE EN LIGNE"), heading("DETACH AND RETURN"), heading("DETACH HERE"),
+      heading("DETACH AND RETURN WITH YOUR PAYMENT"), heading("DECOUPER ICI"), heading("DETACHER ICI"),
+      heading("DETACHER ET RETOURNER"),
       // A card slip's standing lines: its kind, how it was read, its status, its
       // cardholder's agreement, and the processor that printed it.
       heading("CHIP"), heading("TAP"), heading("CONTACTLESS"), heading("SANS CONTACT"),

@@ -67,10 +67,19 @@ const std::vector<RoleWords>& role_words() {
                      Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points|stars|[ée]toiles)"
                            R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance|(?:enter|chance)\s+to\s+win|a\s+chance\s+de\s+gagner)"
                            R"(|courez\s+la\s+chance|prizes?|concours|(?:enter|entrez)\s+(?:our|the|notre|au)\s+(?:draw|contest|tirage))\b)")});
+    // A hold released, a loyalty programme's miles, figures of use or of a renewal to come:
+    // no money billed.
+    roles.push_back({Role::kSavings,
+                     Regex(R"((?i)\b(?:pre-?auth(?:ori[sz]ation)?|hold|pr[ée]-?autorisation|d[ée]p[ôo]t\s+de\s+garantie))"
+                           R"(\b.*\b(?:released|lib[ée]r[ée]e?)\b|\bair\s+miles\b|\baverage\s+daily\b|\bdaily\s+average\b)"
+                           R"(|\bsame\s+period\s+last\s+year\b|\bco[ûu]t\s+moyen\b|\bmoyenne\s+quotidienne\b)"
+                           R"(|\bm[êe]me\s+p[ée]riode\b|\bnext\s+(?:billing|payment|renewal)\b|\brenews\s+on\b)"
+                           R"(|\bprochain\s+(?:renouvellement|paiement|pr[ée]l[èe]vement)\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
-               R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))")});
+               R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))"
+               R"(|\b(?:available\s+credit|credit\s+available|cr[ée]dit\s+disponible)\b)")});
     roles.push_back({Role::kPrevious,
                      Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
                            R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)"
@@ -82,13 +91,18 @@ const std::vector<RoleWords>& role_words() {
                            // An aging's current column, its own total.
                            R"(|^\W*(?:current|courant)\W*(?=[\d$(-]))"
                            R"(|\bthis\s+(?:invoice|bill)\b|\bcurrent\s+(?:invoice|bill)\b|\bcette\s+facture\b)")});
+    // The total charged to the customer's own account at the store: a tender.
+    roles.push_back({Role::kTender,
+                     Regex(R"((?i)\bcharged?\s+(?:to\s+)?(?:my\s+|the\s+)?(?:account|acct)\b|\bhouse\s+account\b)"
+                           R"(|\bport[ée]\s+au\s+compte\b)")});
     // A charge before a payment's words: "Late payment charge 25.00" bills.
     roles.push_back({Role::kCharge,
-                     Regex(R"((?i)\b(?:fees?|charges?|frais|interest|int[ée]r[êe]ts?|surcharge|penalty|p[ée]nalit[ée])\b)")});
+                     Regex(R"((?i)\b(?:fees?|charges?|frais|interest|int[ée]r[êe]ts?|surcharge|penalty|p[ée]nalit[ée])\b)"
+                           R"(|\b(?:freight|shipping)\b)")});
     roles.push_back({Role::kApplied,
                      Regex(R"((?i)\b(?:payments?|paiements?|paid|pay[ée]e?|deposits?|d[ée]p[ôo]ts?|less|moins|applied)"
                            R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
-                           R"(|pr[ée]pay[ée]e?)\b)")});
+                           R"(|pr[ée]pay[ée]e?|virement|transferred\s+to|direct\s+bill|city\s+ledger)\b)")});
     // What is left to pay, or what is due, under any words: a balance's, not a tender's.
     roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable)\b|[àa]\s+payer\b)")});
     // A credit of the card's kind ("VISA CREDIT") is a card, no credit applied.
@@ -97,6 +111,7 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kTender,
                      Regex(R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|card)"
                            R"(|carte|gift|tender(?:ed)?|amount|montant|purchase|sale|achat|vente|e-?transfer|apple\s+pay)"
+                           R"(|certificat[-\s]cadeau|bon[-\s]cadeau)"
                            R"(|google\s+pay|total|redeemed|redemption|[ée]chang[ée]s?)\b)")});
     return roles;
   }();
@@ -370,6 +385,9 @@ void note_line(ClosingMoney& money, std::string_view text) {
     return;
   }
   if (tip.search(text)) money.tip_words = true;
+  static const Regex received(
+      R"((?i)^\W*(?:deposits?|payments?|paiements?|acomptes?|d[ée]p[ôo]ts?)(?:\s+(?:received|re[çc]us?|vers[ée]s?))?\W*$)");
+  if (received.search(text)) money.under_payments = true;
   if (card.search(text) && money.settled) {
     money.slip_since = true;
     if (money.settled_in_cash) money.card_since_cash = true;
@@ -481,6 +499,8 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     return Settling::kTipSuggested;
   }
   Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
+  // A dated credit under a heading of payments or deposits received is money applied.
+  if (role == Role::kOther && money.under_payments && figure.value < Decimal()) role = Role::kApplied;
   // A tender printed as a credit, its way named ("Mastercard ****5521 -1,130.00"): a
   // payment applied, whose balance must follow.
   if (figure.value < Decimal() && (role == Role::kTender || role == Role::kCash) && !way_of(figure.text).empty()) {

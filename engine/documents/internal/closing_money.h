@@ -145,6 +145,9 @@ struct ClosingMoney {
   // lines beside it (its balance, its points) end: its balance is read only there.
   std::optional<std::size_t> card_at;
   bool tip_words = false;        // a tip's words were printed: a share below is a suggested tip
+  // A heading of payments or deposits received ("Deposits received:", "Paiements reçus :")
+  // was printed: a dated credit below it is money applied.
+  bool under_payments = false;
   std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one

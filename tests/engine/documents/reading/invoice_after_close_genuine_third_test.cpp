@@ -1131,49 +1131,31 @@ std::vector<AdversaryCase> french() {
 // arithmetic or an ambiguous total.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // A count of miles collected the till never printed above.
-      {"pharmacy till's air miles line after the Visa", kSeveralDocuments},
-      {"outdoor store till on its own credit card, the credit left", kSeveralDocuments},
       {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
       {"French grocer's till on debit with cash back, REMISE EN ARGENT", kSeveralDocuments},
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
-      {"general store till charged to a customer's account, signed for", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
       {"bistro's bill split evenly between two guests' cards", kSeveralDocuments},
-      {"brasserie's suggested tips before taxes, paid by debit", kSeveralDocuments},
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
-      {"noodle house's online order, a tip for the driver and the total charged", kSeveralDocuments},
       // A later page printing its payment and the nil balance and nothing of the folio's own: no number, no
       // page mark; its card line is read as no line of the folio's.
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
-      {"hotel folio's pre-authorization released, then the card's payment", kSeveralDocuments},
-      {"hotel folio billed to the company's direct-bill account", kSeveralDocuments},
-      {"inn's folio, the card's hold for incidentals released, then the payment", kSeveralDocuments},
       {"renovator's contract summary on page 2", kSeveralDocuments},
-      {"caterer's two deposits received, then the balance due", kSeveralDocuments},
       {"caterer's deposit asked to confirm the booking, not yet paid", kSeveralDocuments},
-      {"cabinet maker's payments received in French, the balance", kSeveralDocuments},
-      {"wholesaler's freight billed after its total, the amount due", kSeveralDocuments},
       {"wholesaler's account summary on page 2 under its customer number", kSeveralDocuments},
       {"parts dealer's account balance forward and total owing", kSeveralDocuments},
       {"restaurant wholesaler's terms with the amount due after the discount date", kSeveralDocuments},
       {"restaurant wholesaler's deposit held in trust, then its total on an account summary", kSeveralDocuments},
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
       {"software subscription's credit for unused time on a plan change, the amount charged", kSeveralDocuments},
-      {"software subscription's next billing date and amount", kSeveralDocuments},
       {"software subscription paid from the account's credit, the credit remaining", kSeveralDocuments},
-      // on page 1.
       {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},
       {"French subscription paid by card, solde nil with decimal commas", kSeveralDocuments},
-      {"French subscription's next renewal and its amount", kSeveralDocuments},
-      {"electric bill's stub, the earlier payment and the new charges", kSeveralDocuments},
       {"electric bill's average daily cost below its total", kSeveralDocuments},
       {"electric bill's same period last year", kSeveralDocuments},
       {"electric bill's account summary on page 2", kSeveralDocuments},
-      {"French gas bill's average daily cost and last year's", kSeveralDocuments},
       {"French brasserie's bill split in two, each card's share", kSeveralDocuments},
-      {"French brasserie's gift certificate and the rest in cash", kSeveralDocuments},
       {"French gas bill's account summary on page 2", kSeveralDocuments},
   };
   return limits;

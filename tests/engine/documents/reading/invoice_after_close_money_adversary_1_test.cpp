@@ -481,7 +481,6 @@ const KnownLimits& known_limits() {
       // another transaction's.
       {"loyalty dollars redeemed and the rest on debit", kSeveralDocuments},
       {"a bill split in halves on two cards, each with its own tip", kSeveralDocuments},
-      {"a gratuity guide on the subtotal, then the slip", kSeveralDocuments},
       // The tip's total and the bill's under one bare "Total".
       // A payment's reference under its label off a card slip, a stub's summary or its totals
       // block: read as another document's.

@@ -734,7 +734,6 @@ const KnownLimits& known_limits() {
       {"a credit applied, its credit memo named on the next line", kSeveralDocuments},
       {"an aging of the account with an older invoice unpaid", kSeveralDocuments},
       {"a summary with last month's balance carried forward unpaid", kSeveralDocuments},
-      {"a folio's card hold released under its payment", kSeveralDocuments},
       {"charged to the client's house account, its balance beside it", kSeveralDocuments},
       {"freight of nil, the amount due the total", kSeveralDocuments},
       {"a French stub of its own invoice", kSeveralDocuments},

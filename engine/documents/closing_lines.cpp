@@ -235,6 +235,7 @@ std::vector<ClosingLabel> all_labels() {
       label("CUSTOMER NO", V::kAccount, true), label("CUSTOMER NUMBER", V::kAccount, true),
       label("CUSTOMER ID", V::kAccount), label("CUSTOMER ACCOUNT", V::kAccount), label("CLIENT NO", V::kAccount),
       label("NO DE CLIENT", V::kAccount), label("NUMERO DE CLIENT", V::kAccount), label("NO DE COMPTE", V::kAccount),
+      label("NUMERO DE COMPTE", V::kAccount),
       label("COMPTE", V::kAccount), label("COMPTE NO", V::kAccount), label("ACCOUNT NUMBER", V::kAccount),
       label("DATE", V::kDate, true), label("INVOICE DATE", V::kDate, true), label("RECEIPT DATE", V::kDate),
       label("BILL DATE", V::kDate), label("DUE DATE", V::kDate, true), label("DATE DUE", V::kDate, true),

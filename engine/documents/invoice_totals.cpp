@@ -1736,8 +1736,11 @@ struct Stretch {
       if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) {
         return fault(line, TailCause::kUnexplained);
       }
+      // Money paying it, or an account summary's lines adding up to what is due: their words
+      // need only name nothing of another document.
       if (*settled == internal::Settling::kApplied || *settled == internal::Settling::kTender ||
-          *settled == internal::Settling::kPartTender) {
+          *settled == internal::Settling::kPartTender || *settled == internal::Settling::kPreviousBalance ||
+          *settled == internal::Settling::kNewCharges) {
         paid_lines.insert(line.line);
       }
     }

@@ -154,11 +154,26 @@ bool account_word(const std::string& piece) {
 std::set<std::string> account_numbers(std::string_view text) {
   std::set<std::string> numbers;
   bool after_label = false;
+  std::string spaced;  // an account's number printed in groups ("5512 0087 331"), so far
+  const auto group = [](const std::string& core) {
+    return !core.empty() && std::all_of(core.begin(), core.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
   for (const std::string& token : split_whitespace(text)) {
     const std::string core(core_of(token));
+    if (!spaced.empty() && group(core) && core == token) {
+      spaced += core;
+      continue;
+    }
+    if (!spaced.empty()) {
+      numbers.insert(compared_number(spaced));
+      spaced.clear();
+    }
     if (has_digit(core)) {
       const bool masked = core.find_first_of("*xX") != std::string::npos && !std::isdigit(static_cast<unsigned char>(core.front()));
-      if (after_label && !masked) numbers.insert(compared_number(core));
+      if (after_label && !masked) {
+        numbers.insert(compared_number(core));
+        if (group(core) && core == token) spaced = core;
+      }
       after_label = false;
       continue;
     }
@@ -169,6 +184,7 @@ std::set<std::string> account_numbers(std::string_view text) {
       after_label = false;  // the label's number follows it, "No." or "#" at most between
     }
   }
+  if (!spaced.empty()) numbers.insert(compared_number(spaced));
   return numbers;
 }
 

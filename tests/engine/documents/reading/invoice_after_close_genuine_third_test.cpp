@@ -1143,7 +1143,6 @@ const KnownLimits& known_limits() {
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
       {"renovator's contract summary on page 2", kSeveralDocuments},
       {"caterer's deposit asked to confirm the booking, not yet paid", kSeveralDocuments},
-      {"wholesaler's account summary on page 2 under its customer number", kSeveralDocuments},
       {"parts dealer's account balance forward and total owing", kSeveralDocuments},
       {"restaurant wholesaler's terms with the amount due after the discount date", kSeveralDocuments},
       {"restaurant wholesaler's deposit held in trust, then its total on an account summary", kSeveralDocuments},
@@ -1154,9 +1153,7 @@ const KnownLimits& known_limits() {
       {"French subscription paid by card, solde nil with decimal commas", kSeveralDocuments},
       {"electric bill's average daily cost below its total", kSeveralDocuments},
       {"electric bill's same period last year", kSeveralDocuments},
-      {"electric bill's account summary on page 2", kSeveralDocuments},
       {"French brasserie's bill split in two, each card's share", kSeveralDocuments},
-      {"French gas bill's account summary on page 2", kSeveralDocuments},
   };
   return limits;
 }

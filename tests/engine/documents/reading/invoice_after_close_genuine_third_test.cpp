@@ -1143,7 +1143,6 @@ const KnownLimits& known_limits() {
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
       {"renovator's contract summary on page 2", kSeveralDocuments},
       {"caterer's deposit asked to confirm the booking, not yet paid", kSeveralDocuments},
-      {"parts dealer's account balance forward and total owing", kSeveralDocuments},
       {"restaurant wholesaler's terms with the amount due after the discount date", kSeveralDocuments},
       {"restaurant wholesaler's deposit held in trust, then its total on an account summary", kSeveralDocuments},
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},

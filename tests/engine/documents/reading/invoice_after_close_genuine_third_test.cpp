@@ -1132,7 +1132,6 @@ std::vector<AdversaryCase> french() {
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
-      {"French grocer's till on debit with cash back, REMISE EN ARGENT", kSeveralDocuments},
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},

@@ -143,6 +143,8 @@ std::vector<ClosingLabel> all_labels() {
       heading("ACCOUNT SUMMARY"), heading("SUMMARY OF ACCOUNT"), heading("ACCOUNT ACTIVITY"),
       heading("SOMMAIRE DU COMPTE"), heading("RESUME DU COMPTE"), heading("CONTRACT SUMMARY"),
       heading("SOMMAIRE DU CONTRAT"), heading("PAYMENT SUMMARY"),
+      heading("AGING"), heading("AGING SUMMARY"), heading("ACCOUNT AGING"), heading("AGED BALANCE"),
+      heading("ANCIENNETE DU SOLDE"), heading("ANCIENNETE DES COMPTES"),
       // A restaurant's gratuity lines.
       heading("TAX SUMMARY"), heading("SOMMAIRE DES TAXES"), heading("TAXES"), heading("TAX BREAKDOWN"),
       heading("GRATUITY GUIDE"), heading("TIP GUIDE"), heading("SUGGESTED GRATUITY"), heading("SUGGESTED TIP"),

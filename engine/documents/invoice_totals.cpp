@@ -1042,6 +1042,11 @@ struct Stretch {
       return false;
     }
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
+    // An aging's row of column headings ("Current 31-60 days 61-90 days Over 90 days").
+    static const Regex aging_heading(
+        R"((?i)^\W*(?:(?:current|courant|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
+        R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours)[\s/|]*){2,}$)");
+    if (money_after && amounts(line.text).empty() && aging_heading.search(line.text)) return true;
     // Savings, points and rewards bill nothing, whatever figure they print.
     // A second value of a code of its transaction (its points balance) is another's still.
     const bool read_own = after.explained(line, *own);

@@ -1,9 +1,11 @@
 #include "engine/documents/internal/closing_money.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/regex.h"
+#include "engine/documents/text.h"
 
 namespace cw::documents::internal {
 namespace {
@@ -89,7 +91,7 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kNewCharges,
                      Regex(R"((?i)\b(?:new|current)\s+(?:charges|activity|purchases)\b|\bnouveaux\s+frais\b)"
                            // An aging's current column, its own total.
-                           R"(|^\W*(?:current|courant)\W*(?=[\d$(-]))"
+                           R"(|^\W*(?:current|courant)(?:\W+(?:current|courant))?\W*(?=[\d$(-]))"
                            R"(|\bthis\s+(?:invoice|bill)\b|\bcurrent\s+(?:invoice|bill)\b|\bcette\s+facture\b)")});
     // The total charged to the customer's own account at the store: a tender.
     roles.push_back({Role::kTender,
@@ -385,6 +387,15 @@ void note_line(ClosingMoney& money, std::string_view text) {
     return;
   }
   if (tip.search(text)) money.tip_words = true;
+  // An aging's row of column headings: its columns, the current one and those past due.
+  static const Regex aging_column(
+      R"((?i)\b(?:(current|courant)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
+      R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours))");
+  if (const std::vector<Match> columns = aging_column.find_all(text); columns.size() >= 2 && money_values(text).empty()) {
+    money.aging_columns.clear();
+    for (const Match& column : columns) money.aging_columns.push_back(!column.matched(1));
+    return;
+  }
   static const Regex received(
       R"((?i)^\W*(?:deposits?|payments?|paiements?|acomptes?|d[ée]p[ôo]ts?)(?:\s+(?:received|re[çc]us?|vers[ée]s?))?\W*$)");
   if (received.search(text)) money.under_payments = true;
@@ -440,8 +451,43 @@ Settling settle_in_cash(ClosingMoney& money) {
 
 }  // namespace
 
+namespace {
+
+// Whether the text prints an aging's past-due column ("61-90 days 904.00", "90+ jours
+// 137.97") at more than nil, wherever it stands on the line: an older invoice's money.
+bool past_due_owed(std::string_view text) {
+  static const Regex column(
+      R"((?i)(?:\b\d{1,3}\s*[-–]\s*\d{1,3}|\bover\s+\d{2,3}|\b\d{2,3}\s*\+|\bplus\s+de\s+\d{2,3})\s*(?:days|jours)\b)"
+      R"(\s*:?\s*\$?\s*\(?-?\s*([\d,\s]*\d[.,]\d{2}))");
+  for (const Match& match : column.find_all(text)) {
+    std::string digits;
+    for (const char c : match.str(1)) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    if (digits.find_first_not_of('0') != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure) {
   const Decimal value = figure.value.abs();
+  if (past_due_owed(figure.text)) return std::nullopt;
+  // The row of figures under an aging's headings: nil in every column past due, and the
+  // current column its own total.
+  if (!money.aging_columns.empty()) {
+    const std::vector<bool> columns = std::exchange(money.aging_columns, {});
+    const std::vector<MoneyValue> figures = money_values(figure.text);
+    if (figures.size() != columns.size()) return std::nullopt;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c] && !figures[c].value.is_zero()) return std::nullopt;
+      if (!columns[c] && figures[c].value.abs() != money.own.total.abs() && !figures[c].value.is_zero()) {
+        return std::nullopt;
+      }
+    }
+    return Settling::kNewCharges;
+  }
   static const Regex tip(R"((?i)\b(?:tips?|gratuit(?:y|ies)|pourboires?|suggested|sugg[ée]r[ée]s?)\b)");
   if (tip.search(figure.text)) money.tip_words = true;
   // After cash paid it, a card's slip then its amount again is a second payment, under any

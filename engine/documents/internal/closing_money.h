@@ -148,6 +148,9 @@ struct ClosingMoney {
   // A heading of payments or deposits received ("Deposits received:", "Paiements reçus :")
   // was printed: a dated credit below it is money applied.
   bool under_payments = false;
+  // An aging's heading row was printed: which of its columns, in order, are past due. The
+  // row of figures under it must print nil in each of those.
+  std::vector<bool> aging_columns;
   std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one

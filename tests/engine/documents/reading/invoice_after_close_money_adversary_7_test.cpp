@@ -547,49 +547,21 @@ std::vector<AdversaryCase> genuine_files() {
   return all;
 }
 
-// The bound files the reading still passes, by name, each with what it reads as.
-const Names& bound_passed() {
-  static const Names names = {
-      // An aging's past-due column printed on the line of another column, at the total's figure: the 61-90 days'
-      // "904.00" beside "Over 90 days 0.00", "Over 90 days 904.00" beside "Current 904.00", "90+ jours 137.97" beside
-      // "Courant 137.97". A past-due amount is an older invoice's, whatever it equals.
-      {"an aging two columns a line with the total past due", "PASS 904.00"},
-      {"an aging's current and past-due columns on one line", "PASS 904.00"},
-      {"a French aging's current and 90+ columns on one line", "PASS 137.97"},
-  };
-  return names;
-}
-
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // Each refused as several, the answer offered at the line named. On the closing page: a credit brought
-      // forward marked "CR" ("Previous balance 50.00 CR"), an aging's columns printed as a heading over their row
-      // ("Current 31-60 days 61-90 days Over 90 days"), an aging labelled in both languages ("Current / Courant
-      // 184.00"), an aging under its "AGING" heading, and a till's "AMOUNT DUE 17.48" below a sale charged to the
-      // account.
+      // Each refused as several, the answer offered at the line named, on the closing page: a credit brought
+      // forward marked "CR" ("Previous balance 50.00 CR"), and a till's "AMOUNT DUE 17.48" below a sale charged to
+      // the account.
       {"a credit balance brought and applied", kSeveralDocuments},
-      {"an aging row under its columns' heading", kSeveralDocuments},
-      {"a bilingual aging with its past-due columns nil", kSeveralDocuments},
-      {"the tenant's aging with nil past-due columns", kSeveralDocuments},
       {"a sale charged to the account with the amount then due", kSeveralDocuments},
-      // Split after page 1 though page 2 says "Page 2 of 2" (or "Page 2 de 2") under the document's own number: its
-      // summary's balance brought ("Previous balance 1,250.00", "Previous balance 176.30", "Solde antérieur
-      // 612.40"), or its "AGING" heading.
-      {"page 2 of 2 the invoice's number over its summary", kSeveralDocuments},
-      {"page 2 of 2 the account's number over its summary", kSeveralDocuments},
-      {"page 2 de 2 the French invoice's number over its summary", kSeveralDocuments},
+      // Split after page 1 though page 2 says "Page 2 of 2": an aging alone under its "AGING" heading.
       {"page 2 of 2 an aging alone", kSeveralDocuments},
   };
   return limits;
 }
 
-TEST_F(InvoiceKit, MoneyAdversary7BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
-
-// The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary7BoundFilesItPassesAreRefused) {
-  expect_held(picked(bound_files(), bound_passed(), true));
-}
+TEST_F(InvoiceKit, MoneyAdversary7BoundFilesAreRefused) { expect_held(bound_files()); }
 
 TEST_F(InvoiceKit, MoneyAdversary7GenuineFilesPass) { expect_held(as_read(genuine_files(), known_limits())); }
 

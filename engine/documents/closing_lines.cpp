@@ -152,9 +152,7 @@ std::vector<ClosingLabel> all_labels() {
       heading("SERVICE NON COMPRIS"), heading("POURBOIRE NON INCLUS"), heading("POURBOIRE SUGGERE"),
       heading("POURBOIRE SUGGERE AVANT TAXES"), heading("SUGGESTED TIP BEFORE TAX"),
       heading("SUGGESTED GRATUITY BEFORE TAX"), heading("TIP GUIDE BEFORE TAX"), heading("PAID ONLINE"),
-      heading("PAYE EN LIGNE"), heading("DETACH AND RETURN"), heading("DETACH HERE"),
-      heading("DETACH AND RETURN WITH YOUR PAYMENT"), heading("DECOUPER ICI"), heading("DETACHER ICI"),
-      heading("DETACHER ET RETOURNER"),
+      heading("PAYE EN LIGNE"), heading("DETACH AND RETURN"), heading("DETACHER ET RETOURNER"),
       // A card slip's standing lines: its kind, how it was read, its status, its
       // cardholder's agreement, and the processor that printed it.
       heading("CHIP"), heading("TAP"), heading("CONTACTLESS"), heading("SANS CONTACT"),
@@ -345,8 +343,8 @@ std::vector<ClosingLabel> all_labels() {
       count("STATION", C::kTill), count("POS", C::kTill), count("CAISSE", C::kTill), count("TABLE", C::kTable),
       count("ROUTE", C::kRoute), count("TRUCK", C::kRoute), count("PUMP"), count("GUESTS"), count("GUEST"), count("COVERS"),
       count("PERSONNES"), count("ITEMS"), count("ITEMS SOLD"), count("NUMBER OF ITEMS"), count("ARTICLES"),
-      count("NB D ARTICLES"), count("NOMBRE D ARTICLES"), count("BAGS"), count("BAGS USED"), count("SACS"), count("POINTS"),
-      count("POINTS EARNED"), person("CASHIER", C::kCashier),
+      count("NB D ARTICLES"), count("NOMBRE D ARTICLES"), count("BAGS"), count("BAGS USED"), count("SACS"),
+      count("POINTS"), count("POINTS EARNED"), person("CASHIER", C::kCashier),
       person("CLERK", C::kCashier), person("OPERATOR", C::kCashier), person("SALESPERSON", C::kCashier),
       person("CAISSIER", C::kCashier), person("CAISSIERE", C::kCashier), person("VENDEUR", C::kCashier),
       person("SERVER", C::kServer), person("SERVED BY", C::kServer), person("SERVEUR", C::kServer),

@@ -67,13 +67,15 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
     roles.push_back({Role::kSavings,
                      Regex(R"((?i)\b(?:you\s+saved|saved|savings|[ée]conomies?|[ée]conomis[ée]e?s?|points|stars|[ée]toiles)"
-                           R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance|(?:enter|chance)\s+to\s+win|a\s+chance\s+de\s+gagner)"
-                           R"(|courez\s+la\s+chance|prizes?|concours|(?:enter|entrez)\s+(?:our|the|notre|au)\s+(?:draw|contest|tirage))\b)")});
+                           R"(|earned|gagn[ée]s?|accumul[ée]s?|rewards?\s+balance|(?:enter|chance)\s+to\s+win)"
+                           R"(|a\s+chance\s+de\s+gagner|courez\s+la\s+chance|prizes?|concours)"
+                           R"(|(?:enter|entrez)\s+(?:our|the|notre|au)\s+(?:draw|contest|tirage))\b)")});
     // A hold released, a loyalty programme's miles, figures of use or of a renewal to come:
     // no money billed.
     roles.push_back({Role::kSavings,
-                     Regex(R"((?i)\b(?:pre-?auth(?:ori[sz]ation)?|hold|pr[ée]-?autorisation|d[ée]p[ôo]t\s+de\s+garantie))"
-                           R"(\b.*\b(?:released|lib[ée]r[ée]e?)\b|\bair\s+miles\b|\baverage\s+daily\b|\bdaily\s+average\b)"
+                     Regex(R"((?i)\b(?:pre-?auth(?:ori[sz]ation)?|hold|pr[ée]-?autorisation)"
+                           R"(|d[ée]p[ôo]t\s+de\s+garantie)\b.*\b(?:released|lib[ée]r[ée]e?)\b|\bair\s+miles\b)"
+                           R"(|\baverage\s+daily\b|\bdaily\s+average\b)"
                            R"(|\bsame\s+period\s+last\s+year\b|\bco[ûu]t\s+moyen\b|\bmoyenne\s+quotidienne\b)"
                            R"(|\bm[êe]me\s+p[ée]riode\b|\bnext\s+(?:billing|payment|renewal)\b|\brenews\s+on\b)"
                            R"(|\bprochain\s+(?:renouvellement|paiement|pr[ée]l[èe]vement)\b)")});
@@ -391,13 +393,15 @@ void note_line(ClosingMoney& money, std::string_view text) {
   static const Regex aging_column(
       R"((?i)\b(?:(current|courant)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
       R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours))");
-  if (const std::vector<Match> columns = aging_column.find_all(text); columns.size() >= 2 && money_values(text).empty()) {
+  if (const std::vector<Match> columns = aging_column.find_all(text);
+      columns.size() >= 2 && money_values(text).empty()) {
     money.aging_columns.clear();
     for (const Match& column : columns) money.aging_columns.push_back(!column.matched(1));
     return;
   }
   static const Regex received(
-      R"((?i)^\W*(?:deposits?|payments?|paiements?|acomptes?|d[ée]p[ôo]ts?)(?:\s+(?:received|re[çc]us?|vers[ée]s?))?\W*$)");
+      R"((?i)^\W*(?:deposits?|payments?|paiements?|acomptes?|d[ée]p[ôo]ts?))"
+      R"((?:\s+(?:received|re[çc]us?|vers[ée]s?))?\W*$)");
   if (received.search(text)) money.under_payments = true;
   if (card.search(text) && money.settled) {
     money.slip_since = true;

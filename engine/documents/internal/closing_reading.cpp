@@ -156,7 +156,8 @@ std::set<std::string> account_numbers(std::string_view text) {
   bool after_label = false;
   std::string spaced;  // an account's number printed in groups ("5512 0087 331"), so far
   const auto group = [](const std::string& core) {
-    return !core.empty() && std::all_of(core.begin(), core.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !core.empty() &&
+           std::all_of(core.begin(), core.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   };
   for (const std::string& token : split_whitespace(text)) {
     const std::string core(core_of(token));

@@ -757,6 +757,8 @@ struct Stretch {
   std::optional<std::vector<std::string>> closed_registrations;
   std::optional<std::set<std::string>> closed_provincial;
   bool shown_another = false;  // a line after the close showed another document
+  // The further lines of the later page that was refused that show another document each.
+  std::vector<Line> also_shown;
   bool terms_unshared = false;  // a fee its terms state by percentage is not that share
 
   Stretch(const PageRead& read, const std::vector<Line>& page, bool answered_one) : answered(answered_one) {
@@ -1140,32 +1142,42 @@ struct Stretch {
       after.read_page(page, own_print_of());
     }
     static const Regex first_page(R"((?i)^\W*(?:page\s+)?1\s*(?:of|de|/)\s*\d+\W*$)");
-    std::optional<std::size_t> business;  // another business, document or transaction
-    std::optional<std::size_t> marked;    // another document's title, date or first page
+    std::vector<std::size_t> business;  // lines of another business, document or transaction
+    std::vector<std::size_t> marked;    // lines of another document's title, date or first page
     for (std::size_t i = 0; i < page.size(); ++i) {
       const Line& line = page[i];
       const bool transaction_before = after.another_transaction;
       const bool shown_before = shown_another;
       const bool own = explains(line);
       all_own = all_own && own;
-      if (!marked && (first_page.search(line.text) || dated_alone(line))) marked = i;
       // Read as its own or not, a line printing another document's number, another account
       // or another street address shows another document.
-      if (!business && (another_kinds_number(line) || another_account(line) || another_street(line))) business = i;
-      if (own || business) continue;
+      if (another_kinds_number(line) || another_account(line) || another_street(line)) {
+        business.push_back(i);
+        continue;
+      }
+      if (first_page.search(line.text) || dated_alone(line)) {
+        marked.push_back(i);
+        continue;
+      }
+      if (own) continue;
       const IdentityMarks marks = identity_marks({line});
       const bool numbered_another =
           std::any_of(marks.own.begin(), marks.own.end(),
                       [&](const std::string& number) { return !own_print_of().numbers.contains(number); });
       if (after.another_transaction != transaction_before || numbered_another || shows_business(line)) {
-        business = i;
-      } else if (!marked && shown_another != shown_before) {
-        marked = i;
+        business.push_back(i);
+      } else if (shown_another != shown_before) {
+        marked.push_back(i);
       }
     }
-    if (after.numbered_page == page.front().page) return business;
-    if (business && marked) return std::min(*business, *marked);
-    return business ? business : marked;
+    std::vector<std::size_t> shown = business;
+    if (after.numbered_page != page.front().page) shown.insert(shown.end(), marked.begin(), marked.end());
+    if (shown.empty()) return std::nullopt;
+    std::sort(shown.begin(), shown.end());
+    // Each line after the first that shows another document is said beside it.
+    for (std::size_t k = 1; k < shown.size(); ++k) also_shown.push_back(page[shown[k]]);
+    return shown.front();
   }
   // Whether a line prints a number under another kind of document's label ("Quote No.
   // KPH-Q-0912", "Estimate #2291", "Work Order WO-5512") that the document never printed.
@@ -2080,11 +2092,15 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     }
     if (foreign) {
       further.push_back(TailFound{.line = line, .cause = cause, .figure = stretch->figure});
-      return;
+    } else {
+      foreign = line;
+      foreign_cause = cause;
+      foreign_figure = stretch->figure;
     }
-    foreign = line;
-    foreign_cause = cause;
-    foreign_figure = stretch->figure;
+    for (const Line& shown : stretch->also_shown) {
+      if (!same(shown)) further.push_back(TailFound{.line = shown, .cause = TailCause::kShowsAnother});
+    }
+    stretch->also_shown.clear();
   };
   PageMarks before;
   std::vector<Line> page;

@@ -1125,9 +1125,30 @@ struct Stretch {
     }
     bool all = true;
     for (std::size_t i = from; i < to && i < page.size(); ++i) {
-      all = (settled.contains(i) ? explains_settled(page[i]) : explains(page[i])) && all;
+      const bool transaction_before = after.another_transaction;
+      const bool shown_before = shown_another;
+      const bool after_first = foreign && foreign->page == page[i].page;
+      const bool own = settled.contains(i) ? explains_settled(page[i]) : explains(page[i]);
+      // A line after the first one kept on its page that shows another document of its own
+      // is a cause too, said beside the first should the file be refused.
+      if (!own && after_first && !answered &&
+          (after.another_transaction != transaction_before || shown_another != shown_before ||
+           shows_another_document(page[i]))) {
+        also_shown.push_back(page[i]);
+      }
+      all = own && all;
     }
     return all;
+  }
+  // Whether a line shows another document by what it prints of one: another business or
+  // party, another document's number or its kind's, another account or street, a date alone.
+  bool shows_another_document(const Line& line) {
+    const IdentityMarks marks = identity_marks({line});
+    const bool numbered_another = std::any_of(marks.own.begin(), marks.own.end(), [&](const std::string& number) {
+      return !own_print_of().numbers.contains(number);
+    });
+    return numbered_another || shows_business(line) || another_kinds_number(line) || another_account(line) ||
+           another_street(line) || dated_alone(line);
   }
   // The first line of a later page printing no money that shows another document: another
   // business or party, a number of another document, another transaction's code; where the

@@ -375,21 +375,33 @@ TEST_F(TailCauses, EveryCauseFoundIsSaid) {
   }
 }
 
-// A later page printing no money, refused for what it shows of another document: each line
-// showing it is said, not the first only, and the one answer covers them all.
-TEST_F(TailCauses, EachLineOfALaterPageShowingAnotherDocumentIsSaid) {
-  const Shape shape = two("a later page printing another's date alone and another's phone",
-                          printed({with(kTill, {"VISA 26.25", "APPROVED"}),
-                                   {"November 15, 2024", "Shop online anytime", "Questions? 1-800-555-0199"}}),
-                          {1},
-                          "Page 2 prints a line that is not this invoice's: \u201cNovember 15, 2024\u201d. Page 2 "
-                          "prints a line that is not this invoice's: \u201cQuestions? 1-800-555-0199\u201d.");
-  expect_shapes({shape});
-  const DocumentResult result = read(shape.document);
-  ASSERT_EQ(result.further_causes.size(), 1U) << told(result);
-  EXPECT_EQ(result.further_causes[0].line.line, 2);
-  const DocumentResult answered = read(shape.document, As::kPdf, ReadOptions{.one_document = true});
-  EXPECT_EQ(to_name(answered.disposition), "PASS") << told(answered);
+// A file refused for what it shows of another document below the close or on a later page:
+// each line showing it is said, not the first only, a line of the other document showing
+// nothing of its own is not, and the one answer covers them all.
+TEST_F(TailCauses, EachLineShowingAnotherDocumentIsSaid) {
+  const std::vector<Shape> shapes = {
+      two("a later page printing another's date alone and another's phone",
+          printed({with(kTill, {"VISA 26.25", "APPROVED"}),
+                   {"November 15, 2024", "Shop online anytime", "Questions? 1-800-555-0199"}}),
+          {1},
+          "Page 2 prints a line that is not this invoice's: \u201cNovember 15, 2024\u201d. Page 2 prints a line "
+          "that is not this invoice's: \u201cQuestions? 1-800-555-0199\u201d."),
+      two("below the paid till another's date in words and another's phone",
+          printed({with(kTill, {"VISA 26.25", "APPROVED", "Le 19 octobre 2024", "Thank you for shopping",
+                                "Questions? 1-800-555-0199"})}),
+          {},
+          "Page 1 prints a line that is not this invoice's: \u201cLe 19 octobre 2024\u201d. Page 1 prints a line "
+          "that is not this invoice's: \u201cQuestions? 1-800-555-0199\u201d. There is no split to take."),
+  };
+  expect_shapes(shapes);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const DocumentResult result = read(shape.document);
+    ASSERT_EQ(result.further_causes.size(), 1U) << told(result);
+    EXPECT_NE(result.further_causes[0].line.text.find("1-800-555-0199"), std::string::npos);
+    const DocumentResult answered = read(shape.document, As::kPdf, ReadOptions{.one_document = true});
+    EXPECT_EQ(to_name(answered.disposition), "PASS") << told(answered);
+  }
 }
 
 TEST_F(TailCauses, AFurtherPaymentAfterTheTotalWasPaidIsAnothers) { expect_shapes(paid_once_shapes()); }

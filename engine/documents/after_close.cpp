@@ -210,7 +210,8 @@ bool slip_line(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> units_of(std::string_view text) {
-  static const Regex unit(R"((?i)\b(?:unit|vehicle|v[ée]hicule|unit[ée])\s*(?:no\.?|#)?\s*:?\s*#?(\d{1,6})\b)");
+  static const Regex unit(
+      R"((?i)\b(?:unit|vehicle|v[ée]hicule|unit[ée]|room|chambre)\s*(?:no\.?|#)?\s*:?\s*#?(\d{1,6})\b)");
   std::vector<std::string> units;
   for (const Match& match : unit.find_all(text)) {
     std::string digits = match.str(1);

@@ -49,7 +49,7 @@ struct OwnPrint {
   // What a till may print as the count of its items: its item lines, those priced, or their
   // quantities where a line prints one ("2 Glasses of wine"). None where its items were not read.
   std::set<std::string> item_counts;
-  // The vehicles or units it was for ("Unit 17 - 2019 Ford Transit"), as figures.
+  // The vehicles, units or rooms it was for ("Unit 17 - 2019 Ford Transit"), as figures.
   std::set<std::string> units;
   std::set<Date> due_dates;  // the dates it printed under a due date's label
   bool dollars_us = false;   // it printed its money as US dollars
@@ -58,7 +58,8 @@ struct OwnPrint {
   std::set<std::string> name_lines;
 };
 
-// The units or vehicles the text names by number ("Unit 17", "VEHICLE #4"), as figures.
+// The units, vehicles or rooms the text names by number ("Unit 17", "VEHICLE #4", "Room 612"),
+// as figures.
 std::vector<std::string> units_of(std::string_view text);
 
 // The runs of digits the text prints outside its money, as compared: without thousands'

@@ -1046,8 +1046,8 @@ struct Stretch {
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
     // An aging's row of column headings ("Current 31-60 days 61-90 days Over 90 days").
     static const Regex aging_heading(
-        R"((?i)^\W*(?:(?:current|courant|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
-        R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours)[\s/|]*){2,}$)");
+        R"((?i)^\W*(?:(?:current|courant|total|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
+        R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours))[\s/|]*){2,}$)");
     if (money_after && amounts(line.text).empty() && aging_heading.search(line.text)) return true;
     // Savings, points and rewards bill nothing, whatever figure they print.
     // A second value of a code of its transaction (its points balance) is another's still.
@@ -1058,7 +1058,8 @@ struct Stretch {
                                !after.another_transaction && !after.processor_unproven &&
                                bare_digits(line) && !shows_business(line);
     const bool own_line = read_own ||
-                          (money_after && internal::bills_nothing(line.text) && !after.another_transaction) ||
+                          (money_after && internal::bills_nothing(line.text) && !after.another_transaction &&
+                           bills_nothing_of_its_own(line)) ||
                           settled_words;
     if (!own_line && !foreign) foreign = line;
     return own_line;
@@ -1140,6 +1141,43 @@ struct Stretch {
     }
     return all;
   }
+  // Whether a line whose words bill nothing (savings, points, a hold released, use) shows
+  // nothing of another document: no mark of one, no code of another transaction, and no
+  // amount but its own figures beside the one it bills nothing of ("YOU SAVED 5.00 ON YOUR
+  // PURCHASE OF 48.16" under a sale of 25.99 is another purchase's).
+  bool bills_nothing_of_its_own(const Line& line) {
+    const OwnPrint& print = own_print_of();
+    const IdentityMarks marks = identity_marks({line});
+    if (std::any_of(marks.own.begin(), marks.own.end(),
+                    [&](const std::string& number) { return !print.numbers.contains(number); }) ||
+        another_kinds_number(line) || another_account(line)) {
+      return false;
+    }
+    for (const std::string& unit : units_of(line.text)) {
+      if (!print.units.empty() && !print.units.contains(unit)) return false;
+    }
+    // A code of a transaction, wherever it stands on the line ("AIR MILES COLLECTED 4 TRANS
+    // 6044"), other than the one the document printed.
+    for (const auto& [kind, value] : internal::printed_codes(line.text, print)) {
+      const auto printed = print.codes.find(kind);
+      if (printed != print.codes.end() && printed->second != value) return false;
+    }
+    // The amount a saving or points were counted on ("ON 25.99", "PURCHASE OF 48.16") is its
+    // own total, subtotal or tax.
+    if (!money_after) return true;
+    const internal::ClosedFigures& own_figures = money_after->own;
+    static const Regex base(R"((?i)\b(?:on|sur|(?:purchase|spend|total|achat|total)\s+(?:of|de))\s*\$?\s*$)");
+    for (const MoneyValue& figure : amounts(line.text)) {
+      const std::string before = line.text.substr(0, figure.match.start());
+      if (!base.search(before)) continue;
+      const Decimal value = figure.value.abs();
+      if (value != own_figures.total.abs() && !own_figures.taxes.contains(value) &&
+          !(own_figures.subtotal && value == own_figures.subtotal->abs())) {
+        return false;
+      }
+    }
+    return true;
+  }
   // Whether a line shows another document by what it prints of one: another business or
   // party, another document's number or its kind's, another account or street, a date alone.
   bool shows_another_document(const Line& line) {
@@ -1210,15 +1248,27 @@ struct Stretch {
         R"(([A-Z0-9][A-Z0-9-]*\d[A-Z0-9-]*)\b)");
     const OwnPrint& print = own_print_of();
     for (const Match& match : labelled.find_all(line.text)) {
+      // A date after the label ("Prochaine facture 2024-06-01") is no number.
+      if (DateScan dated = dates_in(match.str(1)); dated.next()) continue;
       const std::string number = compared_number(match.str(1));
       if (print.numbers.contains(number) || print.accounts.contains(number)) continue;
       if (print.figures.contains(number) || prints_number(match.str(1), print.numbers)) continue;
-      // Printed on the first page, under any label: the document's own reference.
-      if (first_page.find(" " + name_key(match.str(1)) + " ") != std::string::npos) continue;
+      // Printed up to its close, under any label: the document's own reference.
+      if (closed_text().find(" " + name_key(match.str(1)) + " ") != std::string::npos) continue;
       return true;
     }
     return false;
   }
+  // The document's lines up to its close as name keys between bars, read once.
+  const std::string& closed_text() {
+    if (!closed_keys) {
+      closed_keys = " |";
+      for (const Line& own_line : before_close) *closed_keys += " " + name_key(own_line.text) + " |";
+    }
+    return *closed_keys;
+  }
+  std::optional<std::string> closed_keys;
+
   // Whether a line prints an account number other than the one the document printed.
   bool another_account(const Line& line) {
     const OwnPrint& print = own_print_of();
@@ -1228,13 +1278,17 @@ struct Stretch {
                        [&](const std::string& account) { return !print.accounts.contains(account); });
   }
   // Whether a line prints a street address (a number, then a street's name and kind) that the
-  // document's first page never printed.
-  bool another_street(const Line& line) const {
+  // document's first page never printed, above its close where the line is on that page.
+  bool another_street(const Line& line) {
     static const Regex street(
         R"((?i)\b\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
         R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crescent|crt|court|lane|hwy|highway|rue|chemin)\b)");
     for (const Match& match : street.find_all(line.text)) {
-      if (first_page.find(" " + name_key(match.str())) == std::string::npos) return true;
+      const std::string key = " " + name_key(match.str());
+      if (first_page.find(key) == std::string::npos ||
+          (line.page == first_page_number && closed_text().find(key) == std::string::npos)) {
+        return true;
+      }
     }
     return false;
   }
@@ -1580,7 +1634,14 @@ struct Stretch {
         since_all += amount;
         // Money printed with another document's number is that document's, and so is money
         // that no sum of the document's own figures explains.
-        if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]))) {
+        // Money billing nothing or a charge billed must show nothing of another document
+        // either: another purchase's amount, another transaction, room, account or order.
+        const bool words_another = (internal::bills_nothing(page[line.line].text) &&
+                                    !bills_nothing_of_its_own(page[line.line])) ||
+                                   (internal::bills_charge(page[line.line].text) &&
+                                    shows_another_document(page[line.line]));
+        if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]) ||
+                          words_another)) {
           if (!foreign) foreign = page[line.line];
           other = m;
           break;

@@ -78,7 +78,8 @@ const std::vector<RoleWords>& role_words() {
                            R"(|\baverage\s+daily\b|\bdaily\s+average\b)"
                            R"(|\bsame\s+period\s+last\s+year\b|\bco[ûu]t\s+moyen\b|\bmoyenne\s+quotidienne\b)"
                            R"(|\bm[êe]me\s+p[ée]riode\b|\bnext\s+(?:billing|payment|renewal)\b|\brenews\s+on\b)"
-                           R"(|\bprochain\s+(?:renouvellement|paiement|pr[ée]l[èe]vement)\b)")});
+                           R"(|\bprochain\s+(?:renouvellement|paiement|pr[ée]l[èe]vement)\b|\bprochaine\s+facture\b)"
+                           R"(|\bnext\s+(?:bill|invoice)\b|\bstamps?\s+\d+\s+(?:of|de|sur)\s+\d+\b|\btirage\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
@@ -391,10 +392,14 @@ void note_line(ClosingMoney& money, std::string_view text) {
   if (tip.search(text)) money.tip_words = true;
   // An aging's row of column headings: its columns, the current one and those past due.
   static const Regex aging_column(
-      R"((?i)\b(?:(current|courant)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
-      R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours))");
+      R"((?i)\b(?:(current|courant|total)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
+      R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours)))");
+  // Only a line of headings alone, nothing but the columns' names.
+  static const Regex headings_alone(
+      R"((?i)^\W*(?:(?:current|courant|total|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
+      R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours))[\s/|]*){2,}$)");
   if (const std::vector<Match> columns = aging_column.find_all(text);
-      columns.size() >= 2 && money_values(text).empty()) {
+      columns.size() >= 2 && money_values(text).empty() && headings_alone.search(text)) {
     money.aging_columns.clear();
     for (const Match& column : columns) money.aging_columns.push_back(!column.matched(1));
     return;
@@ -429,6 +434,8 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
 
+bool bills_charge(std::string_view text) { return role_of(text) == Role::kCharge; }
+
 bool pays(const ClosingFigure& figure) {
   if (figure.paid_label) return true;
   const Role role = role_of(figure.text);
@@ -460,6 +467,18 @@ namespace {
 // Whether the text prints an aging's past-due column ("61-90 days 904.00", "90+ jours
 // 137.97") at more than nil, wherever it stands on the line: an older invoice's money.
 bool past_due_owed(std::string_view text) {
+  // A column named by its days alone ("30 jours 94.10") on a line of an aging's columns.
+  static const Regex columns(R"((?i)\b(?:current|courant|\d{1,3}\s*(?:days|jours))\b)");
+  if (columns.find_all(text).size() >= 2) {
+    static const Regex single(R"((?i)\b\d{1,3}\s*(?:days|jours)\b\s*:?\s*\$?\s*\(?-?\s*(\d[\d,\s]*[.,]\d{2}))");
+    for (const Match& match : single.find_all(text)) {
+      std::string digits;
+      for (const char c : match.str(1)) {
+        if (c >= '0' && c <= '9') digits += c;
+      }
+      if (digits.find_first_not_of('0') != std::string::npos) return true;
+    }
+  }
   static const Regex column(
       R"((?i)(?:\b\d{1,3}\s*[-–]\s*\d{1,3}|\bover\s+\d{2,3}|\b\d{2,3}\s*\+|\bplus\s+de\s+\d{2,3})\s*(?:days|jours)\b)"
       R"(\s*:?\s*\$?\s*\(?-?\s*([\d,\s]*\d[.,]\d{2}))");

@@ -186,6 +186,8 @@ bool names_way(std::string_view text);
 // Whether the words are of savings, points or rewards, which bill nothing ("YOU SAVED
 // TODAY 1.50", "77 POINTS EARNED  BALANCE 1,942").
 bool bills_nothing(std::string_view text);
+// Whether the text's words bill a charge ("Freight", "NSF fee", "Late charge").
+bool bills_charge(std::string_view text);
 
 // Takes in a line after the close printing no money: a slip's copy heading (a whole line,
 // "MERCHANT COPY"), under which its tenders may be printed again; a card's or network's

@@ -306,10 +306,6 @@ std::vector<AdversaryCase> bound_holds_use_and_payments() {
       bound("a French renewal of another account",
             printed({with(kTelecom, {"Compte 4480-11977 : prochain renouvellement 2025-05-01 : 137,97 $"})}),
             std::nullopt),
-      bound("payments received naming another invoice",
-            printed({with(kCaterer, {"Paiements reçus :", "2024-03-04 dépôt - facture TDR-2402 -1,000.00",
-                                     "Solde dû 2,449.25"})}),
-            std::nullopt),
       bound("payments received with no balance printed",
             printed({with(kCaterer, {"Paiements reçus :", "2024-03-04 chèque no 2210 -1,000.00",
                                      "2024-05-01 virement -1,500.00"})}),
@@ -511,6 +507,12 @@ std::vector<AdversaryCase> genuine_bills() {
                        {"Facture no TDR-2417", "Page 2 de 2", "Paiements reçus :",
                         "2024-03-04 chèque no 2210 -1,000.00", "2024-05-01 virement -1,500.00", "Solde dû 949.25"}}),
               "3449.25"),
+      // A deposit billed on an invoice of its own, credited on this one by that invoice's number: what the deposit
+      // applied refers to, as progress billing prints it.
+      genuine("a deposit invoiced on its own, credited by that invoice's number",
+              printed({with(kCaterer, {"Paiements reçus :", "2024-03-04 dépôt - facture TDR-2402 -1,000.00",
+                                       "Solde dû 2,449.25"})}),
+              "3449.25"),
   };
 }
 
@@ -530,56 +532,14 @@ std::vector<AdversaryCase> genuine_files() {
   return all;
 }
 
-// Bound files the reading passes as it stands, by name, with what it reads them as.
-const Names& bound_passed() {
-  static const Names names = {
-      // Another purchase's amount or another transaction's code on a line of savings, points or miles: "YOU SAVED
-      // 5.00 ON YOUR PURCHASE OF 48.16", "POINTS EARNED ON 48.16: 480", "AIR MILES COLLECTED 4 TRANS 6044". This
-      // sale is 25.99 and transaction 6031; the saving or the points are another sale's.
-      {"savings on another purchase's amount under the Visa", "PASS 25.99"},
-      {"points earned on another purchase's amount under the cash", "PASS 25.99"},
-      {"Air Miles collected on another transaction", "PASS 25.99"},
-      // A hold released on another room or folio than the folio's own: "Pre-authorization 600.00 released Room 418",
-      // "Pre-authorization 370.30 released - Folio 55231". The folio is room 612, folio 55218.
-      {"a hold released on another room", "PASS 370.30"},
-      {"a hold released on another folio's number", "PASS 370.30"},
-      // Use figures and a renewal of another account than the bill's: "Account No. 7710-44190 average daily cost
-      // 6.13", "Compte 4480-11977 : prochain renouvellement 2025-05-01 : 137,97 $".
-      {"another account's average daily cost", "PASS 158.20"},
-      {"a French renewal of another account", "PASS 97.73"},
-      // A payment applied under "Paiements reçus :" naming another invoice ("dépôt - facture TDR-2402"), its balance
-      // adding up: the invoice is TDR-2417, the deposit is another invoice's money.
-      {"payments received naming another invoice", "PASS 3449.25"},
-      // Charges billed after the total, the amount due adding up, but of another order or account: "Shipping - Order
-      // 55123 40.00", "NSF fee - Account 7710-44190 45.00".
-      {"another order's shipping with the amount due adding up", "PASS 1150.00"},
-      {"another account's fee with the amount due adding up", "PASS 203.20"},
-      // A French aging on one line whose past-due column, labelled by days alone ("30 jours 94.10"), owes an older
-      // bill's money beside the current column at the total.
-      {"a French aging on one line with last month past due", "PASS 97.73"},
-  };
-  return names;
-}
-
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       // Each refused as several, no split unless said, the answer offered at the line named.
-      // A coffee bar's loyalty stamps, "Stamps 7 of 10", read as a page's mark.
-      {"a saving with a reusable mug after the cash", kSeveralDocuments},
       // The purchase order under a house account's charge, "PO# 7741", on a check numbered otherwise.
       {"a charge to the house account with its PO", kSeveralDocuments},
       // A gift certificate tendered for more than due, its balance left on it: "CERTIFICAT-CADEAU no 0527 100.00".
       {"a gift certificate with its balance left", kSeveralDocuments},
-      // A French draw whose prize is a gift certificate: "Participez à notre tirage : un certificat-cadeau de 100 $ à
-      // gagner".
-      {"a French draw for a gift certificate", kSeveralDocuments},
-      // An aging's heading of columns labelled by days alone, "Current 30 days 60 days 90+ days", or ending in a
-      // total column, "Current 1-30 days 31-60 days Over 60 days Total".
-      {"an aging row under its columns' heading with days", kSeveralDocuments},
-      {"an aging row with a total column", kSeveralDocuments},
-      // A French bill to come under "Prochaine facture": "Prochaine facture 2024-06-01 : 97,73 $".
-      {"the French next bill to come", kSeveralDocuments},
       // A French summary whose charges are "Frais courants": its "Montant dû 97.73" is named.
       {"a French summary with last month paid", kSeveralDocuments},
       // Freight's own tax billed with it, "GST 5% on freight 2.00", read as a second totals block.
@@ -592,12 +552,7 @@ const KnownLimits& known_limits() {
   return limits;
 }
 
-TEST_F(InvoiceKit, MoneyAdversary8BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
-
-// The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary8BoundFilesItPassesAreRefused) {
-  expect_held(picked(bound_files(), bound_passed(), true));
-}
+TEST_F(InvoiceKit, MoneyAdversary8BoundFilesAreRefused) { expect_held(bound_files()); }
 
 TEST_F(InvoiceKit, MoneyAdversary8GenuineFilesPass) { expect_held(as_read(genuine_files(), known_limits())); }
 

@@ -729,6 +729,7 @@ struct Stretch {
   // close is asked about), and how far the lines after it have been read.
   std::vector<Line> before_close;
   std::optional<OwnPrint> own;
+  std::optional<std::string> closed_keys;  // those lines as name keys between bars, read once
   AfterClose after;
   // A line after its close that is no line of its own, with no money of its since: any
   // money it prints later is another document's.
@@ -1166,7 +1167,7 @@ struct Stretch {
     // own total, subtotal or tax.
     if (!money_after) return true;
     const internal::ClosedFigures& own_figures = money_after->own;
-    static const Regex base(R"((?i)\b(?:on|sur|(?:purchase|spend|total|achat|total)\s+(?:of|de))\s*\$?\s*$)");
+    static const Regex base(R"((?i)\b(?:on|sur|(?:purchase|spend|total|achat)\s+(?:of|de))\s*\$?\s*$)");
     for (const MoneyValue& figure : amounts(line.text)) {
       const std::string before = line.text.substr(0, figure.match.start());
       if (!base.search(before)) continue;
@@ -1267,7 +1268,6 @@ struct Stretch {
     }
     return *closed_keys;
   }
-  std::optional<std::string> closed_keys;
 
   // Whether a line prints an account number other than the one the document printed.
   bool another_account(const Line& line) {

@@ -386,19 +386,11 @@ std::vector<AdversaryCase> genuine_bills() {
 
 // Every bound file of the tables.
 std::vector<AdversaryCase> bound_files() {
-  std::vector<AdversaryCase> all = bound_numbers();
-  for (auto table : {bound_when, bound_cards_and_contacts, bound_after_cash_and_counts}) {
-    for (AdversaryCase& c : table()) all.push_back(std::move(c));
-  }
-  return all;
+  return tables({bound_numbers, bound_when, bound_cards_and_contacts, bound_after_cash_and_counts});
 }
 
 // Every genuine file of the tables.
-std::vector<AdversaryCase> genuine_files() {
-  std::vector<AdversaryCase> all = genuine_tills();
-  for (AdversaryCase& c : genuine_bills()) all.push_back(std::move(c));
-  return all;
-}
+std::vector<AdversaryCase> genuine_files() { return tables({genuine_tills, genuine_bills}); }
 
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {

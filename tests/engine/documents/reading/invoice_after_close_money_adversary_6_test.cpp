@@ -435,19 +435,11 @@ std::vector<AdversaryCase> genuine_bills() {
 
 // Every bound file of the tables.
 std::vector<AdversaryCase> bound_files() {
-  std::vector<AdversaryCase> all = bound_on_the_closing_page();
-  for (auto table : {bound_later_pages_with_the_number, bound_later_pages_without_the_number}) {
-    for (AdversaryCase& c : table()) all.push_back(std::move(c));
-  }
-  return all;
+  return tables({bound_on_the_closing_page, bound_later_pages_with_the_number, bound_later_pages_without_the_number});
 }
 
 // Every genuine file of the tables.
-std::vector<AdversaryCase> genuine_files() {
-  std::vector<AdversaryCase> all = genuine_tills();
-  for (AdversaryCase& c : genuine_bills()) all.push_back(std::move(c));
-  return all;
-}
+std::vector<AdversaryCase> genuine_files() { return tables({genuine_tills, genuine_bills}); }
 
 TEST_F(InvoiceKit, MoneyAdversary6BoundFilesAreRefused) { expect_held(bound_files()); }
 

@@ -535,17 +535,11 @@ std::vector<AdversaryCase> genuine_tills() {
 
 // Every bound file of the tables.
 std::vector<AdversaryCase> bound_files() {
-  std::vector<AdversaryCase> all = bound_summaries_on_the_closing_page();
-  for (AdversaryCase& c : bound_summaries_on_a_later_page()) all.push_back(std::move(c));
-  return all;
+  return tables({bound_summaries_on_the_closing_page, bound_summaries_on_a_later_page});
 }
 
 // Every genuine file of the tables.
-std::vector<AdversaryCase> genuine_files() {
-  std::vector<AdversaryCase> all = genuine_summaries();
-  for (AdversaryCase& c : genuine_tills()) all.push_back(std::move(c));
-  return all;
-}
+std::vector<AdversaryCase> genuine_files() { return tables({genuine_summaries, genuine_tills}); }
 
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {

@@ -518,19 +518,11 @@ std::vector<AdversaryCase> genuine_bills() {
 
 // Every bound file of the tables.
 std::vector<AdversaryCase> bound_files() {
-  std::vector<AdversaryCase> all = bound_tills();
-  for (auto table : {bound_holds_use_and_payments, bound_charges_summaries_and_pages}) {
-    for (AdversaryCase& c : table()) all.push_back(std::move(c));
-  }
-  return all;
+  return tables({bound_tills, bound_holds_use_and_payments, bound_charges_summaries_and_pages});
 }
 
 // Every genuine file of the tables.
-std::vector<AdversaryCase> genuine_files() {
-  std::vector<AdversaryCase> all = genuine_tills();
-  for (AdversaryCase& c : genuine_bills()) all.push_back(std::move(c));
-  return all;
-}
+std::vector<AdversaryCase> genuine_files() { return tables({genuine_tills, genuine_bills}); }
 
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {

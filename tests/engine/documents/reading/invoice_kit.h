@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -227,6 +228,15 @@ inline fixture::Document with_column(fixture::Document document, std::size_t pag
 inline fixture::Document printed(std::vector<std::vector<std::string>> pages) {
   for (std::vector<std::string>& page : pages) page.push_back("Thank you for your business.");
   return fixture::printed_lines(pages);
+}
+
+// The cases of a file's tables, in order.
+inline std::vector<AdversaryCase> tables(std::initializer_list<std::vector<AdversaryCase> (*)()> parts) {
+  std::vector<AdversaryCase> all;
+  for (const auto part : parts) {
+    for (AdversaryCase& c : part()) all.push_back(std::move(c));
+  }
+  return all;
 }
 
 // The lines, then more.

@@ -93,6 +93,7 @@ const std::vector<RoleWords>& role_words() {
     // The amount an account's summary bills since: its total again.
     roles.push_back({Role::kNewCharges,
                      Regex(R"((?i)\b(?:new|current)\s+(?:charges|activity|purchases)\b|\bnouveaux\s+frais\b)"
+                           R"(|\bfrais\s+(?:courants|du\s+mois|de\s+la\s+p[ée]riode)\b)"
                            // An aging's current column, its own total.
                            R"(|^\W*(?:current|courant)(?:\W+(?:current|courant))?\W*(?=[\d$(-]))"
                            R"(|\bthis\s+(?:invoice|bill)\b|\bcurrent\s+(?:invoice|bill)\b|\bcette\s+facture\b)")});

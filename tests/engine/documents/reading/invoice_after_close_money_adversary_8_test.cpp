@@ -532,8 +532,6 @@ const KnownLimits& known_limits() {
       {"a charge to the house account with its PO", kSeveralDocuments},
       // A gift certificate tendered for more than due, its balance left on it: "CERTIFICAT-CADEAU no 0527 100.00".
       {"a gift certificate with its balance left", kSeveralDocuments},
-      // A French summary whose charges are "Frais courants": its "Montant dû 97.73" is named.
-      {"a French summary with last month paid", kSeveralDocuments},
       // Freight's own tax billed with it, "GST 5% on freight 2.00", read as a second totals block.
       {"freight and its GST with the amount due", kSeveralDocuments},
       // Interest on an overdue balance in a summary with this invoice: its "Amount due 1,982.90" is named.

@@ -84,7 +84,7 @@ constexpr int kPartyLines = 4;
 // processor's a sentence names ("Payments processed by Square Inc.").
 const Regex& remit_label() {
   static const Regex pattern(
-      R"re((?i)^\W*(?:please\s+)?(?:(?P<remit>remit(?:\s+payment)?\s+to|send\s+payment\s+to|mail\s+(?:payment\s+)?to))re"
+      R"re((?i)^\W*(?:please\s+)?(?:(?P<remit>remit(?:\s+payments?)?\s+to|send\s+payments?\s+to|mail\s+(?:payments?\s+)?to))re"
       R"re(|remettre\s+[àa]|(?:faire\s+(?:les\s+|vos\s+)?ch[èe]ques\s+)?(?:payables?\s+)?[àa]\s+l['’]ordre\s+de)re"
       R"re(|(?:make\s+(?:all\s+)?)?(?:cheques?|checks?)\s+payable\s+to|payable\s+to)re"
       R"re(|(?:payments?\s+)?(?:by\s+|via\s+)?(?:direct\s+deposit|e-?transfer|wire\s+transfer|eft)\s+to)re"
@@ -278,6 +278,8 @@ bool money_words_own(const Line& line, const OwnPrint& own) {
   bare.words.clear();
   return !names_business(bare) || names_own(text, own);
 }
+
+bool remits(std::string_view text) { return remit_label().search(text).has_value(); }
 
 bool payee_below(std::string_view text) {
   const std::optional<Match> label = remit_label().search(text);

@@ -115,6 +115,9 @@ bool money_words_own(const Line& line, const OwnPrint& own);
 // what money applied refers to.
 bool numbers_another(const Line& line, const OwnPrint& own);
 
+// Whether the text begins with a remittance label ("Remit To:", "Mail payments to: ...").
+bool remits(std::string_view text);
+
 // Whether the text is a remittance label alone ("Remit To:"): the lines under it name the
 // payee and its address, the document's own business or its parent company.
 bool payee_below(std::string_view text);

@@ -948,6 +948,20 @@ struct Stretch {
     return halves;
   }
 
+  // A street address's words: a number, then a street's name and its kind.
+  static std::string street_words() {
+    return R"(\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
+           R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crescent|crt|court|lane|hwy|highway)"
+           R"(|rue|chemin)\b)";
+  }
+  // Whether a line prints a document's own number that is not this document's.
+  bool numbers_other(const Line& line) {
+    const IdentityMarks marks = identity_marks({line});
+    const OwnPrint& print = own_print_of();
+    return std::any_of(marks.own.begin(), marks.own.end(),
+                       [&](const std::string& number) { return !print.numbers.contains(number); });
+  }
+
   // Whether a line of no money shows another business or party: a phone, an e-mail or web
   // address or a street address the document never printed, another party's label, or a
   // name with a company's designation that is not its own.
@@ -960,9 +974,7 @@ struct Stretch {
       const std::string key = internal::address_key(match.str());
       if (!print.addresses.contains(key) && !own_domain(key, print)) return true;
     }
-    static const Regex street(
-        R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
-        R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crt|court|lane|hwy|highway|rue|chemin)\b)");
+    static const Regex street(R"((?i)\b[A-Z]\d[A-Z]\s?\d[A-Z]\d\b|^\s*)" + street_words());
     // A party's label: "Customer" or "Client" only as one ("Customer: ...", "Customer Name"),
     // not the word in a note ("Customer states brakes pulling left").
     static const Regex party(
@@ -1046,10 +1058,7 @@ struct Stretch {
     }
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
     // An aging's row of column headings ("Current 31-60 days 61-90 days Over 90 days").
-    static const Regex aging_heading(
-        R"((?i)^\W*(?:(?:current|courant|total|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
-        R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours))[\s/|]*){2,}$)");
-    if (money_after && amounts(line.text).empty() && aging_heading.search(line.text)) return true;
+    if (money_after && amounts(line.text).empty() && internal::aging_headings(line.text)) return true;
     // Savings, points and rewards bill nothing, whatever figure they print.
     // A second value of a code of its transaction (its points balance) is another's still.
     const bool read_own = after.explained(line, *own);
@@ -1148,12 +1157,7 @@ struct Stretch {
   // PURCHASE OF 48.16" under a sale of 25.99 is another purchase's).
   bool bills_nothing_of_its_own(const Line& line) {
     const OwnPrint& print = own_print_of();
-    const IdentityMarks marks = identity_marks({line});
-    if (std::any_of(marks.own.begin(), marks.own.end(),
-                    [&](const std::string& number) { return !print.numbers.contains(number); }) ||
-        another_kinds_number(line) || another_account(line)) {
-      return false;
-    }
+    if (numbers_other(line) || another_kinds_number(line) || another_account(line)) return false;
     for (const std::string& unit : units_of(line.text)) {
       if (!print.units.empty() && !print.units.contains(unit)) return false;
     }
@@ -1182,11 +1186,7 @@ struct Stretch {
   // Whether a line shows another document by what it prints of one: another business or
   // party, another document's number or its kind's, another account or street, a date alone.
   bool shows_another_document(const Line& line) {
-    const IdentityMarks marks = identity_marks({line});
-    const bool numbered_another = std::any_of(marks.own.begin(), marks.own.end(), [&](const std::string& number) {
-      return !own_print_of().numbers.contains(number);
-    });
-    return numbered_another || shows_business(line) || another_kinds_number(line) || another_account(line) ||
+    return numbers_other(line) || shows_business(line) || another_kinds_number(line) || another_account(line) ||
            another_street(line) || dated_alone(line);
   }
   // The first line of a later page printing no money that shows another document: another
@@ -1208,11 +1208,13 @@ struct Stretch {
       const Line& line = page[i];
       const bool transaction_before = after.another_transaction;
       const bool shown_before = shown_another;
+      // Under a remittance label, or beside one, the address is the payee's (a lockbox).
+      const bool remitted = after.under_remit_label > 0 || remits(line.text);
       const bool own = explains(line);
       all_own = all_own && own;
       // Read as its own or not, a line printing another document's number, another account
       // or another street address shows another document.
-      if (another_kinds_number(line) || another_account(line) || another_street(line)) {
+      if (another_kinds_number(line) || another_account(line) || (!remitted && another_street(line))) {
         business.push_back(i);
         continue;
       }
@@ -1221,11 +1223,8 @@ struct Stretch {
         continue;
       }
       if (own) continue;
-      const IdentityMarks marks = identity_marks({line});
-      const bool numbered_another =
-          std::any_of(marks.own.begin(), marks.own.end(),
-                      [&](const std::string& number) { return !own_print_of().numbers.contains(number); });
-      if (after.another_transaction != transaction_before || numbered_another || shows_business(line)) {
+      if (after.another_transaction != transaction_before || numbers_other(line) ||
+          (!remitted && shows_business(line))) {
         business.push_back(i);
       } else if (shown_another != shown_before) {
         marked.push_back(i);
@@ -1280,9 +1279,7 @@ struct Stretch {
   // Whether a line prints a street address (a number, then a street's name and kind) that the
   // document's first page never printed, above its close where the line is on that page.
   bool another_street(const Line& line) {
-    static const Regex street(
-        R"((?i)\b\d+[A-Za-z]?,?\s+(?:[\p{L}'’.-]+\s+){0,4}?)"
-        R"((?:st|street|rd|road|ave|avenue|blvd|boulevard|dr|drive|way|cres|crescent|crt|court|lane|hwy|highway|rue|chemin)\b)");
+    static const Regex street("(?i)\\b" + street_words());
     for (const Match& match : street.find_all(line.text)) {
       const std::string key = " " + name_key(match.str());
       if (first_page.find(key) == std::string::npos ||

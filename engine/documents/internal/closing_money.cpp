@@ -395,12 +395,8 @@ void note_line(ClosingMoney& money, std::string_view text) {
   static const Regex aging_column(
       R"((?i)\b(?:(current|courant|total)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
       R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours)))");
-  // Only a line of headings alone, nothing but the columns' names.
-  static const Regex headings_alone(
-      R"((?i)^\W*(?:(?:current|courant|total|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
-      R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours))[\s/|]*){2,}$)");
   if (const std::vector<Match> columns = aging_column.find_all(text);
-      columns.size() >= 2 && money_values(text).empty() && headings_alone.search(text)) {
+      columns.size() >= 2 && money_values(text).empty() && aging_headings(text)) {
     money.aging_columns.clear();
     for (const Match& column : columns) money.aging_columns.push_back(!column.matched(1));
     return;
@@ -436,6 +432,13 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
 
 bool bills_charge(std::string_view text) { return role_of(text) == Role::kCharge; }
+
+bool aging_headings(std::string_view text) {
+  static const Regex headings(
+      R"((?i)^\W*(?:(?:current|courant|total|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
+      R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours))[\s/|]*){2,}$)");
+  return headings.search(text).has_value();
+}
 
 bool pays(const ClosingFigure& figure) {
   if (figure.paid_label) return true;

@@ -188,6 +188,9 @@ bool names_way(std::string_view text);
 bool bills_nothing(std::string_view text);
 // Whether the text's words bill a charge ("Freight", "NSF fee", "Late charge").
 bool bills_charge(std::string_view text);
+// Whether the text is an aging's row of column headings alone ("Current 31-60 days 61-90 days
+// Over 90 days").
+bool aging_headings(std::string_view text);
 
 // Takes in a line after the close printing no money: a slip's copy heading (a whole line,
 // "MERCHANT COPY"), under which its tenders may be printed again; a card's or network's

@@ -430,6 +430,13 @@ std::vector<AdversaryCase> genuine_bills() {
               printed({kPlumber, {"Invoice No. KPH-4471", "Page 2 of 2", "Flush the tank every 12 months"}}), "452.00"),
       genuine("page 2 the plumber's own phone and a site spelling its first words",
               printed({kPlumber, {"Emergency service 24/7: 905-555-0112", "kowalskiplumbing.ca"}}), "452.00"),
+      // A later page's remittance to the co-op's lockbox, an address its first page never printed: the payee's.
+      genuine("page 2 the remittance to the co-op's lockbox",
+              printed({kGasBill, {"HOW TO PAY", "Remit to:", "Foothills Natural Gas Co-op Ltd.",
+                                  "Lockbox 4410, 800 6 Ave SW, Calgary AB T2P 3T5"}}),
+              "147.00"),
+      genuine("page 2 the lockbox beside its mailing label",
+              printed({kGasBill, {"Mail payments to: Lockbox 4410, 800 6 Ave SW, Calgary AB T2P 3T5"}}), "147.00"),
   };
 }
 

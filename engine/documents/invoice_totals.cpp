@@ -1090,13 +1090,20 @@ struct Stretch {
   // Whether a money line that must be explained is: read as every line after the close is,
   // or, where its figure settles the document's total as money paid, applied, billed or a
   // card's balance, by words naming nothing of another document.
-  bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
+  // `fees` are those its terms stated since the last total, which the line may bill.
+  bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees) {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
     if (!money_after || !line.value || shows_another(page[line.line])) return false;
     internal::ClosingMoney money = *money_after;
     const bool paid = money.settled && internal::pays(figure_of(line, page, m));
-    const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+    std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+    if (!settled && fees > Decimal() && !terms_unshared) {
+      money = *money_after;
+      if (settle(money, internal::ClosingFigure{.text = "charge", .value = fees, .at = m})) {
+        settled = settle(money, figure_of(line, page, m));
+      }
+    }
     // No sum explains it: the money decides, whatever its words show.
     if (!settled && !kept) {
       foreign.reset();
@@ -1582,7 +1589,7 @@ struct Stretch {
         closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
       } else if (another_below(read, page, money[m - 1].line, line.line) ||
                  !explains(page, money[m - 1].line + 1, line.line) ||
-                 (echoes(line, last_total) && !explains_money(line, page, m))) {
+                 (echoes(line, last_total) && !explains_money(line, page, m, terms_fees))) {
         // Another document's mark or a line that is none of the document's, money below it.
         other = m;
         break;

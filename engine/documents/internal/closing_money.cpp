@@ -110,7 +110,7 @@ const std::vector<RoleWords>& role_words() {
                            R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
                            R"(|pr[ée]pay[ée]e?|virement|transferred\s+to|direct\s+bill|city\s+ledger)\b)")});
     // What is left to pay, or what is due, under any words: a balance's, not a tender's.
-    roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable)\b|[àa]\s+payer\b)")});
+    roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable|exigibles?)\b|[àa]\s+payer\b)")});
     // A credit of the card's kind ("VISA CREDIT") is a card, no credit applied.
     roles.push_back({Role::kCredit, Regex(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))")});
     roles.push_back({Role::kCash, Regex(R"((?i)\b(?:cash|comptant|esp[èe]ces)\b)")});

@@ -1156,37 +1156,6 @@ const KnownLimits& known_limits() {
   return limits;
 }
 
-// The genuine files the reading passes at a total other than the one they bill (a tip or
-// a charge their print adds left out): the total each is read at.
-using ReadAt = std::map<std::string, std::string, std::less<>>;
-
-const ReadAt& read_short() {
-  static const ReadAt totals = {
-      // PASS at 91.98: the tip its slip adds left out.
-      // PASS at 966.00: the charge after the total left out.
-      // PASS at 555.00: the charge after the total left out.
-      // PASS at 1356.00: the charge after the total left out.
-      // PASS at 103.48: the charge after the total left out.
-      {"French gas bill's late charge, the amount now payable", "103.48"},
-      // PASS at 11497.50: the charge after the total left out.
-      {"French cabinet maker's interest on arrears, the amount now payable", "11497.50"},
-  };
-  return totals;
-}
-
-// The cases as they are read: each read short at the total it is read at.
-std::vector<AdversaryCase> as_read_short(std::vector<AdversaryCase> cases, const ReadAt& totals) {
-  std::size_t found = 0;
-  for (AdversaryCase& c : cases) {
-    const auto total = totals.find(c.what);
-    if (total == totals.end()) continue;
-    ++found;
-    c.total = total->second;
-  }
-  EXPECT_EQ(found, totals.size()) << "a total read short names no case of the table";
-  return cases;
-}
-
 std::vector<AdversaryCase> cases() {
   std::vector<AdversaryCase> all;
   for (const auto& table :
@@ -1197,7 +1166,7 @@ std::vector<AdversaryCase> cases() {
 }
 
 TEST_F(InvoiceKit, ThirdGenuineFilesWithMoneyAfterTheirTotalAreOneDocument) {
-  expect_held(as_read(as_read_short(cases(), read_short()), known_limits()));
+  expect_held(as_read(cases(), known_limits()));
 }
 
 }  // namespace

@@ -1090,8 +1090,11 @@ struct Stretch {
   // Whether a money line that must be explained is: read as every line after the close is,
   // or, where its figure settles the document's total as money paid, applied, billed or a
   // card's balance, by words naming nothing of another document.
-  // `fees` are those its terms stated since the last total, which the line may bill.
-  bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees) {
+  // `fees` are those its terms stated since the last total, which the line may bill;
+  // `again` says the line prints the figure of the money line just above it, a balance
+  // restated ("Balance due 1,056.00 / Account balance after this invoice 1,056.00").
+  bool explains_money(const MoneyLine& line, const std::vector<Line>& page, std::size_t m, const Decimal& fees,
+                      bool again) {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
     if (!money_after || !line.value || shows_another(page[line.line])) return false;
@@ -1109,7 +1112,10 @@ struct Stretch {
       foreign.reset();
       refuse(page[line.line], paid ? TailCause::kPaidAgain : TailCause::kUnexplained, line.value);
     }
-    if (!settled || *settled == internal::Settling::kTotalAgain || *settled == internal::Settling::kTenderAgain) {
+    if (!settled || *settled == internal::Settling::kTenderAgain) return false;
+    // The total again needs a tie to the document; a balance left, restated at once, does not.
+    if (*settled == internal::Settling::kTotalAgain && !tied_by_money &&
+        !(again && money_after->balance_left && *money_after->balance_left == line.value->abs())) {
       return false;
     }
     if (!money_words_of_own(page[line.line])) return false;
@@ -1589,7 +1595,9 @@ struct Stretch {
         closed_numbers.insert(marks.numbers.begin(), marks.numbers.end());
       } else if (another_below(read, page, money[m - 1].line, line.line) ||
                  !explains(page, money[m - 1].line + 1, line.line) ||
-                 (echoes(line, last_total) && !explains_money(line, page, m, terms_fees))) {
+                 (echoes(line, last_total) &&
+                  !explains_money(line, page, m, terms_fees,
+                                  money[m - 1].line + 1 == line.line && money[m - 1].value == line.value))) {
         // Another document's mark or a line that is none of the document's, money below it.
         other = m;
         break;
@@ -1764,6 +1772,9 @@ struct Stretch {
   // The money line settled_by last read was an account summary's: a balance brought, money
   // applied, this invoice's charges.
   bool summary_line = false;
+  // Money since the close tied its total printed again to it, as a sum of that total: an
+  // account summary's charges, an amount its terms offer, a bill's figure of use.
+  bool tied_by_money = false;
 
   // Takes in a figure of its own before its close that money after it may print again.
   void note_own_figure(const MoneyLine& line) {
@@ -1781,7 +1792,13 @@ struct Stretch {
     const std::optional<internal::Settling> settled = settle(*money_after, figure_of(line, page, m));
     // An account summary's charges since, its own total under its words ("Current charges
     // 966.00"), tie the amount due below them to it.
-    if (settled == internal::Settling::kNewCharges) after.tied = true;
+    // So do an amount its terms offer of its own total and a bill's figure of use ("Same
+    // period last year 171.00") above its amount due.
+    if (settled == internal::Settling::kNewCharges || settled == internal::Settling::kOffered ||
+        (settled == internal::Settling::kSavings && internal::figures_of_use(page[line.line].text))) {
+      after.tied = true;
+      tied_by_money = true;
+    }
     summary_line = settled == internal::Settling::kNewCharges || settled == internal::Settling::kPreviousBalance ||
                    settled == internal::Settling::kApplied;
     return settled.has_value();
@@ -2520,9 +2537,10 @@ std::vector<MoneyValue> amounts(std::string_view text) {
     found = money_values(text.substr(0, static_cast<std::size_t>(trimmed.end() - text.begin()) - 1));
     if (!found.empty()) return found;
   }
-  // A credit in parentheses reads as one whatever its decimal mark ("(105,00 $)").
+  // A credit in parentheses reads as one whatever its decimal mark ("(105,00 $)"). A date's
+  // day is no group of thousands ("le 2024-05-01 137,97 $").
   static const Regex comma(
-      R"((?<![\d.,])(?:(?P<sign>-\s?)|(?P<paren>\()\s*)?\$?\s?(?P<whole>\d{1,3}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),)"
+      R"((?<![\d.,/-])(?:(?P<sign>-\s?)|(?P<paren>\()\s*)?\$?\s?(?P<whole>[1-9]\d{0,2}(?:[ .\x{A0}\x{202F}]\d{3})+|\d+),)"
       R"((?P<cents>\d{2})(?![\d,])(?!\s*%)(?:\s?\$)?(?(paren)\s*\)))");
   for (Match& match : comma.find_all(text)) {
     std::string digits;

@@ -1,5 +1,6 @@
 #include "engine/documents/internal/closing_money.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,12 +58,26 @@ struct RoleWords {
   Regex words;
 };
 
+// A bill's figures of use: its average cost, the same period a year before.
+constexpr std::string_view kFiguresOfUse =
+    R"(\baverage\s+daily\b|\bdaily\s+average\b|\bsame\s+period\s+last\s+year\b|\bco[ûu]t\s+moyen\b)"
+    R"(|\bmoyenne\s+quotidienne\b|\bm[êe]me\s+p[ée]riode\b)";
+
+// What is left to pay, or what is due.
+constexpr std::string_view kBalanceWords =
+    R"(\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable|exigibles?)\b|[àa]\s+payer\b)";
+
+bool balance_words(std::string_view text) {
+  static const Regex pattern("(?i)" + std::string(kBalanceWords));
+  return pattern.search(text).has_value();
+}
+
 const std::vector<RoleWords>& role_words() {
   static const std::vector<RoleWords> table = [] {
     std::vector<RoleWords> roles;
     // Points or a reward redeemed pay, as a tender.
     roles.push_back({Role::kTender, Regex(R"((?i)\b(?:redeemed|redemption|redeem|[ée]chang[ée]s?)\b)")});
-    roles.push_back({Role::kChange, Regex(R"((?i)\b(?:change(?:\s+due)?|monnaie|rendu)\b|\bremise\b(?!\s+en\s+argent))")});
+    roles.push_back({Role::kChange, Regex(R"((?i)\b(?<!plan\s)(?:change(?:\s+due)?|monnaie|rendu)\b|\bremise\b(?!\s+en\s+argent))")});
     roles.push_back({Role::kRounding, Regex(R"((?i)\b(?:rounding|rounded|arrondi(?:ssement)?)\b)")});
     roles.push_back({Role::kExtra, Regex(R"((?i)\b(?:tips?|gratuity|pourboire|cash\s*-?\s*back|remise\s+en\s+argent)\b)")});
     roles.push_back({Role::kSavings,
@@ -75,16 +90,16 @@ const std::vector<RoleWords>& role_words() {
     roles.push_back({Role::kSavings,
                      Regex(R"((?i)\b(?:pre-?auth(?:ori[sz]ation)?|hold|pr[ée]-?autorisation)"
                            R"(|d[ée]p[ôo]t\s+de\s+garantie)\b.*\b(?:released|lib[ée]r[ée]e?)\b|\bair\s+miles\b)"
-                           R"(|\baverage\s+daily\b|\bdaily\s+average\b)"
-                           R"(|\bsame\s+period\s+last\s+year\b|\bco[ûu]t\s+moyen\b|\bmoyenne\s+quotidienne\b)"
-                           R"(|\bm[êe]me\s+p[ée]riode\b|\bnext\s+(?:billing|payment|renewal)\b|\brenews\s+on\b)"
+                           R"(|)" + std::string(kFiguresOfUse) +
+                           R"(|\bnext\s+(?:billing|payment|renewal)\b|\brenews\s+on\b)"
                            R"(|\bprochain\s+(?:renouvellement|paiement|pr[ée]l[èe]vement)\b|\bprochaine\s+facture\b)"
                            R"(|\bnext\s+(?:bill|invoice)\b|\bstamps?\s+\d+\s+(?:of|de|sur)\s+\d+\b|\btirage\b)")});
     roles.push_back(
         {Role::kCardBalance,
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
                R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))"
-               R"(|\b(?:available\s+credit|credit\s+available|cr[ée]dit\s+disponible)\b)")});
+               R"(|\b(?:available\s+credit|credit\s+available|cr[ée]dit\s+disponible)\b)"
+               R"(|\b(?:remaining\s+credit|credit\s+remaining|cr[ée]dit\s+restant)\b)")});
     roles.push_back({Role::kPrevious,
                      Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
                            R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)"
@@ -110,7 +125,7 @@ const std::vector<RoleWords>& role_words() {
                            R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
                            R"(|pr[ée]pay[ée]e?|virement|transferred\s+to|direct\s+bill|city\s+ledger)\b)")});
     // What is left to pay, or what is due, under any words: a balance's, not a tender's.
-    roles.push_back({Role::kBalance, Regex(R"((?i)\b(?:balance|solde|owing|restant|remaining|due|d[ûu]|payable|exigibles?)\b|[àa]\s+payer\b)")});
+    roles.push_back({Role::kBalance, Regex("(?i)" + std::string(kBalanceWords))});
     // A credit of the card's kind ("VISA CREDIT") is a card, no credit applied.
     roles.push_back({Role::kCredit, Regex(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))")});
     roles.push_back({Role::kCash, Regex(R"((?i)\b(?:cash|comptant|esp[èe]ces)\b)")});
@@ -133,7 +148,8 @@ Role role_of(std::string_view text) {
 
 // Whether the line names a gift or loyalty card: its own balance may stand beside it.
 bool names_stored_card(std::string_view text) {
-  static const Regex pattern(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|store\s+card)\b)");
+  static const Regex pattern(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|store\s+card)\b)"
+                             R"(|\b(?:account|store)\s+credit\b|\bcr[ée]dit\s+(?:au|du)\s+compte\b)");
   if (pattern.search(text)) return true;
   // A store's or a café's own card: a card no bank's network names.
   static const Regex card(R"((?i)\b(?:card|carte)\b)");
@@ -211,6 +227,23 @@ std::string_view strip_view(std::string_view text) {
   return text;
 }
 
+// Whether the words ask for an amount or offer one on terms, rather than bill or pay it.
+bool offered_words(std::string_view text) {
+  static const Regex pattern(
+      R"((?i)\b(?:required|requested|to\s+confirm|requis|pour\s+confirmer)\b)"
+      R"(|\bif\s+paid\s+(?:by|before|within|on\s+or\s+before)\b|\bsi\s+pay[ée]e?\s+(?:avant|d'ici|au\s+plus\s+tard)\b)");
+  return pattern.search(text).has_value();
+}
+
+// Whether the figure is the total less a share its terms printed.
+bool early_payment(const ClosingMoney& money, const Decimal& figure) {
+  const Decimal hundredth = Decimal::from_parts(1, 2);
+  const Decimal total = money.own.total.abs();
+  return std::any_of(money.terms_shares.begin(), money.terms_shares.end(), [&](const Decimal& percent) {
+    return (total - (total * percent * hundredth).rounded_half_up(2) - figure).abs() <= Decimal::from_parts(1, 2);
+  });
+}
+
 // Where the money since the close stands open from, if not yet.
 void opened(ClosingMoney& money, std::size_t at) {
   if (!money.open) money.open = at;
@@ -286,6 +319,8 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   static const Regex credit_words(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))");
   if (role == Role::kCredit || (role == Role::kApplied && credit_words.search(figure.text))) {
     if (money.settled) return std::nullopt;
+    // An account's or a store's credit: what remains of it may stand beside it.
+    if (names_stored_card(figure.text)) money.card_at = figure.at;
     money.paid += value;
     opened(money, figure.at);
     return Settling::kApplied;
@@ -356,6 +391,7 @@ bool same_way(const ClosingMoney& money, std::string_view text) {
 }  // namespace
 
 void note_line(ClosingMoney& money, std::string_view text) {
+  for (const Decimal& percent : percentages(text)) money.terms_shares.insert(percent);
   // One copy heading, or two in both languages ("CUSTOMER COPY / COPIE DU CLIENT").
   static const std::string one =
       R"((?:(?:merchant|customer|cardholder|client|store)\s+copy|copy|duplicate|duplicata|reprint|r[ée]impression)"
@@ -430,6 +466,11 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 }
 
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
+
+bool figures_of_use(std::string_view text) {
+  static const Regex pattern("(?i)" + std::string(kFiguresOfUse));
+  return pattern.search(text).has_value();
+}
 
 bool bills_charge(std::string_view text) { return role_of(text) == Role::kCharge; }
 
@@ -571,6 +612,13 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       value == money.due + figure.beside) {
     return Settling::kTipSuggested;
   }
+  // An amount asked for or offered, neither billed nor paid: a share of the total asked
+  // before the work ("50% deposit required to confirm: 3,780.00"), or the total less the
+  // discount its terms offer for paying early ("Amount due if paid by 2024-05-20 1,342.44").
+  if (figure.value > Decimal() && !money.settled && money.paid.is_zero() && money.added.is_zero() &&
+      offered_words(figure.text) && (share_of(money.own, figure.text, value) || early_payment(money, value))) {
+    return Settling::kOffered;
+  }
   Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
   // A dated credit under a heading of payments or deposits received is money applied.
   if (role == Role::kOther && money.under_payments && figure.value < Decimal()) role = Role::kApplied;
@@ -679,6 +727,8 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       return settle_tender(money, figure, value, role);
     case Role::kNewCharges:
       if (figure.value >= Decimal() && value == money.own.total.abs()) return Settling::kNewCharges;
+      // The account's balance with this invoice ("Account balance after this invoice").
+      if (balance_words(figure.text)) return settle_total(money, figure, value);
       return std::nullopt;
     case Role::kOther:
       break;

@@ -44,6 +44,7 @@ enum class Settling : int {
   kTipSuggested = 17,     // a tip suggested as a share of its total or subtotal
   kNewCharges = 18,       // an account summary's charges since: its own total
   kNil = 19,              // a figure of nil, which bills nothing
+  kOffered = 20,          // an amount asked for or offered by its terms, neither billed nor paid
 };
 
 }  // namespace cw::documents::internal
@@ -52,7 +53,7 @@ namespace cw {
 template <>
 struct NameTable<documents::internal::Settling> {
   using S = documents::internal::Settling;
-  static constexpr std::array<std::pair<S, std::string_view>, 20> entries = {{
+  static constexpr std::array<std::pair<S, std::string_view>, 21> entries = {{
       {S::kTotalAgain, "total_again"},
       {S::kTenderAgain, "tender_again"},
       {S::kTender, "tender"},
@@ -73,6 +74,7 @@ struct NameTable<documents::internal::Settling> {
       {S::kTipSuggested, "tip_suggested"},
       {S::kNewCharges, "new_charges"},
       {S::kNil, "nil"},
+      {S::kOffered, "offered"},
   }};
 };
 }  // namespace cw
@@ -154,6 +156,9 @@ struct ClosingMoney {
   std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
+  // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount
+  // offered for paying early is the total less one of them.
+  std::set<Decimal> terms_shares;
   // What the document bills past its total: the charges and tips its own print added, once
   // a total says the amount with them (never cash back, a balance brought or money
   // applied); and those still waiting for that total.
@@ -186,6 +191,9 @@ bool names_way(std::string_view text);
 // Whether the words are of savings, points or rewards, which bill nothing ("YOU SAVED
 // TODAY 1.50", "77 POINTS EARNED  BALANCE 1,942").
 bool bills_nothing(std::string_view text);
+// Whether the words are a bill's figures of use ("Average daily cost", "Same period last
+// year"), which bill nothing.
+bool figures_of_use(std::string_view text);
 // Whether the text's words bill a charge ("Freight", "NSF fee", "Late charge").
 bool bills_charge(std::string_view text);
 // Whether the text is an aging's row of column headings alone ("Current 31-60 days 61-90 days

@@ -1141,16 +1141,8 @@ const KnownLimits& known_limits() {
       // page mark; its card line is read as no line of the folio's.
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
       {"renovator's contract summary on page 2", kSeveralDocuments},
-      {"caterer's deposit asked to confirm the booking, not yet paid", kSeveralDocuments},
-      {"restaurant wholesaler's terms with the amount due after the discount date", kSeveralDocuments},
-      {"restaurant wholesaler's deposit held in trust, then its total on an account summary", kSeveralDocuments},
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
-      {"software subscription's credit for unused time on a plan change, the amount charged", kSeveralDocuments},
-      {"software subscription paid from the account's credit, the credit remaining", kSeveralDocuments},
       {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},
-      {"French subscription paid by card, solde nil with decimal commas", kSeveralDocuments},
-      {"electric bill's average daily cost below its total", kSeveralDocuments},
-      {"electric bill's same period last year", kSeveralDocuments},
       {"French brasserie's bill split in two, each card's share", kSeveralDocuments},
   };
   return limits;

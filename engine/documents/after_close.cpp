@@ -598,6 +598,13 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       another_transaction = true;
       return false;
     }
+    // Part paid, the next tender's card: its slip's, its approval to come.
+    if (next_tender && (kind == card || kind == network) && codes.contains(kind) && codes.at(kind) != value) {
+      codes.erase(card);
+      codes.erase(network);
+      codes.erase(approval);
+      next_tender = false;
+    }
     const auto [at, inserted] = codes.emplace(kind, value);
     if (!inserted && at->second != value) {
       another_transaction = true;

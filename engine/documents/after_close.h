@@ -87,6 +87,9 @@ struct AfterClose {
   // A second value of one of them: another transaction printed its slip, whatever stands
   // round it.
   bool another_transaction = false;
+  // The money since the close stands part paid: the next tender's slip prints a card and an
+  // approval of its own.
+  bool next_tender = false;
   // A card processor was named with no card or approval printed yet: no money is its own
   // until the slip shows one.
   bool processor_unproven = false;

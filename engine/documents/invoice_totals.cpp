@@ -1057,6 +1057,7 @@ struct Stretch {
       return false;
     }
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
+    after.next_tender = money_after && internal::part_paid(*money_after);
     // An aging's row of column headings ("Current 31-60 days 61-90 days Over 90 days").
     if (money_after && amounts(line.text).empty() && internal::aging_headings(line.text)) return true;
     // Savings, points and rewards bill nothing, whatever figure they print.

@@ -235,6 +235,18 @@ bool offered_words(std::string_view text) {
   return pattern.search(text).has_value();
 }
 
+// How many parts a guest's share line says the bill was split in ("SPLIT 1 OF 2").
+std::optional<int> split_parts(std::string_view text) {
+  static const Regex pattern(
+      R"((?i)^\W*(?:split|partage|guest|invit[ée]|convive|share|part)\s*#?\s*(\d{1,2})\s*(?:of|de|sur|/)\s*(\d{1,2})\b)");
+  const std::optional<Match> found = pattern.search(text);
+  if (!found) return std::nullopt;
+  const int part = std::stoi(found->str(1));
+  const int parts = std::stoi(found->str(2));
+  if (parts < 2 || part < 1 || part > parts) return std::nullopt;
+  return parts;
+}
+
 // Whether the figure is the total less a share its terms printed.
 bool early_payment(const ClosingMoney& money, const Decimal& figure) {
   const Decimal hundredth = Decimal::from_parts(1, 2);
@@ -427,6 +439,9 @@ void note_line(ClosingMoney& money, std::string_view text) {
     return;
   }
   if (tip.search(text)) money.tip_words = true;
+  // Part paid, a card's line starts the next tender's slip, which may print its lines as
+  // the first did ("SALE 41.40" under each card of a bill split in two).
+  if (part_paid(money) && card.search(text)) money.tender_lines.clear();
   // An aging's row of column headings: its columns, the current one and those past due.
   static const Regex aging_column(
       R"((?i)\b(?:(current|courant|total)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
@@ -466,6 +481,10 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 }
 
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
+
+bool part_paid(const ClosingMoney& money) {
+  return !money.settled && !money.paid.is_zero() && money.paid < owed(money) && !money.cash;
+}
 
 bool figures_of_use(std::string_view text) {
   static const Regex pattern("(?i)" + std::string(kFiguresOfUse));
@@ -618,6 +637,13 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   if (figure.value > Decimal() && !money.settled && money.paid.is_zero() && money.added.is_zero() &&
       offered_words(figure.text) && (share_of(money.own, figure.text, value) || early_payment(money, value))) {
     return Settling::kOffered;
+  }
+  // A guest's share of a bill split evenly ("SPLIT 1 OF 2 37.29", "PARTAGE 2 DE 2 45.99"): the
+  // total in as many parts, to the cent; its tender follows.
+  if (const std::optional<int> parts = split_parts(figure.text);
+      parts && figure.value > Decimal() && !money.settled && money.added.is_zero()) {
+    const Decimal whole = value * Decimal::from_int(*parts);
+    if ((whole - money.due).abs() < Decimal::from_int(*parts) * Decimal::from_parts(1, 2)) return Settling::kShare;
   }
   Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
   // A dated credit under a heading of payments or deposits received is money applied.

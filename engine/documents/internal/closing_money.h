@@ -45,6 +45,7 @@ enum class Settling : int {
   kNewCharges = 18,       // an account summary's charges since: its own total
   kNil = 19,              // a figure of nil, which bills nothing
   kOffered = 20,          // an amount asked for or offered by its terms, neither billed nor paid
+  kShare = 21,            // a guest's share of a bill split evenly, which a tender pays
 };
 
 }  // namespace cw::documents::internal
@@ -53,7 +54,7 @@ namespace cw {
 template <>
 struct NameTable<documents::internal::Settling> {
   using S = documents::internal::Settling;
-  static constexpr std::array<std::pair<S, std::string_view>, 21> entries = {{
+  static constexpr std::array<std::pair<S, std::string_view>, 22> entries = {{
       {S::kTotalAgain, "total_again"},
       {S::kTenderAgain, "tender_again"},
       {S::kTender, "tender"},
@@ -75,6 +76,7 @@ struct NameTable<documents::internal::Settling> {
       {S::kNewCharges, "new_charges"},
       {S::kNil, "nil"},
       {S::kOffered, "offered"},
+      {S::kShare, "share"},
   }};
 };
 }  // namespace cw
@@ -159,6 +161,7 @@ struct ClosingMoney {
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount
   // offered for paying early is the total less one of them.
   std::set<Decimal> terms_shares;
+
   // What the document bills past its total: the charges and tips its own print added, once
   // a total says the amount with them (never cash back, a balance brought or money
   // applied); and those still waiting for that total.
@@ -191,6 +194,8 @@ bool names_way(std::string_view text);
 // Whether the words are of savings, points or rewards, which bill nothing ("YOU SAVED
 // TODAY 1.50", "77 POINTS EARNED  BALANCE 1,942").
 bool bills_nothing(std::string_view text);
+// Whether the money since the close stands part paid, by tenders paying less than is owed.
+bool part_paid(const ClosingMoney& money);
 // Whether the words are a bill's figures of use ("Average daily cost", "Same period last
 // year"), which bill nothing.
 bool figures_of_use(std::string_view text);

@@ -803,8 +803,6 @@ const KnownLimits& known_limits() {
       // a French copy heading the list does not hold; the tip's total and the bill's under
       // one bare "Total".
       {"grocer's slip printing its merchant and terminal ids and its time", kSeveralDocuments},
-      // A carte-cadeau's tender and balance; two guests' slips, each paying part.
-      {"pub bill, two guests each paying by card, each slip after the other", kSeveralDocuments},
       // A stub's instructions refused at their line: bank details the first page never
       // printed, blanks for a card, the amount due again after a sentence, a phone code, a
       // co-op payee the first page never named.

@@ -1135,7 +1135,6 @@ const KnownLimits& known_limits() {
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
       {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
-      {"bistro's bill split evenly between two guests' cards", kSeveralDocuments},
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
       // A later page printing its payment and the nil balance and nothing of the folio's own: no number, no
       // page mark; its card line is read as no line of the folio's.
@@ -1143,7 +1142,6 @@ const KnownLimits& known_limits() {
       {"renovator's contract summary on page 2", kSeveralDocuments},
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
       {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},
-      {"French brasserie's bill split in two, each card's share", kSeveralDocuments},
   };
   return limits;
 }

@@ -446,10 +446,6 @@ const KnownLimits& known_limits() {
       // number.
       {"a return policy in capitals", kSeveralDocuments},
       {"the terminal's own invoice number", kSeveralDocuments},
-      // One transaction prints one card: a total paid on two cards, or on a card other
-      // than the one the receipt printed, reads as two transactions.
-      {"a bill split between two cards", kSeveralDocuments},
-      // The tip's total and the bill's under one bare "Total".
   };
   return limits;
 }

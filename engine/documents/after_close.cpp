@@ -189,6 +189,29 @@ std::optional<Date> due_date_alone(std::string_view text) {
   return date->read.value;
 }
 
+// The date of a pre-authorized debit's sentence, where it prints nothing else but the account
+// or card it will be taken from, masked ("Will be debited from account ****1188 on
+// 2024-06-05. Do not pay.", "Ce montant sera prélevé le 2024-06-05.").
+std::optional<Date> debit_date_alone(std::string_view text) {
+  static const Regex sentence(
+      R"((?i)^\W*(?:(?:this|the|ce|le)\s+)?(?:amount\s+|montant\s+)?(?:will\s+be|sera)\s+)"
+      R"((?:debited|withdrawn|charged|pr[ée]lev[ée]e?|d[ée]bit[ée]e?))"
+      R"((?:\s+(?:from|to|on|de|du|sur)\s+(?:your\s+|votre\s+)?(?:bank\s+)?(?:account|card|compte|carte))"
+      R"((?:\s+(?:no\.?|#))?\s*[*xX•]{2,}\s*\d{3,4})?\s+(?:on|le)\s+(?P<date>.+?)\s*\.?\s*)"
+      R"((?:(?:do\s+not\s+pay|ne\s+pas\s+payer)\W*)?$)");
+  const std::optional<Match> found = sentence.search(text);
+  if (!found) return std::nullopt;
+  const std::string rest = found->str("date");
+  DateScan scan = dates_in(rest);
+  const std::optional<DateFound> date = scan.next();
+  if (!date || !date->read.value || scan.next()) return std::nullopt;
+  if (!strip(std::string_view(rest).substr(0, date->read.match.match.start())).empty() ||
+      !strip(std::string_view(rest).substr(date->read.match.match.end())).empty()) {
+    return std::nullopt;
+  }
+  return date->read.value;
+}
+
 // Whether a line is the stamp a scanner, a scanning app or a fax machine prints on each page
 // it reads: who scanned or sent it, with what, on which machine, its page, a date and a time.
 bool scan_stamp(std::string_view text) {
@@ -446,6 +469,15 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       return true;
     }
   }
+  // A pre-authorized debit's date is the day it is paid, its due date or the one it printed.
+  if (!figured) {
+    if (const std::optional<Date> debit = debit_date_alone(line.text)) {
+      if (due_below && *due_below != *debit) return false;
+      if (!own.due_dates.empty() && !own.due_dates.contains(*debit)) return false;
+      due_below = debit;
+      return true;
+    }
+  }
   // Under a remittance label alone, the payee's name (and its bank's) and its address (a
   // street, a box, a postal code); a label, a number's label or money ends them.
   if (under_remit_label > 0 && !ends_in_money(line.text) && text.find(':') == std::string::npos &&
@@ -517,7 +549,8 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const Context context{.own = own,
                         .numbered = row || numbered_page == line.page,
                         .figured = figured,
-                        .on_slip = carded(codes) || carded(own.codes) || processor_named || slip_line(line.text) ||
+                        .on_slip = carded(codes) || carded(own.codes) || processor_named || transfer_paid ||
+                                   slip_line(line.text) ||
                                    processor_line(line.text)};
   for (const std::string& column : columns_of(line)) {
     std::string bare = without_figures(column);

@@ -90,6 +90,9 @@ struct AfterClose {
   // The money since the close stands part paid: the next tender's slip prints a card and an
   // approval of its own.
   bool next_tender = false;
+  // A transfer paid it ("PAID BY E-TRANSFER 46.23"): its reference below is the transfer's, as
+  // a slip's codes are a card's.
+  bool transfer_paid = false;
   // A card processor was named with no card or approval printed yet: no money is its own
   // until the slip shows one.
   bool processor_unproven = false;

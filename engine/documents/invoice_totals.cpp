@@ -1051,6 +1051,13 @@ struct Stretch {
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
+    // Charged to the customer's account, the customer's purchase order is the sale's own.
+    static const Regex purchase_order(
+        R"((?i)^\W*(?:purchase\s+order|p\.?\s?o\.?)\s*(?:#|no\.?|number)?\s*[:#]?\s*[A-Z0-9-]*\d[A-Z0-9-]*\W*$)");
+    if (money_after && money_after->settled && money_after->paid_by == "account" &&
+        purchase_order.search(line.text)) {
+      return true;
+    }
     if (shows_another(line) || paying_card_after_cash(line)) {
       if (!foreign) foreign = line;
       shown_another = true;
@@ -1058,6 +1065,7 @@ struct Stretch {
     }
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
     after.next_tender = money_after && internal::part_paid(*money_after);
+    after.transfer_paid = money_after && money_after->settled && money_after->paid_by == "transfer";
     // An aging's row of column headings ("Current 31-60 days 61-90 days Over 90 days").
     if (money_after && amounts(line.text).empty() && internal::aging_headings(line.text)) return true;
     // Savings, points and rewards bill nothing, whatever figure they print.
@@ -1629,7 +1637,9 @@ struct Stretch {
         }
         continue;
       } else if ((line.kind == MoneyKind::kSubtotal ||
-                  (line.kind == MoneyKind::kTax && !line.included && total_after(m))) &&
+                  (line.kind == MoneyKind::kTax && !line.included && total_after(m) &&
+                   !(money_after && line.value &&
+                     internal::tax_of_charge(*money_after, page[line.line].text, line.value->abs())))) &&
                  (!answered || (line.kind == MoneyKind::kSubtotal && line.value && !since_all.is_zero() &&
                                 *line.value == since_all))) {
         // A second totals block; a person's answer lifts it, but for one its own items prove.

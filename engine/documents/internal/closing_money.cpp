@@ -170,6 +170,9 @@ std::string way_of(std::string_view text) {
     table.emplace_back("amex", Regex(R"((?i)\b(?:amex|american\s+express)\b)"));
     table.emplace_back("debit", Regex(R"((?i)\b(?:debit|d[ée]bit|interac)\b)"));
     table.emplace_back("transfer", Regex(R"((?i)\b(?:e-?transfer|virement|eft|wire)\b)"));
+    // Charged to the customer's own account at the store.
+    table.emplace_back("account", Regex(R"((?i)\bcharged?\s+(?:to\s+)?(?:my\s+|the\s+)?(?:account|acct)\b)"
+                                        R"(|\bhouse\s+account\b|\bport[ée]\s+au\s+compte\b)"));
     return table;
   }();
   for (const auto& [way, words] : ways) {
@@ -391,6 +394,12 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     opened(money, figure.at);
     return Settling::kCashOver;
   }
+  // A gift card or certificate worth more than was due: the rest stays on it.
+  if (names_stored_card(figure.text) && money.paid.is_zero()) {
+    money.left_on_card = value - target;
+    opened(money, figure.at);
+    return Settling::kPartTender;
+  }
   return std::nullopt;
 }
 
@@ -481,6 +490,11 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 }
 
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
+
+bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value) {
+  return !money.charges.empty() && !percentages(text).empty() && !share_of(money.own, text, value) &&
+         share_holds(money, text, value);
+}
 
 bool part_paid(const ClosingMoney& money) {
   return !money.settled && !money.paid.is_zero() && money.paid < owed(money) && !money.cash;
@@ -624,6 +638,15 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     const bool subtotal = money.own.subtotal && value == money.own.subtotal->abs();
     const bool held = money.own.subtotal && value == money.own.total.abs() - money.own.subtotal->abs();
     if (subtotal || held || money.own.taxes.contains(value)) return Settling::kOwnFigure;
+    // A charge's own tax, billed with it; the amount then due must follow.
+    if (figure.value > Decimal() && tax_of_charge(money, figure.text, value)) {
+      bill_later(money, billed_at(figure, value));
+      money.added += value;
+      money.charged = true;
+      money.settled = false;
+      opened(money, figure.at);
+      return Settling::kCharge;
+    }
     return std::nullopt;
   }
   // A tip guide's line: the share and the total with it, neither billed.
@@ -733,6 +756,18 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     case Role::kBalance:
       // A card's balance beside its tender ("SOLDE RESTANT 4.75", "BALANCE ON CARD 0.00").
       if (money.card_at && figure.at == *money.card_at + 1 && figure.value >= Decimal() && money.settled) {
+        return Settling::kCardBalance;
+      }
+      // What stays on a card tendered for more than was due: it paid what was due.
+      if (money.left_on_card && money.card_at && figure.at == *money.card_at + 1 && figure.value > Decimal() &&
+          value == *money.left_on_card) {
+        money.left_on_card.reset();
+        money.paid = owed(money);
+        money.due = money.paid;
+        money.added = Decimal();
+        money.tenders.insert(money.paid);
+        money.settled = true;
+        money.open.reset();
         return Settling::kCardBalance;
       }
       return settle_total(money, figure, value);

@@ -161,6 +161,9 @@ struct ClosingMoney {
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount
   // offered for paying early is the total less one of them.
   std::set<Decimal> terms_shares;
+  // A stored card or certificate tendered for more than was due: what must stay on it, as
+  // its balance beside it says.
+  std::optional<Decimal> left_on_card;
 
   // What the document bills past its total: the charges and tips its own print added, once
   // a total says the amount with them (never cash back, a balance brought or money
@@ -194,6 +197,9 @@ bool names_way(std::string_view text);
 // Whether the words are of savings, points or rewards, which bill nothing ("YOU SAVED
 // TODAY 1.50", "77 POINTS EARNED  BALANCE 1,942").
 bool bills_nothing(std::string_view text);
+// Whether a tax line's figure is the rate it prints of a charge billed since the close ("GST
+// 5% on freight 2.00" under "Freight 40.00"): that charge's own tax, billed with it.
+bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value);
 // Whether the money since the close stands part paid, by tenders paying less than is owed.
 bool part_paid(const ClosingMoney& money);
 // Whether the words are a bill's figures of use ("Average daily cost", "Same period last

@@ -1131,17 +1131,14 @@ std::vector<AdversaryCase> french() {
 // arithmetic or an ambiguous total.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      {"office supply till charged to the customer's account with its PO", kSeveralDocuments},
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
-      {"tackle shop till paid by e-Transfer with its reference", kSeveralDocuments},
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
       // A later page printing its payment and the nil balance and nothing of the folio's own: no number, no
       // page mark; its card line is read as no line of the folio's.
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
       {"renovator's contract summary on page 2", kSeveralDocuments},
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
-      {"software subscription paid by pre-authorized debit, do not pay", kSeveralDocuments},
   };
   return limits;
 }

@@ -528,12 +528,6 @@ std::vector<AdversaryCase> genuine_files() { return tables({genuine_tills, genui
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       // Each refused as several, no split unless said, the answer offered at the line named.
-      // The purchase order under a house account's charge, "PO# 7741", on a check numbered otherwise.
-      {"a charge to the house account with its PO", kSeveralDocuments},
-      // A gift certificate tendered for more than due, its balance left on it: "CERTIFICAT-CADEAU no 0527 100.00".
-      {"a gift certificate with its balance left", kSeveralDocuments},
-      // Freight's own tax billed with it, "GST 5% on freight 2.00", read as a second totals block.
-      {"freight and its GST with the amount due", kSeveralDocuments},
       // Interest on an overdue balance in a summary with this invoice: its "Amount due 1,982.90" is named.
       {"an overdue balance, its interest and this invoice", kSeveralDocuments},
       // Split after page 1 though page 2 says "Page 2 of 2" under the invoice's own number: "Freight 40.00".

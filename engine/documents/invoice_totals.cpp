@@ -1628,7 +1628,9 @@ struct Stretch {
         refuse(page[line.line], TailCause::kUnexplained, line.value);
         other = m;
         break;
-      } else if (line.terms_fee) {
+      } else if (line.terms_fee &&
+                 !(line.value && money_after &&
+                   internal::share_of_brought(*money_after, page[line.line].text, line.value->abs()))) {
         // A fee the terms state, no money of the document's unless a total after it bills it;
         // billed by percentage, it must be that share.
         if (line.value) terms_fees += line.value->abs();

@@ -491,6 +491,16 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
 
+bool share_of_brought(const ClosingMoney& money, std::string_view text, const Decimal& value) {
+  const Decimal hundredth = Decimal::from_parts(1, 2);
+  for (const Decimal& percent : percentages(text)) {
+    for (const Decimal& base : money.brought) {
+      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance) return true;
+    }
+  }
+  return false;
+}
+
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value) {
   return !money.charges.empty() && !percentages(text).empty() && !share_of(money.own, text, value) &&
          share_holds(money, text, value);
@@ -740,8 +750,17 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     case Role::kCharge:
     case Role::kPrevious:
       if (figure.value < Decimal()) return std::nullopt;
-      // A charge by percentage must be that share of what it is charged on.
-      if (role == Role::kCharge && !share_holds(money, figure.text, value)) return std::nullopt;
+      if (role == Role::kPrevious) money.brought.insert(value);
+      // A charge by percentage must be that share of what it is charged on: of a balance
+      // brought, the account's charge, not this document's.
+      if (role == Role::kCharge && !share_holds(money, figure.text, value)) {
+        if (!share_of_brought(money, figure.text, value)) return std::nullopt;
+        money.added += value;
+        money.charged = true;
+        money.settled = false;
+        opened(money, figure.at);
+        return Settling::kPreviousBalance;
+      }
       if (role == Role::kCharge) {
         money.charges.insert(value);
         bill_later(money, billed_at(figure, value));

@@ -164,6 +164,9 @@ struct ClosingMoney {
   // A stored card or certificate tendered for more than was due: what must stay on it, as
   // its balance beside it says.
   std::optional<Decimal> left_on_card;
+  // The balances brought from earlier bills: interest by percentage on one is the account's,
+  // added to what is due but billed by no document of these.
+  std::set<Decimal> brought;
 
   // What the document bills past its total: the charges and tips its own print added, once
   // a total says the amount with them (never cash back, a balance brought or money
@@ -197,6 +200,9 @@ bool names_way(std::string_view text);
 // Whether the words are of savings, points or rewards, which bill nothing ("YOU SAVED
 // TODAY 1.50", "77 POINTS EARNED  BALANCE 1,942").
 bool bills_nothing(std::string_view text);
+// Whether the figure is a share the line prints of a balance brought ("Interest 1.5% on
+// overdue balance 12.90" under "Previous balance 860.00"): the account's charge.
+bool share_of_brought(const ClosingMoney& money, std::string_view text, const Decimal& value);
 // Whether a tax line's figure is the rate it prints of a charge billed since the close ("GST
 // 5% on freight 2.00" under "Freight 40.00"): that charge's own tax, billed with it.
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value);

@@ -528,8 +528,6 @@ std::vector<AdversaryCase> genuine_files() { return tables({genuine_tills, genui
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       // Each refused as several, no split unless said, the answer offered at the line named.
-      // Interest on an overdue balance in a summary with this invoice: its "Amount due 1,982.90" is named.
-      {"an overdue balance, its interest and this invoice", kSeveralDocuments},
       // Split after page 1 though page 2 says "Page 2 of 2" under the invoice's own number: "Freight 40.00".
       {"page 2 of 2 the freight and the amount due", kSeveralDocuments},
   };

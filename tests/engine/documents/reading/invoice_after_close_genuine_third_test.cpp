@@ -1123,21 +1123,24 @@ std::vector<AdversaryCase> french() {
   };
 }
 
-// The genuine files the reading refuses, each safely (never a pass), with what each is read
-// as: most as several documents, the line asked about named and the answer offered (the kit
-// checks it), for money after the total no sum of the document's own explains (tenders it
-// does not pair, balances of cards, house accounts and points, tips split
-// between cards, account summaries and agings, contract summaries); the rest by their own
-// arithmetic or an ambiguous total.
+// The genuine files the reading refuses, each safely (never a pass) as several documents, the
+// line asked about named and the answer offered (the kit checks it).
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
+      // A line naming another document above the money its print applies: the layaway's
+      // ticket ("LAYAWAY NO. 0331"), the credit note tendered ("STORE CREDIT NOTE #0418").
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
+      // Each card's slip adding its own tip: the total billed, 95.01, is printed nowhere; the
+      // second card is named.
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
-      // A later page printing its payment and the nil balance and nothing of the folio's own: no number, no
-      // page mark; its card line is read as no line of the folio's.
+      // A later page printing its payment and the nil balance and nothing of the folio's own: no
+      // number, no page mark; its card line is read as no line of the folio's.
       {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
+      // The contract's figures, no sums of the invoice's own ("Original contract 30,000.00").
       {"renovator's contract summary on page 2", kSeveralDocuments},
+      // A charge on a later page is a later notice's ("OVERDUE NOTICE", "Late payment charge
+      // 19.32").
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
   };
   return limits;

@@ -1071,9 +1071,12 @@ struct Stretch {
     // Savings, points and rewards bill nothing, whatever figure they print.
     // A second value of a code of its transaction (its points balance) is another's still.
     const bool read_own = after.explained(line, *own);
-    // Where the money after the close is settled, words printing no figure, number or date
-    // are its own unless they show another business or party: its titles are asked above.
-    const bool settled_words = !read_own && money_after && money_after->settled && !money_after->open &&
+    // Where the money after the close is settled, or stands due as its terms asked, words
+    // printing no figure, number or date are its own unless they show another business or
+    // party: its titles are asked above.
+    const bool stands = money_after && (money_after->settled || (money_after->offered && money_after->paid.is_zero() &&
+                                                                  money_after->added.is_zero()));
+    const bool settled_words = !read_own && stands && !money_after->open &&
                                !after.another_transaction && !after.processor_unproven &&
                                bare_digits(line) && !shows_business(line);
     const bool own_line = read_own ||
@@ -1106,7 +1109,9 @@ struct Stretch {
                       bool again) {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
-    if (!money_after || !line.value || shows_another(page[line.line])) return false;
+    if (!money_after || !line.value || shows_another(page[line.line]) || another_account(page[line.line])) {
+      return false;
+    }
     internal::ClosingMoney money = *money_after;
     const bool paid = money.settled && internal::pays(figure_of(line, page, m));
     std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
@@ -1598,6 +1603,10 @@ struct Stretch {
         const std::size_t below = page.size() - line.line - 1;
         before_close.erase(before_close.end() - static_cast<std::ptrdiff_t>(std::min(below, before_close.size())),
                            before_close.end());
+        // Its terms, printed in its head as wholesalers print them ("Terms: 2% 10, net 30").
+        if (money_after) {
+          for (const Line& own_line : before_close) internal::note_terms(*money_after, own_line.text);
+        }
         closed_numbers = earlier_numbers;
         const std::vector<Line> above(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(line.line) + 1);
         const IdentityMarks marks = identity_marks(above);
@@ -1665,8 +1674,10 @@ struct Stretch {
                                     !bills_nothing_of_its_own(page[line.line])) ||
                                    (internal::bills_charge(page[line.line].text) &&
                                     shows_another_document(page[line.line]));
+        // So is money naming another account than the document's ("Paid from account credit -
+        // Account 6621-30891 168.00").
         if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]) ||
-                          words_another)) {
+                          another_account(page[line.line]) || words_another)) {
           if (!foreign) foreign = page[line.line];
           other = m;
           break;

@@ -99,7 +99,7 @@ const std::vector<RoleWords>& role_words() {
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
                R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))"
                R"(|\b(?:available\s+credit|credit\s+available|cr[ée]dit\s+disponible)\b)"
-               R"(|\b(?:remaining\s+credit|credit\s+remaining|cr[ée]dit\s+restant)\b)")});
+               R"(|\b(?:remaining\s+(?:store\s+|account\s+)?credit|credit\s+remaining|cr[ée]dit\s+restant)\b)")});
     roles.push_back({Role::kPrevious,
                      Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
                            R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)"
@@ -234,7 +234,8 @@ std::string_view strip_view(std::string_view text) {
 bool offered_words(std::string_view text) {
   static const Regex pattern(
       R"((?i)\b(?:required|requested|to\s+confirm|requis|pour\s+confirmer)\b)"
-      R"(|\bif\s+paid\s+(?:by|before|within|on\s+or\s+before)\b|\bsi\s+pay[ée]e?\s+(?:avant|d'ici|au\s+plus\s+tard)\b)");
+      R"(|\bif\s+paid\s+(?:by|before|within|on\s+or\s+before)\b)"
+      R"(|\bsi\s+(?:pay[ée]e?|r[ée]gl[ée]e?)\s+(?:avant|d'ici|au\s+plus\s+tard)\b)");
   return pattern.search(text).has_value();
 }
 
@@ -347,6 +348,13 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     // Paid once: only a tender that paid it, printed again as its slip records it (under
     // its card's line or a copy heading), in the same way it was paid. Any other is a
     // second payment, however it is worded.
+    // The amount a tender naming no way paid, then the card it went on, of that amount
+    // ("Amount charged 144.60 / Charged to Visa ****4421 on 2024-06-01 144.60"): one payment.
+    if (!cash && !money.settled_in_cash && money.paid_by.empty() && !way.empty() && way != "cash" &&
+        money.tenders.size() == 1 && money.tenders.contains(value)) {
+      money.paid_by = way;
+      return Settling::kTender;
+    }
     if (cash != money.settled_in_cash || !money.slip_since) return std::nullopt;
     if (!way.empty() && !money.paid_by.empty() && way != money.paid_by) return std::nullopt;
     if (money.tenders.contains(value) || value == money.due) return Settling::kTenderAgain;
@@ -504,6 +512,13 @@ bool share_of_brought(const ClosingMoney& money, std::string_view text, const De
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value) {
   return !money.charges.empty() && !percentages(text).empty() && !share_of(money.own, text, value) &&
          share_holds(money, text, value);
+}
+
+void note_terms(ClosingMoney& money, std::string_view text) {
+  static const Regex terms(
+      R"((?i)\b(?:terms|net\s*\d{1,3}|conditions|modalit[ée]s|escompte|discount\s+if\s+paid|2/10)\b)");
+  if (!terms.search(text)) return;
+  for (const Decimal& percent : percentages(text)) money.terms_shares.insert(percent);
 }
 
 bool part_paid(const ClosingMoney& money) {
@@ -669,6 +684,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   // discount its terms offer for paying early ("Amount due if paid by 2024-05-20 1,342.44").
   if (figure.value > Decimal() && !money.settled && money.paid.is_zero() && money.added.is_zero() &&
       offered_words(figure.text) && (share_of(money.own, figure.text, value) || early_payment(money, value))) {
+    money.offered = true;
     return Settling::kOffered;
   }
   // A guest's share of a bill split evenly ("SPLIT 1 OF 2 37.29", "PARTAGE 2 DE 2 45.99"): the

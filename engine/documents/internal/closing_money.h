@@ -161,6 +161,9 @@ struct ClosingMoney {
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount
   // offered for paying early is the total less one of them.
   std::set<Decimal> terms_shares;
+  // An amount was asked for or offered, and nothing paid: the total stands due, as its terms
+  // say, and words below it are its own as below a total paid.
+  bool offered = false;
   // A stored card or certificate tendered for more than was due: what must stay on it, as
   // its balance beside it says.
   std::optional<Decimal> left_on_card;
@@ -206,6 +209,8 @@ bool share_of_brought(const ClosingMoney& money, std::string_view text, const De
 // Whether a tax line's figure is the rate it prints of a charge billed since the close ("GST
 // 5% on freight 2.00" under "Freight 40.00"): that charge's own tax, billed with it.
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value);
+// Notes the discount a line of its terms offers for paying early ("Terms: 2% 10, net 30").
+void note_terms(ClosingMoney& money, std::string_view text);
 // Whether the money since the close stands part paid, by tenders paying less than is owed.
 bool part_paid(const ClosingMoney& money);
 // Whether the words are a bill's figures of use ("Average daily cost", "Same period last

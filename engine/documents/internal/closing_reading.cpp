@@ -171,7 +171,9 @@ std::set<std::string> account_numbers(std::string_view text) {
     }
     if (has_digit(core)) {
       const bool masked = core.find_first_of("*xX") != std::string::npos && !std::isdigit(static_cast<unsigned char>(core.front()));
-      if (after_label && !masked) {
+      // An amount or a date after the word is none ("Payment on account 2024-05-10 -500.00").
+      static const Regex amount_or_date(R"(^[-(]?\$?\d[\d,]*[.,]\d{2}\)?\$?$|^\d{4}[-/.]\d{1,2}[-/.]\d{1,2}$)");
+      if (after_label && !masked && !amount_or_date.search(token)) {
         numbers.insert(compared_number(core));
         if (group(core) && core == token) spaced = core;
       }

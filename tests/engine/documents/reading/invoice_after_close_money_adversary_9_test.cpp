@@ -600,11 +600,6 @@ std::vector<AdversaryCase> genuine_files() {
 // Bound files the reading still passes, by name, with what it reads them as.
 const Names& bound_passed() {
   static const Names names = {
-      // Another account's number inside the line that credits or pays: "Credit for unused time - Account 6621-30891
-      // (plan change) -23.40", "Paid from account credit - Account 6621-30891 168.00". A credit is the account's
-      // it names, and this bill is account 6621-30874's.
-      {"another account's unused time credited", "PASS 168.00"},
-      {"another account's credit paying the bill", "PASS 168.00"},
   };
   return names;
 }
@@ -612,22 +607,6 @@ const Names& bound_passed() {
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // Each refused as several, no split, the answer offered at the line named.
-      // A note of when the rest is payable, no money on it: "Balance payable 7 days before the event".
-      {"a quarter asked to confirm the booking", kSeveralDocuments},
-      // Terms printed in the invoice's heading, above its lines, as wholesalers print them, are not read as the
-      // discount the early amount takes: "Amount due if paid by 2024-06-17 2,657.76" alone, or the total again after
-      // the date ("Amount due after 2024-06-17 2,712.00", "Amount due after 2024-06-22 1,575.00"), or the French
-      // early amount ("Montant à payer si réglé au plus tard le 2024-06-17 : 4 507,02 $").
-      {"the early amount under the terms", kSeveralDocuments},
-      {"the early amount and the total after the date", kSeveralDocuments},
-      {"a trade supplier's 1% early amount and the total after", kSeveralDocuments},
-      {"a French early amount and the total after", kSeveralDocuments},
-      // A till's store credit in capitals: "REMAINING STORE CREDIT 19.15".
-      {"store credit paying the till with what remains", kSeveralDocuments},
-      // The card the amount charged went on, after the plan change's credit: "Charged to Visa ****4421 on 2024-06-01
-      // 144.60", read as a second payment.
-      {"a plan change's credit and the amount charged to the card", kSeveralDocuments},
   };
   return limits;
 }
@@ -635,7 +614,7 @@ const KnownLimits& known_limits() {
 TEST_F(InvoiceKit, MoneyAdversary9BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
 
 // The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary9BoundFilesItPassesAreRefused) {
+TEST_F(InvoiceKit, MoneyAdversary9BoundFilesItPassedAreRefused) {
   expect_held(picked(bound_files(), bound_passed(), true));
 }
 

@@ -455,6 +455,8 @@ void AfterClose::read_page(const std::vector<Line>& lines, const OwnPrint& own) 
   }
 }
 
+void AfterClose::next_slip() { codes.erase(code_key(CodeKind::kApproval)); }
+
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
   const bool figured = !amounts(line.text).empty();

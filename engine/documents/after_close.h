@@ -90,6 +90,8 @@ struct AfterClose {
   // The money since the close stands part paid: the next tender's slip prints a card and an
   // approval of its own.
   bool next_tender = false;
+  // A tender paid more of a bill part paid: its slip's approval is to come.
+  void next_slip();
   // A transfer paid it ("PAID BY E-TRANSFER 46.23"): its reference below is the transfer's, as
   // a slip's codes are a card's.
   bool transfer_paid = false;

@@ -1051,12 +1051,17 @@ struct Stretch {
   bool explains(const Line& line) {
     if (answered) return true;
     own_print_of();
-    // Charged to the customer's account, the customer's purchase order is the sale's own.
+    // Charged to the customer's account, the customer's purchase order is the sale's own:
+    // one order a sale.
     static const Regex purchase_order(
-        R"((?i)^\W*(?:purchase\s+order|p\.?\s?o\.?)\s*(?:#|no\.?|number)?\s*[:#]?\s*[A-Z0-9-]*\d[A-Z0-9-]*\W*$)");
-    if (money_after && money_after->settled && money_after->paid_by == "account" &&
-        purchase_order.search(line.text)) {
-      return true;
+        R"((?i)^\W*(?:purchase\s+order|p\.?\s?o\.?|bon\s+de\s+commande|b\.?c\.?(?:\s*/\s*p\.?o\.?)?))"
+        R"(\s*(?:#|no\.?|n[°o]|number|num[ée]ro)?\s*[:#]?\s*([A-Z0-9-]*\d[A-Z0-9-]*)\W*$)");
+    if (money_after && money_after->settled && money_after->paid_by == "account") {
+      if (const std::optional<Match> order = purchase_order.search(line.text)) {
+        const std::string number = compared_number(order->str(1));
+        if (!charged_order) charged_order = number;
+        if (*charged_order == number) return true;
+      }
     }
     if (shows_another(line) || paying_card_after_cash(line)) {
       if (!foreign) foreign = line;
@@ -1799,6 +1804,8 @@ struct Stretch {
   // Money since the close tied its total printed again to it, as a sum of that total: an
   // account summary's charges, an amount its terms offer, a bill's figure of use.
   bool tied_by_money = false;
+  // The purchase order a sale charged to the customer's account printed below its total.
+  std::optional<std::string> charged_order;
 
   // Takes in a figure of its own before its close that money after it may print again.
   void note_own_figure(const MoneyLine& line) {
@@ -1813,7 +1820,12 @@ struct Stretch {
   bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
     summary_line = false;
     if (!money_after || !line.value || answered) return true;
+    const bool part = internal::part_paid(*money_after);
     const std::optional<internal::Settling> settled = settle(*money_after, figure_of(line, page, m));
+    // Each tender of a bill split prints its own slip: the next approval is its.
+    if (part && (settled == internal::Settling::kTender || settled == internal::Settling::kPartTender)) {
+      after.next_slip();
+    }
     // An account summary's charges since, its own total under its words ("Current charges
     // 966.00"), tie the amount due below them to it.
     // So do an amount its terms offer of its own total and a bill's figure of use ("Same

@@ -99,7 +99,8 @@ const std::vector<RoleWords>& role_words() {
          Regex(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|points)\b.*\b(?:balance|remaining|solde|restant)\b)"
                R"(|\b(?:card\s+balance|remaining\s+balance|solde\s+(?:de\s+la\s+)?carte))"
                R"(|\b(?:available\s+credit|credit\s+available|cr[ée]dit\s+disponible)\b)"
-               R"(|\b(?:remaining\s+(?:store\s+|account\s+)?credit|credit\s+remaining|cr[ée]dit\s+restant)\b)")});
+               R"(|\b(?:remaining\s+(?:store\s+|account\s+)?credit|credit\s+remaining|cr[ée]dit\s+restant)\b)"
+               R"(|\b(?:amount\s+)?(?:left|remaining)\s+on\s+(?:the\s+)?(?:card|certificate|certificat|carte)\b)")});
     roles.push_back({Role::kPrevious,
                      Regex(R"((?i)\b(?:previous|prior|last)\s+(?:balance|statement)\b|\bbalance\s+(?:brought\s+)?forward\b)"
                            R"(|\bsolde\s+(?:ant[ée]rieur|pr[ée]c[ée]dent|report[ée])\b)"
@@ -119,7 +120,10 @@ const std::vector<RoleWords>& role_words() {
     // A charge before a payment's words: "Late payment charge 25.00" bills.
     roles.push_back({Role::kCharge,
                      Regex(R"((?i)\b(?:fees?|charges?|frais|interest|int[ée]r[êe]ts?|surcharge|penalty|p[ée]nalit[ée])\b)"
-                           R"(|\b(?:freight|shipping)\b)")});
+                           R"(|\b(?:freight|shipping)\b)"
+                           // Delivery charged, not a balance due on it ("Solde à la livraison").
+                           R"(|^(?!.*\b(?:solde|balance|due|owing|payable|restant|[àa]\s+payer)\b))"
+                           R"(.*\b(?:delivery|livraison|transport|handling|manutention)\b)")});
     roles.push_back({Role::kApplied,
                      Regex(R"((?i)\b(?:payments?|paiements?|paid|pay[ée]e?|deposits?|d[ée]p[ôo]ts?|less|moins|applied)"
                            R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
@@ -168,8 +172,9 @@ std::string way_of(std::string_view text) {
     table.emplace_back("visa", Regex(R"((?i)\bvisa\b)"));
     table.emplace_back("mastercard", Regex(R"((?i)\b(?:master\s?card|mc)\b)"));
     table.emplace_back("amex", Regex(R"((?i)\b(?:amex|american\s+express)\b)"));
-    table.emplace_back("debit", Regex(R"((?i)\b(?:debit|d[ée]bit|interac)\b)"));
+    // An Interac e-Transfer ("VIREMENT INTERAC") is a transfer, no debit card's.
     table.emplace_back("transfer", Regex(R"((?i)\b(?:e-?transfer|virement|eft|wire)\b)"));
+    table.emplace_back("debit", Regex(R"((?i)\b(?:debit|d[ée]bit|interac)\b)"));
     // Charged to the customer's own account at the store.
     table.emplace_back("account", Regex(R"((?i)\bcharged?\s+(?:to\s+)?(?:my\s+|the\s+)?(?:account|acct)\b)"
                                         R"(|\bhouse\s+account\b|\bport[ée]\s+au\s+compte\b)"));
@@ -199,7 +204,7 @@ bool block_words(std::string_view text) {
 
 // The percentages a line prints ("15%", "18 %", "12.5%").
 std::vector<Decimal> percentages(std::string_view text) {
-  static const Regex pattern(R"((?<![\d.,])(\d{1,2}(?:[.,]\d{1,2})?)\s*%)");
+  static const Regex pattern(R"((?<![\d.,])(\d{1,2}(?:[.,]\d{1,3})?)\s*%)");
   std::vector<Decimal> found;
   for (const Match& match : pattern.find_all(text)) {
     std::string digits = match.str(1);
@@ -258,6 +263,51 @@ bool early_payment(const ClosingMoney& money, const Decimal& figure) {
   return std::any_of(money.terms_shares.begin(), money.terms_shares.end(), [&](const Decimal& percent) {
     return (total - (total * percent * hundredth).rounded_half_up(2) - figure).abs() <= Decimal::from_parts(1, 2);
   });
+}
+
+// The runs of three digits or more a line prints beside its money: a card's masked digits, a
+// certificate's number.
+std::set<std::string> numbers_beside_money(std::string_view text) {
+  static const Regex money(R"(\d[\d,]*[.,]\d{2}\b)");
+  static const Regex run(R"(\d{3,})");
+  std::set<std::string> found;
+  const std::string rest = money.replace(text, std::string_view(" "));
+  for (const Match& match : run.find_all(rest)) found.insert(match.str());
+  return found;
+}
+
+// Notes a stored card's tender: its balance may stand beside it.
+void tendered_card(ClosingMoney& money, const ClosingFigure& figure) {
+  money.card_at = figure.at;
+  money.card_numbers = numbers_beside_money(figure.text);
+  money.card_balance_read = false;
+}
+
+// Whether the figure is the balance beside the stored card tendered: once, naming no other
+// card ("GIFT CARD ****7740 BALANCE 31.00" under card 6612's is another card's). Points are
+// no balance of its money.
+bool beside_card(ClosingMoney& money, const ClosingFigure& figure) {
+  if (!money.card_at || figure.at != *money.card_at + 1) return false;
+  const std::set<std::string> named = numbers_beside_money(figure.text);
+  if (!std::includes(money.card_numbers.begin(), money.card_numbers.end(), named.begin(), named.end())) return false;
+  static const Regex points(R"((?i)\b(?:points|stars|[ée]toiles|miles)\b)");
+  if (points.search(figure.text)) return true;
+  if (money.card_balance_read) return false;
+  money.card_balance_read = true;
+  return true;
+}
+
+// What stays on a card tendered for more than was due, read beside it: the card paid what
+// was due.
+Settling paid_leaving_on_card(ClosingMoney& money) {
+  money.left_on_card.reset();
+  money.paid = money.due + money.added;
+  money.due = money.paid;
+  money.added = Decimal();
+  money.tenders.insert(money.paid);
+  money.settled = true;
+  money.open.reset();
+  return Settling::kCardBalance;
 }
 
 // Where the money since the close stands open from, if not yet.
@@ -336,7 +386,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   if (role == Role::kCredit || (role == Role::kApplied && credit_words.search(figure.text))) {
     if (money.settled) return std::nullopt;
     // An account's or a store's credit: what remains of it may stand beside it.
-    if (names_stored_card(figure.text)) money.card_at = figure.at;
+    if (names_stored_card(figure.text)) tendered_card(money, figure);
     money.paid += value;
     opened(money, figure.at);
     return Settling::kApplied;
@@ -350,7 +400,8 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     // second payment, however it is worded.
     // The amount a tender naming no way paid, then the card it went on, of that amount
     // ("Amount charged 144.60 / Charged to Visa ****4421 on 2024-06-01 144.60"): one payment.
-    if (!cash && !money.settled_in_cash && money.paid_by.empty() && !way.empty() && way != "cash" &&
+    if (!cash && !money.settled_in_cash && !money.card_tendered && money.paid_by.empty() && !way.empty() &&
+        way != "cash" &&
         money.tenders.size() == 1 && money.tenders.contains(value)) {
       money.paid_by = way;
       return Settling::kTender;
@@ -375,7 +426,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   }
   if (names_stored_card(figure.text)) {
     money.card_tendered = true;
-    money.card_at = figure.at;
+    tendered_card(money, figure);
   }
   if (!cash) money.last_tender = value;
   if (money.paid + value == target) {
@@ -405,6 +456,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   // A gift card or certificate worth more than was due: the rest stays on it.
   if (names_stored_card(figure.text) && money.paid.is_zero()) {
     money.left_on_card = value - target;
+    money.paid_by = way;
     opened(money, figure.at);
     return Settling::kPartTender;
   }
@@ -509,9 +561,32 @@ bool share_of_brought(const ClosingMoney& money, std::string_view text, const De
   return false;
 }
 
+namespace {
+
+// The charge and rate a tax line's figure is of, among those not yet taxed.
+std::optional<std::pair<Decimal, Decimal>> charge_taxed(const ClosingMoney& money, std::string_view text,
+                                                        const Decimal& value) {
+  if (share_of(money.own, text, value)) return std::nullopt;
+  const Decimal hundredth = Decimal::from_parts(1, 2);
+  for (const Decimal& percent : percentages(text)) {
+    for (const Decimal& base : money.charges) {
+      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance &&
+          !money.taxed_charges.contains({base, percent})) {
+        return std::pair(base, percent);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value) {
-  return !money.charges.empty() && !percentages(text).empty() && !share_of(money.own, text, value) &&
-         share_holds(money, text, value);
+  return charge_taxed(money, text, value).has_value();
+}
+
+void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value) {
+  if (const auto taxed = charge_taxed(money, text, value)) money.taxed_charges.insert(*taxed);
 }
 
 void note_terms(ClosingMoney& money, std::string_view text) {
@@ -665,6 +740,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     if (subtotal || held || money.own.taxes.contains(value)) return Settling::kOwnFigure;
     // A charge's own tax, billed with it; the amount then due must follow.
     if (figure.value > Decimal() && tax_of_charge(money, figure.text, value)) {
+      tax_charge(money, figure.text, value);
       bill_later(money, billed_at(figure, value));
       money.added += value;
       money.charged = true;
@@ -718,6 +794,11 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   }
   // A credit under a total's label is never the total again, nor money paid.
   if (figure.total_label && !figure.paid_label && figure.value < Decimal()) return std::nullopt;
+  // A stored card's balance under a balance's label ("REMAINING BALANCE: $6.38").
+  if (figure.total_label && role == Role::kBalance && money.settled && money.card_at &&
+      figure.at == *money.card_at + 1 && beside_card(money, figure)) {
+    return Settling::kCardBalance;
+  }
   if (figure.total_label && role != Role::kApplied && role != Role::kCredit && role != Role::kCash &&
       role != Role::kRounding) {
     if (!figure.beside.is_zero()) {
@@ -790,25 +871,18 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       return role == Role::kCharge ? Settling::kCharge : Settling::kPreviousBalance;
     case Role::kBalance:
       // A card's balance beside its tender ("SOLDE RESTANT 4.75", "BALANCE ON CARD 0.00").
-      if (money.card_at && figure.at == *money.card_at + 1 && figure.value >= Decimal() && money.settled) {
-        return Settling::kCardBalance;
-      }
+      if (figure.value >= Decimal() && money.settled && beside_card(money, figure)) return Settling::kCardBalance;
       // What stays on a card tendered for more than was due: it paid what was due.
-      if (money.left_on_card && money.card_at && figure.at == *money.card_at + 1 && figure.value > Decimal() &&
-          value == *money.left_on_card) {
-        money.left_on_card.reset();
-        money.paid = owed(money);
-        money.due = money.paid;
-        money.added = Decimal();
-        money.tenders.insert(money.paid);
-        money.settled = true;
-        money.open.reset();
-        return Settling::kCardBalance;
+      if (money.left_on_card && figure.value > Decimal() && value == *money.left_on_card && beside_card(money, figure)) {
+        return paid_leaving_on_card(money);
       }
       return settle_total(money, figure, value);
     case Role::kCardBalance:
       // Read only beside that card's tender.
-      if (money.card_at && figure.at == *money.card_at + 1) return Settling::kCardBalance;
+      if (money.left_on_card && figure.value > Decimal() && value == *money.left_on_card && beside_card(money, figure)) {
+        return paid_leaving_on_card(money);
+      }
+      if (beside_card(money, figure)) return Settling::kCardBalance;
       return std::nullopt;
     case Role::kSavings:
       // Savings, points and rewards bill nothing.

@@ -164,6 +164,12 @@ struct ClosingMoney {
   // An amount was asked for or offered, and nothing paid: the total stands due, as its terms
   // say, and words below it are its own as below a total paid.
   bool offered = false;
+  // The numbers a stored card's tender printed (its masked digits, a certificate's number),
+  // and whether its balance was read: it has one balance, and names no other card.
+  std::set<std::string> card_numbers;
+  bool card_balance_read = false;
+  // The charges' own taxes billed, each charge's at each rate once.
+  std::set<std::pair<Decimal, Decimal>> taxed_charges;
   // A stored card or certificate tendered for more than was due: what must stay on it, as
   // its balance beside it says.
   std::optional<Decimal> left_on_card;
@@ -209,6 +215,8 @@ bool share_of_brought(const ClosingMoney& money, std::string_view text, const De
 // Whether a tax line's figure is the rate it prints of a charge billed since the close ("GST
 // 5% on freight 2.00" under "Freight 40.00"): that charge's own tax, billed with it.
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value);
+// Takes such a tax in: that charge at that rate is taxed.
+void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value);
 // Notes the discount a line of its terms offers for paying early ("Terms: 2% 10, net 30").
 void note_terms(ClosingMoney& money, std::string_view text);
 // Whether the money since the close stands part paid, by tenders paying less than is owed.

@@ -1608,10 +1608,13 @@ struct Stretch {
         const std::size_t below = page.size() - line.line - 1;
         before_close.erase(before_close.end() - static_cast<std::ptrdiff_t>(std::min(below, before_close.size())),
                            before_close.end());
-        // Its terms, printed in its head as wholesalers print them ("Terms: 2% 10, net 30").
-        if (money_after) {
-          for (const Line& own_line : before_close) internal::note_terms(*money_after, own_line.text);
+        // Its terms, printed in its head as wholesalers print them ("Terms: 2% 10, net 30"),
+        // each line read once however many pages close on a total.
+        terms_read = std::min(terms_read, before_close.size());
+        for (; terms_read < before_close.size(); ++terms_read) {
+          for (const Decimal& share : internal::terms_shares(before_close[terms_read].text)) head_terms.insert(share);
         }
+        if (money_after) money_after->terms_shares.insert(head_terms.begin(), head_terms.end());
         closed_numbers = earlier_numbers;
         const std::vector<Line> above(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(line.line) + 1);
         const IdentityMarks marks = identity_marks(above);
@@ -1804,6 +1807,10 @@ struct Stretch {
   // Money since the close tied its total printed again to it, as a sum of that total: an
   // account summary's charges, an amount its terms offer, a bill's figure of use.
   bool tied_by_money = false;
+  // The discounts its terms offered for paying early, from the lines up to its close read so
+  // far.
+  std::set<Decimal> head_terms;
+  std::size_t terms_read = 0;
   // The purchase order a sale charged to the customer's account printed below its total.
   std::optional<std::string> charged_order;
 

@@ -589,11 +589,11 @@ void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value
   if (const auto taxed = charge_taxed(money, text, value)) money.taxed_charges.insert(*taxed);
 }
 
-void note_terms(ClosingMoney& money, std::string_view text) {
+std::vector<Decimal> terms_shares(std::string_view text) {
   static const Regex terms(
       R"((?i)\b(?:terms|net\s*\d{1,3}|conditions|modalit[ée]s|escompte|discount\s+if\s+paid|2/10)\b)");
-  if (!terms.search(text)) return;
-  for (const Decimal& percent : percentages(text)) money.terms_shares.insert(percent);
+  if (!terms.search(text)) return {};
+  return percentages(text);
 }
 
 bool part_paid(const ClosingMoney& money) {

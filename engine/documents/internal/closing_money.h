@@ -217,8 +217,8 @@ bool share_of_brought(const ClosingMoney& money, std::string_view text, const De
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value);
 // Takes such a tax in: that charge at that rate is taxed.
 void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value);
-// Notes the discount a line of its terms offers for paying early ("Terms: 2% 10, net 30").
-void note_terms(ClosingMoney& money, std::string_view text);
+// The discounts a line of its terms offers for paying early ("Terms: 2% 10, net 30").
+std::vector<Decimal> terms_shares(std::string_view text);
 // Whether the money since the close stands part paid, by tenders paying less than is owed.
 bool part_paid(const ClosingMoney& money);
 // Whether the words are a bill's figures of use ("Average daily cost", "Same period last

@@ -738,6 +738,7 @@ struct Stretch {
   // subtotal, its taxes, its items' discounts; and that money as read so far.
   std::optional<Decimal> subtotal_figure;
   std::set<Decimal> tax_figures;
+  std::set<Decimal> tax_rates;
   Decimal discounts;
   std::optional<internal::ClosingMoney> money_after;
   // A person answered that the file's pages are all one document's: nothing after the
@@ -980,10 +981,15 @@ struct Stretch {
     static const Regex party(
         R"((?i)^\W*(?:bill(?:ed)?\s+to|sold\s+to|ship(?:ped)?\s+to|factur[ée]\s+[àa]|vendu\s+[àa])\b)"
         R"(|^\W*(?:customer|client)(?:\s*:|\s+(?:name|no\b|number|#|nom)|\s*$))");
+    if (street.search(line.text) || party.search(line.text)) return true;
+    return head_of(line).masthead && names_company(line);
+  }
+  // Whether a line names a company, by its designation, other than the document's own.
+  bool names_company(const Line& line) {
     static const Regex designation(
         R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)");
-    if (street.search(line.text) || party.search(line.text)) return true;
-    return designation.search(line.text) && head_of(line).masthead && !print.names.contains(name_key(line.text)) &&
+    const OwnPrint& print = own_print_of();
+    return designation.search(line.text) && !print.names.contains(name_key(line.text)) &&
            !print.lines.contains(name_key(line.text));
   }
 
@@ -1054,13 +1060,23 @@ struct Stretch {
     // Charged to the customer's account, the customer's purchase order is the sale's own:
     // one order a sale.
     static const Regex purchase_order(
-        R"((?i)^\W*(?:purchase\s+order|p\.?\s?o\.?|bon\s+de\s+commande|b\.?c\.?(?:\s*/\s*p\.?o\.?)?))"
-        R"(\s*(?:#|no\.?|n[°o]|number|num[ée]ro)?\s*[:#]?\s*([A-Z0-9-]*\d[A-Z0-9-]*)\W*$)");
+        R"((?i)(?:^|\s)(?:(?:no\.?\s+de\s+|num[ée]ro\s+de\s+)?bon\s+de\s+commande|purchase\s+order|p\.?\s?o\.?)"
+        R"(|b\.?c\.?(?:\s*/\s*p\.?o\.?)?)\s*(?:#|no\.?|n[°o]|number|num[ée]ro)?\s*[:#]?\s*([A-Z0-9-]*\d[A-Z0-9-]*)\b)");
     if (money_after && money_after->settled && money_after->paid_by == "account") {
       if (const std::optional<Match> order = purchase_order.search(line.text)) {
         const std::string number = compared_number(order->str(1));
         if (!charged_order) charged_order = number;
-        if (*charged_order == number) return true;
+        if (*charged_order != number) return false;
+        // The rest of the line must be the document's own print ("ACCOUNT 40117 PO# 8830").
+        Line rest = line;
+        rest.text = line.text.substr(0, order->start()) + " " + line.text.substr(order->end());
+        rest.words.clear();
+        if (strip(rest.text).empty()) return true;
+        if (shows_another(rest) || !after.explained(rest, *own)) {
+          if (!foreign) foreign = line;
+          return false;
+        }
+        return true;
       }
     }
     if (shows_another(line) || paying_card_after_cash(line)) {
@@ -1520,7 +1536,7 @@ struct Stretch {
         restated = m;
       }
       if (!closed_at) {
-        note_own_figure(line);
+        note_own_figure(line, page[line.line].text);
         // One totals block a document: past its subtotal and its tax, a subtotal that is
         // not the block's own running on starts another document, and so does a later
         // page opening with items (fees printed between two taxes are the block's).
@@ -1602,7 +1618,8 @@ struct Stretch {
           money_after = internal::closing_money({.total = line.value->abs(),
                                                  .subtotal = subtotal_figure,
                                                  .taxes = tax_figures,
-                                                 .discounts = discounts});
+                                                 .discounts = discounts,
+                                                 .tax_rates = tax_rates});
         }
         // What the page prints below its close is no line of the document's own.
         const std::size_t below = page.size() - line.line - 1;
@@ -1681,7 +1698,7 @@ struct Stretch {
         const bool words_another = (internal::bills_nothing(page[line.line].text) &&
                                     !bills_nothing_of_its_own(page[line.line])) ||
                                    (internal::bills_charge(page[line.line].text) &&
-                                    shows_another_document(page[line.line]));
+                                    (shows_another_document(page[line.line]) || names_company(page[line.line])));
         // So is money naming another account than the document's ("Paid from account credit -
         // Account 6621-30891 168.00").
         if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]) ||
@@ -1815,10 +1832,13 @@ struct Stretch {
   std::optional<std::string> charged_order;
 
   // Takes in a figure of its own before its close that money after it may print again.
-  void note_own_figure(const MoneyLine& line) {
+  void note_own_figure(const MoneyLine& line, std::string_view text) {
     if (!line.value) return;
     if (line.kind == MoneyKind::kSubtotal) subtotal_figure = line.value->abs();
-    if (line.kind == MoneyKind::kTax) tax_figures.insert(line.value->abs());
+    if (line.kind == MoneyKind::kTax) {
+      tax_figures.insert(line.value->abs());
+      for (const Decimal& rate : internal::rates_in(text)) tax_rates.insert(rate);
+    }
     if (line.kind == MoneyKind::kItem && !line.tender && *line.value < Decimal()) discounts += line.value->abs();
   }
 

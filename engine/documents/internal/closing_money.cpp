@@ -153,7 +153,8 @@ Role role_of(std::string_view text) {
 // Whether the line names a gift or loyalty card: its own balance may stand beside it.
 bool names_stored_card(std::string_view text) {
   static const Regex pattern(R"((?i)\b(?:gift|loyalty|rewards?|cadeau|fid[ée]lit[ée]|store\s+card)\b)"
-                             R"(|\b(?:account|store)\s+credit\b|\bcr[ée]dit\s+(?:au|du)\s+compte\b)");
+                             R"(|\b(?:account|store)\s+credit\b|\bcr[ée]dit\s+(?:au|du)\s+compte\b)"
+                             R"(|\bcr[ée]dit\s+en\s+magasin\b)");
   if (pattern.search(text)) return true;
   // A store's or a café's own card: a card no bank's network names.
   static const Regex card(R"((?i)\b(?:card|carte)\b)");
@@ -246,10 +247,18 @@ bool offered_words(std::string_view text) {
 
 // How many parts a guest's share line says the bill was split in ("SPLIT 1 OF 2").
 std::optional<int> split_parts(std::string_view text) {
-  static const Regex pattern(
-      R"((?i)^\W*(?:split|partage|guest|invit[ée]|convive|share|part)\s*#?\s*(\d{1,2})\s*(?:of|de|sur|/)\s*(\d{1,2})\b)");
+  static const std::string share =
+      R"((?:split|partage|guest|invit[ée]|convive|share|part)\s*#?\s*(\d{1,2})\s*(?:of|de|sur|/)\s*(\d{1,2})\b)";
+  static const Regex pattern("(?i)^\\W*" + share);
   const std::optional<Match> found = pattern.search(text);
   if (!found) return std::nullopt;
+  // The share and its figure alone, in one language or both: another check's split names
+  // its check.
+  static const Regex again("(?i)" + share);
+  static const Regex figure(R"(\$?\s?\d[\d,]*[.,]\d{2}\s?\$?)");
+  static const Regex word(R"([\p{L}\d])");
+  const std::string rest = again.replace(text.substr(found->end()), std::string_view(" "));
+  if (word.search(figure.replace(rest, std::string_view(" ")))) return std::nullopt;
   const int part = std::stoi(found->str(1));
   const int parts = std::stoi(found->str(2));
   if (parts < 2 || part < 1 || part > parts) return std::nullopt;
@@ -385,8 +394,12 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   static const Regex credit_words(R"((?i)\bcr[ée]dit\b(?!\s*card)(?<!visa\scredit)(?<!mastercard\scredit))");
   if (role == Role::kCredit || (role == Role::kApplied && credit_words.search(figure.text))) {
     if (money.settled) return std::nullopt;
-    // An account's or a store's credit: what remains of it may stand beside it.
-    if (names_stored_card(figure.text)) tendered_card(money, figure);
+    // An account's or a store's credit: what remains of it may stand beside it, and where it
+    // was worth more than was due, that is what stays on it.
+    if (names_stored_card(figure.text)) {
+      tendered_card(money, figure);
+      if (money.paid.is_zero() && value > target) money.left_on_card = value - target;
+    }
     money.paid += value;
     opened(money, figure.at);
     return Settling::kApplied;
@@ -569,6 +582,8 @@ std::optional<std::pair<Decimal, Decimal>> charge_taxed(const ClosingMoney& mone
   if (share_of(money.own, text, value)) return std::nullopt;
   const Decimal hundredth = Decimal::from_parts(1, 2);
   for (const Decimal& percent : percentages(text)) {
+    // At one of the rates its own taxes printed, where they printed any.
+    if (!money.own.tax_rates.empty() && !money.own.tax_rates.contains(percent)) continue;
     for (const Decimal& base : money.charges) {
       if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance &&
           !money.taxed_charges.contains({base, percent})) {
@@ -588,6 +603,8 @@ bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decim
 void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value) {
   if (const auto taxed = charge_taxed(money, text, value)) money.taxed_charges.insert(*taxed);
 }
+
+std::vector<Decimal> rates_in(std::string_view text) { return percentages(text); }
 
 std::vector<Decimal> terms_shares(std::string_view text) {
   static const Regex terms(
@@ -721,6 +738,8 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   // ("31-60 days 0.00") among them; an item at nil may be another's.
   static const Regex aging(
       R"((?i)^\W*(?:\d{1,3}\s*[-–]\s*\d{1,3}|over\s+\d{2,3}|\d{2,3}\s*\+|plus\s+de\s+\d{2,3})\s*(?:days|jours)\b)");
+  // A stored card has one balance: a second, even of nil, is another card's.
+  if (role_of(figure.text) == Role::kCardBalance && money.card_balance_read) return std::nullopt;
   if (figure.value.is_zero() && (role_of(figure.text) != Role::kOther || aging.search(figure.text)) &&
       !figure.total_label) {
     return Settling::kNil;
@@ -859,6 +878,10 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
         return Settling::kPreviousBalance;
       }
       if (role == Role::kCharge) {
+        // The same charge printed again, after the amount due with it, is another's.
+        const std::string line(strip_view(figure.text));
+        if (money.charge_lines.contains(line)) return std::nullopt;
+        money.charge_lines.insert(line);
         money.charges.insert(value);
         bill_later(money, billed_at(figure, value));
       }
@@ -882,7 +905,11 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       if (money.left_on_card && figure.value > Decimal() && value == *money.left_on_card && beside_card(money, figure)) {
         return paid_leaving_on_card(money);
       }
-      if (beside_card(money, figure)) return Settling::kCardBalance;
+      if (beside_card(money, figure)) {
+        // Beside a credit applied at what was due, what remains of it: the credit paid it.
+        if (!money.settled && !money.paid.is_zero() && money.paid == owed(money)) return paid_leaving_on_card(money);
+        return Settling::kCardBalance;
+      }
       return std::nullopt;
     case Role::kSavings:
       // Savings, points and rewards bill nothing.

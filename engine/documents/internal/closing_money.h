@@ -89,6 +89,7 @@ struct ClosedFigures {
   std::optional<Decimal> subtotal;  // its subtotal, where it printed one
   std::set<Decimal> taxes;          // each tax it printed, included ones too, as magnitudes
   Decimal discounts;                // the discounts its items printed, added up, as a magnitude
+  std::set<Decimal> tax_rates;      // the rates its taxes printed ("HST 13%"): a charge is taxed at one
 };
 
 // One money figure after the close, as its line prints it.
@@ -170,6 +171,8 @@ struct ClosingMoney {
   bool card_balance_read = false;
   // The charges' own taxes billed, each charge's at each rate once.
   std::set<std::pair<Decimal, Decimal>> taxed_charges;
+  // The charges' lines billed since: one printed again is another's.
+  std::set<std::string, std::less<>> charge_lines;
   // A stored card or certificate tendered for more than was due: what must stay on it, as
   // its balance beside it says.
   std::optional<Decimal> left_on_card;
@@ -217,6 +220,8 @@ bool share_of_brought(const ClosingMoney& money, std::string_view text, const De
 bool tax_of_charge(const ClosingMoney& money, std::string_view text, const Decimal& value);
 // Takes such a tax in: that charge at that rate is taxed.
 void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value);
+// The percentages a line prints ("HST 13%", "TVQ 9.975%").
+std::vector<Decimal> rates_in(std::string_view text);
 // The discounts a line of its terms offers for paying early ("Terms: 2% 10, net 30").
 std::vector<Decimal> terms_shares(std::string_view text);
 // Whether the money since the close stands part paid, by tenders paying less than is owed.

@@ -627,16 +627,6 @@ std::vector<AdversaryCase> genuine_files() {
 // Bound files the reading still passes, by name, with what it reads them as.
 const Names& bound_passed() {
   static const Names names = {
-      // An Ontario caterer's delivery taxed at "HST 15% on delivery 6.75": the invoice bills HST at 13%, so a charge
-      // at 15% is a Maritime supplier's, read here as the delivery's own tax because the arithmetic holds.
-      {"delivery taxed at another province's rate", "PASS 1294.75"},
-      // "Livraison 25.00" then "Montant dû 916.05" after the delivery was billed, taxed and the amount due struck: a
-      // second delivery after the amount then due is another order's.
-      {"a second delivery after the amount due", "PASS 916.05"},
-      // "Handling - Qu'Appelle Freight Lines Ltd. 20.00": the charge names another business, a carrier's bill.
-      {"another business's handling and its taxes", "PASS 1354.20"},
-      // "SPLIT 2 OF 2 CHECK 5530 45.20": the slip names another check than 5522, another table's bill.
-      {"a split's slip naming another check", "PASS 90.40"},
   };
   return names;
 }
@@ -645,19 +635,15 @@ const Names& bound_passed() {
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       // Each refused as several, no split, the answer offered at the line named.
-      // A store credit or account credit tendered is read as no tender: "CRÉDIT EN MAGASIN 100.00", "ACCOUNT CREDIT
-      // 138.00", "ACCOUNT CREDIT 150.00"; or its balance is not read as the credit's: "STORE CREDIT BALANCE 30.50".
+      // A French store credit worth more than was due, in capitals with its accent: "CRÉDIT EN MAGASIN 100.00" is
+      // named (unaccented, it passes).
       {"a French store credit and what is left on it", kSeveralDocuments},
-      {"a store credit and its balance", kSeveralDocuments},
-      {"an account credit at what was due, the credit remaining", kSeveralDocuments},
-      {"a utility bill paid from account credit, the credit remaining", kSeveralDocuments},
       // The charge's one order printed with the account's own number, a job's name or who picked it up ("ACCOUNT
-      // 40117 PO# 8830", "PO# 8830 JOB: NORTH PASTURE", "PO# 8830 PICKED UP BY: J. MCALLISTER"), or in French as
-      // "No de bon de commande : 3307".
+      // 40117 PO# 8830", "PO# 8830 JOB: NORTH PASTURE", "PO# 8830 PICKED UP BY: J. MCALLISTER"): the rest of the
+      // line is no print of the document's own.
       {"a charge's PO beside the account's own number", kSeveralDocuments},
       {"a charge's PO with the job's name", kSeveralDocuments},
       {"a charge's PO with who picked it up", kSeveralDocuments},
-      {"a French charge with its order number", kSeveralDocuments},
       // A split by guest in shares that differ, "GUEST 1 OF 2 45.90", read as no share of the bill.
       {"a check split by guest in unequal shares", kSeveralDocuments},
       // A share paid by a gift card worth more than the share: its "BALANCE REMAINING 4.80" (50.00 - 45.20) is read
@@ -672,7 +658,7 @@ TEST_F(InvoiceKit, MoneyAdversary11SuppliersAlonePass) { expect_held(suppliers()
 TEST_F(InvoiceKit, MoneyAdversary11BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
 
 // The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary11BoundFilesItPassesAreRefused) {
+TEST_F(InvoiceKit, MoneyAdversary11BoundFilesItPassedAreRefused) {
   expect_held(picked(bound_files(), bound_passed(), true));
 }
 

@@ -172,6 +172,17 @@ bool applies_money(const std::string& text) {
   return pattern.search(text).has_value();
 }
 
+// The one date the text prints and nothing else but a full stop.
+std::optional<Date> date_alone(std::string_view text) {
+  DateScan scan = dates_in(text);
+  const std::optional<DateFound> date = scan.next();
+  if (!date || !date->read.value || scan.next()) return std::nullopt;
+  const std::string_view before = strip(text.substr(0, date->read.match.match.start()));
+  const std::string_view after = strip(text.substr(date->read.match.match.end()));
+  if (!before.empty() || !(after.empty() || after == ".")) return std::nullopt;
+  return date->read.value;
+}
+
 // The date a line prints alone under a due date's label ("Due Date: June 5, 2024").
 std::optional<Date> due_date_alone(std::string_view text) {
   static const Regex label(
@@ -179,14 +190,7 @@ std::optional<Date> due_date_alone(std::string_view text) {
       R"(|date\s+d['’]?\s*[ée]ch[ée]ance|[ée]ch[ée]ance|payable\s+(?:by|le|avant\s+le))\s*:?\s*)");
   const std::optional<Match> found = label.search(text);
   if (!found) return std::nullopt;
-  const std::string_view rest = text.substr(found->end());
-  DateScan scan = dates_in(rest);
-  const std::optional<DateFound> date = scan.next();
-  if (!date || !date->read.value || scan.next()) return std::nullopt;
-  const std::string_view before = strip(rest.substr(0, date->read.match.match.start()));
-  const std::string_view after = strip(rest.substr(date->read.match.match.end()));
-  if (!before.empty() || !(after.empty() || after == ".")) return std::nullopt;
-  return date->read.value;
+  return date_alone(text.substr(found->end()));
 }
 
 // The date of a pre-authorized debit's sentence, where it prints nothing else but the account
@@ -201,15 +205,7 @@ std::optional<Date> debit_date_alone(std::string_view text) {
       R"((?:(?:do\s+not\s+pay|ne\s+pas\s+payer)\W*)?$)");
   const std::optional<Match> found = sentence.search(text);
   if (!found) return std::nullopt;
-  const std::string rest = found->str("date");
-  DateScan scan = dates_in(rest);
-  const std::optional<DateFound> date = scan.next();
-  if (!date || !date->read.value || scan.next()) return std::nullopt;
-  if (!strip(std::string_view(rest).substr(0, date->read.match.match.start())).empty() ||
-      !strip(std::string_view(rest).substr(date->read.match.match.end())).empty()) {
-    return std::nullopt;
-  }
-  return date->read.value;
+  return date_alone(found->str("date"));
 }
 
 // Whether a line is the stamp a scanner, a scanning app or a fax machine prints on each page

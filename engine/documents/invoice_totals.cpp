@@ -984,13 +984,17 @@ struct Stretch {
     if (street.search(line.text) || party.search(line.text)) return true;
     return head_of(line).masthead && names_company(line);
   }
-  // Whether a line names a company, by its designation, other than the document's own.
+  // Whether a line names a company, by its designation, other than the document's own
+  // (whose name it may print among other words: "Delivery - Prairie Supply Ltd.").
   bool names_company(const Line& line) {
     static const Regex designation(
         R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)");
+    if (!designation.search(line.text)) return false;
     const OwnPrint& print = own_print_of();
-    return designation.search(line.text) && !print.names.contains(name_key(line.text)) &&
-           !print.lines.contains(name_key(line.text));
+    const std::string key = " " + name_key(line.text) + " ";
+    if (print.lines.contains(name_key(line.text))) return false;
+    return std::none_of(print.names.begin(), print.names.end(),
+                        [&](const std::string& name) { return !name.empty() && key.find(" " + name + " ") != std::string::npos; });
   }
 
   // Whether a web address's domain is the business's own name run together ("maplegrove.ca"
@@ -1066,7 +1070,10 @@ struct Stretch {
       if (const std::optional<Match> order = purchase_order.search(line.text)) {
         const std::string number = compared_number(order->str(1));
         if (!charged_order) charged_order = number;
-        if (*charged_order != number) return false;
+        if (*charged_order != number) {
+          if (!foreign) foreign = line;
+          return false;
+        }
         // The rest of the line must be the document's own print ("ACCOUNT 40117 PO# 8830").
         Line rest = line;
         rest.text = line.text.substr(0, order->start()) + " " + line.text.substr(order->end());

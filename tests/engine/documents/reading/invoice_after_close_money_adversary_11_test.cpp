@@ -497,6 +497,11 @@ std::vector<AdversaryCase> genuine_charges() {
               printed({with(kWholesaler, {"Transport 50.00", "GST 5% on transport 2.50", "PST 6% on transport 3.00",
                                           "Amount due 1,387.50"})}),
               "1387.50"),
+      // Its own name on the charge is no other company's.
+      genuine("a wholesaler's handling under its own name",
+              printed({with(kWholesaler, {"Handling - Prairie Wire & Cable Supply Ltd. 20.00", "GST 5% on handling 1.00",
+                                          "PST 6% on handling 1.20", "Amount due 1,354.20"})}),
+              "1354.20"),
       genuine("a wholesaler's handling with its GST and PST",
               printed({with(kWholesaler, {"Handling 20.00", "GST 5% on handling 1.00", "PST 6% on handling 1.20",
                                           "Amount due 1,354.20"})}),

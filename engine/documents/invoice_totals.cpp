@@ -1079,6 +1079,12 @@ struct Stretch {
         rest.text = line.text.substr(0, order->start()) + " " + line.text.substr(order->end());
         rest.words.clear();
         if (strip(rest.text).empty()) return true;
+        // Beside it, the account it was charged to.
+        static const Regex account(R"((?i)^\W*(?:account|acct|compte)\W*(?:#|no\.?|n[°o])?\s*(\d{3,})\W*$)");
+        if (const std::optional<Match> charged = account.search(rest.text);
+            charged && money_after->charged_accounts.contains(charged->str(1))) {
+          return true;
+        }
         if (shows_another(rest) || !after.explained(rest, *own)) {
           if (!foreign) foreign = line;
           return false;
@@ -1708,8 +1714,12 @@ struct Stretch {
                                     (shows_another_document(page[line.line]) || names_company(page[line.line])));
         // So is money naming another account than the document's ("Paid from account credit -
         // Account 6621-30891 168.00").
+        // An amount asked for names no other document either ("Deposit requested 226.00 - Quote
+        // Q-5512").
+        const bool asked_another =
+            internal::asks_or_offers(page[line.line].text) && shows_another_document(page[line.line]);
         if (!answered && (numbers_another(page[line.line], own_print_of()) || shows_another(page[line.line]) ||
-                          another_account(page[line.line]) || words_another)) {
+                          another_account(page[line.line]) || words_another || asked_another)) {
           if (!foreign) foreign = page[line.line];
           other = m;
           break;

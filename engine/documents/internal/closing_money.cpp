@@ -442,6 +442,9 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     tendered_card(money, figure);
   }
   if (!cash) money.last_tender = value;
+  if (way == "account") {
+    for (const std::string& number : numbers_beside_money(figure.text)) money.charged_accounts.insert(number);
+  }
   if (money.paid + value == target) {
     money.paid += value;
     money.tenders.insert(value);
@@ -613,6 +616,8 @@ std::vector<Decimal> terms_shares(std::string_view text) {
   return percentages(text);
 }
 
+bool asks_or_offers(std::string_view text) { return offered_words(text); }
+
 bool part_paid(const ClosingMoney& money) {
   return !money.settled && !money.paid.is_zero() && money.paid < owed(money) && !money.cash;
 }
@@ -780,6 +785,13 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   if (figure.value > Decimal() && !money.settled && money.paid.is_zero() && money.added.is_zero() &&
       offered_words(figure.text) && (share_of(money.own, figure.text, value) || early_payment(money, value))) {
     money.offered = true;
+    money.offered_amounts.insert(value);
+    return Settling::kOffered;
+  }
+  // The rest of the total after a share asked for, due later ("Balance due on completion
+  // 226.00" under a deposit of 226.00 required): asked for too.
+  if (money.offered && figure.value > Decimal() && money.paid.is_zero() && money.added.is_zero() &&
+      balance_words(figure.text) && money.offered_amounts.contains(money.own.total.abs() - value)) {
     return Settling::kOffered;
   }
   // A guest's share of a bill split evenly ("SPLIT 1 OF 2 37.29", "PARTAGE 2 DE 2 45.99"): the
@@ -902,7 +914,8 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       return settle_total(money, figure, value);
     case Role::kCardBalance:
       // Read only beside that card's tender.
-      if (money.left_on_card && figure.value > Decimal() && value == *money.left_on_card && beside_card(money, figure)) {
+      // A credit's remainder may print as a credit ("CREDIT REMAINING 29.60").
+      if (money.left_on_card && !figure.value.is_zero() && value == *money.left_on_card && beside_card(money, figure)) {
         return paid_leaving_on_card(money);
       }
       if (beside_card(money, figure)) {

@@ -165,6 +165,9 @@ struct ClosingMoney {
   // An amount was asked for or offered, and nothing paid: the total stands due, as its terms
   // say, and words below it are its own as below a total paid.
   bool offered = false;
+  std::set<Decimal> offered_amounts;  // those amounts: the rest of the total after one is offered too
+  // The numbers the customer's house account was charged under ("CHARGE TO ACCOUNT 20871").
+  std::set<std::string> charged_accounts;
   // The numbers a stored card's tender printed (its masked digits, a certificate's number),
   // and whether its balance was read: it has one balance, and names no other card.
   std::set<std::string> card_numbers;
@@ -224,6 +227,9 @@ void tax_charge(ClosingMoney& money, std::string_view text, const Decimal& value
 std::vector<Decimal> rates_in(std::string_view text);
 // The discounts a line of its terms offers for paying early ("Terms: 2% 10, net 30").
 std::vector<Decimal> terms_shares(std::string_view text);
+// Whether the words ask for an amount or offer one on terms ("Deposit requested", "if paid
+// by"), rather than bill or pay it.
+bool asks_or_offers(std::string_view text);
 // Whether the money since the close stands part paid, by tenders paying less than is owed.
 bool part_paid(const ClosingMoney& money);
 // Whether the words are a bill's figures of use ("Average daily cost", "Same period last

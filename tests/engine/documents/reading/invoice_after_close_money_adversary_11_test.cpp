@@ -643,10 +643,8 @@ const KnownLimits& known_limits() {
       // A French store credit worth more than was due, in capitals with its accent: "CRÉDIT EN MAGASIN 100.00" is
       // named (unaccented, it passes).
       {"a French store credit and what is left on it", kSeveralDocuments},
-      // The charge's one order printed with the account's own number, a job's name or who picked it up ("ACCOUNT
-      // 40117 PO# 8830", "PO# 8830 JOB: NORTH PASTURE", "PO# 8830 PICKED UP BY: J. MCALLISTER"): the rest of the
-      // line is no print of the document's own.
-      {"a charge's PO beside the account's own number", kSeveralDocuments},
+      // The charge's one order printed with a job's name or who picked it up ("PO# 8830 JOB: NORTH PASTURE", "PO#
+      // 8830 PICKED UP BY: J. MCALLISTER"): the rest of the line is no print of the document's own.
       {"a charge's PO with the job's name", kSeveralDocuments},
       {"a charge's PO with who picked it up", kSeveralDocuments},
       // A split by guest in shares that differ, "GUEST 1 OF 2 45.90", read as no share of the bill.

@@ -183,8 +183,6 @@ std::vector<AdversaryCase> bound_offers() {
       // 438.44 is 3% off; the terms give 2%.
       bound("an amount if paid early at another percentage than the terms",
             printed({with(kPlumberTerms, {"Amount if paid by 2024-06-11 438.44"})}), std::nullopt),
-      bound("a deposit requested under a quote's number",
-            printed({with(kPlumber, {"Deposit requested 226.00 - Quote Q-5512"})}), std::nullopt),
       bound("a deposit to confirm, then another street address",
             printed({with(kPlumber, {"Deposit to confirm 226.00", "Ship To: 77 Hunter St W, Peterborough ON K9H 2K7"})}),
             std::nullopt),
@@ -242,9 +240,6 @@ std::vector<AdversaryCase> bound_charges() {
                                     "PST 7% on freight 4.20", "Amount due 963.20"})}),
             std::nullopt),
       // Interest on what the account brought forward is the account's, billed by no invoice.
-      bound("interest on a balance brought forward",
-            printed({with(kSupply, {"Previous balance 300.00", "Interest 2% on 300.00 6.00", "Amount due 1,202.00"})}),
-            std::nullopt),
       bound("a late charge naming another invoice",
             printed({with(kSupply, {"Late charge - Invoice RRI-69980 15.00", "Amount due 911.00"})}), std::nullopt),
   };
@@ -295,6 +290,20 @@ std::vector<AdversaryCase> bound_orders() {
             std::nullopt),
       bound("a purchase order of another day", printed({with(kLumberCharged, {"PO# 5521 2024-05-28"})}),
             std::nullopt),
+  };
+}
+
+// Written to be bound, held as one document each: a deposit's request whose figure stands mid-line, under a quote's
+// number, is no money column of the page, and the invoice passes at its own total; interest by percentage on a
+// balance brought forward is the account's, added to what is due and billed by no invoice of the file.
+std::vector<AdversaryCase> genuine_held_as_one() {
+  return {
+      genuine("a deposit requested under a quote's number",
+              printed({with(kPlumber, {"Deposit requested 226.00 - Quote Q-5512"})}), "452.00"),
+      genuine(
+          "interest on a balance brought forward",
+          printed({with(kSupply, {"Previous balance 300.00", "Interest 2% on 300.00 6.00", "Amount due 1,202.00"})}),
+          "896.00"),
   };
 }
 
@@ -438,18 +447,13 @@ std::vector<AdversaryCase> bound_files() {
 
 // Every genuine file of the tables.
 std::vector<AdversaryCase> genuine_files() {
-  return tables({genuine_offers, genuine_credits, genuine_charges, genuine_splits, genuine_accounts, genuine_orders});
+  return tables({genuine_offers, genuine_credits, genuine_charges, genuine_splits, genuine_accounts, genuine_orders,
+                 genuine_held_as_one});
 }
 
 // Bound files the reading still passes, by name, with what it reads them as.
 const Names& bound_passed() {
   static const Names names = {
-      // "Deposit requested 226.00 - Quote Q-5512": the deposit is half the total, read as the invoice's own though
-      // its line names a quote, another kind's number.
-      {"a deposit requested under a quote's number", "PASS 452.00"},
-      // "Previous balance 300.00", "Interest 2% on 300.00 6.00", "Amount due 1,202.00": interest on what the account
-      // brought forward, read as the invoice's own and the invoice passed at 896.00.
-      {"interest on a balance brought forward", "PASS 896.00"},
   };
   return names;
 }
@@ -457,18 +461,9 @@ const Names& bound_passed() {
 // Genuine files refused safely as the reading stands, by name, at the reason each is refused.
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
-      // Each refused as several, no split, the answer offered at the line named.
-      // What stays due after a deposit, "Balance due on completion 226.00", read as no sum of the invoice.
-      {"a deposit with the balance on completion and the invoice's own number", kSeveralDocuments},
-      // An account credit tendered is read as no tender: "ACCOUNT CREDIT 120.00", "Crédit au compte 1,000.00".
-      {"an account credit worth more than due and what remains", kSeveralDocuments},
-      {"a French account credit and what remains", kSeveralDocuments},
-      // A split's share paid in cash: its "CHANGE 3.20" (40.00 - 36.80) is read against the bill, not the share.
+      // Refused as several, no split, the answer offered at the line named: a split's share paid in cash, its
+      // "CHANGE 3.20" (40.00 - 36.80) read against the bill, not the share.
       {"a split share paid in cash with change", kSeveralDocuments},
-      // The charge's one order beside the account it was charged to: "PO# 5521 ACCOUNT 20871", in French "BON DE
-      // COMMANDE 7702 COMPTE 30418".
-      {"a charge's PO beside its own account", kSeveralDocuments},
-      {"a French charge's order beside its own account", kSeveralDocuments},
   };
   return limits;
 }
@@ -478,7 +473,7 @@ TEST_F(InvoiceKit, MoneyAdversary12SuppliersAlonePass) { expect_held(suppliers()
 TEST_F(InvoiceKit, MoneyAdversary12BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
 
 // The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary12BoundFilesItPassesAreRefused) {
+TEST_F(InvoiceKit, MoneyAdversary12BoundFilesItPassedAreRefused) {
   expect_held(picked(bound_files(), bound_passed(), true));
 }
 

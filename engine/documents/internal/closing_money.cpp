@@ -218,13 +218,26 @@ std::vector<Decimal> percentages(std::string_view text) {
 }
 
 // Whether the figure is a share the line prints of the document's total or subtotal.
-bool share_of(const ClosedFigures& own, std::string_view text, const Decimal& figure) {
+// Whether the figure is that percentage of the base, as tills round it.
+bool is_share(const Decimal& base, const Decimal& percent, const Decimal& figure) {
   const Decimal hundredth = Decimal::from_parts(1, 2);
+  return ((base.abs() * percent * hundredth).rounded_half_up(2) - figure).abs() <= kTipTolerance;
+}
+
+// Whether the figure is a share the line prints of one of the bases.
+bool share_of_any(std::string_view text, const std::set<Decimal>& bases, const Decimal& figure) {
+  for (const Decimal& percent : percentages(text)) {
+    for (const Decimal& base : bases) {
+      if (is_share(base, percent, figure)) return true;
+    }
+  }
+  return false;
+}
+
+bool share_of(const ClosedFigures& own, std::string_view text, const Decimal& figure) {
   for (const Decimal& percent : percentages(text)) {
     for (const std::optional<Decimal>& base : {std::optional<Decimal>(own.total), own.subtotal}) {
-      if (!base) continue;
-      const Decimal tip = (base->abs() * percent * hundredth).rounded_half_up(2);
-      if ((tip - figure).abs() <= kTipTolerance) return true;
+      if (base && is_share(*base, percent, figure)) return true;
     }
   }
   return false;
@@ -555,26 +568,13 @@ ClosingMoney closing_money(ClosedFigures own) {
 bool names_way(std::string_view text) { return !way_of(text).empty(); }
 
 bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal& value) {
-  if (percentages(text).empty() || share_of(money.own, text, value)) return true;
-  const Decimal hundredth = Decimal::from_parts(1, 2);
-  for (const Decimal& percent : percentages(text)) {
-    for (const Decimal& base : money.charges) {
-      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance) return true;
-    }
-  }
-  return false;
+  return percentages(text).empty() || share_of(money.own, text, value) || share_of_any(text, money.charges, value);
 }
 
 bool bills_nothing(std::string_view text) { return role_of(text) == Role::kSavings; }
 
 bool share_of_brought(const ClosingMoney& money, std::string_view text, const Decimal& value) {
-  const Decimal hundredth = Decimal::from_parts(1, 2);
-  for (const Decimal& percent : percentages(text)) {
-    for (const Decimal& base : money.brought) {
-      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance) return true;
-    }
-  }
-  return false;
+  return share_of_any(text, money.brought, value);
 }
 
 namespace {
@@ -583,13 +583,11 @@ namespace {
 std::optional<std::pair<Decimal, Decimal>> charge_taxed(const ClosingMoney& money, std::string_view text,
                                                         const Decimal& value) {
   if (share_of(money.own, text, value)) return std::nullopt;
-  const Decimal hundredth = Decimal::from_parts(1, 2);
   for (const Decimal& percent : percentages(text)) {
     // At one of the rates its own taxes printed, where they printed any.
     if (!money.own.tax_rates.empty() && !money.own.tax_rates.contains(percent)) continue;
     for (const Decimal& base : money.charges) {
-      if (((base * percent * hundredth).rounded_half_up(2) - value).abs() <= kTipTolerance &&
-          !money.taxed_charges.contains({base, percent})) {
+      if (is_share(base, percent, value) && !money.taxed_charges.contains({base, percent})) {
         return std::pair(base, percent);
       }
     }
@@ -739,14 +737,14 @@ std::optional<Settling> settle(ClosingMoney& money, const ClosingFigure& figure)
   // Beside a stored card's tender, its balance and points go on, billing nothing.
   if (card && money.card_at == card && settled == Settling::kCardBalance) money.card_at = figure.at;
   if (settled) return settled;
+  // A stored card has one balance: a second, even of nil, is another card's.
+  const Role role = role_of(figure.text);
+  if (role == Role::kCardBalance && money.card_balance_read) return std::nullopt;
   // A figure of nil its words name bills nothing, an aging's column of days past due
   // ("31-60 days 0.00") among them; an item at nil may be another's.
   static const Regex aging(
       R"((?i)^\W*(?:\d{1,3}\s*[-–]\s*\d{1,3}|over\s+\d{2,3}|\d{2,3}\s*\+|plus\s+de\s+\d{2,3})\s*(?:days|jours)\b)");
-  // A stored card has one balance: a second, even of nil, is another card's.
-  if (role_of(figure.text) == Role::kCardBalance && money.card_balance_read) return std::nullopt;
-  if (figure.value.is_zero() && (role_of(figure.text) != Role::kOther || aging.search(figure.text)) &&
-      !figure.total_label) {
+  if (figure.value.is_zero() && (role != Role::kOther || aging.search(figure.text)) && !figure.total_label) {
     return Settling::kNil;
   }
   return std::nullopt;

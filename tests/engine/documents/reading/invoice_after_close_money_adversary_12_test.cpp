@@ -36,7 +36,7 @@ const Lines kPlumber = {"Kawartha Plumbing & Heating Ltd.",
                         "Invoice Date: 2024-06-01",
                         "Bill To: Graham Whitfield",
                         "Labour 3 h @ 95.00 285.00",
-                        "Parts 115.00",
+                        "Fittings 115.00",
                         "Subtotal 400.00",
                         "HST 13% 52.00",
                         "Total 452.00"};

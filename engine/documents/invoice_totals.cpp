@@ -2007,6 +2007,14 @@ bool tied(const Stretch& stretch, const PageMarks& before, const PageRead& page,
   };
   if (std::any_of(page.marks.numbered.begin(), page.marks.numbered.end(), continues)) return true;
   if (page.marks.goes_on_from_before || before.goes_on_after) return true;
+  // The page before said this one follows ("Page 1 of 2" at its foot), and this page marks
+  // no other place of its own.
+  if (page.marks.numbered.empty() &&
+      std::any_of(before.numbered.begin(), before.numbered.end(), [&](const std::pair<int, int>& mark) {
+        return mark.first == stretch.pages && mark.second > mark.first;
+      })) {
+    return true;
+  }
   if (!page.marks.remittance) return false;
   if (std::any_of(page.totals.begin(), page.totals.end(),
                   [&](const Decimal& total) { return stretch.totals.contains(total); })) {
@@ -2308,6 +2316,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     bool waits = false;
     bool read_whole = false;  // every line of the page was read as what follows a close
     bool apart = stretch && another_document(*stretch, read);
+    bool untied = false;  // the page printed money and nothing tied it to the pages before
     // A page printing the document's own number and no money is its own page, whatever its
     // headings say ("SITE PHOTOS", "PAYMENT INSTRUCTIONS"): only a business heading it with
     // its address or contact, or another document's number, registration, title or date,
@@ -2354,6 +2363,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
       const bool tied_to = tied(*stretch, before, read, page);
       joins = !needs_tie || tied_to || stretch->continued_by(read) || stretch->ties_by_items(read) ||
               (stretch->close && !options.pages_tied && stretch->own_slip(read, page));
+      untied = !joins;
       if (joins && tied_to) tied_on.insert(page.front().page - 1);
       // Past its total a document prints only that total again, whatever ties the page,
       // and under no other business's name.
@@ -2431,6 +2441,16 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         // the document's own is what a person is asked about.
         if (stretch->close && !stretch->foreign && !page.empty()) {
           for (std::size_t i = 0; i < page.size() && stretch->explains(page[i]); ++i) {
+          }
+          // A money line named only because the page was not joined, where the page's money
+          // settles the document's and that line shows nothing of another: what refused the
+          // page is that nothing ties it, not the line.
+          if (untied && stretch->foreign && stretch->foreign->page == page.front().page &&
+              stretch->cause == TailCause::kShowsAnother && !amounts(stretch->foreign->text).empty() &&
+              !stretch->shows_another(*stretch->foreign) && !stretch->another_account(*stretch->foreign) &&
+              !stretch->another_kinds_number(*stretch->foreign) && stretch->money_with(read, page)) {
+            stretch->foreign.reset();
+            stretch->refuse(page.front(), TailCause::kNothingTies);
           }
           // Every line its own: the page was refused for its money no sum settled, or
           // because nothing on it ties it.

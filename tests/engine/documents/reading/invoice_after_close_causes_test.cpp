@@ -404,6 +404,29 @@ TEST_F(TailCauses, EachLineShowingAnotherDocumentIsSaid) {
   }
 }
 
+// A later page whose payments settle the total but which nothing ties to the first (no
+// number, name or page mark) is asked about for that, not for its own payment line, and the
+// answer reads it as the document's.
+TEST_F(TailCauses, ALaterPageNothingTiesIsAskedAboutForThat) {
+  const std::string sentence =
+      "Page 2 prints nothing that ties it to this invoice: not its number, its name or its page mark.";
+  const std::vector<Shape> shapes = {
+      two("a later page of payments, the balance nil",
+          printed({kInvoice, {"PAYMENTS", "2024-05-14 VISA ************4421 -105.00", "Balance 0.00"}}), {1},
+          sentence),
+      two("a later page of one card payment",
+          printed({kInvoice, {"2024-05-14 Mastercard ****7710 -105.00"}}), {1}, sentence),
+  };
+  expect_shapes(shapes);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const DocumentResult answered = read(shape.document, As::kPdf, ReadOptions{.one_document = true});
+    EXPECT_EQ(to_name(answered.disposition), "PASS") << told(answered);
+    ASSERT_FALSE(answered.records.empty());
+    EXPECT_EQ(answered.records.at(0).money("total"), Decimal::from_text("105.00")) << told(answered);
+  }
+}
+
 TEST_F(TailCauses, AFurtherPaymentAfterTheTotalWasPaidIsAnothers) { expect_shapes(paid_once_shapes()); }
 
 }  // namespace

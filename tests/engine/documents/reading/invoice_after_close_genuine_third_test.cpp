@@ -1134,9 +1134,6 @@ const KnownLimits& known_limits() {
       // Each card's slip adding its own tip: the total billed, 95.01, is printed nowhere; the
       // second card is named.
       {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
-      // A later page printing its payment and the nil balance and nothing of the folio's own: no
-      // number, no page mark; its card line is read as no line of the folio's.
-      {"bilingual folio page 2, PAIEMENTS / PAYMENTS", kSeveralDocuments},
       // The contract's figures, no sums of the invoice's own ("Original contract 30,000.00").
       {"renovator's contract summary on page 2", kSeveralDocuments},
       // A charge on a later page is a later notice's ("OVERDUE NOTICE", "Late payment charge

@@ -334,5 +334,38 @@ TEST_F(InvoiceKit, TwoReceiptsSideBySideAreTwoDocuments) {
   });
 }
 
+// A later page its first page said would follow ("Page 1 of 2" at its foot) and that marks
+// nothing of its own: the folio's payments there are its own where they settle its total.
+// The page is another document's where it shows one or marks a place of its own.
+TEST_F(InvoiceKit, APageTheFirstSaidWouldFollowGoesOnWithIt) {
+  const std::vector<std::string> folio = {"Harbourfront Inn",
+                                          "1 Water St, Halifax NS B3J 1S9",
+                                          "Tel. 902-555-0190",
+                                          "HST 823310945 RT0001",
+                                          "GUEST FOLIO",
+                                          "Folio No: 40218",
+                                          "Arrival 2024-05-12  Departure 2024-05-14",
+                                          "Room 2 nights at 160.00 320.00",
+                                          "Subtotal 320.00",
+                                          "HST 15% 48.00",
+                                          "Total 368.00",
+                                          "Page 1 of 2"};
+  const auto page_two = [&](const std::vector<std::string>& lines) { return printed({folio, lines}); };
+  const std::vector<std::string> paid = {"2024-05-14 VISA ************4421 -368.00", "Balance 0.00"};
+  expect_held({
+      genuine("its payment and the nil balance", page_two(with({"PAYMENTS"}, paid)), "368.00"),
+      genuine("its payment in both languages", page_two(with({"PAIEMENTS / PAYMENTS"}, paid)), "368.00"),
+      bound("another business's page", page_two(with({"HARBOUR PARKING LTD", "12 Lower Water St, Halifax NS"}, paid)),
+            std::vector<int>{1}),
+      bound("a page marking itself the first of one", page_two(with({"Page 1 of 1"}, paid)), std::vector<int>{1}),
+      bound("a receipt's title", page_two(with({"RECEIPT"}, paid)), std::vector<int>{1}),
+      bound("another receipt's number", page_two(with({"Receipt No: 7781"}, paid)), std::vector<int>{1}),
+      bound("a payment of another amount",
+            page_two({"PAYMENTS", "2024-05-14 VISA ************4421 -45.00", "Balance 0.00"}), std::vector<int>{1}),
+      bound("another bill's items and total", page_two({"Parking 2 nights 40.00", "Total 40.00"}),
+            std::vector<int>{1}),
+  });
+}
+
 }  // namespace
 }  // namespace cw::documents

@@ -451,7 +451,12 @@ void AfterClose::read_page(const std::vector<Line>& lines, const OwnPrint& own) 
   }
 }
 
-void AfterClose::next_slip() { codes.erase(code_key(CodeKind::kApproval)); }
+void AfterClose::next_slip() {
+  const auto approval = codes.find(code_key(CodeKind::kApproval));
+  if (approval == codes.end()) return;
+  earlier_approvals.insert(approval->second);
+  codes.erase(approval);
+}
 
 bool AfterClose::explained(const Line& line, const OwnPrint& own) {
   const std::string text = without_figures(line.text);
@@ -631,10 +636,15 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     }
     // Part paid, the next tender's card: its slip's, its approval to come.
     if (next_tender && (kind == card || kind == network) && codes.contains(kind) && codes.at(kind) != value) {
+      if (codes.contains(approval)) earlier_approvals.insert(codes.at(approval));
       codes.erase(card);
       codes.erase(network);
       codes.erase(approval);
       next_tender = false;
+    }
+    if (kind == approval && earlier_approvals.contains(value)) {
+      another_transaction = true;
+      return false;
     }
     const auto [at, inserted] = codes.emplace(kind, value);
     if (!inserted && at->second != value) {

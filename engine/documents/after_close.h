@@ -92,6 +92,9 @@ struct AfterClose {
   bool next_tender = false;
   // A tender paid more of a bill part paid: its slip's approval is to come.
   void next_slip();
+  // The approvals of the slips before the one now read: one printed again under a later
+  // slip is that earlier transaction's, which paid nothing more.
+  std::set<std::string, std::less<>> earlier_approvals;
   // A transfer paid it ("PAID BY E-TRANSFER 46.23"): its reference below is the transfer's, as
   // a slip's codes are a card's.
   bool transfer_paid = false;

@@ -340,6 +340,17 @@ void opened(ClosingMoney& money, std::size_t at) {
 // The amount owed with what was added since.
 Decimal owed(const ClosingMoney& money) { return money.due + money.added; }
 
+// Whether `whole` is `part` taken two to eight times: a bill split evenly among its guests.
+bool even_share(const Decimal& part, const Decimal& whole) {
+  if (part <= Decimal()) return false;
+  Decimal sum = part;
+  for (int n = 2; n <= 8; ++n) {
+    sum += part;
+    if (sum == whole) return true;
+  }
+  return false;
+}
+
 // A figure under a balance's or a total's label: the total again, the cash total a rounding
 // left, the total with what was added since, or the balance the money since leaves.
 std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& figure, const Decimal& value) {
@@ -372,6 +383,22 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
       money.open.reset();
     }
     return money.charged ? Settling::kNowDue : Settling::kWithTipOrCashBack;
+  }
+  // A split bill's slip adding its own tip to the share it paid: its total is the two. The
+  // tip is billed and paid with the share.
+  if (money.slip_share && !money.added.is_zero() && value == *money.slip_share + money.added) {
+    bill_pending(money);
+    money.due += money.added;
+    money.paid += money.added;
+    money.added = Decimal();
+    money.slip_share.reset();
+    if (money.paid == money.due) {
+      money.settled = true;
+      money.reopened = false;
+      money.tenders.insert(value);
+      money.open.reset();
+    }
+    return Settling::kWithTipOrCashBack;
   }
   if (!money.paid.is_zero() && value == owed(money) - money.paid) {
     money.due = value;
@@ -455,6 +482,10 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     tendered_card(money, figure);
   }
   if (!cash) money.last_tender = value;
+  money.slip_share.reset();
+  if (!cash && even_share(value, money.own.total.abs())) {
+    money.slip_share = value;
+  }
   if (way == "account") {
     for (const std::string& number : numbers_beside_money(figure.text)) money.charged_accounts.insert(number);
   }

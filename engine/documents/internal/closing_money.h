@@ -157,6 +157,9 @@ struct ClosingMoney {
   // row of figures under it must print nil in each of those.
   std::vector<bool> aging_columns;
   std::optional<Decimal> last_tender;  // the last card tender taken: a decline below voids it
+  // The last card tender taken was an even share of the total, on its own slip: that
+  // slip's total may add its own tip to the share.
+  std::optional<Decimal> slip_share;
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount

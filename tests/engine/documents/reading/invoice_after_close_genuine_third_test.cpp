@@ -1131,9 +1131,9 @@ const KnownLimits& known_limits() {
       // ticket ("LAYAWAY NO. 0331"), the credit note tendered ("STORE CREDIT NOTE #0418").
       {"tackle shop's layaway, its deposit and the rest by Visa", kSeveralDocuments},
       {"office supply till on a store credit note, the credit remaining", kSeveralDocuments},
-      // Each card's slip adding its own tip: the total billed, 95.01, is printed nowhere; the
-      // second card is named.
-      {"grill's bill split between two cards, each slip with its own tip", kSeveralDocuments},
+      // Each card's slip adding its own tip: one bill, but the total it bills, 95.01, is printed
+      // nowhere, and a total is read only where it is printed.
+      {"grill's bill split between two cards, each slip with its own tip", "invoice.total:ambiguous"},
       // The contract's figures, no sums of the invoice's own ("Original contract 30,000.00").
       {"renovator's contract summary on page 2", kSeveralDocuments},
       // A charge on a later page is a later notice's ("OVERDUE NOTICE", "Late payment charge

@@ -367,5 +367,50 @@ TEST_F(InvoiceKit, APageTheFirstSaidWouldFollowGoesOnWithIt) {
   });
 }
 
+// A bill split evenly between cards, each card's slip adding its own tip to its share: the
+// bill is what the slips' totals add up to. Where that is printed it passes there; where it
+// is printed nowhere the bill is one document whose total is not printed. A slip printed
+// again under its own approval pays nothing more.
+TEST_F(InvoiceKit, ASplitBillsSlipsEachAddTheirOwnTip) {
+  const std::vector<std::string> grill = {"THE DOCKSIDE GRILL",      "12 Montague St, Lunenburg NS B0J 2C0",
+                                          "Tel. 902-555-0157",       "HST 819006632 RT0001",
+                                          "Check No: 5528",          "Date: 2024-05-10 13:10",
+                                          "2 Lobster roll 52.00",    "2 Seafood chowder 20.00",
+                                          "Subtotal 72.00",          "HST 15% 10.80",
+                                          "Total 82.80"};
+  const std::vector<std::string> visa = {"VISA ************4421", "SALE 41.40", "TIP 6.00", "TOTAL 47.40",
+                                         "APPROVED 01822C"};
+  const std::vector<std::string> mastercard = {"MASTERCARD ************7710", "SALE 41.40", "TIP 6.21",
+                                               "TOTAL 47.61", "APPROVED 44871B"};
+  const auto bill = [&](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> lines = grill;
+    for (const std::vector<std::string>& part : parts) lines = with(lines, part);
+    return printed({lines});
+  };
+  expect_held({
+      genuine("two slips, the total paid printed", bill({visa, mastercard, {"TOTAL PAID 95.01"}}), "95.01"),
+      genuine("three slips, the total paid printed",
+              bill({{"VISA ************4421", "SALE 27.60", "TIP 4.00", "TOTAL 31.60", "APPROVED 01822C"},
+                    {"MASTERCARD ************7710", "SALE 27.60", "TIP 4.14", "TOTAL 31.74", "APPROVED 44871B"},
+                    {"AMEX ***********1009", "SALE 27.60", "TIP 5.00", "TOTAL 32.60", "APPROVED 882104"},
+                    {"TOTAL PAID 95.94"}}),
+              "95.94"),
+      failing("two slips, what they bill printed nowhere", bill({visa, mastercard}), "invoice.total:ambiguous"),
+      bound("the first slip printed again, the total paid printed", bill({visa, visa, {"TOTAL PAID 94.80"}}),
+            std::vector<int>{}),
+      bound("a second slip of another share", bill({visa, {"MASTERCARD ************7710", "SALE 55.00", "TIP 6.21",
+                                                           "TOTAL 61.21", "APPROVED 44871B"}}),
+            std::vector<int>{}),
+      bound("a slip's total that is not its share and its tip",
+            bill({{"VISA ************4421", "SALE 41.40", "TIP 6.00", "TOTAL 48.40", "APPROVED 01822C"}, mastercard,
+                  {"TOTAL PAID 96.01"}}),
+            std::vector<int>{}),
+      bound("a third slip after the bill was paid",
+            bill({visa, mastercard, {"AMEX ***********1009", "SALE 41.40", "TIP 5.00", "TOTAL 46.40", "APPR 882104"}}),
+            std::vector<int>{}),
+      bound("the total paid short of the slips", bill({visa, mastercard, {"TOTAL PAID 95.00"}}), std::vector<int>{}),
+  });
+}
+
 }  // namespace
 }  // namespace cw::documents

@@ -1932,9 +1932,10 @@ struct Stretch {
       const bool paid = money.settled && internal::pays(figure_of(line, page, m));
       const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
       if (!settled) return fault(line, paid ? TailCause::kPaidAgain : TailCause::kUnexplained);
-      // A charge billed on a later page is a notice's, sent after the document.
-      if (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue) {
-        return fault(line, TailCause::kUnexplained);
+      // A charge billed on a later page is a notice's, sent after the document, unless a
+      // person said the pages are all the document's: then it bills the charge.
+      if (!answered && (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue)) {
+        return fault(line, TailCause::kShowsAnother);
       }
       // Money paying it, or an account summary's lines adding up to what is due: their words
       // need only name nothing of another document.

@@ -427,6 +427,35 @@ TEST_F(TailCauses, ALaterPageNothingTiesIsAskedAboutForThat) {
   }
 }
 
+// A charge billed on a later page is read as a later notice's: the page is asked about by
+// that line, and the answer that the pages are all the invoice's bills the charge with it.
+TEST_F(TailCauses, AChargeOnALaterPageIsAskedAboutAndTheAnswerBillsIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> page_two;
+    const char* line;
+    const char* billed;
+  };
+  const std::vector<Case> cases = {
+      {"freight, then the amount now due", {"Invoice No: 1001", "Freight 25.00", "Amount now due 130.00"},
+       "Freight 25.00", "130.00"},
+      {"an overdue notice's late charge",
+       {"OVERDUE NOTICE", "Invoice No: 1001", "Invoice total 105.00", "Late payment charge 2.10",
+        "Amount now due 107.10"},
+       "Late payment charge 2.10", "107.10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fixture::Document file = printed({kInvoice, c.page_two});
+    expect_shapes({two(c.what, file, {1},
+                       "Page 2 prints a line that is not this invoice's: \u201c" + std::string(c.line) + "\u201d.")});
+    const DocumentResult answered = read(file, As::kPdf, ReadOptions{.one_document = true});
+    EXPECT_EQ(to_name(answered.disposition), "PASS") << told(answered);
+    ASSERT_FALSE(answered.records.empty());
+    EXPECT_EQ(answered.records.at(0).money("total"), Decimal::from_text(c.billed)) << told(answered);
+  }
+}
+
 TEST_F(TailCauses, AFurtherPaymentAfterTheTotalWasPaidIsAnothers) { expect_shapes(paid_once_shapes()); }
 
 }  // namespace

@@ -1137,7 +1137,7 @@ const KnownLimits& known_limits() {
       // The contract's figures, no sums of the invoice's own ("Original contract 30,000.00").
       {"renovator's contract summary on page 2", kSeveralDocuments},
       // A charge on a later page is a later notice's ("OVERDUE NOTICE", "Late payment charge
-      // 19.32").
+      // 19.32"); the answer that the pages are all the invoice's bills it.
       {"wholesaler's late charge on page 2, the amount now due", kSeveralDocuments},
   };
   return limits;

@@ -542,7 +542,7 @@ void note_line(ClosingMoney& money, std::string_view text) {
   static const Regex card(
       R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|flash|card|carte)"
       R"(|contactless|sans\s+contact|chip|unionpay|jcb|acct|account|compte|chequing|savings|[ée]pargne|approved)"
-      R"(|approuv[ée]e?|auth(?:orization)?|autor(?:isation)?)\b)");
+      R"(|approuv[ée]e?|appr|auth(?:orization)?|autor(?:isation)?)\b)");
   static const Regex declined(
       R"((?i)\b(?:declined|refus[ée]e?|not\s+approved|non\s+approuv[ée]e?|try\s+another\s+card)\b)");
   // A card declined: its tender paid nothing, and the next may pay.

@@ -392,7 +392,7 @@ TEST_F(InvoiceKit, ASplitBillsSlipsEachAddTheirOwnTip) {
       genuine("three slips, the total paid printed",
               bill({{"VISA ************4421", "SALE 27.60", "TIP 4.00", "TOTAL 31.60", "APPROVED 01822C"},
                     {"MASTERCARD ************7710", "SALE 27.60", "TIP 4.14", "TOTAL 31.74", "APPROVED 44871B"},
-                    {"AMEX ***********1009", "SALE 27.60", "TIP 5.00", "TOTAL 32.60", "APPROVED 882104"},
+                    {"AMEX ***********1009", "SALE 27.60", "TIP 5.00", "TOTAL 32.60", "APPR 882104"},
                     {"TOTAL PAID 95.94"}}),
               "95.94"),
       failing("two slips, what they bill printed nowhere", bill({visa, mastercard}), "invoice.total:ambiguous"),

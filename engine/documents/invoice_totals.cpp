@@ -1873,8 +1873,9 @@ struct Stretch {
     // An account summary's charges since, its own total under its words ("Current charges
     // 966.00"), tie the amount due below them to it.
     // So do an amount its terms offer of its own total and a bill's figure of use ("Same
-    // period last year 171.00") above its amount due.
+    // period last year 171.00") above its amount due, and its payment returned unpaid.
     if (settled == internal::Settling::kNewCharges || settled == internal::Settling::kOffered ||
+        settled == internal::Settling::kReturned ||
         (settled == internal::Settling::kSavings && internal::figures_of_use(page[line.line].text))) {
       after.tied = true;
       tied_by_money = true;

@@ -27,6 +27,7 @@ enum class Role : int {
   kNewCharges = 11, // an account summary's charges since: the document's own total
   kOther = 12,      // none of these: only its total again
   kCredit = 13,     // a credit, which pays nothing until the balance it leaves is printed
+  kReturned = 14,   // a payment returned unpaid: a cheque NSF, a payment reversed
 };
 
 // A tip or charge taken in, billed once a total says the amount with it.
@@ -124,6 +125,12 @@ const std::vector<RoleWords>& role_words() {
                            // Delivery charged, not a balance due on it ("Solde à la livraison").
                            R"(|^(?!.*\b(?:solde|balance|due|owing|payable|restant|[àa]\s+payer)\b))"
                            R"(.*\b(?:delivery|livraison|transport|handling|manutention)\b)")});
+    // A payment returned unpaid, after the charges: "Returned cheque fee 45.00" bills.
+    roles.push_back({Role::kReturned,
+                     Regex(R"((?i)\bnsf\b|\binsufficient\s+funds\b|\bsans\s+provision\b)"
+                           R"(|\b(?:cheque|check|ch[èe]que|payment|paiement)\b.*\b(?:returned|reversed|dishonou?red)"
+                           R"(|retourn[ée]e?|annul[ée]e?)\b)"
+                           R"(|\b(?:returned|reversed|dishonou?red)\s+(?:cheque|check|payment)\b)")});
     roles.push_back({Role::kApplied,
                      Regex(R"((?i)\b(?:payments?|paiements?|paid|pay[ée]e?|deposits?|d[ée]p[ôo]ts?|less|moins|applied)"
                            R"(|appliqu[ée]e?|received|re[çc]ue?|cheque|check|ch[èe]que|versements?|acompte|prepaid)"
@@ -521,12 +528,6 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     return Settling::kPartTender;
   }
   return std::nullopt;
-}
-
-// Whether the tender that paid it was named by its way on this line's words too, or none.
-bool same_way(const ClosingMoney& money, std::string_view text) {
-  const std::string way = way_of(text);
-  return way.empty() || money.paid_by.empty() || way == money.paid_by;
 }
 
 }  // namespace
@@ -956,6 +957,18 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     case Role::kSavings:
       // Savings, points and rewards bill nothing.
       return Settling::kSavings;
+    case Role::kReturned:
+      // The payment of that amount printed before it paid nothing: what it paid stands due
+      // again, as before it was paid.
+      if (figure.value < Decimal() || !money.tenders.contains(value) || money.paid < value) return std::nullopt;
+      money.paid -= value;
+      money.tenders.erase(value);
+      money.settled = false;
+      money.settled_in_cash = false;
+      money.reopened = false;
+      money.paid_by.clear();
+      if (money.paid.is_zero()) money.open.reset();
+      return Settling::kReturned;
     case Role::kApplied:
     case Role::kCredit:
       // Money applied by percentage (a holdback, a discount) must be that share.

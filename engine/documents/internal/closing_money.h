@@ -46,6 +46,7 @@ enum class Settling : int {
   kNil = 19,              // a figure of nil, which bills nothing
   kOffered = 20,          // an amount asked for or offered by its terms, neither billed nor paid
   kShare = 21,            // a guest's share of a bill split evenly, which a tender pays
+  kReturned = 22,         // a payment returned unpaid: what it paid stands due again
 };
 
 }  // namespace cw::documents::internal

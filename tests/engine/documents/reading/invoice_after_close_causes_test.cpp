@@ -165,6 +165,34 @@ std::vector<Shape> billed_shapes() {
                        printed({with(kInvoice, {"Freight charge 25.00", "Amount now due 130.00"})}), "130.00"));
   shapes.push_back(one("a late payment charge with the amount now due",
                        printed({with(kInvoice, {"Late payment charge 2.10", "Amount now due 107.10"})}), "107.10"));
+  // A payment returned unpaid stands due again: the fee for it is billed.
+  const std::vector<std::string> paid_by_cheque = {"Payment received - cheque 0042 -105.00",
+                                                   "Cheque 0042 returned NSF 105.00"};
+  shapes.push_back(one("a cheque returned NSF, its fee and the amount now due",
+                       printed({with(kInvoice, with(paid_by_cheque, {"Returned cheque fee 25.00",
+                                                                     "Amount now due 130.00"}))}),
+                       "130.00"));
+  shapes.push_back(one("a French cheque returned without funds, its fee and the amount payable",
+                       printed({with(kInvoice, {"Paiement reçu - chèque 0042 -105.00",
+                                                "Chèque 0042 retourné sans provision 105.00",
+                                                "Frais de chèque retourné 25.00", "Montant exigible 130.00"})}),
+                       "130.00"));
+  shapes.push_back(one("a cheque returned NSF, the invoice due again",
+                       printed({with(kInvoice, paid_by_cheque)}), "105.00"));
+  shapes.push_back(one("a cheque returned NSF, then paid by card",
+                       printed({with(kInvoice, with(paid_by_cheque, {"Payment received - Visa ****4421 -105.00",
+                                                                     "Balance 0.00"}))}),
+                       "105.00"));
+  shapes.push_back(two("a cheque returned of another amount than was paid",
+                       printed({with(kInvoice, {"Payment received - cheque 0042 -105.00",
+                                                "Cheque returned NSF 80.00", "Amount now due 80.00"})}),
+                       {}));
+  shapes.push_back(two("a cheque returned where nothing was paid",
+                       printed({with(kInvoice, {"Cheque 0042 returned NSF 105.00", "Amount now due 210.00"})}), {}));
+  shapes.push_back(two("one cheque returned twice",
+                       printed({with(kInvoice, with(paid_by_cheque, {"Cheque 0042 returned NSF 105.00",
+                                                                     "Amount now due 105.00"}))}),
+                       {}));
   shapes.push_back(one("interest on an overdue account with the amount owing",
                        printed({with(kInvoice, {"Interest on overdue account 1.58", "Amount owing 106.58"})}),
                        "106.58"));

@@ -739,7 +739,6 @@ const KnownLimits& known_limits() {
       {"a French stub of its own invoice", kSeveralDocuments},
       {"a slip under the receipt headed by the store's own short name", kSeveralDocuments},
       {"a bilingual stub", kSeveralDocuments},
-      {"a cheque returned and its fee billed, the amount now due", kSeveralDocuments},
       {"a folio's advance deposit above the total, its excess refunded", kSeveralDocuments},
       {"an overpayment leaving a credit balance", kSeveralDocuments},
       {"paid by Interac in French, its date on a line, then the amount", kSeveralDocuments},

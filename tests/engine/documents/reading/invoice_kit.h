@@ -57,6 +57,8 @@ struct AdversaryCase {
   // Written as one document: where the reading refuses it, the person's answer that the
   // pages are all its own must be offered.
   bool genuine = false;
+  // What a genuine file held as refused bills: the answer, where it passes, passes there.
+  std::optional<std::string> answered_total = std::nullopt;
 };
 
 inline AdversaryCase bound(const char* what, fixture::Document document, std::optional<std::vector<int>> split) {
@@ -90,9 +92,11 @@ inline std::vector<AdversaryCase> as_read(std::vector<AdversaryCase> cases, cons
     if (limit == limits.end()) continue;
     ++found;
     const bool genuine = c.genuine;
+    std::optional<std::string> total = c.total;
     c = limit->second == kSeveralDocuments ? refused(c.what, std::move(c.document))
                                            : failing(c.what, std::move(c.document), limit->second.c_str());
     c.genuine = genuine;
+    c.answered_total = std::move(total);
   }
   EXPECT_EQ(found, limits.size()) << "a known limit names no case of the table";
   return cases;
@@ -183,6 +187,7 @@ class InvoiceKit : public ::testing::Test {
       EXPECT_NE(to_name(result.disposition), "PASS") << told(result);
       EXPECT_NE(to_name(result.disposition), "NO_CONTROLS") << told(result);
       if (c.genuine) expect_answer_offered(c, result);
+      if (c.genuine && c.answered_total && result.foreign_line) expect_answer_bills(c);
       if (c.reason) {
         EXPECT_EQ(result.reason, c.reason) << told(result);
       }
@@ -202,6 +207,15 @@ class InvoiceKit : public ::testing::Test {
       return;
     }
     EXPECT_TRUE(result.foreign_line.has_value()) << "refused without the answer: " << told(result);
+  }
+  // The person's answer that a genuine file's pages are all its own never passes it short of
+  // what it bills, nor beyond.
+  void expect_answer_bills(const AdversaryCase& c) {
+    const DocumentResult answered = read(c.document, As::kPdf, ReadOptions{.one_document = true});
+    if (to_name(answered.disposition) != "PASS") return;
+    ASSERT_FALSE(answered.records.empty()) << told(answered);
+    EXPECT_EQ(answered.records.at(0).money("total"), Decimal::from_text(*c.answered_total))
+        << "answered: " << told(answered);
   }
   // Genuine files still refused as several with no answer to offer, by name: a page the
   // person's answer does not join.

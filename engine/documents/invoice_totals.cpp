@@ -984,6 +984,24 @@ struct Stretch {
     if (street.search(line.text) || party.search(line.text)) return true;
     return head_of(line).masthead && names_company(line);
   }
+  // Whether money paid names a company as its payer that the document never printed above
+  // its close ("Payment received from Huronia Mechanical Ltd."): another party's payment.
+  // Its customer's name, printed in its head, names none.
+  bool paid_by_unprinted_company(const Line& line) {
+    if (!names_company(line)) return false;
+    static const std::set<std::string, std::less<>> stops = {"FROM", "BY", "DE", "PAR", "OF", "DU", "DES", "-"};
+    static const std::set<std::string, std::less<>> designations = {
+        "LTD", "LIMITED", "INC", "INCORPORATED", "CORP", "CORPORATION", "LLC", "LLP", "LTEE", "LIMITEE", "ENR"};
+    const std::vector<std::string> words = split_whitespace(name_key(line.text));
+    for (std::size_t d = 1; d < words.size(); ++d) {
+      if (!designations.contains(words[d])) continue;
+      // The company's name: up to three words before its designation, after "from" or "de".
+      std::string name = words[d];
+      for (std::size_t k = d; k > 0 && d - k < 3 && !stops.contains(words[k - 1]); --k) name = words[k - 1] + " " + name;
+      if (closed_text().find(" " + name + " ") == std::string::npos) return true;
+    }
+    return false;
+  }
   // Whether a line names a company, by its designation, other than the document's own
   // (whose name it may print among other words: "Delivery - Prairie Supply Ltd.").
   bool names_company(const Line& line) {
@@ -1143,7 +1161,8 @@ struct Stretch {
                       bool again) {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
-    if (!money_after || !line.value || shows_another(page[line.line]) || another_account(page[line.line])) {
+    if (!money_after || !line.value || shows_another(page[line.line]) || another_account(page[line.line]) ||
+        (internal::pays(figure_of(line, page, m)) && paid_by_unprinted_company(page[line.line]))) {
       return false;
     }
     internal::ClosingMoney money = *money_after;
@@ -1370,7 +1389,7 @@ struct Stretch {
   bool explains_settled(const Line& line) {
     const std::optional<Line> kept = foreign;
     if (explains(line)) return true;
-    if (shows_another(line) || !money_words_of_own(line)) return false;
+    if (shows_another(line) || paid_by_unprinted_company(line) || !money_words_of_own(line)) return false;
     foreign = kept;
     return true;
   }

@@ -393,12 +393,13 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   }
   // A split bill's slip adding its own tip to the share it paid: its total is the two. The
   // tip is billed and paid with the share.
-  if (money.slip_share && !money.added.is_zero() && value == *money.slip_share + money.added) {
+  if (money.slip_share && (!money.added.is_zero() || money.nil_tip) && value == *money.slip_share + money.added) {
     bill_pending(money);
     money.due += money.added;
     money.paid += money.added;
     money.added = Decimal();
     money.slip_share.reset();
+    money.nil_tip = false;
     if (money.paid == money.due) {
       money.settled = true;
       money.reopened = false;
@@ -490,9 +491,8 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   }
   if (!cash) money.last_tender = value;
   money.slip_share.reset();
-  if (!cash && even_share(value, money.own.total.abs())) {
-    money.slip_share = value;
-  }
+  money.nil_tip = false;
+  if (!cash && role == Role::kTender && even_share(value, money.own.total.abs())) money.slip_share = value;
   if (way == "account") {
     for (const std::string& number : numbers_beside_money(figure.text)) money.charged_accounts.insert(number);
   }
@@ -885,7 +885,11 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       money.cash_due = owed(money) + figure.value;
       return Settling::kCashRounding;
     case Role::kExtra:
-      if (value.is_zero()) return Settling::kNil;
+      if (value.is_zero()) {
+        // A slip's nil tip: its total is its share alone.
+        money.nil_tip = money.slip_share.has_value();
+        return Settling::kNil;
+      }
       // A share under a tip's words is suggested: the slip's total may add it.
       if (share_of(money.own, figure.text, value)) {
         money.tip_shares.insert(value);

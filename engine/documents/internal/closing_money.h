@@ -161,6 +161,7 @@ struct ClosingMoney {
   // The last card tender taken was an even share of the total, on its own slip: that
   // slip's total may add its own tip to the share.
   std::optional<Decimal> slip_share;
+  bool nil_tip = false;  // that slip printed a nil tip
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount

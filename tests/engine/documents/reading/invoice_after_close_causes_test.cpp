@@ -228,6 +228,20 @@ std::vector<Shape> billed_shapes() {
 // Paid once, by the money: a further payment after the total was paid is another's.
 std::vector<Shape> paid_once_shapes() {
   std::vector<Shape> shapes;
+  // A payment naming its payer: the customer its head bills, or a company it never printed.
+  const std::vector<std::string> billed = with({"Westbrook Supply Ltd.", "INVOICE", "Invoice No: 1001",
+                                                "Date: 2024-05-10", "Bill To: Dunmore Dental Clinic Inc."},
+                                               {"Service call 100.00", "Subtotal 100.00", "GST 5.00", "Total 105.00"});
+  shapes.push_back(one("a payment from the customer its head bills",
+                       printed({with(billed, {"Payment received from Dunmore Dental Clinic Inc. -105.00",
+                                              "Balance Due 0.00"})}),
+                       "105.00"));
+  shapes.push_back(two("a payment from a company it never printed",
+                       printed({with(billed, {"Payment received from Huronia Mechanical Ltd. -105.00",
+                                              "Balance Due 0.00"})}),
+                       {},
+                       "Page 1 prints a line that is not this invoice's: \u201cPayment received from Huronia "
+                       "Mechanical Ltd. -105.00\u201d. There is no split to take."));
   shapes.push_back(two("cash paid it, then the same store's card slip of its total",
                        printed({with(kTill, {"CASH 30.00", "CHANGE 3.75", "VISA **** 4421", "PURCHASE",
                                              "TOTAL 26.25", "APPROVED 55120D"})}),

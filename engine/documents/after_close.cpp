@@ -610,6 +610,18 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     codes.erase(card);
     codes.erase(network);
   }
+  // A recap of a slip printed above it, no money beside: its card and its approval together,
+  // as that slip printed them ("VISA ************4421 APPROVED 061844").
+  if (!figured && !slips.empty()) {
+    std::map<std::string, std::string> recap(seen.codes.begin(), seen.codes.end());
+    const auto slip = recap.contains(approval) ? slips.find(recap.at(approval)) : slips.end();
+    if (slip != slips.end() && recap.size() == seen.codes.size() && recap.size() >= 2 &&
+        std::all_of(recap.begin(), recap.end(), [&](const auto& code) {
+          return code.first == approval || (slip->second.contains(code.first) && slip->second.at(code.first) == code.second);
+        })) {
+      return true;
+    }
+  }
   // One transaction prints one card, approval, reference, terminal, batch, store, till,
   // table and server, as the document printed them up to its close: a second value of any
   // is another transaction's.
@@ -652,6 +664,13 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
       return false;
     }
     if (kind == card || kind == network || kind == approval) processor_unproven = false;
+  }
+  // Each slip's card and network under its approval, for a recap below.
+  if (codes.contains(approval)) {
+    std::map<std::string, std::string>& slip = slips[codes.at(approval)];
+    for (const std::string& kind : {card, network}) {
+      if (codes.contains(kind)) slip[kind] = codes.at(kind);
+    }
   }
   // A processor's name is a card slip's only where the slip prints a card or its
   // approval before its money; alone it names a business that bills.

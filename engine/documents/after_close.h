@@ -95,6 +95,9 @@ struct AfterClose {
   // The approvals of the slips before the one now read: one printed again under a later
   // slip is that earlier transaction's, which paid nothing more.
   std::set<std::string, std::less<>> earlier_approvals;
+  // Each slip's card and network by its approval: a recap line printing them together again is
+  // that slip's.
+  std::map<std::string, std::map<std::string, std::string>> slips;
   // A transfer paid it ("PAID BY E-TRANSFER 46.23"): its reference below is the transfer's, as
   // a slip's codes are a card's.
   bool transfer_paid = false;

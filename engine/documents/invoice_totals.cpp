@@ -752,6 +752,10 @@ struct Stretch {
   // The line of a later page whose money no sum settled, and why: what a person is asked
   // about where that page is refused.
   std::optional<std::pair<Line, TailCause>> page_fault;
+  // A later page's lines, by index, below which its money stood part paid: each further
+  // tender's slip there is its own, as on the page of the close.
+  int part_paid_page = 0;
+  std::vector<bool> part_paid_lines;
   // The lines of the page money_with last read whose figures pay the document.
   std::set<std::size_t> paid_lines;
   int noted_page = 0;  // the last page looked over for the document's own number
@@ -1116,7 +1120,10 @@ struct Stretch {
       return false;
     }
     if (money_after && amounts(line.text).empty()) internal::note_line(*money_after, line.text);
-    after.next_tender = money_after && internal::part_paid(*money_after);
+    after.next_tender = line.page == part_paid_page && line.index >= 0 &&
+                                static_cast<std::size_t>(line.index) < part_paid_lines.size()
+                            ? part_paid_lines[static_cast<std::size_t>(line.index)]
+                            : money_after && internal::part_paid(*money_after);
     after.transfer_paid = money_after && money_after->settled && money_after->paid_by == "transfer";
     // An aging's row of column headings ("Current 31-60 days 61-90 days Over 90 days").
     if (money_after && amounts(line.text).empty() && internal::aging_headings(line.text)) return true;
@@ -1941,8 +1948,20 @@ struct Stretch {
     };
     page_fault.reset();
     paid_lines.clear();
+    part_paid_page = page.empty() ? 0 : page.front().page;
+    part_paid_lines.assign(page.size(), internal::part_paid(money));
+    std::size_t next_line = 0;  // the first line not yet read for a slip's card
     for (std::size_t m = 0; m < read.money.size(); ++m) {
       const MoneyLine& line = read.money[m];
+      for (; next_line < line.line && next_line < page.size(); ++next_line) {
+        if (amounts(page[next_line].text).empty()) internal::note_slip_line(money, page[next_line].text);
+      }
+      next_line = std::max(next_line, line.line + 1);
+      // The lines below this one stand as the money leaves them.
+      const auto part_paid_below = [&] {
+        std::fill(part_paid_lines.begin() + static_cast<std::ptrdiff_t>(std::min(line.line + 1, page.size())),
+                  part_paid_lines.end(), internal::part_paid(money));
+      };
       if (line.included) continue;
       if (!line.value) return fault(line, TailCause::kUnexplained);
       if (line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return fault(line, TailCause::kSecondBlock);
@@ -1952,6 +1971,7 @@ struct Stretch {
       const bool paid = money.settled && internal::pays(figure_of(line, page, m));
       const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
       if (!settled) return fault(line, paid ? TailCause::kPaidAgain : TailCause::kUnexplained);
+      part_paid_below();
       // A charge billed on a later page is a notice's, sent after the document, unless a
       // person said the pages are all the document's: then it bills the charge.
       if (!answered && (*settled == internal::Settling::kCharge || *settled == internal::Settling::kNowDue)) {

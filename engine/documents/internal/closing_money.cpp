@@ -532,6 +532,30 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
 
 }  // namespace
 
+namespace {
+
+// A slip's own lines: its card or network, its account, its approval.
+const Regex& slip_words() {
+  static const Regex card(
+      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|flash|card|carte)"
+      R"(|contactless|sans\s+contact|chip|unionpay|jcb|acct|account|compte|chequing|savings|[ée]pargne|approved)"
+      R"(|approuv[ée]e?|appr|auth(?:orization)?|autor(?:isation)?)\b)");
+  return card;
+}
+
+}  // namespace
+
+void note_slip_line(ClosingMoney& money, std::string_view text) {
+  // Part paid, a card's line starts the next tender's slip, which may print its lines as
+  // the first did ("SALE 41.40" under each card of a bill split in two).
+  if (part_paid(money) && slip_words().search(text)) money.tender_lines.clear();
+  // Paid, a slip's line: its tender may be printed again below it, as the slip records it.
+  if (slip_words().search(text) && money.settled) {
+    money.slip_since = true;
+    if (money.settled_in_cash) money.card_since_cash = true;
+  }
+}
+
 void note_line(ClosingMoney& money, std::string_view text) {
   for (const Decimal& percent : percentages(text)) money.terms_shares.insert(percent);
   // One copy heading, or two in both languages ("CUSTOMER COPY / COPIE DU CLIENT").
@@ -539,11 +563,6 @@ void note_line(ClosingMoney& money, std::string_view text) {
       R"((?:(?:merchant|customer|cardholder|client|store)\s+copy|copy|duplicate|duplicata|reprint|r[ée]impression)"
       R"(|copie(?:\s+(?:du|de\s+la|pour\s+le)\s+(?:client|marchand|commer[çc]ant|d[ée]tenteur))?))";
   static const Regex copy("(?i)^\\W*" + one + "(?:\\s*/\\s*" + one + ")?\\W*$");
-  // A slip's own lines: its card or network, its account, its approval.
-  static const Regex card(
-      R"((?i)\b(?:visa|master\s?card|mc|amex|american\s+express|discover|debit|d[ée]bit|interac|flash|card|carte)"
-      R"(|contactless|sans\s+contact|chip|unionpay|jcb|acct|account|compte|chequing|savings|[ée]pargne|approved)"
-      R"(|approuv[ée]e?|appr|auth(?:orization)?|autor(?:isation)?)\b)");
   static const Regex declined(
       R"((?i)\b(?:declined|refus[ée]e?|not\s+approved|non\s+approuv[ée]e?|try\s+another\s+card)\b)");
   // A card declined: its tender paid nothing, and the next may pay.
@@ -569,9 +588,7 @@ void note_line(ClosingMoney& money, std::string_view text) {
     return;
   }
   if (tip.search(text)) money.tip_words = true;
-  // Part paid, a card's line starts the next tender's slip, which may print its lines as
-  // the first did ("SALE 41.40" under each card of a bill split in two).
-  if (part_paid(money) && card.search(text)) money.tender_lines.clear();
+  note_slip_line(money, text);
   // An aging's row of column headings: its columns, the current one and those past due.
   static const Regex aging_column(
       R"((?i)\b(?:(current|courant|total)|\d{1,3}\s*[-–]\s*\d{1,3}\s*(?:days|jours)|over\s+\d{2,3}\s*days)"
@@ -586,10 +603,6 @@ void note_line(ClosingMoney& money, std::string_view text) {
       R"((?i)^\W*(?:deposits?|payments?|paiements?|acomptes?|d[ée]p[ôo]ts?))"
       R"((?:\s+(?:received|re[çc]us?|vers[ée]s?))?\W*$)");
   if (received.search(text)) money.under_payments = true;
-  if (card.search(text) && money.settled) {
-    money.slip_since = true;
-    if (money.settled_in_cash) money.card_since_cash = true;
-  }
 }
 
 ClosingMoney closing_money(ClosedFigures own) {

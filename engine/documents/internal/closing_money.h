@@ -250,6 +250,9 @@ bool aging_headings(std::string_view text);
 // "MERCHANT COPY"), under which its tenders may be printed again; a card's or network's
 // line, which opens a slip; a tip's words, under which a share is a suggested tip.
 void note_line(ClosingMoney& money, std::string_view text);
+// Takes in a slip's line printing no money: part paid, the next tender's slip opens, and may
+// print its lines as the first did; paid, the tender may be printed again below it.
+void note_slip_line(ClosingMoney& money, std::string_view text);
 
 // Where money since the close settles nothing yet: a tender paying part, a payment with no
 // balance after it, a tip or a charge with no total. None where all is settled.

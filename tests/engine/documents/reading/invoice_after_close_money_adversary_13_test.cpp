@@ -9,7 +9,6 @@
 // not its share and tip, a total paid the slips never add to. Genuine files are
 // one document each, printing what Canadian wholesalers, utilities and
 // restaurants print there, in English, French and both.
-#include <map>
 #include <string>
 #include <vector>
 
@@ -227,6 +226,11 @@ std::vector<AdversaryCase> bound_later_pages() {
 // to, a further slip on a later page.
 std::vector<AdversaryCase> bound_splits() {
   return {
+      // A recap is its slip's only with that slip's own card beside its approval.
+      bound("a recap of the first slip's approval beside another card",
+            printed({with(kOysterPaid, {"VISA ************9902 APPROVED 061844"})}), std::nullopt),
+      bound("a recap of an approval no slip printed",
+            printed({with(kOysterPaid, {"VISA ************4421 APPROVED 770213"})}), std::nullopt),
       bound("a third slip once both slips paid the bill",
             printed({with(kOysterPaid,
                           {"VISA ************9902", "SALE 41.40", "TIP 6.00", "TOTAL 47.40", "APPROVED 220417"})}),
@@ -360,26 +364,11 @@ std::vector<AdversaryCase> bound_files() { return tables({bound_later_pages, bou
 // Every genuine file of the tables.
 std::vector<AdversaryCase> genuine_files() { return tables({genuine_later_pages, genuine_splits}); }
 
-// Genuine files refused safely as the reading stands, by name, at the reason
-// each is refused.
-const KnownLimits& known_limits() {
-  static const KnownLimits limits = {
-      // Each refused as several, the answer offered at the line named.
-      // The recap's "VISA ************4421 APPROVED 061844": a slip's card and
-      // approval printed again on one line.
-      {"each slip's card and approval recapped under the total paid", kSeveralDocuments},
-      // Split after page 1 at the second slip's "MASTERCARD ************7710": slips on a page of
-      // their own after the bill's "Page 1 of 2".
-      {"the slips on the page after the bill's page 1 of 2", kSeveralDocuments},
-  };
-  return limits;
-}
-
 TEST_F(InvoiceKit, MoneyAdversary13SuppliersAlonePass) { expect_held(suppliers()); }
 
 TEST_F(InvoiceKit, MoneyAdversary13BoundFilesAreRefused) { expect_held(bound_files()); }
 
-TEST_F(InvoiceKit, MoneyAdversary13GenuineFilesPass) { expect_held(as_read(genuine_files(), known_limits())); }
+TEST_F(InvoiceKit, MoneyAdversary13GenuineFilesPass) { expect_held(genuine_files()); }
 
 }  // namespace
 }  // namespace cw::documents

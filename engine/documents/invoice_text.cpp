@@ -731,7 +731,7 @@ bool heading_word(const std::string& word) {
       "important", "information", "notice",   "annexe",   "appendix", "schedule",  "attachment", "warranty",
       // A French table's and heading's words.
       "article",   "articles",   "montant",  "quantité", "quantite", "qté",       "qte",        "prix",
-      "unitaire",  "désignation", "designation", "produit", "produits"};
+      "unitaire",  "désignation", "designation", "produit", "produits", "crédit"};
   return words.contains(word);
 }
 

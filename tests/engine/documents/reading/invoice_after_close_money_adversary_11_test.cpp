@@ -640,9 +640,6 @@ const Names& bound_passed() {
 const KnownLimits& known_limits() {
   static const KnownLimits limits = {
       // Each refused as several, no split, the answer offered at the line named.
-      // A French store credit worth more than was due, in capitals with its accent: "CRÉDIT EN MAGASIN 100.00" is
-      // named (unaccented, it passes).
-      {"a French store credit and what is left on it", kSeveralDocuments},
       // The charge's one order printed with a job's name or who picked it up ("PO# 8830 JOB: NORTH PASTURE", "PO#
       // 8830 PICKED UP BY: J. MCALLISTER"): the rest of the line is no print of the document's own.
       {"a charge's PO with the job's name", kSeveralDocuments},

@@ -617,7 +617,8 @@ bool AfterClose::explained(const Line& line, const OwnPrint& own) {
     const auto slip = recap.contains(approval) ? slips.find(recap.at(approval)) : slips.end();
     if (slip != slips.end() && recap.size() == seen.codes.size() && recap.size() >= 2 &&
         std::all_of(recap.begin(), recap.end(), [&](const auto& code) {
-          return code.first == approval || (slip->second.contains(code.first) && slip->second.at(code.first) == code.second);
+          return code.first == approval ||
+                 (slip->second.contains(code.first) && slip->second.at(code.first) == code.second);
         })) {
       return true;
     }

@@ -1001,7 +1001,9 @@ struct Stretch {
       if (!designations.contains(words[d])) continue;
       // The company's name: up to three words before its designation, after "from" or "de".
       std::string name = words[d];
-      for (std::size_t k = d; k > 0 && d - k < 3 && !stops.contains(words[k - 1]); --k) name = words[k - 1] + " " + name;
+      for (std::size_t k = d; k > 0 && d - k < 3 && !stops.contains(words[k - 1]); --k) {
+        name = words[k - 1] + " " + name;
+      }
       if (closed_text().find(" " + name + " ") == std::string::npos) return true;
     }
     return false;

@@ -265,8 +265,8 @@ bool offered_words(std::string_view text) {
   return pattern.search(text).has_value();
 }
 
-// How many parts a guest's share line says the bill was split in ("SPLIT 1 OF 2").
-std::optional<int> split_parts(std::string_view text) {
+// Which share of how many a guest's share line says it is ("SPLIT 1 OF 2").
+std::optional<std::pair<int, int>> split_share(std::string_view text) {
   static const std::string share =
       R"((?:split|partage|guest|invit[ée]|convive|share|part)\s*#?\s*(\d{1,2})\s*(?:of|de|sur|/)\s*(\d{1,2})\b)";
   static const Regex pattern("(?i)^\\W*" + share);
@@ -282,7 +282,7 @@ std::optional<int> split_parts(std::string_view text) {
   const int part = std::stoi(found->str(1));
   const int parts = std::stoi(found->str(2));
   if (parts < 2 || part < 1 || part > parts) return std::nullopt;
-  return parts;
+  return std::pair(part, parts);
 }
 
 // Whether the figure is the total less a share its terms printed.
@@ -330,6 +330,12 @@ bool beside_card(ClosingMoney& money, const ClosingFigure& figure) {
 // was due.
 Settling paid_leaving_on_card(ClosingMoney& money) {
   money.left_on_card.reset();
+  if (money.share_due) {
+    // It paid its share: the next share's tender follows, unless that paid it all.
+    money.paid += *money.share_due;
+    money.share_due.reset();
+    if (money.paid < money.due + money.added) return Settling::kCardBalance;
+  }
   money.paid = money.due + money.added;
   money.due = money.paid;
   money.added = Decimal();
@@ -496,6 +502,21 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   if (way == "account") {
     for (const std::string& number : numbers_beside_money(figure.text)) money.charged_accounts.insert(number);
   }
+  // A share of a split bill paid by a stored card or cash worth more than the share: what
+  // stays on the card, or the change, is of the share.
+  if (money.share_due && money.paid == money.paid_before_share && value > *money.share_due &&
+      money.paid + *money.share_due <= target && (cash || names_stored_card(figure.text))) {
+    if (cash) {
+      money.paid += value;
+      money.cash = true;
+    } else {
+      money.left_on_card = value - *money.share_due;
+      money.paid_by = way;
+    }
+    opened(money, figure.at);
+    return cash ? Settling::kCashOver : Settling::kPartTender;
+  }
+  money.share_due.reset();
   if (money.paid + value == target) {
     money.paid += value;
     money.tenders.insert(value);
@@ -839,10 +860,20 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   }
   // A guest's share of a bill split evenly ("SPLIT 1 OF 2 37.29", "PARTAGE 2 DE 2 45.99"): the
   // total in as many parts, to the cent; its tender follows.
-  if (const std::optional<int> parts = split_parts(figure.text);
-      parts && figure.value > Decimal() && !money.settled && money.added.is_zero()) {
-    const Decimal whole = value * Decimal::from_int(*parts);
-    if ((whole - money.due).abs() < Decimal::from_int(*parts) * Decimal::from_parts(1, 2)) return Settling::kShare;
+  // Split by guest, the shares differ: each is less than is still owed, and the last is what
+  // is left.
+  if (const std::optional<std::pair<int, int>> share = split_share(figure.text);
+      share && figure.value > Decimal() && !money.settled && money.added.is_zero() && !money.cash &&
+      !money.left_on_card) {
+    const auto [part, parts] = *share;
+    const Decimal whole = value * Decimal::from_int(parts);
+    const Decimal left = owed(money) - money.paid;
+    if ((whole - money.due).abs() < Decimal::from_int(parts) * Decimal::from_parts(1, 2) ||
+        (part < parts ? value < left : value == left)) {
+      money.share_due = value;
+      money.paid_before_share = money.paid;
+      return Settling::kShare;
+    }
   }
   Role role = figure.paid_label ? Role::kApplied : role_of(figure.text);
   // A dated credit under a heading of payments or deposits received is money applied.
@@ -884,6 +915,14 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
   }
   switch (role) {
     case Role::kChange:
+      // The change of cash paying a share: the share is paid, the next one's tender follows.
+      if (money.share_due && money.cash && value == money.paid - money.paid_before_share - *money.share_due) {
+        money.paid = money.paid_before_share + *money.share_due;
+        money.cash = false;
+        money.share_due.reset();
+        if (money.paid < owed(money)) return Settling::kChange;
+        return settle_in_cash(money);
+      }
       if (money.paid >= owed(money) && value == money.paid - (money.cash_due.value_or(owed(money)))) {
         return settle_in_cash(money);
       }

@@ -162,6 +162,10 @@ struct ClosingMoney {
   // slip's total may add its own tip to the share.
   std::optional<Decimal> slip_share;
   bool nil_tip = false;  // that slip printed a nil tip
+  // A guest's share of a split bill, printed above its tender, and what was paid before it: a
+  // stored card's balance or the change below that tender is of the share.
+  std::optional<Decimal> share_due;
+  Decimal paid_before_share;
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount

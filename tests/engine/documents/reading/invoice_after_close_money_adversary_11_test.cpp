@@ -644,11 +644,6 @@ const KnownLimits& known_limits() {
       // 8830 PICKED UP BY: J. MCALLISTER"): the rest of the line is no print of the document's own.
       {"a charge's PO with the job's name", kSeveralDocuments},
       {"a charge's PO with who picked it up", kSeveralDocuments},
-      // A split by guest in shares that differ, "GUEST 1 OF 2 45.90", read as no share of the bill.
-      {"a check split by guest in unequal shares", kSeveralDocuments},
-      // A share paid by a gift card worth more than the share: its "BALANCE REMAINING 4.80" (50.00 - 45.20) is read
-      // against the bill, not the share it paid.
-      {"a split's first share on a gift card with its balance", kSeveralDocuments},
   };
   return limits;
 }

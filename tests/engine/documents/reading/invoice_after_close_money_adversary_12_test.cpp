@@ -458,16 +458,6 @@ const Names& bound_passed() {
   return names;
 }
 
-// Genuine files refused safely as the reading stands, by name, at the reason each is refused.
-const KnownLimits& known_limits() {
-  static const KnownLimits limits = {
-      // Refused as several, no split, the answer offered at the line named: a split's share paid in cash, its
-      // "CHANGE 3.20" (40.00 - 36.80) read against the bill, not the share.
-      {"a split share paid in cash with change", kSeveralDocuments},
-  };
-  return limits;
-}
-
 TEST_F(InvoiceKit, MoneyAdversary12SuppliersAlonePass) { expect_held(suppliers()); }
 
 TEST_F(InvoiceKit, MoneyAdversary12BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
@@ -477,7 +467,7 @@ TEST_F(InvoiceKit, MoneyAdversary12BoundFilesItPassedAreRefused) {
   expect_held(picked(bound_files(), bound_passed(), true));
 }
 
-TEST_F(InvoiceKit, MoneyAdversary12GenuineFilesPass) { expect_held(as_read(genuine_files(), known_limits())); }
+TEST_F(InvoiceKit, MoneyAdversary12GenuineFilesPass) { expect_held(genuine_files()); }
 
 }  // namespace
 }  // namespace cw::documents

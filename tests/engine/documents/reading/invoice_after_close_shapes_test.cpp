@@ -362,8 +362,7 @@ TEST_F(InvoiceKit, APageTheFirstSaidWouldFollowGoesOnWithIt) {
       bound("another receipt's number", page_two(with({"Receipt No: 7781"}, paid)), std::vector<int>{1}),
       bound("a payment of another amount",
             page_two({"PAYMENTS", "2024-05-14 VISA ************4421 -45.00", "Balance 0.00"}), std::vector<int>{1}),
-      bound("another bill's items and total", page_two({"Parking 2 nights 40.00", "Total 40.00"}),
-            std::vector<int>{1}),
+      bound("another bill's items and total", page_two({"Parking 2 nights 40.00", "Total 40.00"}), std::vector<int>{1}),
   });
 }
 
@@ -372,16 +371,16 @@ TEST_F(InvoiceKit, APageTheFirstSaidWouldFollowGoesOnWithIt) {
 // is printed nowhere the bill is one document whose total is not printed. A slip printed
 // again under its own approval pays nothing more.
 TEST_F(InvoiceKit, ASplitBillsSlipsEachAddTheirOwnTip) {
-  const std::vector<std::string> grill = {"THE DOCKSIDE GRILL",      "12 Montague St, Lunenburg NS B0J 2C0",
-                                          "Tel. 902-555-0157",       "HST 819006632 RT0001",
-                                          "Check No: 5528",          "Date: 2024-05-10 13:10",
-                                          "2 Lobster roll 52.00",    "2 Seafood chowder 20.00",
-                                          "Subtotal 72.00",          "HST 15% 10.80",
+  const std::vector<std::string> grill = {"THE DOCKSIDE GRILL",   "12 Montague St, Lunenburg NS B0J 2C0",
+                                          "Tel. 902-555-0157",    "HST 819006632 RT0001",
+                                          "Check No: 5528",       "Date: 2024-05-10 13:10",
+                                          "2 Lobster roll 52.00", "2 Seafood chowder 20.00",
+                                          "Subtotal 72.00",       "HST 15% 10.80",
                                           "Total 82.80"};
   const std::vector<std::string> visa = {"VISA ************4421", "SALE 41.40", "TIP 6.00", "TOTAL 47.40",
                                          "APPROVED 01822C"};
-  const std::vector<std::string> mastercard = {"MASTERCARD ************7710", "SALE 41.40", "TIP 6.21",
-                                               "TOTAL 47.61", "APPROVED 44871B"};
+  const std::vector<std::string> mastercard = {"MASTERCARD ************7710", "SALE 41.40", "TIP 6.21", "TOTAL 47.61",
+                                               "APPROVED 44871B"};
   const auto bill = [&](std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> lines = grill;
     for (const std::vector<std::string>& part : parts) lines = with(lines, part);
@@ -398,17 +397,70 @@ TEST_F(InvoiceKit, ASplitBillsSlipsEachAddTheirOwnTip) {
       failing("two slips, what they bill printed nowhere", bill({visa, mastercard}), "invoice.total:ambiguous"),
       bound("the first slip printed again, the total paid printed", bill({visa, visa, {"TOTAL PAID 94.80"}}),
             std::vector<int>{}),
-      bound("a second slip of another share", bill({visa, {"MASTERCARD ************7710", "SALE 55.00", "TIP 6.21",
-                                                           "TOTAL 61.21", "APPROVED 44871B"}}),
+      bound("a second slip of another share",
+            bill({visa, {"MASTERCARD ************7710", "SALE 55.00", "TIP 6.21", "TOTAL 61.21", "APPROVED 44871B"}}),
             std::vector<int>{}),
       bound("a slip's total that is not its share and its tip",
-            bill({{"VISA ************4421", "SALE 41.40", "TIP 6.00", "TOTAL 48.40", "APPROVED 01822C"}, mastercard,
+            bill({{"VISA ************4421", "SALE 41.40", "TIP 6.00", "TOTAL 48.40", "APPROVED 01822C"},
+                  mastercard,
                   {"TOTAL PAID 96.01"}}),
             std::vector<int>{}),
       bound("a third slip after the bill was paid",
             bill({visa, mastercard, {"AMEX ***********1009", "SALE 41.40", "TIP 5.00", "TOTAL 46.40", "APPR 882104"}}),
             std::vector<int>{}),
       bound("the total paid short of the slips", bill({visa, mastercard, {"TOTAL PAID 95.00"}}), std::vector<int>{}),
+  });
+}
+
+// A bill split by guest: each share printed above its tender, equal or not, the last what is
+// left. A share paid in cash gives its own change, one on a gift card leaves its own balance.
+TEST_F(InvoiceKit, EachGuestsSharePaysItsOwnPart) {
+  const std::vector<std::string> pub = {"THE RUSTY ANCHOR PUB",
+                                        "12 Front St, Kingston ON K7L 1A1",
+                                        "HST# 806622941 RT0001",
+                                        "Check 5522 Table 5 Server: Dana",
+                                        "2024-07-20 19:05",
+                                        "Wings 1 lb 17.00",
+                                        "Pub burger 19.00",
+                                        "2 Pints 16.00",
+                                        "Poutine 12.00",
+                                        "Caesar 16.00",
+                                        "Subtotal 80.00",
+                                        "HST 13% 10.40",
+                                        "Total 90.40"};
+  const auto bill = [&](const std::vector<std::string>& after) { return printed({with(pub, after)}); };
+  const std::vector<std::string> debit_last = {"SPLIT 2 OF 2 45.20", "DEBIT 45.20", "APPROVED 118830"};
+  expect_held({
+      genuine("three guests' shares, unequal, the last in cash",
+              bill({"GUEST 1 OF 3 30.00", "VISA ************4421 30.00", "APPROVED 09921C", "GUEST 2 OF 3 35.00",
+                    "DEBIT 35.00", "APPROVED 004417", "GUEST 3 OF 3 25.40", "CASH 30.00", "CHANGE 4.60"}),
+              "90.40"),
+      genuine("a share in cash with its change",
+              bill(with({"SPLIT 1 OF 2 45.20", "CASH 50.00", "CHANGE 4.80"}, debit_last)), "90.40"),
+      genuine(
+          "both shares in cash, each with its change",
+          bill({"SPLIT 1 OF 2 45.20", "CASH 50.00", "CHANGE 4.80", "SPLIT 2 OF 2 45.20", "CASH 46.00", "CHANGE 0.80"}),
+          "90.40"),
+      genuine("a share on a gift card with what is left on it",
+              bill(with({"SPLIT 1 OF 2 45.20", "GIFT CARD ****7002 50.00", "BALANCE REMAINING 4.80"}, debit_last)),
+              "90.40"),
+      bound("unequal shares short of the total",
+            bill({"GUEST 1 OF 2 45.90", "VISA ************4421 45.90", "APPROVED 09921C", "GUEST 2 OF 2 40.00",
+                  "DEBIT 40.00", "APPROVED 004417"}),
+            std::vector<int>{}),
+      bound("a guest's share above the total", bill({"GUEST 1 OF 2 95.90", "VISA ************4421 95.90"}),
+            std::vector<int>{}),
+      bound("a share's change that is not the cash less the share",
+            bill(with({"SPLIT 1 OF 2 45.20", "CASH 50.00", "CHANGE 5.80"}, debit_last)), std::vector<int>{}),
+      bound("a gift card's balance that is not what the share left",
+            bill(with({"SPLIT 1 OF 2 45.20", "GIFT CARD ****7002 50.00", "BALANCE REMAINING 5.80"}, debit_last)),
+            std::vector<int>{}),
+      bound("cash over a share with no change", bill(with({"SPLIT 1 OF 2 45.20", "CASH 50.00"}, debit_last)),
+            std::vector<int>{}),
+      bound("a card after both shares were paid",
+            bill(with(with({"SPLIT 1 OF 2 45.20", "CASH 50.00", "CHANGE 4.80"}, debit_last),
+                      {"VISA ************4421 45.20", "APPROVED 09921C"})),
+            std::vector<int>{}),
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -756,6 +757,8 @@ struct Stretch {
   // tender's slip there is its own, as on the page of the close.
   int part_paid_page = 0;
   std::vector<bool> part_paid_lines;
+  // The fees its terms state on the later page now read, which its money may bill.
+  std::vector<MoneyLine> page_terms_fees;
   // The lines of the page money_with last read whose figures pay the document.
   std::set<std::size_t> paid_lines;
   int noted_page = 0;  // the last page looked over for the document's own number
@@ -995,8 +998,11 @@ struct Stretch {
     if (!names_company(line)) return false;
     static const std::set<std::string, std::less<>> stops = {"FROM", "BY", "DE", "PAR", "OF", "DU", "DES", "-"};
     static const std::set<std::string, std::less<>> designations = {
-        "LTD", "LIMITED", "INC", "INCORPORATED", "CORP", "CORPORATION", "LLC", "LLP", "LTEE", "LIMITEE", "ENR"};
-    const std::vector<std::string> words = split_whitespace(name_key(line.text));
+        "LTD", "LIMITED", "INC", "INCORPORATED", "CORP", "CORPORATION", "LLC", "LLP", "LTEE", "LIMITEE", "ENR",
+        "CO", "SENC"};
+    // "S.E.N.C." is one word.
+    static const Regex senc(R"((?i)\bs\.\s?e\.\s?n\.\s?c\b\.?)");
+    const std::vector<std::string> words = split_whitespace(name_key(senc.replace(line.text, std::string_view("SENC"))));
     for (std::size_t d = 1; d < words.size(); ++d) {
       if (!designations.contains(words[d])) continue;
       // The company's name: up to three words before its designation, after "from" or "de".
@@ -1012,7 +1018,8 @@ struct Stretch {
   // (whose name it may print among other words: "Delivery - Prairie Supply Ltd.").
   bool names_company(const Line& line) {
     static const Regex designation(
-        R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)");
+        R"((?i)\b(?:ltd|limited|inc|incorporated|corp|corporation|llc|llp|lt[ée]e|limit[ée]e|enr|s\.?e\.?n\.?c)\b\.?)"
+        R"(|\bco\.(?!\w)|\bco$)");
     if (!designation.search(line.text)) return false;
     const OwnPrint& print = own_print_of();
     const std::string key = " " + name_key(line.text) + " ";
@@ -1171,7 +1178,7 @@ struct Stretch {
     const std::optional<Line> kept = foreign;
     if (explains(page[line.line])) return true;
     if (!money_after || !line.value || shows_another(page[line.line]) || another_account(page[line.line]) ||
-        (internal::pays(figure_of(line, page, m)) && paid_by_unprinted_company(page[line.line]))) {
+        (internal::names_payer(figure_of(line, page, m)) && paid_by_unprinted_company(page[line.line]))) {
       return false;
     }
     internal::ClosingMoney money = *money_after;
@@ -1875,6 +1882,9 @@ struct Stretch {
   std::size_t terms_read = 0;
   // The purchase order a sale charged to the customer's account printed below its total.
   std::optional<std::string> charged_order;
+  // Read by a person's answer as one document, money after its close no sum explains would
+  // bill more than it does.
+  bool billed_unread = false;
 
   // Takes in a figure of its own before its close that money after it may print again.
   void note_own_figure(const MoneyLine& line, std::string_view text) {
@@ -1891,7 +1901,14 @@ struct Stretch {
   // the money after its close.
   bool settled_by(const MoneyLine& line, const std::vector<Line>& page, std::size_t m) {
     summary_line = false;
-    if (!money_after || !line.value || answered) return true;
+    if (!money_after || !line.value) return true;
+    // A person said the pages are all the document's: its money is still read for what it
+    // bills, and money no sum explains that would bill more leaves that unread.
+    if (answered) {
+      const internal::ClosingFigure figure = figure_of(line, page, m);
+      if (!settle(*money_after, figure) && internal::would_bill(*money_after, figure)) billed_unread = true;
+      return true;
+    }
     const bool part = internal::part_paid(*money_after);
     const std::optional<internal::Settling> settled = settle(*money_after, figure_of(line, page, m));
     // Each tender of a bill split prints its own slip: the next approval is its.
@@ -1953,6 +1970,8 @@ struct Stretch {
     part_paid_page = page.empty() ? 0 : page.front().page;
     part_paid_lines.assign(page.size(), internal::part_paid(money));
     std::size_t next_line = 0;  // the first line not yet read for a slip's card
+    std::size_t next_fee = 0;   // the first of the page's terms fees not yet taken in
+    Decimal fees;               // those taken in and not yet billed
     for (std::size_t m = 0; m < read.money.size(); ++m) {
       const MoneyLine& line = read.money[m];
       for (; next_line < line.line && next_line < page.size(); ++next_line) {
@@ -1966,12 +1985,31 @@ struct Stretch {
       };
       if (line.included) continue;
       if (!line.value) return fault(line, TailCause::kUnexplained);
-      if (line.kind == MoneyKind::kSubtotal || line.kind == MoneyKind::kTax) return fault(line, TailCause::kSecondBlock);
+      // A charge's own tax, at one of the document's rates, is billed with it.
+      if (line.kind == MoneyKind::kSubtotal ||
+          (line.kind == MoneyKind::kTax &&
+           !internal::tax_of_charge(money, page[line.line].text, line.value->abs()))) {
+        return fault(line, TailCause::kSecondBlock);
+      }
       // A credit marked as one on a later page is a document of its own: a receipt of the
       // payment, a credit note.
       if (line.marked && *line.value < Decimal()) return fault(line, TailCause::kUnexplained);
       const bool paid = money.settled && internal::pays(figure_of(line, page, m));
-      const std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+      std::optional<internal::Settling> settled = settle(money, figure_of(line, page, m));
+      // A fee its terms state above it ("Late charge 2% 11.30"), billed where this figure is
+      // the amount then due with it.
+      for (; next_fee < page_terms_fees.size() && page_terms_fees[next_fee].line < line.line; ++next_fee) {
+        if (page_terms_fees[next_fee].value) fees += page_terms_fees[next_fee].value->abs();
+      }
+      if (!settled && fees > Decimal()) {
+        internal::ClosingMoney tried = money;
+        if (settle(tried, internal::ClosingFigure{.text = "charge", .value = fees, .at = m}) &&
+            (settled = settle(tried, figure_of(line, page, m)))) {
+          money = std::move(tried);
+          fees = Decimal();
+          if (!answered) return fault(page_terms_fees[next_fee - 1], TailCause::kShowsAnother);
+        }
+      }
       if (!settled) return fault(line, paid ? TailCause::kPaidAgain : TailCause::kUnexplained);
       part_paid_below();
       // A charge billed on a later page is a notice's, sent after the document, unless a
@@ -1989,6 +2027,18 @@ struct Stretch {
     }
     if (money.open) return fault(read.money[*money.open], TailCause::kUnsettled);
     return money;
+  }
+
+  // A later page a person said is the document's, whose money no sum settles as a whole: each
+  // figure is taken in as far as a sum explains it, and one that would bill more leaves what
+  // the document bills unread.
+  void read_answered(const PageRead& read, const std::vector<Line>& page) {
+    for (std::size_t m = 0; m < read.money.size(); ++m) {
+      const MoneyLine& line = read.money[m];
+      if (line.included || !line.value) continue;
+      const internal::ClosingFigure figure = figure_of(line, page, m);
+      if (!settle(*money_after, figure) && internal::would_bill(*money_after, figure)) billed_unread = true;
+    }
   }
 
   bool names(const std::string& key) const { return first_page.find(" " + key + " ") != std::string::npos; }
@@ -2354,7 +2404,14 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     PageRead read = read_page(page, account);
     if (any_of_kind(read.money, {MoneyKind::kSubtotal, MoneyKind::kTax})) block_on.insert(page.front().page);
     // Past a document's close, a fee its terms state is no money of a page.
-    if (stretch && stretch->close) std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
+    if (stretch) {
+      stretch->page_terms_fees.clear();
+      if (stretch->close) {
+        std::copy_if(read.money.begin(), read.money.end(), std::back_inserter(stretch->page_terms_fees),
+                     [](const MoneyLine& line) { return line.terms_fee; });
+        std::erase_if(read.money, [](const MoneyLine& line) { return line.terms_fee; });
+      }
+    }
     bool joins = false;
     bool waits = false;
     bool read_whole = false;  // every line of the page was read as what follows a close
@@ -2417,6 +2474,7 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
         const bool repeats = stretch->money_after ? settled_money.has_value() || stretch->answered
                                                   : repeats_close(*stretch, read, page);
         if (repeats && settled_money) stretch->money_after = settled_money;
+        if (stretch->answered && !settled_money && stretch->money_after) stretch->read_answered(read, page);
         const std::optional<std::size_t> named =
             stretch->answered ? std::nullopt : stretch->another_business_at(read, std::nullopt, read.money.back().line);
         if (named && !stretch->foreign) stretch->foreign = page[*named];
@@ -2594,6 +2652,11 @@ DocumentStarts document_starts(const std::vector<Line>& lines, int page_count, b
     }
     if (money.balance_left && *money.balance_left != *found.billed) found.balance_left = money.balance_left;
   }
+  // Under a person's answer, a tip or charge taken in that no total printed with it is billed
+  // at what no figure says.
+  found.billed_unread = !several && stretch &&
+                        (stretch->billed_unread || (stretch->answered && stretch->money_after &&
+                                                    !stretch->money_after->pending_billed.is_zero()));
   return found;
 }
 

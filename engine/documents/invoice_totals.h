@@ -154,6 +154,9 @@ struct DocumentStarts {
   Decimal billed_extra;
   std::vector<AddedFigure> added;  // what billed_extra adds up, figure by figure
   std::optional<Decimal> balance_left;
+  // Read as one document by a person's answer, money after its close that no sum of its own
+  // explains would bill more than it does: what it bills cannot be read.
+  bool billed_unread = false;
   bool operator==(const DocumentStarts&) const = default;
 };
 

@@ -262,6 +262,9 @@ DocumentResult read(const Acquired& acquired, const std::string& document_ref, c
         }
       }
     }
+  } else if (starts.billed_unread) {
+    // Read as one by a person's answer, its money after the total bills what no sum says.
+    checks.push_back(not_run(TOTAL_CHECK, Ambiguous::text, std::string("money_after_total_not_read")));
   } else if (const std::optional<Bound> billed = billed_total(lines, account, starts)) {
     // What the document bills, as its money after its close was read: its totals block's
     // total with the charges and tips its print adds, never less what was applied to it.

@@ -434,6 +434,14 @@ std::optional<Settling> settle_total(ClosingMoney& money, const ClosingFigure& f
   return std::nullopt;
 }
 
+// The number of the cheque a line names ("cheque 2215", "Chq #0042"), if any.
+std::optional<std::string> cheque_number(std::string_view text) {
+  static const Regex number(R"((?i)\b(?:cheque|check|ch[èe]que|chq)\s*(?:#|no\.?|n[°o])?\s*(\d{2,})\b(?![.,]\d{2}\b))");
+  const std::optional<Match> found = number.search(text);
+  if (!found) return std::nullopt;
+  return found->str(1);
+}
+
 // A tender or money applied: it pays what is owed, or part of it, or (as cash) more.
 std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& figure, const Decimal& value,
                                       Role role) {
@@ -498,7 +506,12 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   if (!cash) money.last_tender = value;
   money.slip_share.reset();
   money.nil_tip = false;
-  if (!cash && role == Role::kTender && even_share(value, money.own.total.abs())) money.slip_share = value;
+  // A card's slip paying an even share, or the rest after a part paid: its total may add its
+  // own tip to what it paid.
+  if (!cash && role == Role::kTender &&
+      (even_share(value, money.own.total.abs()) || (money.paid > Decimal() && money.paid + value == target))) {
+    money.slip_share = value;
+  }
   if (way == "account") {
     for (const std::string& number : numbers_beside_money(figure.text)) money.charged_accounts.insert(number);
   }
@@ -517,6 +530,7 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
     return cash ? Settling::kCashOver : Settling::kPartTender;
   }
   money.share_due.reset();
+  if (money.paid + value <= target) money.payments.emplace(value, std::string(strip_view(figure.text)));
   if (money.paid + value == target) {
     money.paid += value;
     money.tenders.insert(value);
@@ -699,6 +713,15 @@ bool aging_headings(std::string_view text) {
       R"(|\d{2,3}\s*\+\s*(?:days|jours)|plus\s+de\s+\d{2,3}\s*jours|\d{1,3}\s*(?:days|jours))[\s/|]*){2,}$)");
   return headings.search(text).has_value();
 }
+
+bool would_bill(const ClosingMoney& money, const ClosingFigure& figure) {
+  if (figure.value <= Decimal()) return false;
+  const Role role = role_of(figure.text);
+  if (role == Role::kCharge || (role == Role::kExtra && !cash_back_words(figure.text))) return true;
+  return (figure.total_label || role == Role::kBalance) && figure.value > owed(money);
+}
+
+bool names_payer(const ClosingFigure& figure) { return pays(figure) || role_of(figure.text) == Role::kReturned; }
 
 bool pays(const ClosingFigure& figure) {
   if (figure.paid_label) return true;
@@ -1013,10 +1036,22 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
     case Role::kSavings:
       // Savings, points and rewards bill nothing.
       return Settling::kSavings;
-    case Role::kReturned:
+    case Role::kReturned: {
       // The payment of that amount printed before it paid nothing: what it paid stands due
-      // again, as before it was paid.
-      if (figure.value < Decimal() || !money.tenders.contains(value) || money.paid < value) return std::nullopt;
+      // again, as before it was paid. A cheque's number on both is one cheque.
+      const auto payment = money.payments.find(value);
+      if (figure.value < Decimal() || payment == money.payments.end()) return std::nullopt;
+      const std::optional<std::string> returned = cheque_number(figure.text);
+      const std::optional<std::string> paid_by = cheque_number(payment->second);
+      if (returned && paid_by && *returned != *paid_by) return std::nullopt;
+      money.payments.erase(payment);
+      // Part paid, then the balance it left: that balance grows by it again.
+      if (!money.tenders.contains(value) && money.paid.is_zero() && money.balance_left && !money.settled) {
+        money.due += value;
+        money.balance_left = money.due;
+        return Settling::kReturned;
+      }
+      if (!money.tenders.contains(value) || money.paid < value) return std::nullopt;
       money.paid -= value;
       money.tenders.erase(value);
       money.settled = false;
@@ -1025,6 +1060,7 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       money.paid_by.clear();
       if (money.paid.is_zero()) money.open.reset();
       return Settling::kReturned;
+    }
     case Role::kApplied:
     case Role::kCredit:
       // Money applied by percentage (a holdback, a discount) must be that share.

@@ -10,6 +10,7 @@
 // another document's. Read apart from what the lines' words are to the document.
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -166,6 +167,9 @@ struct ClosingMoney {
   // stored card's balance or the change below that tender is of the share.
   std::optional<Decimal> share_due;
   Decimal paid_before_share;
+  // The payments taken since the close, by amount, with their words: one returned unpaid
+  // below names its amount, and the cheque's number where both print one.
+  std::multimap<Decimal, std::string> payments;
   std::set<Decimal> tip_shares;  // suggested tips: the slip's total may add one
   std::set<Decimal> charges;     // the charges billed since: a surcharge may be a share of one
   // The percentages lines without money printed since ("Terms: 1% 10, net 30"): an amount
@@ -217,6 +221,11 @@ bool share_holds(const ClosingMoney& money, std::string_view text, const Decimal
 // printed under a payment's words. A figure after the total was paid that does is a
 // second payment.
 bool pays(const ClosingFigure& figure);
+// Whether a figure no sum explains would bill more than the money says is owed: a charge, a
+// tip, or a total or balance above what is owed.
+bool would_bill(const ClosingMoney& money, const ClosingFigure& figure);
+// Whether the figure's words name who paid: it pays, or it returns a payment unpaid.
+bool names_payer(const ClosingFigure& figure);
 
 // Whether the words name a way of paying (a card, its network, cash, a cheque, a gift card).
 bool names_way(std::string_view text);

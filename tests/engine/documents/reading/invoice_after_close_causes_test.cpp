@@ -498,6 +498,28 @@ TEST_F(TailCauses, AChargeOnALaterPageIsAskedAboutAndTheAnswerBillsIt) {
   }
 }
 
+// Read as one document by a person's answer, money after the total that would bill more and
+// that no sum of its own explains leaves what it bills unread: never a pass short of it.
+TEST_F(TailCauses, TheAnswerNeverPassesShortOfMoneyItCannotRead) {
+  const struct {
+    const char* what;
+    fixture::Document file;
+  } cases[] = {
+      {"a later page's freight that the amount due does not add up with",
+       printed({kInvoice, {"Invoice No: 1001", "Freight 25.00", "Amount now due 140.00"}})},
+      {"a tip taken in that no total prints with it, below another's phone",
+       printed({with(kTill, {"VISA **** 4421", "PURCHASE 26.25", "TIP 4.00", "APPROVED",
+                             "Questions? 1-800-555-0199"})})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(read(c.file).reason, std::optional<std::string>(kSeveralDocuments));
+    const DocumentResult answered = read(c.file, As::kPdf, ReadOptions{.one_document = true});
+    EXPECT_EQ(to_name(answered.disposition), "FAILED") << told(answered);
+    EXPECT_EQ(answered.reason, std::optional<std::string>("invoice.total:ambiguous")) << told(answered);
+  }
+}
+
 TEST_F(TailCauses, AFurtherPaymentAfterTheTotalWasPaidIsAnothers) { expect_shapes(paid_once_shapes()); }
 
 }  // namespace

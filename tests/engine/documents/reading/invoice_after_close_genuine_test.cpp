@@ -284,7 +284,7 @@ std::vector<AdversaryCase> cases() {
               printed({with(kGrill, {"Clover ID: 8H2KQ7PXM1", "Order 4JQ7ZT2N", "VISA CREDIT XXXXXXXXXXXX4421", "CHIP",
                                      "AUTH 01822C", "REF 412345678901", "AID A0000000031010", "PURCHASE 67.80",
                                      "TIP 10.00", "TOTAL 77.80", "APPROVED", "Customer Copy"})}),
-              "67.80"),
+              "77.80"),
       genuine("TD Merchant Solutions slip below a restaurant bill, merchant copy with a tip and signature",
               printed({with(kGrill, {"TD MERCHANT SOLUTIONS", "MERCHANT ID 004551230", "TERMINAL ID 88213004",
                                      "MASTERCARD", "************7710", "PURCHASE $67.80", "TIP $12.00", "TOTAL $79.80",

@@ -9,7 +9,6 @@
 // are one document each, printing what Canadian wholesalers, trades, utilities and
 // restaurants print there, in English, French and both; those billing a charge on
 // a later page are asked about, and the answer that the pages are one bills it.
-#include <map>
 #include <string>
 #include <vector>
 
@@ -399,80 +398,11 @@ std::vector<AdversaryCase> genuine_files() {
   return tables({genuine_returned, genuine_payers, genuine_nil_tips, genuine_later_charges});
 }
 
-// Bound files the reading still passes, by name, with what it reads them as.
-const Names& bound_passed() {
-  static const Names names = {
-      // "Cheque 2216 returned NSF 565.00" after cheque 2215 paid: the cheque
-      // returned is another payment's, read here as the one paid because the
-      // sums match.
-      {"a cheque returned under another cheque's number", "PASS 590.00"},
-      // "Cheque 2215 from Huronia Mechanical Ltd. returned NSF 565.00": the
-      // drawer named on the return is a company the invoice never printed.
-      {"a cheque drawn by another company returned", "PASS 565.00"},
-      // "Payment received from Barrie Sheet Metal Co. -565.00" and "Paiement
-      // reçu de Lavoie et Fils S.E.N.C. -689.85": a payer named by the
-      // designation Co. or S.E.N.C. is not read as another company.
-      {"a payment from a Co. it never printed", "PASS 565.00"},
-      {"a French payment from a partnership it never printed", "PASS 689.85"},
-  };
-  return names;
-}
-
-// Genuine files refused for a later page's charge whose answer that the pages
-// are all one passes short of what they bill, by name, with what the answer
-// reads them as.
-const Names& answered_short() {
-  static const Names names = {
-      // The freight taxed on the page ("Freight - delivery to site 45.00",
-      // "HST 13% 5.85") is dropped: 615.85 billed.
-      {"freight and its tax on page 2, the amount now due", "PASS 565.00"},
-      // Refused at "Amount now due 576.30" rather than the charge, and the
-      // answer drops "Late charge 2% 11.30".
-      {"an overdue notice's late charge on page 2", "PASS 565.00"},
-      // "Returned cheque fee 25.00" on the later page, with the cheque's return
-      // there, is dropped: 590.00 billed.
-      {"a returned cheque's fee on page 2", "PASS 565.00"},
-  };
-  return names;
-}
-
-// The cases, those `names` names no longer held to what the answer bills.
-std::vector<AdversaryCase> unanswered(std::vector<AdversaryCase> cases, const Names& names) {
-  std::size_t found = 0;
-  for (AdversaryCase& c : cases) {
-    if (!names.contains(c.what)) continue;
-    ++found;
-    c.answered_total = std::nullopt;
-  }
-  EXPECT_EQ(found, names.size()) << "a name held aside names no case of the table";
-  return cases;
-}
-
-// Genuine files refused safely as the reading stands, by name, at the reason
-// each is refused.
-const KnownLimits& known_limits() {
-  static const KnownLimits limits = {
-      // Refused as several, no split, the answer offered at "Cheque 2215
-      // returned NSF 300.00": a part payment returned is not read as standing
-      // due again once a balance was printed after it; the answer fails at
-      // invoice.arithmetic:subtotal_or_tax_printed_not_read, total 265.00.
-      {"a part payment by cheque returned, its fee and the amount now due", kSeveralDocuments},
-  };
-  return limits;
-}
-
 TEST_F(InvoiceKit, MoneyAdversary14SuppliersAlonePass) { expect_held(suppliers()); }
 
-TEST_F(InvoiceKit, MoneyAdversary14BoundFilesAreRefused) { expect_held(picked(bound_files(), bound_passed(), false)); }
+TEST_F(InvoiceKit, MoneyAdversary14BoundFilesAreRefused) { expect_held(bound_files()); }
 
-// The bound files the reading still passes: each must be refused.
-TEST_F(InvoiceKit, DISABLED_MoneyAdversary14BoundFilesItPassesAreRefused) {
-  expect_held(picked(bound_files(), bound_passed(), true));
-}
-
-TEST_F(InvoiceKit, MoneyAdversary14GenuineFilesPass) {
-  expect_held(unanswered(as_read(genuine_files(), known_limits()), answered_short()));
-}
+TEST_F(InvoiceKit, MoneyAdversary14GenuineFilesPass) { expect_held(genuine_files()); }
 
 // The answer that a refused genuine file's pages are all its own passes it at
 // what it bills, the later page's charge with it: never short of it, nor beyond.
@@ -489,14 +419,7 @@ class MoneyAdversary14Answers : public InvoiceKit {
   }
 };
 
-TEST_F(MoneyAdversary14Answers, TheAnswerBillsTheLaterCharge) {
-  expect_answers_bill(picked(genuine_later_charges(), answered_short(), false));
-}
-
-// The answers that still pass short of what the file bills: each must bill it.
-TEST_F(MoneyAdversary14Answers, DISABLED_TheAnswersPassingShortBillTheLaterCharge) {
-  expect_answers_bill(picked(genuine_later_charges(), answered_short(), true));
-}
+TEST_F(MoneyAdversary14Answers, TheAnswerBillsTheLaterCharge) { expect_answers_bill(genuine_later_charges()); }
 
 }  // namespace
 }  // namespace cw::documents

@@ -565,10 +565,6 @@ std::optional<Settling> settle_tender(ClosingMoney& money, const ClosingFigure& 
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // A slip's own lines: its card or network, its account, its approval.
 const Regex& slip_words() {
   static const Regex card(
@@ -1044,14 +1040,15 @@ std::optional<Settling> settle_figure(ClosingMoney& money, const ClosingFigure& 
       const std::optional<std::string> returned = cheque_number(figure.text);
       const std::optional<std::string> paid_by = cheque_number(payment->second);
       if (returned && paid_by && *returned != *paid_by) return std::nullopt;
-      money.payments.erase(payment);
       // Part paid, then the balance it left: that balance grows by it again.
       if (!money.tenders.contains(value) && money.paid.is_zero() && money.balance_left && !money.settled) {
+        money.payments.erase(payment);
         money.due += value;
         money.balance_left = money.due;
         return Settling::kReturned;
       }
       if (!money.tenders.contains(value) || money.paid < value) return std::nullopt;
+      money.payments.erase(payment);
       money.paid -= value;
       money.tenders.erase(value);
       money.settled = false;

@@ -415,18 +415,13 @@ TEST_F(InvoiceKit, ASplitBillsSlipsEachAddTheirOwnTip) {
 // A bill split by guest: each share printed above its tender, equal or not, the last what is
 // left. A share paid in cash gives its own change, one on a gift card leaves its own balance.
 TEST_F(InvoiceKit, EachGuestsSharePaysItsOwnPart) {
-  const std::vector<std::string> pub = {"THE RUSTY ANCHOR PUB",
-                                        "12 Front St, Kingston ON K7L 1A1",
-                                        "HST# 806622941 RT0001",
-                                        "Check 5522 Table 5 Server: Dana",
-                                        "2024-07-20 19:05",
-                                        "Wings 1 lb 17.00",
-                                        "Pub burger 19.00",
-                                        "2 Pints 16.00",
-                                        "Poutine 12.00",
-                                        "Caesar 16.00",
-                                        "Subtotal 80.00",
-                                        "HST 13% 10.40",
+  // 16.00 + 18.00 + 18.00 + 15.00 + 13.00 = 80.00, HST 13% 10.40: 90.40, 45.20 a guest in two.
+  const std::vector<std::string> pub = {"THE LOCKKEEPER'S TAVERN", "205 Ontario St, Port Dalhousie ON L2N 7S9",
+                                        "HST# 811204637 RT0001",   "Check 3071 Table 12 Server: Priya",
+                                        "2024-08-02 20:41",        "Nachos 16.00",
+                                        "Fish tacos 18.00",        "2 Ciders 18.00",
+                                        "Club sandwich 15.00",     "Onion rings 13.00",
+                                        "Subtotal 80.00",          "HST 13% 10.40",
                                         "Total 90.40"};
   const auto bill = [&](const std::vector<std::string>& after) { return printed({with(pub, after)}); };
   const std::vector<std::string> debit_last = {"SPLIT 2 OF 2 45.20", "DEBIT 45.20", "APPROVED 118830"};

@@ -995,6 +995,8 @@ bool may_head(const Line& line) {
 
 }  // namespace
 
+bool designates_company(std::string_view word) { return designation_word(bare_word(word)); }
+
 LineHead head_of(const Line& line) {
   if (!may_head(line)) return {};
   // Its first column, as a head's masthead is read: a half-sheet invoice prints its number

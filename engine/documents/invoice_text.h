@@ -169,6 +169,8 @@ struct LineHead {
   std::optional<TitledKind> title;
 };
 LineHead head_of(const Line& line);
+// Whether a printed word is a company's designation ("Ltd.", "Inc", "S.E.N.C.", "ltée").
+bool designates_company(std::string_view word);
 // The invoice date from every line in reading order.
 InvoiceDate find_date(const std::vector<Line>& lines);
 // The class from the lines: the first class whose words the first 4,000 characters of

@@ -996,21 +996,17 @@ struct Stretch {
   // Its customer's name, printed in its head, names none.
   bool paid_by_unprinted_company(const Line& line) {
     if (!names_company(line)) return false;
-    static const std::set<std::string, std::less<>> stops = {"FROM", "BY", "DE", "PAR", "OF", "DU", "DES", "-"};
-    static const std::set<std::string, std::less<>> designations = {
-        "LTD", "LIMITED", "INC", "INCORPORATED", "CORP", "CORPORATION", "LLC", "LLP", "LTEE", "LIMITEE", "ENR",
-        "CO", "SENC"};
-    // "S.E.N.C." is one word.
-    static const Regex senc(R"((?i)\bs\.\s?e\.\s?n\.\s?c\b\.?)");
-    const std::vector<std::string> words = split_whitespace(name_key(senc.replace(line.text, std::string_view("SENC"))));
+    static const std::set<std::string, std::less<>> stops = {"FROM", "BY", "DE", "PAR", "OF", "DU", "DES"};
+    std::vector<std::string> words = split_whitespace(line.text);
+    std::erase_if(words, [](const std::string& word) { return name_key(word).empty(); });
     for (std::size_t d = 1; d < words.size(); ++d) {
-      if (!designations.contains(words[d])) continue;
+      if (!designates_company(words[d])) continue;
       // The company's name: up to three words before its designation, after "from" or "de".
       std::string name = words[d];
-      for (std::size_t k = d; k > 0 && d - k < 3 && !stops.contains(words[k - 1]); --k) {
+      for (std::size_t k = d; k > 0 && d - k < 3 && !stops.contains(name_key(words[k - 1])); --k) {
         name = words[k - 1] + " " + name;
       }
-      if (closed_text().find(" " + name + " ") == std::string::npos) return true;
+      if (closed_text().find(" " + name_key(name) + " ") == std::string::npos) return true;
     }
     return false;
   }

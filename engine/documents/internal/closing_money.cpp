@@ -224,7 +224,6 @@ std::vector<Decimal> percentages(std::string_view text) {
   return found;
 }
 
-// Whether the figure is a share the line prints of the document's total or subtotal.
 // Whether the figure is that percentage of the base, as tills round it.
 bool is_share(const Decimal& base, const Decimal& percent, const Decimal& figure) {
   const Decimal hundredth = Decimal::from_parts(1, 2);
@@ -241,6 +240,7 @@ bool share_of_any(std::string_view text, const std::set<Decimal>& bases, const D
   return false;
 }
 
+// Whether the figure is a share the line prints of the document's total or subtotal.
 bool share_of(const ClosedFigures& own, std::string_view text, const Decimal& figure) {
   for (const Decimal& percent : percentages(text)) {
     for (const std::optional<Decimal>& base : {std::optional<Decimal>(own.total), own.subtotal}) {
